@@ -1,0 +1,85 @@
+# Compiler settings and the helpers that every folder uses to declare its
+# libraries, tests, benchmarks and fuzz targets.
+
+set(LANTROVE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+add_compile_options(-Wall -Wextra)
+
+if(WIN32)
+  # ANSI build: UNICODE stays undefined on purpose.
+  add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 STRICT NOMINMAX WIN32_LEAN_AND_MEAN)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+if(LANTROVE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(LANTROVE_FUZZ)
+  # Every library gets coverage instrumentation; only fuzz targets link the driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+
+if(LANTROVE_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+  add_custom_target(bench COMMENT "Running the benchmarks")
+endif()
+
+# lantrove_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable, run by ctest (through Wine in the mingw preset).
+function(lantrove_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(LANTROVE_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+endfunction()
+
+# lantrove_benchmark(<name> SOURCES <files...> LIBS <targets...>)
+# Built with LANTROVE_BENCHMARKS; `cmake --build --target bench` runs them all.
+function(lantrove_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT LANTROVE_BENCHMARKS OR LANTROVE_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  add_custom_command(TARGET bench POST_BUILD COMMAND ${name} VERBATIM)
+  add_dependencies(bench ${name})
+endfunction()
+
+# lantrove_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>
+#                 [SECONDS <n>])
+# Built with LANTROVE_FUZZ; ctest runs it for a bounded time over its corpus,
+# whose files are also the regression cases it once failed on.
+function(lantrove_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT LANTROVE_FUZZ)
+    return()
+  endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS 60)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                   $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -timeout=10
+                   -rss_limit_mb=2048 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-
+                   ${work} ${F_CORPUS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
+  file(MAKE_DIRECTORY ${work})
+endfunction()

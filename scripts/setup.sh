@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Makes a Debian 12 machine ready to build and test Lantrove. Idempotent: every
+# step checks first and skips what is already there.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=env.sh
+. "$here/env.sh"
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+log() { printf '[setup] %s\n' "$*"; }
+
+packages=(
+  g++ gcc cmake ninja-build make pkg-config dpkg-dev
+  clang libclang-rt-14-dev
+  libexpat1-dev libpng-dev zlib1g-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+  wine wine64 xvfb xauth fonts-wine
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then log "Debian packages: present"; return; fi
+  log "Debian packages: installing ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# deb-src entry for the repository the machine already uses, so that the mingw
+# dependencies are built from Debian's own sources with Debian's patches.
+ensure_deb_src() {
+  if grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null ||
+     grep -qs '^deb-src ' /etc/apt/sources.list 2>/dev/null; then
+    return 1
+  fi
+  log "adding a deb-src entry for bookworm"
+  as_root tee /etc/apt/sources.list.d/lantrove-deb-src.sources >/dev/null <<SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  return 0
+}
+
+build_mingw_deps() {
+  if [ -f "$LANTROVE_DEPS/.complete" ]; then log "mingw dependencies: present in $LANTROVE_DEPS"; return; fi
+  ensure_deb_src && as_root apt-get update -qq || true
+  local work="$LANTROVE_CACHE/build-deps.$$"
+  local prefix="$LANTROVE_DEPS.partial"
+  rm -rf "$work" "$prefix"; mkdir -p "$work" "$prefix"
+  trap 'rm -rf "$work"' RETURN
+  local tc="$here/../cmake/mingw-toolchain.cmake"
+  local cm=(cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release
+            -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix")
+  ( cd "$work" && apt-get source --download-only -qq expat zlib libpng1.6 >/dev/null )
+  ( cd "$work" && for d in *.dsc; do dpkg-source -x "$d" >/dev/null; done )
+
+  log "building expat for mingw"
+  local ex; ex=$(ls -d "$work"/expat-*/ | head -1)
+  local exsrc="$ex"; [ -f "$ex/expat/CMakeLists.txt" ] && exsrc="$ex/expat"
+  # Debian's security patch tests "XML_DTD == 1"; the template defines it empty.
+  sed -i 's/#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/; s/#cmakedefine XML_NS$/#cmakedefine XML_NS 1/' \
+      "$exsrc/expat_config.h.cmake"
+  "${cm[@]}" -S "$exsrc" -B "$work/b-expat" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TESTS=OFF \
+      -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_DOCS=OFF >/dev/null
+  cmake --build "$work/b-expat" --target install >/dev/null
+
+  log "building zlib for mingw"
+  local zl; zl=$(ls -d "$work"/zlib-*/ | head -1)
+  "${cm[@]}" -S "$zl" -B "$work/b-zlib" >/dev/null
+  cmake --build "$work/b-zlib" --target zlibstatic >/dev/null
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$work/b-zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+  cp "$zl/zlib.h" "$work/b-zlib/zconf.h" "$prefix/include/"
+
+  log "building libpng for mingw"
+  local pn; pn=$(ls -d "$work"/libpng1.6-*/ | head -1)
+  "${cm[@]}" -S "$pn" -B "$work/b-png" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+      -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" >/dev/null
+  cmake --build "$work/b-png" --target install >/dev/null
+
+  log "building GoogleTest for mingw"
+  "${cm[@]}" -S /usr/src/googletest -B "$work/b-gtest" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON \
+      -DINSTALL_GTEST=ON >/dev/null
+  cmake --build "$work/b-gtest" --target install >/dev/null
+
+  touch "$prefix/.complete"
+  rm -rf "$LANTROVE_DEPS"; mv "$prefix" "$LANTROVE_DEPS"
+  log "mingw dependencies: built into $LANTROVE_DEPS"
+}
+
+make_wine_prefix() {
+  local stamp="$WINEPREFIX/.lantrove-ready"
+  if [ -f "$stamp" ]; then log "Wine prefix: present in $WINEPREFIX"; return; fi
+  log "making the Wine prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  wineboot -u </dev/null >/dev/null 2>&1 || true
+  # Wine sees only the Linux fonts until its own are in the prefix's Fonts folder.
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+  # Without a window manager, hiding a managed top-level window waits 2 s for it.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+  "$LANTROVE_WINESERVER" -k 2>/dev/null || true
+  "$LANTROVE_WINESERVER" -w 2>/dev/null || true
+  touch "$stamp"
+}
+
+install_packages
+mkdir -p "$LANTROVE_CACHE"
+build_mingw_deps
+make_wine_prefix
+log "ready"
