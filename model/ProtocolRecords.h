@@ -1,0 +1,93 @@
+#pragma once
+
+#include "FixedText.h"
+
+#include <string>
+#include <vector>
+
+// The in-memory model of a protocol design: plain values of fixed-width texts
+// and 32-bit integer codes (see ProtocolCodes.h), copied by value.
+
+struct FieldRecord
+{
+    FixedText<256> name;
+    FixedText<50> size;        // decimal: byte size, maximum length or bit count
+    FixedText<30> max_number;  // decimal: maximum element count of a "char *"
+    int unit = 0;              // FieldUnit
+    FixedText<50> datatype;    // one of kDataTypeNames, exactly
+    FixedText<256> tag;        // TLV tag as C text, "0x..."
+    int type = 0;              // FieldType: the field's role
+    FixedText<256> reinterpret_name;
+    FixedText<256> related_count;  // earlier field holding the element count
+    int attribute = 0;             // FieldAttribute
+    int variant = 0;               // FieldVariant
+    FixedText<256> related_len;    // earlier field holding the length
+
+    friend bool operator==(const FieldRecord& a, const FieldRecord& b);
+    friend bool operator!=(const FieldRecord& a, const FieldRecord& b) { return !(a == b); }
+};
+
+struct PacketRecord
+{
+    FixedText<256> name;
+    FixedText<256> ptype;  // packet-type value as C text, "0x" and 8 hex digits, or empty
+    int hasbody = 0;       // stored and read back; nothing else reads it
+    int has_tlv = 0;       // computed: the packet holds a field of unit "TLV"
+    std::vector<FieldRecord> fields;
+
+    friend bool operator==(const PacketRecord& a, const PacketRecord& b);
+    friend bool operator!=(const PacketRecord& a, const PacketRecord& b) { return !(a == b); }
+};
+
+// Everything of a project that copies: all but its folder.
+struct ProjectDesign
+{
+    FixedText<256> name;
+    int target_platform = 0;  // TargetPlatform
+    int protocol_based = 0;   // ProtocolBased
+    int library_type = 0;     // LibraryType
+    // Analysis values, computed by the design checks of each generation run.
+    int has_header_length = 0;
+    int has_body_length = 0;
+    int has_total_length = 0;
+    int has_packet_type = 0;
+    int header_length_index = 0;
+    int body_length_index = 0;
+    int total_length_index = 0;
+    int header_has_tlv = 0;
+    int tlv_support = 0;  // the TLV setting has been made
+    FixedText<50> tag_datatype;
+    FixedText<50> length_datatype;
+    // Computed by the header-defines writer of the generator.
+    int tag_size = 0;
+    int length_size = 0;
+    int header_fixed = 0;  // analysis value
+    int header_size = 0;
+    int single_fixed_packet = 0;  // analysis value
+    int packet_max_size = 0;
+    std::vector<FieldRecord> head;
+    std::vector<PacketRecord> packets;
+};
+
+struct ProjectRecord : ProjectDesign
+{
+    std::string location;  // the project folder; never copied between records
+
+    ProjectRecord() = default;
+    // A copy takes every value but the folder, which stays the destination's
+    // own (empty for a new record).
+    ProjectRecord(const ProjectRecord& other) : ProjectDesign(other) {}
+    ProjectRecord& operator=(const ProjectRecord& other)
+    {
+        ProjectDesign::operator=(other);
+        return *this;
+    }
+};
+
+// What a solution-tree item stands for; owned by the tree.
+struct TreeItemData
+{
+    int kind = 0;                      // TreeItemKind
+    ProjectRecord* project = nullptr;  // not owning; none for the root item
+    std::string location;              // the project folder when the item was made
+};
