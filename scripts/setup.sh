@@ -28,27 +28,28 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# deb-src entry for the repository the machine already uses, so that the mingw
-# dependencies are built from Debian's own sources with Debian's patches.
+# Debian's source packages, from the repository the machine already uses, so
+# that the mingw dependencies are built from Debian's sources with its patches.
 ensure_deb_src() {
-  if grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null ||
-     grep -qs '^deb-src ' /etc/apt/sources.list 2>/dev/null; then
-    return 1
-  fi
-  log "adding a deb-src entry for bookworm"
+  if apt-cache showsrc expat 2>/dev/null | grep -q '^Package: expat'; then return; fi
+  local uri
+  uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | grep -v security | awk '{print $2}' | head -1)
+  [ -n "$uri" ] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | grep -v security | awk '{print $2}' | head -1)
+  [ -n "$uri" ] || uri=http://deb.debian.org/debian
+  log "adding a deb-src entry for $uri bookworm"
   as_root tee /etc/apt/sources.list.d/lantrove-deb-src.sources >/dev/null <<SRC
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: $uri
 Suites: bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-  return 0
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 }
 
 build_mingw_deps() {
   if [ -f "$LANTROVE_DEPS/.complete" ]; then log "mingw dependencies: present in $LANTROVE_DEPS"; return; fi
-  ensure_deb_src && as_root apt-get update -qq || true
+  ensure_deb_src
   local work="$LANTROVE_CACHE/build-deps.$$"
   local prefix="$LANTROVE_DEPS.partial"
   rm -rf "$work" "$prefix"; mkdir -p "$work" "$prefix"
