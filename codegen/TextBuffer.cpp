@@ -67,3 +67,11 @@ void TextBuffer::AppendFormatV(const char* format, va_list args)
     }
     m_nLength += static_cast<std::size_t>(needed);
 }
+
+TextBuffer& TextBuffer::operator<<(long long value)
+{
+    char digits[24];
+    int n = std::snprintf(digits, sizeof(digits), "%lld", value);
+    Append(std::string_view(digits, static_cast<std::size_t>(n)));
+    return *this;
+}

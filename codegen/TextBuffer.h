@@ -21,6 +21,15 @@ public:
     void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void AppendFormatV(const char* format, va_list args);
 
+    // Stream form for the generators, which build a line from many pieces.
+    TextBuffer& operator<<(std::string_view text)
+    {
+        Append(text);
+        return *this;
+    }
+    // Integers are written in decimal.
+    TextBuffer& operator<<(long long value);
+
     const char* Text() const { return m_pData.get(); }
     std::string_view View() const { return {m_pData.get(), m_nLength}; }
     std::size_t Length() const { return m_nLength; }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ProtocolRecords.h"
+
+#include <string_view>
+#include <vector>
+
+// Sizes of a protocol design, computed once per generation run by the header's
+// defines writer and read by every later writer. Two measures are kept apart:
+//  - capacity: the bytes the generated structures and buffers reserve for a
+//    field (every bit field a whole 1, 2 or 4 bytes of its own, every string at
+//    its maximum with the terminators it is sent with, every TLV field at the
+//    largest TLV value the project can carry);
+//  - wire size: the bits the generated encoder actually puts on the wire (bit
+//    fields packed), the measure a receiver frames messages by.
+
+// The largest size the generated code can handle: its cursors count bits in an
+// int. A design beyond it is refused.
+constexpr long long kMaxGeneratedSize = 0x7fffffff / 8;
+
+// How the generated code lays a field out, tested in the encoder's order: the
+// unit first (any unit but byte and bit is TLV), then the data type.
+enum FieldKind { KIND_INTEGER, KIND_CHAR_ARRAY, KIND_STRING_ARRAY, KIND_BITS, KIND_TLV };
+FieldKind ClassifyField(const FieldRecord& field);
+// Attribute 0 is "fix length"; any other value counts as variable.
+inline bool IsVariableLength(const FieldRecord& field) { return field.attribute != 0; }
+
+// A size or count text read as a number: the value of its leading decimal
+// digits, 0 when it begins with none, at most 2147483647. Every number the
+// generated code carries comes from here, written in decimal, so that "010"
+// means 10 and "5x" means 5 in every generated file alike.
+int ReadDecimalNumber(std::string_view text);
+inline int FieldSize(const FieldRecord& field) { return ReadDecimalNumber(field.size); }
+inline int FieldMaxNumber(const FieldRecord& field) { return ReadDecimalNumber(field.max_number); }
+
+struct TlvSizes
+{
+    int tag_size = 0;              // bytes of a tag: 1, 2, 4, 8, or 0 when unknown
+    int length_size = 0;           // bytes of a length, same rule
+    long long buffer_length = 0;   // _MAX_TLV_BUFF_LEN: the largest TLV "char []" size
+    long long unit_size = 0;       // capacity of one TLV field; 0 without the TLV setting
+};
+
+struct WireSize
+{
+    long long max_bits = 0;  // the most bits a valid message puts here
+    bool constant = true;    // every valid message puts exactly max_bits here
+
+    // Bytes the encoder sends for max_bits: an incomplete last byte is not sent.
+    long long SentBytes() const { return max_bits / 8; }
+};
+
+struct SizeAnalysis
+{
+    TlvSizes tlv;
+    long long header_capacity = 0;       // the header's size (header_size when fixed)
+    long long max_body_capacity = 0;     // the greatest packet body (packet_max_size)
+    long long max_message_capacity = 0;  // _MAX_PK_SIZE: header + greatest body + 10
+    WireSize header_wire;
+    std::vector<WireSize> body_wire;     // one per packet, in order
+    bool too_large = false;              // a size passed kMaxGeneratedSize
+};
+
+TlvSizes ComputeTlvSizes(const ProjectRecord& project);
+long long FieldCapacity(const FieldRecord& field, const TlvSizes& tlv);
+long long FieldsCapacity(const std::vector<FieldRecord>& fields, const TlvSizes& tlv);
+WireSize FieldWireSize(const FieldRecord& field, const TlvSizes& tlv);
+WireSize FieldsWireSize(const std::vector<FieldRecord>& fields, const TlvSizes& tlv);
+// The whole analysis; pure, it changes nothing in the project.
+SizeAnalysis AnalyseSizes(const ProjectRecord& project);
