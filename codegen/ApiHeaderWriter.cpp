@@ -1,0 +1,237 @@
+#include "ApiHeaderWriter.h"
+
+#include "ApiGenerator.h"
+#include "GeneratedNames.h"
+#include "ProtocolCodes.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace {
+
+int ClampToInt(long long value) { return static_cast<int>(std::min<long long>(value, INT_MAX)); }
+
+// The length and count macros of one field, by its data type whatever its unit.
+void WriteFieldDefines(const std::string& stem, const FieldRecord& field)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    if (field.datatype == kCharArrayType)
+    {
+        out << "#define " << stem << "_MAX_LEN" << " " << FieldSize(field) << "\r\n";
+    }
+    else if (field.datatype == kCharPointerType)
+    {
+        out << "#define " << stem << "_MAX_UNIT_LEN" << " " << FieldSize(field) << "\r\n";
+        out << "#define " << stem << "_MAX_COUNT" << " " << FieldMaxNumber(field) << "\r\n";
+    }
+}
+
+bool HasNamedPacketType(const ProjectRecord& project)
+{
+    return std::any_of(project.packets.begin(), project.packets.end(),
+                       [](const PacketRecord& packet) { return !packet.ptype.empty(); });
+}
+
+bool HasTlvField(const std::vector<FieldRecord>& fields)
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const FieldRecord& field) { return field.unit == UNIT_TLV; });
+}
+
+bool ProjectHasTlvField(const ProjectRecord& project)
+{
+    return HasTlvField(project.head) ||
+           std::any_of(project.packets.begin(), project.packets.end(),
+                       [](const PacketRecord& packet) { return HasTlvField(packet.fields); });
+}
+
+void WriteTlvValueType(const ProjectRecord& project, const std::string& P)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    out << "typedef struct " << project.name << "_tlv_t{\r\n";
+    out << "\t" << project.tag_datatype << " tag;\r\n";
+    out << "\t" << project.length_datatype << " length;\r\n";
+    out << "\tunion{\r\n";
+    out << "\t\tunsigned char dw1;\r\n";
+    out << "\t\tunsigned short int dw2;\r\n";
+    out << "\t\tunsigned int dw4;\r\n";
+    out << "\t\twendrel_int64_t dw8;\r\n";
+    out << "\t\tchar buff[" << P << "_MAX_TLV_BUFF_LEN+1];\r\n";
+    out << "\t}value;\r\n";
+    out << "}" << project.name << "_tlv_t;\r\n";
+    out << "\r\n";
+}
+
+// A member of the header or of a packet structure. Only packet structures
+// write the two 64-bit names as the support library's types; elsewhere the
+// stored names stand, which wendrel_type.h makes usable.
+void WriteMember(const ProjectRecord& project, const std::string& stem, const FieldRecord& field,
+                 bool packetForm)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    out << "\t";
+    if (field.unit == UNIT_TLV)
+        out << project.name << "_tlv_t " << field.name << ";\r\n";
+    else if (field.datatype == kCharArrayType)
+        out << "char " << field.name << "[" << stem << "_MAX_LEN+1];\r\n";
+    else if (packetForm && field.datatype == "signed int64")
+        out << "wendrel_int64_t" << " " << field.name << ";\r\n";
+    else if (packetForm && field.datatype == "unsigned int64")
+        out << "wendrel_uint64_t" << " " << field.name << ";\r\n";
+    else
+        out << field.datatype << " " << field.name << ";\r\n";
+}
+
+}  // namespace
+
+void WriteHeaderPrologue(const ProjectRecord& project)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    std::string P = UpperName(project.name);
+    out << "#ifndef " << P << "_API_H\r\n" << "#define " << P << "_API_H\r\n" << "\r\n";
+    if (project.target_platform != PLATFORM_WINDOWS)
+        out << "#define WINAPI \r\n" << "#define _declspec(dllexport) \r\n";
+    out << "\r\n" << "#ifdef _WIN32\r\n" << "#include <winsock2.h>\r\n" << "#endif\r\n" << "\r\n";
+    out << "#include <assert.h>\r\n" << "#include <errno.h>\r\n" << "\r\n";
+    out << "#include \"wendrel_type.h\"\r\n" << "\r\n";
+    out << "#ifdef __cplusplus\r\n" << "extern \"C\"{\r\n" << "#endif\r\n" << "\r\n" << "\r\n";
+}
+
+SizeAnalysis WriteHeaderDefines(ProjectRecord& project)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    SizeAnalysis sizes = AnalyseSizes(project);
+    std::string P = UpperName(project.name);
+
+    if (project.tlv_support)
+    {
+        project.tag_size = sizes.tlv.tag_size;
+        project.length_size = sizes.tlv.length_size;
+        out << "#define " << P << "_MAX_TLV_BUFF_LEN" << " " << sizes.tlv.buffer_length << "\r\n";
+    }
+    for (const FieldRecord& field : project.head)
+        WriteFieldDefines(HeadMacroStem(project, field), field);
+    out << "\r\n";
+    if (project.header_fixed)
+        project.header_size = ClampToInt(sizes.header_capacity);
+
+    for (const PacketRecord& packet : project.packets)
+    {
+        for (const FieldRecord& field : packet.fields)
+            WriteFieldDefines(PacketMacroStem(project, packet, field), field);
+        out << "\r\n";
+    }
+    if (project.single_fixed_packet)
+        project.packet_max_size = ClampToInt(sizes.max_body_capacity);
+
+    out << "\r\n";
+    out << "#define " << P << "_MAX_PK_SIZE " << sizes.max_message_capacity << "\r\n" << "\r\n";
+    return sizes;
+}
+
+void WriteTlvTagEnum(const ProjectRecord& project)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    if (project.has_packet_type && HasNamedPacketType(project))
+    {
+        out << "enum{\r\n";
+        for (const PacketRecord& packet : project.packets)
+            if (!packet.ptype.empty())
+                out << "\t" << PacketTypeConstant(project, packet) << " = " << packet.ptype << "," << "\r\n";
+        out << "};" << "\r\n\r\n";
+    }
+    if (project.tlv_support && ProjectHasTlvField(project))
+    {
+        out << "//TLV type tag\r\n" << "enum{\r\n";
+        for (const FieldRecord& field : project.head)
+            if (field.unit == UNIT_TLV)
+                out << "\t" << HeadMacroStem(project, field) << "_TAG" << " = " << field.tag << "," << "\r\n";
+        for (const PacketRecord& packet : project.packets)
+            for (const FieldRecord& field : packet.fields)
+                if (field.unit == UNIT_TLV)
+                    out << "\t" << PacketMacroStem(project, packet, field) << "_TAG" << " = " << field.tag
+                        << "," << "\r\n";
+        out << "};" << "\r\n\r\n";
+    }
+}
+
+void WriteHeaderTypedefs(const ProjectRecord& project)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    std::string P = UpperName(project.name);
+    const auto& name = project.name;
+
+    if (project.tlv_support)
+        WriteTlvValueType(project, P);
+
+    out << "typedef struct " << name << "_head{\r\n";
+    for (const FieldRecord& field : project.head)
+        WriteMember(project, HeadMacroStem(project, field), field, false);
+    out << "}" << name << "_head;\r\n" << "\r\n";
+
+    out << "typedef struct " << name << "_packet{\r\n";
+    out << "\t" << name << "_head pk_head;\r\n";
+    out << "\t" << "char pk_body[" << P << "_MAX_PK_SIZE+1];\r\n";
+    out << "}" << name << "_packet;\r\n" << "\r\n";
+
+    for (const PacketRecord& packet : project.packets)
+    {
+        out << "typedef struct " << name << "_" << packet.name << "{\r\n";
+        out << "\t" << name << "_head " << "head;\r\n";
+        for (const FieldRecord& field : packet.fields)
+            WriteMember(project, PacketMacroStem(project, packet, field), field, true);
+        out << "}" << name << "_" << packet.name << ";\r\n" << "\r\n";
+    }
+
+    // Any transport but TCP is UDP, as in the send functions that use these members.
+    out << "typedef struct " << name << "_trans{\r\n";
+    out << "\t" << "wendrel_socket_t socket;\r\n";
+    if (project.protocol_based != PROTOCOL_TCP)
+    {
+        out << "\tchar dest_ip[256];//destination ip\r\n";
+        out << "\twendrel_port_t dest_port;//destination port\r\n";
+        out << "\tchar src_ip[256];//source ip\r\n";
+        out << "\twendrel_port_t src_port;//source port\r\n";
+    }
+    out << "}" << name << "_trans;\r\n" << "\r\n";
+
+    out << "typedef struct " << name << "_upacket{\r\n";
+    auto typeField = std::find_if(project.head.begin(), project.head.end(),
+                                  [](const FieldRecord& field) { return field.type == FIELD_PACKET_TYPE; });
+    if (typeField != project.head.end())
+        out << "\t" << typeField->datatype << " " << typeField->name << ";\r\n";
+    out << "\t" << "union{\r\n";
+    for (const PacketRecord& packet : project.packets)
+        out << "\t\t" << name << "_" << packet.name << " " << packet.name << ";\r\n";
+    out << "\t" << "};\r\n";
+    out << "}" << name << "_upacket;\r\n" << "\r\n\r\n";
+}
+
+void WriteApiPrototypes(const ProjectRecord& project)
+{
+    TextBuffer& out = g_HeaderBuffer;
+    const auto& name = project.name;
+    out << "//timeout:waitting seconds when sending or reading message\r\n";
+    out << "//message type field and message length field will be set auto by the interface,"
+           "others fields should be set by api user\r\n";
+    for (const PacketRecord& packet : project.packets)
+        out << "_declspec(dllexport) int WINAPI " << name << "_" << packet.name << "_send(" << name
+            << "_trans *trans, " << name << "_" << packet.name << " *pk" << ", int timeout);\r\n";
+    out << "\r\n";
+    out << "_declspec(dllexport) int WINAPI " << name << "_read_packet(" << name << "_trans *trans, " << name
+        << "_upacket *pk, int timeout);\r\n";
+    out << "\r\n";
+    out << "_declspec(dllexport) void WINAPI " << name << "_print_head(" << name << "_head *head);\r\n";
+    out << "\r\n";
+    for (const PacketRecord& packet : project.packets)
+        out << "_declspec(dllexport) void WINAPI " << name << "_print_" << packet.name << "(" << name << "_"
+            << packet.name << " *pk);\r\n";
+    out << "\r\n";
+}
+
+void WriteHeaderEpilogue()
+{
+    g_HeaderBuffer << "\r\n" << "#ifdef __cplusplus\r\n" << "}\r\n" << "#endif\r\n" << "\r\n" << "#endif\r\n"
+                   << "\r\n\r\n";
+}

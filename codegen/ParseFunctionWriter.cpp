@@ -1,0 +1,7 @@
+#include "SourceWriters.h"
+
+#include "ApiGenerator.h"
+
+void WriteParseFunctions(const ProjectRecord& /*project*/)
+{
+}

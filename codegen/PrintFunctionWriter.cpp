@@ -1,0 +1,11 @@
+#include "SourceWriters.h"
+
+#include "ApiGenerator.h"
+
+void WritePrintHeadFunction(const ProjectRecord& /*project*/)
+{
+}
+
+void WritePrintPacketFunctions(const ProjectRecord& /*project*/)
+{
+}

@@ -1,0 +1,11 @@
+#include "SourceWriters.h"
+
+#include "ApiGenerator.h"
+
+void WriteSourceIncludes(const ProjectRecord& /*project*/)
+{
+}
+
+void WriteStaticPrototypes(const ProjectRecord& /*project*/)
+{
+}

@@ -1,0 +1,286 @@
+#include "CodegenTestHelpers.h"
+
+#include "ApiGenerator.h"
+#include "ApiHeaderWriter.h"
+#include "MakefileWriter.h"
+
+#include <utility>
+
+FieldRecord IntField(std::string_view name, std::string_view datatype, std::string_view size, int role)
+{
+    FieldRecord field;
+    field.name = name;
+    field.datatype = datatype;
+    field.size = size;
+    field.type = role;
+    return field;
+}
+
+FieldRecord BitField(std::string_view name, std::string_view bits, int role)
+{
+    FieldRecord field = IntField(name, "unsigned int", bits, role);
+    field.unit = UNIT_BIT;
+    return field;
+}
+
+FieldRecord CharArray(std::string_view name, std::string_view size, int attribute, int variant,
+                      std::string_view related_len)
+{
+    FieldRecord field = IntField(name, kCharArrayType, size);
+    field.attribute = attribute;
+    field.variant = variant;
+    field.related_len = related_len;
+    return field;
+}
+
+FieldRecord StringArray(std::string_view name, std::string_view size, std::string_view max_number,
+                        std::string_view count_field, int attribute, int variant, std::string_view related_len)
+{
+    FieldRecord field = CharArray(name, size, attribute, variant, related_len);
+    field.datatype = kCharPointerType;
+    field.max_number = max_number;
+    field.related_count = count_field;
+    return field;
+}
+
+FieldRecord TlvField(std::string_view name, std::string_view datatype, std::string_view size, std::string_view tag)
+{
+    FieldRecord field = IntField(name, datatype, size);
+    field.unit = UNIT_TLV;
+    field.tag = tag;
+    return field;
+}
+
+PacketRecord Packet(std::string_view name, std::string_view ptype, std::vector<FieldRecord> fields)
+{
+    PacketRecord packet;
+    packet.name = name;
+    packet.ptype = ptype;
+    packet.fields = std::move(fields);
+    return packet;
+}
+
+ProjectRecord Project(std::string_view name, std::vector<FieldRecord> head, std::vector<PacketRecord> packets,
+                      int platform, int transport)
+{
+    ProjectRecord project;
+    project.name = name;
+    project.target_platform = platform;
+    project.protocol_based = transport;
+    project.head = std::move(head);
+    project.packets = std::move(packets);
+    ApplyDesignAnalysis(project);
+    return project;
+}
+
+void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::string_view length_datatype)
+{
+    project.tlv_support = 1;
+    project.tag_datatype = tag_datatype;
+    project.length_datatype = length_datatype;
+}
+
+namespace {
+
+bool IsVariableField(const FieldRecord& field)
+{
+    return IsStringType(field.datatype) && field.attribute != ATTRIBUTE_FIX_LENGTH;
+}
+
+bool BreaksFixedLayout(const FieldRecord& field) { return field.unit == UNIT_TLV || IsVariableField(field); }
+
+}  // namespace
+
+void ApplyDesignAnalysis(ProjectRecord& project)
+{
+    project.has_header_length = project.has_body_length = project.has_total_length = 0;
+    project.has_packet_type = project.header_length_index = project.header_has_tlv = 0;
+    for (int i = 0; i < static_cast<int>(project.head.size()); ++i)
+    {
+        const FieldRecord& field = project.head[i];
+        auto mark = [i](int& flag, int* index) {
+            if (flag)
+                return;
+            flag = 1;
+            if (index)
+                *index = i;
+        };
+        switch (field.type)
+        {
+        case FIELD_HEADER_LENGTH: mark(project.has_header_length, &project.header_length_index); break;
+        case FIELD_BODY_LENGTH: mark(project.has_body_length, &project.body_length_index); break;
+        case FIELD_TOTAL_LENGTH: mark(project.has_total_length, &project.total_length_index); break;
+        case FIELD_PACKET_TYPE: mark(project.has_packet_type, nullptr); break;
+        default: break;
+        }
+        if (field.unit == UNIT_TLV)
+            project.header_has_tlv = 1;
+    }
+    project.header_fixed = 1;
+    for (const FieldRecord& field : project.head)
+        if (BreaksFixedLayout(field))
+        {
+            project.header_fixed = 0;
+            break;
+        }
+    project.single_fixed_packet = project.packets.size() <= 1;
+    if (project.packets.size() == 1)
+        for (const FieldRecord& field : project.packets[0].fields)
+            if (BreaksFixedLayout(field))
+            {
+                project.single_fixed_packet = 0;
+                break;
+            }
+    for (PacketRecord& packet : project.packets)
+    {
+        packet.has_tlv = 0;
+        for (const FieldRecord& field : packet.fields)
+            if (field.unit == UNIT_TLV)
+                packet.has_tlv = 1;
+    }
+}
+
+std::string GenerateHeaderText(ProjectRecord& project)
+{
+    g_HeaderBuffer.Clear();
+    GenerateApiHeader(project);
+    return std::string(g_HeaderBuffer.View());
+}
+
+std::string GenerateMakefileText(const ProjectRecord& project)
+{
+    g_MakefileBuffer.Clear();
+    WriteMakefileText(project);
+    return std::string(g_MakefileBuffer.View());
+}
+
+ProjectRecord SmallChatProject()
+{
+    ProjectRecord project = Project(
+        "Chat",
+        {IntField("kind", "unsigned short int", "2", FIELD_PACKET_TYPE),
+         IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH), BitField("ver", "3"), BitField("flags", "5")},
+        {Packet("Login", "0x00000001",
+                {CharArray("user", "16"), CharArray("pass", "8", ATTRIBUTE_VARIANT_LENGTH),
+                 IntField("n", "unsigned char", "1"),
+                 StringArray("names", "10", "4", "n", ATTRIBUTE_VARIANT_LENGTH),
+                 TlvField("motto", "char []", "20", "0x0001"), TlvField("age", "unsigned int", "4", "0x0002")}),
+         Packet("Logout", "0x00000002",
+                {IntField("reason", "signed int64", "8"), IntField("stamp", "unsigned int64", "8")})});
+    EnableTlv(project, "unsigned short int", "unsigned char");
+    ApplyDesignAnalysis(project);
+    return project;
+}
+
+namespace {
+
+NamedDesign Design(std::string label, ProjectRecord project)
+{
+    ApplyDesignAnalysis(project);
+    return {std::move(label), std::move(project)};
+}
+
+ProjectRecord TlvDesign(std::string_view name, std::string_view tag_type, std::string_view length_type)
+{
+    ProjectRecord project = Project(
+        name,
+        {IntField("ptype", "unsigned char", "1", FIELD_PACKET_TYPE),
+         IntField("hlen", "unsigned short int", "2", FIELD_HEADER_LENGTH),
+         IntField("tlen", "unsigned int", "4", FIELD_TOTAL_LENGTH), TlvField("hname", "char []", "12", "0x10"),
+         TlvField("hseq", "unsigned int", "4", "0x11")},
+        {Packet("Opts", "0x00000001",
+                {IntField("id", "unsigned short int", "2"), TlvField("one", "unsigned char", "1", "0x01"),
+                 TlvField("two", "unsigned short int", "2", "0x02"), TlvField("four", "unsigned int", "4", "0x03"),
+                 TlvField("eight", "unsigned int64", "8", "0x04"), TlvField("text", "char []", "30", "0x05"),
+                 TlvField("odd", "unsigned int", "3", "0x06")}),
+         Packet("Bare", "0x00000002", {})});
+    EnableTlv(project, tag_type, length_type);
+    return project;
+}
+
+}  // namespace
+
+std::vector<NamedDesign> SampleDesigns()
+{
+    std::vector<NamedDesign> designs;
+    designs.push_back(Design("chat", SmallChatProject()));
+    designs.push_back(Design(
+        "integers",
+        Project("Ints",
+                {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                 IntField("blen", "unsigned short int", "2", FIELD_BODY_LENGTH)},
+                {Packet("Every", "0x00000001",
+                        {IntField("a", "signed char", "1"), IntField("b", "unsigned char", "1"),
+                         IntField("c", "signed short int", "2"), IntField("d", "unsigned short int", "2"),
+                         IntField("e", "signed int", "4"), IntField("f", "unsigned int", "4"),
+                         IntField("g", "signed int64", "8"), IntField("h", "unsigned int64", "8"),
+                         IntField("odd", "unsigned int", "3")}),
+                 Packet("Untyped", "", {IntField("x", "unsigned int", "4")})})));
+    designs.push_back(Design(
+        "strings",
+        Project("Str",
+                {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+                 IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
+                 StringArray("hnames", "6", "3", "hn")},
+                {Packet("Text", "0x00000010",
+                        {CharArray("fixed", "8"), CharArray("zero", "10", ATTRIBUTE_VARIANT_LENGTH),
+                         IntField("len1", "unsigned char", "1"),
+                         CharArray("rel", "12", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "len1"),
+                         IntField("len2", "unsigned short int", "2"),
+                         CharArray("relz", "6", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "len2")}),
+                 Packet("Lists", "0x00000020",
+                        {IntField("n", "unsigned char", "1"), StringArray("fix", "5", "3", "n"),
+                         StringArray("zero", "4", "2", "n", ATTRIBUTE_VARIANT_LENGTH),
+                         IntField("ulen", "unsigned char", "1"),
+                         StringArray("rel", "7", "4", "n", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "ulen"),
+                         StringArray("relz", "3", "5", "n", ATTRIBUTE_VARIANT_LENGTH,
+                                     VARIANT_RELATED_FIELD_AND_ZERO, "ulen")})})));
+    designs.push_back(Design(
+        "bit-runs",
+        Project("Bits",
+                {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                 IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH), BitField("a", "3"), BitField("b", "5"),
+                 BitField("c", "4"), BitField("d", "4", FIELD_TOTAL_LENGTH), BitField("e", "8"),
+                 IntField("bl", "unsigned short int", "2", FIELD_BODY_LENGTH)},
+                {Packet("Flags", "0x00000001",
+                        {BitField("f1", "1"), BitField("f7", "7"), BitField("g9", "9"), BitField("g7", "7"),
+                         BitField("h31", "31"), BitField("h1", "1")})})));
+    designs.push_back(Design("tlv-1-1", TlvDesign("TlvA", "unsigned char", "signed char")));
+    designs.push_back(Design("tlv-2-4", TlvDesign("TlvB", "unsigned short int", "unsigned int")));
+    designs.push_back(Design("tlv-4-8", TlvDesign("TlvC", "signed int", "unsigned int64")));
+    designs.push_back(Design("tlv-8-2", TlvDesign("TlvD", "signed int64", "signed short int")));
+    designs.push_back(Design(
+        "udp-windows",
+        Project("Dgram",
+                {IntField("kind", "signed int64", "8", FIELD_PACKET_TYPE),
+                 IntField("size", "unsigned int64", "8", FIELD_TOTAL_LENGTH)},
+                {Packet("Ping", "0x00000001", {IntField("seq", "unsigned int", "4")}),
+                 Packet("Pong", "0x00000002", {IntField("seq", "unsigned int", "4"), CharArray("note", "32")})},
+                PLATFORM_WINDOWS, PROTOCOL_UDP)));
+    designs.push_back(Design(
+        "windows-tcp",
+        Project("Win", {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
+                {Packet("Only", "0x00000001", {CharArray("text", "64", ATTRIBUTE_VARIANT_LENGTH)})},
+                PLATFORM_WINDOWS, PROTOCOL_TCP)));
+    designs.push_back(Design("unix-udp",
+                             Project("Udp", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+                                     {Packet("Note", "0x00000001", {CharArray("text", "20")})}, PLATFORM_UNIX,
+                                     PROTOCOL_UDP)));
+    designs.push_back(Design("single-fixed-packet",
+                             Project("Fixed", {IntField("a", "unsigned char", "1"), BitField("b", "4"),
+                                               BitField("c", "4")},
+                                     {Packet("Data", "0x00000001",
+                                             {BitField("x", "12"), BitField("y", "4"),
+                                              IntField("z", "unsigned int", "4"), CharArray("name", "5")})})));
+    designs.push_back(Design("no-packets",
+                             Project("Empty", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {})));
+    designs.push_back(Design("packet-type-without-values",
+                             Project("NoTypes", {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                                 IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
+                                     {Packet("First", "", {}), Packet("Second", "", {})})));
+    ProjectRecord empty_tlv = Project("NoTags", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
+                                      {Packet("Plain", "", {IntField("v", "unsigned int", "4")})});
+    EnableTlv(empty_tlv, "unsigned int", "unsigned int");
+    designs.push_back(Design("tlv-setting-without-tlv-fields", std::move(empty_tlv)));
+    return designs;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ProtocolCodes.h"
+#include "ProtocolRecords.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Fixture designs for the generator tests: short builders for fields,
+// packets and projects, the analysis values the design checks compute, and
+// the generated texts.
+
+FieldRecord IntField(std::string_view name, std::string_view datatype, std::string_view size,
+                     int role = FIELD_NORMAL_DATA);
+FieldRecord BitField(std::string_view name, std::string_view bits, int role = FIELD_NORMAL_DATA);
+// "char []": fixed (attribute 0) or variable with the variant; related_len for variants 1 and 2.
+FieldRecord CharArray(std::string_view name, std::string_view size, int attribute = ATTRIBUTE_FIX_LENGTH,
+                      int variant = VARIANT_BINARY_ZERO, std::string_view related_len = {});
+// "char *" whose element count the field count_field holds.
+FieldRecord StringArray(std::string_view name, std::string_view size, std::string_view max_number,
+                        std::string_view count_field, int attribute = ATTRIBUTE_FIX_LENGTH,
+                        int variant = VARIANT_BINARY_ZERO, std::string_view related_len = {});
+FieldRecord TlvField(std::string_view name, std::string_view datatype, std::string_view size,
+                     std::string_view tag);
+
+PacketRecord Packet(std::string_view name, std::string_view ptype, std::vector<FieldRecord> fields);
+ProjectRecord Project(std::string_view name, std::vector<FieldRecord> head, std::vector<PacketRecord> packets,
+                      int platform = PLATFORM_UNIX, int transport = PROTOCOL_TCP);
+void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::string_view length_datatype);
+
+// Sets the analysis values as the design checks of a generation run do.
+void ApplyDesignAnalysis(ProjectRecord& project);
+
+// Clears the generator's buffers and generates: the header text, or the
+// Makefile text.
+std::string GenerateHeaderText(ProjectRecord& project);
+std::string GenerateMakefileText(const ProjectRecord& project);
+
+// A small project with most of what a header can hold: packet type, total
+// length and a bit run in the header, fixed and variable strings, a string
+// array, TLV values and 64-bit integers in its two packets.
+ProjectRecord SmallChatProject();
+
+struct NamedDesign
+{
+    std::string label;
+    ProjectRecord project;  // analysis values applied
+};
+// Designs covering every field kind, variant and role, bit runs, TLV with
+// each tag and length width, UDP, both targets and no packets.
+std::vector<NamedDesign> SampleDesigns();
