@@ -1,0 +1,419 @@
+#include "XcfgTree.h"
+
+#include "Diagnostic.h"
+
+#include <expat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1024;
+
+// Diagnostic lines, kept in the GBK code page as the reader has always
+// written them: open failed, parser not created, read failed, parse failed,
+// node, attribute list and stack entry not allocated.
+const char kOpenFailed[] = "[QRX.XCFG] \xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE[%s]\xCA\xA7\xB0\xDC[errno: %d]!\n";
+const char kCreateFailed[] = "[QRX.XCFG] \xB4\xB4\xBD\xA8 XML_Parser \xCA\xA7\xB0\xDC!\n";
+const char kReadFailed[] = "[QRX.XCFG] \xB6\xC1\xCE\xC4\xBC\xFE[%s]\xCA\xA7\xB0\xDC[errno: %d]!\n";
+const char kParseFailed[] =
+    "[QRX.XCFG] \xBD\xE2\xCE\xF6\xCA\xA7\xB0\xDC! \xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2: `%s' at %d, %d: %s\n";
+const char kNodeFailed[] = "[QRX.XCFG] \xB7\xD6\xC5\xE4\xD0\xC2 TAG \xBD\xE1\xB5\xE3\xCA\xA7\xB0\xDC[errno: %d]!\n";
+const char kAttributesFailed[] =
+    "[QRX.XCFG] \xB7\xD6\xC5\xE4\xBD\xE1\xB5\xE3\xCA\xF4\xD0\xD4\xC1\xD0\xB1\xED\xCA\xA7\xB0\xDC[errno: %d]!\n";
+const char kStackFailed[] =
+    "[QRX.XCFG] \xB1\xEA\xC7\xA9\xD5\xBB\xB7\xD6\xC5\xE4\xD0\xC2\xBD\xE1\xB5\xE3\xCA\xA7\xB0\xDC[errno: %d]!\n";
+
+struct StackEntry
+{
+    StackEntry* older = nullptr;
+    XcfgNode* node = nullptr;
+    int depth = 0;
+};
+
+struct ParseState
+{
+    StackEntry* top = nullptr;
+    int depth = 0;
+    XcfgNode** root = nullptr;
+    int error = 0;
+
+    ~ParseState()
+    {
+        while (top)
+            Pop();
+    }
+
+    void Pop()
+    {
+        StackEntry* entry = top;
+        top = entry->older;
+        delete entry;
+    }
+};
+
+// expat hands every text over as UTF-8 while the file declares ISO-8859-1:
+// each character goes back to its one byte. Stores at most kXcfgMaxText bytes
+// and says whether the text was longer; false for a character above 0xFF.
+bool StoreLatin1(std::string_view utf8, XcfgText& out, bool* cut)
+{
+    char bytes[kXcfgMaxText];
+    std::size_t length = 0;
+    bool longer = false;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+    {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+        {
+            if ((c != 0xC2 && c != 0xC3) || i + 1 >= utf8.size())
+                return false;
+            c = static_cast<unsigned char>(((c & 0x03) << 6) | (utf8[++i] & 0x3F));
+        }
+        if (length < kXcfgMaxText)
+            bytes[length++] = static_cast<char>(c);
+        else
+            longer = true;
+    }
+    out.Assign(std::string_view(bytes, length));
+    if (cut)
+        *cut = longer;
+    return true;
+}
+
+void Fail(ParseState* state, int error, const char* line)
+{
+    DiagnosticPrintf(line, error);
+    state->error = error;
+}
+
+bool FillAttributes(ParseState* state, XcfgNode* node, const XML_Char** pairs)
+{
+    int count = 0;
+    while (pairs[2 * count])
+        ++count;
+    if (count == 0)
+        return true;
+    node->attributes = new (std::nothrow) XcfgAttribute[count]();
+    if (!node->attributes)
+    {
+        Fail(state, ENOMEM, kAttributesFailed);
+        return false;
+    }
+    node->attribute_count = count;
+    for (int i = 0; i < count; ++i)
+    {
+        XcfgAttribute& attribute = node->attributes[i];
+        if (!StoreLatin1(pairs[2 * i], attribute.name, nullptr) ||
+            !StoreLatin1(pairs[2 * i + 1], attribute.value, &attribute.value_cut))
+        {
+            state->error = EILSEQ;
+            return false;
+        }
+    }
+    return true;
+}
+
+void FreeNode(XcfgNode* node)
+{
+    delete[] node->attributes;
+    delete node;
+}
+
+// Puts the new node where its depth says, relative to the newest entry.
+void LinkNode(ParseState* state, XcfgNode* node)
+{
+    if (!state->top)
+    {
+        *state->root = node;
+        return;
+    }
+    if (state->top->depth < state->depth)
+    {
+        state->top->node->first_child = node;
+        return;
+    }
+    while (state->top->depth > state->depth)
+        state->Pop();
+    state->top->node->next_sibling = node;
+}
+
+void XMLCALL XcfgOnStartElement(void* data, const XML_Char* name, const XML_Char** pairs)
+{
+    auto* state = static_cast<ParseState*>(data);
+    if (state->error)
+        return;
+    ++state->depth;
+    auto* node = new (std::nothrow) XcfgNode();
+    if (!node)
+        return Fail(state, ENOMEM, kNodeFailed);
+    auto* entry = new (std::nothrow) StackEntry();
+    if (!entry)
+    {
+        FreeNode(node);
+        return Fail(state, ENOMEM, kStackFailed);
+    }
+    if (!StoreLatin1(name, node->name, nullptr))
+        state->error = EILSEQ;
+    if (state->error || !FillAttributes(state, node, pairs))
+    {
+        FreeNode(node);
+        delete entry;
+        return;
+    }
+    LinkNode(state, node);
+    entry->older = state->top;
+    entry->node = node;
+    entry->depth = state->depth;
+    state->top = entry;
+}
+
+void XMLCALL XcfgOnEndElement(void* data, const XML_Char*)
+{
+    auto* state = static_cast<ParseState*>(data);
+    if (!state->error)
+        --state->depth;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+void XMLCALL XcfgOnCharacterData(void* data, const XML_Char* characters, int length)
+{
+    auto* state = static_cast<ParseState*>(data);
+    if (state->error || !state->top)
+        return;
+    std::string_view text(characters, static_cast<std::size_t>(length));
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return;
+    XcfgNode* node = state->top->node;
+    if (!StoreLatin1(text, node->text, &node->text_cut))
+        state->error = EILSEQ;
+}
+
+struct ParserDeleter
+{
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+using ParserPtr = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
+
+// Feeds the chunks that `read` yields to a new parser. `read` fills up to
+// kChunkSize bytes and returns their count, sets *end at the end of the input,
+// and returns -1 with an error number on failure.
+template <class Read>
+int Parse(XcfgTree* tree, const char* label, Read read)
+{
+    XcfgFreeTree(tree);
+    ParserPtr parser(XML_ParserCreate(nullptr));
+    if (!parser)
+    {
+        DiagnosticPrintf("%s", kCreateFailed);
+        return XCFG_PARSE_FAILED;
+    }
+    ParseState state;
+    state.root = &tree->root;
+    XML_SetUserData(parser.get(), &state);
+    XML_SetElementHandler(parser.get(), XcfgOnStartElement, XcfgOnEndElement);
+    XML_SetCharacterDataHandler(parser.get(), XcfgOnCharacterData);
+
+    char chunk[kChunkSize];
+    bool end = false;
+    while (!end)
+    {
+        int error = 0;
+        long count = read(chunk, &end, &error);
+        if (count < 0)
+        {
+            DiagnosticPrintf(kReadFailed, label, error);
+            return error;
+        }
+        if (XML_Parse(parser.get(), chunk, static_cast<int>(count), end) == XML_STATUS_ERROR)
+        {
+            DiagnosticPrintf(kParseFailed, label,
+                             static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
+                             static_cast<int>(XML_GetCurrentColumnNumber(parser.get())),
+                             XML_ErrorString(XML_GetErrorCode(parser.get())));
+            return XCFG_PARSE_FAILED;
+        }
+        if (state.error)
+            return state.error;
+    }
+    return XCFG_OK;
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+const XcfgAttribute* FindAttribute(const XcfgNode* node, const char* name)
+{
+    for (int i = 0; i < node->attribute_count; ++i)
+        if (node->attributes[i].name == name)
+            return &node->attributes[i];
+    return nullptr;
+}
+
+const XcfgNode* FindSibling(const XcfgNode* node, const char* name)
+{
+    for (; node; node = node->next_sibling)
+        if (node->name == name)
+            return node;
+    return nullptr;
+}
+
+} // namespace
+
+XcfgTree::~XcfgTree() { XcfgFreeTree(this); }
+
+int XcfgLoadFile(XcfgTree* tree, const char* path)
+{
+    XcfgFreeTree(tree);
+    // Binary mode: expat ends lines itself, and a 0x1A byte is no end of file.
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file)
+    {
+        int error = errno ? errno : ENOENT;
+        DiagnosticPrintf(kOpenFailed, path, error);
+        return error;
+    }
+    return Parse(tree, path, [&](char* chunk, bool* end, int* error) -> long {
+        std::size_t count = std::fread(chunk, 1, kChunkSize, file.get());
+        if (std::ferror(file.get()))
+        {
+            *error = errno ? errno : EIO;
+            return -1;
+        }
+        *end = std::feof(file.get()) != 0;
+        return static_cast<long>(count);
+    });
+}
+
+int XcfgLoadBuffer(XcfgTree* tree, const char* data, std::size_t size)
+{
+    std::size_t offset = 0;
+    return Parse(tree, "<memory>", [&](char* chunk, bool* end, int*) -> long {
+        std::size_t count = size - offset < kChunkSize ? size - offset : kChunkSize;
+        if (count)
+            std::memcpy(chunk, data + offset, count);
+        offset += count;
+        *end = offset == size;
+        return static_cast<long>(count);
+    });
+}
+
+void XcfgFreeTree(XcfgTree* tree)
+{
+    // Children are spliced in before the next sibling, so the walk stays flat
+    // however deep the document nests.
+    XcfgNode* node = tree->root;
+    tree->root = nullptr;
+    while (node)
+    {
+        if (XcfgNode* child = node->first_child)
+        {
+            XcfgNode* last = child;
+            while (last->next_sibling)
+                last = last->next_sibling;
+            last->next_sibling = node->next_sibling;
+            node->next_sibling = child;
+        }
+        XcfgNode* next = node->next_sibling;
+        FreeNode(node);
+        node = next;
+    }
+}
+
+int XcfgCheckRootName(const XcfgTree* tree, const char* name)
+{
+    if (!tree->root)
+        return XCFG_NO_ROOT;
+    return tree->root->name == name ? XCFG_OK : XCFG_INVALID;
+}
+
+int XcfgFindChildPath(const XcfgNode** found, const XcfgNode* node, int count,
+                      const char* const* names, std::size_t name_count)
+{
+    *found = nullptr;
+    if (count < 0 || name_count == 0 || static_cast<std::size_t>(count) > name_count)
+        return XCFG_NOT_FOUND;
+    if (count == 0)
+        node = FindSibling(node, names[0]);
+    for (int level = 0; level < count && node; ++level)
+        node = FindSibling(node->first_child, names[level]);
+    if (!node)
+        return XCFG_NOT_FOUND;
+    *found = node;
+    return XCFG_OK;
+}
+
+int XcfgFindAttribute(const XcfgNode* node, const char* name, const XcfgAttribute** value)
+{
+    *value = FindAttribute(node, name);
+    return *value ? XCFG_OK : XCFG_NOT_FOUND;
+}
+
+namespace {
+
+// The attribute's value, or the node's text for no name; false when missing.
+bool FindText(const XcfgNode* node, const char* name, std::string_view* text, bool* cut)
+{
+    if (!name)
+    {
+        *text = node->text.view();
+        *cut = node->text_cut;
+        return true;
+    }
+    const XcfgAttribute* attribute = FindAttribute(node, name);
+    if (!attribute)
+        return false;
+    *text = attribute->value.view();
+    *cut = attribute->value_cut;
+    return true;
+}
+
+} // namespace
+
+int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::size_t limit)
+{
+    std::string_view text;
+    bool cut = false;
+    if (!FindText(node, name, &text, &cut))
+        return XCFG_NOT_FOUND;
+    if (limit == 0)
+        return XCFG_TOO_LARGE;
+    std::memset(buffer, 0, limit);
+    if (cut || text.size() >= limit)
+        return XCFG_TOO_LARGE;
+    std::memcpy(buffer, text.data(), text.size());
+    return XCFG_OK;
+}
+
+int XcfgGetInt(const XcfgNode* node, const char* name, int* value)
+{
+    static constexpr std::string_view kLimit = "2147483647";
+    std::string_view text;
+    bool cut = false;
+    if (!FindText(node, name, &text, &cut))
+        return XCFG_NOT_FOUND;
+    if (text.empty())
+        return XCFG_NOT_FOUND;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return XCFG_INVALID;
+    if (cut || text.size() > kLimit.size() || (text.size() == kLimit.size() && text > kLimit))
+        return XCFG_TOO_LARGE;
+    int result = 0;
+    for (char c : text)
+        result = result * 10 + (c - '0');
+    *value = result;
+    return XCFG_OK;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "FixedText.h"
+
+#include <cstddef>
+
+// A small XML tree reader on expat: a whole file becomes a tree of element
+// nodes, which answers simple queries (root name, child by a path of names,
+// attribute as text or as a non-negative integer). Texts reach the tree as the
+// bytes of the file's single-byte code page.
+
+// Result codes shared by every operation.
+enum XcfgResult {
+    XCFG_OK = 0,
+    XCFG_NOT_FOUND = 2010,  // no such child or attribute, or an empty integer text
+    XCFG_NO_ROOT = 2024,
+    XCFG_INVALID = 22,      // another root name; a non-digit in an integer text
+    XCFG_TOO_LARGE = 7,     // an integer above 2147483647; a text that does not fit
+    XCFG_PARSE_FAILED = -1  // no parser, or the file is not well-formed XML
+    // Any other code is a system error number: the file could not be opened or
+    // read, memory ran out, or a character has no byte in the code page.
+};
+
+constexpr std::size_t kXcfgMaxText = 128;  // longer names, values and texts are cut
+using XcfgText = FixedText<kXcfgMaxText + 1>;
+
+struct XcfgAttribute
+{
+    XcfgText name;
+    XcfgText value;
+    bool value_cut = false;  // the value in the file was longer than kXcfgMaxText
+};
+
+struct XcfgNode
+{
+    XcfgText name;
+    XcfgText text;  // trimmed character data; the last non-blank piece
+    bool text_cut = false;
+    XcfgAttribute* attributes = nullptr;  // in document order
+    int attribute_count = 0;
+    XcfgNode* next_sibling = nullptr;
+    XcfgNode* first_child = nullptr;
+};
+
+// The loaded document; owns its nodes and frees them when it goes.
+struct XcfgTree
+{
+    XcfgNode* root = nullptr;
+
+    XcfgTree() = default;
+    XcfgTree(const XcfgTree&) = delete;
+    XcfgTree& operator=(const XcfgTree&) = delete;
+    ~XcfgTree();
+};
+
+// Parses the file into `tree` (whatever it held is freed first). After a
+// failure the tree holds the elements started so far.
+int XcfgLoadFile(XcfgTree* tree, const char* path);
+// The same parse over bytes in memory, fed to expat in the same chunks.
+int XcfgLoadBuffer(XcfgTree* tree, const char* data, std::size_t size);
+// Frees every node and attribute list of the tree; the tree is empty after.
+void XcfgFreeTree(XcfgTree* tree);
+
+// 0, XCFG_INVALID or XCFG_NO_ROOT: exact comparison of the root's name.
+int XcfgCheckRootName(const XcfgTree* tree, const char* name);
+
+// With count > 0, walks down count levels, at each level searching the first
+// child of the current node and its later siblings for that level's name;
+// with count 0, searches `node` and its later siblings for the first name.
+// `found` is set to none first. Missing names count as not found.
+int XcfgFindChildPath(const XcfgNode** found, const XcfgNode* node, int count,
+                      const char* const* names, std::size_t name_count);
+
+template <class... Names>
+int XcfgFindChild(const XcfgNode** found, const XcfgNode* node, int count, Names... names)
+{
+    const char* const list[] = {static_cast<const char*>(names)..., nullptr};
+    return XcfgFindChildPath(found, node, count, list, sizeof...(names));
+}
+
+// Sets `value` to none first, then to the first attribute of that exact name.
+int XcfgFindAttribute(const XcfgNode* node, const char* name, const XcfgAttribute** value);
+
+// Copies the named attribute's value, or the node's text when `name` is null,
+// into `buffer` and zero-fills it up to `limit` bytes. A value that does not
+// fit with its terminator, or that was cut on load, gives XCFG_TOO_LARGE and
+// an empty buffer: nothing is cut or left unterminated.
+int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::size_t limit);
+
+// Reads the named attribute's value, or the node's text when `name` is null,
+// as a decimal integer from 0 to 2147483647.
+int XcfgGetInt(const XcfgNode* node, const char* name, int* value);

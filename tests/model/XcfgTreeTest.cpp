@@ -1,0 +1,252 @@
+#include "XcfgTree.h"
+
+#include "ModelFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+namespace {
+
+int Load(XcfgTree& tree, const std::string& xml)
+{
+    return XcfgLoadBuffer(&tree, xml.data(), xml.size());
+}
+
+const XcfgNode* Child(const XcfgNode* node, const char* name)
+{
+    const XcfgNode* found = nullptr;
+    EXPECT_EQ(XcfgFindChild(&found, node, 1, name), XCFG_OK) << name;
+    return found;
+}
+
+std::string Attribute(const XcfgNode* node, const char* name)
+{
+    const XcfgAttribute* attribute = nullptr;
+    return XcfgFindAttribute(node, name, &attribute) == XCFG_OK ? attribute->value.str() : "<none>";
+}
+
+} // namespace
+
+TEST(XcfgTree, BuildsChildrenAndSiblingsInDocumentOrder)
+{
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r><a x='1' y='2'><b/><c/></a><d/>\n<a x='3'/></r>"), XCFG_OK);
+    EXPECT_EQ(XcfgCheckRootName(&tree, "r"), XCFG_OK);
+    EXPECT_EQ(XcfgCheckRootName(&tree, "R"), XCFG_INVALID);
+
+    const XcfgNode* a = Child(tree.root, "a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->attribute_count, 2);
+    EXPECT_EQ(a->attributes[0].name, "x");
+    EXPECT_EQ(a->attributes[1].value, "2");
+    EXPECT_EQ(a->first_child->name, "b");
+    EXPECT_EQ(a->first_child->next_sibling->name, "c");
+    EXPECT_EQ(a->next_sibling->name, "d");
+    EXPECT_EQ(Attribute(a->next_sibling->next_sibling, "x"), "3");
+    EXPECT_EQ(a->next_sibling->next_sibling->next_sibling, nullptr);
+}
+
+TEST(XcfgTree, FindChildWalksOnePathOnly)
+{
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r><a><x/></a><a><b/></a><b id='top'/></r>"), XCFG_OK);
+    const XcfgNode* found = tree.root;
+    // The second level looks only under the first "a".
+    EXPECT_EQ(XcfgFindChild(&found, tree.root, 2, "a", "b"), XCFG_NOT_FOUND);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(XcfgFindChild(&found, tree.root, 2, "a", "x"), XCFG_OK);
+    EXPECT_EQ(found->name, "x");
+    // Count 0 searches the node itself and its later siblings.
+    const XcfgNode* a = Child(tree.root, "a");
+    EXPECT_EQ(XcfgFindChild(&found, a, 0, "b"), XCFG_OK);
+    EXPECT_EQ(Attribute(found, "id"), "top");
+    EXPECT_EQ(XcfgFindChild(&found, a, -1, "a"), XCFG_NOT_FOUND);
+    EXPECT_EQ(XcfgFindChild(&found, tree.root, 2, "a"), XCFG_NOT_FOUND) << "fewer names than levels";
+    const XcfgAttribute* value = nullptr;
+    EXPECT_EQ(XcfgFindAttribute(a, "id", &value), XCFG_NOT_FOUND);
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST(XcfgTree, TextIsTrimmedAndTheLastPieceOfTheNewestElement)
+{
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r><a>\n  first \t\n<b/>  tail  </a><c>one\n\ntwo\n</c></r>"), XCFG_OK);
+    const XcfgNode* a = Child(tree.root, "a");
+    EXPECT_EQ(a->text, "first");
+    EXPECT_EQ(a->first_child->text, "tail") << "text after </b> belongs to b";
+    EXPECT_EQ(Child(tree.root, "c")->text, "two") << "only the last non-blank piece stays";
+}
+
+TEST(XcfgTree, CutsLongTextsAtTheirWidth)
+{
+    const std::string long_name(200, 'n');
+    const std::string long_value(129, 'v');
+    const std::string full_value(128, 'w');
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r><" + long_name + " a='" + long_value + "' b='" + full_value + "'>" +
+                             std::string(300, 't') + "</" + long_name + "></r>"),
+              XCFG_OK);
+    const XcfgNode* node = tree.root->first_child;
+    EXPECT_EQ(node->name, long_name.substr(0, 128));
+    EXPECT_EQ(node->text.size(), 128u);
+    EXPECT_TRUE(node->text_cut);
+    EXPECT_EQ(node->attributes[0].value, long_value.substr(0, 128));
+    EXPECT_TRUE(node->attributes[0].value_cut);
+    EXPECT_FALSE(node->attributes[1].value_cut);
+
+    // A value that was cut, or that does not fit with its terminator, is
+    // refused whole and leaves an empty, terminated buffer.
+    char buffer[200];
+    EXPECT_EQ(XcfgGetString(node, "a", buffer, sizeof buffer), XCFG_TOO_LARGE);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(XcfgGetString(node, "b", buffer, 128), XCFG_TOO_LARGE);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(XcfgGetString(node, "b", buffer, 129), XCFG_OK);
+    EXPECT_EQ(std::string(buffer), full_value);
+    EXPECT_EQ(XcfgGetString(node, nullptr, buffer, sizeof buffer), XCFG_TOO_LARGE);
+    EXPECT_EQ(XcfgGetString(node, "missing", buffer, sizeof buffer), XCFG_NOT_FOUND);
+}
+
+TEST(XcfgTree, GetStringZeroFillsUpToTheLimit)
+{
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r v='ab'>text</r>"), XCFG_OK);
+    char buffer[8];
+    std::fill(buffer, buffer + 8, 'x');
+    EXPECT_EQ(XcfgGetString(tree.root, "v", buffer, 6), XCFG_OK);
+    EXPECT_EQ(std::string(buffer, 8), std::string("ab\0\0\0\0xx", 8));
+    EXPECT_EQ(XcfgGetString(tree.root, nullptr, buffer, 8), XCFG_OK);
+    EXPECT_STREQ(buffer, "text");
+}
+
+TEST(XcfgTree, GetIntAcceptsOnlyPlainDecimalsUpToIntMax)
+{
+    struct Case { const char* text; int result; int value; };
+    const Case cases[] = {
+        {"0", XCFG_OK, 0},
+        {"2147483647", XCFG_OK, INT_MAX},
+        {"0000000001", XCFG_OK, 1},
+        {"2147483648", XCFG_TOO_LARGE, 0},
+        {"00000000001", XCFG_TOO_LARGE, 0},
+        {"99999999999999999999", XCFG_TOO_LARGE, 0},
+        {"-1", XCFG_INVALID, 0},
+        {"+1", XCFG_INVALID, 0},
+        {"1 ", XCFG_INVALID, 0},
+        {" 1", XCFG_INVALID, 0},
+        {"0x10", XCFG_INVALID, 0},
+        {"", XCFG_NOT_FOUND, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        XcfgTree tree;
+        ASSERT_EQ(Load(tree, std::string("<r v='") + c.text + "'/>"), XCFG_OK);
+        int value = -7;
+        EXPECT_EQ(XcfgGetInt(tree.root, "v", &value), c.result);
+        EXPECT_EQ(value, c.result == XCFG_OK ? c.value : -7) << "nothing stored on failure";
+    }
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r>" + std::string(200, '1') + "</r>"), XCFG_OK);
+    int value = 0;
+    EXPECT_EQ(XcfgGetInt(tree.root, nullptr, &value), XCFG_TOO_LARGE);
+    EXPECT_EQ(XcfgGetInt(tree.root, "none", &value), XCFG_NOT_FOUND);
+}
+
+TEST(XcfgTree, HighBytesComeBackAsTheSameBytes)
+{
+    std::string bytes;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        bytes += static_cast<char>(c);
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v='" + bytes.substr(0, 64) +
+                             "'>" + bytes.substr(64) + "</r>"),
+              XCFG_OK);
+    EXPECT_EQ(tree.root->attributes[0].value, bytes.substr(0, 64));
+    EXPECT_EQ(tree.root->text, bytes.substr(64));
+}
+
+TEST(XcfgTree, RefusesWhatItCannotHold)
+{
+    struct Case { const char* what; std::string xml; int result; };
+    const Case cases[] = {
+        {"empty", "", XCFG_PARSE_FAILED},
+        {"truncated", "<r><a>", XCFG_PARSE_FAILED},
+        {"not XML", std::string("\x01\x02garbage", 9), XCFG_PARSE_FAILED},
+        {"mismatched tags", "<r></s>", XCFG_PARSE_FAILED},
+        {"a character with no byte", "<r v='&#x4E00;'/>", EILSEQ},
+        {"such a character in a name", "<r\xC3\xA9\xE4\xB8\x80/>", EILSEQ},
+        {"in the text", "<r>&#256;</r>", EILSEQ},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        XcfgTree tree;
+        EXPECT_EQ(Load(tree, c.xml), c.result);
+    }
+}
+
+TEST(XcfgTree, FileLoadReadsInChunksAndReportsSystemErrors)
+{
+    TempFolder folder;
+    std::string xml = "<r>";
+    for (int i = 0; i < 500; ++i)
+        xml += "<item n='" + std::to_string(i) + "'/>\r\n";
+    xml += "</r>";
+    ASSERT_GT(xml.size(), 4 * 1024u);
+    WriteBytes(folder.File("big.xml"), xml);
+    XcfgTree tree;
+    ASSERT_EQ(XcfgLoadFile(&tree, folder.File("big.xml").c_str()), XCFG_OK);
+    int count = 0;
+    for (const XcfgNode* node = tree.root->first_child; node; node = node->next_sibling)
+        EXPECT_EQ(Attribute(node, "n"), std::to_string(count++));
+    EXPECT_EQ(count, 500);
+
+    EXPECT_EQ(XcfgLoadFile(&tree, folder.File("missing.xml").c_str()), ENOENT);
+    EXPECT_EQ(tree.root, nullptr) << "the earlier tree is freed";
+    // A folder opens on some systems and then fails to read; either way the
+    // load ends with a system error number.
+    int result = XcfgLoadFile(&tree, folder.Path().c_str());
+    EXPECT_GT(result, 0);
+}
+
+TEST(XcfgTree, DeepNestingLoadsAndFrees)
+{
+    std::string xml;
+    const int depth = 20000;
+    for (int i = 0; i < depth; ++i)
+        xml += "<e>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</e>";
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, xml), XCFG_OK);
+    int levels = 0;
+    for (const XcfgNode* node = tree.root; node; node = node->first_child)
+        ++levels;
+    EXPECT_EQ(levels, depth);
+    XcfgFreeTree(&tree);
+    EXPECT_EQ(tree.root, nullptr);
+}
+
+TEST(XcfgTree, RunningOutOfMemoryFailsTheLoadAndReleasesEverything)
+{
+    const std::string xml = "<r><a x='1'><b/></a><c y='2' z='3'/></r>";
+    int calls = 0;
+    {
+        NothrowAllocationFailure counting(INT_MAX);
+        XcfgTree tree;
+        ASSERT_EQ(Load(tree, xml), XCFG_OK);
+        calls = NothrowAllocationFailure::Calls();
+    }
+    ASSERT_GE(calls, 8) << "nodes, attribute lists and stack entries";
+    // Whichever allocation fails, the load says so; the sanitizer sees no leak.
+    for (int failing = 0; failing < calls; ++failing)
+    {
+        SCOPED_TRACE(failing);
+        XcfgTree tree;
+        NothrowAllocationFailure failure(failing);
+        EXPECT_EQ(Load(tree, xml), ENOMEM);
+    }
+}
