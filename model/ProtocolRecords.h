@@ -67,6 +67,10 @@ struct ProjectDesign
     int packet_max_size = 0;
     std::vector<FieldRecord> head;
     std::vector<PacketRecord> packets;
+
+    // Every value above; a project's folder takes no part.
+    friend bool operator==(const ProjectDesign& a, const ProjectDesign& b);
+    friend bool operator!=(const ProjectDesign& a, const ProjectDesign& b) { return !(a == b); }
 };
 
 struct ProjectRecord : ProjectDesign
