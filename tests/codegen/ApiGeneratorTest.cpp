@@ -28,6 +28,16 @@ TEST(ApiGenerator, TextBeyondTheBufferIsAFailure)
     EXPECT_STRNE(GenerationResultText(GENERATION_BUFFER_FULL), "");
 }
 
+TEST(ApiGenerator, FullSourceBufferFailsTheSource)
+{
+    ProjectRecord project = SmallChatProject();
+    ASSERT_EQ(GenerateProjectTexts(project), GENERATION_OK);
+    g_SourceBuffer.Clear();
+    g_SourceBuffer << std::string(kSourceBufferSize, 'x');
+    EXPECT_EQ(GenerateApiSource(project), GENERATION_BUFFER_FULL);
+    g_SourceBuffer.Clear();
+}
+
 // The sizes later writers read are stored only where the layout allows them;
 // otherwise the values of the record stay as they were.
 TEST(ApiGenerator, HeaderStoresTheSizesItComputes)

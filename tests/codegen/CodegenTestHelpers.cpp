@@ -1,6 +1,5 @@
 #include "CodegenTestHelpers.h"
 
-#include "ApiGenerator.h"
 #include "ApiHeaderWriter.h"
 #include "MakefileWriter.h"
 
@@ -152,6 +151,15 @@ std::string GenerateMakefileText(const ProjectRecord& project)
     g_MakefileBuffer.Clear();
     WriteMakefileText(project);
     return std::string(g_MakefileBuffer.View());
+}
+
+GenerationResult GenerateProjectTexts(ProjectRecord& project)
+{
+    g_HeaderBuffer.Clear();
+    g_SourceBuffer.Clear();
+    g_DemoBuffer.Clear();
+    GenerationResult result = GenerateApiHeader(project);
+    return result != GENERATION_OK ? result : GenerateApiSource(project);
 }
 
 ProjectRecord SmallChatProject()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApiGenerator.h"
 #include "ProtocolCodes.h"
 #include "ProtocolRecords.h"
 
@@ -36,6 +37,10 @@ void ApplyDesignAnalysis(ProjectRecord& project);
 // Makefile text.
 std::string GenerateHeaderText(ProjectRecord& project);
 std::string GenerateMakefileText(const ProjectRecord& project);
+// A whole generation run on the design: empties the header, source and
+// demonstration buffers and generates into them; the first failure, or
+// GENERATION_OK.
+GenerationResult GenerateProjectTexts(ProjectRecord& project);
 
 // A small project with most of what a header can hold: packet type, total
 // length and a bit run in the header, fixed and variable strings, a string

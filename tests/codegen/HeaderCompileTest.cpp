@@ -58,10 +58,7 @@ TEST(HeaderCompile, EveryDesignCompilesWithGccAndMingw)
 TEST(HeaderCompile, HarnessBuildsAndRunsOnBothTargets)
 {
     ProjectRecord project = SmallChatProject();
-    g_HeaderBuffer.Clear();
-    g_SourceBuffer.Clear();
-    g_DemoBuffer.Clear();
-    ASSERT_EQ(GenerateApiHeader(project), GENERATION_OK);
+    ASSERT_EQ(GenerateProjectTexts(project), GENERATION_OK);
     CompileHarness build("run");
     build.WriteGeneratedFiles(project);
     build.WriteFile("size.c", "#include <stdio.h>\n#include \"Chat_api.h\"\n#include \"wendrel_util.h\"\n\n"
