@@ -111,17 +111,18 @@ long long FieldsCapacity(const std::vector<FieldRecord>& fields, const TlvSizes&
 WireSize FieldWireSize(const FieldRecord& field, const TlvSizes& tlv)
 {
     long long n = FieldSize(field);
+    FieldKind kind = ClassifyField(field);
     WireSize wire;
-    switch (ClassifyField(field))
+    switch (kind)
     {
     case KIND_INTEGER:
     case KIND_CHAR_ARRAY:
     case KIND_STRING_ARRAY:
-        // Byte fields send at most their capacity; only fixed integers,
-        // fixed character arrays have one size for every message.
+        // Byte fields send at most their capacity; only integers and fixed
+        // character arrays have one size in every message (a string array's
+        // bytes follow its count).
         wire.max_bits = Multiply(FieldCapacity(field, tlv), 8);
-        wire.constant = ClassifyField(field) == KIND_INTEGER ||
-                        (ClassifyField(field) == KIND_CHAR_ARRAY && !IsVariableLength(field));
+        wire.constant = kind == KIND_INTEGER || (kind == KIND_CHAR_ARRAY && !IsVariableLength(field));
         return wire;
     case KIND_BITS:
         wire.max_bits = n;
