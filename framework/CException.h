@@ -1,0 +1,85 @@
+#pragma once
+
+#include "CObject.h"
+#include "CString.h"
+
+// Framework exceptions are thrown by pointer to a heap object
+// (AfxThrow...Exception) and the handler that catches one deletes it:
+//
+//     try { ... } catch (CArchiveException* e) { int cause = e->m_cause; e->Delete(); }
+//
+// Handlers may catch CException* to take any of them.
+class CException : public CObject
+{
+    DECLARE_DYNAMIC(CException)
+
+public:
+    explicit CException(BOOL bAutoDelete = TRUE) : m_bAutoDelete(bAutoDelete) {}
+
+    // Deletes a heap exception; one built on the stack is left alone.
+    void Delete();
+
+    BOOL m_bAutoDelete = TRUE;
+};
+
+class CMemoryException : public CException
+{
+    DECLARE_DYNAMIC(CMemoryException)
+};
+
+class CArchiveException : public CException
+{
+    DECLARE_DYNAMIC(CArchiveException)
+
+public:
+    enum
+    {
+        none,
+        genericException,
+        readOnly,       // stored to a loading archive
+        endOfFile,      // the stream ended inside a value
+        writeOnly,      // loaded from a storing archive
+        badIndex,       // an object or class reference to nothing read before
+        badClass,       // unknown class, or not of the class asked for
+        badSchema       // a stored schema this class cannot read
+    };
+
+    explicit CArchiveException(int cause = none, LPCTSTR lpszArchiveName = nullptr);
+
+    int m_cause = none;
+    CString m_strFileName;
+};
+
+class CFileException : public CException
+{
+    DECLARE_DYNAMIC(CFileException)
+
+public:
+    enum
+    {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,     // an operation on a file that is not open
+        badSeek,
+        hardIO,
+        diskFull,
+        endOfFile
+    };
+
+    explicit CFileException(int cause = none, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
+
+    // The cause that an errno value stands for.
+    static int ErrnoToCause(int nErrno);
+
+    int m_cause = none;
+    LONG m_lOsError = -1;
+    CString m_strFileName;
+};
+
+[[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
+[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);

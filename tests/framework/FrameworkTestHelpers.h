@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CArchive.h"
+#include "CException.h"
+#include "CMemFile.h"
+
+#include <functional>
+#include <vector>
+
+typedef std::vector<BYTE> Bytes;
+
+// What a storing archive over a memory file wrote.
+Bytes StoreBytes(const std::function<void(CArchive&)>& store);
+
+// Runs load over a loading archive on the bytes; returns the cause of the
+// CArchiveException it threw, or CArchiveException::none.
+int LoadBytes(const Bytes& bytes, const std::function<void(CArchive&)>& load);
+
+// The cause of the CArchiveException (or CFileException) that fn throws,
+// or none; the exception is deleted.
+int ArchiveCause(const std::function<void()>& fn);
+int FileCause(const std::function<void()>& fn);
+
+// Serialisable sample classes: a versionable shape (schema 23) with a
+// derived circle, a class with a fixed schema 2, and a class that is only
+// dynamic. Each counts its live objects.
+class CSampleShape : public CObject
+{
+    DECLARE_SERIAL(CSampleShape)
+
+public:
+    CSampleShape();
+    ~CSampleShape() override;
+    void Serialize(CArchive& ar) override;
+
+    static int s_nLive;
+    LONG m_nValue = 0;
+    UINT m_nLoadedSchema = 0;
+    CSampleShape* m_pPeer = nullptr;  // not owned; serialised as a reference
+};
+
+class CSampleCircle : public CSampleShape
+{
+    DECLARE_SERIAL(CSampleCircle)
+};
+
+class CSampleFixed : public CObject
+{
+    DECLARE_SERIAL(CSampleFixed)
+};
+
+class CSampleDynamic : public CObject
+{
+    DECLARE_DYNAMIC(CSampleDynamic)
+};
