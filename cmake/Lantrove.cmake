@@ -55,8 +55,10 @@ function(lantrove_benchmark name)
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
-  add_custom_command(TARGET bench POST_BUILD COMMAND ${name} VERBATIM)
-  add_dependencies(bench ${name})
+  # A target of its own runs it: a POST_BUILD step can only be added to `bench`
+  # from the top directory, and benchmarks live in the test folders.
+  add_custom_target(run_${name} COMMAND ${name} DEPENDS ${name} VERBATIM)
+  add_dependencies(bench run_${name})
 endfunction()
 
 # lantrove_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>

@@ -97,12 +97,23 @@ bool ReadField(const XcfgNode* node, FieldRecord& field)
            ReadText(node, "related_len", field.related_len) && ReadText(node, "tag", field.tag);
 }
 
+// The first child of that name and the number of its later siblings of the
+// same name, so that records are laid out once, not copied as a list grows.
+std::size_t CountChildren(const XcfgNode* parent, const char* name, const XcfgNode** first)
+{
+    std::size_t count = 0;
+    if (XcfgFindChild(first, parent, 1, name) != XCFG_OK)
+        return 0;
+    for (const XcfgNode* node = *first; node; node = node->next_sibling)
+        count += node->name == name;
+    return count;
+}
+
 // Appends a record for each child of `parent` named "field".
 bool ReadFields(const XcfgNode* parent, std::vector<FieldRecord>& fields)
 {
     const XcfgNode* node = nullptr;
-    if (XcfgFindChild(&node, parent, 1, "field") != XCFG_OK)
-        return true;
+    fields.reserve(fields.size() + CountChildren(parent, "field", &node));
     for (; node; node = node->next_sibling)
     {
         if (node->name != "field")
@@ -116,8 +127,7 @@ bool ReadFields(const XcfgNode* parent, std::vector<FieldRecord>& fields)
 bool ReadPackets(const XcfgNode* body, std::vector<PacketRecord>& packets)
 {
     const XcfgNode* node = nullptr;
-    if (XcfgFindChild(&node, body, 1, "packet") != XCFG_OK)
-        return true;
+    packets.reserve(packets.size() + CountChildren(body, "packet", &node));
     for (; node; node = node->next_sibling)
     {
         if (node->name != "packet")

@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,10 @@ const char kAttributesFailed[] =
 const char kStackFailed[] =
     "[QRX.XCFG] \xB1\xEA\xC7\xA9\xD5\xBB\xB7\xD6\xC5\xE4\xD0\xC2\xBD\xE1\xB5\xE3\xCA\xA7\xB0\xDC[errno: %d]!\n";
 
+// Storage of one tree: blocks of at least kBlockSize bytes, handed out in
+// order and freed together.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
 struct StackEntry
 {
     StackEntry* older = nullptr;
@@ -41,7 +46,7 @@ struct ParseState
 {
     StackEntry* top = nullptr;
     int depth = 0;
-    XcfgNode** root = nullptr;
+    XcfgTree* tree = nullptr;
     int error = 0;
 
     ~ParseState()
@@ -58,12 +63,55 @@ struct ParseState
     }
 };
 
-// expat hands every text over as UTF-8 while the file declares ISO-8859-1:
-// each character goes back to its one byte. Stores at most kXcfgMaxText bytes
-// and says whether the text was longer; false for a character above 0xFF.
-bool StoreLatin1(std::string_view utf8, XcfgText& out, bool* cut)
+} // namespace
+
+struct XcfgBlock
 {
-    char bytes[kXcfgMaxText];
+    XcfgBlock* older = nullptr;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+};
+
+namespace {
+
+constexpr std::size_t kAlign = alignof(std::max_align_t);
+constexpr std::size_t kBlockHeader = (sizeof(XcfgBlock) + kAlign - 1) / kAlign * kAlign;
+
+// Zero-filled room for `size` bytes in the tree's storage, aligned for any
+// record of pointers and ints, or not at all for text; null when memory runs
+// out.
+void* Allocate(XcfgTree* tree, std::size_t size, std::size_t align = alignof(XcfgNode))
+{
+    XcfgBlock* block = tree->blocks;
+    std::size_t start = block ? (block->used + align - 1) / align * align : 0;
+    if (!block || start > block->capacity || block->capacity - start < size)
+    {
+        std::size_t capacity = size > kBlockSize ? size : kBlockSize;
+        void* memory = ::operator new(kBlockHeader + capacity, std::nothrow);
+        if (!memory)
+            return nullptr;
+        block = new (memory) XcfgBlock();
+        block->capacity = capacity;
+        block->older = tree->blocks;
+        tree->blocks = block;
+        start = 0;
+    }
+    void* room = reinterpret_cast<unsigned char*>(block) + kBlockHeader + start;
+    block->used = start + size;
+    std::memset(room, 0, size);
+    return room;
+}
+
+// expat hands every text over as UTF-8 while the file declares ISO-8859-1:
+// each character goes back to its one byte. Keeps at most kXcfgMaxText bytes
+// and says whether the text was longer. EILSEQ for a character above 0xFF,
+// ENOMEM when memory runs out.
+int StoreLatin1(XcfgTree* tree, std::string_view utf8, std::string_view* out, bool* cut)
+{
+    auto* bytes =
+        static_cast<char*>(Allocate(tree, utf8.size() < kXcfgMaxText ? utf8.size() : kXcfgMaxText, 1));
+    if (!bytes)
+        return ENOMEM;
     std::size_t length = 0;
     bool longer = false;
     for (std::size_t i = 0; i < utf8.size(); ++i)
@@ -72,7 +120,7 @@ bool StoreLatin1(std::string_view utf8, XcfgText& out, bool* cut)
         if (c >= 0x80)
         {
             if ((c != 0xC2 && c != 0xC3) || i + 1 >= utf8.size())
-                return false;
+                return EILSEQ;
             c = static_cast<unsigned char>(((c & 0x03) << 6) | (utf8[++i] & 0x3F));
         }
         if (length < kXcfgMaxText)
@@ -80,10 +128,10 @@ bool StoreLatin1(std::string_view utf8, XcfgText& out, bool* cut)
         else
             longer = true;
     }
-    out.Assign(std::string_view(bytes, length));
+    *out = std::string_view(bytes, length);
     if (cut)
         *cut = longer;
-    return true;
+    return 0;
 }
 
 void Fail(ParseState* state, int error, const char* line)
@@ -99,30 +147,29 @@ bool FillAttributes(ParseState* state, XcfgNode* node, const XML_Char** pairs)
         ++count;
     if (count == 0)
         return true;
-    node->attributes = new (std::nothrow) XcfgAttribute[count]();
-    if (!node->attributes)
+    void* room = Allocate(state->tree, sizeof(XcfgAttribute) * static_cast<std::size_t>(count));
+    if (!room)
     {
         Fail(state, ENOMEM, kAttributesFailed);
         return false;
     }
+    node->attributes = static_cast<XcfgAttribute*>(room);
+    for (int i = 0; i < count; ++i)
+        new (&node->attributes[i]) XcfgAttribute();
     node->attribute_count = count;
     for (int i = 0; i < count; ++i)
     {
         XcfgAttribute& attribute = node->attributes[i];
-        if (!StoreLatin1(pairs[2 * i], attribute.name, nullptr) ||
-            !StoreLatin1(pairs[2 * i + 1], attribute.value, &attribute.value_cut))
+        int error = StoreLatin1(state->tree, pairs[2 * i], &attribute.name, nullptr);
+        if (!error)
+            error = StoreLatin1(state->tree, pairs[2 * i + 1], &attribute.value, &attribute.value_cut);
+        if (error)
         {
-            state->error = EILSEQ;
+            state->error = error;
             return false;
         }
     }
     return true;
-}
-
-void FreeNode(XcfgNode* node)
-{
-    delete[] node->attributes;
-    delete node;
 }
 
 // Puts the new node where its depth says, relative to the newest entry.
@@ -130,7 +177,7 @@ void LinkNode(ParseState* state, XcfgNode* node)
 {
     if (!state->top)
     {
-        *state->root = node;
+        state->tree->root = node;
         return;
     }
     if (state->top->depth < state->depth)
@@ -149,23 +196,20 @@ void XMLCALL XcfgOnStartElement(void* data, const XML_Char* name, const XML_Char
     if (state->error)
         return;
     ++state->depth;
-    auto* node = new (std::nothrow) XcfgNode();
-    if (!node)
+    void* room = Allocate(state->tree, sizeof(XcfgNode));
+    if (!room)
         return Fail(state, ENOMEM, kNodeFailed);
-    auto* entry = new (std::nothrow) StackEntry();
-    if (!entry)
+    auto* node = new (room) XcfgNode();
+    if (int error = StoreLatin1(state->tree, name, &node->name, nullptr))
     {
-        FreeNode(node);
-        return Fail(state, ENOMEM, kStackFailed);
-    }
-    if (!StoreLatin1(name, node->name, nullptr))
-        state->error = EILSEQ;
-    if (state->error || !FillAttributes(state, node, pairs))
-    {
-        FreeNode(node);
-        delete entry;
+        state->error = error;
         return;
     }
+    if (!FillAttributes(state, node, pairs))
+        return;
+    auto* entry = new (std::nothrow) StackEntry();
+    if (!entry)
+        return Fail(state, ENOMEM, kStackFailed);
     LinkNode(state, node);
     entry->older = state->top;
     entry->node = node;
@@ -195,8 +239,8 @@ void XMLCALL XcfgOnCharacterData(void* data, const XML_Char* characters, int len
     if (text.empty())
         return;
     XcfgNode* node = state->top->node;
-    if (!StoreLatin1(text, node->text, &node->text_cut))
-        state->error = EILSEQ;
+    if (int error = StoreLatin1(state->tree, text, &node->text, &node->text_cut))
+        state->error = error;
 }
 
 struct ParserDeleter
@@ -219,7 +263,7 @@ int Parse(XcfgTree* tree, const char* label, Read read)
         return XCFG_PARSE_FAILED;
     }
     ParseState state;
-    state.root = &tree->root;
+    state.tree = tree;
     XML_SetUserData(parser.get(), &state);
     XML_SetElementHandler(parser.get(), XcfgOnStartElement, XcfgOnEndElement);
     XML_SetCharacterDataHandler(parser.get(), XcfgOnCharacterData);
@@ -312,23 +356,12 @@ int XcfgLoadBuffer(XcfgTree* tree, const char* data, std::size_t size)
 
 void XcfgFreeTree(XcfgTree* tree)
 {
-    // Children are spliced in before the next sibling, so the walk stays flat
-    // however deep the document nests.
-    XcfgNode* node = tree->root;
     tree->root = nullptr;
-    while (node)
+    while (XcfgBlock* block = tree->blocks)
     {
-        if (XcfgNode* child = node->first_child)
-        {
-            XcfgNode* last = child;
-            while (last->next_sibling)
-                last = last->next_sibling;
-            last->next_sibling = node->next_sibling;
-            node->next_sibling = child;
-        }
-        XcfgNode* next = node->next_sibling;
-        FreeNode(node);
-        node = next;
+        tree->blocks = block->older;
+        block->~XcfgBlock();
+        ::operator delete(block);
     }
 }
 
@@ -368,14 +401,14 @@ bool FindText(const XcfgNode* node, const char* name, std::string_view* text, bo
 {
     if (!name)
     {
-        *text = node->text.view();
+        *text = node->text;
         *cut = node->text_cut;
         return true;
     }
     const XcfgAttribute* attribute = FindAttribute(node, name);
     if (!attribute)
         return false;
-    *text = attribute->value.view();
+    *text = attribute->value;
     *cut = attribute->value_cut;
     return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "FixedText.h"
-
 #include <cstddef>
+#include <string_view>
 
 // A small XML tree reader on expat: a whole file becomes a tree of element
 // nodes, which answers simple queries (root name, child by a path of names,
@@ -22,19 +21,19 @@ enum XcfgResult {
 };
 
 constexpr std::size_t kXcfgMaxText = 128;  // longer names, values and texts are cut
-using XcfgText = FixedText<kXcfgMaxText + 1>;
 
+// Texts point into the tree's own storage and live as long as the tree.
 struct XcfgAttribute
 {
-    XcfgText name;
-    XcfgText value;
+    std::string_view name;
+    std::string_view value;
     bool value_cut = false;  // the value in the file was longer than kXcfgMaxText
 };
 
 struct XcfgNode
 {
-    XcfgText name;
-    XcfgText text;  // trimmed character data; the last non-blank piece
+    std::string_view name;
+    std::string_view text;  // trimmed character data; the last non-blank piece
     bool text_cut = false;
     XcfgAttribute* attributes = nullptr;  // in document order
     int attribute_count = 0;
@@ -42,10 +41,14 @@ struct XcfgNode
     XcfgNode* first_child = nullptr;
 };
 
-// The loaded document; owns its nodes and frees them when it goes.
+struct XcfgBlock;
+
+// The loaded document. Its nodes, attribute lists and texts are laid out in a
+// few large blocks that the tree owns and frees when it goes.
 struct XcfgTree
 {
     XcfgNode* root = nullptr;
+    XcfgBlock* blocks = nullptr;
 
     XcfgTree() = default;
     XcfgTree(const XcfgTree&) = delete;
@@ -58,7 +61,7 @@ struct XcfgTree
 int XcfgLoadFile(XcfgTree* tree, const char* path);
 // The same parse over bytes in memory, fed to expat in the same chunks.
 int XcfgLoadBuffer(XcfgTree* tree, const char* data, std::size_t size);
-// Frees every node and attribute list of the tree; the tree is empty after.
+// Frees everything the tree holds; the tree is empty after.
 void XcfgFreeTree(XcfgTree* tree);
 
 // 0, XCFG_INVALID or XCFG_NO_ROOT: exact comparison of the root's name.

@@ -3,6 +3,7 @@
 #include "ProtocolCodes.h"
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,6 +77,62 @@ ProjectRecord SampleProject()
     quit.ptype = "0x00000003";
     quit.fields.push_back(MakeField("Reason", "signed char", "1"));
     project.packets.push_back(quit);
+    return project;
+}
+
+ProjectRecord LargeProject(int fields, int per_packet)
+{
+    ProjectRecord project;
+    project.name = "Large";
+    project.tlv_support = 1;
+    project.tag_datatype = "unsigned short int";
+    project.length_datatype = "unsigned short int";
+    project.head.push_back(MakeField("Kind", "unsigned short int", "2", UNIT_BYTE, FIELD_PACKET_TYPE));
+    project.head.push_back(MakeField("Len", "unsigned int", "4", UNIT_BYTE, FIELD_BODY_LENGTH));
+    const int groups = per_packet * 9 / 100;  // ten fields a group; a tenth of the fields are TLV
+    const int tlv_fields = per_packet - groups * 10;
+    char text[32];
+    for (int made = 0; made < fields; made += per_packet)
+    {
+        PacketRecord& packet = project.packets.emplace_back();
+        std::snprintf(text, sizeof text, "P%d", static_cast<int>(project.packets.size()));
+        packet.name = text;
+        std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(project.packets.size()));
+        packet.ptype = text;
+        auto named = [&](const char* stem, int index, FieldRecord field) {
+            std::snprintf(text, sizeof text, "%s%d", stem, index);
+            field.name = text;
+            return field;
+        };
+        for (int g = 0; g < groups; ++g)
+        {
+            auto& f = packet.fields;
+            f.push_back(named("Count", g, MakeField("", "unsigned char", "1")));
+            FieldRecord names = named("Names", g, MakeField("", "char *", "8"));
+            names.max_number = "4";
+            names.related_count = f.back().name;
+            f.push_back(names);
+            f.push_back(named("Len", g, MakeField("", "unsigned short int", "2")));
+            FieldRecord chars = named("Text", g, MakeField("", "char []", "16"));
+            chars.attribute = ATTRIBUTE_VARIANT_LENGTH;
+            chars.variant = VARIANT_RELATED_FIELD;
+            chars.related_len = f.back().name;
+            f.push_back(chars);
+            f.push_back(named("A", g, MakeField("", "unsigned char", "2", UNIT_BIT)));
+            f.push_back(named("B", g, MakeField("", "unsigned char", "3", UNIT_BIT)));
+            f.push_back(named("C", g, MakeField("", "unsigned char", "3", UNIT_BIT)));
+            f.push_back(named("Value", g, MakeField("", "unsigned int", "4")));
+            f.push_back(named("Flag", g, MakeField("", "signed char", "1")));
+            f.push_back(named("Wide", g, MakeField("", "signed int64", "8")));
+        }
+        for (int t = 0; t < tlv_fields; ++t)
+        {
+            FieldRecord tlv = named("Opt", t, MakeField("", "unsigned int", "4", UNIT_TLV));
+            std::snprintf(text, sizeof text, "0x%04X", t + 1);
+            tlv.tag = text;
+            packet.fields.push_back(tlv);
+        }
+    }
     return project;
 }
 

@@ -14,6 +14,11 @@ FieldRecord MakeField(const char* name, const char* datatype, const char* size, 
 // fields; a packet without fields; every text and code set.
 ProjectRecord SampleProject();
 
+// A design that passes every design check, of about `fields` fields in
+// packets of `per_packet` fields: groups of counted string arrays, strings of
+// related length, bit runs and integers, each packet ending in TLV fields.
+ProjectRecord LargeProject(int fields, int per_packet);
+
 // A folder of its own under the system's temporary folder, removed with
 // everything in it when the object goes.
 class TempFolder

@@ -25,7 +25,7 @@ const XcfgNode* Child(const XcfgNode* node, const char* name)
 std::string Attribute(const XcfgNode* node, const char* name)
 {
     const XcfgAttribute* attribute = nullptr;
-    return XcfgFindAttribute(node, name, &attribute) == XCFG_OK ? attribute->value.str() : "<none>";
+    return XcfgFindAttribute(node, name, &attribute) == XCFG_OK ? std::string(attribute->value) : "<none>";
 }
 
 } // namespace
@@ -240,7 +240,7 @@ TEST(XcfgTree, RunningOutOfMemoryFailsTheLoadAndReleasesEverything)
         ASSERT_EQ(Load(tree, xml), XCFG_OK);
         calls = NothrowAllocationFailure::Calls();
     }
-    ASSERT_GE(calls, 8) << "nodes, attribute lists and stack entries";
+    ASSERT_GE(calls, 2) << "storage of the tree and stack entries";
     // Whichever allocation fails, the load says so; the sanitizer sees no leak.
     for (int failing = 0; failing < calls; ++failing)
     {
