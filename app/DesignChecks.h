@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ProtocolRecords.h"
+
+class OutputSink;
+
+// Checks the design of the project against the rules in their fixed order and
+// computes the analysis values the generators read (the project's and every
+// packet's has_tlv). It first sets to 0 has_header_length, has_body_length,
+// has_total_length, has_packet_type, header_length_index, header_has_tlv,
+// header_fixed and single_fixed_packet; a value is then written only when its
+// step is reached. The first failing rule appends its message to `output` and
+// ends the run: false. Nothing but analysis values is changed.
+bool RunDesignChecks(ProjectRecord& project, OutputSink& output);

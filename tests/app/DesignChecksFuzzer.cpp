@@ -1,0 +1,45 @@
+// Runs the design checks on every project that arbitrary bytes load as: no
+// design, however odd its numbers and names, may crash them, and a failing
+// run writes exactly one message.
+
+#include "DesignChecks.h"
+
+#include "OutputSink.h"
+#include "SolutionFile.h"
+#include "XcfgTree.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class CountingOutput : public OutputSink
+{
+public:
+    void AppendText(std::string_view text) override
+    {
+        if (text.substr(0, 6) != "Error:" || text.size() < 2 || text.substr(text.size() - 2) != "\r\n")
+            std::abort();
+        ++m_nMessages;
+    }
+    int m_nMessages = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    XcfgTree tree;
+    if (XcfgLoadBuffer(&tree, reinterpret_cast<const char*>(data), size) != XCFG_OK)
+        return 0;
+    SolutionLoad load = LoadSolutionTree(tree, "", {});
+    for (const auto& project : load.projects)
+    {
+        CountingOutput output;
+        bool passed = RunDesignChecks(*project, output);
+        if (output.m_nMessages != (passed ? 0 : 1))
+            std::abort();
+    }
+    return 0;
+}
