@@ -1,5 +1,6 @@
 #include "DesignChecks.h"
 
+#include "GeneratedNames.h"
 #include "OutputSink.h"
 #include "ProtocolCodes.h"
 
@@ -43,6 +44,28 @@ const char kPacketTypeTwice[] =
     "Error:the \"packet type\" field redefineded in the header ,please redesign your protocol!\r\n";
 const char kPacketTypeNotInteger[] =
     "Error:the \"packet type\" field's data type is not integer,please redesign your protocol!\r\n";
+
+// A header role: its flag and position among the analysis values, and its two
+// messages.
+struct RoleRule
+{
+    int type;
+    int ProjectDesign::*has;
+    int ProjectDesign::*index;  // none for the packet type
+    const char* twice;
+    const char* not_integer;
+};
+
+const RoleRule kRoleRules[] = {
+    {FIELD_HEADER_LENGTH, &ProjectDesign::has_header_length, &ProjectDesign::header_length_index,
+     kHeaderLengthTwice, kHeaderLengthNotInteger},
+    {FIELD_BODY_LENGTH, &ProjectDesign::has_body_length, &ProjectDesign::body_length_index,
+     kBodyLengthTwice, kBodyLengthNotInteger},
+    {FIELD_TOTAL_LENGTH, &ProjectDesign::has_total_length, &ProjectDesign::total_length_index,
+     kTotalLengthTwice, kTotalLengthNotInteger},
+    {FIELD_PACKET_TYPE, &ProjectDesign::has_packet_type, nullptr, kPacketTypeTwice,
+     kPacketTypeNotInteger},
+};
 
 const char kNoBodyLength[] =
     "Error:there is no \"body length\" or \"total length\" field in the header fields,can not figure "
@@ -322,16 +345,6 @@ bool IsCKeyword(std::string_view name)
                        [&](const char* keyword) { return name == keyword; });
 }
 
-// Identifiers are ASCII by the time names are compared this way.
-std::string Upper(std::string_view name)
-{
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 // ---- sizes -----------------------------------------------------------------------
 
 // The generated code counts message bits in an int.
@@ -442,7 +455,7 @@ private:
                 return Fail(list.Text(kFieldNameKeyword), names);
             if (list.packet && field.name == "head")
                 return Fail(kFieldNameReserved, names);
-            auto [earlier, fresh] = seen.emplace(Upper(field.name), i);
+            auto [earlier, fresh] = seen.emplace(UpperName(field.name), i);
             if (!fresh)
                 return Fail(list.Text(kSameFieldName), list.With(list.fields[earlier->second].name, field.name));
         }
@@ -467,7 +480,7 @@ private:
                 return Fail(kPacketNameInvalid, names);
             if (IsCKeyword(packet.name))
                 return Fail(kPacketNameKeyword, names);
-            std::string upper = Upper(packet.name);
+            std::string upper = UpperName(packet.name);
             if (upper == "HEAD" || upper == "PACKET" || upper == "TRANS" || upper == "UPACKET" ||
                 upper == "TLV_T")
                 return Fail(kPacketNameReserved, names);
@@ -489,42 +502,17 @@ private:
         for (std::size_t i = 0; i < p.head.size(); ++i)
         {
             const FieldRecord& field = p.head[i];
-            const int index = static_cast<int>(i);
-            switch (field.type)
+            for (const RoleRule& role : kRoleRules)
             {
-            case FIELD_HEADER_LENGTH:
-                if (p.has_header_length)
-                    return Fail(kHeaderLengthTwice);
-                p.has_header_length = 1;
-                p.header_length_index = index;
+                if (field.type != role.type)
+                    continue;
+                if (p.*role.has)
+                    return Fail(role.twice);
+                p.*role.has = 1;
+                if (role.index)
+                    p.*role.index = static_cast<int>(i);
                 if (IsStringField(field))
-                    return Fail(kHeaderLengthNotInteger);
-                break;
-            case FIELD_BODY_LENGTH:
-                if (p.has_body_length)
-                    return Fail(kBodyLengthTwice);
-                p.has_body_length = 1;
-                p.body_length_index = index;
-                if (IsStringField(field))
-                    return Fail(kBodyLengthNotInteger);
-                break;
-            case FIELD_TOTAL_LENGTH:
-                if (p.has_total_length)
-                    return Fail(kTotalLengthTwice);
-                p.has_total_length = 1;
-                p.total_length_index = index;
-                if (IsStringField(field))
-                    return Fail(kTotalLengthNotInteger);
-                break;
-            case FIELD_PACKET_TYPE:
-                if (p.has_packet_type)
-                    return Fail(kPacketTypeTwice);
-                p.has_packet_type = 1;
-                if (IsStringField(field))
-                    return Fail(kPacketTypeNotInteger);
-                break;
-            default:
-                break;
+                    return Fail(role.not_integer);
             }
         }
         return true;

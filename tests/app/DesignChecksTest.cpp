@@ -1,5 +1,6 @@
 #include "DesignChecks.h"
 
+#include "ModelFixtures.h"
 #include "OutputSink.h"
 #include "ProtocolCodes.h"
 
@@ -21,12 +22,7 @@ public:
 FieldRecord Int(const char* name, const char* datatype = "unsigned int", const char* size = "4",
                 int type = FIELD_NORMAL_DATA)
 {
-    FieldRecord field;
-    field.name = name;
-    field.datatype = datatype;
-    field.size = size;
-    field.type = type;
-    return field;
+    return MakeField(name, datatype, size, UNIT_BYTE, type);
 }
 
 FieldRecord Bits(const char* name, const char* size)
