@@ -190,10 +190,10 @@ const RuleText kTagInvalid = {
     "Error:the tag value of field {F} in packet {P} is invalid or too large for the tag data "
     "type,please redesign your protocol!\r\n"};
 const RuleText kIntegerSizeInvalid = {
-    "Error:the size of field {F} in header fields should be 1, 2, 4 or 8 and not larger than its "
-    "data type,please redesign your protocol!\r\n",
-    "Error:the size of field {F} in the packet {P} should be 1, 2, 4 or 8 and not larger than its "
-    "data type,please redesign your protocol!\r\n"};
+    "Error:the size of field {F} in header fields should be from 1 to the size of its data "
+    "type,please redesign your protocol!\r\n",
+    "Error:the size of field {F} in the packet {P} should be from 1 to the size of its data "
+    "type,please redesign your protocol!\r\n"};
 const RuleText kRelatedCountNotInteger = {
     "Error:the related count field of field {F} in header fields is not an integer field,please "
     "redesign your protocol!\r\n",
@@ -694,18 +694,13 @@ private:
         return true;
     }
 
-    // The generated encoders and decoders move 1, 2, 4 or 8 bytes of a
-    // byte-unit integer; more than its member holds would overrun it.
+    // A byte-unit integer takes its size in bytes on the wire (sizes other
+    // than 1, 2, 4 and 8 stay zero bytes); more than its member holds would
+    // overrun the member when decoded.
     static bool IsIntegerSizeValid(const FieldRecord& field)
     {
-        std::string_view size = field.size;
-        while (!size.empty() && size.front() == ' ')
-            size.remove_prefix(1);
-        while (!size.empty() && size.back() == ' ')
-            size.remove_suffix(1);
-        if (size != "1" && size != "2" && size != "4" && size != "8")
-            return false;
-        return size[0] - '0' <= IntegerTypeSize(field.datatype);
+        long long n = LeadingNumber(field.size);
+        return n >= 1 && n <= IntegerTypeSize(field.datatype);
     }
 
     // The largest packet type the header's packet-type field carries.

@@ -459,11 +459,12 @@ TEST(DesignChecks, RulesThatKeepGeneratedCodeSound)
          },
          "Error:the related length field of field S in header fields is not an integer field" + kRedesign},
         {"an integer larger than its type", [](ProjectRecord& p) { p.head[0].size = "2"; },
-         "Error:the size of field Kind in header fields should be 1, 2, 4 or 8 and not larger than its data type" +
+         "Error:the size of field Kind in header fields should be from 1 to the size of its data type" +
              kRedesign},
-        {"an integer of 3 bytes", [](ProjectRecord& p) { p.packets[0].fields[0].size = "3"; },
-         "Error:the size of field Id in the packet Login should be 1, 2, 4 or 8 and not larger than its data type" +
+        {"an integer of 0 bytes", [](ProjectRecord& p) { p.packets[0].fields[0].size = "0"; },
+         "Error:the size of field Id in the packet Login should be from 1 to the size of its data type" +
              kRedesign},
+        {"an integer of 3 bytes passes", [](ProjectRecord& p) { p.packets[0].fields[0].size = "3"; }, ""},
         {"an integer size with blanks passes", [](ProjectRecord& p) { p.packets[0].fields[0].size = "4 "; }, ""},
         {"a packet without a packet type", [](ProjectRecord& p) { p.packets[1].ptype = ""; },
          "Error:the packet type of packet Logout is empty" + kRedesign},
