@@ -9,6 +9,8 @@ if(WIN32)
   # ANSI build: UNICODE stays undefined on purpose.
   add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 STRICT NOMINMAX WIN32_LEAN_AND_MEAN)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Resource scripts (.rc) compile with the toolchain's windres.
+  enable_language(RC)
 endif()
 
 if(LANTROVE_SANITIZE)
