@@ -108,7 +108,8 @@ void CMemFile::GrowTo(size_t nNewCapacity)
         AfxThrowFileException(CFileException::diskFull);
     size_t nStep = m_nGrowBytes;
     nNewCapacity = std::max((nNewCapacity + nStep - 1) / nStep * nStep, m_nBufferSize * 2);
-    BYTE* lpNew = static_cast<BYTE*>(m_bOwnsBuffer ? std::realloc(m_lpBuffer, nNewCapacity) : std::malloc(nNewCapacity));
+    void* pNew = m_bOwnsBuffer ? std::realloc(m_lpBuffer, nNewCapacity) : std::malloc(nNewCapacity);
+    BYTE* lpNew = static_cast<BYTE*>(pNew);
     if (!lpNew)
         AfxThrowMemoryException();
     if (!m_bOwnsBuffer && m_nFileSize)

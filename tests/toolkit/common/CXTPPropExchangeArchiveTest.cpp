@@ -137,9 +137,10 @@ TEST(CXTPPropExchangeArchive, ValueCutShortLeavesTheVariable)
               CArchiveException::endOfFile);
     EXPECT_EQ(nValue, 5);
     int nVariant = 0;
-    EXPECT_EQ(LoadPX({1, 2, 3},
-                     [&](CXTPPropExchange* pPX) { EXPECT_FALSE(pPX->ExchangeProp("V", VT_VARIANT, &nVariant, nullptr)); }),
-              CArchiveException::none);
+    auto exchangeVariant = [&](CXTPPropExchange* pPX) {
+        EXPECT_FALSE(pPX->ExchangeProp("V", VT_VARIANT, &nVariant, nullptr));
+    };
+    EXPECT_EQ(LoadPX({1, 2, 3}, exchangeVariant), CArchiveException::none);
 }
 
 TEST(CXTPPropExchangeArchive, SchemaMarker)
