@@ -6,30 +6,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-Bytes Text(const char* text)
-{
-    return Bytes(text, text + std::strlen(text));
-}
-
-// The stored form of a new CSampleShape-family class.
-Bytes NewClass(const char* name, WORD wSchema = 23)
-{
-    Bytes tag = {0xFF, 0xFF, BYTE(wSchema), BYTE(wSchema >> 8), BYTE(std::strlen(name)), 0};
-    return Concat({tag, Text(name)});
-}
-
-} // namespace
-
 TEST(CArchive, ValuesAreLittleEndianAtTheirOwnSize)
 {
     Bytes bytes = StoreBytes([](CArchive& ar) {
@@ -130,7 +106,7 @@ TEST(CArchive, ClassesAndObjectsShareOneNumbering)
     Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &first << &second << &first; });
     // Class 1, first 2; its peer second (class by reference 0x8001) 3, whose
     // peer is first again; then second and first by reference.
-    Bytes expected = Concat({NewClass("CSampleShape"), {7, 0, 0, 0},
+    Bytes expected = Concat({NewClassTag("CSampleShape"), {7, 0, 0, 0},
                              {0x01, 0x80}, {8, 0, 0, 0}, {0x02, 0x00},
                              {0x03, 0x00}, {0x02, 0x00}});
     EXPECT_EQ(bytes, expected);
@@ -159,7 +135,7 @@ TEST(CArchive, LargeNumbersUseTheLongTag)
             ar.MapObject(&fillers[i]);
         ar << &first << &second << &first;
     });
-    Bytes expected = Concat({NewClass("CSampleShape"), {0, 0, 0, 0, 0, 0},
+    Bytes expected = Concat({NewClassTag("CSampleShape"), {0, 0, 0, 0, 0, 0},
                              {0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80}, {0, 0, 0, 0, 0, 0},
                              {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00}});
     EXPECT_EQ(bytes, expected);
@@ -187,17 +163,17 @@ TEST(CArchive, BadClassTagsAreRefusedWithoutLeaks)
         int cause;
     };
     const Case cases[] = {
-        {"unknown class", NewClass("CNoSuchClass"), nullptr, CArchiveException::badClass},
-        {"not derived", Concat({NewClass("CSampleShape"), {1, 0, 0, 0, 0, 0}}), RUNTIME_CLASS(CSampleCircle),
+        {"unknown class", NewClassTag("CNoSuchClass"), nullptr, CArchiveException::badClass},
+        {"not derived", Concat({NewClassTag("CSampleShape"), {1, 0, 0, 0, 0, 0}}), RUNTIME_CLASS(CSampleCircle),
          CArchiveException::badClass},
-        {"not serialisable", NewClass("CSampleDynamic"), nullptr, CArchiveException::badClass},
-        {"fixed schema differs", NewClass("CSampleFixed", 3), nullptr, CArchiveException::badSchema},
+        {"not serialisable", NewClassTag("CSampleDynamic"), nullptr, CArchiveException::badClass},
+        {"fixed schema differs", NewClassTag("CSampleFixed", 3), nullptr, CArchiveException::badSchema},
         {"class reference to nothing", {0x05, 0x80}, nullptr, CArchiveException::badIndex},
         {"object reference to nothing", {0x09, 0x00}, nullptr, CArchiveException::badIndex},
-        {"object reference to a class", Concat({NewClass("CSampleFixed", 2), {0x01, 0x00}}), nullptr,
+        {"object reference to a class", Concat({NewClassTag("CSampleFixed", 2), {0x01, 0x00}}), nullptr,
          CArchiveException::badIndex},
         {"cut short in the name", Bytes{0xFF, 0xFF, 23, 0, 12, 0, 'C'}, nullptr, CArchiveException::endOfFile},
-        {"cut short in the object", Concat({NewClass("CSampleShape"), {1, 0}}), nullptr,
+        {"cut short in the object", Concat({NewClassTag("CSampleShape"), {1, 0}}), nullptr,
          CArchiveException::endOfFile},
     };
     for (const Case& c : cases)
@@ -222,7 +198,7 @@ TEST(CArchive, ClassTagsAlone)
         ar.WriteClass(RUNTIME_CLASS(CSampleCircle));
         ar.WriteClass(RUNTIME_CLASS(CSampleCircle));
     });
-    EXPECT_EQ(bytes, Concat({NewClass("CSampleCircle"), {0x01, 0x80}}));
+    EXPECT_EQ(bytes, Concat({NewClassTag("CSampleCircle"), {0x01, 0x80}}));
     UINT nSchema = 0;
     CRuntimeClass* pClasses[2] = {};
     EXPECT_EQ(LoadBytes(bytes,

@@ -2,6 +2,21 @@
 
 #include <cstring>
 
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes NewClassTag(const char* lpszName, WORD wSchema)
+{
+    size_t nLength = std::strlen(lpszName);
+    Bytes tag = {0xFF, 0xFF, BYTE(wSchema), BYTE(wSchema >> 8), BYTE(nLength), BYTE(nLength >> 8)};
+    return Concat({tag, Bytes(lpszName, lpszName + nLength)});
+}
+
 Bytes StoreBytes(const std::function<void(CArchive&)>& store)
 {
     CMemFile file;
@@ -65,11 +80,25 @@ IMPLEMENT_DYNAMIC(CSampleDynamic, CObject)
 CSampleShape::CSampleShape()
 {
     ++s_nLive;
+    Live().insert(this);
 }
 
 CSampleShape::~CSampleShape()
 {
     --s_nLive;
+    Live().erase(this);
+}
+
+std::set<CSampleShape*>& CSampleShape::Live()
+{
+    static std::set<CSampleShape*> s_live;
+    return s_live;
+}
+
+void CSampleShape::DeleteAll()
+{
+    while (!Live().empty())
+        delete *Live().begin();
 }
 
 void CSampleShape::Serialize(CArchive& ar)

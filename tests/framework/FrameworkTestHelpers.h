@@ -5,9 +5,15 @@
 #include "CMemFile.h"
 
 #include <functional>
+#include <initializer_list>
+#include <set>
 #include <vector>
 
 typedef std::vector<BYTE> Bytes;
+
+Bytes Concat(std::initializer_list<Bytes> parts);
+// The stored form of a class not written before in the stream.
+Bytes NewClassTag(const char* lpszName, WORD wSchema = 23);
 
 // What a storing archive over a memory file wrote.
 Bytes StoreBytes(const std::function<void(CArchive&)>& store);
@@ -23,7 +29,7 @@ int FileCause(const std::function<void()>& fn);
 
 // Serialisable sample classes: a versionable shape (schema 23) with a
 // derived circle, a class with a fixed schema 2, and a class that is only
-// dynamic. Each counts its live objects.
+// dynamic. Shapes keep track of their live objects.
 class CSampleShape : public CObject
 {
     DECLARE_SERIAL(CSampleShape)
@@ -33,10 +39,16 @@ public:
     ~CSampleShape() override;
     void Serialize(CArchive& ar) override;
 
+    // Deletes every shape still alive (what a failed load left behind).
+    static void DeleteAll();
+
     static int s_nLive;
     LONG m_nValue = 0;
     UINT m_nLoadedSchema = 0;
     CSampleShape* m_pPeer = nullptr;  // not owned; serialised as a reference
+
+private:
+    static std::set<CSampleShape*>& Live();
 };
 
 class CSampleCircle : public CSampleShape

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -27,22 +26,6 @@ int LoadPX(const Bytes& bytes, const ExchangeFn& exchange)
         CXTPPropExchangeArchive px(ar);
         exchange(&px);
     });
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-Bytes ShapeClass()
-{
-    const char name[] = "CSampleShape";
-    Bytes tag = {0xFF, 0xFF, 23, 0, sizeof(name) - 1, 0};
-    tag.insert(tag.end(), name, name + sizeof(name) - 1);
-    return tag;
 }
 
 // Every value kind of one owner, in one order.
@@ -252,7 +235,7 @@ TEST(CXTPPropExchangeArchive, ObjectsShareTheArchiveNumbering)
     });
     // The class once, then a 2-byte back reference; the objects get numbers
     // 2 and 3, so the framework reference to the second object is 3.
-    Bytes expected = Concat({ShapeClass(), {1, 0, 0, 0}, {0x01, 0x80}, {2, 0, 0, 0}, {0x03, 0x00}});
+    Bytes expected = Concat({NewClassTag("CSampleShape"), {1, 0, 0, 0}, {0x01, 0x80}, {2, 0, 0, 0}, {0x03, 0x00}});
     EXPECT_EQ(bytes, expected);
 
     std::unique_ptr<CObject> pLoaded[2];
@@ -281,7 +264,7 @@ TEST(CXTPPropExchangeArchive, ObjectsShareTheArchiveNumbering)
 
 TEST(CXTPPropExchangeArchive, ClassOutsideTheExpectedOneIsRefused)
 {
-    Bytes bytes = Concat({ShapeClass(), {1, 0, 0, 0}});
+    Bytes bytes = Concat({NewClassTag("CSampleShape"), {1, 0, 0, 0}});
     int nLive = CSampleShape::s_nLive;
     EXPECT_EQ(LoadPX(bytes,
                      [](CXTPPropExchange* pPX) {
