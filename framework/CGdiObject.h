@@ -1,8 +1,13 @@
 #pragma once
 
 #include "CObject.h"
+#include "CRect.h"
 
-// Holds one GDI object handle and deletes it with itself.
+class CDC;
+
+// Holds one GDI object handle and deletes it with itself. FromHandle wraps
+// a handle the caller does not own in a temporary object of the class that
+// matches the handle's object type (see CHandleMap).
 class CGdiObject : public CObject
 {
     DECLARE_DYNAMIC(CGdiObject)
@@ -11,14 +16,57 @@ public:
     CGdiObject() = default;
     ~CGdiObject() override;
 
+    static CGdiObject* FromHandle(HGDIOBJ hObject);
+
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
     // The object must hold nothing; FALSE for a null handle.
     BOOL Attach(HGDIOBJ hObject);
     HGDIOBJ Detach();
     BOOL DeleteObject();
     int GetObject(int nCount, LPVOID lpObject) const;
+    BOOL CreateStockObject(int nIndex);
 
     HGDIOBJ m_hObject = nullptr;
+};
+
+class CPen : public CGdiObject
+{
+    DECLARE_DYNAMIC(CPen)
+
+public:
+    CPen() = default;
+    CPen(int nPenStyle, int nWidth, COLORREF crColor);
+
+    static CPen* FromHandle(HPEN hPen);
+    operator HPEN() const { return static_cast<HPEN>(m_hObject); }  // NOLINT: implicit by design
+
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+};
+
+class CBrush : public CGdiObject
+{
+    DECLARE_DYNAMIC(CBrush)
+
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF crColor);
+
+    static CBrush* FromHandle(HBRUSH hBrush);
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT: implicit by design
+
+    BOOL CreateSolidBrush(COLORREF crColor);
+};
+
+class CFont : public CGdiObject
+{
+    DECLARE_DYNAMIC(CFont)
+
+public:
+    static CFont* FromHandle(HFONT hFont);
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT: implicit by design
+
+    BOOL CreateFontIndirect(const LOGFONTA* lpLogFont);
+    int GetLogFont(LOGFONTA* pLogFont) const { return GetObject(sizeof(LOGFONTA), pLogFont); }
 };
 
 class CBitmap : public CGdiObject
@@ -26,7 +74,22 @@ class CBitmap : public CGdiObject
     DECLARE_DYNAMIC(CBitmap)
 
 public:
+    static CBitmap* FromHandle(HBITMAP hBitmap);
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT: implicit by design
 
+    BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
+    BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     int GetBitmap(BITMAP* pBitMap) const { return GetObject(sizeof(BITMAP), pBitMap); }
+};
+
+class CRgn : public CGdiObject
+{
+    DECLARE_DYNAMIC(CRgn)
+
+public:
+    static CRgn* FromHandle(HRGN hRgn);
+    operator HRGN() const { return static_cast<HRGN>(m_hObject); }  // NOLINT: implicit by design
+
+    BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
+    BOOL CreateRectRgnIndirect(LPCRECT lpRect);
 };
