@@ -1,0 +1,9 @@
+#pragma once
+
+// Resource ids of the toolkit's own resources (XTPResources.rc).
+#define XTP_IDC_DRAGCOPY 9308
+#define XTP_IDC_DRAGMOVE 9309
+#define XTP_IDC_DRAGNONE 9311
+#define XTP_IDC_SPLITH 9970
+#define XTP_IDC_SPLITV 9971
+#define XTP_IDC_HAND 9973
