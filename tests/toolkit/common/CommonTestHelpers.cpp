@@ -110,3 +110,81 @@ std::vector<BYTE> MakePng(int width, int height, int nBitDepth, int nColorType,
     AppendChunk(png, "IEND", {});
     return png;
 }
+
+#ifdef _WIN32
+#include "XTPBitmapFunctions.h"
+
+CTestCanvas::CTestCanvas(int cx, int cy, COLORREF clrFill) : m_cx(cx)
+{
+    BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    m_bitmap.Attach(::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                       reinterpret_cast<void**>(&m_pBits), nullptr, 0));
+    m_dc.CreateCompatibleDC(nullptr);
+    m_hOldBitmap = ::SelectObject(m_dc.m_hDC, m_bitmap.m_hObject);
+    Fill(clrFill);
+}
+
+CTestCanvas::~CTestCanvas()
+{
+    ::SelectObject(m_dc.m_hDC, m_hOldBitmap);
+}
+
+void CTestCanvas::Fill(COLORREF clr)
+{
+    BITMAP bm = {};
+    m_bitmap.GetBitmap(&bm);
+    m_dc.FillSolidRect(0, 0, bm.bmWidth, bm.bmHeight, clr);
+}
+
+COLORREF CTestCanvas::Pixel(int x, int y)
+{
+    return m_dc.GetPixel(x, y);
+}
+
+BYTE CTestCanvas::Alpha(int x, int y)
+{
+    ::GdiFlush();
+    return m_pBits[(static_cast<size_t>(y) * m_cx + x) * 4 + 3];
+}
+
+HBITMAP MakeAlphaBitmap(int cx, int cy, const std::function<DWORD(int x, int y)>& pixel)
+{
+    std::vector<BYTE> bits(static_cast<size_t>(cx) * cy * 4);
+    for (int y = 0; y < cy; ++y)
+    {
+        for (int x = 0; x < cx; ++x)
+        {
+            DWORD argb = pixel(x, y);
+            for (int c = 0; c < 4; ++c)
+                bits[(static_cast<size_t>(y) * cx + x) * 4 + c] = static_cast<BYTE>(argb >> (8 * c));
+        }
+    }
+    return CreateBitmapFromPixels32(bits, CSize(cx, cy));
+}
+
+HICON MakeIcon(int cx, int cy, const std::function<COLORREF(int x, int y)>& colour,
+               const std::function<bool(int x, int y)>& opaque)
+{
+    HBITMAP hColor = MakeAlphaBitmap(cx, cy, [&](int x, int y) {
+        COLORREF clr = colour(x, y);
+        return static_cast<DWORD>(GetBValue(clr) | (GetGValue(clr) << 8) | (GetRValue(clr) << 16));
+    });
+    // One bit per pixel, rows padded to 16 bits: 1 is transparent.
+    int nStride = ((cx + 15) / 16) * 2;
+    std::vector<BYTE> mask(static_cast<size_t>(nStride) * cy, 0);
+    for (int y = 0; y < cy; ++y)
+    {
+        for (int x = 0; x < cx; ++x)
+        {
+            if (!opaque(x, y))
+                mask[static_cast<size_t>(y) * nStride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+    }
+    HBITMAP hMask = ::CreateBitmap(cx, cy, 1, 1, mask.data());
+    ICONINFO info = {TRUE, 0, 0, hMask, hColor};
+    HICON hIcon = ::CreateIconIndirect(&info);
+    ::DeleteObject(hColor);
+    ::DeleteObject(hMask);
+    return hIcon;
+}
+#endif

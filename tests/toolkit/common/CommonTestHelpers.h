@@ -34,3 +34,39 @@ struct PngChunk
 };
 std::vector<BYTE> MakePng(int width, int height, int nBitDepth, int nColorType,
                           const std::vector<std::vector<BYTE>>& rows, const std::vector<PngChunk>& chunks = {});
+
+#ifdef _WIN32
+#include "CDC.h"
+
+#include <functional>
+
+// A 32-bit top-down DIB section selected into a memory DC, for drawing
+// and reading the pixels back.
+class CTestCanvas
+{
+public:
+    CTestCanvas(int cx, int cy, COLORREF clrFill = RGB(0xFF, 0xFF, 0xFF));
+    ~CTestCanvas();
+    CTestCanvas(const CTestCanvas&) = delete;
+    CTestCanvas& operator=(const CTestCanvas&) = delete;
+
+    CDC* operator->() { return &m_dc; }
+    CDC* GetDC() { return &m_dc; }
+    void Fill(COLORREF clr);
+    COLORREF Pixel(int x, int y);
+    BYTE Alpha(int x, int y);
+
+private:
+    CDC m_dc;
+    CBitmap m_bitmap;
+    BYTE* m_pBits = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+    int m_cx;
+};
+
+// A 32-bit bitmap whose pixel (x, y) is pixel(x, y) as 0xAARRGGBB.
+HBITMAP MakeAlphaBitmap(int cx, int cy, const std::function<DWORD(int x, int y)>& pixel);
+// An icon of the colour, opaque where opaque(x, y) holds.
+HICON MakeIcon(int cx, int cy, const std::function<COLORREF(int x, int y)>& colour,
+               const std::function<bool(int x, int y)>& opaque);
+#endif

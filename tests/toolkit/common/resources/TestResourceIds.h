@@ -14,3 +14,5 @@
 #define IDR_HTML_EMPTY 9601
 #define IDR_PNG_ALPHA 9700
 #define IDR_PNG_NINE_BYTES 9701
+#define IDB_STRIP32 9800       // three 16 x 16 images with alpha
+#define IDB_SHORT32 9801       // a 32-bit header without all of its pixels
