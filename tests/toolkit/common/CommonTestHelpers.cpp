@@ -165,8 +165,10 @@ HBITMAP MakeAlphaBitmap(int cx, int cy, const std::function<DWORD(int x, int y)>
 HICON MakeIcon(int cx, int cy, const std::function<COLORREF(int x, int y)>& colour,
                const std::function<bool(int x, int y)>& opaque)
 {
+    // The colour is black where the icon is transparent, so that drawing
+    // leaves the background there.
     HBITMAP hColor = MakeAlphaBitmap(cx, cy, [&](int x, int y) {
-        COLORREF clr = colour(x, y);
+        COLORREF clr = opaque(x, y) ? colour(x, y) : 0;
         return static_cast<DWORD>(GetBValue(clr) | (GetGValue(clr) << 8) | (GetRValue(clr) << 16));
     });
     // One bit per pixel, rows padded to 16 bits: 1 is transparent.
