@@ -45,7 +45,11 @@ function(lantrove_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  # Judged by GoogleTest's summary, not only the exit code: a Windows test
+  # program that dies under Wine (a stack overflow in a window procedure)
+  # can end with code 0 before printing it.
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
+                       PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 endfunction()
 
 # lantrove_benchmark(<name> SOURCES <files...> LIBS <targets...>)

@@ -1,8 +1,54 @@
 #pragma once
 
+#include "AfxMessageMap.h"
 #include "CObject.h"
 
 #include <atomic>
+
+#ifdef _WIN32
+#include <unknwn.h>
+
+// Interface maps: a class that exposes COM interfaces names, per interface
+// id, the member object (an interface part) that implements it. Every part
+// forwards AddRef, Release and QueryInterface to its command target, so the
+// object has one reference count and one identity:
+//
+//     BEGIN_INTERFACE_MAP(CMyBar, CWnd)
+//         INTERFACE_PART(CMyBar, IID_IAccessible, m_xAccessible)
+//     END_INTERFACE_MAP()
+struct AFX_INTERFACEMAP_ENTRY
+{
+    const IID* piid;                        // null ends the table
+    void* (*pfnGetPart)(CCmdTarget* pTarget);
+};
+
+struct AFX_INTERFACEMAP
+{
+    const AFX_INTERFACEMAP* (*pfnGetBaseMap)();
+    const AFX_INTERFACEMAP_ENTRY* pEntries;
+};
+
+#define DECLARE_INTERFACE_MAP()                        \
+protected:                                              \
+    static const AFX_INTERFACEMAP* GetThisInterfaceMap(); \
+    const AFX_INTERFACEMAP* GetInterfaceMap() const override;
+
+#define BEGIN_INTERFACE_MAP(theClass, baseClass)                                                  \
+    const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const { return GetThisInterfaceMap(); }   \
+    const AFX_INTERFACEMAP* theClass::GetThisInterfaceMap()                                      \
+    {                                                                                             \
+        typedef baseClass TheBaseClass;                                                           \
+        static const AFX_INTERFACEMAP_ENTRY s_entries[] = {
+
+#define INTERFACE_PART(theClass, iid, memberName) \
+    {&(iid), [](CCmdTarget* pTarget) -> void* { return &static_cast<theClass*>(pTarget)->memberName; }},
+
+#define END_INTERFACE_MAP()                                                                    \
+    {nullptr, nullptr}};                                                                        \
+        static const AFX_INTERFACEMAP s_map = {&TheBaseClass::GetThisInterfaceMap, s_entries};  \
+        return &s_map;                                                                          \
+    }
+#endif
 
 // The base of objects that take commands and of the framework's shared,
 // reference-counted objects. A new object holds one reference; the last
@@ -19,8 +65,31 @@ public:
     DWORD InternalAddRef();
     DWORD InternalRelease();
 
+    // Routes a command (nCode's high word 0 or WM_COMMAND), a notification
+    // (high word WM_NOTIFY, pExtra an AFX_NOTIFY) or a reflected kind to this
+    // object's message map. With pHandlerInfo, only tells whether a handler
+    // exists and fills the record. TRUE when handled.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+#ifdef _WIN32
+    // The COM side: the interface part for iid (IUnknown gives the object's
+    // identity, the first part of its most derived map), reference counted.
+    DWORD ExternalAddRef() { return InternalAddRef(); }
+    DWORD ExternalRelease() { return InternalRelease(); }
+    HRESULT ExternalQueryInterface(REFIID iid, void** ppvObj);
+    // The part for iid without counting a reference, or null.
+    void* GetInterface(REFIID iid);
+#endif
+
 protected:
     virtual void OnFinalRelease();
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    virtual const AFX_MSGMAP* GetMessageMap() const;
+#ifdef _WIN32
+    static const AFX_INTERFACEMAP* GetThisInterfaceMap();
+    virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+#endif
 
 private:
     std::atomic<LONG> m_dwRef{1};

@@ -44,3 +44,9 @@ HINSTANCE AfxFindStringResourceHandle(UINT nID)
     // Strings are stored in blocks of 16, block n + 1 holding ids 16n to 16n + 15.
     return AfxFindResourceHandle(MAKEINTRESOURCEA((nID >> 4) + 1), RT_STRING);
 }
+
+BOOL AfxInitRichEdit()
+{
+    static const HMODULE s_hRichEdit = ::LoadLibraryA("RICHED32.DLL");
+    return s_hRichEdit != nullptr;
+}

@@ -24,3 +24,7 @@ void AfxSetResourceHandle(HINSTANCE hInstResource);
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 // The same for the string table block that holds string nID.
 HINSTANCE AfxFindStringResourceHandle(UINT nID);
+
+// Loads "RICHED32.DLL", which rich-edit windows need, once per process; it
+// stays loaded. TRUE when it is there.
+BOOL AfxInitRichEdit();

@@ -1,7 +1,12 @@
 #include "CWnd.h"
 
 #include "CDC.h"
+#include "CException.h"
 #include "CHandleMap.h"
+#include "CModuleState.h"
+#include "CThreadState.h"
+#include "CWinThread.h"
+#include "AfxWindowMessages.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -14,27 +19,367 @@ CWnd* NewTemporaryWindow(HWND hWnd)
     return pWnd;
 }
 
+WNDPROC GetWindowProc(HWND hWnd)
+{
+    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+}
+
+WNDPROC SetWindowProc(HWND hWnd, WNDPROC pfnProc)
+{
+    return reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnProc)));
+}
+
+// Windows the system makes by itself on a thread's first window (the input
+// method's) must not take the object waiting to be attached.
+BOOL IsInputMethodWindow(HWND hWnd)
+{
+    char szClass[32] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    return lstrcmpiA(szClass, "IME") == 0 || lstrcmpiA(szClass, "MSCTFIME UI") == 0;
+}
+
+void HookWindowCreate(CWnd* pWnd)
+{
+    CThreadState* pState = AfxGetThreadState();
+    if (!pState->m_hHookCbtFilter)
+        pState->m_hHookCbtFilter = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
+    ++pState->m_nCreateDepth;
+    pState->m_pWndInit = pWnd;
+}
+
+// Ends one creation; the hook goes with the outermost one. A window made
+// while another is being created must not take an object still waiting.
+void UnhookWindowCreate()
+{
+    CThreadState* pState = AfxGetThreadState();
+    pState->m_pWndInit = nullptr;
+    if (--pState->m_nCreateDepth == 0 && pState->m_hHookCbtFilter)
+    {
+        ::UnhookWindowsHookEx(pState->m_hHookCbtFilter);
+        pState->m_hHookCbtFilter = nullptr;
+    }
+}
+
+// The previous procedure of a window whose object has left, for a window
+// still routed through AfxWndProc.
+LRESULT CallPassThrough(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    CThreadState* pState = AfxGetThreadState();
+    auto it = pState->m_passThrough.find(hWnd);
+    if (it == pState->m_passThrough.end())
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    WNDPROC pfnPrevious = it->second;
+    if (nMsg == WM_NCDESTROY)
+        pState->m_passThrough.erase(it);
+    return ::CallWindowProcA(pfnPrevious, hWnd, nMsg, wParam, lParam);
+}
+
+BOOL IsControlColorMessage(UINT message)
+{
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}
+
 } // namespace
+
+LRESULT CALLBACK AfxCbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    CThreadState* pState = AfxGetThreadState();
+    HWND hWnd = reinterpret_cast<HWND>(wParam);
+    if (nCode == HCBT_CREATEWND && pState->m_pWndInit && !IsInputMethodWindow(hWnd))
+    {
+        // Only the first window of this creation: windows made while it is
+        // being created (a combo box's list and edit) keep their own way.
+        CWnd* pWndInit = pState->m_pWndInit;
+        pState->m_pWndInit = nullptr;
+        pWndInit->Attach(hWnd);
+        try
+        {
+            pWndInit->PreSubclassWindow();
+        }
+        catch (...)
+        {
+            MSG msg = {hWnd, WM_CREATE, 0, 0, 0, {0, 0}};
+            AfxProcessWndProcException(msg);
+        }
+        WNDPROC pfnPrevious = SetWindowProc(hWnd, &AfxWndProc);
+        if (pfnPrevious != &AfxWndProc)
+            pWndInit->m_pfnSuper = pfnPrevious;
+    }
+    return ::CallNextHookEx(pState->m_hHookCbtFilter, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return CallPassThrough(hWnd, nMsg, wParam, lParam);
+    return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    CThreadState* pState = AfxGetThreadState();
+    MSG saved = pState->m_lastSentMsg;
+    pState->m_lastSentMsg = {hWnd, nMsg, wParam, lParam, 0, {0, 0}};
+    LRESULT lResult = 0;
+    try
+    {
+        lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+    }
+    catch (...)
+    {
+        lResult = AfxProcessWndProcException(pState->m_lastSentMsg);
+    }
+    if (nMsg == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd)
+        pWnd->OnFinalDestroy();
+    pState->m_lastSentMsg = saved;
+    return lResult;
+}
+
+CWnd::~CWnd()
+{
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+    {
+        if (!::DestroyWindow(m_hWnd))
+            Detach();
+    }
+}
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     return AfxGetHandleMapState()->m_windows.FromHandle(hWnd, &NewTemporaryWindow);
 }
 
-BOOL CWnd::Attach(HWND hWnd)
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    return hWnd ? AfxGetHandleMapState()->m_windows.LookupPermanent(hWnd) : nullptr;
+}
+
+BOOL CWnd::Attach(HWND hWndNew)
 {
     ASSERT(m_hWnd == nullptr);
-    if (!hWnd)
+    if (!hWndNew)
         return FALSE;
-    m_hWnd = hWnd;
+    m_hWnd = hWndNew;
+    AfxGetHandleMapState()->m_windows.SetPermanent(hWndNew, this);
     return TRUE;
 }
 
 HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
+    if (!hWnd)
+        return nullptr;
+    AfxGetHandleMapState()->m_windows.RemovePermanent(hWnd, this);
+    // The window still runs through AfxWndProc: it keeps reaching its
+    // previous procedure without us.
+    if (m_pfnSuper && ::IsWindow(hWnd))
+        AfxGetThreadState()->m_passThrough[hWnd] = m_pfnSuper;
+    m_pfnSuper = nullptr;
     m_hWnd = nullptr;
     return hWnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!::IsWindow(hWnd) || FromHandlePermanent(hWnd) || !Attach(hWnd))
+        return FALSE;
+    PreSubclassWindow();
+    CThreadState* pState = AfxGetThreadState();
+    auto it = pState->m_passThrough.find(hWnd);
+    if (it != pState->m_passThrough.end())
+    {
+        // Our procedure is still in the chain, passing messages on for an
+        // earlier object: this object takes its place there. A second copy
+        // on top would call itself through the procedures in between.
+        m_pfnSuper = it->second;
+        pState->m_passThrough.erase(it);
+        return TRUE;
+    }
+    m_pfnSuper = SetWindowProc(hWnd, &AfxWndProc);
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    HWND hWndControl = ::GetDlgItem(SafeHwnd(pParent), static_cast<int>(nID));
+    return hWndControl && SubclassWindow(hWndControl);
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    if (m_pfnSuper && GetWindowProc(m_hWnd) == &AfxWndProc)
+    {
+        SetWindowProc(m_hWnd, m_pfnSuper);
+        m_pfnSuper = nullptr;
+    }
+    return Detach();
+}
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, LPVOID lpParam)
+{
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, lpParam);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
+{
+    HMENU hMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : nullptr;
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, SafeHwnd(pParentWnd), hMenu, lpParam);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
+{
+    ASSERT(m_hWnd == nullptr);
+    CREATESTRUCTA cs = {lpParam,  AfxGetInstanceHandle(), nIDorHMenu,    hWndParent, nHeight, nWidth, y, x,
+                        static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
+    if (!PreCreateWindow(cs))
+    {
+        PostNcDestroy();
+        return FALSE;
+    }
+    HookWindowCreate(this);
+    HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                  cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    UnhookWindowCreate();
+    return hWnd != nullptr;
+}
+
+BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
+{
+    ASSERT(m_hWnd == nullptr);
+    // The dialog procedure only lets the dialog manager set the focus; the
+    // messages themselves reach the object through AfxWndProc.
+    DLGPROC pfnDialog = [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; };
+    HookWindowCreate(this);
+    HWND hWnd = ::CreateDialogIndirectParamA(hInst ? hInst : AfxGetInstanceHandle(), lpDialogTemplate,
+                                             SafeHwnd(pParentWnd), pfnDialog, 0);
+    UnhookWindowCreate();
+    return hWnd != nullptr;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    HWND hWnd = m_hWnd;
+    if (!hWnd)
+        return FALSE;
+    BOOL bPermanent = FromHandlePermanent(hWnd) == this;
+    BOOL bResult = ::DestroyWindow(hWnd);
+    // A window that was only attached never saw WM_NCDESTROY through us.
+    // Ask the map, not the object: PostNcDestroy may have deleted it.
+    if (bPermanent && FromHandlePermanent(hWnd) == this)
+        Detach();
+    return bResult;
+}
+
+void CWnd::OnFinalDestroy()
+{
+    AfxGetHandleMapState()->m_windows.RemovePermanent(m_hWnd, this);
+    m_pfnSuper = nullptr;
+    m_hWnd = nullptr;
+    PostNcDestroy();
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) const
+{
+    SendMessageToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
+}
+
+void CWnd::SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
+                                    BOOL bOnlyPerm)
+{
+    for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild; hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT))
+    {
+        if (!bOnlyPerm)
+            ::SendMessageA(hWndChild, message, wParam, lParam);
+        else if (CWnd* pWnd = FromHandlePermanent(hWndChild))
+            AfxCallWndProc(pWnd, hWndChild, message, wParam, lParam);
+        if (bDeep && ::GetTopWindow(hWndChild))
+            SendMessageToDescendants(hWndChild, message, wParam, lParam, bDeep, bOnlyPerm);
+    }
+}
+
+LRESULT CWnd::Default()
+{
+    const MSG& msg = AfxGetThreadState()->m_lastSentMsg;
+    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd))
+    {
+        CWnd* pWnd = FromHandlePermanent(hWnd);
+        if (pWnd && pWnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (hWnd == hWndStop)
+            break;
+    }
+    return FALSE;
+}
+
+CWnd* CWnd::GetParentOwner() const
+{
+    return FromHandle(AfxGetParentOwner(m_hWnd));
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    HWND hWnd = m_hWnd;
+    while (hWnd && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+    {
+        HWND hWndParent = ::GetParent(hWnd);
+        if (!hWndParent)
+            break;
+        hWnd = hWndParent;
+    }
+    return FromHandle(hWnd);
+}
+
+CWnd* CWnd::GetTopLevelOwner() const
+{
+    HWND hWnd = m_hWnd;
+    for (HWND hWndNext = hWnd ? AfxGetParentOwner(hWnd) : nullptr; hWndNext; hWndNext = AfxGetParentOwner(hWnd))
+        hWnd = hWndNext;
+    return FromHandle(hWnd);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    return ::SetWindowPos(m_hWnd, SafeHwnd(pWndInsertAfter), x, y, cx, cy, nFlags);
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
+{
+    ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                 bRepaint);
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    DWORD dwStyle = GetStyle();
+    DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
+    if (dwStyle == dwNewStyle)
+        return FALSE;
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(dwNewStyle));
+    if (nFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    DWORD dwStyle = GetExStyle();
+    DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
+    if (dwStyle == dwNewStyle)
+        return FALSE;
+    ::SetWindowLongA(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(dwNewStyle));
+    if (nFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    return TRUE;
 }
 
 void CWnd::ScreenToClient(LPRECT lpRect) const
@@ -47,14 +392,189 @@ void CWnd::ClientToScreen(LPRECT lpRect) const
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(lpRect), 2);
 }
 
+void CWnd::GetWindowText(CString& rString) const
+{
+    int nLength = ::GetWindowTextLengthA(m_hWnd);
+    ::GetWindowTextA(m_hWnd, rString.GetBufferSetLength(nLength), nLength + 1);
+    rString.ReleaseBuffer();
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->GetSafeHandle() : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+}
+
 CDC* CWnd::GetDC()
 {
     return CDC::FromHandle(::GetDC(m_hWnd));
 }
 
+CDC* CWnd::GetWindowDC()
+{
+    return CDC::FromHandle(::GetWindowDC(m_hWnd));
+}
+
 int CWnd::ReleaseDC(CDC* pDC)
 {
     return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
+}
+
+BOOL CWnd::EnableToolTips(BOOL bEnable)
+{
+    if (bEnable)
+        m_nFlags |= WF_TOOLTIPS;
+    else
+        m_nFlags &= ~WF_TOOLTIPS;
+    return TRUE;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    HWND hWndChild = ::ChildWindowFromPointEx(m_hWnd, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!hWndChild || hWndChild == m_hWnd)
+        return -1;
+    INT_PTR nHit = ::GetDlgCtrlID(hWndChild);
+    if (pTI && pTI->cbSize >= TTTOOLINFOA_V1_SIZE)
+    {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = reinterpret_cast<UINT_PTR>(hWndChild);
+        pTI->uFlags |= TTF_IDISHWND | TTF_CENTERTIP;
+        pTI->lpszText = LPSTR_TEXTCALLBACKA;
+    }
+    return nHit;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    if (!OnWndMsg(message, wParam, lParam, &lResult))
+        lResult = DefWindowProc(message, wParam, lParam);
+    return lResult;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND)
+    {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *pResult = 1;
+        return TRUE;
+    }
+    if (message == WM_NOTIFY)
+        return lParam && OnNotify(wParam, lParam, pResult);
+    if (IsControlColorMessage(message))
+    {
+        HWND hWndChild = reinterpret_cast<HWND>(lParam);
+        CWnd* pChild = FromHandlePermanent(hWndChild);
+        if (pChild && hWndChild != m_hWnd && pChild->OnChildNotify(message, wParam, lParam, pResult))
+            return TRUE;
+    }
+    const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), message);
+    return pEntry && pEntry->pfnCall(this, wParam, lParam, pResult);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT nID = LOWORD(wParam);
+    HWND hWndCtrl = reinterpret_cast<HWND>(lParam);
+    int nCode = HIWORD(wParam);
+    if (hWndCtrl)
+    {
+        CWnd* pChild = FromHandlePermanent(hWndCtrl);
+        if (pChild && hWndCtrl != m_hWnd && pChild->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
+            return TRUE;
+    }
+    else
+    {
+        nCode = 0;  // menus and accelerators: a plain command
+    }
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+    HWND hWndCtrl = pNMHDR->hwndFrom;
+    CWnd* pChild = FromHandlePermanent(hWndCtrl);
+    if (pChild && hWndCtrl != m_hWnd && pChild->OnChildNotify(WM_NOTIFY, 0, lParam, pResult))
+        return TRUE;
+    AFX_NOTIFY notify = {pResult, pNMHDR};
+    return OnCmdMsg(static_cast<UINT>(pNMHDR->idFrom), MAKELONG(pNMHDR->code, WM_NOTIFY), &notify, nullptr);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND)
+        return OnCmdMsg(0, MAKELONG(HIWORD(wParam), WM_REFLECT_BASE + WM_COMMAND), nullptr, nullptr);
+    if (message == WM_NOTIFY)
+    {
+        NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+        LRESULT lIgnored = 0;
+        AFX_NOTIFY notify = {pResult ? pResult : &lIgnored, pNMHDR};
+        return OnCmdMsg(0, MAKELONG(pNMHDR->code, WM_REFLECT_BASE + WM_NOTIFY), &notify, nullptr);
+    }
+    if (IsControlColorMessage(message))
+    {
+        const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_CTLCOLOR);
+        LRESULT lIgnored = 0;
+        return pEntry && pEntry->pfnCall(this, wParam, message - WM_CTLCOLORMSGBOX, pResult ? pResult : &lIgnored);
+    }
+    return FALSE;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCTA&)
+{
+    return TRUE;
+}
+
+void CWnd::PreSubclassWindow()
+{
+}
+
+void CWnd::PostNcDestroy()
+{
+}
+
+LRESULT AfxProcessWndProcException(const MSG& msg)
+{
+    CException* pException = nullptr;
+    try
+    {
+        throw;
+    }
+    catch (CException* e)
+    {
+        pException = e;
+    }
+    catch (...)
+    {
+    }
+    LRESULT lResult = 0;
+    if (CWinThread* pThread = AfxGetThread())
+        lResult = pThread->ProcessWndProcException(pException, &msg);
+    else
+        lResult = CWinThread::DefaultWndProcExceptionResult(&msg);
+    if (pException)
+        pException->Delete();
+    return lResult;
 }
 
 BOOL AfxRegisterClass(WNDCLASSA* lpWndClass)
@@ -70,4 +590,10 @@ HWND AfxGetParentOwner(HWND hWnd)
     if (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)
         return ::GetParent(hWnd);
     return ::GetWindow(hWnd, GW_OWNER);
+}
+
+BOOL AfxInitCommonControls(DWORD dwClasses)
+{
+    INITCOMMONCONTROLSEX init = {sizeof(init), dwClasses};
+    return ::InitCommonControlsEx(&init);
 }

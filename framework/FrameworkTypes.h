@@ -50,6 +50,17 @@ typedef BYTE* LPBYTE;
 
 typedef DWORD COLORREF;
 
+// Message parameters and results, and the two messages that command routing
+// (CCmdTarget::OnCmdMsg) tells apart.
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+#define WM_NOTIFY 0x004E
+#define WM_COMMAND 0x0111
+#define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xFFFF))
+#define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xFFFF))
+#define MAKELONG(a, b) (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(a))) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
+
 struct POINT
 {
     LONG x;

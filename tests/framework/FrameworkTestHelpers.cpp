@@ -111,3 +111,54 @@ void CSampleShape::Serialize(CArchive& ar)
     m_nLoadedSchema = ar.GetObjectSchema();
     ar >> m_nValue >> m_pPeer;
 }
+
+#ifdef _WIN32
+LPCSTR TestWindowClass()
+{
+    static const char* const s_lpszName = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+        wc.lpszClassName = "LantroveTestWindow";
+        AfxRegisterClass(&wc);
+        return wc.lpszClassName;
+    }();
+    return s_lpszName;
+}
+
+BOOL CTestThread::OnIdle(LONG lCount)
+{
+    if (lCount == 0)
+        ++m_nIdlePasses;
+    return CWinThread::OnIdle(lCount);
+}
+
+LRESULT CTestThread::ProcessWndProcException(CException* pException, const MSG* pMsg)
+{
+    ++m_nExceptions;
+    if (pException)
+        ++m_nFrameworkExceptions;
+    m_nLastExceptionMessage = pMsg->message;
+    return CWinThread::ProcessWndProcException(pException, pMsg);
+}
+
+void CTestThread::ResetCounts()
+{
+    m_nIdlePasses = 0;
+    m_nExceptions = 0;
+    m_nFrameworkExceptions = 0;
+    m_nLastExceptionMessage = 0;
+}
+
+CTestThread* GetTestThread()
+{
+    static CTestThread s_thread;
+    return &s_thread;
+}
+
+void PumpUntilIdle()
+{
+    GetTestThread()->PumpUntilIdle();
+}
+#endif

@@ -65,3 +65,31 @@ class CSampleDynamic : public CObject
 {
     DECLARE_DYNAMIC(CSampleDynamic)
 };
+
+#ifdef _WIN32
+#include "CWinThread.h"
+#include "CWnd.h"
+
+// A window class whose procedure is DefWindowProc, registered once.
+LPCSTR TestWindowClass();
+
+// The message loop of the test thread: counts idle passes and the
+// exceptions caught at window and hook procedures.
+class CTestThread : public CWinThread
+{
+public:
+    BOOL OnIdle(LONG lCount) override;
+    LRESULT ProcessWndProcException(CException* pException, const MSG* pMsg) override;
+    void ResetCounts();
+
+    int m_nIdlePasses = 0;
+    int m_nExceptions = 0;
+    int m_nFrameworkExceptions = 0;  // of CException classes
+    UINT m_nLastExceptionMessage = 0;
+};
+
+// The thread object of the test program's main thread, made on first use.
+CTestThread* GetTestThread();
+// Dispatches what is waiting and runs the idle pass it earned.
+void PumpUntilIdle();
+#endif

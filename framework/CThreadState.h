@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CProcessLocal.h"
+
+#include <unordered_map>
+
+class CWinThread;
+class CWnd;
+
+// The window layer's state of one thread.
+class CThreadState : public CNoTrackObject
+{
+public:
+    // The message being handled by the innermost window procedure of the
+    // framework (CWnd::Default passes it on); saved and restored around
+    // each call, so nested sends see their own.
+    MSG m_lastSentMsg = {};
+
+    // The object waiting to be attached to the window CreateWindowEx makes
+    // (see CWnd::CreateEx), and the creation hook that attaches it.
+    CWnd* m_pWndInit = nullptr;
+    HHOOK m_hHookCbtFilter = nullptr;
+    int m_nCreateDepth = 0;
+
+    // The thread object that runs this thread's message loop, or null.
+    CWinThread* m_pCurrentWinThread = nullptr;
+
+    // Windows whose object left while the framework's window procedure could
+    // not be taken out of their chain (another procedure was installed after
+    // it): their previous procedure, called until the window is destroyed.
+    std::unordered_map<HWND, WNDPROC> m_passThrough;
+};
+
+CThreadState* AfxGetThreadState();
+// The same without making one (null after the thread's state is gone).
+CThreadState* AfxGetThreadStateNA();
