@@ -1,11 +1,134 @@
 #include "SourceWriters.h"
 
 #include "ApiGenerator.h"
+#include "FieldForm.h"
+#include "ProtocolCodes.h"
+#include "SizeAnalysis.h"
 
-void WritePrintHeadFunction(const ProjectRecord& /*project*/)
+#include <string>
+
+namespace {
+
+// One printf of a member: "DDD:" label " is " conversion, then the value.
+void WritePrintLine(const std::string& label, std::string_view format, const std::string& value,
+                    std::string_view cast = {})
 {
+    g_SourceBuffer << "\tprintf(\"DDD:" << label << " is " << format << "\\n\", " << cast << value << ");\r\n";
 }
 
-void WritePrintPacketFunctions(const ProjectRecord& /*project*/)
+void WriteTlvPrint(const ProjectRecord& project, const FieldForm& form, const std::string& label,
+                   const FieldRecord& field)
 {
+    std::string member = form.Member(field.name);
+    PrintConversion tag = PrintConversionOf(project.tag_datatype);
+    PrintConversion length = PrintConversionOf(project.length_datatype);
+    WritePrintLine(label + ".tag", tag.format, member + ".tag", tag.cast);
+    WritePrintLine(label + ".length", length.format, member + ".length", length.cast);
+    if (field.datatype == kCharArrayType)
+    {
+        WritePrintLine(label + ".value.buff", "%s", member + ".value.buff");
+        return;
+    }
+    switch (FieldSize(field))
+    {
+    case 8: WritePrintLine(label + ".value.dw8", "%lld", member + ".value.dw8", "(long long)"); break;
+    case 4: WritePrintLine(label + ".value.dw4", "%d", member + ".value.dw4"); break;
+    case 2: WritePrintLine(label + ".value.dw2", "%d", member + ".value.dw2"); break;
+    case 1: WritePrintLine(label + ".value.dw1", "%d", member + ".value.dw1"); break;
+    default: break;
+    }
+}
+
+void WriteStringArrayPrint(const FieldForm& form, const std::string& label, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    std::string count = form.Member(field.related_count);
+    std::string unitLen = form.Stem(field) + "_MAX_UNIT_LEN";
+    if (!IsVariableLength(field))
+    {
+        // A fixed element that fills its length has no terminator of its own.
+        out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+        out << "\t\tprintf(\"DDD:" << label << "[%d] is %.*s\\n\", i, " << unitLen << ", " << member << "+i*"
+            << unitLen << ");\r\n";
+        out << "\t}\r\n";
+        return;
+    }
+    if (field.variant == VARIANT_BINARY_ZERO)
+    {
+        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
+        out << "\t\tprintf(\"DDD:" << label << "[%d] is %s\\n\", i, " << member << "+len);\r\n";
+        out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
+        out << "\t}\r\n";
+        return;
+    }
+    // Related-length elements carry no terminator: each is copied into temp,
+    // at most as much as temp holds with its terminator.
+    std::string length = form.Member(field.related_len);
+    out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+    out << "\t\tmemset(temp, 0, sizeof(temp));\r\n";
+    out << "\t\tlen = " << length << ";\r\n";
+    out << "\t\tif(len > (int)sizeof(temp)-1)\r\n" << "\t\t\tlen = sizeof(temp)-1;\r\n";
+    out << "\t\tif(len > 0)\r\n";
+    out << "\t\t\tstrncpy(temp, " << member << "+i*" << length << ", len);\r\n";
+    out << "\t\tprintf(\"DDD:" << label << "[%d] is %s\\n\", i, temp);\r\n";
+    out << "\t}\r\n";
+}
+
+void WriteFieldPrint(const ProjectRecord& project, const FieldForm& form, const std::string& labelPrefix,
+                     const FieldRecord& field)
+{
+    std::string label = labelPrefix + field.name.str();
+    if (field.unit == UNIT_TLV)
+    {
+        WriteTlvPrint(project, form, label, field);
+        return;
+    }
+    if (field.datatype == kCharArrayType)
+    {
+        WritePrintLine(label, "%s", form.Member(field.name));
+        return;
+    }
+    if (field.datatype == kCharPointerType)
+    {
+        WriteStringArrayPrint(form, label, field);
+        return;
+    }
+    PrintConversion conversion = PrintConversionOf(field.datatype);
+    WritePrintLine(label, conversion.format, form.Member(field.name), conversion.cast);
+}
+
+void WriteLocals()
+{
+    g_SourceBuffer << "{\r\n" << "\tint i = 0;\r\n" << "\tint len = 0;\r\n" << "\tchar temp[1024];\r\n" << "\r\n";
+}
+
+}  // namespace
+
+void WritePrintHeadFunction(const ProjectRecord& project)
+{
+    TextBuffer& out = g_SourceBuffer;
+    const auto& name = project.name;
+    FieldForm form(project, nullptr, "head->");
+    out << "void WINAPI " << name << "_print_head(" << name << "_head *head)\r\n";
+    WriteLocals();
+    for (const FieldRecord& field : project.head)
+        WriteFieldPrint(project, form, "head.", field);
+    out << "}\r\n";
+}
+
+void WritePrintPacketFunctions(const ProjectRecord& project)
+{
+    TextBuffer& out = g_SourceBuffer;
+    const auto& name = project.name;
+    for (const PacketRecord& packet : project.packets)
+    {
+        FieldForm form(project, &packet, "pk->");
+        out << "void WINAPI " << name << "_print_" << packet.name << "(" << name << "_" << packet.name
+            << " *pk)\r\n";
+        WriteLocals();
+        for (const FieldRecord& field : packet.fields)
+            WriteFieldPrint(project, form, "pk.", field);
+        out << "}\r\n";
+    }
 }

@@ -1,7 +1,316 @@
 #include "SourceWriters.h"
 
 #include "ApiGenerator.h"
+#include "FieldDecoders.h"
+#include "GeneratedNames.h"
+#include "ProtocolCodes.h"
+#include "SizeAnalysis.h"
 
-void WriteReadPacketFunction(const ProjectRecord& /*project*/)
+#include <cstddef>
+#include <string>
+
+namespace {
+
+// What the text written so far has received of the message over TCP.
+enum class Received {
+    Nothing,   // fields are received one by one
+    Header,    // the header whole: fixed, or through a header-length field
+    Message    // the whole message, through a total-length field
+};
+
+// Writes read_packet while walking the header fields; the walk decides, field
+// by field, when the generated code receives how many bytes.
+class ReadPacketText
 {
+public:
+    explicit ReadPacketText(const ProjectRecord& project)
+        : m_project(project), m_sizes(AnalyseSizes(project)), m_form(project, nullptr, "pk->pk_head."),
+          m_tcp(project.protocol_based == PROTOCOL_TCP), m_P(UpperName(project.name))
+    {
+    }
+
+    void Write()
+    {
+        WriteHeadAndLocals();
+        if (!m_tcp)
+            WriteDatagramReceive();
+        else if (ReceivesFixedHeaderWhole())
+            WriteFixedHeaderReceive();
+        out << "\r\n";
+        std::size_t stop = WriteHeaderWalk();
+        out << "\r\n";
+        if (m_project.tlv_support && m_project.header_has_tlv && stop < m_project.head.size())
+            WriteHeaderTlvSection(stop);
+        WriteHeaderLengthCheck();
+        WriteBodyLength();
+        WriteBody();
+        out << "\r\n" << "\treturn 0;\r\n" << "}\r\n";
+    }
+
+private:
+    std::string MaxPacket() const { return m_P + "_MAX_PK_SIZE"; }
+    std::string Member(const FieldRecord& field) const { return m_form.Member(field.name); }
+    bool HasHeaderTlv() const { return m_project.tlv_support && m_project.header_has_tlv; }
+    // buf_len counts the message's bytes in buf, which the decoders stay within.
+    bool TracksBufferLength() const { return !m_project.head.empty() || !m_tcp; }
+
+    void WriteHeadAndLocals()
+    {
+        const auto& name = m_project.name;
+        out << "static int read_packet(" << name << "_trans *trans, " << name
+            << "_packet *pk, int timeout, int *body_len)\r\n" << "{\r\n" << "\tint result = 0;\r\n";
+        if (m_tcp)
+            out << "\tchar buf[sizeof(" << name << "_packet)];\r\n";
+        else
+            out << "\tchar buf[65536];\r\n";
+        out << "\tint len = 0;\r\n" << "\tint cur_bits = 0;\r\n" << "\tint i = 0;\r\n";
+        if (HasHeaderTlv())
+            out << "\t" << m_project.tag_datatype << " tag;\r\n";
+        if (TracksBufferLength())
+            out << "\tint buf_len = 0;\r\n";
+        out << "\r\n" << "\tassert(trans != NULL);\r\n" << "\tassert(pk != NULL);\r\n" << "\r\n";
+        out << "\tmemset(buf, 0, sizeof(buf));\r\n" << "\ttimeout = timeout*WENDREL_USEC_PER_SEC;\r\n" << "\r\n";
+    }
+
+    void WriteDatagramReceive()
+    {
+        out << "\tlen = sizeof(buf);\r\n";
+        out << "\tresult = wendrel_socket_udp_recv(trans->socket, buf, (wendrel_size_t *)&len, timeout, "
+               "trans->src_ip, &trans->src_port);\r\n";
+        out << "\tif(result != 0)\r\n\t\treturn result;\r\n";
+        // No message of the design is longer; a longer datagram is not one.
+        out << "\tif(len > " << MaxPacket() << ")\r\n\t\treturn -1;\r\n";
+        out << "\tbuf_len = len;\r\n";
+        m_received = Received::Message;
+    }
+
+    // A fixed header without length fields arrives in one receive of its
+    // packed size, when every message sends the same number of bytes there.
+    bool ReceivesFixedHeaderWhole() const
+    {
+        return m_project.header_fixed && !m_project.has_header_length && !m_project.has_total_length &&
+               m_sizes.header_wire.constant;
+    }
+
+    void WriteFixedHeaderReceive()
+    {
+        long long bytes = m_sizes.header_wire.SentBytes();
+        out << "\tresult = wendrel_socket_recv_all(trans->socket, buf, " << bytes << ", &len, timeout);\r\n";
+        out << "\tif(result != 0)\r\n\t\treturn result;\r\n";
+        if (TracksBufferLength())
+            out << "\tbuf_len = " << bytes << ";\r\n";
+        out << "\r\n";
+        m_received = Received::Header;
+    }
+
+    void WriteReceive(const std::string& count)
+    {
+        out << "\tresult = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " << count
+            << ", &len, timeout);\r\n";
+        out << "\tif(result != 0)\r\n\t\treturn result;\r\n";
+        out << "\tbuf_len = cur_bits/8+" << count << ";\r\n";
+    }
+
+    void WriteFailWhen(const std::string& condition)
+    {
+        out << "\tif(" << condition << ")\r\n" << "\t\treturn -1;\r\n";
+    }
+
+    // The receive of one byte field over TCP. Counts that come from the
+    // message are checked before they are used; the largest valid header
+    // fits buf, so every count in range does.
+    void WriteFieldReceive(const FieldRecord& field)
+    {
+        std::string stem = m_form.Stem(field);
+        switch (ClassifyField(field))
+        {
+        case KIND_CHAR_ARRAY:
+            WriteReceive(stem + "_MAX_LEN");
+            return;
+        case KIND_STRING_ARRAY:
+        {
+            std::string count = m_form.Member(field.related_count);
+            WriteFailWhen(AboveMaximum(count, stem + "_MAX_COUNT"));
+            WriteReceive("(int)" + count + "*" + stem + "_MAX_UNIT_LEN");
+            return;
+        }
+        default:
+            WriteReceive(std::to_string(FieldSize(field)));
+            return;
+        }
+    }
+
+    // The rest of the header (header length) or of the message (total
+    // length), up to the length the field holds.
+    void WriteRestReceive(const FieldRecord& lengthField)
+    {
+        std::string length = Member(lengthField);
+        out << "\r\n";
+        WriteFailWhen("(wendrel_uint64_t)" + length + " < (wendrel_uint64_t)(cur_bits/8) || " +
+                      AboveMaximum(length, MaxPacket()));
+        out << "\tif((" << length << "-cur_bits/8) != 0){\r\n";
+        out << "\t\tresult = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " << length
+            << "-cur_bits/8" << ", &len, timeout);\r\n";
+        out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n" << "\t}\r\n";
+        out << "\tbuf_len = " << length << ";\r\n" << "\r\n";
+        m_received = lengthField.type == FIELD_TOTAL_LENGTH ? Received::Message : Received::Header;
+    }
+
+    bool ReceivesFieldByField() const { return m_tcp && m_received == Received::Nothing; }
+
+    // Returns the index of the first TLV field, where the walk stops.
+    std::size_t WriteHeaderWalk()
+    {
+        const std::vector<FieldRecord>& head = m_project.head;
+        bool runOpen = false;
+        int runLeft = 0;
+        long long runBits = 0;
+        int runLengthField = -1;
+        for (std::size_t i = 0; i < head.size(); ++i)
+        {
+            const FieldRecord& field = head[i];
+            if (field.unit == UNIT_BYTE)
+            {
+                runOpen = false;
+                runLeft = 0;
+                runBits = 0;
+                runLengthField = -1;
+                if (ReceivesFieldByField())
+                    WriteFieldReceive(field);
+                WriteByteDecoder(m_form, field);
+                out << "\r\n";
+                bool lengthRole = field.type == FIELD_HEADER_LENGTH || field.type == FIELD_TOTAL_LENGTH;
+                if (lengthRole && ReceivesFieldByField())
+                    WriteRestReceive(field);
+            }
+            else if (field.unit == UNIT_BIT)
+            {
+                if (!runOpen)
+                {
+                    runOpen = true;
+                    runLeft = 0;
+                    runLengthField = -1;
+                    for (std::size_t j = i; j < head.size() && head[j].unit != UNIT_BYTE; ++j)
+                    {
+                        runBits += FieldSize(head[j]);
+                        ++runLeft;
+                        bool lengthRole = head[j].type == FIELD_HEADER_LENGTH || head[j].type == FIELD_TOTAL_LENGTH;
+                        if (lengthRole && runLengthField == -1)
+                            runLengthField = static_cast<int>(j);
+                    }
+                    if (ReceivesFieldByField())
+                    {
+                        WriteReceive(std::to_string(runBits / 8));
+                        out << "\r\n";
+                    }
+                }
+                WriteBitDecoder(m_form, field);
+                if (runLeft == 1 && runLengthField != -1 && ReceivesFieldByField())
+                    WriteRestReceive(head[static_cast<std::size_t>(runLengthField)]);
+                --runLeft;
+            }
+            else
+            {
+                return i;
+            }
+        }
+        return head.size();
+    }
+
+    // The header's TLV elements run up to the header's end: the header length,
+    // or the total length less the body length. That bound is checked
+    // against the bytes received before it is used.
+    void WriteHeaderTlvSection(std::size_t first)
+    {
+        const FieldRecord* headerLength = FindRoleField(m_project.head, FIELD_HEADER_LENGTH);
+        const FieldRecord* totalLength = FindRoleField(m_project.head, FIELD_TOTAL_LENGTH);
+        const FieldRecord* bodyLength = FindRoleField(m_project.head, FIELD_BODY_LENGTH);
+        if (m_project.has_header_length && headerLength)
+        {
+            std::string hl = Member(*headerLength);
+            WriteFailWhen(AboveMaximum(hl, "(wendrel_uint64_t)buf_len"));
+            out << "\twhile(cur_bits < 8*" << hl << "){\r\n";
+        }
+        else if (totalLength && bodyLength)
+        {
+            std::string tl = Member(*totalLength);
+            std::string bl = Member(*bodyLength);
+            WriteFailWhen(AboveMaximum(tl, "(wendrel_uint64_t)buf_len") + " || " +
+                          AboveMaximum(bl, "(wendrel_uint64_t)" + tl));
+            out << "\twhile(cur_bits < 8*(" << tl << "-" << bl << ")){\r\n";
+        }
+        else
+        {
+            // Nothing bounds the header's elements: the design checks refuse this.
+            return;
+        }
+        WriteTlvLoopBody(m_project, m_form, m_project.head, first);
+    }
+
+    // A header-length field must hold the length of the header just decoded.
+    void WriteHeaderLengthCheck()
+    {
+        const FieldRecord* headerLength = FindRoleField(m_project.head, FIELD_HEADER_LENGTH);
+        if (!m_project.has_header_length || !headerLength)
+            return;
+        WriteFailWhen("(wendrel_uint64_t)(cur_bits/8) != (wendrel_uint64_t)" + Member(*headerLength));
+    }
+
+    void WriteBodyLength()
+    {
+        for (const FieldRecord& field : m_project.head)
+        {
+            std::string length = Member(field);
+            if (field.type == FIELD_TOTAL_LENGTH)
+            {
+                WriteFailWhen("(wendrel_uint64_t)" + length + " < (wendrel_uint64_t)(cur_bits/8) || (wendrel_uint64_t)" +
+                              length + "-cur_bits/8 > " + MaxPacket());
+                out << "\t*body_len = " << length << " - cur_bits/8;\r\n";
+                break;
+            }
+            if (field.type == FIELD_BODY_LENGTH)
+            {
+                WriteFailWhen(AboveMaximum(length, MaxPacket()));
+                out << "\t*body_len = " << length << ";\r\n";
+                break;
+            }
+        }
+        // A single fixed packet's body is as long as its packed fields.
+        if (m_project.single_fixed_packet && !m_project.has_body_length && !m_project.has_total_length)
+        {
+            long long bytes = m_sizes.body_wire.empty() ? 0 : m_sizes.body_wire.front().SentBytes();
+            out << "\t*body_len = " << bytes << ";\r\n";
+        }
+    }
+
+    // The body is in buf when the datagram or the total length brought the
+    // whole message; then buf must hold header and body exactly.
+    void WriteBody()
+    {
+        out << "\r\n";
+        if (m_received == Received::Message)
+        {
+            WriteFailWhen("cur_bits/8+*body_len != buf_len");
+            out << "\tmemcpy(pk->pk_body, buf+cur_bits/8, *body_len);\r\n";
+            return;
+        }
+        out << "\tif(*body_len != 0){\r\n";
+        out << "\t\tresult = wendrel_socket_recv_all(trans->socket, pk->pk_body, *body_len" << ", &len, timeout);\r\n";
+        out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n" << "\t}\r\n";
+    }
+
+    TextBuffer& out = g_SourceBuffer;
+    const ProjectRecord& m_project;
+    SizeAnalysis m_sizes;
+    FieldForm m_form;
+    bool m_tcp = true;
+    std::string m_P;
+    Received m_received = Received::Nothing;
+};
+
+}  // namespace
+
+void WriteReadPacketFunction(const ProjectRecord& project)
+{
+    ReadPacketText(project).Write();
 }

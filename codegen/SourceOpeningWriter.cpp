@@ -2,10 +2,22 @@
 
 #include "ApiGenerator.h"
 
-void WriteSourceIncludes(const ProjectRecord& /*project*/)
+void WriteSourceIncludes(const ProjectRecord& project)
 {
+    TextBuffer& out = g_SourceBuffer;
+    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "\r\n";
+    out << "#include \"wendrel_socket.h\"\r\n" << "#include \"wendrel_util.h\"\r\n" << "\r\n";
+    out << "#include \"" << project.name << "_api.h\"\r\n" << "\r\n";
 }
 
-void WriteStaticPrototypes(const ProjectRecord& /*project*/)
+void WriteStaticPrototypes(const ProjectRecord& project)
 {
+    TextBuffer& out = g_SourceBuffer;
+    const auto& name = project.name;
+    out << "static int read_packet(" << name << "_trans *trans, " << name
+        << "_packet *pk, int timeout, int *body_len);\r\n" << "\r\n";
+    for (const PacketRecord& packet : project.packets)
+        out << "static int parse_" << packet.name << "(" << name << "_trans *trans, " << name << "_packet *hpk, "
+            << name << "_" << packet.name << " *" << "pk, int body_len);" << "\r\n";
+    out << "\r\n";
 }

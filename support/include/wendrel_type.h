@@ -36,7 +36,10 @@ typedef int wendrel_size_t;
 
 /* The calling-convention and export words of generated prototypes. Unix
  * targets' headers make them empty themselves; these cover a Windows target's
- * code built with gcc, and mingw, which knows only __declspec. */
+ * code built with gcc, and mingw, which knows only __declspec. The empty
+ * forms are spelled as a Unix header spells them, so that the header's
+ * definitions, which a generated source reads after this file, repeat these
+ * instead of redefining them. */
 #ifdef _WIN32
 #if !defined(_MSC_VER) && !defined(_declspec)
 #define _declspec(x) __declspec(x)
@@ -46,7 +49,7 @@ typedef int wendrel_size_t;
 #define WINAPI
 #endif
 #ifndef _declspec
-#define _declspec(x)
+#define _declspec(dllexport)
 #endif
 #endif
 

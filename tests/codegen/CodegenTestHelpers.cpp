@@ -292,3 +292,154 @@ std::vector<NamedDesign> SampleDesigns()
     designs.push_back(Design("tlv-setting-without-tlv-fields", std::move(empty_tlv)));
     return designs;
 }
+
+namespace {
+
+// Every byte kind of a packet body: integers of each type and of sizes
+// narrower, wider and odd against their type, a bit run, fixed and
+// variable character arrays and string arrays of every variant.
+std::vector<FieldRecord> EveryIntegerField()
+{
+    return {IntField("sc", "signed char", "1"), IntField("uc", "unsigned char", "1"),
+            IntField("ss", "signed short int", "2"), IntField("us", "unsigned short int", "2"),
+            IntField("si", "signed int", "4"), IntField("ui", "unsigned int", "4"),
+            IntField("sl", "signed int64", "8"), IntField("ul", "unsigned int64", "8"),
+            IntField("narrow", "unsigned int", "2"), IntField("wide", "unsigned char", "4"),
+            IntField("odd", "unsigned int", "3"), BitField("b3", "3"), BitField("b5", "5"), BitField("b8", "8")};
+}
+
+std::vector<FieldRecord> EveryStringField()
+{
+    return {CharArray("fixed", "8"),
+            CharArray("zero", "10", ATTRIBUTE_VARIANT_LENGTH),
+            IntField("len1", "unsigned char", "1"),
+            CharArray("rel", "12", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "len1"),
+            IntField("len2", "signed short int", "2"),
+            CharArray("relz", "6", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "len2"),
+            IntField("n1", "unsigned char", "1"),
+            StringArray("fix", "5", "3", "n1"),
+            IntField("n2", "signed char", "1"),
+            StringArray("zeros", "4", "4", "n2", ATTRIBUTE_VARIANT_LENGTH),
+            IntField("n3", "unsigned short int", "2"),
+            IntField("ulen", "unsigned char", "1"),
+            StringArray("rels", "7", "4", "n3", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "ulen"),
+            IntField("n4", "unsigned int", "4"),
+            StringArray("relzs", "3", "5", "n4", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "ulen")};
+}
+
+ProjectRecord TlvLoopbackDesign(std::string_view name, std::string_view tag_type, std::string_view length_type,
+                                std::vector<FieldRecord> head, int transport = PROTOCOL_TCP)
+{
+    head.push_back(TlvField("hname", "char []", "12", "0x10"));
+    head.push_back(TlvField("hseq", "unsigned int", "4", "0x11"));
+    ProjectRecord project = Project(
+        name, std::move(head),
+        {Packet("Opts", "0x00000001",
+                {IntField("id", "unsigned short int", "2"), TlvField("one", "unsigned char", "1", "0x01"),
+                 TlvField("two", "signed short int", "2", "0x02"), TlvField("four", "unsigned int", "4", "0x03"),
+                 TlvField("eight", "unsigned int64", "8", "0x04"), TlvField("text", "char []", "30", "0x05"),
+                 TlvField("odd", "unsigned int", "3", "0x06")}),
+         Packet("Bare", "0x00000002", {})},
+        PLATFORM_UNIX, transport);
+    EnableTlv(project, tag_type, length_type);
+    ApplyDesignAnalysis(project);
+    return project;
+}
+
+}  // namespace
+
+std::vector<NamedDesign> LoopbackDesigns()
+{
+    std::vector<NamedDesign> designs;
+    designs.push_back(Design(
+        "type-hl-bits-bl",
+        Project("Frame",
+                {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                 IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH), BitField("ver", "3"),
+                 BitField("flags", "5"), BitField("seq", "8"),
+                 IntField("bl", "unsigned short int", "2", FIELD_BODY_LENGTH)},
+                {Packet("Numbers", "0x00000001", EveryIntegerField()),
+                 Packet("Texts", "0x00000002", EveryStringField()), Packet("Empty", "0x00000003", {}),
+                 // Many short terminated elements in a small structure: the
+                 // send buffer must count their terminators.
+                 Packet("Names", "0x00000004", {IntField("n", "unsigned char", "1"),
+                                                StringArray("names", "1", "60", "n", ATTRIBUTE_VARIANT_LENGTH)})})));
+    designs.push_back(Design(
+        "hl-tl",
+        Project("Ahead",
+                {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+                 IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
+                 StringArray("hnames", "6", "3", "hn", ATTRIBUTE_VARIANT_LENGTH),
+                 CharArray("htext", "9", ATTRIBUTE_VARIANT_LENGTH)},
+                {Packet("Note", "", {CharArray("text", "8"), IntField("n", "unsigned char", "1"),
+                                     StringArray("items", "4", "3", "n")})})));
+    designs.push_back(Design(
+        "tl-hl",
+        Project("Behind",
+                {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+                 IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
+                 IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH),
+                 IntField("hlen", "unsigned char", "1"),
+                 CharArray("hname", "7", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "hlen")},
+                {Packet("A", "0x00000100", {IntField("x", "unsigned int", "4"),
+                                            CharArray("s", "16", ATTRIBUTE_VARIANT_LENGTH)}),
+                 Packet("B", "0x00000200", EveryStringField())})));
+    designs.push_back(Design(
+        "fixed-header-bits",
+        Project("Fixed",
+                {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE), BitField("a", "4"), BitField("b", "4"),
+                 IntField("c", "signed short int", "2"), IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
+                {Packet("Word", "0x00000001", {IntField("x", "unsigned int", "4"),
+                                               CharArray("name", "20", ATTRIBUTE_VARIANT_LENGTH)}),
+                 Packet("Flags", "0x00000002",
+                        {BitField("f1", "1"), BitField("f7", "7"), IntField("s1", "unsigned char", "1"),
+                         BitField("g9", "9"), BitField("g7", "7"), IntField("s2", "unsigned short int", "2"),
+                         BitField("h31", "31"), BitField("h1", "1")})},
+                PLATFORM_WINDOWS, PROTOCOL_TCP)));
+    designs.push_back(Design(
+        "single-fixed-packet",
+        Project("Single",
+                {IntField("a", "unsigned char", "1"), BitField("b", "4"), BitField("c", "4"),
+                 IntField("hn", "unsigned char", "1"), StringArray("hfix", "3", "2", "hn")},
+                {Packet("Data", "0x00000001", {BitField("x", "12"), BitField("y", "4"),
+                                               IntField("z", "unsigned int", "4"), CharArray("name", "5")})})));
+    designs.push_back(Design("tlv-1-2",
+                             TlvLoopbackDesign("TlvA", "unsigned char", "unsigned short int",
+                                               {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                                IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH),
+                                                IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)})));
+    designs.push_back(Design("tlv-2-4",
+                             TlvLoopbackDesign("TlvB", "unsigned short int", "signed int",
+                                               {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                                IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
+                                                IntField("bl", "unsigned short int", "2", FIELD_BODY_LENGTH)})));
+    designs.push_back(Design("tlv-4-8",
+                             TlvLoopbackDesign("TlvC", "signed int", "unsigned int64",
+                                               {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+                                                IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+                                                IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH)})));
+    designs.push_back(Design("tlv-8-1-udp",
+                             TlvLoopbackDesign("TlvD", "unsigned int64", "unsigned char",
+                                               {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                                IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+                                                IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+                                               PROTOCOL_UDP)));
+    designs.push_back(Design(
+        "udp",
+        Project("Dgram",
+                {IntField("kind", "signed int64", "8", FIELD_PACKET_TYPE),
+                 IntField("size", "unsigned int64", "8", FIELD_TOTAL_LENGTH), BitField("p", "4"),
+                 BitField("q", "4")},
+                {Packet("Ping", "0x00000001", EveryIntegerField()),
+                 Packet("Pong", "0x00000002", EveryStringField())},
+                PLATFORM_WINDOWS, PROTOCOL_UDP)));
+    return designs;
+}
+
+ProjectRecord LoopbackDesign(std::string_view label)
+{
+    for (NamedDesign& design : LoopbackDesigns())
+        if (design.label == label)
+            return design.project;
+    return {};
+}

@@ -55,3 +55,13 @@ struct NamedDesign
 // Designs covering every field kind, variant and role, bit runs, TLV with
 // each tag and length width, UDP, both targets and no packets.
 std::vector<NamedDesign> SampleDesigns();
+
+// Designs that pass the design checks and cover every field kind, variant
+// and role between them, for the generated code's round trips: header
+// [type][hl][bit run][bl]; [hl][tl] and [tl][hl]; a fixed header with bit
+// fields and no header or total length; a single fixed packet with bit
+// fields; TLV in header and body with tag and length widths 1, 2, 4 and 8;
+// UDP; and designs without a TLV setting. Every message fits 64 KiB.
+std::vector<NamedDesign> LoopbackDesigns();
+// The loopback design of that label.
+ProjectRecord LoopbackDesign(std::string_view label);

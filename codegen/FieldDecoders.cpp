@@ -1,0 +1,255 @@
+#include "FieldDecoders.h"
+
+#include "ApiGenerator.h"
+#include "ProtocolCodes.h"
+#include "SizeAnalysis.h"
+
+#include <string>
+
+namespace {
+
+const char* Limit(const FieldForm& form) { return form.IsHeader() ? "buf_len" : "body_len"; }
+
+// The bytes at the cursor, with or without a cast to void *, in each form's text.
+std::string Bytes(const FieldForm& form, bool voidCast)
+{
+    std::string bytes = form.IsHeader() ? "&buf[cur_bits/8]" : "&hpk->pk_body[cur_bits/8]";
+    return voidCast ? "(void *)" + bytes : bytes;
+}
+std::string CharBytes(const FieldForm& form)
+{
+    return form.IsHeader() ? "(char *)&buf[cur_bits/8]" : "(char *)&(hpk->pk_body[cur_bits/8])";
+}
+
+// Fails when fewer than count bytes are left at the cursor.
+void WriteRoomCheck(const FieldForm& form, int depth, const std::string& count)
+{
+    g_SourceBuffer << Tabs(depth) << "if(cur_bits/8+" << count << " > " << Limit(form) << ")\r\n"
+                   << Tabs(depth + 1) << "return -1;\r\n";
+}
+
+void WriteFailWhen(int depth, const std::string& condition)
+{
+    g_SourceBuffer << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return -1;\r\n";
+}
+
+// Fails unless a terminating zero lies within the next at-most bytes and
+// within the bytes left, so that the string copy after it stays in bounds.
+void WriteTerminatorCheck(const FieldForm& form, int depth, const std::string& atMost)
+{
+    std::string left = std::string(Limit(form)) + "-cur_bits/8";
+    WriteFailWhen(depth, "memchr(" + Bytes(form, false) + ", 0, " + left + " < " + atMost + " ? " + left + " : " +
+                             atMost + ") == NULL");
+}
+
+const char* NetworkToHost(int n) { return n == 8 ? "ntohll(" : n == 4 ? "ntohl(" : n == 2 ? "ntohs(" : "("; }
+const char* Staging(int n) { return n == 8 ? "dw8" : n == 4 ? "dw4" : n == 2 ? "dw2" : "dw1"; }
+const char* StagingType(int n)
+{
+    return n == 8 ? "wendrel_uint64_t" : n == 4 ? "unsigned int" : n == 2 ? "unsigned short int" : "unsigned char";
+}
+
+void WriteIntegerDecoder(const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    int n = FieldSize(field);
+    int memberSize = IntegerTypeSize(field.datatype);
+    WriteRoomCheck(form, 1, std::to_string(n));
+    if (IsWireIntegerSize(n) && n <= memberSize)
+    {
+        out << "\tmemcpy(&" << member << ", " << Bytes(form, false) << ", " << n << ");\r\n";
+        out << "\t" << member << " = " << NetworkToHost(n) << member << ");\r\n";
+    }
+    else if (IsWireIntegerSize(n))
+    {
+        // Wider on the wire than its member: converted through a variable of its width.
+        out << "\t{\r\n" << "\t\t" << StagingType(n) << " " << Staging(n) << " = 0;\r\n";
+        out << "\t\tmemcpy(&" << Staging(n) << ", " << Bytes(form, false) << ", " << n << ");\r\n";
+        out << "\t\t" << member << " = " << NetworkToHost(n) << Staging(n) << ");\r\n" << "\t}\r\n";
+    }
+    // Any other size was sent as that many zero bytes: they are skipped.
+    out << "\tcur_bits += " << n << "*8;\r\n";
+}
+
+void WriteCharArrayDecoder(const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    std::string maxLen = form.Stem(field) + "_MAX_LEN";
+    if (!IsVariableLength(field))
+    {
+        WriteRoomCheck(form, 1, maxLen);
+        out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << maxLen << ");\r\n";
+        // A string of the whole length arrives without its terminator.
+        out << "\t" << member << "[" << maxLen << "] = 0;\r\n";
+        WriteFailWhen(1, "strlen(" + member + ") > " + maxLen);
+        out << "\tcur_bits += " << maxLen << "*8;\r\n";
+        return;
+    }
+    if (field.variant == VARIANT_BINARY_ZERO)
+    {
+        WriteTerminatorCheck(form, 1, maxLen + "+1");
+        out << "\tstrcpy(" << member << ", " << CharBytes(form) << ");\r\n";
+        WriteFailWhen(1, "strlen(" + member + ") > " + maxLen);
+        out << "\tcur_bits += strlen(" << CharBytes(form) << ")*8+1*8;\r\n";
+        return;
+    }
+    std::string length = form.Member(field.related_len);
+    bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
+    WriteFailWhen(1, AboveMaximum(length, maxLen));
+    WriteRoomCheck(form, 1, "(int)" + length + (zero ? "+1" : ""));
+    out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << length << ");\r\n";
+    out << "\t" << member << "[" << length << "] = 0;\r\n";
+    out << "\tcur_bits += " << length << "*8;\r\n";
+    if (zero)
+        out << "\tcur_bits += 1*8;\r\n";
+}
+
+void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    std::string count = form.Member(field.related_count);
+    std::string stem = form.Stem(field);
+    std::string unitLen = stem + "_MAX_UNIT_LEN";
+    bool variable = IsVariableLength(field);
+    bool terminated = variable && field.variant == VARIANT_BINARY_ZERO;
+
+    WriteFailWhen(1, AboveMaximum(count, stem + "_MAX_COUNT"));
+    // Variant-0 elements are stored end to end with their terminators.
+    out << "\t" << member << " = (char *)malloc(" << count << "*"
+        << (terminated ? "(" + unitLen + "+1)" : unitLen) << ");\r\n";
+    out << "\tif(" << member << " == NULL)\r\n\t\treturn ENOMEM;\r\n\r\n";
+
+    if (!variable)
+    {
+        WriteRoomCheck(form, 1, "(int)" + count + "*" + unitLen);
+        out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+        out << "\t\tmemcpy(" << member << "+i*(" << unitLen << ")" << ", " << Bytes(form, true) << ", " << unitLen
+            << ");\r\n";
+        out << "\t\tcur_bits += " << unitLen << "*8;\r\n" << "\t}\r\n";
+        return;
+    }
+    if (terminated)
+    {
+        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
+        WriteTerminatorCheck(form, 2, unitLen + "+1");
+        out << "\t\tstrcpy(" << member << "+len, " << CharBytes(form) << ");\r\n";
+        WriteFailWhen(2, "strlen(" + member + "+len) > " + unitLen);
+        out << "\t\tlen += strlen(" << CharBytes(form) << ") +1;\r\n";
+        out << "\t\tcur_bits += strlen(" << CharBytes(form) << ")*8+1*8;\r\n" << "\t}\r\n";
+        return;
+    }
+    std::string length = form.Member(field.related_len);
+    bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
+    WriteFailWhen(1, AboveMaximum(length, unitLen));
+    WriteRoomCheck(form, 1, "(int)" + count + "*(int)" + length + (zero ? "+1" : ""));
+    out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+    out << "\t\tmemcpy(" << member << "+i*" << length << ", " << Bytes(form, form.IsHeader()) << ", " << length
+        << ");\r\n";
+    out << "\t\tcur_bits += " << length << "*8;\r\n" << "\t}\r\n";
+    if (zero)
+        out << "\t\tcur_bits += 1*8;\r\n";
+}
+
+void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    std::string stem = form.Stem(field);
+    out << "\t\tcase " << stem << "_TAG:\r\n" << "\t\t\t" << member << ".tag = tag;\r\n" << "\r\n";
+
+    // A width that is none of 1, 2, 4 and 8 was not sent: nothing to read.
+    int lengthSize = project.length_size;
+    if (IsWireIntegerSize(lengthSize))
+    {
+        WriteRoomCheck(form, 3, std::to_string(lengthSize));
+        out << "\t\t\tmemcpy(&" << member << ".length, " << Bytes(form, !form.IsHeader()) << ", " << lengthSize
+            << ");\r\n";
+        out << "\t\t\t" << member << ".length = " << NetworkToHost(lengthSize) << member << ".length);\r\n";
+        out << "\t\t\tcur_bits += " << lengthSize << "*8;\r\n" << "\r\n";
+    }
+
+    if (field.datatype == kCharArrayType)
+    {
+        WriteFailWhen(3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
+        WriteRoomCheck(form, 3, "(int)" + member + ".length");
+        out << "\t\t\tmemcpy(" << member << ".value.buff, " << Bytes(form, true) << ", " << member
+            << ".length);\r\n";
+        out << "\t\t\t" << member << ".value.buff[" << member << ".length] = 0;\r\n";
+        out << "\t\t\tcur_bits += " << member << ".length*8;\r\n";
+    }
+    else
+    {
+        int n = FieldSize(field);
+        if (IsWireIntegerSize(n))
+        {
+            std::string value = member + ".value." + Staging(n);
+            WriteRoomCheck(form, 3, std::to_string(n));
+            out << "\t\t\tmemcpy(&" << value << ", " << Bytes(form, !form.IsHeader()) << ", " << n << ");\r\n";
+            if (n != 1)
+                out << "\t\t\t" << value << " = " << NetworkToHost(n) << value << ");\r\n";
+            out << "\t\t\tcur_bits += " << n << "*8;\r\n";
+        }
+    }
+    out << "\t\t\tbreak;\r\n";
+}
+
+}  // namespace
+
+void WriteByteDecoder(const FieldForm& form, const FieldRecord& field)
+{
+    switch (ClassifyField(field))
+    {
+    case KIND_CHAR_ARRAY:
+        WriteCharArrayDecoder(form, field);
+        return;
+    case KIND_STRING_ARRAY:
+        WriteStringArrayDecoder(form, field);
+        return;
+    default:
+        WriteIntegerDecoder(form, field);
+        return;
+    }
+}
+
+void WriteBitDecoder(const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    int n = FieldSize(field);
+    // The last byte of a run may be incomplete and not sent: only the whole
+    // bytes the field reaches must have arrived.
+    WriteFailWhen(1, "(cur_bits+" + std::to_string(n) + ")/8 > " + Limit(form));
+    out << "\t" << form.Member(field.name) << " = wendrel_get_bits(" << (form.IsHeader() ? "buf" : "hpk->pk_body")
+        << ", cur_bits, " << n << ");\r\n";
+    out << "\tcur_bits += " << n << ";\r\n";
+}
+
+void WriteTlvLoopBody(const ProjectRecord& project, const FieldForm& form, const std::vector<FieldRecord>& fields,
+                      std::size_t first)
+{
+    TextBuffer& out = g_SourceBuffer;
+    int tagSize = project.tag_size;
+    if (!IsWireIntegerSize(tagSize))
+    {
+        // No tag is sent in this width: no element can be read.
+        out << "\t\treturn -1;\r\n" << "\t}\r\n" << "\r\n";
+        return;
+    }
+    WriteRoomCheck(form, 2, std::to_string(tagSize));
+    out << "\t\tmemcpy(&tag, " << Bytes(form, !form.IsHeader()) << ", " << tagSize << ");\r\n" << "\t\ttag = ";
+    switch (tagSize)
+    {
+    case 8: out << "ntohll(tag);\r\n"; break;
+    case 4: out << "ntohl(tag);\r\n"; break;
+    case 2: out << "ntohs(tag);\r\n"; break;
+    default: out << "tag;\r\n"; break;
+    }
+    out << "\t\tcur_bits += " << tagSize << "*8;\r\n" << "\r\n" << "\t\tswitch(tag){\r\n";
+    for (std::size_t i = first; i < fields.size(); ++i)
+        if (fields[i].unit == UNIT_TLV)
+            WriteTlvCase(project, form, fields[i]);
+    out << "\t\tdefault:\r\n" << (form.IsHeader() ? "\t\t\treturn -1;;\r\n" : "\t\t\treturn -1;\r\n") << "\t\t}\r\n"
+        << "\t}\r\n" << "\r\n";
+}

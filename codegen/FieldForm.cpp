@@ -1,0 +1,43 @@
+#include "FieldForm.h"
+
+#include "GeneratedNames.h"
+#include "ProtocolCodes.h"
+#include "SizeAnalysis.h"
+
+FieldForm::FieldForm(const ProjectRecord& project, const PacketRecord* packet, std::string access)
+    : m_project(project), m_pPacket(packet), m_access(std::move(access))
+{
+}
+
+std::string FieldForm::Stem(const FieldRecord& field) const
+{
+    return IsHeader() ? HeadMacroStem(m_project, field) : PacketMacroStem(m_project, *m_pPacket, field);
+}
+
+std::string Tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
+
+bool IsWireIntegerSize(int n) { return n == 1 || n == 2 || n == 4 || n == 8; }
+
+std::string AboveMaximum(std::string_view value, std::string_view maximum)
+{
+    return "(wendrel_uint64_t)" + std::string(value) + " > " + std::string(maximum);
+}
+
+const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role)
+{
+    for (const FieldRecord& field : head)
+        if (field.type == role)
+            return &field;
+    return nullptr;
+}
+
+bool IsAllocatedStringArray(const FieldRecord& field) { return ClassifyField(field) == KIND_STRING_ARRAY; }
+
+PrintConversion PrintConversionOf(std::string_view datatype)
+{
+    if (datatype == "signed int64")
+        return {"%lld", "(long long)"};
+    if (datatype == "unsigned int64")
+        return {"%llu", "(unsigned long long)"};
+    return {"%d", ""};
+}

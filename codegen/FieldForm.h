@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ProtocolRecords.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The generated source reaches a field in one of two forms: the header form,
+// through the header structure, or the packet form, through the packet's own
+// structure. A form gives the member path and the macro stem of each field:
+// {P}_HEAD_{F} for a header field, {P}_{K}_{F} for a field of a packet.
+class FieldForm
+{
+public:
+    // The header form (packet is null) or the form of that packet's fields;
+    // access is the member path up to the field name ("pk->head.", "pk->").
+    FieldForm(const ProjectRecord& project, const PacketRecord* packet, std::string access);
+
+    bool IsHeader() const { return m_pPacket == nullptr; }
+    const std::string& Access() const { return m_access; }
+    // The member path of the field of that name ("pk->head.seq").
+    std::string Member(std::string_view name) const { return m_access + std::string(name); }
+    std::string Stem(const FieldRecord& field) const;
+
+private:
+    const ProjectRecord& m_project;
+    const PacketRecord* m_pPacket = nullptr;
+    std::string m_access;
+};
+
+// n tab characters.
+std::string Tabs(int n);
+// The sizes the generated code converts to and from network byte order.
+bool IsWireIntegerSize(int n);
+// A condition that holds when the value is above the maximum or negative:
+// the generated code compares lengths and counts as unsigned 64-bit numbers,
+// which covers signed and unsigned member types alike.
+std::string AboveMaximum(std::string_view value, std::string_view maximum);
+// The first header field with the role, or null.
+const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role);
+// A "char *" field of unit "byte": the kind the generated code allocates for
+// on receive.
+bool IsAllocatedStringArray(const FieldRecord& field);
+// 64-bit integer types print whole with these printf conversions; any other
+// type prints with %d. The cast goes before the value.
+struct PrintConversion
+{
+    std::string_view format;
+    std::string_view cast;
+};
+PrintConversion PrintConversionOf(std::string_view datatype);

@@ -1,0 +1,149 @@
+#include "SendFieldEncoders.h"
+
+#include "ApiGenerator.h"
+#include "ProtocolCodes.h"
+#include "SizeAnalysis.h"
+
+#include <string>
+
+namespace {
+
+// The check of a send function: on failure the buffer goes before the result.
+void WriteCheck(int depth, const std::string& condition)
+{
+    TextBuffer& out = g_SourceBuffer;
+    out << Tabs(depth) << "if(" << condition << "){\r\n";
+    out << Tabs(depth + 1) << "free(buf);\r\n";
+    out << Tabs(depth + 1) << "return -1;\r\n";
+    out << Tabs(depth) << "}\r\n";
+}
+
+// The staging variable and conversion of an n-byte value; n is 1, 2, 4 or 8.
+const char* StagingVariable(int n) { return n == 8 ? "dw8" : n == 4 ? "dw4" : n == 2 ? "dw2" : "dw1"; }
+const char* HostToNetwork(int n) { return n == 8 ? "htonll(" : n == 4 ? "htonl(" : n == 2 ? "htons(" : ""; }
+
+// "dwN = conversion(value);" and the copy of its n bytes to the cursor; the
+// copy writes the count as given (the field's size, or the TLV width).
+void WriteStagedValue(int depth, int n, const std::string& value, const std::string& count)
+{
+    TextBuffer& out = g_SourceBuffer;
+    const char* close = n == 1 ? ";\r\n" : ");\r\n";
+    out << Tabs(depth) << StagingVariable(n) << " = " << HostToNetwork(n) << value << close;
+    out << Tabs(depth) << "memcpy((void *)&buf[cur_bits/8], &" << StagingVariable(n) << ", " << count << ");\r\n";
+}
+
+// A TLV tag or length of the project's width: written only for 1, 2, 4 and 8.
+void WriteTlvElement(int width, const std::string& value)
+{
+    if (!IsWireIntegerSize(width))
+        return;
+    WriteStagedValue(2, width, value, std::to_string(width));
+    g_SourceBuffer << "\t\tcur_bits += " << width << "*8;\r\n";
+}
+
+}  // namespace
+
+void WriteIntegerEncoder(const FieldForm& form, const FieldRecord& field)
+{
+    int n = FieldSize(field);
+    if (IsWireIntegerSize(n))
+        WriteStagedValue(1, n, form.Member(field.name), std::to_string(n));
+    g_SourceBuffer << "\tcur_bits += " << n << "*8;\r\n";
+}
+
+void WriteBitFieldEncoder(const FieldForm& form, const FieldRecord& field)
+{
+    int n = FieldSize(field);
+    g_SourceBuffer << "\twendrel_set_bits(buf, cur_bits, " << n << ", " << form.Member(field.name) << ");\r\n";
+    g_SourceBuffer << "\tcur_bits += " << n << ";\r\n";
+}
+
+void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    std::string stem = form.Stem(field);
+    out << "\tif(" << member << ".tag == " << stem << "_TAG){\r\n";
+    WriteTlvElement(project.tag_size, member + ".tag");
+    out << "\r\n";
+    WriteTlvElement(project.length_size, member + ".length");
+    out << "\r\n";
+    if (field.datatype == kCharArrayType)
+    {
+        WriteCheck(2, "strlen(" + member + ".value.buff) > " + stem + "_MAX_LEN");
+        // The caller's length is what gets copied: it must fit the value.
+        WriteCheck(2, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
+        out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ".value.buff, " << member << ".length"
+            << ");\r\n";
+        out << "\t\tcur_bits += " << member << ".length*8;\r\n";
+    }
+    else
+    {
+        int n = FieldSize(field);
+        if (IsWireIntegerSize(n))
+        {
+            WriteStagedValue(2, n, member + ".value." + StagingVariable(n), std::to_string(n));
+            out << "\t\tcur_bits += " << n << "*8;\r\n";
+        }
+    }
+    out << "\t}\r\n\r\n";
+}
+
+void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    std::string maxLen = form.Stem(field) + "_MAX_LEN";
+    if (!IsVariableLength(field))
+    {
+        WriteCheck(1, "strlen(" + member + ") > " + maxLen);
+        out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << maxLen << ");\r\n";
+        out << "\tcur_bits += " << maxLen << "*8;\r\n";
+        return;
+    }
+    if (field.variant == VARIANT_BINARY_ZERO)
+    {
+        WriteCheck(1, "strlen(" + member + ") > " + maxLen);
+        out << "\tstrcpy((char *)&buf[cur_bits/8], " << member << ");\r\n";
+        out << "\tcur_bits += strlen(" << member << ")*8+1*8;\r\n";
+        return;
+    }
+    std::string length = form.Member(field.related_len);
+    WriteCheck(1, AboveMaximum(length, maxLen));
+    out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << length << ");\r\n";
+    out << "\tcur_bits += " << length << "*8;\r\n";
+    if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
+        out << "\tcur_bits += 1*8;\r\n";
+}
+
+void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field)
+{
+    TextBuffer& out = g_SourceBuffer;
+    std::string member = form.Member(field.name);
+    std::string count = form.Member(field.related_count);
+    std::string stem = form.Stem(field);
+    std::string unitLen = stem + "_MAX_UNIT_LEN";
+    WriteCheck(1, AboveMaximum(count, stem + "_MAX_COUNT"));
+    if (!IsVariableLength(field))
+    {
+        out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << unitLen << ");\r\n";
+        out << "\tcur_bits += " << unitLen << "*" << count << "*8;\r\n";
+        return;
+    }
+    if (field.variant == VARIANT_BINARY_ZERO)
+    {
+        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
+        WriteCheck(2, "strlen(" + member + "+len) > " + unitLen);
+        out << "\t\tstrcpy((char *)&buf[cur_bits/8], " << member << "+len);\r\n";
+        out << "\t\tcur_bits += strlen(" << member << "+len)*8+1*8;\r\n";
+        out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
+        out << "\t}\r\n";
+        return;
+    }
+    std::string length = form.Member(field.related_len);
+    WriteCheck(1, AboveMaximum(length, unitLen));
+    out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << length << ");\r\n";
+    out << "\tcur_bits += " << count << "*" << length << "*8;\r\n";
+    if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
+        out << "\tcur_bits += 1*8;\r\n";
+}

@@ -1,0 +1,284 @@
+#include "ApiGenerator.h"
+#include "CodegenTestHelpers.h"
+#include "CompileHarness.h"
+#include "LoopbackDriver.h"
+#include "MessageValues.h"
+#include "ReferenceEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Letters(std::size_t length) { return std::string(length, 'q'); }
+
+// The value of the field of that name, in the header or the packet's body.
+FieldValue& ValueOf(const ProjectRecord& project, std::size_t packet, MessageValues& values, std::string_view name)
+{
+    for (std::size_t i = 0; i < project.head.size(); ++i)
+        if (project.head[i].name == name)
+            return values.head[i];
+    const std::vector<FieldRecord>& fields = project.packets[packet].fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name)
+            return values.body[i];
+    throw std::invalid_argument("no field " + std::string(name));
+}
+
+// Builds malformed messages of one design from valid values and the reference encoder.
+class MalformedSet
+{
+public:
+    explicit MalformedSet(const ProjectRecord& project) : m_project(project) {}
+
+    using Change = std::function<void(MessageValues&)>;
+
+    // The packet's message with the change made to its values; then cut by
+    // drop bytes at its end, or lengthened by extra raw bytes.
+    void Add(std::string label, std::size_t packet, Fill fill, const Change& change, std::size_t drop = 0,
+             const std::string& extra = {})
+    {
+        MessageValues values = MakeMessageValues(m_project, packet, fill);
+        change(values);
+        std::vector<std::uint8_t> bytes = EncodeMessage(m_project, packet, values).bytes;
+        bytes.resize(bytes.size() - std::min(drop, bytes.size()));
+        bytes.insert(bytes.end(), extra.begin(), extra.end());
+        cases.push_back({std::move(label), std::move(bytes)});
+    }
+    // Sets a field's value (and the elements or text that go with it).
+    Change Set(std::size_t packet, std::string name, std::uint64_t number) const
+    {
+        return [this, packet, name, number](MessageValues& values) {
+            ValueOf(m_project, packet, values, name).number = number;
+        };
+    }
+    Change Role(int role, std::uint64_t value) const
+    {
+        return [role, value](MessageValues& values) { values.role_values[role] = value; };
+    }
+    FieldValue& Value(std::size_t packet, MessageValues& values, std::string_view name) const
+    {
+        return ValueOf(m_project, packet, values, name);
+    }
+    // The message's length as the reference encodes it.
+    std::size_t Length(std::size_t packet, Fill fill, const Change& change) const
+    {
+        MessageValues values = MakeMessageValues(m_project, packet, fill);
+        change(values);
+        return EncodeMessage(m_project, packet, values).bytes.size();
+    }
+
+    std::vector<DriverMalformed> cases;
+
+private:
+    const ProjectRecord& m_project;
+};
+
+const std::uint64_t kNegative = ~0ULL;  // -1 in any signed member
+
+std::vector<DriverMalformed> MalformedTotalLengthFirst(const ProjectRecord& project)
+{
+    MalformedSet set(project);
+    auto none = [](MessageValues&) {};
+    set.Add("total length smaller than the header", 0, Fill::Maximum, set.Role(FIELD_TOTAL_LENGTH, 3));
+    set.Add("total length beyond the buffers", 0, Fill::Maximum, set.Role(FIELD_TOTAL_LENGTH, 0xffffffff));
+    set.Add("header length beyond the header", 0, Fill::Maximum, set.Role(FIELD_HEADER_LENGTH, 0xfff0));
+    set.Add("header string length beyond its maximum", 0, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(0, v, "hlen").number = 8;
+        set.Value(0, v, "hname").text = Letters(8);
+    });
+    set.Add("over-long string", 0, Fill::Maximum, [&](MessageValues& v) { set.Value(0, v, "s").text = Letters(17); });
+    // The string is the last field: without its terminator and with the
+    // total length one byte shorter, nothing ends it.
+    auto unterminated = [&](MessageValues& v) { set.Value(0, v, "s").text = Letters(16); };
+    std::size_t full = set.Length(0, Fill::Maximum, unterminated);
+    set.Add("unterminated string", 0, Fill::Maximum,
+            [&](MessageValues& v) {
+                unterminated(v);
+                v.role_values[FIELD_TOTAL_LENGTH] = full - 1;
+            },
+            1);
+    set.Add("trailing bytes", 0, Fill::Maximum, [](MessageValues& v) { v.trailing = "xyz"; });
+    set.Add("message cut short", 0, Fill::Maximum, none, 2);
+    set.Add("oversized count", 1, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(1, v, "n1").number = 4;
+        set.Value(1, v, "fix").elements.assign(4, Letters(5));
+    });
+    set.Add("negative count", 1, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(1, v, "n2").number = kNegative;
+        set.Value(1, v, "zeros").elements.clear();
+    });
+    set.Add("huge count", 1, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(1, v, "n4").number = 0x80000001;
+        set.Value(1, v, "relzs").elements.clear();
+    });
+    set.Add("negative length", 1, Fill::Maximum, set.Set(1, "len2", kNegative));
+    set.Add("length beyond its maximum", 1, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(1, v, "len1").number = 13;
+        set.Value(1, v, "rel").text = Letters(13);
+    });
+    set.Add("over-long element", 1, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(1, v, "zeros").elements.back() = Letters(5);
+    });
+    set.Add("element length beyond its maximum", 1, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(1, v, "ulen").number = 8;
+        for (std::string& element : set.Value(1, v, "rels").elements)
+            element = Letters(8);
+    });
+    return set.cases;
+}
+
+std::vector<DriverMalformed> MalformedHeaderLengthFirst(const ProjectRecord& project)
+{
+    MalformedSet set(project);
+    set.Add("header length smaller than its own field", 0, Fill::Maximum, set.Role(FIELD_HEADER_LENGTH, 0));
+    set.Add("header count beyond its maximum", 0, Fill::Maximum, [&](MessageValues& v) {
+        set.Value(0, v, "hn").number = 4;
+        set.Value(0, v, "hnames").elements.assign(4, Letters(6));
+    });
+    set.Add("over-long header string", 0, Fill::Maximum,
+            [&](MessageValues& v) { set.Value(0, v, "htext").text = Letters(10); });
+    set.Add("total length smaller than the header", 0, Fill::Maximum, set.Role(FIELD_TOTAL_LENGTH, 5));
+    return set.cases;
+}
+
+std::vector<DriverMalformed> MalformedBitHeader(const ProjectRecord& project)
+{
+    MalformedSet set(project);
+    set.Add("header length smaller than the header", 0, Fill::Maximum, set.Role(FIELD_HEADER_LENGTH, 1));
+    set.Add("body length beyond the buffers", 0, Fill::Maximum, set.Role(FIELD_BODY_LENGTH, 0xffff));
+    set.Add("body length short of the fields", 0, Fill::Maximum, set.Role(FIELD_BODY_LENGTH, 3));
+    return set.cases;
+}
+
+// TLV cases; tag and length widths come from the design.
+std::vector<DriverMalformed> MalformedTlv(const ProjectRecord& project, bool udp)
+{
+    MalformedSet set(project);
+    auto onlyText = [&](MessageValues& v) {
+        for (const char* name : {"one", "two", "four", "eight", "odd"})
+            set.Value(0, v, name).present = false;
+    };
+    set.Add("unknown tag", 0, Fill::Maximum, [&](MessageValues& v) { set.Value(0, v, "two").tag = 0x7e; });
+    set.Add("unknown header tag", 0, Fill::Maximum, [&](MessageValues& v) { set.Value(0, v, "hseq").tag = 0x7f; });
+    set.Add("TLV length beyond its maximum", 0, Fill::Maximum, [&](MessageValues& v) {
+        onlyText(v);
+        set.Value(0, v, "text").text = Letters(31);
+        set.Value(0, v, "text").length = 31;
+    });
+    set.Add("TLV length beyond the body", 0, Fill::Maximum, [&](MessageValues& v) {
+        onlyText(v);
+        set.Value(0, v, "text").length = 0x7fffffff;
+    });
+    // The text element is the body's last: cut five of its bytes and shorten
+    // the lengths with them, so that its length runs past the message.
+    std::size_t full = set.Length(0, Fill::Maximum, onlyText);
+    set.Add("truncated TLV", 0, Fill::Maximum,
+            [&](MessageValues& v) {
+                onlyText(v);
+                std::map<int, std::uint64_t> roles = EncodeMessage(project, 0, v).role_values;
+                for (int role : {FIELD_BODY_LENGTH, FIELD_TOTAL_LENGTH})
+                    if (roles.count(role))
+                        v.role_values[role] = roles[role] - 5;
+            },
+            5);
+    (void)full;
+    set.Add("trailing bytes", 0, Fill::Mixed, [](MessageValues& v) { v.trailing = "zz"; });
+    if (udp)
+    {
+        set.Add("datagram longer than its message", 0, Fill::Maximum, [](MessageValues&) {}, 0, "!!");
+        set.Add("datagram shorter than its message", 0, Fill::Maximum, [](MessageValues&) {}, 1);
+        set.Add("total length smaller than the header", 0, Fill::Maximum, set.Role(FIELD_TOTAL_LENGTH, 2));
+    }
+    else
+    {
+        set.Add("header length beyond the header", 0, Fill::Maximum,
+                set.Role(FIELD_HEADER_LENGTH, 200));
+    }
+    return set.cases;
+}
+
+std::vector<DriverMalformed> MalformedMessages(const std::string& label, const ProjectRecord& project)
+{
+    if (label == "tl-hl")
+        return MalformedTotalLengthFirst(project);
+    if (label == "hl-tl")
+        return MalformedHeaderLengthFirst(project);
+    if (label == "type-hl-bits-bl")
+        return MalformedBitHeader(project);
+    if (label == "tlv-1-2" || label == "tlv-8-1-udp")
+        return MalformedTlv(project, label == "tlv-8-1-udp");
+    return {};
+}
+
+ToolResult BuildAndRun(CompileHarness& build, Compiler compiler, const std::string& project)
+{
+    ToolResult made = build.Build(compiler, {project + "_api.c", "driver.c"}, "driver");
+    if (!made.ok())
+        return made;
+    return build.Run(compiler, "driver");
+}
+
+}  // namespace
+
+// Every design round-trips every packet over loopback, built with gcc under
+// AddressSanitizer and UBSan and with mingw under Wine: the generated send
+// function produces the reference encoder's bytes, the generated receiver
+// decodes them into every member, and malformed messages are refused with
+// the sanitizers silent (leaks included).
+TEST(Loopback, EveryDesignRoundTripsNativelyAndUnderWine)
+{
+    std::vector<NamedDesign> designs = LoopbackDesigns();
+    std::vector<std::unique_ptr<CompileHarness>> builds;
+    std::vector<std::function<ToolResult()>> jobs;
+    std::vector<std::string> labels;
+    for (NamedDesign& design : designs)
+    {
+        ASSERT_EQ(GenerateProjectTexts(design.project), GENERATION_OK) << design.label;
+        std::string driver = LoopbackDriverText(design.project, EveryMessage(design.project),
+                                                MalformedMessages(design.label, design.project));
+        std::string name = design.project.name.str();
+        for (Compiler compiler : {Compiler::Gcc, Compiler::Mingw})
+        {
+            builds.push_back(std::make_unique<CompileHarness>("loopback"));
+            CompileHarness* build = builds.back().get();
+            build->WriteGeneratedFiles(design.project);
+            build->WriteFile("driver.c", driver);
+            jobs.push_back([build, compiler, name] { return BuildAndRun(*build, compiler, name); });
+            labels.push_back(design.label + (compiler == Compiler::Gcc ? " (gcc, sanitizers)" : " (mingw, Wine)"));
+        }
+    }
+    std::vector<ToolResult> results = RunInParallel(jobs);
+    for (std::size_t i = 0; i < results.size(); ++i)
+    {
+        SCOPED_TRACE(labels[i]);
+        EXPECT_TRUE(results[i].ok()) << results[i];
+        EXPECT_NE(results[i].output.find("DONE 0 failures"), std::string::npos) << results[i];
+    }
+}
+
+// The reference encoder follows the layout's own examples.
+TEST(ReferenceEncoder, FollowsTheLayoutExamples)
+{
+    // A 1-byte header length before a 4-byte integer: the header is 5 bytes.
+    ProjectRecord project = Project("R", {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+                                          IntField("v", "unsigned int", "4")},
+                                    {Packet("P", "0x00000007", {BitField("a", "5"), BitField("b", "7"),
+                                                                CharArray("s", "5")})});
+    MessageValues values = MakeMessageValues(project, 0, Fill::Minimum);
+    values.head[1].number = 0x01020304;
+    values.body[0].number = 0x1f;
+    values.body[1].number = 0x01;
+    values.body[2].text = "ab";
+    EncodedMessage message = EncodeMessage(project, 0, values);
+    // 12 bits of bit fields: the byte field after them starts at byte 1,
+    // over the run's last four bits.
+    std::vector<std::uint8_t> expected = {5, 1, 2, 3, 4, 0xf8, 'a', 'b', 0, 0, 0};
+    EXPECT_EQ(message.bytes, expected);
+    EXPECT_EQ(message.role_values.at(FIELD_HEADER_LENGTH), 5u);
+}
