@@ -1,0 +1,351 @@
+#include "ApiGenerator.h"
+#include "CodegenTestHelpers.h"
+#include "SourceWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SourceTexts
+{
+    std::string source;
+    std::string demo;
+};
+
+SourceTexts Generate(ProjectRecord project)
+{
+    ApplyDesignAnalysis(project);
+    EXPECT_EQ(GenerateProjectTexts(project), GENERATION_OK);
+    return {std::string(g_SourceBuffer.View()), std::string(g_DemoBuffer.View())};
+}
+
+// The text of the generated function whose head begins so (its definition,
+// not its prototype), up to its closing brace.
+std::string FunctionText(const std::string& source, const std::string& head)
+{
+    for (std::size_t begin = source.find(head); begin != std::string::npos; begin = source.find(head, begin + 1))
+    {
+        std::size_t line = source.find("\r\n", begin);
+        if (line == std::string::npos || source.compare(line, 5, "\r\n{\r\n") != 0)
+            continue;
+        std::size_t end = source.find("\r\n}\r\n", begin);
+        return source.substr(begin, end == std::string::npos ? std::string::npos : end + 5 - begin);
+    }
+    return {};
+}
+
+ProjectRecord OnePacket(std::vector<FieldRecord> head, std::vector<FieldRecord> fields, int transport = PROTOCOL_TCP)
+{
+    return Project("P", std::move(head), {Packet("K", "0x00000001", std::move(fields))}, PLATFORM_UNIX, transport);
+}
+
+struct TextCase
+{
+    const char* what;
+    ProjectRecord project;
+    const char* function;  // head of the function to look in; "" for the whole source
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+}  // namespace
+
+TEST(SourceOpening, IncludesAndPrototypes)
+{
+    SourceTexts texts = Generate(Project("Chat", {}, {Packet("Login", "0x00000001", {})}));
+    EXPECT_EQ(texts.source.substr(0, texts.source.find("int WINAPI")),
+              "#include <stdio.h>\r\n#include <stdlib.h>\r\n\r\n#include \"wendrel_socket.h\"\r\n"
+              "#include \"wendrel_util.h\"\r\n\r\n#include \"Chat_api.h\"\r\n\r\n"
+              "static int read_packet(Chat_trans *trans, Chat_packet *pk, int timeout, int *body_len);\r\n\r\n"
+              "static int parse_Login(Chat_trans *trans, Chat_packet *hpk, Chat_Login *pk, int body_len);\r\n\r\n");
+
+    SourceTexts empty = Generate(Project("None", {IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {}));
+    EXPECT_NE(empty.source.find("int *body_len);\r\n\r\n\r\nstatic int read_packet("), std::string::npos);
+    EXPECT_EQ(empty.source.find("parse_"), std::string::npos);
+    EXPECT_EQ(empty.source.find("_send("), std::string::npos) << "no packet, no send function";
+}
+
+// The send function's frame: locals, sizing, blank lines of absent sections,
+// the send and the release.
+TEST(SendFunctionWriter, FrameOfAPacketWithoutStringArrays)
+{
+    SourceTexts texts = Generate(OnePacket({IntField("a", "unsigned char", "1")}, {IntField("x", "unsigned int", "3")}));
+    std::string send = FunctionText(texts.source, "int WINAPI P_K_send(P_trans *trans, P_K *pk, int timeout)\r\n{\r\n");
+    ASSERT_FALSE(send.empty());
+    EXPECT_NE(send.find("\tint body_len = 0;\r\n\r\n\tchar *buf = NULL;\r\n\r\n\tassert(trans != NULL);\r\n\r\n"
+                        "\tbuf_size += sizeof(P_K);\r\n\r\n\r\n\tbuf_size += 1;\r\n\r\n"
+                        "\tbuf = (char *)malloc(buf_size);\r\n\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"),
+              std::string::npos)
+        << send;
+    // An integer of size 3 keeps its place as zero bytes; no section is
+    // written, so four blank lines stand before the send.
+    EXPECT_NE(send.find("\t//handle protocol packet\r\n\tcur_bits += 3*8;\r\n\r\n\r\n\r\n\r\n"
+                        "\tbody_len = cur_bits/8-header_len;\r\n\r\n\r\n\r\n\r\n\r\n\t//send data\r\n"),
+              std::string::npos)
+        << send;
+    EXPECT_NE(send.find("\tresult = wendrel_socket_send_all(trans->socket, buf, cur_bits/8, &len, timeout);\r\n\r\n"
+                        "\tif(buf)\r\n\t\tfree(buf);\r\n\r\n\tif(result != 0)\r\n\t\treturn result;\r\n\r\n"
+                        "\treturn 0;\r\n}\r\n"),
+              std::string::npos);
+}
+
+// The packet type and length sections of a header [type 2][hl 1][tl 4].
+TEST(SendFunctionWriter, BackPatchSectionsWalkToTheirField)
+{
+    ProjectRecord project = OnePacket({IntField("pt", "unsigned short int", "2", FIELD_PACKET_TYPE),
+                                       IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+                                       BitField("tl", "8", FIELD_TOTAL_LENGTH)},
+                                      {IntField("x", "unsigned char", "1")});
+    std::string send = FunctionText(Generate(project).source, "int WINAPI P_K_send(");
+    EXPECT_NE(send.find("\t//assign packet type\r\n\tdw2 = htons(P_K);\r\n\tmemcpy((void *)&buf[bit_offset/8], &dw2, 2);"
+                        "\r\n\r\n\t//assign packet header length\r\n\tbit_offset = 0;\r\n\tbit_offset += 2*8;\r\n"
+                        "\tdw1 = header_len;\r\n\tmemcpy((void *)&buf[bit_offset/8], &dw1, 1);\r\n\r\n\r\n"
+                        "\t//assign packet total length\r\n\tbit_offset = 0;\r\n\tbit_offset += 2*8;\r\n"
+                        "\tbit_offset += 1*8;\r\n\twendrel_set_bits(buf, bit_offset, 8, cur_bits/8);\r\n\r\n"
+                        "\t//send data\r\n"),
+              std::string::npos)
+        << send;
+}
+
+// Checks of the send function free the buffer, compare lengths and counts as
+// unsigned 64-bit numbers, and the buffer holds every terminator sent.
+TEST(SendFunctionWriter, ChecksFreeTheBufferAndCoverNegativeValues)
+{
+    ProjectRecord project = OnePacket({}, {IntField("n", "signed char", "1"), IntField("l", "signed char", "1"),
+                                           StringArray("zs", "4", "3", "n", ATTRIBUTE_VARIANT_LENGTH),
+                                           StringArray("rz", "4", "3", "n", ATTRIBUTE_VARIANT_LENGTH,
+                                                       VARIANT_RELATED_FIELD_AND_ZERO, "l")});
+    std::string send = FunctionText(Generate(project).source, "int WINAPI P_K_send(");
+    EXPECT_NE(send.find("\tif((wendrel_uint64_t)pk->n > P_K_ZS_MAX_COUNT)\r\n\t\treturn -1;\r\n"
+                        "\tbuf_size += pk->n*(P_K_ZS_MAX_UNIT_LEN+1);\r\n\tassert(pk->zs!=NULL);\r\n"),
+              std::string::npos)
+        << send;
+    EXPECT_NE(send.find("\tbuf_size += pk->n*P_K_RZ_MAX_UNIT_LEN+1;\r\n"), std::string::npos);
+    EXPECT_NE(send.find("\t\tif(strlen(pk->zs+len) > P_K_ZS_MAX_UNIT_LEN){\r\n\t\t\tfree(buf);\r\n"
+                        "\t\t\treturn -1;\r\n\t\t}\r\n\t\tstrcpy((char *)&buf[cur_bits/8], pk->zs+len);\r\n"),
+              std::string::npos);
+    EXPECT_NE(send.find("\tif((wendrel_uint64_t)pk->l > P_K_RZ_MAX_UNIT_LEN){\r\n\t\tfree(buf);\r\n\t\treturn -1;\r\n"
+                        "\t}\r\n\tmemcpy((void *)&buf[cur_bits/8], pk->rz, pk->n*pk->l);\r\n"),
+              std::string::npos);
+}
+
+// Integers wider on the wire than their member, and bit fields wider than
+// theirs, get room of their own in the send buffer.
+TEST(SendFunctionWriter, ReservesWhatWidersSizesWrite)
+{
+    ProjectRecord project = OnePacket({IntField("big", "unsigned char", "100")},
+                                      {BitField("b", "20"), IntField("w", "unsigned short int", "8")});
+    project.packets[0].fields[0].datatype = "unsigned char";
+    std::string send = FunctionText(Generate(project).source, "int WINAPI P_K_send(");
+    EXPECT_NE(send.find("\tbuf_size += 1;\r\n\tbuf_size += 107;\r\n"), std::string::npos) << send;
+}
+
+TEST(SourceWriters, TextOfEachKind)
+{
+    ProjectRecord tlv = OnePacket({IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+                                   IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
+                                  {TlvField("odd", "unsigned int", "3", "0x01"), TlvField("t", "char []", "9", "0x02")});
+    EnableTlv(tlv, "unsigned short int", "unsigned char");
+    const TextCase cases[] = {
+        {"no TLV setting: no tag anywhere",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned int", "4")}),
+         "", {}, {" tag;"}},
+        {"TLV setting: the tag where a TLV loop reads it", tlv, "static int parse_K(P_trans",
+         {"\tint i = 0;\r\n\tunsigned short int tag;\r\n\r\n"}, {}},
+        {"a TLV integer of size 3 is skipped as the encoder leaves it: no value, no cursor", tlv,
+         "static int parse_K(P_trans",
+         {"\t\t\tcur_bits += 1*8;\r\n\r\n\t\t\tbreak;\r\n\t\tcase P_K_T_TAG:\r\n"}, {"cur_bits += 3*8"}},
+        {"a TLV value's length is checked before its copy and the copy is terminated", tlv,
+         "static int parse_K(P_trans",
+         {"\t\t\tif((wendrel_uint64_t)pk->t.length > P_K_T_MAX_LEN)\r\n\t\t\t\treturn -1;\r\n"
+          "\t\t\tif(cur_bits/8+(int)pk->t.length > body_len)\r\n\t\t\t\treturn -1;\r\n"
+          "\t\t\tmemcpy(pk->t.value.buff, (void *)&hpk->pk_body[cur_bits/8], pk->t.length);\r\n"
+          "\t\t\tpk->t.value.buff[pk->t.length] = 0;\r\n"},
+         {}},
+        {"the sender checks the caller's TLV length", tlv, "int WINAPI P_K_send(",
+         {"\t\tif((wendrel_uint64_t)pk->t.length > P_K_T_MAX_LEN){\r\n\t\t\tfree(buf);\r\n"}, {}},
+        {"an integer of size 3 decodes as a skip of its zero bytes",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned int", "3")}),
+         "static int parse_K(P_trans",
+         {"\tif(cur_bits/8+3 > body_len)\r\n\t\treturn -1;\r\n\tcur_bits += 3*8;\r\n\r\n"}, {"pk->x ="}},
+        {"an integer wider than its member decodes through a variable of its width",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned char", "4")}),
+         "static int parse_K(P_trans",
+         {"\t{\r\n\t\tunsigned int dw4 = 0;\r\n\t\tmemcpy(&dw4, &hpk->pk_body[cur_bits/8], 4);\r\n"
+          "\t\tpk->x = ntohl(dw4);\r\n\t}\r\n\tcur_bits += 4*8;\r\n"},
+         {}},
+        {"a 2-byte integer and a fixed array, as the Part's example",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
+                   {IntField("a", "unsigned short int", "2"), CharArray("s", "8")}),
+         "static int parse_K(P_trans",
+         {"\tmemcpy(&pk->a, &hpk->pk_body[cur_bits/8], 2);\r\n\tpk->a = ntohs(pk->a);\r\n\tcur_bits += 2*8;\r\n",
+          "\tmemcpy(pk->s, (void *)&hpk->pk_body[cur_bits/8], P_K_S_MAX_LEN);\r\n\tpk->s[P_K_S_MAX_LEN] = 0;\r\n"
+          "\tif(strlen(pk->s) > P_K_S_MAX_LEN)\r\n\t\treturn -1;\r\n\tcur_bits += P_K_S_MAX_LEN*8;\r\n",
+          "\tif(cur_bits/8 != body_len){\r\n\t\t//invalid packet\r\n\t\treturn -1;\r\n\t}\r\n\r\n\treturn 0;\r\n}\r\n"},
+         {}},
+        {"a variant-0 string is scanned for its terminator within the bytes left before it is copied",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
+                   {CharArray("s", "8", ATTRIBUTE_VARIANT_LENGTH)}),
+         "static int parse_K(P_trans",
+         {"\tif(memchr(&hpk->pk_body[cur_bits/8], 0, body_len-cur_bits/8 < P_K_S_MAX_LEN+1 ? "
+          "body_len-cur_bits/8 : P_K_S_MAX_LEN+1) == NULL)\r\n\t\treturn -1;\r\n"
+          "\tstrcpy(pk->s, (char *)&(hpk->pk_body[cur_bits/8]));\r\n"},
+         {}},
+        {"a fixed header with bit fields is received as its packed bytes",
+         OnePacket({IntField("a", "unsigned char", "1"), BitField("b", "4"), BitField("c", "4")},
+                   {IntField("x", "unsigned int", "4")}),
+         "static int read_packet(P_trans",
+         {"\tresult = wendrel_socket_recv_all(trans->socket, buf, 2, &len, timeout);\r\n",
+          "\t*body_len = 4;\r\n"},
+         {"buf+cur_bits/8"}},
+        {"a single fixed packet's body is its packed bytes",
+         OnePacket({IntField("a", "unsigned char", "1")}, {BitField("x", "12"), BitField("y", "4")}),
+         "static int read_packet(P_trans", {"\t*body_len = 2;\r\n"}, {}},
+        {"a header string array's count is checked before it is received",
+         OnePacket({IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("n", "unsigned char", "1"),
+                    StringArray("a", "3", "2", "n")},
+                   {}),
+         "static int read_packet(P_trans",
+         {"\tif((wendrel_uint64_t)pk->pk_head.n > P_HEAD_A_MAX_COUNT)\r\n\t\treturn -1;\r\n"
+          "\tpk->pk_head.a = (char *)malloc("},
+         {}},
+        {"UDP compares the datagram with the largest message and receives nothing else",
+         OnePacket({IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {CharArray("s", "4")},
+                   PROTOCOL_UDP),
+         "static int read_packet(P_trans",
+         {"\tchar buf[65536];\r\n",
+          "\tif(result != 0)\r\n\t\treturn result;\r\n\tif(len > P_MAX_PK_SIZE)\r\n\t\treturn -1;\r\n"
+          "\tbuf_len = len;\r\n",
+          "\tif(cur_bits/8+*body_len != buf_len)\r\n\t\treturn -1;\r\n"
+          "\tmemcpy(pk->pk_body, buf+cur_bits/8, *body_len);\r\n"},
+         {"wendrel_socket_recv_all"}},
+        {"a header length before the total length: the body is received, not copied",
+         OnePacket({IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+                    IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
+                   {IntField("x", "unsigned int", "4")}),
+         "static int read_packet(P_trans",
+         {"\tif(*body_len != 0){\r\n\t\tresult = wendrel_socket_recv_all(trans->socket, pk->pk_body, *body_len, "
+          "&len, timeout);\r\n"},
+         {"memcpy(pk->pk_body"}},
+    };
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string source = Generate(c.project).source;
+        std::string text = *c.function ? FunctionText(source, c.function) : source;
+        ASSERT_FALSE(text.empty());
+        for (const std::string& piece : c.present)
+            EXPECT_NE(text.find(piece), std::string::npos) << piece << "\nin:\n" << text;
+        for (const std::string& piece : c.absent)
+            EXPECT_EQ(text.find(piece), std::string::npos) << piece << "\nin:\n" << text;
+    }
+}
+
+TEST(DispatcherWriter, SwitchesOnThePacketType)
+{
+    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                          IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
+                                    {Packet("login", "0x00000001", {}), Packet("logout", "0x00000002", {})});
+    std::string text = FunctionText(Generate(project).source, "int WINAPI P_read_packet(");
+    EXPECT_NE(text.find("\tresult = read_packet(trans, &pk, timeout, &body_len);\r\n\tif(result != 0)\r\n\t\treturn "
+                        "result;\r\n\r\n\tswitch(pk.pk_head.t){\r\n\tcase P_LOGIN:\r\n\t\tupk->login.head = pk.pk_head;"
+                        "\r\n\t\tupk->t = pk.pk_head.t;\r\n\t\treturn parse_login(trans, &pk, &(upk->login), body_len);"
+                        "\r\n\t\tbreak;\r\n\tcase P_LOGOUT:\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\tdefault:\r\n\t\tbreak;\r\n\t}\r\n\r\n\treturn 0;\r\n}\r\n"), std::string::npos);
+}
+
+// What a failed receive or parse allocated is released: the header's arrays
+// when read_packet fails or no packet takes the message, the packet's when
+// its parse fails.
+TEST(DispatcherWriter, ReleasesArraysOfFailedReceives)
+{
+    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                          IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
+                                          IntField("n", "unsigned char", "1"), StringArray("h", "2", "2", "n")},
+                                    {Packet("A", "0x00000001", {IntField("m", "unsigned char", "1"),
+                                                                StringArray("b", "2", "2", "m")})});
+    std::string source = Generate(project).source;
+    std::string text = FunctionText(source, "int WINAPI P_read_packet(");
+    EXPECT_NE(text.find("\tif(result != 0){\r\n\t\tfree(pk.pk_head.h);\r\n\t\treturn result;\r\n\t}\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\t\tresult = parse_A(trans, &pk, &(upk->A), body_len);\r\n\t\tif(result != 0){\r\n"
+                        "\t\t\tfree(upk->A.head.h);\r\n\t\t\tupk->A.head.h = NULL;\r\n\t\t\tfree(upk->A.b);\r\n"
+                        "\t\t\tupk->A.b = NULL;\r\n\t\t}\r\n\t\treturn result;\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\tdefault:\r\n\t\tfree(pk.pk_head.h);\r\n\t\tbreak;\r\n"), std::string::npos);
+    EXPECT_NE(FunctionText(source, "static int parse_A(").find("\tpk->b = NULL;\r\n"), std::string::npos);
+}
+
+TEST(PrintFunctionWriter, PrintsEveryMemberWhole)
+{
+    ProjectRecord project = OnePacket({IntField("seq", "unsigned int", "4"), IntField("big", "signed int64", "8")},
+                                      {IntField("n", "unsigned char", "1"), StringArray("f", "4", "2", "n"),
+                                       IntField("l", "unsigned char", "1"),
+                                       StringArray("r", "4", "2", "n", ATTRIBUTE_VARIANT_LENGTH,
+                                                   VARIANT_RELATED_FIELD, "l"),
+                                       IntField("u", "unsigned int64", "8")});
+    std::string source = Generate(project).source;
+    std::string head = FunctionText(source, "void WINAPI P_print_head(P_head *head)\r\n");
+    EXPECT_EQ(head, "void WINAPI P_print_head(P_head *head)\r\n{\r\n\tint i = 0;\r\n\tint len = 0;\r\n"
+                    "\tchar temp[1024];\r\n\r\n\tprintf(\"DDD:head.seq is %d\\n\", head->seq);\r\n"
+                    "\tprintf(\"DDD:head.big is %lld\\n\", (long long)head->big);\r\n}\r\n");
+    std::string packet = FunctionText(source, "void WINAPI P_print_K(P_K *pk)\r\n");
+    EXPECT_NE(packet.find("\t\tprintf(\"DDD:pk.f[%d] is %.*s\\n\", i, P_K_F_MAX_UNIT_LEN, pk->f+i*P_K_F_MAX_UNIT_LEN);"),
+              std::string::npos)
+        << packet;
+    EXPECT_NE(packet.find("\t\tmemset(temp, 0, sizeof(temp));\r\n\t\tlen = pk->l;\r\n"
+                          "\t\tif(len > (int)sizeof(temp)-1)\r\n\t\t\tlen = sizeof(temp)-1;\r\n\t\tif(len > 0)\r\n"
+                          "\t\t\tstrncpy(temp, pk->r+i*pk->l, len);\r\n"
+                          "\t\tprintf(\"DDD:pk.r[%d] is %s\\n\", i, temp);\r\n"),
+              std::string::npos);
+    EXPECT_NE(packet.find("\tprintf(\"DDD:pk.u is %llu\\n\", (unsigned long long)pk->u);\r\n"), std::string::npos);
+}
+
+TEST(DemoProgramWriter, TargetsAndTransports)
+{
+    SourceTexts udp = Generate(Project("U", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+                                       {Packet("A", "0x00000001", {})}, PLATFORM_WINDOWS, PROTOCOL_UDP));
+    EXPECT_NE(udp.demo.find("\tresult = wendrel_socket_create_and_bind_udp_socket(&conn.socket, \"127.0.0.1\", 4321);"),
+              std::string::npos);
+    EXPECT_EQ(udp.demo.find("accept("), std::string::npos);
+    EXPECT_NE(udp.demo.find("\tstrcpy(conn.dest_ip, \"127.0.0.1\");\r\n\tconn.dest_port = 4321;\r\n\r\n"
+                            "\twendrel_sleep(1000);\r\n\r\n\r\n\twhile(1){\r\n"),
+              std::string::npos)
+        << udp.demo;
+    EXPECT_NE(udp.demo.find("unsigned int __stdcall server_thread_func( void * param )\r\n"), std::string::npos);
+
+    SourceTexts tcp = Generate(Project("T", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {}));
+    EXPECT_NE(tcp.demo.find("\t}\r\n\r\n\twendrel_sleep(1);\r\n\r\n\tresult = wendrel_connect(conn.socket, "
+                            "\"127.0.0.1\",4321);\r\n"),
+              std::string::npos)
+        << tcp.demo;
+    EXPECT_NE(tcp.demo.find("\r\n\twhile(1){\r\n\t}\r\n}\r\n"), std::string::npos) << "empty send loop";
+    // A closed connection ends the server instead of spinning.
+    EXPECT_NE(tcp.demo.find("\t\t\tprintf(\"read_packet stat is %d!\\n\", result);\r\n"
+                            "\t\t\tif(result == WENDREL_ERR_CLOSED)\r\n\t\t\t\tbreak;\r\n\t\t\tcontinue;\r\n"),
+              std::string::npos);
+}
+
+// The sample arrays are large enough for every "a" with its terminator and
+// are released after each send; received arrays after they are printed.
+TEST(DemoProgramWriter, SampleArraysAreSizedAndReleased)
+{
+    SourceTexts texts = Generate(Project("D", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                               IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
+                                         {Packet("A", "0x00000001", {IntField("n", "unsigned char", "1"),
+                                                                     StringArray("s", "1", "3", "n")})}));
+    EXPECT_NE(texts.demo.find("\t\tA.s = (char *)malloc(A.n*(D_A_S_MAX_UNIT_LEN+1)+1);\r\n"
+                              "\t\tfor(i = 0; i < A.n; i++){\r\n\t\t\tstrcpy(A.s+i*D_A_S_MAX_UNIT_LEN, \"a\");\r\n"
+                              "\t\t}\r\n\r\n\t\tresult = D_A_send(&conn,&A, 30);\r\n\t\tfree(A.s);\r\n"),
+              std::string::npos)
+        << texts.demo;
+    EXPECT_NE(texts.demo.find("\t\t\tD_print_A(&upk.A);\r\n\t\t\tprintf(\"---------------------------------------------->"
+                              "\\n\");\r\n\t\t\tfree(upk.A.s);\r\n\t\t\tbreak;\r\n"),
+              std::string::npos);
+}
