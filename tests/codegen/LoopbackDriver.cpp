@@ -7,20 +7,6 @@
 
 namespace {
 
-long long Number(std::string_view text)
-{
-    long long value = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-std::uint64_t Mask(long long bits) { return bits >= 64 ? ~0ULL : (1ULL << bits) - 1; }
-
 std::string Hex(std::uint64_t value)
 {
     char text[32];
@@ -70,13 +56,6 @@ std::string ByteArray(const std::string& name, const std::string& bytes)
     return text + "};\n";
 }
 
-std::string Padded(const std::string& text, long long length)
-{
-    std::string bytes = text.substr(0, static_cast<std::size_t>(std::max(0LL, length)));
-    bytes.resize(static_cast<std::size_t>(std::max(0LL, length)), '\0');
-    return bytes;
-}
-
 long long Related(const std::vector<FieldRecord>& fields, const std::vector<FieldValue>& values,
                   std::string_view name)
 {
@@ -96,7 +75,8 @@ std::string ArrayMemory(const std::vector<FieldRecord>& fields, const std::vecto
                         std::size_t i)
 {
     const FieldRecord& field = fields[i];
-    long long length = IsRelatedLength(field) ? Related(fields, values, field.related_len) : Number(field.size);
+    long long length =
+        IsRelatedLength(field) ? Related(fields, values, field.related_len) : LeadingNumber(field.size);
     std::string memory;
     for (const std::string& element : values[i].elements)
         memory += field.attribute != ATTRIBUTE_FIX_LENGTH && !IsRelatedLength(field) ? element + '\0'
@@ -139,7 +119,7 @@ private:
         const FieldValue& value = m_values[i];
         std::string sent = m_sent + field.name.str();
         std::string got = m_received + field.name.str();
-        long long n = Number(field.size);
+        long long n = LeadingNumber(field.size);
         if (field.unit == UNIT_TLV)
         {
             WriteTlv(field, value, sent, got, n);
@@ -173,9 +153,9 @@ private:
         // Integers and bit fields; role fields go out with the computed value.
         std::uint64_t expected = 0;
         if (field.unit != UNIT_BYTE)
-            expected = (patched ? m_roles.at(field.type) : value.number) & Mask(n);
+            expected = LowBits(patched ? m_roles.at(field.type) : value.number, n);
         else if (n == 1 || n == 2 || n == 4 || n == 8)
-            expected = (patched ? m_roles.at(field.type) : value.number) & Mask(8 * n);
+            expected = LowBits(patched ? m_roles.at(field.type) : value.number, 8 * n);
         expected = MemberValue(field.datatype, expected);
         fill += "\t" + sent + " = " + Cast(field.datatype, value.number) + ";\n";
         Check(got + " == " + Cast(field.datatype, expected));
@@ -210,7 +190,7 @@ private:
             return;
         const char* type = n == 8 ? "wendrel_int64_t" : n == 4 ? "unsigned int" : n == 2 ? "unsigned short int"
                                                                                         : "unsigned char";
-        std::string cast = std::string("(") + type + ")" + Hex(value.number & Mask(8 * n));
+        std::string cast = std::string("(") + type + ")" + Hex(LowBits(value.number, 8 * n));
         fill += "\t" + sent + ".value." + member + " = " + cast + ";\n";
         Check(got + ".value." + member + " == " + cast);
     }

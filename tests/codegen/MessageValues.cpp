@@ -63,8 +63,6 @@ std::uint64_t Pattern(std::size_t seed, Fill fill)
     return value;
 }
 
-std::uint64_t Mask(int bits) { return bits >= 64 ? ~0ULL : (1ULL << bits) - 1; }
-
 std::vector<FieldValue> ListValues(const std::vector<FieldRecord>& fields, Fill fill, std::size_t seedBase)
 {
     std::map<std::string, long long> limits = RelatedLimits(fields);
@@ -94,7 +92,7 @@ std::vector<FieldValue> ListValues(const std::vector<FieldRecord>& fields, Fill 
             std::uint64_t number = found != related.end() ? static_cast<std::uint64_t>(found->second)
                                                           : Pattern(seed, fill);
             if (ClassifyField(field) == KIND_BITS)
-                number &= Mask(n);
+                number = LowBits(number, n);
             value.number = MemberValue(field.datatype, number);
             break;
         }
@@ -129,7 +127,7 @@ std::vector<FieldValue> ListValues(const std::vector<FieldRecord>& fields, Fill 
             }
             else
             {
-                value.number = Pattern(seed, fill) & Mask(8 * std::min(n, 8));
+                value.number = LowBits(Pattern(seed, fill), 8 * std::min(n, 8));
                 value.length = static_cast<std::uint64_t>(n);
             }
             break;
@@ -141,14 +139,36 @@ std::vector<FieldValue> ListValues(const std::vector<FieldRecord>& fields, Fill 
 
 }  // namespace
 
+long long LeadingNumber(std::string_view text)
+{
+    long long value = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::uint64_t LowBits(std::uint64_t value, long long bits) { return bits >= 64 ? value : value & ((1ULL << bits) - 1); }
+
+std::string Padded(const std::string& text, long long length)
+{
+    std::size_t size = static_cast<std::size_t>(std::max(0LL, length));
+    std::string bytes = text.substr(0, size);
+    bytes.resize(size, '\0');
+    return bytes;
+}
+
 std::uint64_t MemberValue(std::string_view datatype, std::uint64_t number)
 {
     int bytes = IntegerTypeSize(datatype);
     if (bytes == 0 || bytes >= 8)
         return number;
-    std::uint64_t value = number & Mask(8 * bytes);
+    std::uint64_t value = LowBits(number, 8 * bytes);
     bool negative = IsSigned(datatype) && (value >> (8 * bytes - 1)) != 0;
-    return negative ? value | ~Mask(8 * bytes) : value;
+    return negative ? value | ~LowBits(~0ULL, 8 * bytes) : value;
 }
 
 std::uint64_t PacketTypeValue(const PacketRecord& packet) { return std::strtoull(packet.ptype.c_str(), nullptr, 0); }

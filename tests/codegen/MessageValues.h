@@ -43,6 +43,13 @@ enum class Fill {
 // hold what the string fields that name them need.
 MessageValues MakeMessageValues(const ProjectRecord& project, std::size_t packet, Fill fill);
 
+// Helpers of the tests' own reading of a design, apart from the generator's:
+// the leading decimal digits of a size text (0 without any), the low bits
+// of a number, and text cut or zero-padded to a length (none when negative).
+long long LeadingNumber(std::string_view text);
+std::uint64_t LowBits(std::uint64_t value, long long bits);
+std::string Padded(const std::string& text, long long length);
+
 // An integer or bit field's value as its member holds it: the number cut to
 // the member's width and sign-extended from a signed type.
 std::uint64_t MemberValue(std::string_view datatype, std::uint64_t number);

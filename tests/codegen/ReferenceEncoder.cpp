@@ -6,19 +6,6 @@
 
 namespace {
 
-// The leading decimal digits of a size text.
-long long Number(std::string_view text)
-{
-    long long value = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 bool IsBigEndianWidth(long long n) { return n == 1 || n == 2 || n == 4 || n == 8; }
 
 // A zero-filled message buffer with a bit cursor.
@@ -82,13 +69,6 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
-std::string Padded(const std::string& text, long long length)
-{
-    std::string bytes = text.substr(0, static_cast<std::size_t>(std::max(0LL, length)));
-    bytes.resize(static_cast<std::size_t>(std::max(0LL, length)), '\0');
-    return bytes;
-}
-
 class Encoder
 {
 public:
@@ -123,7 +103,7 @@ private:
     {
         const FieldRecord& field = fields[i];
         const FieldValue& value = values[i];
-        long long n = Number(field.size);
+        long long n = LeadingNumber(field.size);
         bool variable = field.attribute != ATTRIBUTE_FIX_LENGTH;
         bool related = variable && field.variant != VARIANT_BINARY_ZERO;
         bool zeroAfter = variable && field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
@@ -216,7 +196,7 @@ EncodedMessage EncodeMessage(const ProjectRecord& project, std::size_t packet, c
         std::uint64_t value = forced != values.role_values.end() ? forced->second : computed[role];
         message.role_values[role] = value;
         long long start = starts[static_cast<std::size_t>(field - project.head.begin())];
-        long long n = Number(field->size);
+        long long n = LeadingNumber(field->size);
         if (field->unit != UNIT_BYTE)
             encoder.buffer.SetBits(start, n, value);
         else if (field->datatype != "char []" && field->datatype != "char *" && IsBigEndianWidth(n))
