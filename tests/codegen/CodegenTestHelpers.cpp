@@ -443,3 +443,39 @@ ProjectRecord LoopbackDesign(std::string_view label)
             return design.project;
     return {};
 }
+
+ProjectRecord RichDesign(std::string_view name, int transport)
+{
+    ProjectRecord project = Project(
+        name,
+        {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+         IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
+         IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH), BitField("ver", "3"), BitField("flags", "5"),
+         IntField("hn", "signed char", "1"), StringArray("hnames", "5", "3", "hn", ATTRIBUTE_VARIANT_LENGTH),
+         IntField("hlen", "unsigned char", "1"),
+         CharArray("hname", "7", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "hlen"),
+         TlvField("htag", "char []", "10", "0x0101"), TlvField("hseq", "unsigned int", "4", "0x0102")},
+        {Packet("Texts", "0x00000001", EveryStringField()), Packet("Numbers", "0x00000002", EveryIntegerField()),
+         Packet("Options", "0x00000003",
+                {IntField("id", "unsigned short int", "2"), TlvField("one", "unsigned char", "1", "0x01"),
+                 TlvField("two", "signed short int", "2", "0x02"), TlvField("four", "unsigned int", "4", "0x03"),
+                 TlvField("eight", "unsigned int64", "8", "0x04"), TlvField("text", "char []", "30", "0x05"),
+                 TlvField("odd", "unsigned int", "3", "0x06")}),
+         Packet("Empty", "0x00000004", {})},
+        PLATFORM_UNIX, transport);
+    EnableTlv(project, "unsigned short int", "unsigned short int");
+    ApplyDesignAnalysis(project);
+    return project;
+}
+
+ProjectRecord TypicalDesign()
+{
+    return Project("Typical",
+                   {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+                    IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("seq", "unsigned int", "4")},
+                   {Packet("Order", "0x00000001",
+                           {IntField("id", "unsigned int", "4"), IntField("price", "signed int64", "8"),
+                            IntField("qty", "unsigned short int", "2"), BitField("side", "3"), BitField("kind", "5"),
+                            CharArray("symbol", "12", ATTRIBUTE_VARIANT_LENGTH), IntField("nlen", "unsigned char", "1"),
+                            CharArray("note", "40", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "nlen")})});
+}

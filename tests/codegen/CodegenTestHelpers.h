@@ -65,3 +65,11 @@ std::vector<NamedDesign> SampleDesigns();
 std::vector<NamedDesign> LoopbackDesigns();
 // The loopback design of that label.
 ProjectRecord LoopbackDesign(std::string_view label);
+
+// A design with every kind of field in its header and packets (bit fields,
+// strings and string arrays of every variant, TLV in header and body) under
+// the name given, over TCP or UDP; its packet types are 1 to 4.
+ProjectRecord RichDesign(std::string_view name, int transport);
+// A typical message: a header of packet type, total length and sequence,
+// and one packet of integers, bit fields, a terminated and a counted string.
+ProjectRecord TypicalDesign();

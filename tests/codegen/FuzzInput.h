@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The input of the receive fuzzer: its first byte chooses the transport
+// (bit 0: 0 TCP, 1 UDP). For TCP the rest is the byte stream; for UDP it is
+// a sequence of datagrams, each after a two-byte big-endian size (a size
+// beyond the input takes what is left).
+
+enum class FuzzTransport { Tcp, Udp };
+
+struct FuzzInput
+{
+    FuzzTransport transport = FuzzTransport::Tcp;
+    std::vector<std::uint8_t> bytes;  // the stream, or the datagrams end to end
+    std::vector<int> datagrams;       // the datagrams' sizes
+};
+
+FuzzInput ParseFuzzInput(const std::uint8_t* data, std::size_t size);
+std::string FuzzInputOf(FuzzTransport transport, const std::vector<std::vector<std::uint8_t>>& messages);
