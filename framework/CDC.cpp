@@ -34,6 +34,19 @@ CDC* CDC::FromHandle(HDC hDC)
     return AfxGetHandleMapState()->m_dcs.FromHandle(hDC, &NewTemporaryDC);
 }
 
+CBrush* CDC::GetHalftoneBrush()
+{
+    static CBrush s_brush;
+    if (!s_brush.m_hObject)
+    {
+        const WORD pattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+        CBitmap bitmap;
+        if (bitmap.CreateBitmap(8, 8, 1, 1, pattern))
+            s_brush.Attach(::CreatePatternBrush(bitmap));
+    }
+    return &s_brush;
+}
+
 BOOL CDC::Attach(HDC hDC)
 {
     ASSERT(m_hDC == nullptr);

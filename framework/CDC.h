@@ -19,6 +19,8 @@ public:
 
     // A temporary wrapper (see CHandleMap); null for a null handle.
     static CDC* FromHandle(HDC hDC);
+    // The process-wide brush of alternating pixels, for drag feedback.
+    static CBrush* GetHalftoneBrush();
 
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }  // NOLINT: implicit by design
