@@ -173,8 +173,8 @@ TEST(CXTPDrawKit, RegistersAWindowClassOnceOrFindsIt)
 
 TEST(CXTPDrawKit, WindowRectanglesAndRightToLeftHelpers)
 {
-    CXTPDrawKit::RegisterToolkitWindowClass(nullptr, "XTPTestWindowClass", 0, nullptr);
-    HWND hWnd = ::CreateWindowExA(WS_EX_LAYOUTRTL, "XTPTestWindowClass", "", WS_POPUP, 100, 50, 80, 40, nullptr,
+    CXTPDrawKit::RegisterToolkitWindowClass(nullptr, "XTPTestPlainClass", 0, nullptr);
+    HWND hWnd = ::CreateWindowExA(WS_EX_LAYOUTRTL, "XTPTestPlainClass", "", WS_POPUP, 100, 50, 80, 40, nullptr,
                                   nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(hWnd);
     CWnd wnd;
