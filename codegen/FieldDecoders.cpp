@@ -97,7 +97,8 @@ void WriteCharArrayDecoder(const FieldForm& form, const FieldRecord& field)
     }
     std::string length = form.Member(field.related_len);
     bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
-    WriteFailWhen(1, AboveMaximum(length, maxLen));
+    if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
+        WriteFailWhen(1, AboveMaximum(length, maxLen));
     WriteRoomCheck(form, 1, "(int)" + length + (zero ? "+1" : ""));
     out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << length << ");\r\n";
     out << "\t" << member << "[" << length << "] = 0;\r\n";
@@ -116,7 +117,8 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     bool variable = IsVariableLength(field);
     bool terminated = variable && field.variant == VARIANT_BINARY_ZERO;
 
-    WriteFailWhen(1, AboveMaximum(count, stem + "_MAX_COUNT"));
+    if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
+        WriteFailWhen(1, AboveMaximum(count, stem + "_MAX_COUNT"));
     // Variant-0 elements are stored end to end with their terminators.
     out << "\t" << member << " = (char *)malloc(" << count << "*"
         << (terminated ? "(" + unitLen + "+1)" : unitLen) << ");\r\n";
@@ -143,7 +145,8 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     }
     std::string length = form.Member(field.related_len);
     bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
-    WriteFailWhen(1, AboveMaximum(length, unitLen));
+    if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
+        WriteFailWhen(1, AboveMaximum(length, unitLen));
     WriteRoomCheck(form, 1, "(int)" + count + "*(int)" + length + (zero ? "+1" : ""));
     out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
     out << "\t\tmemcpy(" << member << "+i*" << length << ", " << Bytes(form, form.IsHeader()) << ", " << length
@@ -173,7 +176,8 @@ void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const Fie
 
     if (field.datatype == kCharArrayType)
     {
-        WriteFailWhen(3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
+        if (CanExceed(project.length_datatype, FieldSize(field)))
+            WriteFailWhen(3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
         WriteRoomCheck(form, 3, "(int)" + member + ".length");
         out << "\t\t\tmemcpy(" << member << ".value.buff, " << Bytes(form, true) << ", " << member
             << ".length);\r\n";

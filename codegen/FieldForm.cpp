@@ -14,6 +14,14 @@ std::string FieldForm::Stem(const FieldRecord& field) const
     return IsHeader() ? HeadMacroStem(m_project, field) : PacketMacroStem(m_project, *m_pPacket, field);
 }
 
+std::string_view FieldForm::DatatypeOf(std::string_view name) const
+{
+    for (const FieldRecord& field : IsHeader() ? m_project.head : m_pPacket->fields)
+        if (field.name == name)
+            return field.datatype;
+    return {};
+}
+
 std::string Tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
 
 bool IsWireIntegerSize(int n) { return n == 1 || n == 2 || n == 4 || n == 8; }
@@ -21,6 +29,14 @@ bool IsWireIntegerSize(int n) { return n == 1 || n == 2 || n == 4 || n == 8; }
 std::string AboveMaximum(std::string_view value, std::string_view maximum)
 {
     return "(wendrel_uint64_t)" + std::string(value) + " > " + std::string(maximum);
+}
+
+bool CanExceed(std::string_view datatype, long long maximum)
+{
+    int size = IntegerTypeSize(datatype);
+    if (datatype.substr(0, 8) != "unsigned" || size == 0 || size >= 8)
+        return true;
+    return (1LL << (8 * size)) - 1 > maximum;
 }
 
 const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role)

@@ -22,6 +22,8 @@ public:
     // The member path of the field of that name ("pk->head.seq").
     std::string Member(std::string_view name) const { return m_access + std::string(name); }
     std::string Stem(const FieldRecord& field) const;
+    // The data type of the field of that name in the same list ("" when none).
+    std::string_view DatatypeOf(std::string_view name) const;
 
 private:
     const ProjectRecord& m_project;
@@ -37,6 +39,10 @@ bool IsWireIntegerSize(int n);
 // the generated code compares lengths and counts as unsigned 64-bit numbers,
 // which covers signed and unsigned member types alike.
 std::string AboveMaximum(std::string_view value, std::string_view maximum);
+// Whether a value of the data type can be above the maximum or negative. An
+// unsigned type all of whose values fit needs no check: compilers warn that
+// such a check never fails.
+bool CanExceed(std::string_view datatype, long long maximum);
 // The first header field with the role, or null.
 const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role);
 // A "char *" field of unit "byte": the kind the generated code allocates for

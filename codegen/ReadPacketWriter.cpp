@@ -49,6 +49,7 @@ public:
 
 private:
     std::string MaxPacket() const { return m_P + "_MAX_PK_SIZE"; }
+    long long MaxPacketSize() const { return m_sizes.max_message_capacity; }
     std::string Member(const FieldRecord& field) const { return m_form.Member(field.name); }
     bool HasHeaderTlv() const { return m_project.tlv_support && m_project.header_has_tlv; }
     // buf_len counts the message's bytes in buf, which the decoders stay within.
@@ -130,7 +131,8 @@ private:
         case KIND_STRING_ARRAY:
         {
             std::string count = m_form.Member(field.related_count);
-            WriteFailWhen(AboveMaximum(count, stem + "_MAX_COUNT"));
+            if (CanExceed(m_form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
+                WriteFailWhen(AboveMaximum(count, stem + "_MAX_COUNT"));
             WriteReceive("(int)" + count + "*" + stem + "_MAX_UNIT_LEN");
             return;
         }
@@ -146,8 +148,9 @@ private:
     {
         std::string length = Member(lengthField);
         out << "\r\n";
-        WriteFailWhen("(wendrel_uint64_t)" + length + " < (wendrel_uint64_t)(cur_bits/8) || " +
-                      AboveMaximum(length, MaxPacket()));
+        std::string shorter = "(wendrel_uint64_t)" + length + " < (wendrel_uint64_t)(cur_bits/8)";
+        WriteFailWhen(CanExceed(lengthField.datatype, MaxPacketSize()) ? shorter + " || " + AboveMaximum(length, MaxPacket())
+                                                                    : shorter);
         out << "\tif((" << length << "-cur_bits/8) != 0){\r\n";
         out << "\t\tresult = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " << length
             << "-cur_bits/8" << ", &len, timeout);\r\n";
@@ -270,7 +273,8 @@ private:
             }
             if (field.type == FIELD_BODY_LENGTH)
             {
-                WriteFailWhen(AboveMaximum(length, MaxPacket()));
+                if (CanExceed(field.datatype, MaxPacketSize()))
+                    WriteFailWhen(AboveMaximum(length, MaxPacket()));
                 out << "\t*body_len = " << length << ";\r\n";
                 break;
             }

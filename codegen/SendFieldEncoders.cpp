@@ -72,7 +72,8 @@ void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const 
     {
         WriteCheck(2, "strlen(" + member + ".value.buff) > " + stem + "_MAX_LEN");
         // The caller's length is what gets copied: it must fit the value.
-        WriteCheck(2, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
+        if (CanExceed(project.length_datatype, FieldSize(field)))
+            WriteCheck(2, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
         out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ".value.buff, " << member << ".length"
             << ");\r\n";
         out << "\t\tcur_bits += " << member << ".length*8;\r\n";
@@ -109,7 +110,8 @@ void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field)
         return;
     }
     std::string length = form.Member(field.related_len);
-    WriteCheck(1, AboveMaximum(length, maxLen));
+    if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
+        WriteCheck(1, AboveMaximum(length, maxLen));
     out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << length << ");\r\n";
     out << "\tcur_bits += " << length << "*8;\r\n";
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
@@ -123,7 +125,8 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field)
     std::string count = form.Member(field.related_count);
     std::string stem = form.Stem(field);
     std::string unitLen = stem + "_MAX_UNIT_LEN";
-    WriteCheck(1, AboveMaximum(count, stem + "_MAX_COUNT"));
+    if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
+        WriteCheck(1, AboveMaximum(count, stem + "_MAX_COUNT"));
     if (!IsVariableLength(field))
     {
         out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << unitLen << ");\r\n";
@@ -141,7 +144,8 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field)
         return;
     }
     std::string length = form.Member(field.related_len);
-    WriteCheck(1, AboveMaximum(length, unitLen));
+    if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
+        WriteCheck(1, AboveMaximum(length, unitLen));
     out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << length << ");\r\n";
     out << "\tcur_bits += " << count << "*" << length << "*8;\r\n";
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)

@@ -39,7 +39,8 @@ void WriteStringArrayRoom(const FieldForm& form, const FieldRecord& field)
     TextBuffer& out = g_SourceBuffer;
     std::string count = form.Member(field.related_count);
     std::string stem = form.Stem(field);
-    out << "\tif(" << AboveMaximum(count, stem + "_MAX_COUNT") << ")\r\n" << "\t\treturn -1;\r\n";
+    if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
+        out << "\tif(" << AboveMaximum(count, stem + "_MAX_COUNT") << ")\r\n" << "\t\treturn -1;\r\n";
     out << "\tbuf_size += " << count << "*";
     bool variable = ClassifyField(field) == KIND_STRING_ARRAY && IsVariableLength(field);
     if (variable && field.variant == VARIANT_BINARY_ZERO)

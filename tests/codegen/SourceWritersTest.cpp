@@ -282,6 +282,22 @@ TEST(DispatcherWriter, ReleasesArraysOfFailedReceives)
     EXPECT_NE(FunctionText(source, "static int parse_A(").find("\tpk->b = NULL;\r\n"), std::string::npos);
 }
 
+// A packet without a type value has no type constant: its send function
+// keeps the type the caller set, and no message is dispatched to it.
+TEST(DispatcherWriter, PacketWithoutATypeValueHasNoCase)
+{
+    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                          IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
+                                    {Packet("Typed", "0x00000001", {}), Packet("Untyped", "", {})});
+    SourceTexts texts = Generate(project);
+    EXPECT_EQ(texts.source.find("P_UNTYPED"), std::string::npos);
+    EXPECT_EQ(texts.demo.find("P_UNTYPED"), std::string::npos);
+    EXPECT_NE(FunctionText(texts.source, "int WINAPI P_Untyped_send(")
+                  .find("\t//assign packet type\r\n\r\n\r\n\t//assign packet body length\r\n"),
+              std::string::npos);
+    EXPECT_NE(texts.source.find("\tcase P_TYPED:\r\n"), std::string::npos);
+}
+
 TEST(PrintFunctionWriter, PrintsEveryMemberWhole)
 {
     ProjectRecord project = OnePacket({IntField("seq", "unsigned int", "4"), IntField("big", "signed int64", "8")},
