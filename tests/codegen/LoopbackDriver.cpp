@@ -198,7 +198,7 @@ private:
     const ProjectRecord& m_project;
     const std::vector<FieldRecord>& m_fields;
     const std::vector<FieldValue>& m_values;
-    const std::map<int, std::uint64_t>& m_roles;
+    std::map<int, std::uint64_t> m_roles;
     std::string m_sent, m_received, m_arrayPrefix;
 };
 
@@ -356,6 +356,23 @@ std::string MessageFunction(const ProjectRecord& project, const DriverMessage& m
     return text;
 }
 
+std::string RejectedFunction(const ProjectRecord& project, const DriverRejected& rejected, std::size_t index)
+{
+    const PacketRecord& packet = project.packets[rejected.packet];
+    std::string P = project.name.str();
+    std::string K = packet.name.str();
+    std::string prefix = "rejected" + std::to_string(index) + "_";
+    ListText head(project, project.head, rejected.values.head, {}, "pk.head.", "", prefix + "head_");
+    ListText body(project, packet.fields, rejected.values.body, {}, "pk.", "", prefix);
+    head.Write();
+    body.Write();
+    std::string text = "static void rejected" + std::to_string(index) + "(void)\n{\n";
+    text += "\tconst char *what = " + Literal(rejected.values.label) + ";\n" + head.arrays + body.arrays;
+    text += "\t" + P + "_" + K + " pk;\n\n\tmemset(&pk, 0, sizeof(pk));\n" + head.fill + body.fill;
+    text += "\tCHECK(what, " + P + "_" + K + "_send(&client, &pk, 5) == -1);\n}\n\n";
+    return text;
+}
+
 std::string MalformedFunction(const ProjectRecord& project, const DriverMalformed& malformed, std::size_t index)
 {
     std::string P = project.name.str();
@@ -374,7 +391,8 @@ std::string MalformedFunction(const ProjectRecord& project, const DriverMalforme
 }  // namespace
 
 std::string LoopbackDriverText(const ProjectRecord& project, const std::vector<DriverMessage>& messages,
-                               const std::vector<DriverMalformed>& malformed)
+                               const std::vector<DriverMalformed>& malformed,
+                               const std::vector<DriverRejected>& rejected)
 {
     std::string P = project.name.str();
     std::string text = kPrologue;
@@ -385,10 +403,14 @@ std::string LoopbackDriverText(const ProjectRecord& project, const std::vector<D
         text += MessageFunction(project, messages[i], i);
     for (std::size_t i = 0; i < malformed.size(); ++i)
         text += MalformedFunction(project, malformed[i], i);
+    for (std::size_t i = 0; i < rejected.size(); ++i)
+        text += RejectedFunction(project, rejected[i], i);
     text += "int main(void)\n{\n\twendrel_socket_startup();\n";
     text += "\tif(open_connection() != 0){\n\t\tprintf(\"FAIL connection\\n\");\n\t\treturn 2;\n\t}\n";
     for (std::size_t i = 0; i < messages.size(); ++i)
         text += "\tmessage" + std::to_string(i) + "();\n";
+    for (std::size_t i = 0; i < rejected.size(); ++i)
+        text += "\trejected" + std::to_string(i) + "();\n";
     text += "\tfinish_stream();\n";
     for (std::size_t i = 0; i < malformed.size(); ++i)
         text += "\tmalformed" + std::to_string(i) + "();\n";

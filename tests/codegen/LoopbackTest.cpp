@@ -216,6 +216,52 @@ std::vector<DriverMalformed> MalformedMessages(const std::string& label, const P
     return {};
 }
 
+// Values the send functions must refuse, freeing their buffer.
+std::vector<DriverRejected> RejectedSends(const std::string& label, const ProjectRecord& project)
+{
+    std::vector<DriverRejected> rejected;
+    auto add = [&](const char* what, std::size_t packet, const std::function<void(MessageValues&)>& change) {
+        MessageValues values = MakeMessageValues(project, packet, Fill::Maximum);
+        values.label = std::string("send refuses ") + what;
+        change(values);
+        rejected.push_back({packet, std::move(values)});
+    };
+    auto value = [&](std::size_t packet, MessageValues& values, std::string_view name) -> FieldValue& {
+        return ValueOf(project, packet, values, name);
+    };
+    if (label == "tl-hl")
+    {
+        add("a negative count", 1, [&](MessageValues& v) {
+            value(1, v, "n2").number = kNegative;
+            value(1, v, "zeros").elements.clear();
+        });
+        add("a count beyond its maximum", 1, [&](MessageValues& v) {
+            value(1, v, "n1").number = 4;
+            value(1, v, "fix").elements.assign(4, Letters(5));
+        });
+        add("a negative length", 1, [&](MessageValues& v) { value(1, v, "len2").number = kNegative; });
+        add("a length beyond its maximum", 1, [&](MessageValues& v) {
+            value(1, v, "len1").number = 13;
+            value(1, v, "rel").text = Letters(13);
+        });
+        add("an over-long element", 1, [&](MessageValues& v) { value(1, v, "zeros").elements.back() = Letters(5); });
+        add("an element length beyond its maximum", 1, [&](MessageValues& v) {
+            value(1, v, "ulen").number = 8;
+            for (std::string& element : value(1, v, "rels").elements)
+                element = Letters(8);
+        });
+    }
+    if (label == "tlv-2-4")
+    {
+        add("a TLV length beyond its maximum", 0, [&](MessageValues& v) {
+            value(0, v, "text").text = Letters(5);
+            value(0, v, "text").length = 31;
+        });
+        add("a negative TLV length", 0, [&](MessageValues& v) { value(0, v, "hname").length = kNegative; });
+    }
+    return rejected;
+}
+
 ToolResult BuildAndRun(CompileHarness& build, Compiler compiler, const std::string& project)
 {
     ToolResult made = build.Build(compiler, {project + "_api.c", "driver.c"}, "driver");
@@ -229,8 +275,9 @@ ToolResult BuildAndRun(CompileHarness& build, Compiler compiler, const std::stri
 // Every design round-trips every packet over loopback, built with gcc under
 // AddressSanitizer and UBSan and with mingw under Wine: the generated send
 // function produces the reference encoder's bytes, the generated receiver
-// decodes them into every member, and malformed messages are refused with
-// the sanitizers silent (leaks included).
+// decodes them into every member, malformed messages are refused, and send
+// functions refuse invalid values without sending, the sanitizers silent
+// (leaks included).
 TEST(Loopback, EveryDesignRoundTripsNativelyAndUnderWine)
 {
     std::vector<NamedDesign> designs = LoopbackDesigns();
@@ -240,8 +287,9 @@ TEST(Loopback, EveryDesignRoundTripsNativelyAndUnderWine)
     for (NamedDesign& design : designs)
     {
         ASSERT_EQ(GenerateProjectTexts(design.project), GENERATION_OK) << design.label;
-        std::string driver = LoopbackDriverText(design.project, EveryMessage(design.project),
-                                                MalformedMessages(design.label, design.project));
+        std::string driver =
+            LoopbackDriverText(design.project, EveryMessage(design.project),
+                               MalformedMessages(design.label, design.project), RejectedSends(design.label, design.project));
         std::string name = design.project.name.str();
         for (Compiler compiler : {Compiler::Gcc, Compiler::Mingw})
         {
