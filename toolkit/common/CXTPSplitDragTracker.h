@@ -2,14 +2,22 @@
 
 #include "CDC.h"
 
-// The bar a splitter shows while it is dragged: drawn by inverting its
-// rectangle (solid) or through a halftone pattern, on the DC the drag loop
-// holds, together with an optional extra rectangle.
+class CWnd;
+
+// The modal drag of a splitter bar: while the mouse is captured, the bar is
+// drawn on the desktop by inverting its rectangle (solid) or through a
+// halftone pattern, together with an optional extra rectangle, following
+// the pointer along one axis within bounds.
 class CXTPSplitDragTracker
 {
 public:
     explicit CXTPSplitDragTracker(BOOL bSolid) : m_bSolid(bSolid) {}
 
+    // TRUE when the user released the left button (rcTracker then holds the
+    // final position, in screen coordinates); FALSE for Escape, a capture
+    // taken by another window, or WM_QUIT, which is posted again for the
+    // caller's loop.
+    BOOL RunDragLoop(CWnd* pWnd, CRect rcBounds, CRect& rcTracker, CPoint ptStart, BOOL bHorz);
     // Draws or, drawn a second time, erases the bar on the tracking DC.
     void DrawTrackerRect(const CRect& rc);
 
@@ -19,5 +27,8 @@ public:
     CRect m_rcExtra;
 
 private:
+    // The bar and the extra rectangle.
+    void DrawBar(const CRect& rcTracker);
+
     BOOL m_bSolid = FALSE;
 };
