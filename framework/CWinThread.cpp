@@ -69,13 +69,18 @@ BOOL CWinThread::PumpUntilIdle()
     for (;;)
     {
         BOOL bIdle = FALSE;
-        while (::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE))
+        // Taken without waiting: a message seen by a look-ahead can still be
+        // swallowed by a hook when it is taken, and GetMessage would then
+        // wait for the next one.
+        while (::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_REMOVE))
         {
-            if (!PumpMessage())
+            if (m_msgCur.message == WM_QUIT)
             {
+                m_nExitCode = static_cast<int>(m_msgCur.wParam);
                 ::PostQuitMessage(m_nExitCode);
                 return FALSE;
             }
+            DispatchCurrent();
             if (IsIdleMessage(&m_msgCur))
                 bIdle = TRUE;
         }
@@ -102,6 +107,12 @@ BOOL CWinThread::PumpMessage()
         m_nExitCode = static_cast<int>(m_msgCur.wParam);
         return FALSE;
     }
+    DispatchCurrent();
+    return TRUE;
+}
+
+void CWinThread::DispatchCurrent()
+{
     BOOL bTranslated = FALSE;
     try
     {
@@ -117,7 +128,6 @@ BOOL CWinThread::PumpMessage()
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageA(&m_msgCur);
     }
-    return TRUE;
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg)

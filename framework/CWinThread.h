@@ -54,6 +54,8 @@ public:
     MSG m_msgCur = {};
 
 private:
+    // Pre-translates and dispatches m_msgCur.
+    void DispatchCurrent();
     void RunIdlePass();
 
     POINT m_ptCursorLast = {-1, -1};
