@@ -50,6 +50,11 @@ function(lantrove_test name)
   # can end with code 0 before printing it.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
                        PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+  # Programs labelled gui share one display, its cursor, keyboard focus and
+  # foreground window: they run one at a time.
+  if("gui" IN_LIST T_LABELS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
 endfunction()
 
 # lantrove_benchmark(<name> SOURCES <files...> LIBS <targets...>)

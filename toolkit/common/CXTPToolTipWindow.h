@@ -45,6 +45,7 @@ public:
 
     const XTP_TOOLTIP_TOOL& GetCurrentTool() const { return m_currentTool; }
     const XTP_TOOLTIP_TOOL& GetPendingTool() const { return m_pendingTool; }
+    const CString& GetTitle() const { return m_strTitle; }
     INT_PTR GetToolCount() const { return static_cast<INT_PTR>(m_tools.size()); }
     BOOL IsActive() const { return m_bActive; }
     // The show timer (also sent as WM_TIMER 1).

@@ -1,7 +1,13 @@
 #include "CXTPSplitDragTracker.h"
+#include "XTPMouseMonitor.h"
+
+#include "CWnd.h"
 #include "CommonTestHelpers.h"
+#include "FrameworkTestHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(CXTPSplitDragTracker, DrawingTwiceLeavesNoTrace)
 {
@@ -19,4 +25,128 @@ TEST(CXTPSplitDragTracker, DrawingTwiceLeavesNoTrace)
         tracker.DrawTrackerRect(CRect(2, 2, 10, 10));
         EXPECT_EQ(canvas.Pixel(3, 2), RGB(0x20, 0x40, 0x60)) << bSolid;
     }
+}
+
+namespace {
+
+// The screen's pixels in a rectangle.
+std::vector<COLORREF> ScreenPixels(const CRect& rc)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = rc.top; y < rc.bottom; y += 3)
+    {
+        for (int x = rc.left; x < rc.right; x += 3)
+            pixels.push_back(::GetPixel(hScreen, x, y));
+    }
+    ::ReleaseDC(nullptr, hScreen);
+    return pixels;
+}
+
+class DragTrackerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_wnd.CreateEx(0, TestWindowClass(), "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                                   nullptr));
+        PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        m_wnd.DestroyWindow();
+        PumpUntilIdle();
+    }
+    void PostMove(int xClient, int yClient)
+    {
+        m_wnd.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(xClient, yClient));
+    }
+
+    CWnd m_wnd;
+};
+
+} // namespace
+
+TEST_F(DragTrackerTest, ReleasingTheButtonKeepsTheClampedPosition)
+{
+    for (BOOL bSolid : {TRUE, FALSE})
+    {
+        CXTPSplitDragTracker tracker(bSolid);
+        CRect rcTracker(200, 100, 204, 300);       // a vertical bar, screen coordinates
+        CRect rcBounds(150, 100, 350, 300);
+        PostMove(150, 50);                         // screen x 250
+        PostMove(500, 50);                         // beyond the bounds
+        m_wnd.PostMessage(WM_LBUTTONUP);
+        EXPECT_TRUE(tracker.RunDragLoop(&m_wnd, rcBounds, rcTracker, CPoint(200, 150), TRUE));
+        EXPECT_EQ(rcTracker, CRect(350, 100, 354, 300));
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
+TEST_F(DragTrackerTest, EscapeCancelsAndLeavesNoTraceOnTheScreen)
+{
+    CRect rcArea(100, 100, 400, 300);
+    std::vector<COLORREF> before = ScreenPixels(rcArea);
+    CXTPSplitDragTracker tracker(FALSE);
+    tracker.m_rcExtra = CRect(120, 120, 140, 140);
+    CRect rcTracker(200, 100, 204, 300);
+    PostMove(130, 50);
+    m_wnd.PostMessage(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_FALSE(tracker.RunDragLoop(&m_wnd, CRect(100, 100, 400, 300), rcTracker, CPoint(200, 150), TRUE));
+    EXPECT_EQ(ScreenPixels(rcArea), before);
+}
+
+TEST_F(DragTrackerTest, QuitEndsTheLoopAndIsPostedAgain)
+{
+    CXTPSplitDragTracker tracker(TRUE);
+    CRect rcTracker(200, 100, 204, 300);
+    ::PostQuitMessage(4);
+    EXPECT_FALSE(tracker.RunDragLoop(&m_wnd, CRect(100, 100, 400, 300), rcTracker, CPoint(200, 150), TRUE));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 4u);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(DragTrackerTest, MouseMonitorGivesTheFocusAwayOnAClickOutside)
+{
+    class CClickWnd : public CWnd
+    {
+    public:
+        int m_nPresses = 0;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_LBUTTONDOWN)
+                ++m_nPresses;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    CClickWnd list;
+    ASSERT_TRUE(list.CreateEx(0, TestWindowClass(), "", WS_POPUP | WS_VISIBLE, 500, 500, 50, 50, m_wnd.m_hWnd,
+                              nullptr));
+    ::SetForegroundWindow(list.m_hWnd);
+    list.SetFocus();
+    SetMouseMonitor(&list);
+    EXPECT_TRUE(IsMouseMonitorActive());
+
+    ::SetCursorPos(520, 520);  // inside: left alone
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+    PumpUntilIdle();
+    EXPECT_EQ(list.m_nPresses, 1);
+    EXPECT_EQ(::GetFocus(), list.m_hWnd);
+
+    ::SetCursorPos(150, 150);  // over the owner: swallowed, the owner takes the focus
+    ::SendInput(2, clicks, sizeof(INPUT));
+    PumpUntilIdle();
+    EXPECT_EQ(::GetFocus(), m_wnd.m_hWnd);
+
+    SetMouseMonitor(nullptr);
+    EXPECT_FALSE(IsMouseMonitorActive());
+    list.DestroyWindow();
 }

@@ -1,7 +1,9 @@
 #include "CWnd.h"
 #include "CXTThemeManager.h"
 #include "CXTPDrawKit.h"
+#include "CDC.h"
 #include "CommonTestHelpers.h"
+#include "FrameworkTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,54 @@ TEST(CXTThemeManager, CapturedBackgroundOnlyForTransparentWindows)
     EXPECT_EQ(bm.bmWidth, 20);
     ::DestroyWindow(child.Detach());
     ::DestroyWindow(parent.Detach());
+}
+
+namespace {
+
+const COLORREF kParentColour = RGB(0x30, 0x90, 0x60);
+
+// A parent that paints itself in one colour.
+class CColouredParent : public CWnd
+{
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_PAINT)
+            return CWnd::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(rc, kParentColour);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(CXTThemeManager, TransparentControlsPaintTheParentsPixels)
+{
+    CColouredParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, TestWindowClass(), "", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, nullptr, nullptr));
+    CWnd transparent;
+    CWnd opaque;
+    ASSERT_TRUE(transparent.CreateEx(WS_EX_TRANSPARENT, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 30,
+                                     parent.m_hWnd, nullptr));
+    ASSERT_TRUE(opaque.CreateEx(0, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, 100, 20, 40, 30, parent.m_hWnd,
+                                nullptr));
+    parent.UpdateWindow();
+    PumpUntilIdle();
+
+    CXTThemeManagerStyle style;
+    CTestCanvas canvas(40, 30, RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_FALSE(style.PaintCapturedBackground(canvas.GetDC(), &opaque));
+    EXPECT_EQ(canvas.Pixel(5, 5), RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_TRUE(style.PaintCapturedBackground(canvas.GetDC(), &transparent));
+    EXPECT_EQ(canvas.Pixel(5, 5), kParentColour);
+    EXPECT_EQ(canvas.Pixel(39, 29), kParentColour);
+
+    CWnd orphan;
+    ASSERT_TRUE(orphan.CreateEx(0, TestWindowClass(), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_FALSE(style.CaptureParentBackground(&orphan));
+    orphan.DestroyWindow();
+    parent.DestroyWindow();
 }
