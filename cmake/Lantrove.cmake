@@ -41,15 +41,17 @@ function(lantrove_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
-  add_test(NAME ${name} COMMAND ${name})
+  if(WIN32)
+    # Under Wine the exit code alone is not enough: the wrapper also demands
+    # GoogleTest's summary.
+    add_test(NAME ${name} COMMAND ${LANTROVE_ROOT}/scripts/wine-gtest.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  # Judged by GoogleTest's summary, not only the exit code: a Windows test
-  # program that dies under Wine (a stack overflow in a window procedure)
-  # can end with code 0 before printing it.
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
-                       PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
   # Programs labelled gui share one display, its cursor, keyboard focus and
   # foreground window: they run one at a time.
   if("gui" IN_LIST T_LABELS)
