@@ -531,6 +531,20 @@ private:
             m_project.packets.size() > 1 ? 0 : m_project.packets.empty() || fixed(m_project.packets[0].fields);
     }
 
+    // Without a length field a receiver knows the body's length only from the
+    // design: one fixed packet, and no "char *", whose count * unit bytes vary.
+    bool SinglePacketHasConstantSize() const
+    {
+        if (!m_project.single_fixed_packet)
+            return false;
+        if (m_project.packets.empty())
+            return true;
+        const std::vector<FieldRecord>& fields = m_project.packets[0].fields;
+        return std::none_of(fields.begin(), fields.end(), [](const FieldRecord& field) {
+            return field.unit == UNIT_BYTE && field.datatype == kCharPointerType;
+        });
+    }
+
     // Is some variable header field at a position before `end`?
     bool VariableHeaderFieldBefore(std::size_t end) const
     {
@@ -542,7 +556,7 @@ private:
     bool CheckHeaderFraming()
     {
         const ProjectRecord& p = m_project;
-        if (!p.has_body_length && !p.has_total_length && !p.single_fixed_packet)
+        if (!p.has_body_length && !p.has_total_length && !SinglePacketHasConstantSize())
             return Fail(kNoBodyLength);
         if (p.has_header_length && VariableHeaderFieldBefore(static_cast<std::size_t>(p.header_length_index)))
             return Fail(kVariantBeforeHeaderLength);

@@ -166,6 +166,15 @@ TEST(DesignChecks, HeaderRolesAndFraming)
          "Error:there is no \"body length\" or \"total length\" field in the header fields,can not figure "
          "out the protocol message body length when decoding, please redesign your protocol!\r\n"},
         {"no length with one fixed packet", [](ProjectRecord& p) { p.head.pop_back(); p.packets.pop_back(); }, ""},
+        // A fixed "char *" sends count * unit bytes: the body's length varies.
+        {"no length with one packet of a string array",
+         [](ProjectRecord& p) {
+             p.head.pop_back();
+             p.packets.pop_back();
+             p.packets[0].fields.push_back(Strings("S", "Id"));
+         },
+         "Error:there is no \"body length\" or \"total length\" field in the header fields,can not figure "
+         "out the protocol message body length when decoding, please redesign your protocol!\r\n"},
         {"a variable field before the header length",
          [](ProjectRecord& p) {
              p.head.push_back(Chars("V", "8", ATTRIBUTE_VARIANT_LENGTH));
