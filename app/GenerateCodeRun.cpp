@@ -1,0 +1,89 @@
+#include "GenerateCodeRun.h"
+
+#include "ApiGenerator.h"
+#include "CommandHost.h"
+#include "DesignChecks.h"
+#include "EditorTabs.h"
+#include "OutputPane.h"
+
+#include <string>
+
+namespace {
+
+void ResetAnalysisValues(ProjectRecord& project)
+{
+    project.has_header_length = 0;
+    project.has_body_length = 0;
+    project.has_total_length = 0;
+    project.has_packet_type = 0;
+    project.header_length_index = 0;
+    project.header_has_tlv = 0;
+    project.header_fixed = 0;
+    project.single_fixed_packet = 0;
+    for (PacketRecord& packet : project.packets)
+        packet.has_tlv = 0;
+}
+
+// Fills the three buffers; the first failure, or GENERATION_OK.
+GenerationResult GenerateTexts(ProjectRecord& project)
+{
+    g_HeaderBuffer.Clear();
+    GenerationResult header = GenerateApiHeader(project);
+    if (header != GENERATION_OK)
+        return header;
+    g_SourceBuffer.Clear();
+    g_DemoBuffer.Clear();
+    return GenerateApiSource(project);
+}
+
+// The generated text a tab's file name stands for; nullptr for other files.
+const TextBuffer* BufferOfFile(const ProjectRecord& project, const std::string& fileName)
+{
+    const std::string name = project.name.str();
+    if (fileName == name + "_api.h")
+        return &g_HeaderBuffer;
+    if (fileName == name + "_api.c")
+        return &g_SourceBuffer;
+    if (fileName == name + "_api_demo.c")
+        return &g_DemoBuffer;
+    return nullptr;
+}
+
+void ReplaceGeneratedTabs(const ProjectRecord& project, EditorTabs& tabs, int count)
+{
+    for (int index = 0; index < count; ++index)
+    {
+        const TextBuffer* buffer = BufferOfFile(project, CaptionFileName(tabs.GetItemCaption(index)));
+        if (!buffer)
+            continue;
+        if (EditorText* editor = tabs.GetItemEditor(index))
+            ReplaceWholeText(*editor, buffer->View());
+    }
+}
+
+}  // namespace
+
+void RunGenerateCode(CommandHost& host, OutputPane& output, EditorTabs& tabs)
+{
+    ProjectRecord* project = host.CurrentProject();
+    if (!project)
+        return;
+    ResetAnalysisValues(*project);
+    host.SaveCurrentProject();
+    output.SetText("Start Generating...\r\n");
+    if (!RunDesignChecks(*project, output))
+        return;
+    GenerationResult generated = GenerateTexts(*project);
+    if (generated != GENERATION_OK)
+    {
+        output.AppendText(GenerationResultText(generated));
+        return;
+    }
+    const int count = tabs.GetItemCount();
+    for (ProjectRecord* each : host.Projects())
+        host.WriteSolutionFile(*each);
+    ReplaceGeneratedTabs(*project, tabs, count);
+    host.NudgeFrameWidth();
+    output.AppendText("Successfully Generated!\r\n");
+    tabs.RefreshItems();
+}

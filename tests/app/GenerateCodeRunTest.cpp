@@ -1,0 +1,130 @@
+#include "GenerateCodeRun.h"
+
+#include "AppFakes.h"
+#include "ApiGenerator.h"
+#include "ModelFixtures.h"
+#include "ProtocolCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+ProjectRecord Design(const char* name)
+{
+    ProjectRecord project;
+    project.name = name;
+    project.location = std::string("C:\\") + name + "\\";
+    project.head = {MakeField("kind", "unsigned char", "1", UNIT_BYTE, FIELD_PACKET_TYPE),
+                    MakeField("len", "unsigned int", "4", UNIT_BYTE, FIELD_BODY_LENGTH)};
+    PacketRecord login;
+    login.name = "login";
+    login.ptype = "0x00000001";
+    login.fields = {MakeField("id", "unsigned int", "4")};
+    project.packets = {login};
+    return project;
+}
+
+class GenerateCodeRunTest : public testing::Test
+{
+protected:
+    GenerateCodeRunTest()
+    {
+        m_demo = &m_host.Add(Design("demo"));
+        m_host.Add(Design("other"));
+    }
+
+    Journal m_journal;
+    FakeHost m_host{m_journal};
+    FakeOutput m_output;
+    FakeTabs m_tabs{m_journal};
+    ProjectRecord* m_demo = nullptr;
+};
+
+}  // namespace
+
+// Tabs are found by caption with or without the modified marker; the diagram
+// tab and another project's tab are left alone; every solution file is
+// written after the checks and before the tabs change.
+TEST_F(GenerateCodeRunTest, SuccessReplacesTheTabsOfTheGeneratedFiles)
+{
+    m_tabs.Open("demo_api.h *");
+    m_tabs.Open("demo_api.c");
+    m_tabs.Open("demo.diagram");
+    m_tabs.Open("other_api.h");
+    m_tabs.Open("demo_api_demo.c*+");
+    m_output.m_text = "earlier text";
+    m_demo->has_packet_type = 7;  // stale analysis values are recomputed
+    m_demo->packets.front().has_tlv = 1;
+
+    RunGenerateCode(m_host, m_output, m_tabs);
+
+    const Journal expected = {
+        "save demo",
+        "write solution demo",
+        "write solution other",
+        "demo_api.h *: select all",
+        "demo_api.h *: delete selection",
+        "demo_api.h *: insert at 1,1",
+        "demo_api.h *: caret 1,1",
+        "demo_api.c: select all",
+        "demo_api.c: delete selection",
+        "demo_api.c: insert at 1,1",
+        "demo_api.c: caret 1,1",
+        "demo_api_demo.c*+: select all",
+        "demo_api_demo.c*+: delete selection",
+        "demo_api_demo.c*+: insert at 1,1",
+        "demo_api_demo.c*+: caret 1,1",
+        "nudge frame",
+        "refresh tabs",
+    };
+    EXPECT_EQ(m_journal, expected);
+    EXPECT_EQ(m_output.m_text, "Start Generating...\r\nSuccessfully Generated!\r\n");
+    EXPECT_EQ(m_tabs.Editor(0).m_text, std::string(g_HeaderBuffer.View()));
+    EXPECT_EQ(m_tabs.Editor(1).m_text, std::string(g_SourceBuffer.View()));
+    EXPECT_EQ(m_tabs.Editor(2).m_text, "old text");
+    EXPECT_EQ(m_tabs.Editor(3).m_text, "old text");
+    EXPECT_EQ(m_tabs.Editor(4).m_text, std::string(g_DemoBuffer.View()));
+    EXPECT_NE(m_tabs.Editor(0).m_text.find("demo"), std::string::npos);
+    EXPECT_EQ(m_demo->has_packet_type, 1);
+    EXPECT_EQ(m_demo->packets.front().has_tlv, 0);
+}
+
+TEST_F(GenerateCodeRunTest, FailingCheckStopsWithItsOneMessage)
+{
+    m_tabs.Open("demo_api.h");
+    m_demo->packets.push_back(m_demo->packets.front());  // the same packet name twice
+    RunGenerateCode(m_host, m_output, m_tabs);
+
+    EXPECT_EQ(m_journal, Journal{"save demo"});
+    EXPECT_EQ(m_tabs.Editor(0).m_text, "old text");
+    const std::string start = "Start Generating...\r\n";
+    ASSERT_GT(m_output.m_text.size(), start.size());
+    EXPECT_EQ(m_output.m_text.substr(0, start.size()), start);
+    const std::string message = m_output.m_text.substr(start.size());
+    // One line, and no success.
+    EXPECT_EQ(message.find("\r\n"), message.size() - 2) << message;
+    EXPECT_EQ(message.find("Successfully"), std::string::npos);
+}
+
+TEST_F(GenerateCodeRunTest, GeneratorFailureStopsWithItsMessage)
+{
+    m_tabs.Open("demo_api.c");
+    ProjectRecord large = LargeProject(60000, 200);
+    large.name = "demo";
+    *m_demo = large;  // keeps the folder
+    RunGenerateCode(m_host, m_output, m_tabs);
+    EXPECT_EQ(m_journal, Journal{"save demo"});
+    EXPECT_EQ(m_tabs.Editor(0).m_text, "old text");
+    EXPECT_EQ(m_output.m_text, std::string("Start Generating...\r\n") + GenerationResultText(GENERATION_BUFFER_FULL));
+}
+
+TEST_F(GenerateCodeRunTest, NothingWithoutCurrentProject)
+{
+    m_host.m_pCurrent = nullptr;
+    m_output.m_text = "kept";
+    RunGenerateCode(m_host, m_output, m_tabs);
+    EXPECT_TRUE(m_journal.empty());
+    EXPECT_EQ(m_output.m_text, "kept");
+}
