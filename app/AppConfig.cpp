@@ -18,14 +18,14 @@ std::string ConfigFilePath(std::string_view programFolder)
 void LoadConfig(AppConfig& config, ProfileStore& profile, const std::string& file)
 {
     config.m_bAutoFlag = 0;
-    (void)profile.GetProfileString(kSection, kAutoFlagKey, "0", file);
+    (void)profile.ReadProfileValue(kSection, kAutoFlagKey, "0", file);
     config.m_bAutoFlag = 1;
-    config.m_strCompilerPath = profile.GetProfileString(kSection, kCompilerPathKey, "", file);
+    config.m_strCompilerPath = profile.ReadProfileValue(kSection, kCompilerPathKey, "", file);
 }
 
 bool SaveConfig(const AppConfig& config, ProfileStore& profile, const std::string& file)
 {
-    bool flagWritten = profile.WriteProfileString(kSection, kAutoFlagKey, std::to_string(config.m_bAutoFlag), file);
-    bool pathWritten = profile.WriteProfileString(kSection, kCompilerPathKey, config.m_strCompilerPath, file);
+    bool flagWritten = profile.WriteProfileValue(kSection, kAutoFlagKey, std::to_string(config.m_bAutoFlag), file);
+    bool pathWritten = profile.WriteProfileValue(kSection, kCompilerPathKey, config.m_strCompilerPath, file);
     return flagWritten && pathWritten;
 }

@@ -145,7 +145,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     return result + "[" + std::string(section) + "]\r\n" + newLine;
 }
 
-std::string IniFile::GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+std::string IniFile::ReadProfileValue(std::string_view section, std::string_view key, std::string_view defaultValue,
                                       const std::string& file)
 {
     std::string text;
@@ -154,7 +154,7 @@ std::string IniFile::GetProfileString(std::string_view section, std::string_view
     return FindIniValue(text, section, key, defaultValue);
 }
 
-bool IniFile::WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+bool IniFile::WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
                                  const std::string& file)
 {
     // A line end inside a value would break the file apart.

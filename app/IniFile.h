@@ -12,9 +12,9 @@
 class IniFile : public ProfileStore
 {
 public:
-    std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+    std::string ReadProfileValue(std::string_view section, std::string_view key, std::string_view defaultValue,
                                  const std::string& file) override;
-    [[nodiscard]] bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+    [[nodiscard]] bool WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
                                           const std::string& file) override;
 };
 

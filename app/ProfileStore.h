@@ -12,10 +12,10 @@ class ProfileStore
 public:
     virtual ~ProfileStore() = default;
 
-    virtual std::string GetProfileString(std::string_view section, std::string_view key,
+    virtual std::string ReadProfileValue(std::string_view section, std::string_view key,
                                          std::string_view defaultValue, const std::string& file) = 0;
     // Writes the whole value, adding the section or key when missing; false
     // when the file cannot be written.
-    [[nodiscard]] virtual bool WriteProfileString(std::string_view section, std::string_view key,
+    [[nodiscard]] virtual bool WriteProfileValue(std::string_view section, std::string_view key,
                                                   std::string_view value, const std::string& file) = 0;
 };

@@ -66,5 +66,5 @@ TEST(IniFile, SetValueKeepsTheRestOfTheFile)
 TEST(IniFile, ValueWithLineEndIsRefused)
 {
     IniFile ini;
-    EXPECT_FALSE(ini.WriteProfileString("Global", "k", "a\r\n[Evil]", testing::TempDir() + "never.ini"));
+    EXPECT_FALSE(ini.WriteProfileValue("Global", "k", "a\r\n[Evil]", testing::TempDir() + "never.ini"));
 }
