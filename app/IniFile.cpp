@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -172,10 +173,10 @@ bool IniFile::WriteProfileValue(std::string_view section, std::string_view key, 
         if (!out.flush())
             return false;
     }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0)
-    {
+    // Replaces an existing file on every system (std::rename does not on Windows).
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error)
         std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return !error;
 }
