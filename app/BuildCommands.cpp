@@ -49,20 +49,19 @@ bool BuildCommands::DeleteOldOutputs(const BuildJob& job)
 void BuildCommands::StartBuild(const BuildJob& job, const std::string& folder)
 {
     m_output.SetText(kStartCompiling);
-    OutputPane& output = m_output;
-    FileOperations& files = m_files;
     std::string outputFile = job.output;
-    bool started = m_tools.StartHidden(job.commandLine, folder, [&output, &files, outputFile](const ToolOutcome& outcome) {
-        output.SetText(BuildOutcomeText(outcome, outputFile, files.FileExists(outputFile)));
+    m_bBuilding = m_tools.StartHidden(job.commandLine, folder, [this, outputFile](const ToolOutcome& outcome) {
+        m_bBuilding = false;
+        m_output.SetText(BuildOutcomeText(outcome, outputFile, m_files.FileExists(outputFile)));
     });
-    if (!started)
+    if (!m_bBuilding)
         m_output.SetText(BuildOutcomeText(ToolOutcome{}, outputFile, false));
 }
 
 void BuildCommands::OnBuildCompile()
 {
     ProjectRecord* project = m_host.CurrentProject();
-    if (!project || !CheckCompilerPath())
+    if (!project || m_bBuilding || !CheckCompilerPath())
         return;
     m_host.SaveCurrentProject();
     BuildJob job = LibraryJob(m_host.CompilerPath(), *project);
@@ -73,7 +72,7 @@ void BuildCommands::OnBuildCompile()
 void BuildCommands::OnBuildCompileDemo()
 {
     ProjectRecord* project = m_host.CurrentProject();
-    if (!project || !CheckCompilerPath())
+    if (!project || m_bBuilding || !CheckCompilerPath())
         return;
     BuildJob job = DemoJob(m_host.CompilerPath(), *project);
     if (!DeleteOldOutputs(job))

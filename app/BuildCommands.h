@@ -34,6 +34,9 @@ public:
     // Writes L\Makefile and copies the program's make\Make.rules beside it.
     void OnBuildGenerateMakefile();
 
+    // A build started and not yet reported.
+    bool IsBuilding() const { return m_bBuilding; }
+
 private:
     bool CheckCompilerPath();
     // false (with the pane saying why) when an old output stays: a failed
@@ -45,6 +48,7 @@ private:
     OutputPane& m_output;
     FileOperations& m_files;
     ToolLauncher& m_tools;
+    bool m_bBuilding = false;
 };
 
 // The message of a build command without a compiler path.

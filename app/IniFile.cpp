@@ -77,15 +77,24 @@ std::string_view Unquoted(std::string_view value)
     return value;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text)
+// A configuration file is a few lines; one past this size is damaged.
+constexpr std::streamoff kMaxIniSize = 1 << 20;
+
+enum class FileRead { Missing, Read, TooLarge };
+
+FileRead ReadWholeFile(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
-        return false;
+        return FileRead::Missing;
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxIniSize)
+        return FileRead::TooLarge;
+    in.seekg(0);
     std::ostringstream content;
     content << in.rdbuf();
     text = content.str();
-    return true;
+    return FileRead::Read;
 }
 
 }  // namespace
@@ -150,7 +159,7 @@ std::string IniFile::ReadProfileValue(std::string_view section, std::string_view
                                       const std::string& file)
 {
     std::string text;
-    if (!ReadWholeFile(file, text))
+    if (ReadWholeFile(file, text) != FileRead::Read)
         return std::string(defaultValue);
     return FindIniValue(text, section, key, defaultValue);
 }
@@ -161,9 +170,10 @@ bool IniFile::WriteProfileValue(std::string_view section, std::string_view key, 
     // A line end inside a value would break the file apart.
     if (value.find_first_of("\r\n") != std::string_view::npos)
         return false;
+    // A damaged file is left as it is rather than replaced by one key.
     std::string text;
-    if (!ReadWholeFile(file, text))
-        text.clear();
+    if (ReadWholeFile(file, text) == FileRead::TooLarge)
+        return false;
     const std::string temporary = file + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -51,12 +50,16 @@ std::string ShellQuoted(const std::string& text)
     return quoted + "'";
 }
 
+// A build's messages never come near this; more is dropped.
+constexpr std::size_t kMaxLogSize = 4u << 20;
+
 std::string ReadWhole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text(kMaxLogSize, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 // A new empty folder in the temporary folder; "" if none could be made.

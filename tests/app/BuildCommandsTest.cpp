@@ -112,11 +112,28 @@ TEST_F(BuildCommandsTest, OutcomeReportsSuccessOnlyForExitZeroWithTheOutputMade)
     }
 }
 
+// Outputs being written are not deleted by a second build.
+TEST_F(BuildCommandsTest, OneBuildAtATime)
+{
+    m_commands.OnBuildCompile();
+    EXPECT_TRUE(m_commands.IsBuilding());
+    m_journal.clear();
+    m_commands.OnBuildCompile();
+    m_commands.OnBuildCompileDemo();
+    EXPECT_TRUE(m_journal.empty());
+    EXPECT_EQ(m_tools.m_commandLines.size(), 1u);
+    m_tools.Finish({true, 0, ""});
+    EXPECT_FALSE(m_commands.IsBuilding());
+    m_commands.OnBuildCompileDemo();
+    EXPECT_EQ(m_tools.m_commandLines.size(), 2u);
+}
+
 TEST_F(BuildCommandsTest, ToolsThatCannotStartAreReported)
 {
     m_tools.m_bRefuse = true;
     m_commands.OnBuildCompile();
     EXPECT_EQ(m_output.m_text, "Compile failed: the build tools could not be started.\r\n");
+    EXPECT_FALSE(m_commands.IsBuilding());
 }
 
 // A stale output that cannot be deleted would pass for the new one.

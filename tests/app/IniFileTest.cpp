@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "ModelFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,4 +69,18 @@ TEST(IniFile, ValueWithLineEndIsRefused)
 {
     IniFile ini;
     EXPECT_FALSE(ini.WriteProfileValue("Global", "k", "a\r\n[Evil]", testing::TempDir() + "never.ini"));
+}
+
+// A file far larger than any configuration reads as missing and is not
+// overwritten.
+TEST(IniFile, OversizedFileIsLeftAlone)
+{
+    TempFolder folder;
+    const std::string file = folder.File("config.ini");
+    const std::string damaged = "[Global]\r\ncompiler_path=x\r\n" + std::string(2 << 20, ';');
+    WriteBytes(file, damaged);
+    IniFile ini;
+    EXPECT_EQ(ini.ReadProfileValue("Global", "compiler_path", "default", file), "default");
+    EXPECT_FALSE(ini.WriteProfileValue("Global", "compiler_path", "y", file));
+    EXPECT_EQ(ReadBytes(file), damaged);
 }
