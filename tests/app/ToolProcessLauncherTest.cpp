@@ -74,3 +74,15 @@ TEST(ToolProcessLauncher, RunsInTheFolderGivenAndReportsStartFailures)
     PumpUntil([] { return false; }, 200);
     EXPECT_FALSE(called);
 }
+
+// Run Demo's way: shown, in the project folder, not waited for.
+TEST(ToolProcessLauncher, ShownRunStartsInTheFolder)
+{
+    TempProjectFolder folder;
+    ToolProcessLauncher launcher;
+    ASSERT_TRUE(launcher.StartShown(StubLine(0, 0, "shown", "shown.txt"), folder.Path()));
+    EXPECT_EQ(launcher.RunningCount(), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return PathExists(folder.Path() + "shown.txt"); }, 30000));
+    // The folder goes only once the program has let go of its file.
+    PumpUntil([] { return false; }, 300);
+}
