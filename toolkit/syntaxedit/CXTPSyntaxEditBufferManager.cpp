@@ -327,6 +327,14 @@ BOOL CXTPSyntaxEditBufferManager::DeleteText(int nStartRow, int nStartPos, int n
         return FALSE;
     int nStartOffset = bDisplayColumns ? ColumnToOffset(nStartRow, nStartPos) : nStartPos - 1;
     int nEndOffset = bDisplayColumns ? ColumnToOffset(nEndRow, nEndPos) : nEndPos - 1;
+    if (nEndRow > nRows)
+    {
+        // An end past the text is the text's end: the undo record then holds
+        // exactly what went, and gives back no rows that never were.
+        nEndRow = nRows;
+        nEndOffset = GetLineTextLength(nRows);
+        nEndPos = bDisplayColumns ? OffsetToColumn(nRows, nEndOffset) : nEndOffset + 1;
+    }
     BOOL bOneRow = nStartRow == nEndRow;
     if (bOneRow && (nStartOffset >= nEndOffset || nStartOffset >= GetLineTextLength(nStartRow)))
         return FALSE;
@@ -351,8 +359,8 @@ BOOL CXTPSyntaxEditBufferManager::DeleteText(int nStartRow, int nStartPos, int n
     }
     else
     {
-        int nLastRow = std::min(nEndRow, nRows);
-        CString strRest = nEndRow <= nRows ? m_lines.GetRowText(nEndRow).Mid(nEndOffset) : CString();
+        int nLastRow = nEndRow;
+        CString strRest = m_lines.GetRowText(nEndRow).Mid(nEndOffset);
         CString& strStart = m_lines.GetRowForWrite(nStartRow);
         if (nStartOffset < strStart.GetLength())
             strStart = strStart.Left(nStartOffset);

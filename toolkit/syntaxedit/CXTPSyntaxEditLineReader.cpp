@@ -52,7 +52,7 @@ void CXTPSyntaxEditLineReader::Fill(size_t nUnits)
 unsigned CXTPSyntaxEditLineReader::Unit(size_t nIndex) const
 {
     if (m_pMemory)
-        return static_cast<unsigned char>(m_pMemory[nIndex]);
+        return static_cast<unsigned char>(m_pMemory[m_nPos + nIndex]);
     if (!m_bUnicode)
         return static_cast<unsigned char>(m_buffer[m_nPos + nIndex]);
     size_t nByte = m_nPos + 2 * nIndex;

@@ -26,8 +26,8 @@ void CXTPSyntaxEditUndoHistory::Erase(StepIt it)
 
 void CXTPSyntaxEditUndoHistory::DropUndone()
 {
-    StepIt itFirstUndone = CanUndo() ? std::next(m_itCurrent) : m_steps.begin();
-    while (itFirstUndone != m_steps.end())
+    // From the tail back to the current step (all steps when there is none).
+    while (!m_steps.empty() && (!CanUndo() || std::prev(m_steps.end()) != m_itCurrent))
         Erase(std::prev(m_steps.end()));
 }
 
