@@ -2,11 +2,13 @@
 
 #include "CString.h"
 
+#include <memory>
 #include <vector>
 
 // The rows of a buffer: row r at index r, index 0 unused. The size is the
 // row count plus one, or 0 for a text that never held a row. Rows hold no
-// line breaks. Ranges of rows are inserted and removed in one move each, so
+// line breaks; a row is a pointer to its text, null for an empty row that
+// was never written, so moving rows moves pointers only. Ranges of rows are inserted and removed in one move each, so
 // edits of many rows cost one shift of the rows after them.
 class CXTPSyntaxEditLineArray
 {
@@ -36,5 +38,5 @@ public:
     BOOL InsertWithFill(int nIndex, int nOffset, LPCTSTR lpszText, TCHAR chFill);
 
 private:
-    std::vector<CString> m_rows;
+    std::vector<std::unique_ptr<CString>> m_rows;
 };
