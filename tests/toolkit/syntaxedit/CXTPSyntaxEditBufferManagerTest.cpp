@@ -246,3 +246,33 @@ TEST(CXTPSyntaxEditBufferManager, UndoCommandsTellTheParseEngine)
     EXPECT_EQ(pBuffer->GetParseEngine()->m_nTextEditedCount, nBefore + 2);
 }
 }  // namespace
+
+#include "CXTPSyntaxEditSchemeRegistry.h"
+
+namespace
+{
+// Scheme registry events reach the buffer and are passed on to the buffer's
+// subscribers only where they changed the buffer's colouring.
+TEST(CXTPSyntaxEditBufferManager, RegistryEventsArePassedOn)
+{
+    BufferPtr pBuffer = MakeBuffer({"x"});
+    struct Resent
+    {
+        void On(XTP_NOTIFY_CODE code, WPARAM, LPARAM) { codes.push_back(code); }
+        std::vector<int> codes;
+    } resent;
+    CXTPNotificationSinkImpl sink;
+    for (int code : {10, 11, 12})
+        sink.Advise(pBuffer->GetConnection(), code, &resent, &Resent::On);
+    CXTPNotificationSource* pRegistryEvents = pBuffer->GetSchemeRegistry()->GetConnection();
+    pRegistryEvents->SendEvent(xtpEditOnConfigReloaded, 0, 0);
+    pRegistryEvents->SendEvent(xtpEditOnThemeReloaded, 0, 0);   // no schema: nothing
+    pRegistryEvents->SendEvent(xtpEditOnSchemeReloaded, 0, 0);  // removed, and none serves the file
+    EXPECT_EQ(resent.codes, std::vector<int>({12, 10}));
+    pBuffer->SetSyntaxColor(FALSE);
+    pRegistryEvents->SendEvent(xtpEditOnConfigReloaded, 0, 0);
+    EXPECT_EQ(resent.codes.size(), 2u) << "colouring off";
+    EXPECT_TRUE(pBuffer->SetConfigFile("SyntaxEdit.ini"));
+    EXPECT_EQ(pBuffer->GetConfigFile(), "SyntaxEdit.ini");
+}
+}  // namespace
