@@ -8,13 +8,15 @@
 // The rows of a buffer: row r at index r, index 0 unused. The size is the
 // row count plus one, or 0 for a text that never held a row. Rows hold no
 // line breaks; a row is a pointer to its text, null for an empty row that
-// was never written, so moving rows moves pointers only. Ranges of rows are inserted and removed in one move each, so
-// edits of many rows cost one shift of the rows after them.
+// was never written. The pointers lie in a gap buffer: rows are inserted
+// and removed at a gap that moves to the place of the edit, so edits near
+// each other cost no shift of the rest of the text, and a range of rows
+// moves in one step.
 class CXTPSyntaxEditLineArray
 {
 public:
-    int GetSize() const { return static_cast<int>(m_rows.size()); }
-    int GetRowCount() const { return m_rows.empty() ? 0 : GetSize() - 1; }
+    int GetSize() const { return static_cast<int>(m_slots.size() - GapLength()); }
+    int GetRowCount() const { return GetSize() == 0 ? 0 : GetSize() - 1; }
 
     // The row's text, empty when missing.
     const CString& GetRowText(int nIndex) const;
@@ -27,7 +29,7 @@ public:
     void InsertRow(int nIndex, const CString& strText);
     // Removes nCount rows from nIndex (cut to the array).
     void RemoveRows(int nIndex, int nCount);
-    void RemoveAll() { m_rows.clear(); }
+    void RemoveAll();
 
     // Deletes nCount bytes at nOffset of the row: FALSE for a row outside
     // the array, a negative offset, a count below 1 or an offset at or past
@@ -38,5 +40,22 @@ public:
     BOOL InsertWithFill(int nIndex, int nOffset, LPCTSTR lpszText, TCHAR chFill);
 
 private:
-    std::vector<std::unique_ptr<CString>> m_rows;
+    typedef std::unique_ptr<CString> RowPtr;
+
+    size_t GapLength() const { return m_nGapEnd - m_nGapStart; }
+    RowPtr& Slot(size_t nIndex) { return m_slots[nIndex < m_nGapStart ? nIndex : nIndex + GapLength()]; }
+    const RowPtr& Slot(size_t nIndex) const
+    {
+        return m_slots[nIndex < m_nGapStart ? nIndex : nIndex + GapLength()];
+    }
+    // Moves the gap to lie before index nIndex.
+    void MoveGapTo(size_t nIndex);
+    // Makes the gap at least nCount slots long.
+    void EnsureGap(size_t nCount);
+    // Appends nCount empty rows.
+    void Grow(size_t nCount);
+
+    std::vector<RowPtr> m_slots;  // rows, with the gap's empty slots among them
+    size_t m_nGapStart = 0;
+    size_t m_nGapEnd = 0;
 };
