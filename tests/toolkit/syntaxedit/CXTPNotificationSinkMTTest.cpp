@@ -139,3 +139,34 @@ TEST(CXTPNotificationSinkMT, SinkThatUnadvisesDuringDispatch)
     EXPECT_EQ(second.log, std::vector<std::string>());
 }
 }  // namespace
+
+namespace
+{
+// Without its window the sink cannot post: the event is dropped, unless the
+// raiser asked for retries.
+TEST(CXTPNotificationSinkMT, FailedPostWithoutRetryIsDropped)
+{
+    Publisher publisher;
+    Owner owner;
+    CXTPNotificationSinkMT sink;
+    sink.Advise(publisher.pSource, 1, &owner, &Owner::OnEvent);
+    ::DestroyWindow(sink.GetMsgWnd());
+    EXPECT_TRUE(publisher.pSource->SendEvent(1, 1, 0, 0x80000000u));
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_TRUE(owner.log.empty());
+}
+
+TEST(CXTPNotificationSinkMT, WithoutWindowOnlyDirectCallsArrive)
+{
+    Publisher publisher;
+    Owner owner;
+    CXTPNotificationSinkMT sink(FALSE);
+    EXPECT_EQ(sink.GetMsgWnd(), nullptr);
+    sink.Advise(publisher.pSource, 1, &owner, &Owner::OnEvent);
+    publisher.pSource->SendEvent(1, 1, 0, 0);
+    publisher.pSource->SendEvent(1, 2, 0, 0x20000000u);
+    EXPECT_EQ(owner.log, std::vector<std::string>({"1:2"}));
+}
+}  // namespace

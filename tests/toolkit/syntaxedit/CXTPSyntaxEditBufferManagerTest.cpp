@@ -276,3 +276,23 @@ TEST(CXTPSyntaxEditBufferManager, RegistryEventsArePassedOn)
     EXPECT_EQ(pBuffer->GetConfigFile(), "SyntaxEdit.ini");
 }
 }  // namespace
+
+namespace
+{
+TEST(CXTPSyntaxEditBufferManager, LineTextWithItsBreak)
+{
+    BufferPtr pBuffer = MakeBuffer({"ab"});
+    pBuffer->SetEOLKind(xtpEditEOLLfCr);
+    EXPECT_EQ(pBuffer->GetLineText(1, TRUE), "ab\n\r");
+    EXPECT_EQ(pBuffer->GetLineText(1, TRUE, xtpEditEOLLf), "ab\n");
+    EXPECT_EQ(pBuffer->GetLineText(1, TRUE, 7), "ab\n\r") << "a kind outside 0..2: the buffer's";
+    EXPECT_EQ(pBuffer->GetLineText(5), "");
+    pBuffer->SetEOLKind(9);
+    EXPECT_STREQ(pBuffer->GetEOLText(), "\r\n");
+
+    const char text[] = "x\r\ny";
+    EXPECT_TRUE(pBuffer->IsEOLAt(text + 1, FALSE));
+    EXPECT_TRUE(pBuffer->IsEOLAt(text + 3, TRUE));
+    EXPECT_FALSE(pBuffer->IsEOLAt(text + 2, FALSE));
+}
+}  // namespace
