@@ -97,10 +97,14 @@ void CXTPNotificationSinkMT::Post(const EventRecord& record)
 
 LRESULT CXTPNotificationSinkMT::OnMessage(WPARAM wParam, LPARAM lParam)
 {
+    // An event that waited in the queue while the owner unsubscribed from
+    // its code is not delivered: a subscription removed meanwhile is not
+    // called, on this thread as on the raising one.
     if (wParam)
     {
         const auto* pRecord = reinterpret_cast<const EventRecord*>(wParam);
-        CallHandler(pRecord->code, pRecord->wParam, pRecord->lParam);
+        if (IsAdvised(pRecord->code))
+            CallHandler(pRecord->code, pRecord->wParam, pRecord->lParam);
         return 0;
     }
     EventRecord record;
@@ -112,6 +116,7 @@ LRESULT CXTPNotificationSinkMT::OnMessage(WPARAM wParam, LPARAM lParam)
         record = it->second;
         m_queue.erase(it);
     }
-    CallHandler(record.code, record.wParam, record.lParam);
+    if (IsAdvised(record.code))
+        CallHandler(record.code, record.wParam, record.lParam);
     return 0;
 }

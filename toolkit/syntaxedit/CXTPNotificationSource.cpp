@@ -115,6 +115,16 @@ void CXTPNotificationSink::UnadviseAll()
     }
 }
 
+BOOL CXTPNotificationSink::IsAdvised(XTP_NOTIFY_CODE code) const
+{
+    for (const auto& entry : m_connections)
+    {
+        if (entry.second.code == code)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CXTPNotificationSinkImpl::SetEventHandler(XTP_NOTIFY_CODE code, Handler handler)
 {
     m_handlers[code] = std::move(handler);

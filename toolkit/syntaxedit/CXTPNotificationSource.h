@@ -89,6 +89,8 @@ public:
     // 0 without a publisher or when it made no subscription.
     XTP_CONNECTION_ID Advise(CXTPNotificationSource* pSource, XTP_NOTIFY_CODE code);
     void UnadviseAll();
+    // TRUE while the sink is subscribed to code with some publisher.
+    BOOL IsAdvised(XTP_NOTIFY_CODE code) const;
 
 private:
     struct Connection

@@ -142,6 +142,31 @@ TEST(CXTPNotificationSinkMT, SinkThatUnadvisesDuringDispatch)
 
 namespace
 {
+// Events posted before the owner unsubscribed wait in the sink's queue;
+// they are not delivered once it has left.
+TEST(CXTPNotificationSinkMT, PostedEventsStopWhenTheSinkUnadvises)
+{
+    Publisher publisher;
+    Owner owner;
+    CXTPNotificationSinkMT sink;
+    sink.Advise(publisher.pSource, 2, &owner, &Owner::OnEvent);
+    owner.onEvent = [&] { sink.UnadviseAll(); };
+    // All three are queued before the owner thread looks at its messages.
+    auto proc = [](LPVOID pParam) -> UINT {
+        auto* pSource = static_cast<CXTPNotificationSource*>(pParam);
+        for (WPARAM i = 1; i <= 3; ++i)
+            pSource->SendEvent(2, i, 0, 0xA0000000u);
+        return 0;
+    };
+    std::unique_ptr<CWorkerThread> pThread = CWorkerThread::Start(proc, publisher.pSource);
+    ASSERT_TRUE(pThread);
+    ASSERT_EQ(pThread->Wait(10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_EQ(owner.log, std::vector<std::string>({"2:1"}));
+}
+
 // Without its window the sink cannot post: the event is dropped, unless the
 // raiser asked for retries.
 TEST(CXTPNotificationSinkMT, FailedPostWithoutRetryIsDropped)
