@@ -1,0 +1,25 @@
+#include "CXTPSyntaxEditParseEngine.h"
+
+CXTPSyntaxEditParseEngine::CXTPSyntaxEditParseEngine() : m_pConnection(new CXTPNotificationSource) {}
+
+CXTPSyntaxEditParseEngine::~CXTPSyntaxEditParseEngine() { m_pConnection->InternalRelease(); }
+
+void CXTPSyntaxEditParseEngine::Close() { m_pSchema = nullptr; }
+
+void CXTPSyntaxEditParseEngine::OnTextEdited(const CXTPSyntaxEditRowCol&, const CXTPSyntaxEditRowCol&, int,
+                                             CXTPSyntaxEditBufferManager*)
+{
+    ++m_nTextEditedCount;
+}
+
+void CXTPSyntaxEditParseEngine::RequestParse(CXTPSyntaxEditBufferManager*, const CXTPSyntaxEditRowCol*,
+                                             const CXTPSyntaxEditRowCol*, int, BOOL)
+{
+    if (m_pSchema)
+        ++m_nParseRequestCount;
+}
+
+// "global:MaxBackParseOffset" defaults to 100 bytes.
+int CXTPSyntaxEditParseEngine::GetMaxBackParseOffset(LPCTSTR) const { return 100; }
+
+BOOL CXTPSyntaxEditParseEngine::IsConfigChangedReparseInSeparateThread(LPCTSTR) const { return TRUE; }

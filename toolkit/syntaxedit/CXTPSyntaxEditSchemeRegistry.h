@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CCmdTarget.h"
+#include "CString.h"
+#include "CXTPNotificationSource.h"
+
+class CXTPSyntaxEditTextSchema;
+
+// Events of the scheme registry.
+enum XTPSyntaxEditRegistryEvent
+{
+    xtpEditOnSchemeReloaded = 10,   // wParam: the scheme's name; lParam: its schema, or null
+    xtpEditOnThemeReloaded = 11,    // wParam: the theme's name; lParam: the theme, or null
+    xtpEditOnConfigReloaded = 12
+};
+
+// The process-wide scheme registry, as the buffers call it. This one knows
+// no schemes: it keeps its configuration path and publishes what it is told
+// to, until the registry that reads the settings file takes its place
+// behind the same operations.
+class CXTPSyntaxEditSchemeRegistry : public CCmdTarget
+{
+public:
+    CXTPSyntaxEditSchemeRegistry();
+    ~CXTPSyntaxEditSchemeRegistry() override;
+
+    // The schema that serves the file name (its extension), or null.
+    virtual CXTPSyntaxEditTextSchema* FindScheme(LPCTSTR lpszFileName);
+    virtual CString GetConfigFile() const { return m_strConfigFile; }
+    virtual BOOL SetConfigFile(LPCTSTR lpszPath);
+    virtual void Close() {}
+    CXTPNotificationSourceMT* GetConnection() const { return m_pConnection; }
+
+    // The process-wide registry: created by the first buffer, closed and let
+    // go by the last.
+    static CXTPSyntaxEditSchemeRegistry* AttachProcessRegistry();
+    static void DetachProcessRegistry();
+
+private:
+    CXTPNotificationSourceMT* m_pConnection;
+    CString m_strConfigFile;
+};

@@ -1,0 +1,240 @@
+#include "CXTPSyntaxEditTextStream.h"
+
+#include "CXTPSyntaxEditBufferManager.h"
+#include "CXTPSyntaxEditParseEngine.h"
+#include "XTPSyntaxEditCodePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// The window holds "\r\n" at this offset before the first row.
+const int kLeadOffset = 10;
+}  // namespace
+
+CXTPSyntaxEditTextStream::CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* pBuffer) : m_pBuffer(pBuffer)
+{
+    if (m_pBuffer)
+    {
+        m_pBuffer->InternalAddRef();
+        m_nMaxBackOffset =
+            std::max(m_pBuffer->GetParseEngine()->GetMaxBackParseOffset(m_pBuffer->GetFileName()), 20);
+    }
+    Reset();
+}
+
+CXTPSyntaxEditTextStream::~CXTPSyntaxEditTextStream()
+{
+    if (m_pBuffer)
+        m_pBuffer->InternalRelease();
+}
+
+CString CXTPSyntaxEditTextStream::GetEOLText() const { return m_pBuffer ? m_pBuffer->GetEOLText() : "\r\n"; }
+
+CString CXTPSyntaxEditTextStream::GetFileName() const { return m_pBuffer ? m_pBuffer->GetFileName() : CString(); }
+
+void CXTPSyntaxEditTextStream::Reset()
+{
+    m_curPos = CXTPSyntaxEditRowCol(1, 0);
+    int nRows = m_pBuffer ? m_pBuffer->GetRowCount() : 0;
+    m_rowLengths.assign(static_cast<size_t>(nRows) + 2, -1);
+    m_window.assign(static_cast<size_t>(kLeadOffset), '\0');
+    m_window.reserve(static_cast<size_t>(std::max(500, m_nMaxBackOffset)));
+    m_window += "\r\n";
+    m_nStartOffset = kLeadOffset + 2;
+    m_nNextRow = 1;
+    m_nBytesLoaded = 0;
+    m_nPeekOffset = 0;
+    m_nPeekBytes = 0;
+    m_bEOF = nRows == 0;
+}
+
+int CXTPSyntaxEditTextStream::CharCount(const char* p, int nBytes) const
+{
+    const char* pEnd = p + nBytes;
+    int nChars = 0;
+    for (; p < pEnd; p += XTPCharByteLength(p, pEnd))
+        ++nChars;
+    return nChars;
+}
+
+int CXTPSyntaxEditTextStream::KnownRowLength(int nRow) const
+{
+    if (nRow < 1 || static_cast<size_t>(nRow) >= m_rowLengths.size())
+        return -1;
+    return m_rowLengths[static_cast<size_t>(nRow)];
+}
+
+const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
+{
+    int nRows = m_pBuffer ? m_pBuffer->GetRowCount() : 0;
+    CString strRow;
+    while (m_nBytesLoaded < nBytes && m_nNextRow <= nRows)
+    {
+        m_pBuffer->GetLineText(m_nNextRow, strRow, TRUE);
+        m_window.append(strRow, static_cast<size_t>(strRow.GetLength()));
+        m_nBytesLoaded += strRow.GetLength();
+        if (static_cast<size_t>(m_nNextRow) < m_rowLengths.size())
+            m_rowLengths[static_cast<size_t>(m_nNextRow)] = CharCount(strRow, strRow.GetLength());
+        if (m_nNextRow == nRows)
+        {
+            m_window += "\r\n";
+            m_nBytesLoaded += 2;
+        }
+        ++m_nNextRow;
+    }
+    return m_window.data() + m_nStartOffset + m_nPeekBytes;
+}
+
+const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
+{
+    if (m_nBytesLoaded < nChars + nPreload)
+        EnsureBuffered(nChars + nPreload);
+    if (m_nBytesLoaded == 0)
+        return nullptr;
+    nChars = std::clamp(nChars, 0, m_nBytesLoaded);
+
+    // Keep exactly the look-behind before the current character.
+    if (m_nStartOffset > m_nReadStep)
+    {
+        int nDrop = m_nStartOffset - m_nMaxBackOffset;
+        if (nDrop > 0)
+        {
+            m_window.erase(0, static_cast<size_t>(nDrop));
+            m_nStartOffset -= nDrop;
+        }
+    }
+
+    const char* pEnd = m_window.data() + m_nStartOffset + m_nBytesLoaded;
+    for (int i = 0; i < nChars && m_nBytesLoaded > 0; ++i)
+    {
+        int nLength = XTPCharByteLength(m_window.data() + m_nStartOffset, pEnd);
+        m_nStartOffset += nLength;
+        m_nBytesLoaded -= nLength;
+    }
+    m_bEOF = m_nBytesLoaded <= 0;
+    if (nChars != 0 && !m_bEOF)
+        NextPos(m_curPos, nChars);
+    SetOffset(m_nPeekOffset);
+    return m_window.data() + m_nStartOffset + m_nPeekBytes;
+}
+
+BOOL CXTPSyntaxEditTextStream::SeekTo(const CXTPSyntaxEditRowCol& pos, const BreakTest& isBreak)
+{
+    Reset();
+    if (m_bEOF)
+        return FALSE;
+    // Start far enough back for the look-behind.
+    int nRow = pos.nLine;
+    int nSum = 0;
+    while (nRow > 1)
+    {
+        if (isBreak && isBreak())
+            return FALSE;
+        nSum += GetRowLengthBytes(nRow, TRUE);
+        --nRow;
+        if (nSum >= m_nMaxBackOffset)
+            break;
+    }
+    nRow = std::max(nRow, 1);
+    m_nNextRow = nRow;
+    EnsureBuffered(m_nReadStep);
+    m_curPos = CXTPSyntaxEditRowCol(nRow, 0);
+    m_bEOF = m_nBytesLoaded <= 0;
+
+    while (m_curPos < pos && !m_bEOF)
+    {
+        if (isBreak && isBreak())
+            return FALSE;
+        int nStep = 1;
+        if (m_curPos.nLine < pos.nLine)
+        {
+            int nLength = KnownRowLength(m_curPos.nLine);
+            nStep = nLength > m_curPos.nCol ? nLength - m_curPos.nCol : 1;
+        }
+        else
+        {
+            nStep = pos.nCol - m_curPos.nCol;
+        }
+        CXTPSyntaxEditRowCol before = m_curPos;
+        Advance(nStep, m_nReadStep);
+        if (m_curPos == before)
+            break;  // at the end of the text
+    }
+    return m_curPos == pos;
+}
+
+void CXTPSyntaxEditTextStream::PrevPos(CXTPSyntaxEditRowCol& pos) const
+{
+    if (pos.nCol > 0)
+    {
+        --pos.nCol;
+        return;
+    }
+    if (pos.nLine <= 1)
+    {
+        pos = CXTPSyntaxEditRowCol(1, 0);
+        return;
+    }
+    int nLength = KnownRowLength(pos.nLine - 1);
+    if (nLength < 0)
+        return;
+    pos = CXTPSyntaxEditRowCol(pos.nLine - 1, std::max(nLength - 1, 0));
+}
+
+void CXTPSyntaxEditTextStream::NextPos(CXTPSyntaxEditRowCol& pos, int nChars) const
+{
+    while (nChars > 0)
+    {
+        int nLength = KnownRowLength(pos.nLine);
+        if (nLength < 0)
+            return;
+        if (nChars < nLength - pos.nCol)
+        {
+            pos.nCol += nChars;
+            return;
+        }
+        nChars -= nLength - pos.nCol;
+        pos = CXTPSyntaxEditRowCol(pos.nLine + 1, 0);
+    }
+}
+
+int CXTPSyntaxEditTextStream::GetRowLength(int nRow, BOOL bWithEOL) const
+{
+    if (!m_pBuffer || nRow < 1 || nRow > m_pBuffer->GetRowCount())
+        return 0;
+    CString strRow;
+    m_pBuffer->GetLineText(nRow, strRow, bWithEOL);
+    return CharCount(strRow, strRow.GetLength());
+}
+
+int CXTPSyntaxEditTextStream::GetRowLengthBytes(int nRow, BOOL bWithEOL) const
+{
+    if (!m_pBuffer || nRow < 1 || nRow > m_pBuffer->GetRowCount())
+        return 0;
+    int nBytes = m_pBuffer->GetLineTextLength(nRow);
+    if (bWithEOL)
+        nBytes += static_cast<int>(std::strlen(m_pBuffer->GetEOLText()));
+    return nBytes;
+}
+
+int CXTPSyntaxEditTextStream::SetOffset(int nChars)
+{
+    m_nPeekOffset = nChars;
+    int nBytes = 0;
+    if (nChars >= 0)
+    {
+        const char* p = m_window.data() + m_nStartOffset;
+        const char* pEnd = p + m_nBytesLoaded;
+        for (int i = 0; i < nChars && p + nBytes < pEnd; ++i)
+            nBytes += XTPCharByteLength(p + nBytes, pEnd);
+    }
+    else
+    {
+        // Back one byte per character, never before the window's start.
+        nBytes = std::max(nChars, -m_nStartOffset);
+    }
+    m_nPeekBytes = nBytes;
+    return nBytes;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CCmdTarget.h"
+#include "CString.h"
+#include "CXTPSyntaxEditRowCol.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CXTPSyntaxEditBufferManager;
+
+// Reads a buffer's text character by character, as the lexer does, with a
+// look-behind and without copying the whole text: a window of consecutive
+// rows, each followed by the buffer's line break, slides over the text.
+// Before the first row the window holds "\r\n"; after the last row it holds
+// one more "\r\n". Positions are (row, 0-based character), the line break
+// counting as characters. Used by one thread at a time.
+class CXTPSyntaxEditTextStream : public CCmdTarget
+{
+public:
+    // TRUE when a long seek must stop (the parser was asked to break off).
+    typedef std::function<BOOL()> BreakTest;
+
+    explicit CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* pBuffer);
+    ~CXTPSyntaxEditTextStream() override;
+
+    virtual CString GetEOLText() const;
+    // Back to (1, 0) with nothing loaded.
+    virtual void Reset();
+    // FALSE at the end of the text, when the position lies past its row's
+    // end or the text's, or when the break test fires.
+    virtual BOOL SeekTo(const CXTPSyntaxEditRowCol& pos, const BreakTest& isBreak = nullptr);
+    // Loads rows until nBytes follow the current character (or the text is
+    // all loaded); the current character plus the peek offset.
+    virtual const char* EnsureBuffered(int nBytes);
+    // Moves nChars characters on, first loading nChars + nPreload bytes;
+    // null when nothing is loaded.
+    virtual const char* Advance(int nChars, int nPreload = 0);
+    virtual BOOL IsEOF() const { return m_bEOF; }
+    virtual CXTPSyntaxEditRowCol GetCurPos() const { return m_curPos; }
+    // One character back / nChars characters on, through the row lengths
+    // read so far.
+    virtual void PrevPos(CXTPSyntaxEditRowCol& pos) const;
+    virtual void NextPos(CXTPSyntaxEditRowCol& pos, int nChars) const;
+    // Characters (bytes) of a row, with its line break when asked; 0 outside the text.
+    virtual int GetRowLength(int nRow, BOOL bWithEOL) const;
+    virtual int GetRowLengthBytes(int nRow, BOOL bWithEOL) const;
+    // Sets the peek offset in characters from the current one (negative:
+    // back, not before the window's start); returns it in bytes.
+    virtual int SetOffset(int nChars);
+    virtual CString GetFileName() const;
+    virtual int GetMaxBackOffset() const { return m_nMaxBackOffset; }
+
+private:
+    // Length in characters of a row read so far, -1 when not read yet.
+    int KnownRowLength(int nRow) const;
+    int CharCount(const char* p, int nBytes) const;
+
+    CXTPSyntaxEditBufferManager* m_pBuffer;  // counted reference
+    CXTPSyntaxEditRowCol m_curPos{1, 0};
+    BOOL m_bEOF = FALSE;
+    std::vector<int> m_rowLengths;  // by row; -1 while unknown
+    std::string m_window;
+    int m_nBytesLoaded = 0;  // after the current character
+    int m_nNextRow = 1;
+    int m_nStartOffset = 0;  // window offset of the current character
+    int m_nMaxBackOffset = 20;
+    int m_nReadStep = 512;
+    int m_nPeekOffset = 0;  // characters
+    int m_nPeekBytes = 0;
+};
