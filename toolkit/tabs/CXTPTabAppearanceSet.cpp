@@ -782,8 +782,9 @@ void CXTPTabAppearanceStyle8::RepositionTabControl(CXTPTabManager* pManager, CDC
     for (CXTPTabManagerItem* pItem : pManager->GetItems())
     {
         const int nLength = GetItemLength(pDC, pItem);
+        // A bar spans the control; its caption starts at the bar's start.
         pItem->SetContentLength(nLength);
-        pItem->SetLength(rc.right - nLeft);
+        pItem->SetLength(nLength);
         pItem->SetRect(CRect(nLeft, y, rc.right, y + nHeight));
         y += nHeight;
         if (pItem == pSelected && pItem->GetIndex() < nCount - 1)
