@@ -275,3 +275,51 @@ TEST_F(TabDrawingTest, EveryAppearanceIsSavedForReview)
     EXPECT_TRUE(horizontal.SavePng("tab-appearances-top-bottom.png"));
     EXPECT_TRUE(vertical.SavePng("tab-appearances-left-right.png"));
 }
+
+TEST(TabAppearanceSet, WorkspacePartsFrameAndSplitTabGroups)
+{
+    CXTPTabPaintManager paint;
+    CXTPTabAppearanceSet* pSet = paint.GetAppearanceSet();
+    CXTPTabColorSet* pColors = paint.GetColorSet();
+    CRect rc(10, 10, 50, 40);
+    pSet->DrawWorkspacePart(nullptr, &rc, 1);
+    EXPECT_EQ(rc, CRect(8, 8, 52, 42));
+
+    paint.m_bStaticFrame = TRUE;
+    rc.SetRect(10, 10, 50, 40);
+    pSet->DrawWorkspacePart(nullptr, &rc, 1);
+    EXPECT_EQ(rc, CRect(10, 9, 50, 40));
+
+    CTabCanvas canvas(60, 50, RGB(0x12, 0x34, 0x56));
+    rc.SetRect(0, 0, 40, 30);
+    pSet->DrawWorkspacePart(canvas.GetDC(), &rc, 0);
+    EXPECT_EQ(canvas.Pixel(0, 10), pColors->m_clrFrameBorder.GetColor());
+    EXPECT_EQ(canvas.Pixel(39, 10), pColors->m_clrFrameBorder.GetColor());
+    EXPECT_EQ(canvas.Pixel(1, 10), GetColorTable()->GetColor(COLOR_BTNFACE));
+    EXPECT_EQ(canvas.Pixel(10, 10), RGB(0x12, 0x34, 0x56));
+
+    rc.SetRect(20, 5, 26, 45);
+    pSet->DrawWorkspacePart(canvas.GetDC(), &rc, 2);
+    EXPECT_EQ(canvas.Pixel(21, 20), pColors->m_clrControlFace.GetColor());
+    EXPECT_EQ(canvas.Pixel(25, 20), pColors->m_clrFrameBorder.GetColor());
+}
+
+TEST(TabAppearanceSet, StaticFrameSurroundsTheControl)
+{
+    CXTPTabPaintManager paint;
+    paint.m_bStaticFrame = TRUE;
+    CTestTabHost host(&paint, CRect(0, 0, 200, 100));
+    host.Add("A");
+    host.SetCurSel(0);
+    // Deflated by 2, 1, 2, 2 for the frame, then the header margins 2 and 3.
+    EXPECT_EQ(host.GetItem(0)->GetRect().left, 4);
+    EXPECT_EQ(host.GetItem(0)->GetRect().top, 4);
+    EXPECT_EQ(host.GetClientRect().bottom, 100 - 2 - 2);
+    CTabCanvas canvas(200, 100, RGB(0x12, 0x34, 0x56));
+    paint.PaintTabStrip(&host, canvas.GetDC(), host.m_rcControl);
+    CXTPTabColorSet* pColors = paint.GetColorSet();
+    EXPECT_EQ(canvas.Pixel(0, 50), pColors->m_clrFrameBorder.GetColor());
+    EXPECT_EQ(canvas.Pixel(199, 50), pColors->m_clrFrameBorder.GetColor());
+    EXPECT_EQ(canvas.Pixel(1, 50), pColors->m_clrControlFace.GetColor());
+    EXPECT_EQ(canvas.Pixel(100, 99), pColors->m_clrFrameBorder.GetColor());
+}
