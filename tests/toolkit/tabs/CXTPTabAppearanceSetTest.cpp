@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -256,6 +257,10 @@ TEST_F(TabDrawingTest, EveryAppearanceIsSavedForReview)
         for (int nPosition = 0; nPosition < 4; nPosition++)
         {
             SCOPED_TRACE(nAppearance);
+            // The Office 2007 tabs are drawn with the test module's look.
+            std::unique_ptr<COffice2007LookScope> look;
+            if (nAppearance == xtpTabAppearanceOffice2007)
+                look.reset(new COffice2007LookScope());
             CXTPTabPaintManager paint;
             paint.SetAppearance(nAppearance);
             paint.SetPosition(nPosition);
@@ -322,4 +327,36 @@ TEST(TabAppearanceSet, StaticFrameSurroundsTheControl)
     EXPECT_EQ(canvas.Pixel(199, 50), pColors->m_clrFrameBorder.GetColor());
     EXPECT_EQ(canvas.Pixel(1, 50), pColors->m_clrControlFace.GetColor());
     EXPECT_EQ(canvas.Pixel(100, 99), pColors->m_clrFrameBorder.GetColor());
+}
+
+TEST_F(TabDrawingTest, Office2007TabsShowTheLooksPartOfEachState)
+{
+    if (!IsTopLevelOwnerActive(m_wnd.GetSafeHwnd()))
+        GTEST_SKIP() << "the test window did not become the foreground window";
+    COffice2007LookScope look;
+    ASSERT_TRUE(look.IsLoaded());
+    // The tab image's parts are 0 normal, 1 hot, 2 pressed and 3 selected,
+    // each its own colour; here by state.
+    const COLORREF parts[] = {RGB(200, 200, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 0, 0)};
+    for (int nPosition = 0; nPosition < 4; nPosition++)
+    {
+        SCOPED_TRACE(nPosition);
+        CXTPTabPaintManager paint;
+        paint.SetAppearance(xtpTabAppearanceOffice2007);
+        paint.SetPosition(nPosition);
+        paint.SetLayout(xtpTabLayoutFixed);
+        paint.m_nFixedItemLength = 60;
+        CTabCanvas canvas(400, 300, RGB(0x12, 0x34, 0x56));
+        StripPainter painter(&paint, CRect(10, 10, 390, 290), &m_wnd);
+        ASSERT_TRUE(painter.Paint(canvas.GetDC(), {"", "", "", ""}));
+        for (int nState = stateSelected; nState <= stateNormal; nState++)
+        {
+            SCOPED_TRACE(kStateNames[nState]);
+            const CPoint pt = Centre(painter.m_host.GetItem(nState)->GetRect());
+            EXPECT_EQ(canvas.Pixel(pt.x, pt.y), parts[nState]);
+        }
+        // The client area shows the group image.
+        const CPoint ptClient = Centre(painter.m_host.GetClientRect());
+        EXPECT_EQ(canvas.Pixel(ptClient.x, ptClient.y), RGB(180, 180, 250));
+    }
 }

@@ -98,3 +98,43 @@ TEST(TabColorSet, HeaderFacesLetTheHostPaintAndRunFromTheOuterEdge)
     EXPECT_NE(canvas.Pixel(0, 0), canvas.Pixel(1, 0));
     EXPECT_EQ(canvas.Pixel(0, 0), canvas.Pixel(1, 1));
 }
+
+TEST(TabColorSet, Office2007ColoursComeFromTheLook)
+{
+    COffice2007LookScope look;
+    ASSERT_TRUE(look.IsLoaded());
+    CXTPTabPaintManager paint;
+    CXTPTabColorSet* pSet = paint.SetColor(xtpTabColorOffice2007);
+    struct Case
+    {
+        const char* name;
+        const CXTPColorValue& value;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"frame", pSet->m_clrFrameBorder, RGB(10, 20, 30)},
+        {"selected outline", pSet->m_clrSelectedOutline, RGB(10, 20, 30)},
+        {"dark shadow", pSet->m_clrButtonDarkShadow, RGB(40, 50, 60)},
+        {"outline", pSet->m_clrOutline, RGB(40, 50, 60)},
+        {"shadow", pSet->m_clrButtonShadow, RGB(70, 80, 90)},
+        {"inner light 1", pSet->m_clrInnerLight1, RGB(70, 80, 90)},
+        {"inner light 2", pSet->m_clrInnerLight2, RGB(0xFF, 0xFF, 0xFF)},
+        {"header start", pSet->m_clrHeaderFace.clrStart, RGB(220, 230, 240)},
+        {"header end", pSet->m_clrHeaderFace.clrEnd, RGB(220, 230, 240)},
+        {"panel", pSet->m_clrAutoHideFace.clrEnd, RGB(220, 230, 240)},
+        {"normal face", pSet->m_clrNormalFace, RGB(210, 220, 230)},
+        {"selected face", pSet->m_clrSelectedFace, RGB(250, 220, 150)},
+        {"hot face", pSet->m_clrHighlightFace, RGB(250, 240, 180)},
+        {"normal text", pSet->m_clrNormalText, RGB(1, 2, 3)},
+        {"hot text", pSet->m_clrHighlightText, RGB(1, 2, 3)},
+        {"selected text", pSet->m_clrSelectedText, RGB(4, 5, 6)},
+        {"navigate frame", static_cast<CXTPTabColorSetXPScheme*>(pSet)->m_clrNavigateButtonBorder,
+         RGB(100, 110, 120)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value.GetColor(), c.expected);
+    }
+    EXPECT_TRUE(static_cast<CXTPTabColorSetXPScheme*>(pSet)->m_bLunaTheme);
+}

@@ -1,5 +1,6 @@
 #include "TabTestHelpers.h"
 
+#include "CXTPOffice2007Resources.h"
 #include "FrameworkTestHelpers.h"
 
 #include <png.h>
@@ -196,4 +197,22 @@ bool IsBetween(COLORREF c, COLORREF a, COLORREF b)
     auto between = [](int v, int x, int y) { return v >= std::min(x, y) - 2 && v <= std::max(x, y) + 2; };
     return between(GetRValue(c), GetRValue(a), GetRValue(b)) && between(GetGValue(c), GetGValue(a), GetGValue(b)) &&
            between(GetBValue(c), GetBValue(a), GetBValue(b));
+}
+
+COffice2007LookScope::COffice2007LookScope()
+{
+    HMODULE hModule = ::LoadLibraryA("lantrove_tabs_look.dll");
+    if (hModule)
+        GetOffice2007Resources()->SetHandle(hModule, "tablook.ini", TRUE);
+}
+
+COffice2007LookScope::~COffice2007LookScope()
+{
+    // A module without INI text: nothing is loaded.
+    GetOffice2007Resources()->SetHandle(::GetModuleHandleA("kernel32.dll"));
+}
+
+bool COffice2007LookScope::IsLoaded() const
+{
+    return GetOffice2007Resources()->IsLoaded() != FALSE;
 }

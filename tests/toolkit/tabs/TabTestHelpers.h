@@ -104,3 +104,15 @@ int TakeQuitMessage();
 int ColorDistance(COLORREF a, COLORREF b);
 // Whether each channel of c lies between those of a and b (slack 2).
 bool IsBetween(COLORREF c, COLORREF a, COLORREF b);
+
+// Loads the Office 2007 look of the test module into the process-wide look
+// resources; the destructor leaves them without a look again.
+class COffice2007LookScope
+{
+public:
+    COffice2007LookScope();
+    ~COffice2007LookScope();
+    COffice2007LookScope(const COffice2007LookScope&) = delete;
+    COffice2007LookScope& operator=(const COffice2007LookScope&) = delete;
+    bool IsLoaded() const;
+};
