@@ -581,7 +581,7 @@ void CXTPTabAppearanceStyle3::DrawSlantedTab(CDC* pDC, CXTPTabManagerItem* pItem
         clrInner1 = clrInner2 = RGB(0xFF, 0xFF, 0xFF);
     }
     if (m_bHotOutline && pItem->IsHighlighted())
-        clrOutline = clrInner1 = clrInner2 = pColorSet->m_clrButtonSelectedFrame.clrEnd;
+        clrOutline = clrInner1 = clrInner2 = pColorSet->m_clrSelectedButtonFrame.clrEnd;
 
     if (bSymmetric)
     {

@@ -101,23 +101,23 @@ void CXTPTabColorSet::RefreshMetrics()
 {
     RefreshColorTable();
     m_clrHeaderFace.SetStandardColor(TableColor(COLOR_BTNFACE));
-    m_clrAutoHideFace.SetStandardFrom(m_clrHeaderFace);
+    m_clrPanelFace.SetStandardFrom(m_clrHeaderFace);
     m_clrFrameBorder.SetStandardValue(TableColor(COLOR_BTNSHADOW));
     m_clrControlFace.SetStandardValue(TableColor(COLOR_BTNFACE));
     m_clrPaneFace.SetStandardValue(TableColor(COLOR_BTNFACE));
     m_clrHighlight.SetStandardValue(TableColor(COLOR_BTNHIGHLIGHT));
     m_clrSelectedFace.SetStandardValue(
         TableColor(GetAppearance() == xtpTabAppearanceTrapezoids ? COLOR_WINDOW : COLOR_BTNFACE));
-    m_clrHighlightFace.SetStandardValue(TableColor(COLOR_BTNFACE));
+    m_clrHotFace.SetStandardValue(TableColor(COLOR_BTNFACE));
     m_clrPressedFace.SetStandardValue(TableColor(COLOR_BTNFACE));
     m_clrNormalFace.SetStandardValue(TableColor(COLOR_BTNFACE));
     m_clrNormalText.SetStandardValue(TableColor(COLOR_BTNTEXT));
     m_clrInactiveText.SetStandardValue(TableColor(COLOR_BTNTEXT));
     m_clrSelectedText.SetStandardValue(TableColor(COLOR_BTNTEXT));
-    m_clrHighlightText.SetStandardValue(0x800000);
+    m_clrHotText.SetStandardValue(0x800000);
     m_clrDisabledText.SetStandardValue(TableColor(COLOR_GRAYTEXT));
-    m_clrButtonSelected.SetStandardColor(TableColor(COLOR_WINDOW));
-    m_clrButtonSelectedFrame.SetStandardColor(TableColor(COLOR_HIGHLIGHT));
+    m_clrSelectedButtonFace.SetStandardColor(TableColor(COLOR_WINDOW));
+    m_clrSelectedButtonFrame.SetStandardColor(TableColor(COLOR_HIGHLIGHT));
     m_clrButtonHighlight.SetStandardValue(TableColor(COLOR_BTNHIGHLIGHT));
     m_clrButtonShadow.SetStandardValue(TableColor(COLOR_BTNSHADOW));
     m_clrButtonDarkShadow.SetStandardValue(TableColor(COLOR_3DDKSHADOW));
@@ -148,7 +148,7 @@ void CXTPTabColorSet::SetItemTextColor(CDC* pDC, CXTPTabManagerItem* pItem)
     else if (pItem->IsSelected())
         clr = m_clrSelectedText;
     else if (pItem->IsHighlighted())
-        clr = m_clrHighlightText;
+        clr = m_clrHotText;
     pDC->SetTextColor(clr);
 }
 
@@ -175,8 +175,8 @@ void CXTPTabColorSet::DrawButtonItem(CDC* pDC, CRect rc, CXTPTabManagerItem* pIt
         if (m_pPaintManager->m_bUseItemColors)
             pDC->FillSolidRect(rc, GetItemColor(pItem));
         else
-            FillGradient(pDC, rc, m_clrButtonSelected.clrStart, m_clrButtonSelected.clrEnd, nPosition);
-        XTPDraw3dRect(pDC, rc, m_clrButtonSelectedFrame.clrStart, m_clrButtonSelectedFrame.clrEnd);
+            FillGradient(pDC, rc, m_clrSelectedButtonFace.clrStart, m_clrSelectedButtonFace.clrEnd, nPosition);
+        XTPDraw3dRect(pDC, rc, m_clrSelectedButtonFrame.clrStart, m_clrSelectedButtonFrame.clrEnd);
         return;
     }
     const COLORREF clrShadow = TableColor(COLOR_BTNSHADOW);
@@ -246,8 +246,8 @@ void CXTPTabColorSet::FillGradient(CDC* pDC, CRect rc, COLORREF clr1, COLORREF c
 void CXTPTabColorSetStyle1::RefreshMetrics()
 {
     CXTPTabColorSet::RefreshMetrics();
-    m_clrButtonSelected.SetStandardColor(kCheckerboard);
-    m_clrButtonSelectedFrame.SetStandardColors(TableColor(COLOR_BTNSHADOW), TableColor(COLOR_BTNHIGHLIGHT));
+    m_clrSelectedButtonFace.SetStandardColor(kCheckerboard);
+    m_clrSelectedButtonFrame.SetStandardColors(TableColor(COLOR_BTNSHADOW), TableColor(COLOR_BTNHIGHLIGHT));
     const COLORREF selectedEdges[6] = {TableColor(COLOR_BTNTEXT), TableColor(COLOR_BTNTEXT),
                                        TableColor(COLOR_BTNTEXT), TableColor(COLOR_WINDOW),
                                        TableColor(COLOR_BTNSHADOW), TableColor(COLOR_BTNSHADOW)};
@@ -284,9 +284,9 @@ void CXTPTabColorSetDefault::RefreshMetrics()
         m_clrInactiveText.SetStandardValue(TableColor(49));
     }
     if (IsLowColorDisplay())
-        m_clrAutoHideFace.SetStandardColor(TableColor(COLOR_BTNFACE));
+        m_clrPanelFace.SetStandardColor(TableColor(COLOR_BTNFACE));
     else
-        m_clrAutoHideFace.SetStandardColor(m_clrHeaderFace.clrEnd.GetColor());
+        m_clrPanelFace.SetStandardColor(m_clrHeaderFace.clrEnd.GetColor());
 }
 
 void CXTPTabColorSetDefault::DrawNavigateButtonFrame(CDC* pDC, CXTPTabNavigateButton* pButton, CRect& rc)
@@ -312,25 +312,25 @@ void CXTPTabColorSetXPScheme::RefreshXPScheme()
 {
     const COLORREF clrFace = TableColor(COLOR_BTNFACE);
     m_clrHeaderFace.SetStandardColors(clrFace, CXTPColorTable::MixColors(clrFace, TableColor(COLOR_WINDOW), 205));
-    m_clrButtonSelected.SetStandardColor(TableColor(36));
-    m_clrButtonSelectedFrame.SetStandardColor(TableColor(37));
-    m_clrHighlightFace.SetStandardValue(TableColor(36));
+    m_clrSelectedButtonFace.SetStandardColor(TableColor(36));
+    m_clrSelectedButtonFrame.SetStandardColor(TableColor(37));
+    m_clrHotFace.SetStandardValue(TableColor(36));
     m_clrPressedFace.SetStandardValue(TableColor(33));
-    m_clrHighlightText.SetStandardValue(TableColor(COLOR_BTNTEXT));
-    m_clrAutoHideFace.SetStandardFrom(m_clrHeaderFace);
-    m_bLunaTheme = FALSE;
+    m_clrHotText.SetStandardValue(TableColor(COLOR_BTNTEXT));
+    m_clrPanelFace.SetStandardFrom(m_clrHeaderFace);
+    m_bSchemeColors = FALSE;
 
     const int nScheme = m_pPaintManager->IsLunaColorsDisabled() ? xpNone : GetColorTable()->GetCurrentXPScheme();
     if (nScheme >= xpBlue && nScheme <= xpSilver)
     {
         ApplyFixedScheme(nScheme);
-        m_bLunaTheme = TRUE;
+        m_bSchemeColors = TRUE;
     }
     else
     {
         m_clrSelectedFace.SetStandardValue(TableColor(36));
     }
-    if (m_bLunaTheme)
+    if (m_bSchemeColors)
         m_clrPressedFace.SetStandardValue(0x4B8EFE);
     for (int i = 0; i < 6; i++)
     {
@@ -340,7 +340,7 @@ void CXTPTabColorSetXPScheme::RefreshXPScheme()
     if (GetAppearance() == xtpTabAppearanceButtons)
     {
         m_clrHeaderFace.SetStandardColor(clrFace);
-        m_clrAutoHideFace.SetStandardColor(clrFace);
+        m_clrPanelFace.SetStandardColor(clrFace);
     }
 }
 
@@ -354,14 +354,14 @@ void CXTPTabColorSetXPScheme::ApplyFixedScheme(int nScheme)
     m_clrButtonShadow.SetStandardValue(scheme.clrShadow);
     m_clrInnerLight1.SetStandardValue(scheme.clrShadow);
     m_clrInnerLight2.SetStandardValue(kWhite);
-    m_clrButtonSelected.SetStandardColor(0x6FC0FF);
-    m_clrButtonSelectedFrame.SetStandardColor(scheme.clrButtonFrame);
+    m_clrSelectedButtonFace.SetStandardColor(0x6FC0FF);
+    m_clrSelectedButtonFrame.SetStandardColor(scheme.clrButtonFrame);
     m_clrHeaderFace.SetStandardColors(scheme.clrHeaderStart, scheme.clrHeaderEnd);
-    m_clrAutoHideFace.SetStandardColors(scheme.clrPanelStart, scheme.clrPanelEnd);
+    m_clrPanelFace.SetStandardColors(scheme.clrPanelStart, scheme.clrPanelEnd);
     m_clrNormalFace.SetStandardValue(scheme.clrNormalFace);
     m_clrSelectedFace.SetStandardValue(0x73C2FF);
-    m_clrHighlightFace.SetStandardValue(scheme.clrHotFace);
-    m_clrNavigateButtonBorder.SetStandardValue(scheme.clrButtonFrame);
+    m_clrHotFace.SetStandardValue(scheme.clrHotFace);
+    m_clrNavigateFrame.SetStandardValue(scheme.clrButtonFrame);
 }
 
 COLORREF CXTPTabColorSetXPScheme::FillItemFace(CDC* pDC, CRect rc, CXTPTabManagerItem* pItem)
@@ -370,7 +370,7 @@ COLORREF CXTPTabColorSetXPScheme::FillItemFace(CDC* pDC, CRect rc, CXTPTabManage
     if (pItem->IsPressed())
         clr = m_clrPressedFace;
     else if (pItem->IsHighlighted())
-        clr = m_clrHighlightFace;
+        clr = m_clrHotFace;
     FillGradient(pDC, rc, XTPTabFaceLightColor(clr), clr, GetPosition(pItem->GetTabManager()));
     return clr;
 }
@@ -387,10 +387,10 @@ void CXTPTabColorSetXPScheme::DrawNavigateButtonFrame(CDC* pDC, CXTPTabNavigateB
     const BOOL bBoth = bPressed && bHot;
     const COLORREF clrFrom = bBoth ? 0x4B8EFE : 0xC8F2FF;
     const COLORREF clrTo = bBoth ? 0x8BCFFF : 0x97D4FF;
-    if (m_bLunaTheme)
+    if (m_bSchemeColors)
     {
         GetDrawKit()->GradientFill(pDC, &rc, clrFrom, clrTo, FALSE);
-        XTPDrawFrame(pDC, rc, m_clrNavigateButtonBorder);
+        XTPDrawFrame(pDC, rc, m_clrNavigateFrame);
         pDC->SetTextColor(TableColor(COLOR_BTNTEXT));
         return;
     }
@@ -417,7 +417,7 @@ void CXTPTabColorSetVisualStyles::RefreshMetrics()
         m_clrButtonHighlight.SetStandardValue(XTP_COLOR_UNSET);
         m_clrButtonShadow.SetStandardValue(XTP_COLOR_UNSET);
         m_clrButtonDarkShadow.SetStandardValue(XTP_COLOR_UNSET);
-        CopyColor(m_clrHighlightText, m_clrNormalText);
+        CopyColor(m_clrHotText, m_clrNormalText);
         COLORREF clrPane = 0;
         if (SUCCEEDED(m_themeTab->GetThemeColor(TABP_PANE, 0, TMT_FILLCOLORHINT, &clrPane)))
             m_clrPaneFace.SetStandardValue(clrPane);
@@ -528,11 +528,11 @@ void CXTPTabColorSetStyle16::RefreshMetrics()
     CXTPTabColorSet::RefreshMetrics();
     m_clrSelectedFace.SetStandardValue(TableColor(COLOR_WINDOW));
     m_clrSelectedText.SetStandardValue(TableColor(COLOR_WINDOWTEXT));
-    m_bLunaTheme = FALSE;
-    m_bGradientItem = FALSE;
-    m_clrHighlightFace.SetStandardValue(TableColor(36));
+    m_bSchemeColors = FALSE;
+    m_bTintedFaces = FALSE;
+    m_clrHotFace.SetStandardValue(TableColor(36));
     m_clrPressedFace.SetStandardValue(TableColor(33));
-    m_clrHighlightText.SetStandardValue(TableColor(COLOR_BTNTEXT));
+    m_clrHotText.SetStandardValue(TableColor(COLOR_BTNTEXT));
     if (!m_pPaintManager->IsLunaColorsDisabled())
     {
         CXTPTabColorSetXPScheme::RefreshMetrics();
@@ -542,13 +542,13 @@ void CXTPTabColorSetStyle16::RefreshMetrics()
     if (nScheme == xpBlue || nScheme == xpOlive)
     {
         m_clrHeaderFace.SetStandardColor(0xD5E2E4);
-        m_bGradientItem = TRUE;
+        m_bTintedFaces = TRUE;
     }
     else if (nScheme == xpSilver)
     {
         m_clrNormalFace.SetStandardValue(0xF8F5F5);
         m_clrHeaderFace.SetStandardColor(0xEEEEEE);
-        m_bGradientItem = TRUE;
+        m_bTintedFaces = TRUE;
     }
     m_clrSelectedOutline.SetStandardValue(TableColor(57));
     m_clrFrameBorder.SetStandardValue(TableColor(57));
@@ -558,8 +558,8 @@ COLORREF CXTPTabColorSetStyle16::FillItemFace(CDC* pDC, CRect rc, CXTPTabManager
 {
     COLORREF clr = GetItemColor(pItem);
     if (pItem->IsHighlighted())
-        clr = m_clrHighlightFace;
-    if (m_bGradientItem)
+        clr = m_clrHotFace;
+    if (m_bTintedFaces)
         FillGradient(pDC, rc, XTPTabFaceLightColor(clr), clr, GetPosition(pItem->GetTabManager()));
     else
         pDC->FillSolidRect(rc, clr);
@@ -581,13 +581,13 @@ void CXTPTabColorSetOffice2007::RefreshMetrics()
         m_clrButtonShadow.SetStandardValue(pResources->GetColor("TabManager", "LightShadow"));
         m_clrInnerLight1.SetStandardValue(m_clrButtonShadow.GetColor());
         m_clrHeaderFace.SetStandardColor(pResources->GetColor("Ribbon", "RibbonFace"));
-        m_clrAutoHideFace.SetStandardFrom(m_clrHeaderFace);
+        m_clrPanelFace.SetStandardFrom(m_clrHeaderFace);
         m_clrNormalFace.SetStandardValue(pResources->GetColor("Window", "ButtonFace"));
         m_clrSelectedFace.SetStandardValue(pResources->GetColor("Window", "HighlightChecked"));
-        m_clrHighlightFace.SetStandardValue(pResources->GetColor("Window", "HighlightSelected"));
-        m_clrNavigateButtonBorder.SetStandardValue(pResources->GetColor("Window", "WindowFrame"));
+        m_clrHotFace.SetStandardValue(pResources->GetColor("Window", "HighlightSelected"));
+        m_clrNavigateFrame.SetStandardValue(pResources->GetColor("Window", "WindowFrame"));
         const COLORREF clrTabText = pResources->GetColor("Ribbon", "TabNormalText");
-        m_clrHighlightText.SetStandardValue(clrTabText);
+        m_clrHotText.SetStandardValue(clrTabText);
         m_clrNormalText.SetStandardValue(clrTabText);
         m_clrSelectedText.SetStandardValue(pResources->GetColor("Ribbon", "TabSelectedText"));
         m_clrInnerLight2.SetStandardValue(kWhite);
@@ -595,10 +595,10 @@ void CXTPTabColorSetOffice2007::RefreshMetrics()
     else
     {
         m_clrPressedFace.SetStandardValue(TableColor(33));
-        m_clrHighlightText.SetStandardValue(TableColor(COLOR_BTNTEXT));
+        m_clrHotText.SetStandardValue(TableColor(COLOR_BTNTEXT));
         ApplyFixedScheme(xpBlue);
     }
-    m_bLunaTheme = TRUE;
+    m_bSchemeColors = TRUE;
 }
 
 void CXTPTabColorSetOffice2007::DrawNavigateButtonFrame(CDC* pDC, CXTPTabNavigateButton* pButton, CRect& rc)

@@ -45,22 +45,22 @@ public:
     CXTPTabPaintManager* GetPaintManager() const { return m_pPaintManager; }
 
     CXTPGradientValue m_clrHeaderFace;
-    CXTPGradientValue m_clrAutoHideFace;  // the docking auto-hide panel
+    CXTPGradientValue m_clrPanelFace;  // the docking auto-hide panel
     CXTPColorValue m_clrFrameBorder;
     CXTPColorValue m_clrControlFace;
     CXTPColorValue m_clrPaneFace;
     CXTPColorValue m_clrHighlight;
     CXTPColorValue m_clrSelectedFace;
-    CXTPColorValue m_clrHighlightFace;  // hot item
+    CXTPColorValue m_clrHotFace;
     CXTPColorValue m_clrPressedFace;
     CXTPColorValue m_clrNormalFace;
     CXTPColorValue m_clrNormalText;
     CXTPColorValue m_clrInactiveText;
     CXTPColorValue m_clrSelectedText;
-    CXTPColorValue m_clrHighlightText;  // hot item
+    CXTPColorValue m_clrHotText;
     CXTPColorValue m_clrDisabledText;
-    CXTPGradientValue m_clrButtonSelected;
-    CXTPGradientValue m_clrButtonSelectedFrame;
+    CXTPGradientValue m_clrSelectedButtonFace;
+    CXTPGradientValue m_clrSelectedButtonFrame;
     CXTPColorValue m_clrButtonHighlight;
     CXTPColorValue m_clrButtonShadow;
     CXTPColorValue m_clrButtonDarkShadow;
@@ -103,8 +103,8 @@ public:
     COLORREF FillItemFace(CDC* pDC, CRect rc, CXTPTabManagerItem* pItem) override;
     void DrawNavigateButtonFrame(CDC* pDC, CXTPTabNavigateButton* pButton, CRect& rc) override;
 
-    CXTPColorValue m_clrNavigateButtonBorder;
-    BOOL m_bLunaTheme = FALSE;  // fixed scheme colours are in force
+    CXTPColorValue m_clrNavigateFrame;
+    BOOL m_bSchemeColors = FALSE;  // fixed scheme colours are in force
 
 protected:
     // The faces with the fixed scheme colours or the table's.
@@ -143,7 +143,7 @@ public:
     void RefreshMetrics() override;
     COLORREF FillItemFace(CDC* pDC, CRect rc, CXTPTabManagerItem* pItem) override;
 
-    BOOL m_bGradientItem = FALSE;  // item faces are gradients
+    BOOL m_bTintedFaces = FALSE;  // item faces are gradients
 };
 
 // Style 32: the Office 2007 look's colours and button images.

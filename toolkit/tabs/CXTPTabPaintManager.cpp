@@ -634,7 +634,7 @@ int CXTPTabPaintManager::DrawItemContent(CDC* pDC, CXTPTabManagerItem* pItem, CR
     CXTPFontGuard font(pDC, GetItemFont(pItem, bVertical));
     CSize szIcon = m_szIcon;
     const BOOL bHasIcon = pManager->DrawIcon(pDC, CPoint(0, 0), pItem, FALSE, szIcon);
-    const BOOL bShowCaption = m_nLayout != xtpTabLayoutSizeToFit || pItem->IsSelected();
+    const BOOL bShowCaption = m_nLayout != xtpTabLayoutSelectedCaption || pItem->IsSelected();
     const int nButtons = bShowCaption ? GetItemButtonsLength(pItem, bVertical) : 0;
     const int nIconLength = bVertical ? szIcon.cy : szIcon.cx;
     const CRect& bm = m_rcButtonMargin;
@@ -645,9 +645,9 @@ int CXTPTabPaintManager::DrawItemContent(CDC* pDC, CXTPTabManagerItem* pItem, CR
         int nLength = 0;
         if (m_nLayout == xtpTabLayoutFixed)
             nLength = m_nFixedItemLength + bm.left + bm.right;
-        else if (m_nLayout == xtpTabLayoutSizeToFit && !bShowCaption)
+        else if (m_nLayout == xtpTabLayoutSelectedCaption && !bShowCaption)
             nLength = bm.left + bm.right + nIconLength + 8;
-        else if (m_nLayout == xtpTabLayoutSizeToFit)
+        else if (m_nLayout == xtpTabLayoutSelectedCaption)
             nLength = ci.left + ci.right + bm.left + bm.right + (bHasIcon ? nIconLength : 0) +
                       GetWidestCaption(pManager, pDC, bVertical) + nButtons;
         else

@@ -16,10 +16,10 @@ class CXTPTabNavigateButton;
 // Sizing rules of the items.
 enum XTPTabLayoutStyle
 {
-    xtpTabLayoutAutoSize = 0,
+    xtpTabLayoutContentLength = 0,
     xtpTabLayoutCompressed = 1,
     xtpTabLayoutFixed = 2,
-    xtpTabLayoutSizeToFit = 3,
+    xtpTabLayoutSelectedCaption = 3,
     xtpTabLayoutMultiRow = 4,
     xtpTabLayoutRotated = 5
 };

@@ -57,7 +57,7 @@ COLORREF StateFace(CXTPTabColorSet* pSet, int nColorStyle, ItemState state)
     case stateSelected:
         return pSet->m_clrSelectedFace;
     case stateHot:
-        return nColorStyle == 4 || nColorStyle == 16 || nColorStyle == 32 ? pSet->m_clrHighlightFace.GetColor()
+        return nColorStyle == 4 || nColorStyle == 16 || nColorStyle == 32 ? pSet->m_clrHotFace.GetColor()
                                                                            : pSet->m_clrNormalFace.GetColor();
     case statePressed:
         return nColorStyle == 4 || nColorStyle == 32 ? pSet->m_clrPressedFace.GetColor()
@@ -70,7 +70,7 @@ COLORREF StateFace(CXTPTabColorSet* pSet, int nColorStyle, ItemState state)
 bool HasGradientFaces(CXTPTabColorSet* pSet, int nColorStyle)
 {
     if (nColorStyle == 16)
-        return static_cast<CXTPTabColorSetStyle16*>(pSet)->m_bGradientItem != FALSE;
+        return static_cast<CXTPTabColorSetStyle16*>(pSet)->m_bTintedFaces != FALSE;
     return nColorStyle == 4 || nColorStyle == 32;
 }
 
@@ -211,13 +211,13 @@ TEST_F(TabDrawingTest, EveryAppearanceAndColourSetPaintsItsStatesWithItsOwnColou
                         EXPECT_EQ(clr, pSet->m_clrControlFace.GetColor());
                         break;
                     case expectButtonFace:
-                        if (pSet->m_clrButtonSelected.clrStart.GetColor() == static_cast<COLORREF>(-2))
+                        if (pSet->m_clrSelectedButtonFace.clrStart.GetColor() == static_cast<COLORREF>(-2))
                             EXPECT_TRUE(clr == GetColorTable()->GetColor(COLOR_BTNFACE) ||
                                         clr == GetColorTable()->GetColor(COLOR_BTNHIGHLIGHT))
                                 << std::hex << clr;
                         else
-                            EXPECT_TRUE(IsBetween(clr, pSet->m_clrButtonSelected.clrStart,
-                                                  pSet->m_clrButtonSelected.clrEnd))
+                            EXPECT_TRUE(IsBetween(clr, pSet->m_clrSelectedButtonFace.clrStart,
+                                                  pSet->m_clrSelectedButtonFace.clrEnd))
                                 << std::hex << clr;
                         break;
                     }

@@ -10,11 +10,11 @@ TEST(TabColorSet, CustomColoursSurviveRefreshWhileStandardOnesFollowTheSystem)
 {
     CXTPTabPaintManager paint;
     CXTPTabColorSet* pSet = paint.GetColorSet();
-    pSet->m_clrHighlightText.SetCustomValue(RGB(1, 2, 3));
+    pSet->m_clrHotText.SetCustomValue(RGB(1, 2, 3));
     pSet->m_clrSelectedEdge[0].SetCustomValue(RGB(4, 5, 6));
     paint.RefreshMetrics();
-    EXPECT_EQ(pSet->m_clrHighlightText.GetColor(), RGB(1, 2, 3));
-    EXPECT_EQ(pSet->m_clrHighlightText.GetStandardColor(), 0x800000u);
+    EXPECT_EQ(pSet->m_clrHotText.GetColor(), RGB(1, 2, 3));
+    EXPECT_EQ(pSet->m_clrHotText.GetStandardColor(), 0x800000u);
     EXPECT_EQ(pSet->m_clrFrameBorder.GetColor(), GetColorTable()->GetColor(COLOR_BTNSHADOW));
     // A copied member takes the custom value of its source.
     EXPECT_EQ(pSet->m_clrNormalEdge[0].GetColor(), RGB(4, 5, 6));
@@ -25,7 +25,7 @@ TEST(TabColorSet, XPSchemeColoursStayOffWhenDisabled)
     CXTPTabPaintManager paint;
     paint.m_bDisableLunaColors = TRUE;
     auto* pSet = static_cast<CXTPTabColorSetXPScheme*>(paint.SetColor(xtpTabColorXPScheme));
-    EXPECT_FALSE(pSet->m_bLunaTheme);
+    EXPECT_FALSE(pSet->m_bSchemeColors);
     EXPECT_EQ(pSet->m_clrSelectedFace.GetColor(), GetColorTable()->GetColor(36));
     EXPECT_EQ(pSet->m_clrPressedFace.GetColor(), GetColorTable()->GetColor(33));
     // Without fixed colours the selected edges follow the frame.
@@ -35,7 +35,7 @@ TEST(TabColorSet, XPSchemeColoursStayOffWhenDisabled)
     // Style 16 with the scheme allowed takes style 4's colours but solid faces.
     paint.m_bDisableLunaColors = FALSE;
     auto* pStyle16 = static_cast<CXTPTabColorSetStyle16*>(paint.SetColor(xtpTabColorStyle16));
-    EXPECT_FALSE(pStyle16->m_bGradientItem);
+    EXPECT_FALSE(pStyle16->m_bTintedFaces);
     CXTPTabPaintManager reference;
     auto* pStyle4 = static_cast<CXTPTabColorSetXPScheme*>(reference.SetColor(xtpTabColorXPScheme));
     EXPECT_EQ(pStyle16->m_clrSelectedFace.GetColor(), pStyle4->m_clrSelectedFace.GetColor());
@@ -121,14 +121,14 @@ TEST(TabColorSet, Office2007ColoursComeFromTheLook)
         {"inner light 2", pSet->m_clrInnerLight2, RGB(0xFF, 0xFF, 0xFF)},
         {"header start", pSet->m_clrHeaderFace.clrStart, RGB(220, 230, 240)},
         {"header end", pSet->m_clrHeaderFace.clrEnd, RGB(220, 230, 240)},
-        {"panel", pSet->m_clrAutoHideFace.clrEnd, RGB(220, 230, 240)},
+        {"panel", pSet->m_clrPanelFace.clrEnd, RGB(220, 230, 240)},
         {"normal face", pSet->m_clrNormalFace, RGB(210, 220, 230)},
         {"selected face", pSet->m_clrSelectedFace, RGB(250, 220, 150)},
-        {"hot face", pSet->m_clrHighlightFace, RGB(250, 240, 180)},
+        {"hot face", pSet->m_clrHotFace, RGB(250, 240, 180)},
         {"normal text", pSet->m_clrNormalText, RGB(1, 2, 3)},
-        {"hot text", pSet->m_clrHighlightText, RGB(1, 2, 3)},
+        {"hot text", pSet->m_clrHotText, RGB(1, 2, 3)},
         {"selected text", pSet->m_clrSelectedText, RGB(4, 5, 6)},
-        {"navigate frame", static_cast<CXTPTabColorSetXPScheme*>(pSet)->m_clrNavigateButtonBorder,
+        {"navigate frame", static_cast<CXTPTabColorSetXPScheme*>(pSet)->m_clrNavigateFrame,
          RGB(100, 110, 120)},
     };
     for (const Case& c : cases)
@@ -136,5 +136,5 @@ TEST(TabColorSet, Office2007ColoursComeFromTheLook)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.value.GetColor(), c.expected);
     }
-    EXPECT_TRUE(static_cast<CXTPTabColorSetXPScheme*>(pSet)->m_bLunaTheme);
+    EXPECT_TRUE(static_cast<CXTPTabColorSetXPScheme*>(pSet)->m_bSchemeColors);
 }

@@ -142,7 +142,7 @@ TEST_F(TabLayoutTest, MultiRowStripsMoveTheSelectedRowNextToTheClient)
 TEST(TabPaintManager, SizeToFitGivesTheSelectedItemTheWidestCaption)
 {
     CXTPTabPaintManager paint;
-    paint.SetLayout(xtpTabLayoutSizeToFit);
+    paint.SetLayout(xtpTabLayoutSelectedCaption);
     CTestTabHost host(&paint, CRect(0, 0, 600, 40));
     host.Add("A");
     host.Add("A much longer caption");
@@ -175,9 +175,9 @@ TEST(TabPaintManager, ItemLengthBoundsAndFixedLengths)
         int nExpected1;
     };
     const Case cases[] = {
-        {xtpTabLayoutAutoSize, 0, 0, nLong, nShort},
-        {xtpTabLayoutAutoSize, 0, 50, 50, nShort},
-        {xtpTabLayoutAutoSize, 40, 0, nLong, 40},
+        {xtpTabLayoutContentLength, 0, 0, nLong, nShort},
+        {xtpTabLayoutContentLength, 0, 50, 50, nShort},
+        {xtpTabLayoutContentLength, 40, 0, nLong, 40},
         {xtpTabLayoutFixed, 0, 0, 70, 70},
     };
     for (const Case& c : cases)
