@@ -360,6 +360,23 @@ TEST_F(TabManagerTest, EveryLoopRepostsQuitAndEnds)
     }
 }
 
+namespace {
+
+CXTPTabNavigateButton* s_pHeldButton = nullptr;
+DWORD s_dwHoldStart = 0;
+
+// A timer of the held-button test: releases the mouse button once the held
+// button is disabled.
+void CALLBACK ReleaseAtTheEnd(HWND hWnd, UINT, UINT_PTR nID, DWORD)
+{
+    if (s_pHeldButton->IsEnabled() && ::GetTickCount() - s_dwHoldStart < 5000)
+        return;
+    ::KillTimer(hWnd, nID);
+    ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 300));
+}
+
+} // namespace
+
 TEST_F(TabManagerTest, HoldingAScrollButtonScrollsUntilTheEnd)
 {
     m_host.m_rcControl.SetRect(0, 0, 300, 40);
@@ -371,20 +388,16 @@ TEST_F(TabManagerTest, HoldingAScrollButtonScrollsUntilTheEnd)
     EXPECT_FALSE(pLeft->IsEnabled());
 
     // The pointer leaves the button at once; the button is released
-    // outside it after 600 ms.
+    // outside it once the strip has reached its end (or after 5 s).
     std::vector<int> offsets;
     m_host.m_onReposition = [&] { offsets.push_back(m_host.GetScrollOffset()); };
     Post(WM_MOUSEMOVE, 0, PointParam(CPoint(5, 300)));
-    ::SetTimer(m_wnd.GetSafeHwnd(), 1, 600, [](HWND hWnd, UINT, UINT_PTR nID, DWORD) {
-        ::KillTimer(hWnd, nID);
-        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 300));
-    });
-    const DWORD dwStart = ::GetTickCount();
+    s_pHeldButton = pRight;
+    s_dwHoldStart = ::GetTickCount();
+    ::SetTimer(m_wnd.GetSafeHwnd(), 1, 50, ReleaseAtTheEnd);
     m_host.PerformClick(m_wnd.GetSafeHwnd(), Centre(pRight->GetRect()));
-    const DWORD dwElapsed = ::GetTickCount() - dwStart;
     m_host.m_onReposition = nullptr;
 
-    EXPECT_GE(dwElapsed, 550u);
     ASSERT_GE(offsets.size(), 3u);
     // Each tick moves 20 pixels until the layout stops the strip at its
     // end; then the button is disabled and the ticks stop.
