@@ -477,5 +477,10 @@ TEST_F(TabManagerTest, HotTrackingFollowsThePointerInTheActiveWindow)
     m_host.PerformMouseMove(hWnd, ItemCentre(1));
     m_host.DeleteItem(1);
     EXPECT_EQ(m_host.GetHighlightedItem(), nullptr);
+    // A window that is not active has nothing hot.
+    m_host.PerformMouseMove(hWnd, ItemCentre(0));
+    ASSERT_EQ(m_host.GetHighlightedItem(), m_host.GetItem(0));
+    m_host.PerformMouseMove(m_wnd.GetSafeHwnd(), ItemCentre(0));
+    EXPECT_EQ(m_host.GetHighlightedItem(), nullptr);
     visible.DestroyWindow();
 }

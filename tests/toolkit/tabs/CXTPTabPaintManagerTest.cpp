@@ -294,3 +294,49 @@ TEST(TabPaintManager, TintColoursAndFonts)
     paint.SetFontIndirect(nullptr);
     EXPECT_NE(paint.GetFont(FALSE, FALSE)->GetSafeHandle(), nullptr);
 }
+
+TEST_F(TabLayoutTest, RotatedItemsTakeARowHeightAlongTheStripFromTheClientSide)
+{
+    m_paint.SetLayout(xtpTabLayoutRotated);
+    AddItems({50, 80});
+    const int h = ItemHeight();
+    struct Case
+    {
+        int nPosition;
+        CRect rcControl;
+        CRect expected0;
+        CRect expected1;
+    };
+    // The header is as deep as the longest item plus the margins (3 and 0).
+    const Case cases[] = {
+        {xtpTabPositionTop, CRect(0, 0, 300, 200), CRect(2, 83 - 50, 2 + h, 83), CRect(2 + h, 3, 2 + 2 * h, 83)},
+        {xtpTabPositionBottom, CRect(0, 0, 300, 200), CRect(2, 117, 2 + h, 167), CRect(2 + h, 117, 2 + 2 * h, 197)},
+        {xtpTabPositionLeft, CRect(0, 0, 200, 300), CRect(33, 2, 83, 2 + h), CRect(3, 2 + h, 83, 2 + 2 * h)},
+        {xtpTabPositionRight, CRect(0, 0, 200, 300), CRect(117, 2, 167, 2 + h), CRect(117, 2 + h, 197, 2 + 2 * h)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nPosition);
+        m_paint.SetPosition(c.nPosition);
+        m_host.m_rcControl = c.rcControl;
+        m_host.Layout();
+        EXPECT_EQ(m_host.GetItem(0)->GetRect(), c.expected0);
+        EXPECT_EQ(m_host.GetItem(1)->GetRect(), c.expected1);
+        EXPECT_EQ(m_host.GetItemsLength(), 2 * h);
+    }
+}
+
+TEST(TabPaintManager, BoldSelectedItemsOnlyWhileTheStripIsActive)
+{
+    CXTPTabPaintManager paint;
+    CTestTabHost host(&paint, CRect(0, 0, 600, 40));
+    host.Add("Wide caption");
+    host.Add("Wide caption");
+    host.SetCurSel(0);
+    EXPECT_EQ(host.GetItem(0)->GetLength(), host.GetItem(1)->GetLength());
+    paint.m_bBoldSelected = TRUE;
+    host.Layout();
+    EXPECT_GT(host.GetItem(0)->GetLength(), host.GetItem(1)->GetLength());
+    host.SetActive(FALSE);
+    EXPECT_EQ(host.GetItem(0)->GetLength(), host.GetItem(1)->GetLength());
+}
