@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -652,7 +653,7 @@ CXTPSyntaxEditLexValueList* CXTPSyntaxEditLexRule::BuildActiveTags(int& nOwnCoun
         for (INT_PTR i = 0; pList && i < pList->GetSize() && i < nCount; ++i)
             active.AddUnique(pList->GetAt(i));
     };
-    const INT_PTR kAll = INT_PTR(-1) >> 1;
+    const INT_PTR kAll = std::numeric_limits<INT_PTR>::max();
 
     const CXTPSyntaxEditLexValueList* pStartTags = m_tags.GetList("start:tag");
     addAll(pStartTags, kAll);

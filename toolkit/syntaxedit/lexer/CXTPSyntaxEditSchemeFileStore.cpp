@@ -75,6 +75,16 @@ bool Continues(int nClass, int ch)
     }
 }
 
+// Whether a quote that follows the text is escaped: an odd run of
+// backslashes before it ("\\" is an escaped backslash, so "'\\'" closes).
+bool EndsInEscape(const CString& str)
+{
+    int nBackslashes = 0;
+    for (int i = str.GetLength() - 1; i > 0 && str[i] == '\\'; --i)
+        ++nBackslashes;
+    return (nBackslashes % 2) != 0;
+}
+
 bool IsQuoted(const CString& str)
 {
     return str.GetLength() >= 2 && str[0] == '\'' && str[str.GetLength() - 1] == '\'';
@@ -531,7 +541,7 @@ int CXTPSyntaxEditSchemeFileStore::NextTokenStep()
                 PutBack();
                 break;
             }
-            if (ch == '\'' && m_strToken[m_strToken.GetLength() - 1] != '\\')
+            if (ch == '\'' && !EndsInEscape(m_strToken))
             {
                 if (m_strToken.GetLength() == 1)
                     continue;  // a second quote right after the opening one
