@@ -6,6 +6,11 @@
 
 namespace {
 
+// Classes that recurse through each other with large "RecurrenceDepth"s
+// multiply their instances; a scheme that needs more than this many is
+// refused instead of exhausting memory.
+const int kMaxInstances = 20000;
+
 bool ContainsNoCase(const CArray<CString>& arNames, LPCTSTR lpszName)
 {
     for (INT_PTR i = 0; i < arNames.GetSize(); ++i)
@@ -127,11 +132,13 @@ BOOL CXTPSyntaxEditLexClassTree::Build()
         pInstance->CopyFrom(ptrTops->GetAt(i));
         SetClassID(pInstance, nCounter++);
         CArray<CString> arNameStack;
-        if (!BuildChildren(0, pInstance, arNameStack, nCounter, 0))
-            return FALSE;
+        BOOL bBuilt = BuildChildren(0, pInstance, arNameStack, nCounter, 0);
         arNameStack.RemoveAll();
-        if (!BuildChildren(1, pInstance, arNameStack, nCounter, 0))
+        if (!bBuilt || !BuildChildren(1, pInstance, arNameStack, nCounter, 0))
+        {
+            pInstance->Close();  // what was built holds references both ways
             return FALSE;
+        }
         int nOwn = 0;
         pInstance->BuildActiveTags(nOwn);
         m_arFull.Add(pInstance);
@@ -157,6 +164,8 @@ BOOL CXTPSyntaxEditLexClassTree::BuildChildren(int nKind, CXTPSyntaxEditLexRule*
         CString strName = pTemplate->GetName();
         if (CountNoCase(arNameStack, strName) >= pTemplate->GetAttributeInt("RecurrenceDepth", FALSE, 1))
             continue;
+        if (nCounter > kMaxInstances)
+            return FALSE;
         arNameStack.Add(strName);
         CXTPSyntaxEditLexRule* pInstance = CreateRule(FALSE);
         if (!pInstance)
@@ -325,7 +334,10 @@ BOOL CXTPSyntaxEditLexClassTree::BuildBackgroundList()
         ptrCopy.Attach(pCopy);
         pCopy->CopyFrom(pSource);
         if (!CopyChildren(TRUE, pCopy, pSource, 0))
+        {
+            pCopy->Close();
             return FALSE;
+        }
         int nOwn = 0;
         pCopy->BuildActiveTags(nOwn);
         m_arBackground.Add(pCopy);
@@ -396,7 +408,10 @@ BOOL CXTPSyntaxEditLexClassTree::CopyTo(CXTPSyntaxEditLexClassTree* pOther)
         CXTPSyntaxEditRuleRef ptrClone;
         ptrClone.Attach(pClone);
         if (!CopyChildren(FALSE, pClone, pSource, 0))
+        {
+            pClone->Close();
             return FALSE;
+        }
         int nOwn = 0;
         pClone->BuildActiveTags(nOwn);
         pOther->m_arFull.Add(pClone);

@@ -25,7 +25,8 @@ public:
     ~CXTPSyntaxEditLexClassTree() override;
 
     virtual void AddTemplate(CXTPSyntaxEditLexRule* pRule);
-    // Builds both instance lists; FALSE when a class cannot be created.
+    // Builds both instance lists; FALSE when a class cannot be created or
+    // the scheme would need more than 20000 instances.
     virtual BOOL Build();
     // Copies the templates and instances into another tree.
     virtual BOOL CopyTo(CXTPSyntaxEditLexClassTree* pOther);

@@ -92,18 +92,18 @@ bool IsQuoted(const CString& str)
 
 // The escapes of scheme values, in the order the decoder applies them
 // (backslash pairs first, through a placeholder byte).
-struct Escape
+struct SchemeEscape
 {
     LPCTSTR lpszEscaped;
     LPCTSTR lpszChar;
 };
-const Escape kEscapes[] = {{"\\a", "\a"}, {"\\b", "\b"}, {"\\f", "\f"}, {"\\n", "\n"},
+const SchemeEscape kEscapes[] = {{"\\a", "\a"}, {"\\b", "\b"}, {"\\f", "\f"}, {"\\n", "\n"},
                            {"\\r", "\r"}, {"\\t", "\t"}, {"\\v", "\v"}, {"\\'", "'"}};
 
 CString EscapeText(CString str)
 {
     str.Replace("\\", "\x02");
-    for (const Escape& escape : kEscapes)
+    for (const SchemeEscape& escape : kEscapes)
         str.Replace(escape.lpszChar, escape.lpszEscaped);
     str.Replace("\x02", "\\\\");
     str.Replace("\x01", "'");
@@ -486,7 +486,7 @@ CString CXTPSyntaxEditSchemeFileStore::DecodeSchemeValue(LPCTSTR lpszText, BOOL 
     if (str.IsEmpty())
         return str;
     str.Replace("\\\\", "\x02");
-    for (const Escape& escape : kEscapes)
+    for (const SchemeEscape& escape : kEscapes)
         str.Replace(escape.lpszEscaped, escape.lpszChar);
     str.Replace("\x02", "\\");
     str.Replace("\x01", "'");

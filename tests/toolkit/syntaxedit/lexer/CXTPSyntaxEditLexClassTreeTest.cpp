@@ -109,6 +109,18 @@ TEST(LexClassTree, InstancesAreFileClassesAtTheTopWithTheirParents)
     EXPECT_TRUE(tree->FindTemplateByName("b").IsNull());
 }
 
+TEST(LexClassTree, RunawayRecursionIsRefused)
+{
+    // Every instance has two children, down to 60 levels.
+    BOOL built = TRUE;
+    CLexClassTreeRef tree = BuildClassTree(Scheme({"root: parent:file = <*.x>",
+                                                   "A: parent = root, B, C; RecurrenceDepth = 20",
+                                                   "B: parent = A, C; RecurrenceDepth = 20",
+                                                   "C: parent = A, B; RecurrenceDepth = 20"}),
+                                           &built);
+    EXPECT_FALSE(built);
+}
+
 TEST(LexClassTree, CopyToKeepsTemplatesInstancesAndIds)
 {
     CLexClassTreeRef tree = BuildClassTree(Scheme({"root: parent:file = <*.x>", "A: parent = root; ParseOnScreen = 1",
