@@ -14,10 +14,10 @@ std::string Scheme(std::initializer_list<const char*> classes)
     std::string text;
     for (const char* line : classes)
     {
-        std::string spec(line);
-        std::size_t colon = spec.find(':');
-        text += "lexClass:\n\tname = " + spec.substr(0, colon) + "\n";
-        std::string rest = colon == std::string::npos ? "" : spec.substr(colon + 1);
+        std::string entry(line);
+        std::size_t colon = entry.find(':');
+        text += "lexClass:\n\tname = " + entry.substr(0, colon) + "\n";
+        std::string rest = colon == std::string::npos ? "" : entry.substr(colon + 1);
         std::size_t start = 0;
         while (start < rest.size())
         {
