@@ -252,35 +252,40 @@ CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexGlobalState::AllocTagNode()
     return pSlot ? new (pSlot) CXTPSyntaxEditLexTagNode : nullptr;
 }
 
+void CXTPSyntaxEditLexGlobalState::PutChunk(CChunk* pChunk)
+{
+    CChunk*& pHead = pChunk->nWords < kSizedChunkLists ? m_apFreeChunksBySize[pChunk->nWords] : m_pFreeChunks;
+    pChunk->pNext = pHead;
+    pHead = pChunk;
+}
+
 CXTPSyntaxEditLexGlobalState::CChunk* CXTPSyntaxEditLexGlobalState::TakeChunk(std::size_t nWords)
 {
-    // An exact fit first, then the first chunk that is large enough.
-    CChunk** ppFit = nullptr;
+    // An exact fit first, then the first larger chunk, split when the rest
+    // holds a header and a few words.
+    if (nWords < kSizedChunkLists && m_apFreeChunksBySize[nWords])
+    {
+        CChunk* pChunk = m_apFreeChunksBySize[nWords];
+        m_apFreeChunksBySize[nWords] = pChunk->pNext;
+        return pChunk;
+    }
     for (CChunk** pp = &m_pFreeChunks; *pp; pp = &(*pp)->pNext)
     {
-        if ((*pp)->nWords == nWords)
+        CChunk* pChunk = *pp;
+        if (pChunk->nWords < nWords)
+            continue;
+        *pp = pChunk->pNext;
+        const std::size_t nHeaderWords = sizeof(CChunk) / sizeof(void*);
+        if (pChunk->nWords >= nWords + nHeaderWords + 3)
         {
-            ppFit = pp;
-            break;
+            CChunk* pRest = reinterpret_cast<CChunk*>(reinterpret_cast<void**>(pChunk + 1) + nWords);
+            pRest->nWords = pChunk->nWords - nWords - nHeaderWords;
+            PutChunk(pRest);
+            pChunk->nWords = nWords;
         }
-        if (!ppFit && (*pp)->nWords > nWords)
-            ppFit = pp;
+        return pChunk;
     }
-    if (!ppFit)
-        return nullptr;
-    CChunk* pChunk = *ppFit;
-    *ppFit = pChunk->pNext;
-    // Split off the rest when it holds a header and a few words.
-    const std::size_t nHeaderWords = sizeof(CChunk) / sizeof(void*);
-    if (pChunk->nWords >= nWords + nHeaderWords + 3)
-    {
-        CChunk* pRest = reinterpret_cast<CChunk*>(reinterpret_cast<void**>(pChunk + 1) + nWords);
-        pRest->nWords = pChunk->nWords - nWords - nHeaderWords;
-        pRest->pNext = m_pFreeChunks;
-        m_pFreeChunks = pRest;
-        pChunk->nWords = nWords;
-    }
-    return pChunk;
+    return nullptr;
 }
 
 CXTPSyntaxEditLexTagNode** CXTPSyntaxEditLexGlobalState::AllocBuckets(UINT nCount)
@@ -297,8 +302,7 @@ CXTPSyntaxEditLexTagNode** CXTPSyntaxEditLexGlobalState::AllocBuckets(UINT nCoun
             return nullptr;
         m_arBucketPages.Add(pPage);
         pPage->nWords = (nPageBytes - sizeof(CChunk)) / sizeof(void*);
-        pPage->pNext = m_pFreeChunks;
-        m_pFreeChunks = pPage;
+        PutChunk(pPage);
         pChunk = TakeChunk(nCount);
     }
     ++m_nLive;
@@ -335,8 +339,7 @@ void CXTPSyntaxEditLexGlobalState::FreeBuckets(CXTPSyntaxEditLexTagNode** ppBuck
     std::lock_guard<std::mutex> guard(m_lock);
     CChunk* pChunk = reinterpret_cast<CChunk*>(ppBuckets) - 1;
     std::memset(ppBuckets, 0, pChunk->nWords * sizeof(void*));
-    pChunk->pNext = m_pFreeChunks;
-    m_pFreeChunks = pChunk;
+    PutChunk(pChunk);
     --m_nLive;
     FreePoolsIfUnused();
 }
@@ -371,4 +374,6 @@ void CXTPSyntaxEditLexGlobalState::FreePools()
     m_pFreeTrees = nullptr;
     m_pFreeNodes = nullptr;
     m_pFreeChunks = nullptr;
+    for (CChunk*& pHead : m_apFreeChunksBySize)
+        pHead = nullptr;
 }

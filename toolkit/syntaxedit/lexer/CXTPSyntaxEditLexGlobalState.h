@@ -85,8 +85,16 @@ private:
         CChunk* pNext;
     };
 
+    // Freed bucket arrays are kept by size up to this many words (every
+    // bucket count of a tag tree is below it), so that taking one is O(1).
+    enum
+    {
+        kSizedChunkLists = 64
+    };
+
     void* TakeSlot(CFreeSlot*& pFree, CArray<void*>& arBlocks, std::size_t nSlotSize, int nSlotsPerBlock);
     CChunk* TakeChunk(std::size_t nWords);
+    void PutChunk(CChunk* pChunk);
     void FreePoolsIfUnused();
     void FreePools();
 
@@ -95,7 +103,8 @@ private:
     int m_nLive = 0;
     CFreeSlot* m_pFreeTrees = nullptr;
     CFreeSlot* m_pFreeNodes = nullptr;
-    CChunk* m_pFreeChunks = nullptr;
+    CChunk* m_apFreeChunksBySize[kSizedChunkLists] = {};
+    CChunk* m_pFreeChunks = nullptr;  // larger chunks: page remainders
     CArray<void*> m_arTreeBlocks;
     CArray<void*> m_arNodeBlocks;
     CArray<void*> m_arBucketPages;

@@ -9,6 +9,19 @@ const LPCTSTR kTokenKeys[] = {"token:tag", "token:start:separators", "token:end:
 const LPCTSTR kSkipKeys[] = {"skip:tag"};
 const LPCTSTR kActiveTagsKey = "_active_tags";
 
+// Keys are ASCII; compared without regard to case and without copies.
+bool EqualNoCase(LPCTSTR a, LPCTSTR b)
+{
+    for (; *a && *b; ++a, ++b)
+    {
+        char chA = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char chB = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (chA != chB)
+            return false;
+    }
+    return *a == *b;
+}
+
 template <int N>
 int CountOf(const LPCTSTR (&)[N])
 {
@@ -27,7 +40,7 @@ int CXTPSyntaxEditLexTagGroup::FindKey(LPCTSTR lpszKey) const
 {
     for (int i = 0; i < m_nKeys; ++i)
     {
-        if (CString(m_plpszKeys[i]).CompareNoCase(lpszKey) == 0)
+        if (EqualNoCase(m_plpszKeys[i], lpszKey))
             return i;
     }
     return -1;
@@ -94,12 +107,12 @@ CXTPSyntaxEditLexTagGroup* CXTPSyntaxEditLexTagSet::GroupOf(LPCTSTR lpszKey)
 BOOL CXTPSyntaxEditLexTagSet::IsKeyOf(LPCTSTR lpszKey) const
 {
     return const_cast<CXTPSyntaxEditLexTagSet*>(this)->GroupOf(lpszKey) != nullptr ||
-           CString(kActiveTagsKey).CompareNoCase(lpszKey) == 0;
+           EqualNoCase(kActiveTagsKey, lpszKey);
 }
 
 CXTPSyntaxEditLexValueList* CXTPSyntaxEditLexTagSet::GetList(LPCTSTR lpszKey)
 {
-    if (CString(kActiveTagsKey).CompareNoCase(lpszKey) == 0)
+    if (EqualNoCase(kActiveTagsKey, lpszKey))
         return &m_arActiveTags;
     CXTPSyntaxEditLexTagGroup* pGroup = GroupOf(lpszKey);
     return pGroup ? pGroup->GetList(lpszKey) : nullptr;
@@ -112,7 +125,7 @@ const CXTPSyntaxEditLexValueList* CXTPSyntaxEditLexTagSet::GetList(LPCTSTR lpszK
 
 BOOL CXTPSyntaxEditLexTagSet::AppendToList(LPCTSTR lpszKey, const CXTPSyntaxEditLexValueList& values)
 {
-    if (CString(kActiveTagsKey).CompareNoCase(lpszKey) == 0)
+    if (EqualNoCase(kActiveTagsKey, lpszKey))
     {
         m_arActiveTags.Append(values);
         m_bEmpty = FALSE;

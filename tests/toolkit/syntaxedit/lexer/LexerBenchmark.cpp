@@ -14,6 +14,8 @@ const std::string kCScheme = (std::filesystem::path(ShippedConfigFolder()) / "Sc
 void BM_LoadCScheme(benchmark::State& state)
 {
     CXTPSyntaxEditSchemeFileStore store;
+    if (!store.LoadFile(kCScheme.c_str(), FALSE))
+        state.SkipWithError("the shipped C scheme is missing (run from the benchmark's folder)");
     for (auto _ : state)
     {
         CXTPSyntaxEditSchemeClassList blocks;
@@ -29,7 +31,11 @@ void BM_LoadAndBuildCScheme(benchmark::State& state)
     for (auto _ : state)
     {
         CXTPSyntaxEditSchemeClassList blocks;
-        store.LoadFile(kCScheme.c_str(), FALSE, &blocks);
+        if (!store.LoadFile(kCScheme.c_str(), FALSE, &blocks))
+        {
+            state.SkipWithError("the shipped C scheme is missing (run from the benchmark's folder)");
+            break;
+        }
         BOOL built = FALSE;
         CLexClassTreeRef tree = BuildClassTree(blocks, &built);
         benchmark::DoNotOptimize(built);
@@ -42,7 +48,8 @@ void BM_BuildCScheme(benchmark::State& state)
 {
     CXTPSyntaxEditSchemeFileStore store;
     CXTPSyntaxEditSchemeClassList blocks;
-    store.LoadFile(kCScheme.c_str(), FALSE, &blocks);
+    if (!store.LoadFile(kCScheme.c_str(), FALSE, &blocks))
+        state.SkipWithError("the shipped C scheme is missing (run from the benchmark's folder)");
     for (auto _ : state)
     {
         BOOL built = FALSE;
