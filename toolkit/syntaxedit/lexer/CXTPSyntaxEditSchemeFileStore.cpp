@@ -127,9 +127,9 @@ CString ValueForWriting(const CString& strValue)
     if (IsQuoted(strValue))
         return "'" + EscapeText(strValue.Mid(1, strValue.GetLength() - 2)) + "'";
     CString strEscaped = EscapeText(strValue);
-    bool bPlain = !strEscaped.IsEmpty() && ClassifyChar(static_cast<unsigned char>(strEscaped[0])) != 0;
-    int nClass = bPlain ? ClassifyChar(static_cast<unsigned char>(strEscaped[0])) : 0;
-    bPlain = nClass == CXTPSyntaxEditSchemeFileStore::tokenWord || nClass == CXTPSyntaxEditSchemeFileStore::tokenOther;
+    int nClass = strEscaped.IsEmpty() ? CXTPSyntaxEditSchemeFileStore::tokenNone
+                                      : ClassifyChar(static_cast<unsigned char>(strEscaped[0]));
+    bool bPlain = nClass == CXTPSyntaxEditSchemeFileStore::tokenWord || nClass == CXTPSyntaxEditSchemeFileStore::tokenOther;
     for (int i = 1; bPlain && i < strEscaped.GetLength(); ++i)
         bPlain = Continues(nClass, static_cast<unsigned char>(strEscaped[i]));
     return bPlain ? strEscaped : "'" + strEscaped + "'";
