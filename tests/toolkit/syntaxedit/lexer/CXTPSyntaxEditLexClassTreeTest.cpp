@@ -77,6 +77,8 @@ const TreeCase kTrees[] = {
      {"root: parent:file = <*.x>; children = X", "X: parent = root; children = Y", "Y: parent = X",
       "D: parent:dyn = X"},
      "root#1(X#2(Y#3(~D#4(@))))", "root#1(X#2(Y#3(~D#4(@))))"},
+    {"dynamic classes naming each other end the search",
+     {"root: parent:file = <*.x>", "D1: parent:dyn = D2", "D2: parent:dyn = D1"}, "root#1", "root#1"},
     {"templates without a file class build nothing", {"A: parent = B", "B: parent = A"}, "", ""},
 };
 
