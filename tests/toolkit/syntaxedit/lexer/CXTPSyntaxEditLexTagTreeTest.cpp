@@ -1,0 +1,124 @@
+#include "CXTPSyntaxEditLexTagTree.h"
+
+#include "CXTPSyntaxEditLexClassTree.h"
+#include "CXTPSyntaxEditLexGlobalState.h"
+#include "CXTPSyntaxEditLexValue.h"
+#include "LexerTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Values as a scheme writes them: 'text' is a string, @name a class.
+CXTPSyntaxEditLexValueList Values(std::initializer_list<const char*> parts)
+{
+    CXTPSyntaxEditLexValueList list;
+    for (const char* part : parts)
+    {
+        CXTPSyntaxEditLexValue* value = new CXTPSyntaxEditLexValue;
+        if (part[0] == '@')
+        {
+            value->SetCharClass(part);
+        }
+        else
+        {
+            value->SetStrings();
+            value->GetStrings().Add(part);
+        }
+        list.Add(value);
+        value->InternalRelease();
+    }
+    return list;
+}
+
+struct SearchCase
+{
+    const char* name;
+    std::initializer_list<const char*> tags;
+    BOOL buildLower;
+    const char* text;
+    BOOL shortest;
+    BOOL lowerMode;
+    BOOL bothCase;
+    BOOL found;
+    const char* out;
+    int limit;  // 0: the text's length
+};
+
+const SearchCase kSearches[] = {
+    {"longest of a prefix pair", {"if", "ifdef"}, FALSE, "ifdx", FALSE, FALSE, FALSE, TRUE, "if", 0},
+    {"longest whole", {"if", "ifdef"}, FALSE, "ifdef", FALSE, FALSE, FALSE, TRUE, "ifdef", 0},
+    {"shortest", {"if", "ifdef"}, FALSE, "ifdef", TRUE, FALSE, FALSE, TRUE, "if", 0},
+    {"no match leaves out empty", {"if", "ifdef"}, FALSE, "i", FALSE, FALSE, FALSE, FALSE, "", 0},
+    {"other text", {"if", "ifdef"}, FALSE, "else", FALSE, FALSE, FALSE, FALSE, "", 0},
+    {"case-sensitive misses upper case", {"if"}, FALSE, "IF", FALSE, FALSE, FALSE, FALSE, "", 0},
+    {"both cases find IF", {"if"}, FALSE, "IF", FALSE, FALSE, TRUE, TRUE, "IF", 0},
+    {"both cases find If", {"if", "ifdef"}, FALSE, "IfDeF", FALSE, FALSE, TRUE, TRUE, "IfDeF", 0},
+    {"lower mode lowers the text", {"if"}, FALSE, "IF", FALSE, TRUE, FALSE, TRUE, "IF", 0},
+    {"lower mode misses upper-case tags", {"IF"}, FALSE, "IF", FALSE, TRUE, FALSE, FALSE, "", 0},
+    {"lower-cased tree and lower mode", {"BEGIN"}, TRUE, "Begin", TRUE, TRUE, FALSE, TRUE, "Begin", 0},
+    {"limit cuts the longest", {"if", "ifdef"}, FALSE, "ifdef", FALSE, FALSE, FALSE, TRUE, "if", 3},
+    {"limit below the shortest", {"if", "ifdef"}, FALSE, "ifdef", FALSE, FALSE, FALSE, FALSE, "", 1},
+    {"negated class matches a letter", {"@digit:not"}, FALSE, "a1", FALSE, FALSE, FALSE, TRUE, "a", 0},
+    {"negated class refuses a digit", {"@digit:not"}, FALSE, "1a", FALSE, FALSE, FALSE, FALSE, "", 0},
+    {"class with strings", {"@digit", "0x"}, FALSE, "0x1", FALSE, FALSE, FALSE, TRUE, "0x", 0},
+    {"single character of a class", {"@digit", "0x"}, FALSE, "7", FALSE, FALSE, FALSE, TRUE, "7", 0},
+    {"high byte in no class", {"@alpha"}, FALSE, "\xE9", FALSE, FALSE, FALSE, FALSE, "", 0},
+    {"many tags", {"<", "<!--", "<?", "<?xml", "<!"}, FALSE, "<!-x", FALSE, FALSE, FALSE, TRUE, "<!", 0},
+};
+
+TEST(LexTagTreePair, FindsLongestOrShortestTagWithCaseRules)
+{
+    CLexClassTreeRef classTree;  // counts a user of the pools
+    classTree.Attach(new CXTPSyntaxEditLexClassTree);
+    for (const SearchCase& test : kSearches)
+    {
+        SCOPED_TRACE(test.name);
+        CXTPSyntaxEditLexValueList list = Values(test.tags);
+        list.BuildTagTrees(test.buildLower);
+        CString out = "stale";
+        int limit = test.limit ? test.limit : static_cast<int>(std::strlen(test.text));
+        EXPECT_EQ(test.found, list.GetTagTrees().FindTag(test.shortest, test.text, out, limit, test.lowerMode,
+                                                         test.bothCase));
+        EXPECT_STREQ(test.out, out);
+    }
+}
+
+TEST(LexTagTreePair, EmptyListBuildsNoTrees)
+{
+    CXTPSyntaxEditLexValueList list;
+    list.BuildTagTrees(FALSE);
+    EXPECT_TRUE(list.GetTagTrees().IsEmpty());
+    CString out;
+    EXPECT_FALSE(list.GetTagTrees().FindTag(FALSE, "x", out, 1, FALSE, TRUE));
+}
+
+TEST(LexTagTreePair, DeepLevelsShrinkTheirBucketCounts)
+{
+    CLexClassTreeRef classTree;
+    classTree.Attach(new CXTPSyntaxEditLexClassTree);
+    CXTPSyntaxEditLexValue* value = new CXTPSyntaxEditLexValue;
+    value->SetStrings();
+    for (int i = 0; i < 250; ++i)
+        value->GetStrings().Add(("k" + std::to_string(i)).c_str());
+    CXTPSyntaxEditLexValueList list;
+    list.Add(value);
+    value->InternalRelease();
+    list.BuildTagTrees(FALSE);
+
+    const CXTPSyntaxEditLexTagTree* root = list.GetTagTrees().m_ptrPositive;
+    ASSERT_TRUE(root);
+    EXPECT_EQ(29u, root->GetBucketCount());
+    const CXTPSyntaxEditLexTagNode* k = root->Lookup('k');
+    ASSERT_TRUE(k && k->m_ptrNext);
+    EXPECT_EQ(GetLexPrimeSize(29 / 4), k->m_ptrNext->GetBucketCount());
+    const CXTPSyntaxEditLexTagNode* one = k->m_ptrNext->Lookup('1');
+    ASSERT_TRUE(one && one->m_ptrNext);
+    EXPECT_EQ(GetLexPrimeSize(GetLexPrimeSize(29 / 4) / 2), one->m_ptrNext->GetBucketCount());
+    EXPECT_TRUE(one->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd);
+}
+
+} // namespace

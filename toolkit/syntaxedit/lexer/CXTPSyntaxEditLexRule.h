@@ -1,0 +1,208 @@
+#pragma once
+
+#include "CArray.h"
+#include "CCmdTarget.h"
+#include "CMap.h"
+#include "CString.h"
+#include "CXTPSyntaxEditLexTagSet.h"
+#include "CXTPSyntaxEditLexValue.h"
+#include "CXTPSyntaxEditObjectRef.h"
+
+#include <atomic>
+#include <mutex>
+
+class CXTPSyntaxEditLexClassTree;
+class CXTPSyntaxEditSchemeProperty;
+
+// Where a class may occur (its "parent" key).
+enum XTPSyntaxEditLexParentKind
+{
+    xtpLexParentNone = 0,
+    xtpLexParentFile = 1,     // "parent:file": a top-level class for some files
+    xtpLexParentClass = 2,    // "parent": inside the named classes
+    xtpLexParentDynamic = 3   // "parent:dyn": a dynamic child of the named classes
+};
+
+// Which classes may occur inside a class (its "children" key).
+enum XTPSyntaxEditLexChildrenKind
+{
+    xtpLexChildrenNone = 1,     // "children = 0", or no value
+    xtpLexChildrenDefault = 2,  // no "children" key: any class naming this one
+    xtpLexChildrenListed = 3    // only the named classes
+};
+
+// The colours and font properties a class gives its text. Colours are
+// 0x00BBGGRR or XTP_LEX_COLOR_UNSET; the font fields read 255 when the
+// class does not set them, leaving the surrounding font.
+#define XTP_LEX_COLOR_UNSET static_cast<COLORREF>(-1)
+#define XTP_LEX_FONT_UNSET 255
+
+struct CXTPSyntaxEditLexTextStyle
+{
+    COLORREF clrText = XTP_LEX_COLOR_UNSET;
+    COLORREF clrBack = XTP_LEX_COLOR_UNSET;
+    COLORREF clrSelText = XTP_LEX_COLOR_UNSET;
+    COLORREF clrSelBack = XTP_LEX_COLOR_UNSET;
+    LONG lfWeight = XTP_LEX_FONT_UNSET;     // 700 bold
+    BYTE lfItalic = XTP_LEX_FONT_UNSET;     // 1 italic
+    BYTE lfUnderline = XTP_LEX_FONT_UNSET;  // 1 underlined
+};
+
+// An array of counted class references.
+class CXTPSyntaxEditRuleRefArray
+{
+public:
+    CXTPSyntaxEditRuleRefArray() = default;
+    CXTPSyntaxEditRuleRefArray(const CXTPSyntaxEditRuleRefArray&) = delete;
+    CXTPSyntaxEditRuleRefArray& operator=(const CXTPSyntaxEditRuleRefArray&) = delete;
+    virtual ~CXTPSyntaxEditRuleRefArray() = default;
+
+    INT_PTR GetSize() const { return m_arRules.GetSize(); }
+    BOOL IsEmpty() const { return m_arRules.IsEmpty(); }
+    // The class at the index; with bAddRef the caller receives a reference.
+    virtual CXTPSyntaxEditLexRule* GetAt(INT_PTR nIndex, BOOL bAddRef = FALSE) const;
+    // Appends the class, adding a reference unless bAddRef is FALSE (the
+    // pointer then already carries one); returns its index.
+    virtual INT_PTR Add(CXTPSyntaxEditLexRule* pRule, BOOL bAddRef = TRUE);
+    void RemoveAll() { m_arRules.RemoveAll(); }
+    BOOL Contains(const CXTPSyntaxEditLexRule* pRule) const;
+
+private:
+    CArray<CXTPSyntaxEditRuleRef> m_arRules;
+};
+
+// A lex class: how one kind of text region or token is recognised, which
+// classes occur inside it and how its text is coloured. A template is made
+// for each "lexClass:" block and filled by SetProperty; the class tree
+// instantiates templates with Clone, numbers them ("ClassID"), links them
+// with AddChild, sorts their tags and builds the roots' active tags; Close
+// tears an instance tree down. Reference counted.
+//
+// Attribute keys are stored lower-cased and looked up without regard to
+// case. The cached flags and the text style are computed on first use on
+// whatever thread asks; each is published only after its value is complete.
+class CXTPSyntaxEditLexRule : public CCmdTarget
+{
+public:
+    CXTPSyntaxEditLexRule();
+    ~CXTPSyntaxEditLexRule() override;
+
+    // "name" gives a ClassNames value of the name; a tag key whose list holds
+    // values gives a ValueListRef value; anything else an empty reference.
+    virtual CXTPSyntaxEditValueRef GetProperty(LPCTSTR lpszKey);
+    virtual CString GetName() const { return m_strName; }
+    void SetName(LPCTSTR lpszName) { m_strName = lpszName; }
+    virtual BOOL IsCaseSensitive();
+    virtual BOOL IsCollapsable();
+    // Completes the style with the class's colours and font properties,
+    // which fall back through its parents' attributes.
+    virtual void GetTextStyle(CXTPSyntaxEditLexTextStyle& style);
+    // Closes the child classes and empties every list, the attributes and
+    // the parent reference, so that no references between classes remain.
+    virtual void Close();
+
+    virtual CXTPSyntaxEditValueRef GetAttribute(LPCTSTR lpszKey, BOOL bInherit) const;
+    virtual BOOL GetAttributeBool(LPCTSTR lpszKey, BOOL bInherit, BOOL bDefault) const;
+    virtual int GetAttributeInt(LPCTSTR lpszKey, BOOL bInherit, int nDefault) const;
+    // Stores a copy of the value, replacing; forgets the cached flags.
+    virtual void SetAttribute(LPCTSTR lpszKey, const CXTPSyntaxEditLexValue* pValue);
+
+    virtual CXTPSyntaxEditRuleRefArray* GetChildList() { return &m_arChildren; }
+    virtual CXTPSyntaxEditRuleRefArray* GetDynChildList() { return &m_arDynChildren; }
+    virtual CXTPSyntaxEditRuleRefArray* GetSelfChildList() { return &m_arSelfChild; }
+    virtual CXTPSyntaxEditLexValueList* GetActiveTags() { return &m_tags.m_arActiveTags; }
+
+    virtual BOOL SetRelationProperty(const CXTPSyntaxEditSchemeProperty& property, BOOL& bHandled);
+    virtual BOOL SetTagProperty(const CXTPSyntaxEditSchemeProperty& property, BOOL& bHandled);
+    virtual BOOL SetAttributeProperty(const CXTPSyntaxEditSchemeProperty& property, BOOL& bHandled);
+    // Converts the value parts into values by the key's form word ("tag",
+    // "separators" or "class").
+    virtual BOOL ParseValues(const CXTPSyntaxEditSchemeProperty& property, CXTPSyntaxEditLexValueList* pValues);
+    virtual BOOL IsStringLiteral(LPCTSTR lpszText, CString& strInside) const;
+    virtual BOOL IsCharClassName(LPCTSTR lpszText, CString& strName) const;
+    // Sorts the strings of every tag list descending (the longest of tags
+    // sharing a beginning first) and the active tags ascending.
+    virtual void SortTags();
+
+    // Takes one property of the class's block; FALSE when it is refused.
+    virtual BOOL SetProperty(const CXTPSyntaxEditSchemeProperty& property);
+    // Makes the class a child (or, for the class itself, its own child).
+    virtual BOOL AddChild(CXTPSyntaxEditLexRule* pRule, BOOL bDynamic);
+    virtual void CopyFrom(const CXTPSyntaxEditLexRule* pSource);
+    // A class of the same kind, made by the tree when given; null on failure.
+    virtual CXTPSyntaxEditLexRule* Clone(CXTPSyntaxEditLexClassTree* pTree);
+    virtual void CopyAttributes(const CXTPSyntaxEditLexRule* pSource, LPCTSTR lpszPrefix);
+    virtual void RemoveAttributes(LPCTSTR lpszPrefix);
+    virtual void GetParentRelation(int& nKind, CArray<CString>& arNames) const;
+    virtual void GetChildrenRelation(int& nKind, CArray<CString>& arNames) const;
+    // Gathers the tags that can open the class or a class inside it, then
+    // its skip and end tags; nOwnCount receives the number of the former.
+    virtual CXTPSyntaxEditLexValueList* BuildActiveTags(int& nOwnCount);
+    virtual CXTPSyntaxEditLexRule* FindAncestor(LPCTSTR lpszName) const;
+    virtual BOOL IsRestartRunLoop();
+    virtual BOOL IsEndClassParent();
+    virtual void ResetCachedFlags();
+
+    CXTPSyntaxEditLexRule* GetParent() const { return m_ptrParent; }
+    CXTPSyntaxEditLexTagSet& GetTagSet() { return m_tags; }
+    // The list of a tag key, or null.
+    CXTPSyntaxEditLexValueList* GetTagList(LPCTSTR lpszKey) { return m_tags.GetList(lpszKey); }
+
+protected:
+    // A new plain class (a file class makes a file class).
+    virtual CXTPSyntaxEditLexRule* CreateSameKind(CXTPSyntaxEditLexClassTree* pTree) const;
+
+    CArray<CString> m_arParentNames;
+
+private:
+    typedef CMap<CString, LPCTSTR, CXTPSyntaxEditValueRef, const CXTPSyntaxEditValueRef&> CAttributeMap;
+
+    int CachedFlag(std::atomic<int>& nFlag, int (CXTPSyntaxEditLexRule::*pfnCompute)() const);
+    int ComputeCaseSensitive() const;
+    int ComputeCollapsable() const;
+    int ComputeRestartRunLoop() const;
+    int ComputeEndClassParent() const;
+    void ComputeOwnStyle(CXTPSyntaxEditLexTextStyle& style) const;
+    void SortValueList(CXTPSyntaxEditLexValueList& list, BOOL bDescending, BOOL bNoCase);
+
+    CXTPSyntaxEditLexTagSet m_tags;
+    CString m_strName;
+    int m_nParentKind = xtpLexParentNone;
+    CXTPSyntaxEditRuleRef m_ptrParent;
+    int m_nChildrenKind = xtpLexChildrenDefault;
+    CArray<CString> m_arChildNames;
+    CXTPSyntaxEditRuleRefArray m_arChildren;
+    CXTPSyntaxEditRuleRefArray m_arDynChildren;
+    CXTPSyntaxEditRuleRefArray m_arSelfChild;
+    CAttributeMap m_mapAttributes;
+    std::atomic<int> m_nCaseSensitive{-1};  // -1 until computed
+    std::atomic<int> m_nCollapsable{-1};
+    std::atomic<int> m_nRestartRunLoop{-1};
+    std::atomic<int> m_nEndClassParent{-1};
+    CXTPSyntaxEditLexTextStyle m_ownStyle;
+    std::atomic<bool> m_bStyleComputed{false};
+    std::mutex m_styleLock;  // one thread computes the style at a time
+};
+
+// A top-level class: it opens one block over the whole text of files whose
+// extension its "parent:file" value lists (<*.c|*.h>).
+class CXTPSyntaxEditLexFileRule : public CXTPSyntaxEditLexRule
+{
+public:
+    // The plain answer first; for "IsExt=<extension>" an Integer value, 1
+    // when the extension is one of the class's (any letter case), else 0.
+    CXTPSyntaxEditValueRef GetProperty(LPCTSTR lpszKey) override;
+
+    // Parses the extension list from the first parent name.
+    void ParseExtensions();
+    BOOL IsExtensionsParsed() const { return m_bExtensionsParsed; }
+    const CArray<CString>& GetExtensions() const { return m_arExtensions; }
+    BOOL HasExtension(LPCTSTR lpszExtension) const;
+
+protected:
+    CXTPSyntaxEditLexRule* CreateSameKind(CXTPSyntaxEditLexClassTree* pTree) const override;
+
+private:
+    BOOL m_bExtensionsParsed = FALSE;
+    CArray<CString> m_arExtensions;
+};

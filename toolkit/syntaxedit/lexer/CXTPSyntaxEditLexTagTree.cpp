@@ -1,0 +1,217 @@
+#include "CXTPSyntaxEditLexTagTree.h"
+
+#include "CXTPSyntaxEditLexGlobalState.h"
+#include "CXTPSyntaxEditLexValue.h"
+
+#include <algorithm>
+
+namespace {
+
+unsigned char SwapCharCase(unsigned char ch)
+{
+    if (ch >= 'a' && ch <= 'z')
+        return static_cast<unsigned char>(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z')
+        return static_cast<unsigned char>(ch - 'A' + 'a');
+    return ch;
+}
+
+unsigned char LowerChar(unsigned char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
+}
+
+// The divisor by which bucket counts shrink from one level to the next.
+UINT ShrinkDivisor(UINT nSize)
+{
+    return nSize > 20 ? 4 : nSize > 10 ? 3 : 2;
+}
+
+} // namespace
+
+CXTPSyntaxEditLexTagTree::~CXTPSyntaxEditLexTagTree()
+{
+    if (!m_ppBuckets)
+        return;
+    CXTPSyntaxEditLexGlobalState* pState = GetLexGlobalState();
+    for (UINT i = 0; i < m_nBuckets; ++i)
+    {
+        CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[i];
+        while (pNode)
+        {
+            CXTPSyntaxEditLexTagNode* pNext = pNode->m_pNextInBucket;
+            pNode->~CXTPSyntaxEditLexTagNode();  // releases the next level
+            pState->FreeTagNode(pNode);
+            pNode = pNext;
+        }
+    }
+    pState->FreeBuckets(m_ppBuckets);
+}
+
+void CXTPSyntaxEditLexTagTree::OnFinalRelease()
+{
+    // The level lives in pooled storage: destroy it in place and give the
+    // storage back instead of deleting it.
+    this->~CXTPSyntaxEditLexTagTree();
+    GetLexGlobalState()->FreeTagTree(this);
+}
+
+CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Lookup(WORD wKey) const
+{
+    if (!m_ppBuckets)
+        return nullptr;
+    for (CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[wKey % m_nBuckets]; pNode; pNode = pNode->m_pNextInBucket)
+    {
+        if (pNode->m_wKey == wKey)
+            return pNode;
+    }
+    return nullptr;
+}
+
+CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Insert(WORD wKey)
+{
+    if (CXTPSyntaxEditLexTagNode* pFound = Lookup(wKey))
+        return pFound;
+    CXTPSyntaxEditLexGlobalState* pState = GetLexGlobalState();
+    if (!m_ppBuckets)
+    {
+        m_ppBuckets = pState->AllocBuckets(m_nBuckets);
+        if (!m_ppBuckets)
+            return nullptr;
+    }
+    CXTPSyntaxEditLexTagNode* pNode = pState->AllocTagNode();
+    if (!pNode)
+        return nullptr;
+    pNode->m_wKey = wKey;
+    CXTPSyntaxEditLexTagNode*& pHead = m_ppBuckets[wKey % m_nBuckets];
+    pNode->m_pNextInBucket = pHead;
+    pHead = pNode;
+    return pNode;
+}
+
+BOOL CXTPSyntaxEditLexTagTree::AddString(LPCTSTR lpszText, int nLength, UINT nNextSize)
+{
+    if (nLength <= 0)
+        return TRUE;
+    CXTPSyntaxEditLexTagNode* pNode = Insert(static_cast<unsigned char>(lpszText[0]));
+    if (!pNode)
+        return FALSE;
+    if (nLength == 1)
+    {
+        pNode->m_wFlags |= CXTPSyntaxEditLexTagNode::flagTagEnd;
+        return TRUE;
+    }
+    if (pNode->m_ptrNext.IsNull())
+    {
+        CXTPSyntaxEditLexTagTree* pNext = GetLexGlobalState()->AllocTagTree(nNextSize);
+        if (!pNext)
+            return FALSE;
+        pNode->m_ptrNext.Attach(pNext);
+    }
+    UINT nDeeper = GetLexPrimeSize(std::max<UINT>(1, nNextSize / ShrinkDivisor(nNextSize)));
+    return pNode->m_ptrNext->AddString(lpszText + 1, nLength - 1, nDeeper);
+}
+
+BOOL CXTPSyntaxEditLexTagTree::FindTag(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest,
+                                       BOOL bLowerMode, BOOL bBothCase, BOOL bAlternate) const
+{
+    if (!pText || nRemaining < 1)
+        return FALSE;
+    unsigned char ch = static_cast<unsigned char>(pText[0]);
+    unsigned char chKey = bLowerMode ? LowerChar(ch) : ch;
+    if (bAlternate)
+        chKey = SwapCharCase(chKey);
+    const CXTPSyntaxEditLexTagNode* pNode = Lookup(chKey);
+    if (!pNode)
+        return FALSE;
+    const int nOutLength = strOut.GetLength();
+    strOut += static_cast<TCHAR>(ch);
+    const BOOL bTagEnd = (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd) != 0;
+    if (pNode->m_ptrNext.IsNull() || (bShortest && bTagEnd))
+        return TRUE;
+    if (pNode->m_ptrNext->FindTagBothCases(pText + 1, strOut, nRemaining - 1, bShortest, bLowerMode, bBothCase))
+        return TRUE;
+    if (bTagEnd)
+        return TRUE;
+    strOut = strOut.Left(nOutLength);
+    return FALSE;
+}
+
+BOOL CXTPSyntaxEditLexTagTree::FindTagBothCases(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest,
+                                                BOOL bLowerMode, BOOL bBothCase) const
+{
+    if (FindTag(pText, strOut, nRemaining, bShortest, bLowerMode, bBothCase, FALSE))
+        return TRUE;
+    return bBothCase && FindTag(pText, strOut, nRemaining, bShortest, bLowerMode, bBothCase, TRUE);
+}
+
+void BuildTagTree(CXTPSyntaxEditLexTagTreeRef& ptrRoot, const CArray<CString>& arStrings, BOOL bLowerCase)
+{
+    if (arStrings.IsEmpty())
+        return;
+    if (ptrRoot.IsNull())
+    {
+        CXTPSyntaxEditLexTagTree* pRoot =
+            GetLexGlobalState()->AllocTagTree(GetLexHashSize(static_cast<int>(arStrings.GetSize())));
+        if (!pRoot)
+            return;
+        ptrRoot.Attach(pRoot);
+    }
+    UINT nRootSize = ptrRoot->GetBucketCount();
+    UINT nNextSize = GetLexPrimeSize(std::max<UINT>(3, nRootSize / ShrinkDivisor(nRootSize)));
+    for (INT_PTR i = 0; i < arStrings.GetSize(); ++i)
+    {
+        CString strTag = arStrings[i];
+        if (bLowerCase)
+            strTag.MakeLower();
+        ptrRoot->AddString(strTag, strTag.GetLength(), nNextSize);
+    }
+}
+
+void CXTPSyntaxEditLexTagTreePair::Clear()
+{
+    m_ptrPositive.Release();
+    m_ptrNegative.Release();
+}
+
+void CXTPSyntaxEditLexTagTreePair::Build(const CXTPSyntaxEditLexValueList& list, BOOL bLowerCase)
+{
+    CArray<CString> arPositive;
+    CArray<CString> arNegative;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    {
+        const CXTPSyntaxEditLexValue* pValue = list.GetAt(i);
+        if (!pValue)
+            continue;
+        if (pValue->GetType() == xtpLexValueStrings)
+        {
+            arPositive.Append(pValue->GetStrings());
+        }
+        else if (pValue->GetType() == xtpLexValueCharClass)
+        {
+            const CXTPSyntaxEditLexCharClass& charClass = pValue->GetCharClass();
+            ExpandCharClass(charClass.m_nClass, charClass.IsNegated() ? arNegative : arPositive);
+        }
+    }
+    Clear();
+    BuildTagTree(m_ptrPositive, arPositive, bLowerCase);
+    BuildTagTree(m_ptrNegative, arNegative, bLowerCase);
+}
+
+BOOL CXTPSyntaxEditLexTagTreePair::FindTag(BOOL bShortest, LPCTSTR pText, CString& strOut, int nLimit,
+                                           BOOL bLowerMode, BOOL bBothCase) const
+{
+    strOut.Empty();
+    if (!pText || nLimit < 1)
+        return FALSE;
+    if (m_ptrPositive && m_ptrPositive->FindTagBothCases(pText, strOut, nLimit, bShortest, bLowerMode, bBothCase))
+        return TRUE;
+    if (!m_ptrNegative)
+        return FALSE;
+    CString strNegative;
+    if (m_ptrNegative->FindTagBothCases(pText, strNegative, nLimit, bShortest, bLowerMode, bBothCase))
+        return FALSE;
+    // A negated class matches any one character outside it.
+    strOut = CString(pText, 1);
+    return TRUE;
+}

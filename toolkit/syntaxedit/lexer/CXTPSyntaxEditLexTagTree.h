@@ -1,0 +1,93 @@
+#pragma once
+
+#include "CArray.h"
+#include "CCmdTarget.h"
+#include "CString.h"
+#include "CXTPSyntaxEditObjectRef.h"
+
+class CXTPSyntaxEditLexTagTree;
+class CXTPSyntaxEditLexValueList;
+
+typedef CXTPSyntaxEditRefT<CXTPSyntaxEditLexTagTree> CXTPSyntaxEditLexTagTreeRef;
+
+// One entry of a tag-tree level: a character, whether a tag ends with it,
+// and the level that continues after it. Entries live in the lexer's pools.
+class CXTPSyntaxEditLexTagNode
+{
+public:
+    enum
+    {
+        flagTagEnd = 0x0001
+    };
+
+    WORD m_wKey = 0;         // the character's byte value
+    WORD m_wFlags = 0;
+    CXTPSyntaxEditLexTagTreeRef m_ptrNext;  // null when no tag continues
+    CXTPSyntaxEditLexTagNode* m_pNextInBucket = nullptr;
+};
+
+// One level of a tag tree: a hash of entries by character. Levels come from
+// the lexer's pools (GetLexGlobalState()->AllocTagTree) and their final
+// release gives their entries, buckets and themselves back to the pools.
+// Characters are single bytes (the ANSI code pages the editor uses).
+class CXTPSyntaxEditLexTagTree : public CCmdTarget
+{
+public:
+    explicit CXTPSyntaxEditLexTagTree(UINT nBuckets) : m_nBuckets(nBuckets ? nBuckets : 1) {}
+    ~CXTPSyntaxEditLexTagTree() override;
+
+    UINT GetBucketCount() const { return m_nBuckets; }
+    // The entry of a key, or null.
+    CXTPSyntaxEditLexTagNode* Lookup(WORD wKey) const;
+    // The entry of a key, inserted at the front of its bucket when new; null
+    // when the pools are out of memory.
+    CXTPSyntaxEditLexTagNode* Insert(WORD wKey);
+
+    // Adds a tag below this level; nNextSize is the bucket count of a level
+    // made for the rest. FALSE when an allocation failed (the tree keeps what
+    // it has).
+    BOOL AddString(LPCTSTR lpszText, int nLength, UINT nNextSize);
+
+    // Searches the text at this level and below; out receives exactly the
+    // characters of the accepted path. nRemaining is the number of bytes
+    // that may be read at pText.
+    BOOL FindTag(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest, BOOL bLowerMode, BOOL bBothCase,
+                 BOOL bAlternate) const;
+    // The normal pass, then (with bBothCase) the alternate-case pass.
+    BOOL FindTagBothCases(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest, BOOL bLowerMode,
+                          BOOL bBothCase) const;
+
+protected:
+    void OnFinalRelease() override;
+
+private:
+    CXTPSyntaxEditLexTagNode** m_ppBuckets = nullptr;
+    UINT m_nBuckets;
+};
+
+// Builds a tree from strings: the root is made when absent, deeper levels
+// shrink their bucket counts with depth.
+void BuildTagTree(CXTPSyntaxEditLexTagTreeRef& ptrRoot, const CArray<CString>& arStrings, BOOL bLowerCase);
+
+// The positive and the negative tree of a value list: the strings and
+// non-negated character classes, and the negated classes.
+class CXTPSyntaxEditLexTagTreePair
+{
+public:
+    void Build(const CXTPSyntaxEditLexValueList& list, BOOL bLowerCase);
+    void Clear();
+
+    // The tag at the text: the longest, or the shortest with bShortest.
+    // Without a positive match, a negative tree makes any one character
+    // outside its classes a match.
+    BOOL FindTag(BOOL bShortest, LPCTSTR pText, CString& strOut, int nLimit, BOOL bLowerMode, BOOL bBothCase) const;
+    BOOL FindTagShortest(LPCTSTR pText, CString& strOut, int nLimit, BOOL bLowerMode, BOOL bBothCase) const
+    {
+        return FindTag(TRUE, pText, strOut, nLimit, bLowerMode, bBothCase);
+    }
+
+    BOOL IsEmpty() const { return m_ptrPositive.IsNull() && m_ptrNegative.IsNull(); }
+
+    CXTPSyntaxEditLexTagTreeRef m_ptrPositive;
+    CXTPSyntaxEditLexTagTreeRef m_ptrNegative;
+};
