@@ -109,7 +109,9 @@ int wendrel_socket_udp_recv(wendrel_socket_t socket, void *buffer, wendrel_size_
         feed_at += size;
         return WENDREL_ERR_TOO_LONG;
     }
-    memcpy(buffer, feed + feed_at, (size_t)size);
+    /* An empty datagram may come from an empty feed, which has no bytes at all. */
+    if (size > 0)
+        memcpy(buffer, feed + feed_at, (size_t)size);
     feed_at += size;
     *length = size;
     if (src_ip != NULL)
