@@ -3,6 +3,7 @@
 #include "GeneratedNames.h"
 #include "OutputSink.h"
 #include "ProtocolCodes.h"
+#include "SizeAnalysis.h"
 
 #include <algorithm>
 #include <climits>
@@ -255,10 +256,9 @@ struct FieldList
     }
 };
 
-// Numbers saturate above anything a rule accepts, and sums of their products
-// saturate too, so that no arithmetic here overflows whatever a design holds.
+// Numbers saturate above anything a rule accepts, so that no arithmetic here
+// overflows whatever a design holds.
 constexpr long long kNumberCap = 1LL << 31;
-constexpr long long kSumCap = 1LL << 61;
 
 // The value of the leading decimal digits, 0 without any.
 long long LeadingNumber(std::string_view text)
@@ -345,31 +345,43 @@ bool IsCKeyword(std::string_view name)
                        [&](const char* keyword) { return name == keyword; });
 }
 
-// ---- sizes -----------------------------------------------------------------------
-
-// The generated code counts message bits in an int.
-constexpr long long kMaxMessageBytes = INT_MAX / 8;
-
-long long Add(long long a, long long b) { return std::min(a + b, kSumCap); }
-
-// The bytes the generated buffers reserve for a field: strings at their
-// maximum, bit fields a whole 1, 2 or 4 bytes, TLV fields at `tlv_unit`.
-long long FieldCapacity(const FieldRecord& field, long long tlv_unit)
+// The related-field search of a list: the first field of each name, so that
+// a search costs no scan of the fields before it.
+class RelatedIndex
 {
-    long long n = LeadingNumber(field.size);
-    if (field.unit == UNIT_BYTE)
-        return field.datatype == kCharPointerType ? LeadingNumber(field.max_number) * n : n;
-    if (field.unit == UNIT_BIT)
-        return n <= 8 ? 1 : n <= 16 ? 2 : 4;
-    return tlv_unit;
-}
+public:
+    explicit RelatedIndex(const std::vector<FieldRecord>& fields) : m_fields(fields)
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            m_first.emplace(fields[i].name.view(), i);
+    }
 
-long long FieldsCapacity(const std::vector<FieldRecord>& fields, long long tlv_unit)
+    // The field named `name` at a position before i, or none.
+    const FieldRecord* Find(std::string_view name, std::size_t i) const
+    {
+        auto found = m_first.find(name);
+        return found != m_first.end() && found->second < i ? &m_fields[found->second] : nullptr;
+    }
+
+private:
+    const std::vector<FieldRecord>& m_fields;
+    std::unordered_map<std::string_view, std::size_t> m_first;
+};
+
+// Two tags are equal when their texts are, or when the hexadecimal numbers
+// after their first two characters are: the key is the number's digits without
+// leading zeros, in lower case, or else the text itself.
+std::string TagKey(std::string_view tag)
 {
-    long long sum = 0;
-    for (const FieldRecord& field : fields)
-        sum = Add(sum, FieldCapacity(field, tlv_unit));
-    return sum;
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    std::string_view digits = tag.size() > 2 ? tag.substr(2) : std::string_view();
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), hex))
+        return "text:" + std::string(tag);
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    std::string key = "number:";
+    for (char c : digits)
+        key += static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    return key;
 }
 
 // ---- the checks ----------------------------------------------------------------
@@ -382,10 +394,12 @@ public:
     {
     }
 
+    // The rules in their fixed order. The checks added to keep the generated
+    // code sound come after the rule whose ground they cover, so that a design
+    // breaking a rule always reports that rule; checks that cover no rule come
+    // after the last one.
     bool Run()
     {
-        if (!CheckProjectSettings() || !CheckFieldCodesAndNames(m_header) || !CheckPacketNames())
-            return false;
         if (!CheckHeaderRoles())
             return false;
         ComputeShape();
@@ -394,11 +408,13 @@ public:
         if (m_project.header_has_tlv && !m_project.has_header_length &&
             (!m_project.has_total_length || !m_project.has_body_length))
             return Fail(kTlvHeaderFraming);
-        if (!CheckTags(m_header) || !CheckPacketTlvFields())
+        if (!CheckTags(m_header) || !CheckTagValues(m_header, m_project.header_has_tlv))
+            return false;
+        if (!CheckPacketTlvFields())
             return false;
         if (m_project.packets.size() > 1 && !m_project.has_packet_type)
             return Fail(kPacketTypeMissing);
-        if (!CheckBitRuns(m_header) || !CheckSizesAndRelatedFields(m_header))
+        if (!CheckBitRuns(m_header) || !CheckSizesAndRelatedFields(m_header) || !CheckFieldValues(m_header))
             return false;
         for (const PacketRecord& packet : m_project.packets)
         {
@@ -406,7 +422,11 @@ public:
             if (!CheckBitRuns(list) || !CheckSizesAndRelatedFields(list))
                 return false;
         }
-        return CheckPacketTypes() && CheckMessageSize();
+        for (const PacketRecord& packet : m_project.packets)
+            if (!CheckFieldValues({packet.fields, &packet}))
+                return false;
+        return CheckPacketTypes() && CheckProjectSettings() && CheckFieldCodesAndNames(m_header) &&
+               CheckPacketNames() && CheckMessageSize();
     }
 
 private:
@@ -462,6 +482,40 @@ private:
         return true;
     }
 
+    // Names the generated code spells with a packet's name: the type
+    // {name}_{packet} as stored, beside the other generated types and the
+    // functions {name}_read_packet and {name}_print_head; the packet-type
+    // enumerator {P}_{PACKET} upper-cased, beside the header's macros.
+    static bool IsReservedPacketName(std::string_view name, std::string_view upper)
+    {
+        static const std::string_view kTypes[] = {"head", "packet", "trans", "upacket", "tlv_t", "read_packet",
+                                                  "print_head"};
+        static const std::string_view kMacros[] = {"API_H", "MAX_PK_SIZE", "MAX_TLV_BUFF_LEN"};
+        return std::find(std::begin(kTypes), std::end(kTypes), name) != std::end(kTypes) ||
+               std::find(std::begin(kMacros), std::end(kMacros), upper) != std::end(kMacros);
+    }
+
+    // A packet whose type name is another packet's function: {name}_{K}_send
+    // or {name}_print_{K}.
+    bool CheckPacketFunctionNames()
+    {
+        std::unordered_map<std::string_view, std::size_t> names;
+        for (std::size_t i = 0; i < m_project.packets.size(); ++i)
+            names.emplace(m_project.packets[i].name.view(), i);
+        for (const PacketRecord& packet : m_project.packets)
+        {
+            std::string_view name = packet.name.view();
+            constexpr std::string_view kSend = "_send", kPrint = "print_";
+            bool clash = (name.size() > kSend.size() && name.substr(name.size() - kSend.size()) == kSend &&
+                          names.count(name.substr(0, name.size() - kSend.size()))) ||
+                         (name.size() > kPrint.size() && name.substr(0, kPrint.size()) == kPrint &&
+                          names.count(name.substr(kPrint.size())));
+            if (clash)
+                return Fail(kPacketNameReserved, {{}, {}, name, {}, {}});
+        }
+        return true;
+    }
+
     bool CheckPacketNames()
     {
         std::string_view type_field;
@@ -481,8 +535,7 @@ private:
             if (IsCKeyword(packet.name))
                 return Fail(kPacketNameKeyword, names);
             std::string upper = UpperName(packet.name);
-            if (upper == "HEAD" || upper == "PACKET" || upper == "TRANS" || upper == "UPACKET" ||
-                upper == "TLV_T")
+            if (IsReservedPacketName(packet.name, upper))
                 return Fail(kPacketNameReserved, names);
             if (packet.name == type_field)
                 return Fail(kPacketNameIsTypeField, names);
@@ -492,7 +545,7 @@ private:
             if (!CheckFieldCodesAndNames({packet.fields, &packet}))
                 return false;
         }
-        return true;
+        return CheckPacketFunctionNames();
     }
 
     // Stage of the header roles: each role at most once, and an integer.
@@ -586,15 +639,27 @@ private:
             const Names names = list.With(field.name);
             if (!m_project.tlv_support)
                 return Fail(list.Text(kTlvWithoutSetting), names);
-            if (!IsIntegerType(m_project.tag_datatype) || !IsIntegerType(m_project.length_datatype))
-                return Fail(kTlvTypesNotInteger);
             if (field.datatype == kCharPointerType)
                 return Fail(list.Text(kTlvStringArray), names);
             if (field.type != FIELD_NORMAL_DATA)
                 return Fail(list.Text(kTlvNotNormalData), names);
+        }
+        return true;
+    }
+
+    // After the TLV rules of a list: the TLV setting's types are integers and
+    // every tag is a number the tag type carries.
+    bool CheckTagValues(const FieldList& list, bool has_tlv)
+    {
+        if (!has_tlv)
+            return true;
+        if (!IsIntegerType(m_project.tag_datatype) || !IsIntegerType(m_project.length_datatype))
+            return Fail(kTlvTypesNotInteger);
+        for (const FieldRecord& field : list.fields)
+        {
             std::uint64_t tag = 0;
-            if (!ParseHex(field.tag, &tag) || tag > IntegerTypeMax(m_project.tag_datatype))
-                return Fail(list.Text(kTagInvalid), names);
+            if (IsTlvField(field) && (!ParseHex(field.tag, &tag) || tag > IntegerTypeMax(m_project.tag_datatype)))
+                return Fail(list.Text(kTagInvalid), list.With(field.name));
         }
         return true;
     }
@@ -610,6 +675,9 @@ private:
         for (const PacketRecord& packet : m_project.packets)
             if (!CheckTags({packet.fields, &packet}))
                 return false;
+        for (const PacketRecord& packet : m_project.packets)
+            if (!CheckTagValues({packet.fields, &packet}, packet.has_tlv))
+                return false;
         return true;
     }
 
@@ -617,14 +685,13 @@ private:
     // tag comes again fails, named with the field that repeats it first.
     bool CheckTags(const FieldList& list)
     {
-        std::unordered_map<std::uint64_t, std::size_t> first;
+        std::unordered_map<std::string, std::size_t> first;
         std::size_t failing = list.fields.size(), repeat = 0;
         for (std::size_t i = 0; i < list.fields.size(); ++i)
         {
-            std::uint64_t tag = 0;
-            if (!IsTlvField(list.fields[i]) || !ParseHex(list.fields[i].tag, &tag))
+            if (!IsTlvField(list.fields[i]))
                 continue;
-            auto [earlier, fresh] = first.emplace(tag, i);
+            auto [earlier, fresh] = first.emplace(TagKey(list.fields[i].tag), i);
             if (fresh)
                 continue;
             if (earlier->second < failing)
@@ -667,28 +734,10 @@ private:
 
     bool CheckSizesAndRelatedFields(const FieldList& list)
     {
-        const auto& fields = list.fields;
-        std::unordered_map<std::string_view, std::size_t> first;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            first.emplace(fields[i].name.view(), i);
-        // The field of that name before position i, or none.
-        auto related = [&](std::string_view name, std::size_t i) -> const FieldRecord* {
-            auto found = first.find(name);
-            return found != first.end() && found->second < i ? &fields[found->second] : nullptr;
-        };
-        auto check_related = [&](std::string_view name, std::size_t i, const RuleText& missing,
-                                 const RuleText& not_integer) {
-            const FieldRecord* target = related(name, i);
-            if (!target)
-                return Fail(list.Text(missing), list.With(fields[i].name));
-            if (!IsIntegerField(*target))
-                return Fail(list.Text(not_integer), list.With(fields[i].name));
-            return true;
-        };
-
-        for (std::size_t i = 0; i < fields.size(); ++i)
+        const RelatedIndex index(list.fields);
+        for (std::size_t i = 0; i < list.fields.size(); ++i)
         {
-            const FieldRecord& field = fields[i];
+            const FieldRecord& field = list.fields[i];
             const Names names = list.With(field.name);
             if (IsStringField(field) && LeadingNumber(field.size) < 1)
                 return Fail(list.Text(kMaxLengthZero), names);
@@ -696,14 +745,31 @@ private:
             {
                 if (LeadingNumber(field.max_number) < 1)
                     return Fail(list.Text(kMaxCountZero), names);
-                if (!check_related(field.related_count, i, kRelatedCountMissing, kRelatedCountNotInteger))
-                    return false;
+                if (!index.Find(field.related_count, i))
+                    return Fail(list.Text(kRelatedCountMissing), names);
             }
-            if (IsStringField(field) && NeedsRelatedLength(field) &&
-                !check_related(field.related_len, i, kRelatedLengthMissing, kRelatedLengthNotInteger))
-                return false;
+            if (IsStringField(field) && NeedsRelatedLength(field) && !index.Find(field.related_len, i))
+                return Fail(list.Text(kRelatedLengthMissing), names);
+        }
+        return true;
+    }
+
+    // After the size and related-field rules of a list: integers fit their
+    // type, and related fields hold integers a length or count is read from.
+    bool CheckFieldValues(const FieldList& list)
+    {
+        const RelatedIndex index(list.fields);
+        for (std::size_t i = 0; i < list.fields.size(); ++i)
+        {
+            const FieldRecord& field = list.fields[i];
+            const Names names = list.With(field.name);
             if (field.unit == UNIT_BYTE && IsIntegerType(field.datatype) && !IsIntegerSizeValid(field))
                 return Fail(list.Text(kIntegerSizeInvalid), names);
+            if (field.datatype == kCharPointerType && !IsIntegerField(*index.Find(field.related_count, i)))
+                return Fail(list.Text(kRelatedCountNotInteger), names);
+            if (IsStringField(field) && NeedsRelatedLength(field) &&
+                !IsIntegerField(*index.Find(field.related_len, i)))
+                return Fail(list.Text(kRelatedLengthNotInteger), names);
         }
         return true;
     }
@@ -759,30 +825,11 @@ private:
         return true;
     }
 
-    // The generators' size analysis in 64 bits: the largest message, and the
-    // TLV buffer, must stay countable in bits by an int.
+    // The generators' own size analysis: the design passes only when the
+    // generated code can count its largest message, terminators included.
     bool CheckMessageSize()
     {
-        const ProjectRecord& p = m_project;
-        long long tlv_buffer = 0, tlv_unit = 0;
-        if (p.tlv_support)
-        {
-            auto consider = [&](const std::vector<FieldRecord>& fields) {
-                for (const FieldRecord& field : fields)
-                    if (IsTlvField(field) && field.datatype == kCharArrayType)
-                        tlv_buffer = std::max(tlv_buffer, LeadingNumber(field.size));
-            };
-            consider(p.head);
-            for (const PacketRecord& packet : p.packets)
-                consider(packet.fields);
-            tlv_unit = IntegerTypeSize(p.tag_datatype) + IntegerTypeSize(p.length_datatype) +
-                       std::max(tlv_buffer, 8LL);
-        }
-        long long max_body = 0;
-        for (const PacketRecord& packet : p.packets)
-            max_body = std::max(max_body, FieldsCapacity(packet.fields, tlv_unit));
-        const long long message = Add(Add(FieldsCapacity(p.head, tlv_unit), max_body), 10);
-        if (message > kMaxMessageBytes || tlv_buffer > kMaxMessageBytes)
+        if (AnalyseSizes(m_project).too_large)
             return Fail(kMessageTooLarge);
         return true;
     }
