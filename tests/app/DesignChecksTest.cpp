@@ -1,5 +1,6 @@
 #include "DesignChecks.h"
 
+#include "ApiGenerator.h"
 #include "ModelFixtures.h"
 #include "OutputSink.h"
 #include "ProtocolCodes.h"
@@ -526,4 +527,269 @@ TEST(DesignChecks, RunsAgainAlikeAndChangesOnlyAnalysisValues)
         EXPECT_EQ(project.packets[i].fields, before.packets[i].fields);
     EXPECT_EQ(project.name, before.name);
     EXPECT_EQ(project.tag_datatype, before.tag_datatype);
+}
+
+// Each check added for the generated code's sake comes after the rule it
+// covers: a design that breaks it and an earlier rule reports the rule.
+TEST(DesignChecks, AddedChecksFollowTheRulesTheyCover)
+{
+    const std::string kRule1 = "Error:the \"header length\" field redefineded in the header " + kRedesign;
+    const std::string kRule24 = "Error:there are more than one packe in the protocol,\"packet type\" field in the header "
+                                "must be gaven" + kRedesign;
+    auto two_header_lengths = [](ProjectRecord& p) {
+        p.head.push_back(IntField("H1", "unsigned char", "1", FIELD_HEADER_LENGTH));
+        p.head.push_back(IntField("H2", "unsigned char", "1", FIELD_HEADER_LENGTH));
+    };
+    auto packet_string_of_length_0 = [](ProjectRecord& p) { p.packets[1].fields.push_back(CharArray("Z", "0")); };
+    const std::string kRule33 = "Error:the max length of field Z int the packet Logout should be larger then 0" + kRedesign;
+    RunCases({
+        {"target platform out of range, two header lengths",
+         [&](ProjectRecord& p) { p.target_platform = 5; two_header_lengths(p); }, kRule1},
+        {"TLV setting out of range, two header lengths",
+         [&](ProjectRecord& p) { p.tlv_support = 3; two_header_lengths(p); }, kRule1},
+        {"protocol name no identifier, no length field",
+         [](ProjectRecord& p) { p.name = "a b"; p.head.pop_back(); },
+         "Error:there is no \"body length\" or \"total length\" field in the header fields,can not figure out the "
+         "protocol message body length when decoding, please redesign your protocol!\r\n"},
+        {"field unit out of range, a string body length",
+         [](ProjectRecord& p) {
+             p.packets[0].fields[0].unit = 3;
+             p.head[1].datatype = kCharArrayType;
+         },
+         "Error:the \"body length\" field's data type is not integer" + kRedesign},
+        {"header field no identifier, a variable field before the header length",
+         [](ProjectRecord& p) {
+             p.head[0].name = "1st";
+             p.head.push_back(CharArray("V", "8", ATTRIBUTE_VARIANT_LENGTH));
+             p.head.push_back(IntField("H", "unsigned char", "1", FIELD_HEADER_LENGTH));
+         },
+         "Error:there is variant length field before \"header length\" field in the header fields,can not decode "
+         "the protocol header when communicating" + kRedesign},
+        {"TLV types not integers, header tags equal",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.tag_datatype = "char []";
+             p.head.push_back(IntField("HLen", "unsigned char", "1", FIELD_HEADER_LENGTH));
+             p.head.push_back(TlvField("A", "unsigned int", "4", "0x01"));
+             p.head.push_back(TlvField("B", "unsigned int", "4", "0x0001"));
+         },
+         "Error:field A and field B in header have the same tag value" + kRedesign},
+        {"header tag beyond its type, header tags equal",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.head.push_back(IntField("HLen", "unsigned char", "1", FIELD_HEADER_LENGTH));
+             p.head.push_back(TlvField("A", "unsigned int", "4", "0x10000"));
+             p.head.push_back(TlvField("B", "unsigned int", "4", "0x010000"));
+         },
+         "Error:field A and field B in header have the same tag value" + kRedesign},
+        {"unparsable tags equal as texts",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.packets[0].fields.push_back(TlvField("A", "unsigned int", "4", "tag"));
+             p.packets[0].fields.push_back(TlvField("B", "unsigned int", "4", "tag"));
+         },
+         "Error:field A and field B in packet Login have the same tag value" + kRedesign},
+        {"TLV types not integers, a packet field after its TLV fields",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.length_datatype = "char *";
+             p.packets[0].fields.push_back(TlvField("Note", "unsigned int", "4", "0x01"));
+             p.packets[0].fields.push_back(IntField("After", "unsigned char", "1"));
+         },
+         "Error:the field Note in packet Login,it's unit is TLV,it must be appear at end of a PDU" + kRedesign},
+        {"packet tag beyond its type, a later packet's TLV string array",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.packets[0].fields.push_back(TlvField("Note", "unsigned int", "4", "0x123456"));
+             p.packets[1].fields.push_back(TlvField("List", "char *", "4", "0x02"));
+         },
+         "Error:the field List in packet Logout,it's unit is TLV,the data type can not be \"char *\"" + kRedesign},
+        {"packet type empty, no packet-type field",
+         [](ProjectRecord& p) {
+             p.head.erase(p.head.begin());
+             p.packets[1].ptype = "";
+         },
+         kRule24},
+        {"packet name reserved, no packet-type field",
+         [](ProjectRecord& p) {
+             p.head.erase(p.head.begin());
+             p.packets[1].name = "trans";
+         },
+         kRule24},
+        {"packets of one name, no packet-type field",
+         [](ProjectRecord& p) {
+             p.head.erase(p.head.begin());
+             p.packets[1].name = "Login";
+         },
+         kRule24},
+        {"packet named by a keyword, header bits of 9",
+         [](ProjectRecord& p) {
+             p.packets[1].name = "while";
+             p.head.push_back(BitField("B", "9"));
+         },
+         "Error:the max length count of field B in header fields and its neighbor fields is not right,the right "
+         "max length count should be 8, 16 or 32" + kRedesign},
+        {"integer larger than its type, a later header string of length 0",
+         [](ProjectRecord& p) {
+             p.head[0].size = "2";
+             p.head.push_back(CharArray("S", "0"));
+         },
+         "Error:the max length of field S in header fields should be larger then 0" + kRedesign},
+        {"header related length a string, a later header string of length 0",
+         [&](ProjectRecord& p) {
+             p.head.insert(p.head.begin(), IntField("T", "unsigned int", "4", FIELD_TOTAL_LENGTH));
+             p.head.push_back(CharArray("C", "8"));
+             p.head.push_back(CharArray("S", "8", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "C"));
+             p.head.push_back(CharArray("Z", "0"));
+         },
+         "Error:the max length of field Z in header fields should be larger then 0" + kRedesign},
+        {"packet related count a string, a later packet's string of length 0",
+         [&](ProjectRecord& p) {
+             p.packets[0].fields.push_back(CharArray("C", "8"));
+             p.packets[0].fields.push_back(StringArray("S", "10", "4", "C"));
+             packet_string_of_length_0(p);
+         },
+         kRule33},
+        {"packet field named head, packet bits of 40",
+         [](ProjectRecord& p) {
+             p.packets[0].fields[0].name = "head";
+             p.packets[1].fields.push_back(BitField("B", "40"));
+         },
+         "Error:the max length of field B in the packet Logout is invalid,the right max length should be between 1 "
+         "and 31" + kRedesign},
+        {"packet named like the packet-type field, a packet string array counted by nothing",
+         [](ProjectRecord& p) {
+             p.packets[0].name = "Kind";
+             p.packets[1].fields.push_back(StringArray("S", "10", "4", "None"));
+         },
+         "Error:the related count of field Sin the packet Logout is not founded,you must select a field as a "
+         "related count field appearance before this field in the packet" + kRedesign},
+        {"packet named like another's send function, a packet string with no related length",
+         [](ProjectRecord& p) {
+             p.packets[1].name = "Login_send";
+             p.packets[1].fields.push_back(CharArray("S", "8", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "X"));
+         },
+         "Error:the related length of field S in the packet Login_send is not founded,you must select a field as a "
+         "related length field appearance before this field in the packet" + kRedesign},
+        {"message too large, a packet string of length 0",
+         [&](ProjectRecord& p) {
+             p.packets[0].fields.push_back(CharArray("Big", "999999999"));
+             packet_string_of_length_0(p);
+         },
+         kRule33},
+    });
+}
+
+TEST(DesignChecks, ReservedPacketNamesCompareAsGenerated)
+{
+    const std::string reserved = " is used by the generated code" + kRedesign;
+    struct NameCase
+    {
+        const char* name;
+        bool refused;
+    };
+    // Types are spelled {name}_{packet} as stored; the packet-type
+    // enumerators {P}_{PACKET} upper-cased, beside {P}_MAX_PK_SIZE and the like.
+    const NameCase cases[] = {
+        {"head", true},         {"packet", true},      {"trans", true},        {"upacket", true},
+        {"tlv_t", true},        {"read_packet", true}, {"print_head", true},   {"Head", false},
+        {"Packet", false},      {"Trans", false},      {"UPACKET", false},     {"Tlv_T", false},
+        {"Read_Packet", false}, {"max_pk_size", true}, {"Max_Tlv_Buff_Len", true}, {"api_h", true},
+        {"API", false},         {"Login_send", true},  {"print_Login", true},  {"Login_sender", false},
+        {"print_login", false}, {"_send", false},
+    };
+    for (const NameCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProjectRecord project = Base();
+        project.packets[1].name = c.name;
+        EXPECT_EQ(CheckDesign(project),
+                  c.refused ? "Error:the name of packet " + std::string(c.name) + reserved : "");
+    }
+}
+
+namespace {
+
+// A whole generation run, as Generate Code makes it after the checks.
+GenerationResult Generate(ProjectRecord& project)
+{
+    g_HeaderBuffer.Clear();
+    g_SourceBuffer.Clear();
+    g_DemoBuffer.Clear();
+    GenerationResult result = GenerateApiHeader(project);
+    return result != GENERATION_OK ? result : GenerateApiSource(project);
+}
+
+} // namespace
+
+// What the checks accept, the generators generate: around the largest message
+// the generated code counts, each kind of field grows by one byte at a time,
+// and every design that passes generates.
+TEST(DesignChecks, EveryDesignThatPassesGenerates)
+{
+    struct Growing
+    {
+        const char* what;
+        std::function<void(ProjectRecord&, const std::string&)> add;
+    };
+    const Growing kinds[] = {
+        {"fixed char []", [](ProjectRecord& p, const std::string& n) { p.packets[0].fields.push_back(CharArray("S", n)); }},
+        {"char [] ended by a binary 0",
+         [](ProjectRecord& p, const std::string& n) {
+             p.packets[0].fields.push_back(CharArray("S", n, ATTRIBUTE_VARIANT_LENGTH, VARIANT_BINARY_ZERO));
+         }},
+        {"char [] of a related length and a binary 0",
+         [](ProjectRecord& p, const std::string& n) {
+             p.packets[0].fields.push_back(
+                 CharArray("S", n, ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "Id"));
+         }},
+        {"char * of one element, each ended by a binary 0",
+         [](ProjectRecord& p, const std::string& n) {
+             p.packets[0].fields.push_back(StringArray("S", n, "1", "Id", ATTRIBUTE_VARIANT_LENGTH));
+         }},
+        {"char * of n elements of one byte and a binary 0 at the end",
+         [](ProjectRecord& p, const std::string& n) {
+             p.packets[0].fields.push_back(
+                 StringArray("S", "1", n, "Id", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "Id"));
+         }},
+        {"TLV char []",
+         [](ProjectRecord& p, const std::string& n) {
+             UseTlv(p);
+             p.packets[0].fields.push_back(TlvField("S", "char []", n, "0x01"));
+         }},
+    };
+    constexpr long long kLargest = 0x7fffffff / 8;  // message bytes whose bits an int counts
+    for (const Growing& kind : kinds)
+    {
+        SCOPED_TRACE(kind.what);
+        int passed = 0, refused = 0;
+        for (long long n = kLargest - 40; n <= kLargest; ++n)
+        {
+            ProjectRecord project = Base();
+            kind.add(project, std::to_string(n));
+            RecordingOutput output;
+            if (!RunDesignChecks(project, output))
+            {
+                ++refused;
+                EXPECT_EQ(output.m_lines, std::vector<std::string>{
+                                              "Error:the max size of the protocol message is too large" + kRedesign});
+                continue;
+            }
+            ++passed;
+            EXPECT_EQ(Generate(project), GENERATION_OK) << n;
+        }
+        EXPECT_GT(passed, 0) << "the largest accepted size lies in the range";
+        EXPECT_GT(refused, 0);
+    }
+
+    // A 4-byte body length and one variable "char []": 4 + n + 1 + 10 bytes.
+    auto lone_text = [](const char* n) {
+        return Project("Lone", {IntField("Len", "unsigned int", "4", FIELD_BODY_LENGTH)},
+                       {Packet("Text", "", {CharArray("Text", n, ATTRIBUTE_VARIANT_LENGTH)})});
+    };
+    ProjectRecord largest = lone_text("268435440");
+    EXPECT_EQ(CheckDesign(largest), "");
+    EXPECT_EQ(Generate(largest), GENERATION_OK);
+    ProjectRecord beyond = lone_text("268435441");
+    EXPECT_EQ(CheckDesign(beyond), "Error:the max size of the protocol message is too large" + kRedesign);
 }
