@@ -547,6 +547,46 @@ TEST(DesignChecks, AddedChecksFollowTheRulesTheyCover)
          [&](ProjectRecord& p) { p.target_platform = 5; two_header_lengths(p); }, kRule1},
         {"TLV setting out of range, two header lengths",
          [&](ProjectRecord& p) { p.tlv_support = 3; two_header_lengths(p); }, kRule1},
+        {"protocol base out of range, two header lengths",
+         [&](ProjectRecord& p) { p.protocol_based = 2; two_header_lengths(p); }, kRule1},
+        {"library type out of range, two header lengths",
+         [&](ProjectRecord& p) { p.library_type = -1; two_header_lengths(p); }, kRule1},
+        {"header field named by a keyword, a header TLV field without the TLV setting",
+         [](ProjectRecord& p) {
+             p.head[0].name = "char";
+             p.head.push_back(TlvField("Opt", "unsigned int", "4", "0x01"));
+         },
+         "Error:the field Opt in header,it's unit is TLV,please make TLV setting first by project menu!\r\n"},
+        {"header fields of one name, a header TLV field with only a body length",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.head.push_back(IntField("len", "unsigned char", "1"));
+             p.head.push_back(TlvField("Opt", "unsigned int", "4", "0x01"));
+         },
+         "Error:there is TLV field in header,protocol header must include header length field or both total "
+         "length field and body length filed" + kRedesign},
+        {"packet name no identifier, a packet TLV field with a role",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.packets[1].name = "Log out";
+             p.packets[0].fields.push_back(TlvField("Note", "unsigned int", "4", "0x01"));
+             p.packets[0].fields.back().type = FIELD_BODY_LENGTH;
+         },
+         "Error:the field Note in packet Login,it's unit is TLV,the type must be \"normal data\"" + kRedesign},
+        {"packet type beyond its field, packet bits of 3 and 4",
+         [](ProjectRecord& p) {
+             p.packets[0].ptype = "0x00000100";
+             p.packets[1].fields.push_back(BitField("A", "3"));
+             p.packets[1].fields.push_back(BitField("B", "4"));
+         },
+         "Error:the max length count of field A in the packet Logout and its neighbor fields is not right,the "
+         "right max length count should be 8, 16 or 32" + kRedesign},
+        {"packets of one type, a packet string array of count 0",
+         [](ProjectRecord& p) {
+             p.packets[1].ptype = "0x01";
+             p.packets[1].fields.push_back(StringArray("S", "10", "0", "None"));
+         },
+         "Error:the max count of field S in the packet Logout should be larger then 0" + kRedesign},
         {"protocol name no identifier, no length field",
          [](ProjectRecord& p) { p.name = "a b"; p.head.pop_back(); },
          "Error:there is no \"body length\" or \"total length\" field in the header fields,can not figure out the "
