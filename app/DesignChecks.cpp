@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -164,9 +165,10 @@ const RuleText kFieldNameInvalid = {
 const RuleText kFieldNameKeyword = {
     "Error:the name of field {F} in header is a C keyword,please redesign your protocol!\r\n",
     "Error:the name of field {F} in packet {P} is a C keyword,please redesign your protocol!\r\n"};
-const char kFieldNameReserved[] =
+const RuleText kFieldNameReserved = {
+    "Error:the name of field {F} in header is used by the generated code,please redesign your protocol!\r\n",
     "Error:the name of field {F} in packet {P} is used by the generated code,please redesign your "
-    "protocol!\r\n";
+    "protocol!\r\n"};
 const RuleText kSameFieldName = {
     "Error:field {F} and field {G} in header have the same name,please redesign your protocol!\r\n",
     "Error:field {F} and field {G} in packet {P} have the same name,please redesign your "
@@ -474,7 +476,7 @@ private:
             if (IsCKeyword(field.name))
                 return Fail(list.Text(kFieldNameKeyword), names);
             if (list.packet && field.name == "head")
-                return Fail(kFieldNameReserved, names);
+                return Fail(list.Text(kFieldNameReserved), names);
             auto [earlier, fresh] = seen.emplace(UpperName(field.name), i);
             if (!fresh)
                 return Fail(list.Text(kSameFieldName), list.With(list.fields[earlier->second].name, field.name));
@@ -482,17 +484,70 @@ private:
         return true;
     }
 
-    // Names the generated code spells with a packet's name: the type
-    // {name}_{packet} as stored, beside the other generated types and the
-    // functions {name}_read_packet and {name}_print_head; the packet-type
-    // enumerator {P}_{PACKET} upper-cased, beside the header's macros.
-    static bool IsReservedPacketName(std::string_view name, std::string_view upper)
+    // Names the generated code spells with a packet's name as stored: the
+    // type {name}_{packet}, beside the other generated types and the
+    // functions {name}_read_packet and {name}_print_head.
+    static bool IsReservedPacketName(std::string_view name)
     {
         static const std::string_view kTypes[] = {"head", "packet", "trans", "upacket", "tlv_t", "read_packet",
                                                   "print_head"};
-        static const std::string_view kMacros[] = {"API_H", "MAX_PK_SIZE", "MAX_TLV_BUFF_LEN"};
-        return std::find(std::begin(kTypes), std::end(kTypes), name) != std::end(kTypes) ||
-               std::find(std::begin(kMacros), std::end(kMacros), upper) != std::end(kMacros);
+        return std::find(std::begin(kTypes), std::end(kTypes), name) != std::end(kTypes);
+    }
+
+    // The macros and enumerators a field gives the generated header, after
+    // its stem: lengths and counts by data type, a tag for a TLV field.
+    static void FieldMacroNames(const FieldRecord& field, const std::string& stem, std::vector<std::string>& out)
+    {
+        if (field.datatype == kCharArrayType)
+            out.push_back(stem + "_MAX_LEN");
+        else if (field.datatype == kCharPointerType)
+        {
+            out.push_back(stem + "_MAX_UNIT_LEN");
+            out.push_back(stem + "_MAX_COUNT");
+        }
+        if (field.unit == UNIT_TLV)
+            out.push_back(stem + "_TAG");
+    }
+
+    // Every macro and enumerator of the generated header, spelled upper-cased
+    // after the common "{P}_", once: a name made twice would not compile (two
+    // enumerators, or a macro that replaces an enumerator) or would change the
+    // other's value. The name that comes second is refused.
+    bool CheckGeneratedMacroNames()
+    {
+        std::unordered_set<std::string> made = {"API_H", "MAX_PK_SIZE", "MAX_TLV_BUFF_LEN"};
+        std::vector<std::string> names;
+        auto fresh = [&]() {
+            for (std::string& name : names)
+                if (!made.insert(std::move(name)).second)
+                    return false;
+            return true;
+        };
+        for (const FieldRecord& field : m_project.head)
+        {
+            names.clear();
+            FieldMacroNames(field, "HEAD_" + UpperName(field.name), names);
+            if (!fresh())
+                return Fail(m_header.Text(kFieldNameReserved), m_header.With(field.name));
+        }
+        for (const PacketRecord& packet : m_project.packets)
+        {
+            const std::string upper = UpperName(packet.name);
+            names.clear();
+            if (m_project.has_packet_type && !packet.ptype.empty())
+                names.push_back(upper);
+            if (!fresh())
+                return Fail(kPacketNameReserved, {{}, {}, packet.name, {}, {}});
+            const FieldList list{packet.fields, &packet};
+            for (const FieldRecord& field : packet.fields)
+            {
+                names.clear();
+                FieldMacroNames(field, upper + "_" + UpperName(field.name), names);
+                if (!fresh())
+                    return Fail(list.Text(kFieldNameReserved), list.With(field.name));
+            }
+        }
+        return true;
     }
 
     // A packet whose type name is another packet's function: {name}_{K}_send
@@ -535,7 +590,7 @@ private:
             if (IsCKeyword(packet.name))
                 return Fail(kPacketNameKeyword, names);
             std::string upper = UpperName(packet.name);
-            if (IsReservedPacketName(packet.name, upper))
+            if (IsReservedPacketName(packet.name))
                 return Fail(kPacketNameReserved, names);
             if (packet.name == type_field)
                 return Fail(kPacketNameIsTypeField, names);
@@ -545,7 +600,7 @@ private:
             if (!CheckFieldCodesAndNames({packet.fields, &packet}))
                 return false;
         }
-        return CheckPacketFunctionNames();
+        return CheckPacketFunctionNames() && CheckGeneratedMacroNames();
     }
 
     // Stage of the header roles: each role at most once, and an integer.

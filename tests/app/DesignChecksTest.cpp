@@ -833,3 +833,59 @@ TEST(DesignChecks, EveryDesignThatPassesGenerates)
     ProjectRecord beyond = lone_text("268435441");
     EXPECT_EQ(CheckDesign(beyond), "Error:the max size of the protocol message is too large" + kRedesign);
 }
+
+// Macros and enumerators of the generated header are spelled upper-cased
+// after the project's prefix: a name made twice is refused where it comes second.
+TEST(DesignChecks, GeneratedMacroNamesAreMadeOnce)
+{
+    RunCases({
+        {"a packet Head whose string shares a header string's name",
+         [](ProjectRecord& p) {
+             p.head.push_back(CharArray("S", "8"));
+             p.packets[1].name = "Head";
+             p.packets[1].fields.push_back(CharArray("S", "4"));
+         },
+         "Error:the name of field S in packet Head is used by the generated code" + kRedesign},
+        {"a packet Head whose integer shares a header integer's name passes",
+         [](ProjectRecord& p) {
+             p.packets[1].name = "Head";
+             p.packets[1].fields.push_back(IntField("Len", "unsigned int", "4"));
+         },
+         ""},
+        {"packet A_B's field C and packet A's field B_C, both strings",
+         [](ProjectRecord& p) {
+             p.packets[0].name = "A_B";
+             p.packets[0].fields.push_back(StringArray("C", "4", "2", "Id"));
+             p.packets[1].name = "A";
+             p.packets[1].fields.push_back(IntField("N", "unsigned char", "1"));
+             p.packets[1].fields.push_back(StringArray("B_C", "4", "2", "N"));
+         },
+         "Error:the name of field B_C in packet A is used by the generated code" + kRedesign},
+        {"a packet-type enumerator that is a header string's macro",
+         [](ProjectRecord& p) {
+             p.head.push_back(CharArray("S", "8"));
+             p.packets[1].name = "head_s_max_len";
+         },
+         "Error:the name of packet head_s_max_len is used by the generated code" + kRedesign},
+        {"a packet-type enumerator that is the message size macro",
+         [](ProjectRecord& p) { p.packets[1].name = "Max_Pk_Size"; },
+         "Error:the name of packet Max_Pk_Size is used by the generated code" + kRedesign},
+        {"a packet without a type value gives no enumerator",
+         [](ProjectRecord& p) {
+             p.head.erase(p.head.begin());
+             p.packets.pop_back();
+             p.packets[0].name = "API_H";
+             p.packets[0].ptype = "";
+         },
+         ""},
+        {"TLV tags of a packet Head and of the header",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.head.insert(p.head.begin(), IntField("HLen", "unsigned char", "1", FIELD_HEADER_LENGTH));
+             p.head.push_back(TlvField("Opt", "unsigned int", "4", "0x01"));
+             p.packets[1].name = "HEAD";
+             p.packets[1].fields.push_back(TlvField("Opt", "unsigned int", "4", "0x02"));
+         },
+         "Error:the name of field Opt in packet HEAD is used by the generated code" + kRedesign},
+    });
+}
