@@ -3,6 +3,7 @@
 #include "GeneratedNames.h"
 #include "OutputSink.h"
 #include "ProtocolCodes.h"
+#include "SizeAnalysis.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -163,9 +165,10 @@ const RuleText kFieldNameInvalid = {
 const RuleText kFieldNameKeyword = {
     "Error:the name of field {F} in header is a C keyword,please redesign your protocol!\r\n",
     "Error:the name of field {F} in packet {P} is a C keyword,please redesign your protocol!\r\n"};
-const char kFieldNameReserved[] =
+const RuleText kFieldNameReserved = {
+    "Error:the name of field {F} in header is used by the generated code,please redesign your protocol!\r\n",
     "Error:the name of field {F} in packet {P} is used by the generated code,please redesign your "
-    "protocol!\r\n";
+    "protocol!\r\n"};
 const RuleText kSameFieldName = {
     "Error:field {F} and field {G} in header have the same name,please redesign your protocol!\r\n",
     "Error:field {F} and field {G} in packet {P} have the same name,please redesign your "
@@ -255,10 +258,9 @@ struct FieldList
     }
 };
 
-// Numbers saturate above anything a rule accepts, and sums of their products
-// saturate too, so that no arithmetic here overflows whatever a design holds.
+// Numbers saturate above anything a rule accepts, so that no arithmetic here
+// overflows whatever a design holds.
 constexpr long long kNumberCap = 1LL << 31;
-constexpr long long kSumCap = 1LL << 61;
 
 // The value of the leading decimal digits, 0 without any.
 long long LeadingNumber(std::string_view text)
@@ -345,31 +347,43 @@ bool IsCKeyword(std::string_view name)
                        [&](const char* keyword) { return name == keyword; });
 }
 
-// ---- sizes -----------------------------------------------------------------------
-
-// The generated code counts message bits in an int.
-constexpr long long kMaxMessageBytes = INT_MAX / 8;
-
-long long Add(long long a, long long b) { return std::min(a + b, kSumCap); }
-
-// The bytes the generated buffers reserve for a field: strings at their
-// maximum, bit fields a whole 1, 2 or 4 bytes, TLV fields at `tlv_unit`.
-long long FieldCapacity(const FieldRecord& field, long long tlv_unit)
+// The related-field search of a list: the first field of each name, so that
+// a search costs no scan of the fields before it.
+class RelatedIndex
 {
-    long long n = LeadingNumber(field.size);
-    if (field.unit == UNIT_BYTE)
-        return field.datatype == kCharPointerType ? LeadingNumber(field.max_number) * n : n;
-    if (field.unit == UNIT_BIT)
-        return n <= 8 ? 1 : n <= 16 ? 2 : 4;
-    return tlv_unit;
-}
+public:
+    explicit RelatedIndex(const std::vector<FieldRecord>& fields) : m_fields(fields)
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            m_first.emplace(fields[i].name.view(), i);
+    }
 
-long long FieldsCapacity(const std::vector<FieldRecord>& fields, long long tlv_unit)
+    // The field named `name` at a position before i, or none.
+    const FieldRecord* Find(std::string_view name, std::size_t i) const
+    {
+        auto found = m_first.find(name);
+        return found != m_first.end() && found->second < i ? &m_fields[found->second] : nullptr;
+    }
+
+private:
+    const std::vector<FieldRecord>& m_fields;
+    std::unordered_map<std::string_view, std::size_t> m_first;
+};
+
+// Two tags are equal when their texts are, or when the hexadecimal numbers
+// after their first two characters are: the key is the number's digits without
+// leading zeros, in lower case, or else the text itself.
+std::string TagKey(std::string_view tag)
 {
-    long long sum = 0;
-    for (const FieldRecord& field : fields)
-        sum = Add(sum, FieldCapacity(field, tlv_unit));
-    return sum;
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    std::string_view digits = tag.size() > 2 ? tag.substr(2) : std::string_view();
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), hex))
+        return "text:" + std::string(tag);
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    std::string key = "number:";
+    for (char c : digits)
+        key += static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    return key;
 }
 
 // ---- the checks ----------------------------------------------------------------
@@ -382,10 +396,12 @@ public:
     {
     }
 
+    // The rules in their fixed order. The checks added to keep the generated
+    // code sound come after the rule whose ground they cover, so that a design
+    // breaking a rule always reports that rule; checks that cover no rule come
+    // after the last one.
     bool Run()
     {
-        if (!CheckProjectSettings() || !CheckFieldCodesAndNames(m_header) || !CheckPacketNames())
-            return false;
         if (!CheckHeaderRoles())
             return false;
         ComputeShape();
@@ -394,11 +410,13 @@ public:
         if (m_project.header_has_tlv && !m_project.has_header_length &&
             (!m_project.has_total_length || !m_project.has_body_length))
             return Fail(kTlvHeaderFraming);
-        if (!CheckTags(m_header) || !CheckPacketTlvFields())
+        if (!CheckTags(m_header) || !CheckTagValues(m_header, m_project.header_has_tlv))
+            return false;
+        if (!CheckPacketTlvFields())
             return false;
         if (m_project.packets.size() > 1 && !m_project.has_packet_type)
             return Fail(kPacketTypeMissing);
-        if (!CheckBitRuns(m_header) || !CheckSizesAndRelatedFields(m_header))
+        if (!CheckBitRuns(m_header) || !CheckSizesAndRelatedFields(m_header) || !CheckFieldValues(m_header))
             return false;
         for (const PacketRecord& packet : m_project.packets)
         {
@@ -406,7 +424,11 @@ public:
             if (!CheckBitRuns(list) || !CheckSizesAndRelatedFields(list))
                 return false;
         }
-        return CheckPacketTypes() && CheckMessageSize();
+        for (const PacketRecord& packet : m_project.packets)
+            if (!CheckFieldValues({packet.fields, &packet}))
+                return false;
+        return CheckPacketTypes() && CheckProjectSettings() && CheckFieldCodesAndNames(m_header) &&
+               CheckPacketNames() && CheckMessageSize();
     }
 
 private:
@@ -454,10 +476,97 @@ private:
             if (IsCKeyword(field.name))
                 return Fail(list.Text(kFieldNameKeyword), names);
             if (list.packet && field.name == "head")
-                return Fail(kFieldNameReserved, names);
+                return Fail(list.Text(kFieldNameReserved), names);
             auto [earlier, fresh] = seen.emplace(UpperName(field.name), i);
             if (!fresh)
                 return Fail(list.Text(kSameFieldName), list.With(list.fields[earlier->second].name, field.name));
+        }
+        return true;
+    }
+
+    // Names the generated code spells with a packet's name as stored: the
+    // type {name}_{packet}, beside the other generated types and the
+    // functions {name}_read_packet and {name}_print_head.
+    static bool IsReservedPacketName(std::string_view name)
+    {
+        static const std::string_view kTypes[] = {"head", "packet", "trans", "upacket", "tlv_t", "read_packet",
+                                                  "print_head"};
+        return std::find(std::begin(kTypes), std::end(kTypes), name) != std::end(kTypes);
+    }
+
+    // The macros and enumerators a field gives the generated header, after
+    // its stem: lengths and counts by data type, a tag for a TLV field.
+    static void FieldMacroNames(const FieldRecord& field, const std::string& stem, std::vector<std::string>& out)
+    {
+        if (field.datatype == kCharArrayType)
+            out.push_back(stem + "_MAX_LEN");
+        else if (field.datatype == kCharPointerType)
+        {
+            out.push_back(stem + "_MAX_UNIT_LEN");
+            out.push_back(stem + "_MAX_COUNT");
+        }
+        if (field.unit == UNIT_TLV)
+            out.push_back(stem + "_TAG");
+    }
+
+    // Every macro and enumerator of the generated header, spelled upper-cased
+    // after the common "{P}_", once: a name made twice would not compile (two
+    // enumerators, or a macro that replaces an enumerator) or would change the
+    // other's value. The name that comes second is refused.
+    bool CheckGeneratedMacroNames()
+    {
+        std::unordered_set<std::string> made = {"API_H", "MAX_PK_SIZE", "MAX_TLV_BUFF_LEN"};
+        std::vector<std::string> names;
+        auto fresh = [&]() {
+            for (std::string& name : names)
+                if (!made.insert(std::move(name)).second)
+                    return false;
+            return true;
+        };
+        for (const FieldRecord& field : m_project.head)
+        {
+            names.clear();
+            FieldMacroNames(field, "HEAD_" + UpperName(field.name), names);
+            if (!fresh())
+                return Fail(m_header.Text(kFieldNameReserved), m_header.With(field.name));
+        }
+        for (const PacketRecord& packet : m_project.packets)
+        {
+            const std::string upper = UpperName(packet.name);
+            names.clear();
+            if (m_project.has_packet_type && !packet.ptype.empty())
+                names.push_back(upper);
+            if (!fresh())
+                return Fail(kPacketNameReserved, {{}, {}, packet.name, {}, {}});
+            const FieldList list{packet.fields, &packet};
+            for (const FieldRecord& field : packet.fields)
+            {
+                names.clear();
+                FieldMacroNames(field, upper + "_" + UpperName(field.name), names);
+                if (!fresh())
+                    return Fail(list.Text(kFieldNameReserved), list.With(field.name));
+            }
+        }
+        return true;
+    }
+
+    // A packet whose type name is another packet's function: {name}_{K}_send
+    // or {name}_print_{K}.
+    bool CheckPacketFunctionNames()
+    {
+        std::unordered_map<std::string_view, std::size_t> names;
+        for (std::size_t i = 0; i < m_project.packets.size(); ++i)
+            names.emplace(m_project.packets[i].name.view(), i);
+        for (const PacketRecord& packet : m_project.packets)
+        {
+            std::string_view name = packet.name.view();
+            constexpr std::string_view kSend = "_send", kPrint = "print_";
+            bool clash = (name.size() > kSend.size() && name.substr(name.size() - kSend.size()) == kSend &&
+                          names.count(name.substr(0, name.size() - kSend.size()))) ||
+                         (name.size() > kPrint.size() && name.substr(0, kPrint.size()) == kPrint &&
+                          names.count(name.substr(kPrint.size())));
+            if (clash)
+                return Fail(kPacketNameReserved, {{}, {}, name, {}, {}});
         }
         return true;
     }
@@ -481,8 +590,7 @@ private:
             if (IsCKeyword(packet.name))
                 return Fail(kPacketNameKeyword, names);
             std::string upper = UpperName(packet.name);
-            if (upper == "HEAD" || upper == "PACKET" || upper == "TRANS" || upper == "UPACKET" ||
-                upper == "TLV_T")
+            if (IsReservedPacketName(packet.name))
                 return Fail(kPacketNameReserved, names);
             if (packet.name == type_field)
                 return Fail(kPacketNameIsTypeField, names);
@@ -492,7 +600,7 @@ private:
             if (!CheckFieldCodesAndNames({packet.fields, &packet}))
                 return false;
         }
-        return true;
+        return CheckPacketFunctionNames() && CheckGeneratedMacroNames();
     }
 
     // Stage of the header roles: each role at most once, and an integer.
@@ -586,15 +694,27 @@ private:
             const Names names = list.With(field.name);
             if (!m_project.tlv_support)
                 return Fail(list.Text(kTlvWithoutSetting), names);
-            if (!IsIntegerType(m_project.tag_datatype) || !IsIntegerType(m_project.length_datatype))
-                return Fail(kTlvTypesNotInteger);
             if (field.datatype == kCharPointerType)
                 return Fail(list.Text(kTlvStringArray), names);
             if (field.type != FIELD_NORMAL_DATA)
                 return Fail(list.Text(kTlvNotNormalData), names);
+        }
+        return true;
+    }
+
+    // After the TLV rules of a list: the TLV setting's types are integers and
+    // every tag is a number the tag type carries.
+    bool CheckTagValues(const FieldList& list, bool has_tlv)
+    {
+        if (!has_tlv)
+            return true;
+        if (!IsIntegerType(m_project.tag_datatype) || !IsIntegerType(m_project.length_datatype))
+            return Fail(kTlvTypesNotInteger);
+        for (const FieldRecord& field : list.fields)
+        {
             std::uint64_t tag = 0;
-            if (!ParseHex(field.tag, &tag) || tag > IntegerTypeMax(m_project.tag_datatype))
-                return Fail(list.Text(kTagInvalid), names);
+            if (IsTlvField(field) && (!ParseHex(field.tag, &tag) || tag > IntegerTypeMax(m_project.tag_datatype)))
+                return Fail(list.Text(kTagInvalid), list.With(field.name));
         }
         return true;
     }
@@ -610,6 +730,9 @@ private:
         for (const PacketRecord& packet : m_project.packets)
             if (!CheckTags({packet.fields, &packet}))
                 return false;
+        for (const PacketRecord& packet : m_project.packets)
+            if (!CheckTagValues({packet.fields, &packet}, packet.has_tlv))
+                return false;
         return true;
     }
 
@@ -617,14 +740,13 @@ private:
     // tag comes again fails, named with the field that repeats it first.
     bool CheckTags(const FieldList& list)
     {
-        std::unordered_map<std::uint64_t, std::size_t> first;
+        std::unordered_map<std::string, std::size_t> first;
         std::size_t failing = list.fields.size(), repeat = 0;
         for (std::size_t i = 0; i < list.fields.size(); ++i)
         {
-            std::uint64_t tag = 0;
-            if (!IsTlvField(list.fields[i]) || !ParseHex(list.fields[i].tag, &tag))
+            if (!IsTlvField(list.fields[i]))
                 continue;
-            auto [earlier, fresh] = first.emplace(tag, i);
+            auto [earlier, fresh] = first.emplace(TagKey(list.fields[i].tag), i);
             if (fresh)
                 continue;
             if (earlier->second < failing)
@@ -667,28 +789,10 @@ private:
 
     bool CheckSizesAndRelatedFields(const FieldList& list)
     {
-        const auto& fields = list.fields;
-        std::unordered_map<std::string_view, std::size_t> first;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            first.emplace(fields[i].name.view(), i);
-        // The field of that name before position i, or none.
-        auto related = [&](std::string_view name, std::size_t i) -> const FieldRecord* {
-            auto found = first.find(name);
-            return found != first.end() && found->second < i ? &fields[found->second] : nullptr;
-        };
-        auto check_related = [&](std::string_view name, std::size_t i, const RuleText& missing,
-                                 const RuleText& not_integer) {
-            const FieldRecord* target = related(name, i);
-            if (!target)
-                return Fail(list.Text(missing), list.With(fields[i].name));
-            if (!IsIntegerField(*target))
-                return Fail(list.Text(not_integer), list.With(fields[i].name));
-            return true;
-        };
-
-        for (std::size_t i = 0; i < fields.size(); ++i)
+        const RelatedIndex index(list.fields);
+        for (std::size_t i = 0; i < list.fields.size(); ++i)
         {
-            const FieldRecord& field = fields[i];
+            const FieldRecord& field = list.fields[i];
             const Names names = list.With(field.name);
             if (IsStringField(field) && LeadingNumber(field.size) < 1)
                 return Fail(list.Text(kMaxLengthZero), names);
@@ -696,14 +800,31 @@ private:
             {
                 if (LeadingNumber(field.max_number) < 1)
                     return Fail(list.Text(kMaxCountZero), names);
-                if (!check_related(field.related_count, i, kRelatedCountMissing, kRelatedCountNotInteger))
-                    return false;
+                if (!index.Find(field.related_count, i))
+                    return Fail(list.Text(kRelatedCountMissing), names);
             }
-            if (IsStringField(field) && NeedsRelatedLength(field) &&
-                !check_related(field.related_len, i, kRelatedLengthMissing, kRelatedLengthNotInteger))
-                return false;
+            if (IsStringField(field) && NeedsRelatedLength(field) && !index.Find(field.related_len, i))
+                return Fail(list.Text(kRelatedLengthMissing), names);
+        }
+        return true;
+    }
+
+    // After the size and related-field rules of a list: integers fit their
+    // type, and related fields hold integers a length or count is read from.
+    bool CheckFieldValues(const FieldList& list)
+    {
+        const RelatedIndex index(list.fields);
+        for (std::size_t i = 0; i < list.fields.size(); ++i)
+        {
+            const FieldRecord& field = list.fields[i];
+            const Names names = list.With(field.name);
             if (field.unit == UNIT_BYTE && IsIntegerType(field.datatype) && !IsIntegerSizeValid(field))
                 return Fail(list.Text(kIntegerSizeInvalid), names);
+            if (field.datatype == kCharPointerType && !IsIntegerField(*index.Find(field.related_count, i)))
+                return Fail(list.Text(kRelatedCountNotInteger), names);
+            if (IsStringField(field) && NeedsRelatedLength(field) &&
+                !IsIntegerField(*index.Find(field.related_len, i)))
+                return Fail(list.Text(kRelatedLengthNotInteger), names);
         }
         return true;
     }
@@ -759,30 +880,11 @@ private:
         return true;
     }
 
-    // The generators' size analysis in 64 bits: the largest message, and the
-    // TLV buffer, must stay countable in bits by an int.
+    // The generators' own size analysis: the design passes only when the
+    // generated code can count its largest message, terminators included.
     bool CheckMessageSize()
     {
-        const ProjectRecord& p = m_project;
-        long long tlv_buffer = 0, tlv_unit = 0;
-        if (p.tlv_support)
-        {
-            auto consider = [&](const std::vector<FieldRecord>& fields) {
-                for (const FieldRecord& field : fields)
-                    if (IsTlvField(field) && field.datatype == kCharArrayType)
-                        tlv_buffer = std::max(tlv_buffer, LeadingNumber(field.size));
-            };
-            consider(p.head);
-            for (const PacketRecord& packet : p.packets)
-                consider(packet.fields);
-            tlv_unit = IntegerTypeSize(p.tag_datatype) + IntegerTypeSize(p.length_datatype) +
-                       std::max(tlv_buffer, 8LL);
-        }
-        long long max_body = 0;
-        for (const PacketRecord& packet : p.packets)
-            max_body = std::max(max_body, FieldsCapacity(packet.fields, tlv_unit));
-        const long long message = Add(Add(FieldsCapacity(p.head, tlv_unit), max_body), 10);
-        if (message > kMaxMessageBytes || tlv_buffer > kMaxMessageBytes)
+        if (AnalyseSizes(m_project).too_large)
             return Fail(kMessageTooLarge);
         return true;
     }

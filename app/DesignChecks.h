@@ -11,4 +11,10 @@ class OutputSink;
 // header_fixed and single_fixed_packet; a value is then written only when its
 // step is reached. The first failing rule appends its message to `output` and
 // ends the run: false. Nothing but analysis values is changed.
+// Besides the rules, checks keep designs from which the generators would
+// write code that does not compile or is unsafe (codes out of range, names
+// that are no C identifiers or clash in the generated code, tags and packet
+// types their fields cannot carry, a message too large for the generated
+// code's size analysis). Each runs after the rule whose ground it covers, the
+// rest after the last rule, so a design that breaks a rule reports that rule.
 bool RunDesignChecks(ProjectRecord& project, OutputSink& output);

@@ -3,7 +3,10 @@
 #include "XcfgTree.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 const char kInvalidProjectFile[] = "invalid project file!";
 
@@ -68,6 +71,49 @@ void AppendField(std::string& out, const FieldRecord& field)
     AppendAttribute(out, "related_len", field.related_len);
     AppendAttribute(out, "tag", field.tag);
     out += "/>\r\n";
+}
+
+// XML carries no control character but tab, line feed and carriage return,
+// not even as a character reference: a value holding another one would make
+// the file unreadable.
+bool HasUnstorableByte(std::string_view value)
+{
+    for (char c : value)
+    {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return true;
+    }
+    return false;
+}
+
+// What a refusal names: "the name of field Id in packet Login holds ...".
+std::string UnstorableMessage(const std::string& what)
+{
+    return "the " + what + " holds a control character that a project file cannot store, the project is not saved!";
+}
+
+std::string FieldPlace(const FieldRecord& field, const PacketRecord* packet)
+{
+    std::string place = "field " + field.name.str();
+    return packet ? place + " in packet " + packet->name.str() : place + " in header";
+}
+
+std::string UnstorableFieldText(const FieldRecord& field, const PacketRecord* packet)
+{
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"name", field.name},
+        {"size", field.size},
+        {"max number", field.max_number},
+        {"data type", field.datatype},
+        {"related count", field.related_count},
+        {"related length", field.related_len},
+        {"tag", field.tag},
+    };
+    for (const auto& [what, text] : texts)
+        if (HasUnstorableByte(text))
+            return UnstorableMessage(std::string(what) + " of " + FieldPlace(field, packet));
+    return {};
 }
 
 // ---- reader ----------------------------------------------------------------
@@ -219,14 +265,54 @@ std::string SolutionFilePath(const ProjectRecord& project)
     return project.location + "\\" + project.name.str() + ".apb";
 }
 
-bool SaveSolutionFile(const ProjectRecord& project, const std::string& path)
+std::string UnstorableTextMessage(const ProjectRecord& project)
 {
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"name of the project", project.name},
+        {"tag data type of the project", project.tag_datatype},
+        {"length data type of the project", project.length_datatype},
+    };
+    for (const auto& [what, text] : texts)
+        if (HasUnstorableByte(text))
+            return UnstorableMessage(what);
+    for (const FieldRecord& field : project.head)
+        if (std::string message = UnstorableFieldText(field, nullptr); !message.empty())
+            return message;
+    for (const PacketRecord& packet : project.packets)
+    {
+        if (HasUnstorableByte(packet.name))
+            return UnstorableMessage("name of packet " + packet.name.str());
+        if (HasUnstorableByte(packet.ptype))
+            return UnstorableMessage("packet type of packet " + packet.name.str());
+        for (const FieldRecord& field : packet.fields)
+            if (std::string message = UnstorableFieldText(field, &packet); !message.empty())
+                return message;
+    }
+    return {};
+}
+
+std::string SaveSolutionFile(const ProjectRecord& project, const std::string& path)
+{
+    if (std::string message = UnstorableTextMessage(project); !message.empty())
+        return message;
     const std::string text = FormatSolutionFile(project);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // The old file stays whole until the new one is complete beside it.
+    const std::string temporary = path + ".tmp";
+    const std::string failed = "cannot write the file " + path + "!";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
-        return false;
+        return failed;
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(temporary, path, error);
+    if (!written || error)
+    {
+        std::filesystem::remove(temporary, error);
+        return failed;
+    }
+    return {};
 }
 
 std::string SolutionFolder(std::string_view path)

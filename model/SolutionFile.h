@@ -22,15 +22,22 @@ bool SameProjectName(std::string_view a, std::string_view b);
 
 // The file's whole text: declaration, CR LF line ends, a blank after every
 // attribute, no line end after the last element. Values are escaped, so any
-// text reads back as it was written.
+// text that UnstorableTextMessage accepts reads back as it was written.
 std::string FormatSolutionFile(const ProjectRecord& project);
 
 // location + "\" + name + ".apb".
 std::string SolutionFilePath(const ProjectRecord& project);
 
-// Creates or truncates the file and writes the text at once; false when the
-// file cannot be created or written whole.
-bool SaveSolutionFile(const ProjectRecord& project, const std::string& path);
+// "" when every text of the project can be stored; otherwise the message that
+// names the first text holding a control character XML cannot carry (any
+// byte below 0x20 but tab, line feed and carriage return).
+std::string UnstorableTextMessage(const ProjectRecord& project);
+
+// Writes the text to a temporary file beside `path` and renames it over the
+// file, so that a failed save leaves the old file as it was. "" when saved;
+// otherwise the message that says why nothing was saved: a text the file
+// cannot store, or a file that cannot be written.
+[[nodiscard]] std::string SaveSolutionFile(const ProjectRecord& project, const std::string& path);
 
 // The folder of a solution file's path, up to and including its last
 // separator; empty for a path without one.

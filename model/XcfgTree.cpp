@@ -103,13 +103,13 @@ void* Allocate(XcfgTree* tree, std::size_t size, std::size_t align = alignof(Xcf
 }
 
 // expat hands every text over as UTF-8 while the file declares ISO-8859-1:
-// each character goes back to its one byte. Keeps at most kXcfgMaxText bytes
-// and says whether the text was longer. EILSEQ for a character above 0xFF,
+// each character goes back to its one byte. Keeps at most `width` bytes and
+// says whether the text was longer. EILSEQ for a character above 0xFF,
 // ENOMEM when memory runs out.
-int StoreLatin1(XcfgTree* tree, std::string_view utf8, std::string_view* out, bool* cut)
+int StoreLatin1(XcfgTree* tree, std::string_view utf8, std::string_view* out, bool* cut,
+                std::size_t width = kXcfgMaxText)
 {
-    auto* bytes =
-        static_cast<char*>(Allocate(tree, utf8.size() < kXcfgMaxText ? utf8.size() : kXcfgMaxText, 1));
+    auto* bytes = static_cast<char*>(Allocate(tree, utf8.size() < width ? utf8.size() : width, 1));
     if (!bytes)
         return ENOMEM;
     std::size_t length = 0;
@@ -123,7 +123,7 @@ int StoreLatin1(XcfgTree* tree, std::string_view utf8, std::string_view* out, bo
                 return EILSEQ;
             c = static_cast<unsigned char>(((c & 0x03) << 6) | (utf8[++i] & 0x3F));
         }
-        if (length < kXcfgMaxText)
+        if (length < width)
             bytes[length++] = static_cast<char>(c);
         else
             longer = true;
@@ -162,7 +162,8 @@ bool FillAttributes(ParseState* state, XcfgNode* node, const XML_Char** pairs)
         XcfgAttribute& attribute = node->attributes[i];
         int error = StoreLatin1(state->tree, pairs[2 * i], &attribute.name, nullptr);
         if (!error)
-            error = StoreLatin1(state->tree, pairs[2 * i + 1], &attribute.value, &attribute.value_cut);
+            error = StoreLatin1(state->tree, pairs[2 * i + 1], &attribute.value, &attribute.value_cut,
+                                kXcfgMaxValue);
         if (error)
         {
             state->error = error;
@@ -426,7 +427,9 @@ int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::siz
     std::memset(buffer, 0, limit);
     if (cut || text.size() >= limit)
         return XCFG_TOO_LARGE;
-    std::memcpy(buffer, text.data(), text.size());
+    // An empty text may have no storage at all (an element like <s/>).
+    if (!text.empty())
+        std::memcpy(buffer, text.data(), text.size());
     return XCFG_OK;
 }
 

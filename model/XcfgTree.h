@@ -20,14 +20,17 @@ enum XcfgResult {
     // read, memory ran out, or a character has no byte in the code page.
 };
 
-constexpr std::size_t kXcfgMaxText = 128;  // longer names, values and texts are cut
+constexpr std::size_t kXcfgMaxText = 128;  // longer names and texts are cut
+// Attribute values keep the widest text a protocol record holds (255
+// characters and its terminator), so that every saved project reads back.
+constexpr std::size_t kXcfgMaxValue = 255;
 
 // Texts point into the tree's own storage and live as long as the tree.
 struct XcfgAttribute
 {
     std::string_view name;
     std::string_view value;
-    bool value_cut = false;  // the value in the file was longer than kXcfgMaxText
+    bool value_cut = false;  // the value in the file was longer than kXcfgMaxValue
 };
 
 struct XcfgNode

@@ -1,9 +1,10 @@
 // Runs the design checks on every project that arbitrary bytes load as: no
-// design, however odd its numbers and names, may crash them, and a failing
-// run writes exactly one message.
+// design, however odd its numbers and names, may crash them, a failing run
+// writes exactly one message, and a design that passes generates.
 
 #include "DesignChecks.h"
 
+#include "ApiGenerator.h"
 #include "OutputSink.h"
 #include "SolutionFile.h"
 #include "XcfgTree.h"
@@ -39,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CountingOutput output;
         bool passed = RunDesignChecks(*project, output);
         if (output.m_nMessages != (passed ? 0 : 1))
+            std::abort();
+        if (!passed)
+            continue;
+        g_HeaderBuffer.Clear();
+        g_SourceBuffer.Clear();
+        g_DemoBuffer.Clear();
+        if (GenerateApiHeader(*project) != GENERATION_OK || GenerateApiSource(*project) != GENERATION_OK)
             std::abort();
     }
     return 0;

@@ -35,6 +35,33 @@ void fake_socket_feed_datagrams(const void *bytes, const int *sizes, int count)
     datagram_count = count;
 }
 
+void fake_socket_save_feed(struct fake_socket_feed_state *state)
+{
+    state->bytes = feed;
+    state->size = feed_size;
+    state->at = feed_at;
+    state->datagram_sizes = datagram_sizes;
+    state->datagram_count = datagram_count;
+    state->datagram_at = datagram_at;
+}
+
+void fake_socket_restore_feed(const struct fake_socket_feed_state *state)
+{
+    feed = state->bytes;
+    feed_size = state->size;
+    feed_at = state->at;
+    datagram_sizes = state->datagram_sizes;
+    datagram_count = state->datagram_count;
+    datagram_at = state->datagram_at;
+}
+
+int fake_socket_feed_exhausted(void)
+{
+    if (datagram_sizes != NULL)
+        return datagram_at >= datagram_count;
+    return feed_at >= feed_size;
+}
+
 const unsigned char *fake_socket_sent(int *size)
 {
     *size = sent_size;
@@ -109,7 +136,9 @@ int wendrel_socket_udp_recv(wendrel_socket_t socket, void *buffer, wendrel_size_
         feed_at += size;
         return WENDREL_ERR_TOO_LONG;
     }
-    memcpy(buffer, feed + feed_at, (size_t)size);
+    /* An empty datagram may come from an empty feed, which has no bytes at all. */
+    if (size > 0)
+        memcpy(buffer, feed + feed_at, (size_t)size);
     feed_at += size;
     *length = size;
     if (src_ip != NULL)

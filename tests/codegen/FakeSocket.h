@@ -15,6 +15,20 @@ extern "C" {
 void fake_socket_feed(const void *bytes, int size);
 /* Datagrams: each receive takes the next size of sizes[] bytes of the feed. */
 void fake_socket_feed_datagrams(const void *bytes, const int *sizes, int count);
+/* Where the receives stand in the feed, to feed other bytes for a while and
+ * go on where they stopped. */
+struct fake_socket_feed_state {
+    const unsigned char *bytes;
+    int size;
+    int at;
+    const int *datagram_sizes;
+    int datagram_count;
+    int datagram_at;
+};
+void fake_socket_save_feed(struct fake_socket_feed_state *state);
+void fake_socket_restore_feed(const struct fake_socket_feed_state *state);
+/* 1 when every byte (or datagram) fed has been received. */
+int fake_socket_feed_exhausted(void);
 /* What the send functions wrote since the last clear. */
 const unsigned char *fake_socket_sent(int *size);
 void fake_socket_clear_sent(void);

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
-FuzzInput ParseFuzzInput(const std::uint8_t* data, std::size_t size)
+FuzzInput ParseFuzzInput(FuzzTransport transport, const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input;
-    if (size == 0)
-        return input;
-    input.transport = (data[0] & 1) ? FuzzTransport::Udp : FuzzTransport::Tcp;
-    if (input.transport == FuzzTransport::Tcp)
+    if (transport == FuzzTransport::Tcp)
     {
-        input.bytes.assign(data + 1, data + size);
+        input.bytes.assign(data, data + size);
         return input;
     }
-    for (std::size_t at = 1; at < size;)
+    for (std::size_t at = 0; at < size;)
     {
         std::size_t length = at + 1 < size ? (std::size_t{data[at]} << 8 | data[at + 1]) : 0;
         at = std::min(at + 2, size);
@@ -25,9 +22,10 @@ FuzzInput ParseFuzzInput(const std::uint8_t* data, std::size_t size)
     return input;
 }
 
-std::string FuzzInputOf(FuzzTransport transport, const std::vector<std::vector<std::uint8_t>>& messages)
+std::string FuzzInputOf(std::size_t design, FuzzTransport transport,
+                        const std::vector<std::vector<std::uint8_t>>& messages)
 {
-    std::string input(1, transport == FuzzTransport::Udp ? '\1' : '\0');
+    std::string input(1, static_cast<char>(design));
     for (const std::vector<std::uint8_t>& message : messages)
     {
         if (transport == FuzzTransport::Udp)

@@ -5,19 +5,21 @@
 #include <string>
 #include <vector>
 
-// The input of the receive fuzzer: its first byte chooses the transport
-// (bit 0: 0 TCP, 1 UDP). For TCP the rest is the byte stream; for UDP it is
-// a sequence of datagrams, each after a two-byte big-endian size (a size
-// beyond the input takes what is left).
+// The input of the receive fuzzer: its first byte chooses the design (its
+// value modulo the number of designs), and the design's transport how the
+// rest reads. For TCP the rest is the byte stream; for UDP it is a sequence
+// of datagrams, each after a two-byte big-endian size (a size beyond the
+// input takes what is left).
 
 enum class FuzzTransport { Tcp, Udp };
 
 struct FuzzInput
 {
-    FuzzTransport transport = FuzzTransport::Tcp;
     std::vector<std::uint8_t> bytes;  // the stream, or the datagrams end to end
     std::vector<int> datagrams;       // the datagrams' sizes
 };
 
-FuzzInput ParseFuzzInput(const std::uint8_t* data, std::size_t size);
-std::string FuzzInputOf(FuzzTransport transport, const std::vector<std::vector<std::uint8_t>>& messages);
+// The bytes after the design's byte.
+FuzzInput ParseFuzzInput(FuzzTransport transport, const std::uint8_t* data, std::size_t size);
+std::string FuzzInputOf(std::size_t design, FuzzTransport transport,
+                        const std::vector<std::vector<std::uint8_t>>& messages);

@@ -1,98 +1,90 @@
-// Feeds arbitrary bytes to the generated receivers of a rich design, over
-// TCP and over UDP (see FuzzInput.h). Every message a receiver accepts must
-// be one the generated send function accepts in turn; the sanitizers watch
-// every read, write and allocation of the generated code.
+// Feeds arbitrary bytes to the generated receivers of every fuzzed design
+// (see FuzzDesigns.h and FuzzInput.h), over the design's transport. Every
+// message a receiver decodes is printed and must be accepted by the generated
+// send function in turn; what that sends, received again, must decode as the
+// same packet and send the very same bytes. The sanitizers watch every read,
+// write and allocation of the generated code.
 
 #include "FakeSocket.h"
+#include "FuzzDesigns.h"
 #include "FuzzInput.h"
-#include "RichTcp_api.h"
-#include "RichUdp_api.h"
-#include "wendrel_socket.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 namespace {
 
-void MustSend(int result)
+std::vector<std::uint8_t> Sent()
 {
-    if (result != 0)
+    int size = 0;
+    const unsigned char* bytes = fake_socket_sent(&size);
+    return std::vector<std::uint8_t>(bytes, bytes + size);
+}
+
+// The bytes a decoded message was sent again as, received once more: the
+// same packet, sent again as the same bytes.
+void CheckResentMessage(const fuzz_design& design, int packet, const std::vector<std::uint8_t>& sent)
+{
+    fake_socket_feed_state stream;
+    fake_socket_save_feed(&stream);
+    const int size = static_cast<int>(sent.size());
+    if (design.udp)
+        fake_socket_feed_datagrams(sent.data(), &size, 1);
+    else
+        fake_socket_feed(sent.data(), size);
+    fake_socket_clear_sent();
+    int again = -1, send_result = -1;
+    if (design.receive(&again, &send_result) != 0 || again != packet || send_result != 0 || Sent() != sent)
         std::abort();
+    fake_socket_restore_feed(&stream);
 }
 
-// The generated interface of one design, by name.
-#define RICH_DESIGN(Name)                                                                                   \
-    struct Name##Design                                                                                     \
-    {                                                                                                       \
-        using Trans = Name##_trans;                                                                         \
-        using Upacket = Name##_upacket;                                                                     \
-        static int Read(Trans* trans, Upacket* upk) { return Name##_read_packet(trans, upk, 1); }           \
-        static void Send(Trans* trans, Name##_Texts* pk) { MustSend(Name##_Texts_send(trans, pk, 1)); }     \
-        static void Send(Trans* trans, Name##_Numbers* pk) { MustSend(Name##_Numbers_send(trans, pk, 1)); } \
-        static void Send(Trans* trans, Name##_Options* pk) { MustSend(Name##_Options_send(trans, pk, 1)); } \
-        static void Send(Trans* trans, Name##_Empty* pk) { MustSend(Name##_Empty_send(trans, pk, 1)); }     \
-    };
-
-RICH_DESIGN(RichTcp)
-RICH_DESIGN(RichUdp)
-
-// Sends a decoded packet again and releases what it owns.
-template <class Design, class Packet>
-void Resend(typename Design::Trans* trans, Packet& packet)
+void ReceiveAll(const fuzz_design& design, const FuzzInput& input)
 {
-    Design::Send(trans, &packet);
-    std::free(packet.head.hnames);
-}
-
-template <class Design>
-void ReceiveAll(const FuzzInput& input)
-{
-    typename Design::Trans trans;
-    std::memset(&trans, 0, sizeof(trans));
-    std::size_t bound = input.bytes.size() + input.datagrams.size() + 2;
+    const std::size_t bound = input.bytes.size() + input.datagrams.size() + 2;
     for (std::size_t i = 0; i < bound; ++i)
     {
-        typename Design::Upacket upk;
-        std::memset(&upk, 0, sizeof(upk));
-        int result = Design::Read(&trans, &upk);
-        if (result == WENDREL_ERR_CLOSED)
-            return;
-        if (result != 0)
-            continue;
-        switch (upk.type)
-        {
-        case 1:
-            Resend<Design>(&trans, upk.Texts);
-            std::free(upk.Texts.fix);
-            std::free(upk.Texts.zeros);
-            std::free(upk.Texts.rels);
-            std::free(upk.Texts.relzs);
-            break;
-        case 2: Resend<Design>(&trans, upk.Numbers); break;
-        case 3: Resend<Design>(&trans, upk.Options); break;
-        case 4: Resend<Design>(&trans, upk.Empty); break;
-        default: break;
-        }
         fake_socket_clear_sent();
+        int packet = -1, send_result = -1;
+        int result = design.receive(&packet, &send_result);
+        if (result != 0 || packet < 0)
+        {
+            if (fake_socket_feed_exhausted())
+                return;
+            continue;
+        }
+        if (send_result != 0)
+            std::abort();  // a decoded message must send again
+        CheckResentMessage(design, packet, Sent());
+        if (fake_socket_feed_exhausted())
+            return;
     }
     std::abort();  // a receive that takes no byte would loop for ever
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The print functions write to the standard output; the fuzzer reports on
+    // the standard error.
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput input = ParseFuzzInput(data, size);
-    if (input.transport == FuzzTransport::Tcp)
-    {
-        fake_socket_feed(input.bytes.data(), static_cast<int>(input.bytes.size()));
-        ReceiveAll<RichTcpDesign>(input);
-    }
-    else
-    {
+    if (size == 0)
+        return 0;
+    const fuzz_design& design = fuzz_designs[data[0] % fuzz_design_count];
+    FuzzInput input = ParseFuzzInput(design.udp ? FuzzTransport::Udp : FuzzTransport::Tcp, data + 1, size - 1);
+    if (design.udp)
         fake_socket_feed_datagrams(input.bytes.data(), input.datagrams.data(), static_cast<int>(input.datagrams.size()));
-        ReceiveAll<RichUdpDesign>(input);
-    }
+    else
+        fake_socket_feed(input.bytes.data(), static_cast<int>(input.bytes.size()));
+    ReceiveAll(design, input);
     return 0;
 }

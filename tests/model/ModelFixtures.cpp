@@ -11,72 +11,103 @@
 #include <random>
 #include <sstream>
 
-FieldRecord MakeField(const char* name, const char* datatype, const char* size, int unit, int type)
+FieldRecord MakeField(std::string_view name, std::string_view datatype, std::string_view size, int unit,
+                      int role)
 {
     FieldRecord field;
     field.name = name;
     field.datatype = datatype;
     field.size = size;
     field.unit = unit;
-    field.type = type;
+    field.type = role;
     return field;
+}
+
+FieldRecord IntField(std::string_view name, std::string_view datatype, std::string_view size, int role)
+{
+    return MakeField(name, datatype, size, UNIT_BYTE, role);
+}
+
+FieldRecord BitField(std::string_view name, std::string_view bits, int role)
+{
+    return MakeField(name, "unsigned int", bits, UNIT_BIT, role);
+}
+
+FieldRecord CharArray(std::string_view name, std::string_view size, int attribute, int variant,
+                      std::string_view related_len)
+{
+    FieldRecord field = IntField(name, kCharArrayType, size);
+    field.attribute = attribute;
+    field.variant = variant;
+    field.related_len = related_len;
+    return field;
+}
+
+FieldRecord StringArray(std::string_view name, std::string_view size, std::string_view max_number,
+                        std::string_view count_field, int attribute, int variant, std::string_view related_len)
+{
+    FieldRecord field = CharArray(name, size, attribute, variant, related_len);
+    field.datatype = kCharPointerType;
+    field.max_number = max_number;
+    field.related_count = count_field;
+    return field;
+}
+
+FieldRecord TlvField(std::string_view name, std::string_view datatype, std::string_view size, std::string_view tag)
+{
+    FieldRecord field = MakeField(name, datatype, size, UNIT_TLV);
+    field.tag = tag;
+    return field;
+}
+
+PacketRecord Packet(std::string_view name, std::string_view ptype, std::vector<FieldRecord> fields)
+{
+    PacketRecord packet;
+    packet.name = name;
+    packet.ptype = ptype;
+    packet.fields = std::move(fields);
+    return packet;
+}
+
+ProjectRecord Project(std::string_view name, std::vector<FieldRecord> head, std::vector<PacketRecord> packets,
+                      int platform, int transport)
+{
+    ProjectRecord project;
+    project.name = name;
+    project.target_platform = platform;
+    project.protocol_based = transport;
+    project.head = std::move(head);
+    project.packets = std::move(packets);
+    return project;
+}
+
+void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::string_view length_datatype)
+{
+    project.tlv_support = 1;
+    project.tag_datatype = tag_datatype;
+    project.length_datatype = length_datatype;
 }
 
 ProjectRecord SampleProject()
 {
-    ProjectRecord project;
-    project.name = "Chat";
-    project.target_platform = PLATFORM_UNIX;
-    project.protocol_based = PROTOCOL_UDP;
+    ProjectRecord project = Project(
+        "Chat",
+        {MakeField("Version", "unsigned char", "4", UNIT_BIT), MakeField("Flags", "unsigned char", "4", UNIT_BIT),
+         IntField("Kind", "unsigned short int", "2", FIELD_PACKET_TYPE),
+         IntField("HeadLen", "unsigned int", "4", FIELD_HEADER_LENGTH),
+         IntField("BodyLen", "signed int64", "8", FIELD_BODY_LENGTH),
+         CharArray("Session", "32", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "HeadLen"),
+         TlvField("Option", "char []", "16", "0x0000000A")},
+        {Packet("Login", "0x00000001",
+                {IntField("UserLen", "unsigned char", "1"), IntField("Count", "signed short int", "2"),
+                 StringArray("Users", "20", "8", "Count", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD,
+                             "UserLen"),
+                 TlvField("Note", "unsigned int", "4", "0x00000002")}),
+         Packet("Ping", ""), Packet("Quit", "0x00000003", {IntField("Reason", "signed char", "1")})},
+        PLATFORM_UNIX, PROTOCOL_UDP);
     project.library_type = LIBRARY_STATIC;
-    project.tlv_support = 1;
-    project.tag_datatype = "unsigned short int";
-    project.length_datatype = "unsigned int";
-
-    project.head.push_back(MakeField("Version", "unsigned char", "1", UNIT_BIT));
-    project.head.back().size = "4";
-    project.head.push_back(MakeField("Flags", "unsigned char", "4", UNIT_BIT));
-    project.head.push_back(MakeField("Kind", "unsigned short int", "2", UNIT_BYTE, FIELD_PACKET_TYPE));
-    project.head.push_back(
-        MakeField("HeadLen", "unsigned int", "4", UNIT_BYTE, FIELD_HEADER_LENGTH));
-    project.head.push_back(MakeField("BodyLen", "signed int64", "8", UNIT_BYTE, FIELD_BODY_LENGTH));
-    FieldRecord session = MakeField("Session", "char []", "32");
-    session.attribute = ATTRIBUTE_VARIANT_LENGTH;
-    session.variant = VARIANT_RELATED_FIELD_AND_ZERO;
-    session.related_len = "HeadLen";
-    project.head.push_back(session);
-    FieldRecord option = MakeField("Option", "char []", "16", UNIT_TLV);
-    option.tag = "0x0000000A";
-    project.head.push_back(option);
-
-    PacketRecord login;
-    login.name = "Login";
-    login.ptype = "0x00000001";
-    login.hasbody = 1;
-    login.fields.push_back(MakeField("UserLen", "unsigned char", "1"));
-    login.fields.push_back(MakeField("Count", "signed short int", "2"));
-    FieldRecord users = MakeField("Users", "char *", "20");
-    users.max_number = "8";
-    users.related_count = "Count";
-    users.attribute = ATTRIBUTE_VARIANT_LENGTH;
-    users.variant = VARIANT_RELATED_FIELD;
-    users.related_len = "UserLen";
-    login.fields.push_back(users);
-    FieldRecord note = MakeField("Note", "unsigned int", "4", UNIT_TLV);
-    note.tag = "0x00000002";
-    login.fields.push_back(note);
-    project.packets.push_back(login);
-
-    PacketRecord ping;
-    ping.name = "Ping";
-    ping.ptype = "";
-    project.packets.push_back(ping);
-
-    PacketRecord quit;
-    quit.name = "Quit";
-    quit.ptype = "0x00000003";
-    quit.fields.push_back(MakeField("Reason", "signed char", "1"));
-    project.packets.push_back(quit);
+    EnableTlv(project, "unsigned short int", "unsigned int");
+    project.packets[0].hasbody = 1;
     return project;
 }
 

@@ -1,13 +1,38 @@
 #pragma once
 
+#include "ProtocolCodes.h"
 #include "ProtocolRecords.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
-// Shared fixtures of the model tests.
+// The one fixture library of the protocol records: every test that needs a
+// field, packet or project builds it here, plus the shared designs and files.
 
-FieldRecord MakeField(const char* name, const char* datatype, const char* size, int unit = 0,
-                      int type = 0);
+// A field of any unit; the others below build on it.
+FieldRecord MakeField(std::string_view name, std::string_view datatype, std::string_view size,
+                      int unit = UNIT_BYTE, int role = FIELD_NORMAL_DATA);
+// An integer of unit "byte".
+FieldRecord IntField(std::string_view name, std::string_view datatype, std::string_view size,
+                     int role = FIELD_NORMAL_DATA);
+// An "unsigned int" of unit "bit".
+FieldRecord BitField(std::string_view name, std::string_view bits, int role = FIELD_NORMAL_DATA);
+// "char []": fixed (attribute 0) or variable with the variant; related_len for variants 1 and 2.
+FieldRecord CharArray(std::string_view name, std::string_view size, int attribute = ATTRIBUTE_FIX_LENGTH,
+                      int variant = VARIANT_BINARY_ZERO, std::string_view related_len = {});
+// "char *" whose element count the field count_field holds.
+FieldRecord StringArray(std::string_view name, std::string_view size, std::string_view max_number,
+                        std::string_view count_field, int attribute = ATTRIBUTE_FIX_LENGTH,
+                        int variant = VARIANT_BINARY_ZERO, std::string_view related_len = {});
+FieldRecord TlvField(std::string_view name, std::string_view datatype, std::string_view size,
+                     std::string_view tag);
+
+PacketRecord Packet(std::string_view name, std::string_view ptype, std::vector<FieldRecord> fields = {});
+// The records alone: no analysis value is set.
+ProjectRecord Project(std::string_view name, std::vector<FieldRecord> head, std::vector<PacketRecord> packets,
+                      int platform = PLATFORM_UNIX, int transport = PROTOCOL_TCP);
+void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::string_view length_datatype);
 
 // A project that exercises every kind of field: integers of each role, bit
 // fields, fixed and variable strings with related fields, a "char *" and TLV

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,96 @@ TEST(SolutionFile, SpecialCharactersAndHighBytesSurviveARoundTrip)
     EXPECT_EQ(*load.projects[0], project);
 }
 
+namespace {
+
+// Every stored text of a project, with its width, and how to set it.
+struct TextSlot
+{
+    const char* what;
+    std::size_t width;
+    std::function<void(ProjectRecord&, std::string_view)> set;
+};
+
+std::vector<TextSlot> StoredTexts()
+{
+    // SampleProject's first packet is Login and has fields; its header has fields.
+    auto field = [](ProjectRecord& p) -> FieldRecord& { return p.packets[0].fields[2]; };
+    return {
+        {"project name", 256, [](ProjectRecord& p, std::string_view t) { p.name = t; }},
+        {"tag data type", 50, [](ProjectRecord& p, std::string_view t) { p.tag_datatype = t; }},
+        {"length data type", 50, [](ProjectRecord& p, std::string_view t) { p.length_datatype = t; }},
+        {"header field name", 256, [](ProjectRecord& p, std::string_view t) { p.head[0].name = t; }},
+        {"packet name", 256, [](ProjectRecord& p, std::string_view t) { p.packets[0].name = t; }},
+        {"packet type", 256, [](ProjectRecord& p, std::string_view t) { p.packets[0].ptype = t; }},
+        {"field name", 256, [=](ProjectRecord& p, std::string_view t) { field(p).name = t; }},
+        {"field size", 50, [=](ProjectRecord& p, std::string_view t) { field(p).size = t; }},
+        {"field max number", 30, [=](ProjectRecord& p, std::string_view t) { field(p).max_number = t; }},
+        {"field data type", 50, [=](ProjectRecord& p, std::string_view t) { field(p).datatype = t; }},
+        {"field related count", 256, [=](ProjectRecord& p, std::string_view t) { field(p).related_count = t; }},
+        {"field related length", 256, [=](ProjectRecord& p, std::string_view t) { field(p).related_len = t; }},
+        {"field tag", 256, [=](ProjectRecord& p, std::string_view t) { field(p).tag = t; }},
+    };
+}
+
+bool XmlCarries(unsigned char byte) { return byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r'; }
+
+} // namespace
+
+// Every project the writer accepts reads back equal; every other one is
+// refused before anything is written, with a message naming the text.
+TEST(SolutionFile, EveryTextAtEveryLengthAndByteRoundTrips)
+{
+    TempFolder folder;
+    const std::string path = folder.File("Round.apb");
+    for (const TextSlot& slot : StoredTexts())
+    {
+        SCOPED_TRACE(slot.what);
+        std::vector<std::string> texts;
+        for (std::size_t length : {std::size_t{1}, std::size_t{127}, std::size_t{128}, std::size_t{129},
+                                   std::size_t{200}, slot.width - 1})
+            if (length < slot.width)
+                texts.push_back(std::string(length, 'x'));
+        texts.push_back(std::string(slot.width - 2, 'y') + "&");  // escaped at the limit
+        for (int byte = 1; byte < 256; ++byte)
+            texts.push_back("a" + std::string(1, static_cast<char>(byte)) + "b");
+
+        for (const std::string& text : texts)
+        {
+            ProjectRecord project = SampleProject();
+            slot.set(project, text);
+            const auto byte = static_cast<unsigned char>(text.size() == 3 ? text[1] : 'x');
+            SCOPED_TRACE("length " + std::to_string(text.size()) + ", byte " + std::to_string(byte));
+            if (!XmlCarries(byte))
+            {
+                std::remove(path.c_str());
+                std::string message = SaveSolutionFile(project, path);
+                EXPECT_NE(message.find("holds a control character"), std::string::npos) << message;
+                EXPECT_FALSE(std::filesystem::exists(path));
+                continue;
+            }
+            EXPECT_EQ(UnstorableTextMessage(project), "");
+            SolutionLoad load = LoadText(FormatSolutionFile(project));
+            ASSERT_EQ(load.error, "");
+            ASSERT_EQ(load.projects.size(), 1u);
+            EXPECT_EQ(*load.projects[0], project);
+        }
+    }
+}
+
+TEST(SolutionFile, RefusalNamesTheText)
+{
+    ProjectRecord project = SampleProject();
+    project.packets[0].fields[1].tag = "0x\x01";
+    EXPECT_EQ(UnstorableTextMessage(project),
+              "the tag of field Count in packet Login holds a control character that a project file cannot "
+              "store, the project is not saved!");
+    project = SampleProject();
+    project.head[2].size = "\x1F";
+    EXPECT_EQ(UnstorableTextMessage(project),
+              "the size of field Kind in header holds a control character that a project file cannot store, "
+              "the project is not saved!");
+}
+
 TEST(SolutionFile, SeveralProjectsEachGetAFreshRecord)
 {
     const std::string first = ProjectElement(
@@ -179,7 +272,7 @@ TEST(SolutionFile, MalformedFilesAreRefusedKeepingWhatCameBefore)
          kInvalidProjectFile},
         {"over-long value", with_second(replace(field_project, "size=\"1\"", "size=\"" + std::string(50, '9') + "\"")),
          1, kInvalidProjectFile},
-        {"value cut by the reader", with_second(replace(field_project, "name=\"Kind\"", "name=\"" + std::string(129, 'k') + "\"")),
+        {"value cut by the reader", with_second(replace(field_project, "name=\"Kind\"", "name=\"" + std::string(256, 'k') + "\"")),
          1, kInvalidProjectFile},
         {"duplicate name in the file", with_second(replace(good, "Good", "GOOD")), 1, exists},
     };
@@ -209,12 +302,20 @@ TEST(SolutionFile, SavesAndLoadsThroughTheFileSystem)
     TempFolder folder;
     ProjectRecord project = SampleProject();
     const std::string path = folder.File("Chat.apb");
-    ASSERT_TRUE(SaveSolutionFile(project, path));
+    ASSERT_EQ(SaveSolutionFile(project, path), "");
     EXPECT_EQ(ReadBytes(path), FormatSolutionFile(project));
     project.head.clear();
-    ASSERT_TRUE(SaveSolutionFile(project, path)) << "an existing file is truncated";
+    ASSERT_EQ(SaveSolutionFile(project, path), "") << "an existing file is replaced";
     EXPECT_EQ(ReadBytes(path), FormatSolutionFile(project));
-    EXPECT_FALSE(SaveSolutionFile(project, folder.File("no-such-folder/Chat.apb")));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    const std::string missing = folder.File("no-such-folder/Chat.apb");
+    EXPECT_EQ(SaveSolutionFile(project, missing), "cannot write the file " + missing + "!");
+
+    // A refused save leaves the file that was there.
+    ProjectRecord bad = project;
+    bad.name = "Chat\x07";
+    EXPECT_NE(SaveSolutionFile(bad, path), "");
+    EXPECT_EQ(ReadBytes(path), FormatSolutionFile(project));
 
     SolutionLoad load = LoadSolutionFile(path, {});
     ASSERT_EQ(load.error, "");

@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SolutionLoad load = LoadSolutionTree(tree, "", {});
     for (const auto& project : load.projects)
     {
+        if (!UnstorableTextMessage(*project).empty())
+            std::abort();  // what was read must save again
         const std::string written = FormatSolutionFile(*project);
         XcfgTree again;
         if (XcfgLoadBuffer(&again, written.data(), written.size()) != XCFG_OK)

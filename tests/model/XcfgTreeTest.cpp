@@ -82,32 +82,47 @@ TEST(XcfgTree, TextIsTrimmedAndTheLastPieceOfTheNewestElement)
 
 TEST(XcfgTree, CutsLongTextsAtTheirWidth)
 {
-    const std::string long_name(200, 'n');
-    const std::string long_value(129, 'v');
-    const std::string full_value(128, 'w');
+    // Names and texts keep 128 bytes; values keep 255, the widest record text.
+    // The document fits one chunk of the reader, so the text comes in one piece.
+    const std::string long_name(140, 'n');
+    const std::string long_value(256, 'v');
+    const std::string full_value(255, 'w');
     XcfgTree tree;
     ASSERT_EQ(Load(tree, "<r><" + long_name + " a='" + long_value + "' b='" + full_value + "'>" +
-                             std::string(300, 't') + "</" + long_name + "></r>"),
+                             std::string(150, 't') + "</" + long_name + "></r>"),
               XCFG_OK);
     const XcfgNode* node = tree.root->first_child;
     EXPECT_EQ(node->name, long_name.substr(0, 128));
     EXPECT_EQ(node->text.size(), 128u);
     EXPECT_TRUE(node->text_cut);
-    EXPECT_EQ(node->attributes[0].value, long_value.substr(0, 128));
+    EXPECT_EQ(node->attributes[0].value, long_value.substr(0, 255));
     EXPECT_TRUE(node->attributes[0].value_cut);
+    EXPECT_EQ(node->attributes[1].value, full_value);
     EXPECT_FALSE(node->attributes[1].value_cut);
 
     // A value that was cut, or that does not fit with its terminator, is
     // refused whole and leaves an empty, terminated buffer.
-    char buffer[200];
+    char buffer[300];
     EXPECT_EQ(XcfgGetString(node, "a", buffer, sizeof buffer), XCFG_TOO_LARGE);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(XcfgGetString(node, "b", buffer, 128), XCFG_TOO_LARGE);
+    EXPECT_EQ(XcfgGetString(node, "b", buffer, 255), XCFG_TOO_LARGE);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(XcfgGetString(node, "b", buffer, 129), XCFG_OK);
+    EXPECT_EQ(XcfgGetString(node, "b", buffer, 256), XCFG_OK);
     EXPECT_EQ(std::string(buffer), full_value);
     EXPECT_EQ(XcfgGetString(node, nullptr, buffer, sizeof buffer), XCFG_TOO_LARGE);
     EXPECT_EQ(XcfgGetString(node, "missing", buffer, sizeof buffer), XCFG_NOT_FOUND);
+}
+
+TEST(XcfgTree, GetStringOfAnEmptyElementOrValue)
+{
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r><s/><t v=''/></r>"), XCFG_OK);
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(XcfgGetString(Child(tree.root, "s"), nullptr, buffer, sizeof buffer), XCFG_OK);
+    EXPECT_EQ(std::string(buffer, 4), std::string(4, '\0'));
+    buffer[0] = 'x';
+    EXPECT_EQ(XcfgGetString(Child(tree.root, "t"), "v", buffer, sizeof buffer), XCFG_OK);
+    EXPECT_STREQ(buffer, "");
 }
 
 TEST(XcfgTree, GetStringZeroFillsUpToTheLimit)
