@@ -19,12 +19,14 @@ struct Drawing
     int nRight = -1;  // the rightmost inked column, -1 if none
 };
 
-Drawing DrawText(CXTPRichTextRenderer& renderer, LPCSTR lpszText)
+Drawing DrawText(CXTPRichTextRenderer& renderer, LPCSTR lpszText, const char* lpszPng = nullptr)
 {
     const int cx = 300, cy = 40;
     EXPECT_GT(renderer.SetText(lpszText), 0) << lpszText;
     CTestCanvas canvas(cx, cy, kPaper);
     renderer.Draw(canvas.GetDC(), CRect(0, 0, cx, cy));
+    if (lpszPng)
+        WritePng(lpszPng, cx, cy, [&](int x, int y) { return canvas.Pixel(x, y); });
     Drawing drawing;
     for (int y = 0; y < cy; ++y)
     {
@@ -52,7 +54,7 @@ TEST(RichTextRenderer, DrawsRtfAsFormattedTextAndOtherTextAsItIs)
     ASSERT_TRUE(renderer.IsAvailable());
     Drawing rtfRegular = DrawText(renderer, "{\\rtf1 Bold text}");
     Drawing plain = DrawText(renderer, "Bold text");
-    Drawing rtfBold = DrawText(renderer, "{\\rtf1 {\\b Bold} text}");
+    Drawing rtfBold = DrawText(renderer, "{\\rtf1 {\\b Bold} text}", "rich-text-bold-run.png");
     Drawing literal = DrawText(renderer, "rtf1 Bold text");
 
     ASSERT_GT(plain.nInk, 20);

@@ -140,6 +140,7 @@ TEST(CXTPSplitDragTracker, TheBarIsDrawnWhereThePointerTakesIt)
                 }
             }
             ::ReleaseDC(nullptr, hDC);
+            WriteScreenPng(bSolid ? "drag-bar-solid.png" : "drag-bar-halftone.png", CRect(100, 100, 400, 300));
         };
         CXTPSplitDragTracker tracker(bSolid);
         tracker.m_rcExtra = rcExtra;

@@ -3,6 +3,7 @@
 
 #include "AfxWindowMessages.h"
 #include "CXTPImageManagerIcon.h"
+#include "CommonTestHelpers.h"
 #include "FrameworkTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,9 @@ TEST_F(ToolTipTest, ToolMessagesChangeTheDelaysToolsAndTitle)
     FireShowTimer();
     ASSERT_EQ(ShownTool(), 1u);
     EXPECT_STREQ(pTip->GetCurrentTool().strText, "Changed");
+    CRect rcTip;
+    pTip->GetWindowRect(&rcTip);
+    WriteScreenPng("tooltip-plain.png", rcTip);
 
     pTip->SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
     EXPECT_EQ(ShownTool(), 0u);  // the tool shown goes with it
