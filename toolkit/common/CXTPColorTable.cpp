@@ -149,14 +149,14 @@ const ContrastRule kContrastRules[] = {
 
 // The system colour each derived colour 30-61 starts as (0: black).
 const int kDerivedSource[32] = {
-    xtpColorBtnFace, xtpColorWindow, xtpColorHighlight, xtpColorHighlight,  // 30-33
-    xtpColorBtnShadow, xtpColorGrayText, xtpColorWindow, xtpColorHighlight,  // 34-37
-    xtpColorBtnShadow, xtpColorBtnShadow, xtpColorBtnShadow, xtpColorWindow,  // 38-41
-    xtpColorBtnShadow, xtpColorBtnShadow, xtpColorWindowText, xtpColorMenuText,  // 42-45
-    xtpColorBtnText, xtpColorHighlightText, xtpColorBtnShadow, xtpColorHighlightText,  // 46-49
-    xtpColorHighlight, xtpColorBtnFace, xtpColorBtnShadow, xtpColorBtnFace,  // 50-53
-    xtpColorBtnShadow, xtpColorBtnFace, xtpColorBtnFace, xtpColorBtnShadow,  // 54-57
-    xtpColorGrayText, 0, xtpColorBtnShadow, xtpColorBtnShadow,  // 58-61
+    xtpColorBtnFace, xtpColorWindow, xtpColorHighlight, xtpColorHighlight,              // 30-33
+    xtpColorBtnShadow, xtpColorGrayText, xtpColorWindow, xtpColorHighlight,             // 34-37
+    xtpColorBtnShadow, xtpColorBtnShadow, xtpColorBtnShadow, xtpColorWindow,            // 38-41
+    xtpColorBtnShadow, xtpColorBtnShadow, xtpColorWindowText, xtpColorMenuText,         // 42-45
+    xtpColorBtnText, xtpColorHighlightText, xtpColorBtnShadow, xtpColorHighlightText,   // 46-49
+    xtpColorHighlight, xtpColorBtnFace, xtpColorBtnShadow, xtpColorBtnFace,             // 50-53
+    xtpColorBtnShadow, xtpColorBtnFace, xtpColorBtnFace, xtpColorBtnShadow,             // 54-57
+    xtpColorGrayText, 0, xtpColorBtnShadow, xtpColorBtnShadow,                          // 58-61
 };
 
 #ifdef _WIN32
