@@ -91,8 +91,13 @@ struct CreationCase
 {
     const char* name;
     std::function<BOOL(CWnd& wnd, CWnd& frame)> create;
-    int nInnerChildren;  // windows the creation makes inside the outer one
+    int nInnerChildren;          // windows the creation makes inside the outer one
+    std::vector<UINT> messages;  // every message the object sees until creation returns
 };
+
+// The messages of a visible child's creation, from the first on.
+const std::vector<UINT> kChildCreation = {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,           WM_SIZE,
+                                          WM_MOVE,     WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED};
 
 } // namespace
 
@@ -103,23 +108,34 @@ TEST_F(WindowTest, CreationAttachesTheObjectBeforeTheFirstMessageAndMapsOnlyTheO
          [](CWnd& wnd, CWnd& frame) {
              return wnd.Create(TestWindowClass(), "child", WS_VISIBLE, CRect(0, 0, 50, 50), &frame, 10);
          },
-         0},
+         0,
+         kChildCreation},
         {"owner-drawn list box",
          [](CWnd& wnd, CWnd& frame) {
              return wnd.Create("LISTBOX", nullptr, WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(0, 0, 80, 80), &frame, 11);
          },
-         0},
+         0,
+         kChildCreation},
         {"combo box with its edit",
          [](CWnd& wnd, CWnd& frame) {
              return wnd.Create("COMBOBOX", nullptr, WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 80, 120), &frame, 12);
          },
-         1},
+         1,
+         // The control fixes its styles, makes its edit and list (each
+         // reported to it as a parent) and sizes itself to its edit.
+         {WM_NCCREATE, WM_STYLECHANGING, WM_STYLECHANGED, WM_STYLECHANGING, WM_STYLECHANGED, WM_NCCALCSIZE, WM_CREATE,
+          WM_PARENTNOTIFY, WM_PARENTNOTIFY, WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_SIZE,
+          WM_MOVE}},
         {"modeless dialog",
          [](CWnd& wnd, CWnd& frame) {
              std::vector<WORD> dialog = DialogTemplate();
              return wnd.CreateDlgIndirect(reinterpret_cast<LPCDLGTEMPLATEA>(dialog.data()), &frame);
          },
-         1},
+         1,
+         // Initialised, then activated with the focus in its edit, which
+         // notifies it through WM_COMMAND.
+         {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_INITDIALOG, WM_QUERYNEWPALETTE, WM_NCACTIVATE,
+          WM_ACTIVATE, WM_COMMAND}},
     };
     for (const CreationCase& test : cases)
     {
@@ -128,9 +144,7 @@ TEST_F(WindowTest, CreationAttachesTheObjectBeforeTheFirstMessageAndMapsOnlyTheO
         CRecordingWnd wnd;
         ASSERT_TRUE(test.create(wnd, m_frame));
 
-        ASSERT_FALSE(wnd.m_messages.empty());
-        EXPECT_TRUE(wnd.m_messages.front() == WM_NCCREATE || wnd.m_messages.front() == WM_GETMINMAXINFO);
-        EXPECT_TRUE(wnd.Saw(WM_NCCREATE));
+        EXPECT_EQ(wnd.m_messages, test.messages);
         EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
         EXPECT_EQ(PermanentCount(), nMappedBefore + 1);
         int nChildren = 0;

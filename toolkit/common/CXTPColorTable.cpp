@@ -7,6 +7,8 @@
 #include <memory>
 
 #ifdef _WIN32
+#include "CDC.h"
+#include "CWnd.h"
 #include "CXTPUxTheme.h"
 
 #include <cwchar>
@@ -109,8 +111,17 @@ struct Mix
 };
 
 const Mix kMixes[] = {
-    {30, 5, 15, 165}, {31, 13, 5, 30},  {33, 13, 5, 50},  {41, 15, 5, 143}, {35, 17, 5, 70}, {38, 16, 5, 75},
-    {39, 16, 5, 70},  {43, 46, 16, 20}, {61, 46, 16, 15}, {40, 16, 5, 90},  {42, 15, 16, 90},
+    {30, xtpColorWindow, xtpColorBtnFace, 165},
+    {31, xtpColorHighlight, xtpColorWindow, 30},
+    {33, xtpColorHighlight, xtpColorWindow, 50},
+    {41, xtpColorBtnFace, xtpColorWindow, 143},
+    {35, xtpColorGrayText, xtpColorWindow, 70},
+    {38, xtpColorBtnShadow, xtpColorWindow, 75},
+    {39, xtpColorBtnShadow, xtpColorWindow, 70},
+    {43, 46, xtpColorBtnShadow, 20},
+    {61, 46, xtpColorBtnShadow, 15},
+    {40, xtpColorBtnShadow, xtpColorWindow, 90},
+    {42, xtpColorBtnFace, xtpColorBtnShadow, 90},
 };
 
 struct ContrastRule
@@ -120,14 +131,42 @@ struct ContrastRule
 };
 
 const ContrastRule kContrastRules[] = {
-    {31, 30, 31, 50},   {32, 30, 13, 100},  {33, 30, 33, 30},   {35, 41, 35, 80},   {37, 33, 37, 100},
-    {38, 30, 38, 85},   {39, 30, 39, 50},   {43, 41, 43, 100},  {61, 30, 61, 100},  {40, 30, 40, 80},
-    {44, 41, 44, 180},  {45, 31, 45, 180},  {46, 30, 46, 180},  {47, 33, 47, 180},
+    {31, 30, 31, 50},
+    {32, 30, xtpColorHighlight, 100},
+    {33, 30, 33, 30},
+    {35, 41, 35, 80},
+    {37, 33, 37, 100},
+    {38, 30, 38, 85},
+    {39, 30, 39, 50},
+    {43, 41, 43, 100},
+    {61, 30, 61, 100},
+    {40, 30, 40, 80},
+    {44, 41, 44, 180},
+    {45, 31, 45, 180},
+    {46, 30, 46, 180},
+    {47, 33, 47, 180},
 };
 
-// Index of each derived colour 30-61 into the system colours it copies (0: black).
-const int kDerivedSource[32] = {15, 5,  13, 13, 16, 17, 5,  13, 16, 16, 16, 5,  16, 16, 8,  7,
-                                18, 14, 16, 14, 13, 15, 16, 15, 16, 15, 15, 16, 17, 0,  16, 16};
+// The system colour each derived colour 30-61 starts as (0: black).
+const int kDerivedSource[32] = {
+    xtpColorBtnFace, xtpColorWindow, xtpColorHighlight, xtpColorHighlight,              // 30-33
+    xtpColorBtnShadow, xtpColorGrayText, xtpColorWindow, xtpColorHighlight,             // 34-37
+    xtpColorBtnShadow, xtpColorBtnShadow, xtpColorBtnShadow, xtpColorWindow,            // 38-41
+    xtpColorBtnShadow, xtpColorBtnShadow, xtpColorWindowText, xtpColorMenuText,         // 42-45
+    xtpColorBtnText, xtpColorHighlightText, xtpColorBtnShadow, xtpColorHighlightText,   // 46-49
+    xtpColorHighlight, xtpColorBtnFace, xtpColorBtnShadow, xtpColorBtnFace,             // 50-53
+    xtpColorBtnShadow, xtpColorBtnFace, xtpColorBtnFace, xtpColorBtnShadow,             // 54-57
+    xtpColorGrayText, 0, xtpColorBtnShadow, xtpColorBtnShadow,                          // 58-61
+};
+
+#ifdef _WIN32
+// 1 to 8 bits per pixel.
+BOOL IsLowColorDevice(HDC hDC)
+{
+    int nBits = ::GetDeviceCaps(hDC, BITSPIXEL);
+    return nBits >= 1 && nBits <= 8;
+}
+#endif
 
 } // namespace
 
@@ -284,8 +323,8 @@ void CXTPColorTable::ReloadColors()
         return;
     }
     MixDerivedColors();
-    if (IsContrastEnough(Effective(15), Effective(30), TRUE, 35))
-        m_clrStandard[30] = PullToDistance(Effective(15), Effective(30), 35);
+    if (IsContrastEnough(Effective(xtpColorBtnFace), Effective(30), TRUE, 35))
+        m_clrStandard[30] = PullToDistance(Effective(xtpColorBtnFace), Effective(30), 35);
     ApplyContrastRules();
     if (IsContrastEnough(Effective(41), Effective(35), TRUE, 145))
         m_clrStandard[35] = PullToDistance(Effective(41), Effective(35), 145);
@@ -343,7 +382,7 @@ void CXTPColorTable::LoadXPSchemeGradients()
     }
     else
     {
-        COLORREF e5 = Effective(5), e15 = Effective(15), e16 = Effective(16);
+        COLORREF e5 = Effective(xtpColorWindow), e15 = Effective(xtpColorBtnFace), e16 = Effective(xtpColorBtnShadow);
         grcGradient[0].SetStandardColors(e16, e16);
         grcGradient[1].SetStandardColors(e15, MixColors(e15, e5, 215));
         grcGradient[2].SetStandardColors(e15, e16);
@@ -354,8 +393,8 @@ void CXTPColorTable::LoadXPSchemeGradients()
     }
     if (m_bLowColor)
     {
-        grcGradient[1].SetStandardColor(Effective(15));
-        grcGradient[3].SetStandardColor(Effective(15));
+        grcGradient[1].SetStandardColor(Effective(xtpColorBtnFace));
+        grcGradient[3].SetStandardColor(Effective(xtpColorBtnFace));
     }
 }
 
@@ -377,13 +416,13 @@ void CXTPColorTable::ApplyContrastRules()
 
 void CXTPColorTable::ComputeFixedDerivations()
 {
-    COLORREF e30 = Effective(30), e13 = Effective(13), e5 = Effective(5);
+    COLORREF e30 = Effective(30), e13 = Effective(xtpColorHighlight), e5 = Effective(xtpColorWindow);
     auto blend36 = [](int c30, int c13, int c5) { return c30 * 50 / 100 + c13 * 10 / 100 + c5 * 40 / 100; };
     m_clrStandard[36] = MakeColor(blend36(R(e30), R(e13), R(e5)), blend36(G(e30), G(e13), G(e5)),
                                   blend36(B(e30), B(e13), B(e5)));
 
     // The button face lightened until its largest channel rose by up to 35.
-    COLORREF e15 = Effective(15);
+    COLORREF e15 = Effective(xtpColorBtnFace);
     int m = std::max({R(e15), G(e15), B(e15)});
     if (m == 0)
         m_clrStandard[48] = 0x232323;
@@ -394,7 +433,7 @@ void CXTPColorTable::ComputeFixedDerivations()
     }
 
     // The button shadow darkened by 43 on its largest channel.
-    COLORREF e16 = Effective(16);
+    COLORREF e16 = Effective(xtpColorBtnShadow);
     m = std::max({R(e16), G(e16), B(e16)});
     if (e15 == 0)
         m_clrStandard[49] = 0x7F7F7F;
@@ -409,7 +448,7 @@ void CXTPColorTable::ComputeFixedDerivations()
     COLORREF s31 = m_clrStandard[31];
     m_clrStandard[34] = MakeColor(static_cast<int>(R(s31) * 0.75), static_cast<int>(G(s31) * 0.75),
                                   static_cast<int>(B(s31) * 0.75));
-    m_clrStandard[22] = MakeColor(std::min(R(e15) + 15, 255), std::min(G(e15) + 15, 255), std::min(B(e15) + 15, 255));
+    m_clrStandard[xtpColor3DLight] = MakeColor(std::min(R(e15) + 15, 255), std::min(G(e15) + 15, 255), std::min(B(e15) + 15, 255));
     m_clrStandard[53] = Effective(30);
     m_clrStandard[58] = Effective(40);
     m_clrStandard[60] = m_clrStandard[40];
@@ -419,18 +458,10 @@ void CXTPColorTable::ComputeFixedDerivations()
 
 BOOL CXTPColorTable::IsLowColor(HDC hDC)
 {
-    HWND hDesktop = nullptr;
-    if (!hDC)
-    {
-        hDesktop = ::GetDesktopWindow();
-        hDC = ::GetDC(hDesktop);
-        if (!hDC)
-            return FALSE;
-    }
-    int nBits = ::GetDeviceCaps(hDC, BITSPIXEL);
-    if (hDesktop)
-        ::ReleaseDC(hDesktop, hDC);
-    return nBits >= 1 && nBits <= 8;
+    if (hDC)
+        return IsLowColorDevice(hDC);
+    CClientDC dcDesktop(CWnd::FromHandle(::GetDesktopWindow()));
+    return dcDesktop.GetSafeHdc() && IsLowColorDevice(dcDesktop.GetSafeHdc());
 }
 
 XPScheme CXTPColorTable::DetectXPScheme() const

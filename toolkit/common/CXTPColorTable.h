@@ -59,6 +59,22 @@ public:
     float fFactor = 0.5f;
 };
 
+// The system colours the table's rules read, by their GetSysColor numbers
+// (indices 1 to 29 of the table are those numbers).
+enum XTPSystemColor
+{
+    xtpColorWindow = 5,
+    xtpColorMenuText = 7,
+    xtpColorWindowText = 8,
+    xtpColorHighlight = 13,
+    xtpColorHighlightText = 14,
+    xtpColorBtnFace = 15,
+    xtpColorBtnShadow = 16,
+    xtpColorGrayText = 17,
+    xtpColorBtnText = 18,
+    xtpColor3DLight = 22
+};
+
 enum XPScheme
 {
     xpNone = 0,

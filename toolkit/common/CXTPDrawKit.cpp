@@ -219,15 +219,12 @@ void CXTPDrawKit::RemoveAmpersands(CString& strText)
 {
     std::string strResult;
     LPCTSTR lpsz = strText;
+    // An '&' goes unless the next character of the original text is one
+    // too: of a run of ampersands only the last goes ("A&&&B" gives "A&&B").
     for (int i = 0; lpsz[i]; ++i)
     {
-        if (lpsz[i] == '&')
-        {
-            if (lpsz[i + 1] != '&')
-                continue;
-            ++i;
-        }
-        strResult += lpsz[i];
+        if (lpsz[i] != '&' || lpsz[i + 1] == '&')
+            strResult += lpsz[i];
     }
     strText = strResult.c_str();
 }
@@ -236,16 +233,12 @@ void CXTPDrawKit::RemoveAmpersandsInPlace(char* lpszText)
 {
     if (!lpszText || lpszText == reinterpret_cast<char*>(-1))
         return;
+    // The writer never passes the reader, so the look-ahead reads the original.
     char* pOut = lpszText;
     for (char* pIn = lpszText; *pIn; ++pIn)
     {
-        if (*pIn == '&')
-        {
-            if (pIn[1] != '&')
-                continue;
-            ++pIn;
-        }
-        *pOut++ = *pIn;
+        if (*pIn != '&' || pIn[1] == '&')
+            *pOut++ = *pIn;
     }
     *pOut = '\0';
 }
@@ -268,12 +261,18 @@ CString ChooseDefaultFontFace(BOOL bAllowTahoma)
 {
     LOGFONTA lf = {};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    if (lf.lfCharSet > SYMBOL_CHARSET && GetOSVersionInfo()->IsWin2KOrLater() &&
-        lstrcmpiA(lf.lfFaceName, "MS Shell Dlg") != 0)
-        return lf.lfFaceName;
-    if (!CXTPDrawKit::IsFontInstalled("Arial"))
-        return lf.lfFaceName;
-    if (bAllowTahoma && CXTPDrawKit::IsFontInstalled("Tahoma"))
+    return ChooseDefaultFontFace(bAllowTahoma, lf, &CXTPDrawKit::IsFontInstalled);
+}
+
+CString ChooseDefaultFontFace(BOOL bAllowTahoma, const LOGFONTA& lfGui,
+                              const std::function<BOOL(LPCSTR lpszFaceName)>& isFontInstalled)
+{
+    if (lfGui.lfCharSet > SYMBOL_CHARSET && GetOSVersionInfo()->IsWin2KOrLater() &&
+        lstrcmpiA(lfGui.lfFaceName, "MS Shell Dlg") != 0)
+        return lfGui.lfFaceName;
+    if (!isFontInstalled("Arial"))
+        return lfGui.lfFaceName;
+    if (bAllowTahoma && isFontInstalled("Tahoma"))
         return "Tahoma";
     return "Arial";
 }

@@ -3,6 +3,8 @@
 #include "CDC.h"
 #include "CString.h"
 
+#include <functional>
+
 class CWnd;
 class CXTPGradientValue;
 
@@ -43,7 +45,7 @@ public:
     // Default window procedure, arrow cursor, no background or menu; the
     // module's instance for null. An existing class counts as success.
     static BOOL RegisterToolkitWindowClass(HINSTANCE hInstance, LPCSTR lpszClassName, UINT nStyle, HICON hIcon);
-    // Deletes every '&' not followed by another ('&&' becomes '&').
+    // Deletes every '&' not followed by another: "&&" becomes "&", "A&&&B" "A&&B".
     static void RemoveAmpersands(CString& strText);
     static void RemoveAmpersandsInPlace(char* lpszText);
     static BOOL IsFontInstalled(LPCSTR lpszFaceName);
@@ -61,6 +63,10 @@ CXTPDrawKit* GetDrawKit();
 // character sets (or when "Arial" is missing), else "Tahoma" when allowed
 // and installed, else "Arial".
 CString ChooseDefaultFontFace(BOOL bAllowTahoma);
+// The same choice for a given GUI font and installed-font test (the
+// system's are DEFAULT_GUI_FONT and CXTPDrawKit::IsFontInstalled).
+CString ChooseDefaultFontFace(BOOL bAllowTahoma, const LOGFONTA& lfGui,
+                              const std::function<BOOL(LPCSTR lpszFaceName)>& isFontInstalled);
 // Copies a face name into a LOGFONT face field, cut to fit.
 void CopyStringToBuffer(char* lpszBuffer, int nBufferSize, LPCSTR lpszText);
 

@@ -142,7 +142,9 @@ BOOL CXTPLookData::UpdateFontsFrom(NONCLIENTMETRICSA ncm, LOGFONTA lfIcon, LPCTS
 
     LOGFONTA lfMarlett = {};
     lfMarlett.lfHeight = lfIcon.lfHeight;
-    lfMarlett.lfCharSet = SYMBOL_CHARSET;
+    // Character set 1 (DEFAULT_CHARSET) lets the face name decide: the
+    // symbol font Marlett is realised, not a text face in its place.
+    lfMarlett.lfCharSet = DEFAULT_CHARSET;
     SetFace(lfMarlett, "Marlett");
     return MakeFont(fontMarlett, lfMarlett);
 }

@@ -37,8 +37,11 @@ public:
         STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject) override;
         STDMETHOD_(ULONG, AddRef)() override { return 1; }
         STDMETHOD_(ULONG, Release)() override { return 1; }
-        HDC TxGetDC() override { return nullptr; }
-        INT TxReleaseDC(HDC) override { return FALSE; }
+        // The screen's DC, not none: without a device the text services lay
+        // out a new text against nothing, and a later drawing of the same
+        // size repeats the previous text's layout.
+        HDC TxGetDC() override { return ::GetDC(nullptr); }
+        INT TxReleaseDC(HDC hDC) override { return ::ReleaseDC(nullptr, hDC); }
         WINBOOL TxShowScrollBar(INT, WINBOOL) override { return FALSE; }
         WINBOOL TxEnableScrollBar(INT, INT) override { return FALSE; }
         WINBOOL TxSetScrollRange(INT, LONG, INT, WINBOOL) override { return FALSE; }

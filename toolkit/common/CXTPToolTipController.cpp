@@ -13,6 +13,12 @@
 
 namespace {
 
+// The system's tooltip control takes a title from common controls 5.80 on.
+const DWORD kComCtlWithoutTitles = 0x5004F;  // 5.79
+// The toolkit's own tool flags (XTP_TTF_ALWAYSSHOW and the bit above it),
+// which the tip windows must not see.
+const UINT kToolkitToolFlags = 0xC0000000u;
+
 BOOL IsRelayedMouseMessage(UINT message)
 {
     return message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_LBUTTONUP ||
@@ -130,7 +136,7 @@ LRESULT CXTPToolTipController::SendToTip(UINT message, WPARAM wParam, LPARAM lPa
 
 CWnd* CXTPToolTipController::CreateToolTipWindow(CWnd* pParent)
 {
-    if (m_nStyle >= 2 && m_nStyle <= 5)
+    if (m_nStyle >= xtpToolTipPlain && m_nStyle <= xtpToolTipOffice2007)
     {
         std::unique_ptr<CXTPToolTipWindow> pWnd(CXTPToolTipWindow::CreateForStyle(m_nStyle, this));
         if (!pWnd->CreateTipWindow(pParent))
@@ -138,7 +144,7 @@ CWnd* CXTPToolTipController::CreateToolTipWindow(CWnd* pParent)
         return pWnd.release();
     }
     auto pWnd = std::make_unique<CXTPToolTipContextToolTip>();
-    DWORD dwStyle = m_dwStyleFlags | TTS_ALWAYSTIP | TTS_NOPREFIX | (m_nStyle == 1 ? TTS_BALLOON : 0);
+    DWORD dwStyle = m_dwStyleFlags | TTS_ALWAYSTIP | TTS_NOPREFIX | (m_nStyle == xtpToolTipBalloon ? TTS_BALLOON : 0);
     if (!pWnd->Create(pParent, dwStyle))
         return nullptr;
     pWnd->SetFont(&m_fontRegular);
@@ -190,12 +196,12 @@ BOOL CXTPToolTipController::EnsureToolTipWindow(CWnd* pTopParent)
         SendToTip(TTM_SETTIPBKCOLOR, m_clrBack);
     if (m_clrText != static_cast<COLORREF>(-1))
         SendToTip(TTM_SETTIPTEXTCOLOR, m_clrText);
-    if (m_nReshowDelay != -1)
-        SendToTip(TTM_SETDELAYTIME, TTDT_RESHOW, m_nReshowDelay);
-    if (m_nInitialDelay != -1)
-        SendToTip(TTM_SETDELAYTIME, TTDT_INITIAL, m_nInitialDelay);
-    if (m_nAutoPopDelay != -1)
-        SendToTip(TTM_SETDELAYTIME, TTDT_AUTOPOP, m_nAutoPopDelay);
+    if (m_nReshowDelayMs != -1)
+        SendToTip(TTM_SETDELAYTIME, TTDT_RESHOW, m_nReshowDelayMs);
+    if (m_nInitialDelayMs != -1)
+        SendToTip(TTM_SETDELAYTIME, TTDT_INITIAL, m_nInitialDelayMs);
+    if (m_nAutoPopDelayMs != -1)
+        SendToTip(TTM_SETDELAYTIME, TTDT_AUTOPOP, m_nAutoPopDelayMs);
     SendToTip(TTM_ACTIVATE, FALSE);
     return TRUE;
 }
@@ -255,9 +261,9 @@ void CXTPToolTipController::OnMouseMessage(CWnd* pOwner, MSG* pMsg)
 void CXTPToolTipController::AddTool(TTTOOLINFOA& ti, INT_PTR nHit, const XTP_TOOLTIP_CONTEXT& context, BOOL bActive)
 {
     UINT uFlags = ti.uFlags;
-    ti.uFlags &= ~0xC0000000u;
+    ti.uFlags &= ~kToolkitToolFlags;
     SendToTip(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-    if (m_nStyle != 3 && (m_nStyle != 0 || m_nComCtlVersion > 0x5004F))
+    if (m_nStyle != xtpToolTipRichText && (m_nStyle != xtpToolTipStandard || m_nComCtlVersion > kComCtlWithoutTitles))
     {
         if (m_bShowTitleAndDescription && !context.strTitle.IsEmpty())
         {

@@ -20,6 +20,26 @@ class CXTPImageManager;
 // top window is inactive.
 #define XTP_TTF_ALWAYSSHOW 0x40000000u
 
+// The tip window a controller makes: the system's tooltip control
+// (standard or balloon) or one of the toolkit's own windows. Any other
+// value counts as standard.
+enum XTPToolTipStyle
+{
+    xtpToolTipStandard = 0,
+    xtpToolTipBalloon = 1,
+    xtpToolTipPlain = 2,
+    xtpToolTipRichText = 3,
+    xtpToolTipXPScheme = 4,
+    xtpToolTipOffice2007 = 5
+};
+
+// Window-style flags of the toolkit's tip windows, beside the TTS_ ones.
+enum XTPToolTipStyleFlag : DWORD
+{
+    xtpToolTipLightEdge = 0x1000,  // the plain frame's top-left edge in the button face
+    xtpToolTipNoShadow = 0x2000    // no drop shadow
+};
+
 // The context an extended tool record (cbSize TTTOOLINFOA_V2_SIZE) points
 // to through its lParam: title and description, the image source and the
 // rectangle the tip is placed below.
@@ -53,15 +73,15 @@ public:
     BOOL m_bShowTitleAndDescription = FALSE;
     BOOL m_bShowImages = FALSE;
     int m_nImageBase = 0;
-    int m_nStyle = 0;
+    int m_nStyle = xtpToolTipStandard;  // an XTPToolTipStyle
     DWORD m_nComCtlVersion = 0;
     int m_nTitleIcon = 1;
     int m_nMaxTipWidth = 0;      // -1: the screen width
-    DWORD m_dwStyleFlags = TTS_NOPREFIX;  // 0x2000: no drop shadow; 0x1000: light top-left edge
+    DWORD m_dwStyleFlags = TTS_NOPREFIX;  // TTS_ and XTPToolTipStyleFlag flags
     CRect m_rcMargin;
-    int m_nInitialDelay = -1;    // -1: not sent
-    int m_nReshowDelay = -1;
-    int m_nAutoPopDelay = -1;
+    int m_nInitialDelayMs = -1;  // -1: not sent
+    int m_nReshowDelayMs = -1;
+    int m_nAutoPopDelayMs = -1;
     COLORREF m_clrBack = static_cast<COLORREF>(-1);
     COLORREF m_clrText = static_cast<COLORREF>(-1);
     CFont m_fontRegular;

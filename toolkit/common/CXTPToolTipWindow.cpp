@@ -5,6 +5,7 @@
 #include "CModuleState.h"
 #include "CXTPColorTable.h"
 #include "CXTPDrawKit.h"
+#include "CXTPFontGuard.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPMonitorHelper.h"
 #include "CXTPOSVersionInfo.h"
@@ -149,14 +150,14 @@ CXTPToolTipWindow::~CXTPToolTipWindow()
 
 CXTPToolTipWindow* CXTPToolTipWindow::CreateForStyle(int nStyle, CXTPToolTipController* pController)
 {
-    if (nStyle == 3)
+    if (nStyle == xtpToolTipRichText)
         return new CXTPToolTipRichWindow(pController);
     return new CXTPToolTipWindow(pController, nStyle);
 }
 
 BOOL CXTPToolTipWindow::CreateTipWindow(CWnd* pParent)
 {
-    BOOL bShadow = !(m_pController->m_dwStyleFlags & 0x2000) && GetOSVersionInfo()->IsWinXPOrLater();
+    BOOL bShadow = !(m_pController->m_dwStyleFlags & xtpToolTipNoShadow) && GetOSVersionInfo()->IsWinXPOrLater();
     LPCSTR lpszClass = bShadow ? "XTPToolTipShadow" : "XTPToolTip";
     WNDCLASSA wc = {};
     wc.style = CS_SAVEBITS | CS_OWNDC | (bShadow ? CS_DROPSHADOW : 0);
@@ -203,6 +204,52 @@ LRESULT CXTPToolTipWindow::OnActivate(WPARAM wParam, LPARAM)
     return 0;
 }
 
+LRESULT CXTPToolTipWindow::OnSetDelayTime(WPARAM wParam, LPARAM lParam)
+{
+    SetDelayTime(static_cast<DWORD>(wParam), static_cast<short>(LOWORD(lParam)));
+    return 0;
+}
+
+LRESULT CXTPToolTipWindow::OnAddTool(WPARAM, LPARAM lParam)
+{
+    return AddTool(reinterpret_cast<const TTTOOLINFOA*>(lParam));
+}
+
+LRESULT CXTPToolTipWindow::OnDelTool(WPARAM, LPARAM lParam)
+{
+    DeleteTool(reinterpret_cast<const TTTOOLINFOA*>(lParam));
+    return 0;
+}
+
+LRESULT CXTPToolTipWindow::OnRelayEvent(WPARAM, LPARAM lParam)
+{
+    RelayEvent(reinterpret_cast<const MSG*>(lParam));
+    return 0;
+}
+
+LRESULT CXTPToolTipWindow::OnUpdateTipText(WPARAM, LPARAM lParam)
+{
+    UpdateToolText(reinterpret_cast<const TTTOOLINFOA*>(lParam));
+    return 0;
+}
+
+LRESULT CXTPToolTipWindow::OnSetTitle(WPARAM, LPARAM lParam)
+{
+    SetTitle(reinterpret_cast<LPCSTR>(lParam));
+    return TRUE;
+}
+
+LRESULT CXTPToolTipWindow::OnWindowFromPoint(WPARAM, LPARAM lParam)
+{
+    return reinterpret_cast<LRESULT>(XTPToolTipWindowFromPoint(*reinterpret_cast<const POINT*>(lParam)));
+}
+
+LRESULT CXTPToolTipWindow::OnSetImage(WPARAM, LPARAM lParam)
+{
+    SetTipImage(reinterpret_cast<CXTPImageManagerIcon*>(lParam));
+    return 0;
+}
+
 void CXTPToolTipWindow::Activate(BOOL bActive)
 {
     m_bActive = bActive;
@@ -213,18 +260,16 @@ void CXTPToolTipWindow::Activate(BOOL bActive)
         Show(nullptr);
 }
 
-LRESULT CXTPToolTipWindow::OnSetDelayTime(WPARAM wParam, LPARAM lParam)
+void CXTPToolTipWindow::SetDelayTime(DWORD dwDuration, int nDelayMs)
 {
-    if (wParam == TTDT_RESHOW)
-        m_nReshowDelay = static_cast<short>(LOWORD(lParam));
-    else if (wParam == TTDT_INITIAL)
-        m_nInitialDelay = static_cast<short>(LOWORD(lParam));
-    return 0;
+    if (dwDuration == TTDT_RESHOW)
+        m_nReshowDelayMs = nDelayMs;
+    else if (dwDuration == TTDT_INITIAL)
+        m_nInitialDelayMs = nDelayMs;
 }
 
-LRESULT CXTPToolTipWindow::OnAddTool(WPARAM, LPARAM lParam)
+BOOL CXTPToolTipWindow::AddTool(const TTTOOLINFOA* pInfo)
 {
-    const auto* pInfo = reinterpret_cast<const TTTOOLINFOA*>(lParam);
     if (!pInfo || pInfo->cbSize < TTTOOLINFOA_V1_SIZE)
         return FALSE;
     XTP_TOOLTIP_TOOL tool;
@@ -243,11 +288,10 @@ LRESULT CXTPToolTipWindow::OnAddTool(WPARAM, LPARAM lParam)
     return TRUE;
 }
 
-LRESULT CXTPToolTipWindow::OnDelTool(WPARAM, LPARAM lParam)
+void CXTPToolTipWindow::DeleteTool(const TTTOOLINFOA* pInfo)
 {
-    const auto* pInfo = reinterpret_cast<const TTTOOLINFOA*>(lParam);
     if (!pInfo)
-        return 0;
+        return;
     XTP_TOOLTIP_TOOL key;
     key.hwnd = pInfo->hwnd;
     key.uId = pInfo->uId;
@@ -260,41 +304,29 @@ LRESULT CXTPToolTipWindow::OnDelTool(WPARAM, LPARAM lParam)
         m_clickedTool = XTP_TOOLTIP_TOOL();
     if (m_pendingTool.IsSameTool(key))
         KillShowTimer();
-    return 0;
 }
 
-LRESULT CXTPToolTipWindow::OnUpdateTipText(WPARAM, LPARAM lParam)
+void CXTPToolTipWindow::UpdateToolText(const TTTOOLINFOA* pInfo)
 {
-    const auto* pInfo = reinterpret_cast<const TTTOOLINFOA*>(lParam);
     XTP_TOOLTIP_TOOL* pTool = pInfo ? FindTool(pInfo->hwnd, pInfo->uId) : nullptr;
     if (pTool)
         ReadToolText(pInfo, *pTool);
-    return 0;
 }
 
-LRESULT CXTPToolTipWindow::OnSetTitle(WPARAM, LPARAM lParam)
+void CXTPToolTipWindow::RelayEvent(const MSG* pMsg)
 {
-    m_strTitle = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-    return TRUE;
-}
-
-LRESULT CXTPToolTipWindow::OnWindowFromPoint(WPARAM, LPARAM lParam)
-{
-    return reinterpret_cast<LRESULT>(XTPToolTipWindowFromPoint(*reinterpret_cast<const POINT*>(lParam)));
-}
-
-LRESULT CXTPToolTipWindow::OnSetImage(WPARAM, LPARAM lParam)
-{
-    m_pImage = reinterpret_cast<CXTPImageManagerIcon*>(lParam);
-    return 0;
-}
-
-LRESULT CXTPToolTipWindow::OnRelayEvent(WPARAM, LPARAM lParam)
-{
-    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
     if (m_bActive && pMsg && pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST)
         Relay(pMsg);
-    return 0;
+}
+
+void CXTPToolTipWindow::SetTitle(LPCSTR lpszTitle)
+{
+    m_strTitle = lpszTitle ? lpszTitle : "";
+}
+
+void CXTPToolTipWindow::SetTipImage(CXTPImageManagerIcon* pImage)
+{
+    m_pImage = pImage;
 }
 
 void CXTPToolTipWindow::Relay(const MSG* pMsg)
@@ -318,12 +350,12 @@ void CXTPToolTipWindow::Relay(const MSG* pMsg)
         KillShowTimer();
     if (pTool ? pTool->IsSameTool(m_currentTool) : m_currentTool.IsEmpty())
         return;
-    if (pTool && GetTickCount() - m_dwLastChange >= static_cast<DWORD>(m_nReshowDelay))
+    if (pTool && GetTickCount() - m_dwLastChangeMs >= static_cast<DWORD>(m_nReshowDelayMs))
     {
         if (!m_nTimer)
         {
             m_pendingTool = *pTool;
-            m_nTimer = SetTimer(kShowTimer, static_cast<UINT>(m_nInitialDelay));
+            m_nTimer = SetTimer(kShowTimer, static_cast<UINT>(m_nInitialDelayMs));
         }
         return;
     }
@@ -384,7 +416,7 @@ void CXTPToolTipWindow::Show(const XTP_TOOLTIP_TOOL* pTool)
         RemoveMouseLeaveHook();
         KillShowTimer();
     }
-    m_dwLastChange = GetTickCount();
+    m_dwLastChangeMs = GetTickCount();
 }
 
 CRect CXTPToolTipWindow::PlaceTip(const XTP_TOOLTIP_TOOL& tool, CSize size) const
@@ -488,7 +520,7 @@ CSize CXTPToolTipWindow::CalcTipSize(XTP_TOOLTIP_TOOL& tool)
     int nMaxWidth = m_pController->m_nMaxTipWidth == -1 ? ::GetSystemMetrics(SM_CXSCREEN) : m_pController->m_nMaxTipWidth;
 
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(&m_pController->m_fontRegular);
+    CXTPFontGuard fontGuard(&dc, &m_pController->m_fontRegular);
     CRect rcBody(0, 0, nMaxWidth - nExtraX, 0);
     ::DrawTextA(dc, tool.strText, -1, &rcBody, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     int cx = rcBody.Width();
@@ -504,13 +536,12 @@ CSize CXTPToolTipWindow::CalcTipSize(XTP_TOOLTIP_TOOL& tool)
     }
     if (!m_strTitle.IsEmpty())
     {
-        dc.SelectObject(&m_pController->m_fontBold);
+        fontGuard.SelectOtherFont(&m_pController->m_fontBold);
         CRect rcTitle(0, 0, nMaxWidth - nExtraX - 25, 0);
         ::DrawTextA(dc, m_strTitle, -1, &rcTitle, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
         cy += rcTitle.Height() + 20;
         cx = std::max<int>(cx + 25, rcTitle.Width() + 4 + (bSmallImage ? m_pImage->GetWidth() + 1 : 0));
     }
-    dc.SelectObject(pOldFont);
     return CSize(cx + nExtraX, cy + nExtraY);
 }
 
@@ -530,7 +561,7 @@ COLORREF CXTPToolTipWindow::GetTextColor() const
 {
     if (m_pController->m_clrText != static_cast<COLORREF>(-1))
         return m_pController->m_clrText;
-    return m_nStyle == 5 ? kOffice2007Text : GetColorTable()->GetColor(23);
+    return m_nStyle == xtpToolTipOffice2007 ? kOffice2007Text : GetColorTable()->GetColor(COLOR_INFOTEXT);
 }
 
 void CXTPToolTipWindow::DrawTipText(CDC* pDC, XTP_TOOLTIP_TOOL& tool, CRect rc)
@@ -553,13 +584,14 @@ void CXTPToolTipWindow::DrawTipText(CDC* pDC, XTP_TOOLTIP_TOOL& tool, CRect rc)
     }
     if (!m_strTitle.IsEmpty())
     {
-        CFont* pOldFont = pDC->SelectObject(&m_pController->m_fontBold);
         CRect rcTitle = rc;
         rcTitle.DeflateRect(2, 2);
         CRect rcMeasure = rcTitle;
-        ::DrawTextA(*pDC, m_strTitle, -1, &rcMeasure, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        ::DrawTextA(*pDC, m_strTitle, -1, &rcTitle, DT_SINGLELINE | DT_NOPREFIX | nAlign);
-        pDC->SelectObject(pOldFont);
+        {
+            CXTPFontGuard fontGuard(pDC, &m_pController->m_fontBold);
+            ::DrawTextA(*pDC, m_strTitle, -1, &rcMeasure, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            ::DrawTextA(*pDC, m_strTitle, -1, &rcTitle, DT_SINGLELINE | DT_NOPREFIX | nAlign);
+        }
         rc.top += rcMeasure.Height() + 12;
         rc.left += bRightToLeft ? 15 : 10;
         rc.right -= bRightToLeft ? 10 : 15;
@@ -570,8 +602,8 @@ void CXTPToolTipWindow::DrawTipText(CDC* pDC, XTP_TOOLTIP_TOOL& tool, CRect rc)
 void CXTPToolTipWindow::DrawTipBackground(CDC* pDC, CRect rc)
 {
     COLORREF clrBack = m_pController->m_clrBack != static_cast<COLORREF>(-1) ? m_pController->m_clrBack
-                                                                               : GetColorTable()->GetColor(24);
-    if (m_nStyle == 4)
+                                                                               : GetColorTable()->GetColor(COLOR_INFOBK);
+    if (m_nStyle == xtpToolTipXPScheme)
     {
         static const COLORREF s_frames[] = {0, 0x800000, 0x385D3F, 0x6F4B4B};
         XPScheme nScheme = GetColorTable()->GetCurrentXPScheme();
@@ -581,7 +613,7 @@ void CXTPToolTipWindow::DrawTipBackground(CDC* pDC, CRect rc)
             FillGradient(pDC, rc, clrBack, RGB(0xFF, 0xFF, 0xFF), RGB(0, 0, 0));
         return;
     }
-    if (m_nStyle == 5)
+    if (m_nStyle == xtpToolTipOffice2007)
     {
         CXTPOffice2007Resources* pLook = GetOffice2007Resources();
         FillGradient(pDC, rc, pLook->GetColor("Window", "TooltipLight", RGB(0xFF, 0xFF, 0xFF)),
@@ -590,7 +622,7 @@ void CXTPToolTipWindow::DrawTipBackground(CDC* pDC, CRect rc)
         return;
     }
     pDC->FillSolidRect(rc, clrBack);
-    COLORREF clrTopLeft = (m_pController->m_dwStyleFlags & 0x1000) ? ::GetSysColor(COLOR_BTNFACE) : RGB(0, 0, 0);
+    COLORREF clrTopLeft = (m_pController->m_dwStyleFlags & xtpToolTipLightEdge) ? ::GetSysColor(COLOR_BTNFACE) : RGB(0, 0, 0);
     pDC->FillSolidRect(rc.left, rc.top, rc.Width(), 1, clrTopLeft);
     pDC->FillSolidRect(rc.left, rc.top, 1, rc.Height(), clrTopLeft);
     pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, RGB(0, 0, 0));
@@ -602,11 +634,10 @@ void CXTPToolTipWindow::OnPaint()
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    CFont* pOldFont = dc.SelectObject(&m_pController->m_fontRegular);
+    CXTPFontGuard fontGuard(&dc, &m_pController->m_fontRegular);
     DrawTipBackground(&dc, rc);
     if (!m_currentTool.IsEmpty())
         DrawTipText(&dc, m_currentTool, GetTextRect());
-    dc.SelectObject(pOldFont);
 }
 
 BOOL CXTPToolTipWindow::OnEraseBkgnd(CDC*)
@@ -630,7 +661,7 @@ void CXTPToolTipWindow::OnMouseMove(UINT, CPoint)
 }
 
 CXTPToolTipRichWindow::CXTPToolTipRichWindow(CXTPToolTipController* pController)
-    : CXTPToolTipWindow(pController, 3), m_pRenderer(std::make_unique<CXTPRichTextRenderer>())
+    : CXTPToolTipWindow(pController, xtpToolTipRichText), m_pRenderer(std::make_unique<CXTPRichTextRenderer>())
 {
 }
 

@@ -31,14 +31,16 @@ struct XTP_TOOLTIP_TOOL
 // The toolkit's own tip window: it answers the tooltip messages a
 // controller sends, shows a tip after its own delays, places it under the
 // cursor within the work area and draws it itself: with a plain frame
-// (style 2), the XP-scheme gradient (4) or the Office 2007 look (5).
+// (xtpToolTipPlain), the XP-scheme gradient (xtpToolTipXPScheme) or the
+// Office 2007 look (xtpToolTipOffice2007).
 class CXTPToolTipWindow : public CWnd
 {
 public:
+    // nStyle is one of the toolkit's XTPToolTipStyle values.
     CXTPToolTipWindow(CXTPToolTipController* pController, int nStyle);
     ~CXTPToolTipWindow() override;
 
-    // 2 plain, 3 rich text, 4 XP scheme, 5 Office 2007.
+    // The rich-text window for xtpToolTipRichText, else the drawn one.
     static CXTPToolTipWindow* CreateForStyle(int nStyle, CXTPToolTipController* pController);
     // A popup tool window owned by pParent, in the toolkit's tip class.
     BOOL CreateTipWindow(CWnd* pParent);
@@ -51,14 +53,14 @@ public:
     // The show timer (also sent as WM_TIMER 1).
     static const UINT_PTR kShowTimer = 1;
 
-    int m_nInitialDelay = 500;
-    int m_nReshowDelay = 200;
+    int m_nInitialDelayMs = 500;
+    int m_nReshowDelayMs = 200;
 
 protected:
     virtual CSize CalcTipSize(XTP_TOOLTIP_TOOL& tool);
     virtual void DrawTipText(CDC* pDC, XTP_TOOLTIP_TOOL& tool, CRect rc);
     virtual void DrawTipBackground(CDC* pDC, CRect rc);
-    // Milliseconds, for the delays; tests give their own clock.
+    // The clock of the delays, in milliseconds; tests give their own.
     virtual DWORD GetTickCount() const { return ::GetTickCount(); }
 
     // The text area: the client rectangle less each margin + 3.
@@ -72,6 +74,8 @@ protected:
     CString m_strTitle;
     CXTPImageManagerIcon* m_pImage = nullptr;
 
+    // The tooltip messages: each handler decodes its parameters once and
+    // forwards them to the typed operation below.
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetDelayTime(WPARAM wParam, LPARAM lParam);
     LRESULT OnAddTool(WPARAM wParam, LPARAM lParam);
@@ -91,16 +95,23 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void Activate(BOOL bActive);
+    // dwDuration is TTDT_RESHOW or TTDT_INITIAL; others are ignored.
+    void SetDelayTime(DWORD dwDuration, int nDelayMs);
+    BOOL AddTool(const TTTOOLINFOA* pInfo);
+    void DeleteTool(const TTTOOLINFOA* pInfo);
+    void UpdateToolText(const TTTOOLINFOA* pInfo);
+    // Mouse messages while active; anything else is ignored.
+    void RelayEvent(const MSG* pMsg);
+    void SetTitle(LPCSTR lpszTitle);
+    void SetTipImage(CXTPImageManagerIcon* pImage);
+
     void Relay(const MSG* pMsg);
     void Show(const XTP_TOOLTIP_TOOL* pTool);
     CRect PlaceTip(const XTP_TOOLTIP_TOOL& tool, CSize size) const;
     // The tool under the cursor; with bIgnoreButtons also while a button is down.
     const XTP_TOOLTIP_TOOL* ToolUnderCursor(BOOL bIgnoreButtons) const;
     XTP_TOOLTIP_TOOL* FindTool(HWND hWnd, UINT_PTR uId);
-    void AddTool(const TTTOOLINFOA* pInfo);
-    void DeleteTool(const TTTOOLINFOA* pInfo);
-    void UpdateToolText(const TTTOOLINFOA* pInfo);
-    void Activate(BOOL bActive);
     void KillShowTimer();
     void InstallMouseLeaveHook();
     void RemoveMouseLeaveHook();
@@ -112,11 +123,11 @@ private:
     XTP_TOOLTIP_TOOL m_clickedTool;
     XTP_TOOLTIP_TOOL m_pendingTool;
     UINT_PTR m_nTimer = 0;
-    DWORD m_dwLastChange = 0;
+    DWORD m_dwLastChangeMs = 0;  // the clock at the last show or hide
 };
 
-// The toolkit's rich-text tip (style 3): RTF or plain text through the
-// windowless rich-text renderer.
+// The toolkit's rich-text tip (xtpToolTipRichText): RTF or plain text
+// through the windowless rich-text renderer.
 class CXTPToolTipRichWindow : public CXTPToolTipWindow
 {
 public:
@@ -131,7 +142,7 @@ private:
     std::unique_ptr<CXTPRichTextRenderer> m_pRenderer;
 };
 
-// The system tooltip control for styles 0 and 1, answering
+// The system tooltip control for the standard and balloon styles, answering
 // TTM_WINDOWFROMPOINT by the toolkit's rule.
 class CXTPToolTipContextToolTip : public CToolTipCtrl
 {

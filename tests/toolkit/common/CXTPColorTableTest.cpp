@@ -78,22 +78,27 @@ TEST_F(ColorTableFixture, IndexesAboveTheTableAreColoursThemselves)
     EXPECT_EQ(m_table.GetXPSchemeColor(5), 0x010203u);
 }
 
-TEST_F(ColorTableFixture, DerivedColoursFollowTheSystemColours)
+TEST_F(ColorTableFixture, DerivedColoursAreTheReloadsResultsForTheClassicColours)
 {
-    COLORREF e15 = s_clrFace, e5 = kWhite;
-    // Colour 30 is mixed and then pulled back towards the button face.
-    EXPECT_FALSE(CXTPColorTable::IsContrastEnough(e15, m_table.GetColor(30), TRUE, 35));
-    EXPECT_EQ(m_table.GetColor(41), CXTPColorTable::MixColors(e15, e5, 143));
-    EXPECT_EQ(m_table.GetColor(22), 0xCFCFCFu);  // the face plus 15
-    EXPECT_EQ(m_table.GetColor(53), m_table.GetColor(30));
-    EXPECT_EQ(m_table.GetColor(60), m_table.GetColor(40));
-    EXPECT_EQ(m_table.GetColor(59), kBlack);
-    // The face's largest channel rises by 35; the shadow's drops by 43.
-    EXPECT_EQ(m_table.GetColor(48), 0xE3E3E3u);
-    EXPECT_EQ(m_table.GetColor(49), 0x555555u);
-    // Contrast rules leave every rule's colour far enough from its reference.
-    EXPECT_TRUE(CXTPColorTable::IsContrastEnough(m_table.GetColor(41), m_table.GetColor(44), TRUE, 179));
-    EXPECT_TRUE(CXTPColorTable::IsContrastEnough(m_table.GetColor(30), m_table.GetColor(46), TRUE, 179));
+    // Worked by hand from the reload's rules for the colours above: mixes,
+    // the pull of 30 (not needed: 0xCACACA is 17 units from the face),
+    // contrast rules (31, 33, 35, 38, 39, 40, 43 and 61 are moved to their
+    // thresholds), then the fixed derivations.
+    struct Case
+    {
+        UINT nIndex;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {22, 0xCFCFCF}, {30, 0xCACACA}, {31, 0xC2AEA8}, {32, 0x6A240A}, {33, 0xB59285}, {34, 0x91827E},
+        {35, 0xA6A6A6}, {36, 0xD5CECC}, {37, 0x6A240A}, {38, 0x999999}, {39, 0xA6A6A6}, {40, 0x8D8D8D},
+        {41, 0xF6F6F6}, {42, 0xBABABA}, {43, 0x666666}, {44, 0x000000}, {45, 0x404040}, {46, 0x000000},
+        {47, 0xFFFFFF}, {48, 0xE3E3E3}, {49, 0x555555}, {50, 0x6A240A}, {51, 0xC0C0C0}, {52, 0x808080},
+        {53, 0xCACACA}, {54, 0x808080}, {55, 0xC0C0C0}, {56, 0xC0C0C0}, {58, 0x8D8D8D}, {59, 0x000000},
+        {60, 0x8D8D8D}, {61, 0x6D6D6D}, {62, 0x000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_table.GetColor(c.nIndex), c.expected) << "colour " << c.nIndex;
 }
 
 TEST_F(ColorTableFixture, BlackButtonFaceGivesFixedDerivations)
@@ -106,13 +111,25 @@ TEST_F(ColorTableFixture, BlackButtonFaceGivesFixedDerivations)
 
 TEST_F(ColorTableFixture, ClassicGradientsComeFromTheSystemColours)
 {
-    COLORREF e15 = s_clrFace, e5 = kWhite, e16 = 0x808080;
-    EXPECT_EQ(m_table.grcGradient[0].clrStart.GetColor(), e16);
-    EXPECT_EQ(m_table.grcGradient[1].clrEnd.GetColor(), CXTPColorTable::MixColors(e15, e5, 215));
-    EXPECT_EQ(m_table.grcGradient[5].clrEnd.GetColor(), CXTPColorTable::MixColors(e15, e16, 95));
-    EXPECT_EQ(m_table.grcGradient[7].clrStart.GetColor(), 0x8CD5FFu);
-    EXPECT_EQ(m_table.grcGradient[9].clrEnd.GetColor(), 0x97D4FFu);
-    EXPECT_EQ(m_table.grcGradient[3].fFactor, 0.5f);
+    // Mixes of the face 0xC0C0C0 with the window (white) and the shadow
+    // 0x808080, worked by hand; 7 to 9 are the fixed orange ones.
+    struct Case
+    {
+        int nGradient;
+        COLORREF clrStart, clrEnd;
+    };
+    const Case cases[] = {
+        {0, 0x808080, 0x808080}, {1, 0xC0C0C0, 0xF1F1F1}, {2, 0xC0C0C0, 0x808080}, {3, 0xF2F2F2, 0xC0C0C0},
+        {4, 0xF6F6F6, 0xC4C4C4}, {5, 0xE6E6E6, 0xBDBDBD}, {6, 0xF5F5F5, 0xE5E5E5}, {7, 0x8CD5FF, 0x55ADFF},
+        {8, 0x4B8EFE, 0x8BCFFF}, {9, 0xC8F2FF, 0x97D4FF},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nGradient);
+        EXPECT_EQ(m_table.grcGradient[c.nGradient].clrStart.GetColor(), c.clrStart);
+        EXPECT_EQ(m_table.grcGradient[c.nGradient].clrEnd.GetColor(), c.clrEnd);
+        EXPECT_EQ(m_table.grcGradient[c.nGradient].fFactor, 0.5f);
+    }
 }
 
 TEST_F(ColorTableFixture, ForcedClassicLoadsNoSchemeWhileTheSettingStays)
@@ -151,22 +168,22 @@ TEST(CXTPColorTable, ContrastThresholdScalesWithTheReferenceBrightness)
 
 TEST(CXTPColorTable, EnsureContrastMovesAColourToTheThreshold)
 {
+    // Greys move along the grey axis, 1.7288 weighted units per level; the
+    // expected levels are worked by hand from the scaled thresholds.
     struct Case
     {
         COLORREF reference, clr;
         float fThreshold;
+        COLORREF expected;
     };
     const Case cases[] = {
-        {0xC0C0C0, 0xB0B0B0, 50},   // darker, room below: stays darker
-        {0xC0C0C0, 0xD0D0D0, 50},   // lighter, room above: stays lighter
-        {0x101010, 0x080808, 60},   // no room below: crosses to lighter
-        {kWhite, 0xFAFAFA, 80},     // no room above
+        {0xC0C0C0, 0xB0B0B0, 50, 0xA3A3A3},  // darker, room below: 192 - 28.9
+        {0xC0C0C0, 0xD0D0D0, 50, 0xDDDDDD},  // lighter, room above: 192 + 28.9
+        {0x101010, 0x080808, 60, 0x515151},  // no room below: crosses, t = 112.6
+        {kWhite, 0xFAFAFA, 80, 0xD1D1D1},    // no room above: 255 - 46.3
     };
     for (const Case& c : cases)
-    {
-        COLORREF result = CXTPColorTable::EnsureContrast(c.reference, c.clr, c.fThreshold);
-        EXPECT_TRUE(CXTPColorTable::IsContrastEnough(c.reference, result, TRUE, c.fThreshold - 2)) << std::hex << c.clr;
-    }
+        EXPECT_EQ(CXTPColorTable::EnsureContrast(c.reference, c.clr, c.fThreshold), c.expected) << std::hex << c.clr;
 }
 
 TEST(CXTPColorTable, EnsureContrastNeverTakesTheRootOfANegativeNumber)
@@ -185,11 +202,11 @@ TEST(CXTPColorTable, EnsureContrastNeverTakesTheRootOfANegativeNumber)
 
 TEST(CXTPColorTable, PullToDistanceLandsOnTheThreshold)
 {
+    // White is 63 levels (108.9 units) above the face; the pull leaves it
+    // 35 units (20.2 levels) above: 212.
     COLORREF reference = 0xC0C0C0, clr = 0xFFFFFF;
     ASSERT_TRUE(CXTPColorTable::IsContrastEnough(reference, clr, TRUE, 35));
-    COLORREF result = CXTPColorTable::PullToDistance(reference, clr, 35);
-    double d = std::sqrt(CXTPColorTable::WeightedColorDistance(reference, result));
-    EXPECT_NEAR(d, 35.0 * (2.0 - 220 * 0.0045454544), 2.0);
+    EXPECT_EQ(CXTPColorTable::PullToDistance(reference, clr, 35), 0xD4D4D4u);
 }
 
 TEST(CXTPColorValue, StoresStandardAndCustomColour)

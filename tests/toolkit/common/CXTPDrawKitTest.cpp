@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -122,7 +125,7 @@ TEST(CXTPDrawKit, AveragePixelsWorksInPairsAndIgnoresAnOddLastPoint)
     EXPECT_EQ(canvas.Pixel(2, 0), RGB(10, 10, 10));
 }
 
-TEST(CXTPDrawKit, RemovesSingleAmpersands)
+TEST(CXTPDrawKit, RemovesEveryAmpersandNotFollowedByAnother)
 {
     struct Case
     {
@@ -130,7 +133,8 @@ TEST(CXTPDrawKit, RemovesSingleAmpersands)
         const char* expected;
     };
     const Case cases[] = {
-        {"&&Save", "&Save"}, {"Save &As", "Save As"}, {"A&&&B", "A&B"}, {"End&", "End"}, {"", ""}, {"&&&&", "&&"},
+        {"&&Save", "&Save"}, {"Save &As", "Save As"}, {"A&&&B", "A&&B"}, {"End&", "End"},
+        {"", ""},           {"&&&&", "&&&"},        {"&", ""},
     };
     for (const Case& c : cases)
     {
@@ -146,12 +150,45 @@ TEST(CXTPDrawKit, RemovesSingleAmpersands)
     CXTPDrawKit::RemoveAmpersandsInPlace(reinterpret_cast<char*>(-1));
 }
 
-TEST(CXTPDrawKit, FindsInstalledFontsAndChoosesAFace)
+TEST(CXTPDrawKit, FindsInstalledFonts)
 {
     EXPECT_TRUE(CXTPDrawKit::IsFontInstalled("Tahoma"));
     EXPECT_TRUE(CXTPDrawKit::IsFontInstalled("tahoma"));
     EXPECT_FALSE(CXTPDrawKit::IsFontInstalled("No Such Face Here"));
-    // Arial is not installed here: the GUI font's own face is chosen.
+}
+
+TEST(CXTPDrawKit, ChoosesTheDefaultFaceFromTheGuiFontAndTheInstalledFaces)
+{
+    struct Case
+    {
+        const char* name;
+        const char* guiFace;
+        BYTE nGuiCharSet;
+        std::vector<std::string> installed;
+        BOOL bAllowTahoma;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Tahoma allowed and installed", "MS Shell Dlg", ANSI_CHARSET, {"Arial", "Tahoma"}, TRUE, "Tahoma"},
+        {"Tahoma not allowed", "MS Shell Dlg", ANSI_CHARSET, {"Arial", "Tahoma"}, FALSE, "Arial"},
+        {"Tahoma missing", "MS Shell Dlg", ANSI_CHARSET, {"Arial"}, TRUE, "Arial"},
+        {"Arial missing", "MS Shell Dlg", ANSI_CHARSET, {"Tahoma"}, TRUE, "MS Shell Dlg"},
+        {"far-eastern GUI font", "SimSun", GB2312_CHARSET, {"Arial", "Tahoma"}, TRUE, "SimSun"},
+        {"far-eastern MS Shell Dlg", "ms shell dlg", SHIFTJIS_CHARSET, {"Arial", "Tahoma"}, TRUE, "Tahoma"},
+        {"symbol GUI font", "Marlett", SYMBOL_CHARSET, {"Arial"}, TRUE, "Arial"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LOGFONTA lf = {};
+        lstrcpyA(lf.lfFaceName, c.guiFace);
+        lf.lfCharSet = c.nGuiCharSet;
+        auto isInstalled = [&](LPCSTR lpszFace) {
+            return std::find(c.installed.begin(), c.installed.end(), lpszFace) != c.installed.end();
+        };
+        EXPECT_STREQ(ChooseDefaultFontFace(c.bAllowTahoma, lf, isInstalled), c.expected);
+    }
+    // The system's own inputs: without Arial, the GUI font's face.
     LOGFONTA lf = {};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     if (!CXTPDrawKit::IsFontInstalled("Arial"))

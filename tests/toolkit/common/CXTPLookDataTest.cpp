@@ -1,9 +1,14 @@
 #include "CXTPColorTable.h"
 #include "CXTPDrawKit.h"
+#include "CXTPFontGuard.h"
 #include "CXTPLookData.h"
+#include "CommonTestHelpers.h"
 #include "XTPResourceIds.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -56,6 +61,43 @@ TEST(CXTPLookData, ReadsColoursCursorsMetricsAndFonts)
     EXPECT_EQ(lf.lfOrientation, 900);
     pLook->fontMarlett.GetLogFont(&lf);
     EXPECT_STREQ(lf.lfFaceName, "Marlett");
+    EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+}
+
+TEST(CXTPLookData, TheMarlettFontDrawsMarlettsGlyphs)
+{
+    // The caption glyph "r" (a close cross) in the look data's font, and in
+    // a Marlett request of the ANSI set, which the mapper answers with a
+    // text face: the pictures must differ, and the DC must name Marlett.
+    CXTPLookData* pLook = GetLookData();
+    LOGFONTA lf = {};
+    pLook->fontMarlett.GetLogFont(&lf);
+    lf.lfCharSet = ANSI_CHARSET;
+    CFont fontText;
+    ASSERT_TRUE(fontText.CreateFontIndirect(&lf));
+    auto drawGlyph = [](CFont* pFont, CString* pFace) {
+        CTestCanvas canvas(40, 40);
+        CXTPFontGuard fontGuard(canvas.GetDC(), pFont);
+        char szFace[LF_FACESIZE] = "";
+        ::GetTextFaceA(*canvas.GetDC(), LF_FACESIZE, szFace);
+        *pFace = szFace;
+        canvas->SetBkMode(TRANSPARENT);
+        ::TextOutA(*canvas.GetDC(), 4, 4, "r", 1);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+        {
+            for (int x = 0; x < 40; ++x)
+                pixels.push_back(canvas.Pixel(x, y));
+        }
+        return pixels;
+    };
+    CString strMarlettFace, strTextFace;
+    std::vector<COLORREF> marlett = drawGlyph(&pLook->fontMarlett, &strMarlettFace);
+    std::vector<COLORREF> text = drawGlyph(&fontText, &strTextFace);
+    EXPECT_STREQ(strMarlettFace, "Marlett");
+    EXPECT_STRNE(strTextFace, "Marlett");
+    EXPECT_NE(marlett, text);
+    EXPECT_NE(std::count(marlett.begin(), marlett.end(), RGB(0xFF, 0xFF, 0xFF)), 40 * 40);  // something was drawn
 }
 
 TEST(CXTPLookData, CursorsAreThePicturesOfOurResources)

@@ -1,5 +1,8 @@
 #include "CXTPMonitorHelper.h"
 
+#include "CWnd.h"
+#include "FrameworkTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +19,65 @@ CRect Screen()
     return CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
 }
 
+// The stand-in library's monitors (see FakeMonitors.cpp): the first two
+// with work areas unlike their monitor areas and unlike the system's; the
+// third cannot be read.
+const char kFakeLibrary[] = "lantrove_fake_system.dll";
+const CRect kFirstMonitor(0, 0, 640, 1024), kFirstWork(0, 0, 640, 1000);
+const CRect kSecondMonitor(640, 0, 1280, 1024), kSecondWork(700, 24, 1280, 1024);
+
+DWORD FakeLastMonitorFlags()
+{
+    auto pfn = reinterpret_cast<DWORD (*)()>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleA(kFakeLibrary), "FakeLastMonitorFlags")));
+    return pfn ? pfn() : 0xFFFFFFFF;
+}
+
 } // namespace
+
+TEST(CXTPMonitorHelper, AnswersWithTheAreasOfTheMonitorFound)
+{
+    CXTPMonitorHelper helper(kFakeLibrary);
+    ASSERT_TRUE(helper.IsMultiMonitorBound());
+    ASSERT_NE(WorkArea(), kFirstWork);
+    struct Case
+    {
+        const char* name;
+        CPoint point;
+        CRect rcMonitor, rcWork;
+    };
+    const Case cases[] = {
+        {"first monitor", CPoint(100, 100), kFirstMonitor, kFirstWork},
+        {"second monitor", CPoint(900, 500), kSecondMonitor, kSecondWork},
+        {"unreadable monitor", CPoint(1500, 10), Screen(), WorkArea()},
+        {"off every monitor", CPoint(-30000, -30000), Screen(), WorkArea()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(helper.GetMonitorRect(c.point), c.rcMonitor);
+        EXPECT_EQ(helper.GetWorkRect(c.point), c.rcWork);
+        EXPECT_EQ(FakeLastMonitorFlags(), 0u);  // no default monitor
+        const CRect rc(c.point, CSize(4, 4));
+        EXPECT_EQ(helper.GetMonitorRect(&rc), c.rcMonitor);
+        EXPECT_EQ(helper.GetWorkRect(&rc), c.rcWork);
+        EXPECT_EQ(FakeLastMonitorFlags(), 0u);
+    }
+    // A rectangle over two monitors belongs to the one holding more of it.
+    const CRect rcStraddling(600, 10, 700, 20);
+    EXPECT_EQ(helper.GetWorkRect(&rcStraddling), kSecondWork);
+
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, TestWindowClass(), "", WS_POPUP | WS_VISIBLE, 800, 100, 100, 100, nullptr, nullptr));
+    EXPECT_EQ(helper.GetWorkRect(wnd.m_hWnd), kSecondWork);
+    wnd.DestroyWindow();
+    EXPECT_EQ(helper.GetWorkRect(static_cast<HWND>(nullptr)), WorkArea());
+
+    ::SetCursorPos(900, 500);
+    EXPECT_EQ(helper.GetWorkRectAtCursor(), kSecondWork);
+    ::SetCursorPos(100, 100);
+    EXPECT_EQ(helper.GetWorkRectAtCursor(), kFirstWork);
+}
 
 TEST(CXTPMonitorHelper, AnswersFromTheMonitorOrTheSingleScreen)
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 TEST(CXTPSplitDragTracker, DrawingTwiceLeavesNoTrace)
@@ -81,6 +83,87 @@ TEST_F(DragTrackerTest, ReleasingTheButtonKeepsTheClampedPosition)
         EXPECT_EQ(rcTracker, CRect(350, 100, 354, 300));
         EXPECT_EQ(::GetCapture(), nullptr);
     }
+}
+
+namespace {
+
+// A window that runs a step when WM_APP reaches it: the drag loop
+// dispatches it while the bar is up.
+class CSteppedWnd : public CWnd
+{
+public:
+    std::function<void()> m_step;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP && m_step)
+            m_step();
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+COLORREF Inverted(COLORREF clr)
+{
+    return clr ^ 0xFFFFFF;
+}
+
+} // namespace
+
+TEST(CXTPSplitDragTracker, TheBarIsDrawnWhereThePointerTakesIt)
+{
+    CSteppedWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, TestWindowClass(), "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr));
+    PumpUntilIdle();
+    for (BOOL bSolid : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bSolid ? "solid" : "halftone");
+        // The bar starts at x 200 and follows the pointer to x 230; the
+        // extra rectangle is drawn with it.
+        const CRect rcMoved(230, 100, 234, 300), rcExtra(120, 120, 140, 140);
+        const CRect rcStart(200, 100, 204, 300);
+        std::vector<COLORREF> before = ScreenPixels(CRect(100, 100, 400, 300));
+        HDC hScreen = ::GetDC(nullptr);
+        const COLORREF clrPaper = ::GetPixel(hScreen, 250, 250);
+        ::ReleaseDC(nullptr, hScreen);
+
+        std::vector<COLORREF> moved, extra, start;
+        wnd.m_step = [&] {
+            HDC hDC = ::GetDC(nullptr);
+            for (int y = 150; y < 152; ++y)
+            {
+                for (int x = 0; x < 4; ++x)
+                {
+                    moved.push_back(::GetPixel(hDC, rcMoved.left + x, y));
+                    extra.push_back(::GetPixel(hDC, rcExtra.left + x, rcExtra.top + y - 150));
+                    start.push_back(::GetPixel(hDC, rcStart.left + x, y));
+                }
+            }
+            ::ReleaseDC(nullptr, hDC);
+            WriteScreenPng(bSolid ? "drag-bar-solid.png" : "drag-bar-halftone.png", CRect(100, 100, 400, 300));
+        };
+        CXTPSplitDragTracker tracker(bSolid);
+        tracker.m_rcExtra = rcExtra;
+        CRect rcTracker = rcStart;
+        wnd.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(130, 50));  // screen x 230
+        wnd.PostMessage(WM_APP);
+        wnd.PostMessage(WM_KEYDOWN, VK_ESCAPE);
+        EXPECT_FALSE(tracker.RunDragLoop(&wnd, CRect(100, 100, 400, 300), rcTracker, CPoint(200, 150), TRUE));
+        ASSERT_EQ(moved.size(), 8u);
+
+        // Solid: every pixel of the bar inverted; halftone: every other one.
+        for (const std::vector<COLORREF>* pDrawn : {&moved, &extra})
+        {
+            long nInverted = std::count(pDrawn->begin(), pDrawn->end(), Inverted(clrPaper));
+            long nUntouched = std::count(pDrawn->begin(), pDrawn->end(), clrPaper);
+            EXPECT_EQ(nInverted, bSolid ? 8 : 4);
+            EXPECT_EQ(nUntouched, bSolid ? 0 : 4);
+        }
+        // Where the bar started it was erased when it moved.
+        EXPECT_EQ(std::count(start.begin(), start.end(), clrPaper), 8);
+        EXPECT_EQ(ScreenPixels(CRect(100, 100, 400, 300)), before);
+    }
+    wnd.DestroyWindow();
 }
 
 TEST_F(DragTrackerTest, EscapeCancelsAndLeavesNoTraceOnTheScreen)

@@ -3,6 +3,7 @@
 
 #include "AfxWindowMessages.h"
 #include "CXTPImageManagerIcon.h"
+#include "CommonTestHelpers.h"
 #include "FrameworkTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,13 @@ namespace {
 class CTestTipWindow : public CXTPToolTipWindow
 {
 public:
-    explicit CTestTipWindow(CXTPToolTipController* pController) : CXTPToolTipWindow(pController, 2) {}
+    explicit CTestTipWindow(CXTPToolTipController* pController) : CXTPToolTipWindow(pController, xtpToolTipPlain) {}
 
     CSize Measure(XTP_TOOLTIP_TOOL& tool) { return CalcTipSize(tool); }
-    DWORD m_dwNow = 100000;
+    DWORD m_dwNowMs = 100000;
 
 protected:
-    DWORD GetTickCount() const override { return m_dwNow; }
+    DWORD GetTickCount() const override { return m_dwNowMs; }
 };
 
 class CTestController : public CXTPToolTipController
@@ -34,7 +35,7 @@ public:
 protected:
     CWnd* CreateToolTipWindow(CWnd* pParent) override
     {
-        if (m_nStyle != 2)
+        if (m_nStyle != xtpToolTipPlain)
             return CXTPToolTipController::CreateToolTipWindow(pParent);
         auto pWnd = std::make_unique<CTestTipWindow>(this);
         return pWnd->CreateTipWindow(pParent) ? pWnd.release() : nullptr;
@@ -69,7 +70,7 @@ class ToolTipTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_controller.m_nStyle = 2;
+        m_controller.m_nStyle = xtpToolTipPlain;
         ASSERT_TRUE(m_frame.CreateEx(0, TestWindowClass(), "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                                      nullptr));
         ASSERT_TRUE(m_owner.Create(TestWindowClass(), "", WS_VISIBLE, CRect(0, 0, 200, 60), &m_frame, 1));
@@ -114,13 +115,13 @@ TEST_F(ToolTipTest, ATipWaitsItsDelayButANeighbourWithinTheReshowDelayShowsAtOnc
     FireShowTimer();
     EXPECT_EQ(ShownTool(), 1u);
 
-    pTip->m_dwNow += 150;
+    pTip->m_dwNowMs += 150;
     MoveTo(70, 20);
     EXPECT_EQ(ShownTool(), 2u);  // at once
 
     MoveTo(150, 50);             // off every tool: hidden
     EXPECT_EQ(ShownTool(), 0u);
-    pTip->m_dwNow += 1000;
+    pTip->m_dwNowMs += 1000;
     MoveTo(20, 20);
     EXPECT_EQ(ShownTool(), 0u);  // waits again
     FireShowTimer();
@@ -136,7 +137,7 @@ TEST_F(ToolTipTest, AClickHidesTheTipUntilTheCursorLeavesTheTool)
     MSG msg = {m_owner.m_hWnd, WM_LBUTTONDOWN, 0, MAKELPARAM(20, 20), 0, {0, 0}};
     pTip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     EXPECT_EQ(ShownTool(), 0u);
-    pTip->m_dwNow += 1000;
+    pTip->m_dwNowMs += 1000;
     MoveTo(25, 22);
     MoveTo(30, 25);
     EXPECT_EQ(pTip->GetPendingTool().uId, 0u);
@@ -184,14 +185,14 @@ TEST_F(ToolTipTest, AStyleChangeRemakesTheTipWindow)
     ASSERT_NE(m_controller.GetToolTipWnd(), nullptr);
     m_controller.ModifyToolTipStyle(0, 0);
     EXPECT_NE(m_controller.GetToolTipWnd(), nullptr);
-    m_controller.ModifyToolTipStyle(0, 0x2000);
+    m_controller.ModifyToolTipStyle(0, xtpToolTipNoShadow);
     EXPECT_EQ(m_controller.GetToolTipWnd(), nullptr);
     MoveTo(70, 20);
     EXPECT_NE(m_controller.GetToolTipWnd(), nullptr);
 
     // The system's own control for style 0.
-    m_controller.m_nStyle = 0;
-    m_controller.ModifyToolTipStyle(0x2000, 0);
+    m_controller.m_nStyle = xtpToolTipStandard;
+    m_controller.ModifyToolTipStyle(xtpToolTipNoShadow, 0);
     MoveTo(20, 20);
     ASSERT_NE(m_controller.GetToolTipWnd(), nullptr);
     char szClass[32] = "";
@@ -275,4 +276,41 @@ TEST_F(ToolTipTest, AnImageWidensTheTipByItsWidthAndAGap)
     EXPECT_EQ(szLarge.cx, szText.cx + 32 + 5);
     EXPECT_GE(szLarge.cy, 32);
     pTip->SendMessage(XTP_TTM_SETIMAGE, 0, 0);
+}
+
+TEST_F(ToolTipTest, ToolMessagesChangeTheDelaysToolsAndTitle)
+{
+    MoveTo(20, 20);
+    CTestTipWindow* pTip = m_controller.GetTip();
+    ASSERT_NE(pTip, nullptr);
+    ASSERT_EQ(pTip->GetToolCount(), 1);
+    pTip->SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(700, 0));
+    pTip->SendMessage(TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(50, 0));
+    pTip->SendMessage(TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(9000, 0));  // not the window's
+    EXPECT_EQ(pTip->m_nInitialDelayMs, 700);
+    EXPECT_EQ(pTip->m_nReshowDelayMs, 50);
+
+    TTTOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    ti.hwnd = m_owner.m_hWnd;
+    ti.uId = 1;
+    ti.lpszText = const_cast<LPSTR>("Changed");
+    pTip->SendMessage(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+    FireShowTimer();
+    ASSERT_EQ(ShownTool(), 1u);
+    EXPECT_STREQ(pTip->GetCurrentTool().strText, "Changed");
+    CRect rcTip;
+    pTip->GetWindowRect(&rcTip);
+    WriteScreenPng("tooltip-plain.png", rcTip);
+
+    pTip->SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_EQ(ShownTool(), 0u);  // the tool shown goes with it
+    EXPECT_EQ(pTip->GetToolCount(), 0);
+    pTip->SendMessage(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ti));  // no such tool: nothing
+    EXPECT_EQ(pTip->GetToolCount(), 0);
+
+    pTip->SendMessage(TTM_SETTITLEA, 1, reinterpret_cast<LPARAM>("Title"));
+    EXPECT_STREQ(pTip->GetTitle(), "Title");
+    pTip->SendMessage(TTM_SETTITLEA, 0, 0);
+    EXPECT_STREQ(pTip->GetTitle(), "");
 }

@@ -114,6 +114,54 @@ std::vector<BYTE> MakePng(int width, int height, int nBitDepth, int nColorType,
 #ifdef _WIN32
 #include "XTPBitmapFunctions.h"
 
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+bool WritePng(const char* lpszFile, int cx, int cy, const std::function<COLORREF(int x, int y)>& pixel)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(lpszFile, "wb"), &std::fclose);
+    if (!file)
+        return false;
+    std::vector<png_byte> row(static_cast<size_t>(cx) * 3);  // made before libpng may jump back
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, cx, cy, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < cy; ++y)
+    {
+        for (int x = 0; x < cx; ++x)
+        {
+            COLORREF clr = pixel(x, y);
+            row[x * 3] = GetRValue(clr);
+            row[x * 3 + 1] = GetGValue(clr);
+            row[x * 3 + 2] = GetBValue(clr);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool WriteScreenPng(const char* lpszFile, const RECT& rcScreen)
+{
+    int cx = rcScreen.right - rcScreen.left, cy = rcScreen.bottom - rcScreen.top;
+    CTestCanvas canvas(cx, cy);
+    HDC hScreen = ::GetDC(nullptr);
+    ::BitBlt(canvas.GetDC()->GetSafeHdc(), 0, 0, cx, cy, hScreen, rcScreen.left, rcScreen.top, SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+    return WritePng(lpszFile, cx, cy, [&](int x, int y) { return canvas.Pixel(x, y); });
+}
+
 CTestCanvas::CTestCanvas(int cx, int cy, COLORREF clrFill) : m_cx(cx)
 {
     BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};

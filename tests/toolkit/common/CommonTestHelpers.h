@@ -66,6 +66,11 @@ private:
 
 // A 32-bit bitmap whose pixel (x, y) is pixel(x, y) as 0xAARRGGBB.
 HBITMAP MakeAlphaBitmap(int cx, int cy, const std::function<DWORD(int x, int y)>& pixel);
+// Writes pixel(x, y) of a cx by cy picture as an RGB PNG file (relative
+// names land in the test's build folder), to be looked at.
+bool WritePng(const char* lpszFile, int cx, int cy, const std::function<COLORREF(int x, int y)>& pixel);
+// The screen's pixels in a rectangle, as a PNG file.
+bool WriteScreenPng(const char* lpszFile, const RECT& rcScreen);
 // An icon of the colour, opaque where opaque(x, y) holds.
 HICON MakeIcon(int cx, int cy, const std::function<COLORREF(int x, int y)>& colour,
                const std::function<bool(int x, int y)>& opaque);
