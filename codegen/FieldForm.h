@@ -24,11 +24,21 @@ public:
     std::string Stem(const FieldRecord& field) const;
     // The data type of the field of that name in the same list ("" when none).
     std::string_view DatatypeOf(std::string_view name) const;
+    // What a decoder in this form returns when a check fails: -1, or the
+    // framing error while the message is not yet wholly off the stream.
+    const std::string& Failure() const { return m_failure; }
+    void SetFailure(std::string failure) { m_failure = std::move(failure); }
+    // Whether the bytes of the fields now decoded are known to be there (one
+    // check has covered them): then their decoders check no room of their own.
+    bool RoomKnown() const { return m_roomKnown; }
+    void SetRoomKnown(bool known) { m_roomKnown = known; }
 
 private:
     const ProjectRecord& m_project;
     const PacketRecord* m_pPacket = nullptr;
     std::string m_access;
+    std::string m_failure = "-1";
+    bool m_roomKnown = false;
 };
 
 // n tab characters.
