@@ -195,13 +195,13 @@ void WriteSampleValue(const FieldForm& form, const std::string& owner, const Fie
     std::string count = owner + field.related_count.str();
     out << "\t\t" << m << " = (char *)malloc(" << count << "*(" << stem << "_MAX_UNIT_LEN+1)+1);\r\n";
     if (!IsVariableLength(field))
-        out << "\t\tfor(i = 0; i < " << count << "; i++){\r\n"
+        out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+i*" << stem << "_MAX_UNIT_LEN" << ", \"a\");\r\n";
     else if (field.variant == VARIANT_BINARY_ZERO)
-        out << "\t\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n"
+        out << "\t\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+len" << ", \"a\");\r\n" << "\t\t\tlen += strlen(\"a\")+1;\r\n";
     else
-        out << "\t\tfor(i = 0; i < " << count << "; i++){\r\n"
+        out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+i*" << owner << field.related_len << ", \"a\");\r\n";
     out << "\t\t}\r\n";
 }

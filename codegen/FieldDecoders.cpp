@@ -144,7 +144,7 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     if (!variable)
     {
         WriteRoomCheck(form, 1, "(int)" + count + "*" + unitLen);
-        out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         out << "\t\tmemcpy(" << member << "+i*(" << unitLen << ")" << ", " << Bytes(form, true) << ", " << unitLen
             << ");\r\n";
         out << "\t\tcur_bits += " << unitLen << "*8;\r\n" << "\t}\r\n";
@@ -152,7 +152,7 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     }
     if (terminated)
     {
-        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         WriteTerminatorSearch(form, 2, unitLen + "+1");
         out << "\t\ttext_len = " << FoundLength(form) << ";\r\n";
         out << "\t\tmemcpy(" << member << "+len, " << CharBytes(form) << ", text_len+1);\r\n";
@@ -165,7 +165,7 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
         WriteFailWhen(form, 1, AboveMaximum(length, unitLen));
     WriteRoomCheck(form, 1, "(int)" + count + "*(int)" + length + (zero ? "+1" : ""));
-    out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+    out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
     out << "\t\tmemcpy(" << member << "+i*" << length << ", " << Bytes(form, form.IsHeader()) << ", " << length
         << ");\r\n";
     out << "\t\tcur_bits += " << length << "*8;\r\n" << "\t}\r\n";

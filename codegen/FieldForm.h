@@ -53,6 +53,11 @@ std::string AboveMaximum(std::string_view value, std::string_view maximum);
 // unsigned type all of whose values fit needs no check: compilers warn that
 // such a check never fails.
 bool CanExceed(std::string_view datatype, long long maximum);
+// The element count of a string array as a loop bound against the int
+// index: cast to int where its type is not promoted to int, so that the
+// comparison is of one signedness (the count is checked against its maximum
+// before any loop runs).
+std::string LoopCount(const FieldForm& form, const FieldRecord& field);
 // The first header field with the role, or null.
 const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role);
 // A "char *" field of unit "byte": the kind the generated code allocates for

@@ -49,7 +49,7 @@ void WriteStringArrayPrint(const FieldForm& form, const std::string& label, cons
     if (!IsVariableLength(field))
     {
         // A fixed element that fills its length has no terminator of its own.
-        out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         out << "\t\tprintf(\"DDD:" << label << "[%d] is %.*s\\n\", i, " << unitLen << ", " << member << "+i*"
             << unitLen << ");\r\n";
         out << "\t}\r\n";
@@ -57,7 +57,7 @@ void WriteStringArrayPrint(const FieldForm& form, const std::string& label, cons
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         out << "\t\tprintf(\"DDD:" << label << "[%d] is %s\\n\", i, " << member << "+len);\r\n";
         out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
         out << "\t}\r\n";
@@ -66,7 +66,7 @@ void WriteStringArrayPrint(const FieldForm& form, const std::string& label, cons
     // Related-length elements carry no terminator: each is copied into temp,
     // at most as much as temp holds with its terminator.
     std::string length = form.Member(field.related_len);
-    out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+    out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
     out << "\t\tmemset(temp, 0, sizeof(temp));\r\n";
     out << "\t\tlen = " << length << ";\r\n";
     out << "\t\tif(len > (int)sizeof(temp)-1)\r\n" << "\t\t\tlen = sizeof(temp)-1;\r\n";

@@ -82,7 +82,7 @@ void WriteOffsetStep(const FieldForm& form, const FieldRecord& field)
         if (!IsVariableLength(field))
             out << "\tbit_offset += " << stem << "_MAX_UNIT_LEN" << "*" << count << "*8;\r\n";
         else if (field.variant == VARIANT_BINARY_ZERO)
-            out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n"
+            out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
                 << "\t\tbit_offset += strlen(" << member << "+len)*8+1*8;\r\n"
                 << "\t\tlen += strlen(" << member << "+len)+1;\r\n" << "\t}\r\n";
         else

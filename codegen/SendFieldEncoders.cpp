@@ -182,7 +182,7 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bo
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         WriteCheck(2, "strlen(" + member + "+len) > " + unitLen, heapBuffer);
         out << "\t\tstrcpy((char *)&buf[cur_bits/8], " << member << "+len);\r\n";
         out << "\t\tcur_bits += strlen(" << member << "+len)*8+1*8;\r\n";

@@ -19,6 +19,11 @@
 TEST(SourceCompile, EverySampleDesignCompilesWithoutWarnings)
 {
     std::vector<NamedDesign> designs = SampleDesigns();
+    // The fuzzed and benchmarked designs: every field kind with counts and
+    // lengths of every integer type.
+    designs.push_back({"rich-tcp", RichDesign("RichTcp", PROTOCOL_TCP)});
+    designs.push_back({"rich-udp", RichDesign("RichUdp", PROTOCOL_UDP)});
+    designs.push_back({"typical", TypicalDesign()});
     std::vector<std::unique_ptr<CompileHarness>> builds;
     std::vector<std::function<ToolResult()>> jobs;
     std::vector<std::string> labels;
