@@ -238,9 +238,9 @@ private:
             out << "\t\tresult = wendrel_socket_recv_all(trans->socket, pk->pk_body, " << length << "-cur_bits/8"
                 << ", &len, timeout);\r\n";
             out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n";
+            // Bytes copied beyond those received stay unread: buf_len bounds the decoders.
             if (offset > 0)
-                out << "\t\tmemcpy(buf+cur_bits/8, pk->pk_body, " << length << "-cur_bits/8 < " << offset << " ? "
-                    << length << "-cur_bits/8 : " << offset << ");\r\n";
+                out << "\t\tmemcpy(buf+cur_bits/8, pk->pk_body, " << offset << ");\r\n";
             out << "\t}\r\n";
             m_bodyInPlace = true;
         }

@@ -9,21 +9,48 @@
  * and bit bytes, a symbol with its terminator and a note. */
 #define HAND_MAX_MESSAGE (10 + 15 + TYPICAL_ORDER_SYMBOL_MAX_LEN + 1 + 1 + TYPICAL_ORDER_NOTE_MAX_LEN)
 
-static unsigned char *put_big(unsigned char *at, wendrel_uint64_t value, int bytes)
+/* Big-endian stores and loads through the system's byte swaps, the fastest
+ * way a careful hand would write them. */
+static unsigned char *put16(unsigned char *at, unsigned short value)
 {
-    int i;
-    for (i = bytes - 1; i >= 0; i--)
-        *at++ = (unsigned char)(value >> (8 * i));
-    return at;
+    value = htons(value);
+    memcpy(at, &value, 2);
+    return at + 2;
 }
 
-static wendrel_uint64_t get_big(const unsigned char *at, int bytes)
+static unsigned char *put32(unsigned char *at, unsigned int value)
 {
-    wendrel_uint64_t value = 0;
-    int i;
-    for (i = 0; i < bytes; i++)
-        value = value << 8 | at[i];
-    return value;
+    value = htonl(value);
+    memcpy(at, &value, 4);
+    return at + 4;
+}
+
+static unsigned char *put64(unsigned char *at, wendrel_uint64_t value)
+{
+    value = htonll(value);
+    memcpy(at, &value, 8);
+    return at + 8;
+}
+
+static unsigned short get16(const unsigned char *at)
+{
+    unsigned short value;
+    memcpy(&value, at, 2);
+    return ntohs(value);
+}
+
+static unsigned int get32(const unsigned char *at)
+{
+    unsigned int value;
+    memcpy(&value, at, 4);
+    return ntohl(value);
+}
+
+static wendrel_uint64_t get64(const unsigned char *at)
+{
+    wendrel_uint64_t value;
+    memcpy(&value, at, 8);
+    return ntohll(value);
 }
 
 int hand_order_send(Typical_trans *trans, const Typical_Order *pk, int timeout)
@@ -34,19 +61,19 @@ int hand_order_send(Typical_trans *trans, const Typical_Order *pk, int timeout)
     int sent = 0;
     if (symbol > TYPICAL_ORDER_SYMBOL_MAX_LEN || pk->nlen > TYPICAL_ORDER_NOTE_MAX_LEN)
         return -1;
-    at = put_big(at, TYPICAL_ORDER, 2);
+    at = put16(at, TYPICAL_ORDER);
     at += 4; /* the total length, known at the end */
-    at = put_big(at, pk->head.seq, 4);
-    at = put_big(at, pk->id, 4);
-    at = put_big(at, (wendrel_uint64_t)pk->price, 8);
-    at = put_big(at, pk->qty, 2);
+    at = put32(at, pk->head.seq);
+    at = put32(at, pk->id);
+    at = put64(at, (wendrel_uint64_t)pk->price);
+    at = put16(at, pk->qty);
     *at++ = (unsigned char)((pk->side & 7u) << 5 | (pk->kind & 31u));
     memcpy(at, pk->symbol, symbol + 1);
     at += symbol + 1;
     *at++ = pk->nlen;
     memcpy(at, pk->note, pk->nlen);
     at += pk->nlen;
-    put_big(buf + 2, (wendrel_uint64_t)(at - buf), 4);
+    put32(buf + 2, (unsigned int)(at - buf));
     return wendrel_socket_send_all(trans->socket, buf, (int)(at - buf), &sent, timeout * WENDREL_USEC_PER_SEC);
 }
 
@@ -67,8 +94,8 @@ int hand_read_packet(Typical_trans *trans, Typical_upacket *upk, int timeout)
     result = wendrel_socket_recv_all(trans->socket, buf, 6, &received, timeout);
     if (result != 0)
         return result;
-    type = (unsigned)get_big(buf, 2);
-    total = get_big(buf + 2, 4);
+    type = get16(buf);
+    total = get32(buf + 2);
     if (total < 10 || total > sizeof(buf))
         return -1;
     result = wendrel_socket_recv_all(trans->socket, buf + 6, (int)total - 6, &received, timeout);
@@ -80,10 +107,10 @@ int hand_read_packet(Typical_trans *trans, Typical_upacket *upk, int timeout)
     upk->type = (unsigned short)type;
     pk->head.type = (unsigned short)type;
     pk->head.tl = (unsigned)total;
-    pk->head.seq = (unsigned)get_big(buf + 6, 4);
-    pk->id = (unsigned)get_big(at, 4);
-    pk->price = (wendrel_int64_t)get_big(at + 4, 8);
-    pk->qty = (unsigned short)get_big(at + 12, 2);
+    pk->head.seq = get32(buf + 6);
+    pk->id = get32(at);
+    pk->price = (wendrel_int64_t)get64(at + 4);
+    pk->qty = get16(at + 12);
     pk->side = at[14] >> 5;
     pk->kind = at[14] & 31;
     at += 15;
