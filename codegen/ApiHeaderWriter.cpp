@@ -96,6 +96,9 @@ void WriteHeaderPrologue(const ProjectRecord& project)
     if (project.target_platform != PLATFORM_WINDOWS)
         out << "#ifndef WINAPI\r\n" << "#define WINAPI \r\n" << "#endif\r\n" << "#ifndef _declspec\r\n"
             << "#define _declspec(dllexport) \r\n" << "#endif\r\n";
+    else  // compilers other than the one that knows _declspec spell it __declspec
+        out << "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)\r\n"
+            << "#define _declspec(x) __declspec(x)\r\n" << "#endif\r\n";
     out << "\r\n";
     out << "#include <assert.h>\r\n" << "#include <errno.h>\r\n" << "\r\n";
     out << "#include \"wendrel_type.h\"\r\n" << "\r\n";

@@ -17,13 +17,17 @@ bool IsTcp(const ProjectRecord& project) { return project.protocol_based == PROT
 void WriteIncludes(const ProjectRecord& project)
 {
     TextBuffer& out = g_DemoBuffer;
-    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n";
+    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "#include <string.h>\r\n";
     out << (IsWindows(project) ? "#include <process.h>\r\n" : "#include <pthread.h>\r\n");
-    // close() of a connection the server gives up on.
+    // The system's socket names (accept, sockaddr_in, close) come from the
+    // system's headers: the support library need give only its own names.
     if (!IsWindows(project))
-        out << "#include <unistd.h>\r\n";
+        out << "#ifdef _WIN32\r\n" << "#include <ws2tcpip.h>\r\n" << "#else\r\n" << "#include <unistd.h>\r\n"
+            << "#include <sys/socket.h>\r\n" << "#include <netinet/in.h>\r\n" << "#endif\r\n";
     out << "\r\n" << "#include \"" << project.name << "_api.h\"\r\n" << "\r\n";
     out << "#include \"wendrel_socket.h\"\r\n" << "#include \"wendrel_util.h\"\r\n" << "\r\n";
+    if (!IsWindows(project))
+        out << "#ifndef INVALID_SOCKET\r\n" << "#define INVALID_SOCKET (-1)\r\n" << "#endif\r\n" << "\r\n";
 }
 
 // Releases the string arrays that a received packet owns.
@@ -78,7 +82,9 @@ void WriteServerThread(const ProjectRecord& project)
     // After a message that cannot be framed the stream is out of step: every
     // later read would fail the same way, so the connection is closed.
     out << "\t\t\tif(result == " << FramingErrorName(project) << "){\r\n"
-        << (IsWindows(project) ? "\t\t\t\tclosesocket(conn.socket);\r\n" : "\t\t\t\tclose(conn.socket);\r\n")
+        << (IsWindows(project) ? "\t\t\t\tclosesocket(conn.socket);\r\n"
+                               : "#ifdef _WIN32\r\n\t\t\t\tclosesocket(conn.socket);\r\n#else\r\n"
+                                 "\t\t\t\tclose(conn.socket);\r\n#endif\r\n")
         << "\t\t\t\treturn 0;\r\n" << "\t\t\t}\r\n";
     out << "\t\t\tcontinue;\r\n" << "\t\t}\r\n" << "\r\n";
 

@@ -62,7 +62,9 @@ TEST(ApiHeaderWriter, PrologueMakesTheWindowsWordsEmptyOnUnixOnly)
     ProjectRecord windows_project = Project("Msg", {}, {}, PLATFORM_WINDOWS);
     std::string windows_header = GenerateHeaderText(windows_project);
     EXPECT_EQ(windows_header.rfind("#ifndef MSG_API_H\r\n#define MSG_API_H\r\n\r\n#ifdef _WIN32\r\n"
-                                   "#include <winsock2.h>\r\n#endif\r\n\r\n\r\n#include <assert.h>\r\n",
+                                   "#include <winsock2.h>\r\n#endif\r\n\r\n"
+                                   "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)\r\n"
+                                   "#define _declspec(x) __declspec(x)\r\n#endif\r\n\r\n#include <assert.h>\r\n",
                                    0),
               0u);
     EXPECT_FALSE(Holds(windows_header, "#define WINAPI"));

@@ -57,7 +57,7 @@ TEST(SourceOpening, IncludesAndPrototypes)
 {
     SourceTexts texts = Generate(Project("Chat", {}, {Packet("Login", "0x00000001", {})}));
     EXPECT_EQ(texts.source.substr(0, texts.source.find("int WINAPI")),
-              "#include <stdio.h>\r\n#include <stdlib.h>\r\n\r\n#include \"wendrel_socket.h\"\r\n"
+              "#include <stdio.h>\r\n#include <stdlib.h>\r\n#include <string.h>\r\n\r\n#include \"wendrel_socket.h\"\r\n"
               "#include \"wendrel_util.h\"\r\n\r\n#include \"Chat_api.h\"\r\n\r\n"
               "static int read_packet(Chat_trans *trans, Chat_packet *pk, int timeout, int *body_len);\r\n\r\n"
               "static int parse_Login(Chat_trans *trans, Chat_packet *hpk, Chat_Login *pk, int body_len);\r\n\r\n");
@@ -448,7 +448,8 @@ TEST(DemoProgramWriter, TargetsAndTransports)
     EXPECT_NE(tcp.demo.find("\r\n\twhile(1){\r\n\t}\r\n}\r\n"), std::string::npos) << "empty send loop";
     // A message that cannot be framed closes the connection: the stream is out of step.
     EXPECT_NE(tcp.demo.find("\t\t\tprintf(\"read_packet stat is %d!\\n\", result);\r\n"
-                            "\t\t\tif(result == T_FRAMING_ERROR){\r\n\t\t\t\tclose(conn.socket);\r\n"
+                            "\t\t\tif(result == T_FRAMING_ERROR){\r\n#ifdef _WIN32\r\n\t\t\t\tclosesocket(conn.socket);\r\n"
+                            "#else\r\n\t\t\t\tclose(conn.socket);\r\n#endif\r\n"
                             "\t\t\t\treturn 0;\r\n\t\t\t}\r\n\t\t\tcontinue;\r\n"),
               std::string::npos)
         << tcp.demo;
