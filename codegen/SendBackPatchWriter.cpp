@@ -175,6 +175,16 @@ void WriteBackPatchSections(const ProjectRecord& project, const PacketRecord& pa
     }
 }
 
+bool IsBackPatchedInteger(const ProjectRecord& project, const PacketRecord& packet, const FieldRecord& field)
+{
+    if (ClassifyField(field) != KIND_INTEGER)
+        return false;
+    for (const Section& section : Sections(project, packet))
+        if (Target(project, section) == &field)
+            return true;
+    return false;
+}
+
 void NoteBackPatchLocals(const ProjectRecord& project, const PacketRecord& packet, SendLocals& locals)
 {
     for (const Section& section : Sections(project, packet))

@@ -11,5 +11,8 @@
 // significant byte first. A section with nothing to write is its comment
 // alone. Each section is followed by a blank line, written or not.
 void WriteBackPatchSections(const ProjectRecord& project, const PacketRecord& packet);
+// Whether a section writes the whole value of this header integer field, so
+// that packing need not write it first.
+bool IsBackPatchedInteger(const ProjectRecord& project, const PacketRecord& packet, const FieldRecord& field);
 // Notes the locals those sections use.
 void NoteBackPatchLocals(const ProjectRecord& project, const PacketRecord& packet, SendLocals& locals);

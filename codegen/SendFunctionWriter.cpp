@@ -48,7 +48,8 @@ SendFrame PlanSendFunction(const ProjectRecord& project, const PacketRecord& pac
         for (const FieldRecord& field : *fields)
         {
             NoteEncoderLocals(project, field, frame.locals);
-            frame.readsPacket = frame.readsPacket || EncoderReadsMember(field);
+            bool patched = fields == &project.head && IsBackPatchedInteger(project, packet, field);
+            frame.readsPacket = frame.readsPacket || (EncoderReadsMember(field) && !patched);
         }
     NoteBackPatchLocals(project, packet, frame.locals);
     return frame;
@@ -62,12 +63,19 @@ void WriteStringArrayAssert(const FieldForm& form, const FieldRecord& field)
 
 // The fields of one list, bit runs packed whole; remainder is where the
 // cursor stands in its byte, and is where it stands after them on return.
-void WriteFieldEncoders(const ProjectRecord& project, const FieldForm& form, const std::vector<FieldRecord>& fields,
-                        const SendFrame& frame, int& remainder)
+void WriteFieldEncoders(const ProjectRecord& project, const PacketRecord& packet, const FieldForm& form,
+                        const std::vector<FieldRecord>& fields, const SendFrame& frame, int& remainder)
 {
     for (std::size_t i = 0; i < fields.size();)
     {
         const FieldRecord& field = fields[i];
+        // A role field's bytes are written once, with the value computed below.
+        if (form.IsHeader() && IsBackPatchedInteger(project, packet, field))
+        {
+            g_SourceBuffer << "\tcur_bits += " << FieldSize(field) << "*8;\t//written below\r\n" << "\r\n" << "\r\n";
+            ++i;
+            continue;
+        }
         switch (ClassifyField(field))
         {
         case KIND_CHAR_ARRAY:
@@ -162,13 +170,13 @@ void WriteSendFunction(const ProjectRecord& project, const PacketRecord& packet)
 
     int remainder = 0;
     out << "\t//handle protocol head\r\n";
-    WriteFieldEncoders(project, headForm, project.head, frame, remainder);
+    WriteFieldEncoders(project, packet, headForm, project.head, frame, remainder);
     out << "\r\n";
     if (frame.locals.headerLen)
         out << "\theader_len = cur_bits/8;\r\n" << "\r\n";
 
     out << "\t//handle protocol packet\r\n";
-    WriteFieldEncoders(project, packetForm, packet.fields, frame, remainder);
+    WriteFieldEncoders(project, packet, packetForm, packet.fields, frame, remainder);
     out << "\r\n" << "\r\n";
     if (frame.locals.bodyLen)
         out << "\tbody_len = cur_bits/8-header_len;\r\n" << "\r\n";

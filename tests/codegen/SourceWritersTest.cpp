@@ -110,6 +110,13 @@ TEST(SendFunctionWriter, BackPatchSectionsWalkToTheirField)
                         "\t//send data\r\n"),
               std::string::npos)
         << send;
+    // Integer role fields are written once, by their sections; a bit role
+    // field is packed with its run and then set.
+    EXPECT_NE(send.find("\t//handle protocol head\r\n\tcur_bits += 2*8;\t//written below\r\n\r\n\r\n"
+                        "\tcur_bits += 1*8;\t//written below\r\n\r\n\r\n\tbuf[cur_bits/8] = (char)(((unsigned int)pk->head.tl"),
+              std::string::npos)
+        << send;
+    EXPECT_EQ(send.find("pk->head.pt"), std::string::npos);
 }
 
 // Role fields of 3, 5, 6 and 7 bytes get their value, most significant byte
