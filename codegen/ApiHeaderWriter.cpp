@@ -90,9 +90,16 @@ void WriteHeaderPrologue(const ProjectRecord& project)
     TextBuffer& out = g_HeaderBuffer;
     std::string P = UpperName(project.name);
     out << "#ifndef " << P << "_API_H\r\n" << "#define " << P << "_API_H\r\n" << "\r\n";
+    // The system's headers come first: a Unix target's empty words then stand
+    // only where the system has not defined them, also when built for Windows.
+    out << "#ifdef _WIN32\r\n" << "#include <winsock2.h>\r\n" << "#endif\r\n" << "\r\n";
     if (project.target_platform != PLATFORM_WINDOWS)
-        out << "#define WINAPI \r\n" << "#define _declspec(dllexport) \r\n";
-    out << "\r\n" << "#ifdef _WIN32\r\n" << "#include <winsock2.h>\r\n" << "#endif\r\n" << "\r\n";
+        out << "#ifndef WINAPI\r\n" << "#define WINAPI \r\n" << "#endif\r\n" << "#ifndef _declspec\r\n"
+            << "#define _declspec(dllexport) \r\n" << "#endif\r\n";
+    else  // compilers other than the one that knows _declspec spell it __declspec
+        out << "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)\r\n"
+            << "#define _declspec(x) __declspec(x)\r\n" << "#endif\r\n";
+    out << "\r\n";
     out << "#include <assert.h>\r\n" << "#include <errno.h>\r\n" << "\r\n";
     out << "#include \"wendrel_type.h\"\r\n" << "\r\n";
     out << "#ifdef __cplusplus\r\n" << "extern \"C\"{\r\n" << "#endif\r\n" << "\r\n" << "\r\n";
@@ -212,6 +219,7 @@ void WriteApiPrototypes(const ProjectRecord& project)
 {
     TextBuffer& out = g_HeaderBuffer;
     const auto& name = project.name;
+    std::string P = UpperName(project.name);
     out << "//timeout:waitting seconds when sending or reading message\r\n";
     out << "//message type field and message length field will be set auto by the interface,"
            "others fields should be set by api user\r\n";
@@ -219,6 +227,13 @@ void WriteApiPrototypes(const ProjectRecord& project)
         out << "_declspec(dllexport) int WINAPI " << name << "_" << packet.name << "_send(" << name
             << "_trans *trans, " << name << "_" << packet.name << " *pk" << ", int timeout);\r\n";
     out << "\r\n";
+    out << "//" << name << "_read_packet returns 0, a transport failure, ENOMEM, or -1 for a message refused\r\n"
+        << "//whole (a failed check, an unknown TLV tag): the next message can be read. Over TCP it returns\r\n"
+        << "//" << FramingErrorName(project) << " when a message cannot be framed (a length beyond " << P
+        << "_MAX_PK_SIZE or below\r\n"
+        << "//the header, a check failing before the message's end is known): the stream is out of step and\r\n"
+        << "//the connection must be closed.\r\n"
+        << "#define " << FramingErrorName(project) << " (-2)\r\n";
     out << "_declspec(dllexport) int WINAPI " << name << "_read_packet(" << name << "_trans *trans, " << name
         << "_upacket *pk, int timeout);\r\n";
     out << "\r\n";

@@ -7,6 +7,7 @@
 #include "SizeAnalysis.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,10 +17,17 @@ bool IsTcp(const ProjectRecord& project) { return project.protocol_based == PROT
 void WriteIncludes(const ProjectRecord& project)
 {
     TextBuffer& out = g_DemoBuffer;
-    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n";
+    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "#include <string.h>\r\n";
     out << (IsWindows(project) ? "#include <process.h>\r\n" : "#include <pthread.h>\r\n");
+    // The system's socket names (accept, sockaddr_in, close) come from the
+    // system's headers: the support library need give only its own names.
+    if (!IsWindows(project))
+        out << "#ifdef _WIN32\r\n" << "#include <ws2tcpip.h>\r\n" << "#else\r\n" << "#include <unistd.h>\r\n"
+            << "#include <sys/socket.h>\r\n" << "#include <netinet/in.h>\r\n" << "#endif\r\n";
     out << "\r\n" << "#include \"" << project.name << "_api.h\"\r\n" << "\r\n";
     out << "#include \"wendrel_socket.h\"\r\n" << "#include \"wendrel_util.h\"\r\n" << "\r\n";
+    if (!IsWindows(project))
+        out << "#ifndef INVALID_SOCKET\r\n" << "#define INVALID_SOCKET (-1)\r\n" << "#endif\r\n" << "\r\n";
 }
 
 // Releases the string arrays that a received packet owns.
@@ -40,11 +48,15 @@ void WriteServerThread(const ProjectRecord& project)
     const auto& name = project.name;
     out << (IsWindows(project) ? "unsigned int __stdcall server_thread_func( void * param )\r\n"
                                : "void* server_thread_func( void * param )\r\n");
-    out << "{\r\n" << "\tint result = 0;\r\n" << "\tint i = 0;\r\n" << "\r\n";
+    out << "{\r\n" << "\tint result = 0;\r\n" << "\r\n";
+    // accept() takes an int on Windows and a socklen_t elsewhere.
     if (IsTcp(project))
         out << "\twendrel_socket_t tcp_socket;\r\n" << "\twendrel_socket_t coming_socket;\r\n" << "\r\n"
-            << "\tstruct sockaddr_in\taddr;\r\n" << "\tint\t\tsize = sizeof(addr);\r\n" << "\r\n";
+            << "\tstruct sockaddr_in\taddr;\r\n"
+            << (IsWindows(project) ? "\tint\t\tsize = sizeof(addr);\r\n" : "\tsocklen_t\tsize = sizeof(addr);\r\n")
+            << "\r\n";
     out << "\t" << name << "_trans conn;\r\n" << "\t" << name << "_upacket upk;\r\n" << "\r\n";
+    out << "\t(void)param;\r\n" << "\r\n";
 
     if (IsTcp(project))
     {
@@ -67,8 +79,13 @@ void WriteServerThread(const ProjectRecord& project)
     out << "\r\n" << "\twhile(1){\r\n" << "\t\tmemset(&upk, 0, sizeof(" << name << "_upacket));\r\n" << "\r\n"
         << "\t\tresult = " << name << "_read_packet(&conn, &upk, 30);\r\n" << "\t\tif(result != 0){\r\n"
         << "\t\t\tprintf(\"read_packet stat is %d!\\n\", result);\r\n";
-    // A closed connection stays closed: the server ends instead of spinning.
-    out << "\t\t\tif(result == WENDREL_ERR_CLOSED)\r\n" << "\t\t\t\tbreak;\r\n";
+    // After a message that cannot be framed the stream is out of step: every
+    // later read would fail the same way, so the connection is closed.
+    out << "\t\t\tif(result == " << FramingErrorName(project) << "){\r\n"
+        << (IsWindows(project) ? "\t\t\t\tclosesocket(conn.socket);\r\n"
+                               : "#ifdef _WIN32\r\n\t\t\t\tclosesocket(conn.socket);\r\n#else\r\n"
+                                 "\t\t\t\tclose(conn.socket);\r\n#endif\r\n")
+        << "\t\t\t\treturn 0;\r\n" << "\t\t\t}\r\n";
     out << "\t\t\tcontinue;\r\n" << "\t\t}\r\n" << "\r\n";
 
     const FieldRecord* typeField = FindRoleField(project.head, FIELD_PACKET_TYPE);
@@ -105,8 +122,21 @@ void WriteMainStart(const ProjectRecord& project)
 {
     TextBuffer& out = g_DemoBuffer;
     const auto& name = project.name;
-    out << "int main(int argc, char ** argv)\r\n" << "{\r\n" << "\tint\t\tresult = 0;\r\n" << "\tint\t\ti = 0;\r\n"
-        << "\tint\t\tlen = 0;\r\n";
+    // i and len serve the sample string arrays only.
+    bool index = false, offset = false;
+    for (const PacketRecord& packet : project.packets)
+        for (const std::vector<FieldRecord>* fields : {&project.head, &packet.fields})
+            for (const FieldRecord& field : *fields)
+                if (field.unit != UNIT_TLV && field.datatype == kCharPointerType)
+                {
+                    index = true;
+                    offset = offset || (IsVariableLength(field) && field.variant == VARIANT_BINARY_ZERO);
+                }
+    out << "int main(int argc, char ** argv)\r\n" << "{\r\n" << "\tint\t\tresult = 0;\r\n";
+    if (index)
+        out << "\tint\t\ti = 0;\r\n";
+    if (offset)
+        out << "\tint\t\tlen = 0;\r\n";
     if (IsWindows(project))
         out << "\tunsigned int tid;\r\n" << "\tWORD wVersionRequested;\r\n" << "\tWSADATA wsaData;\r\n"
             << "\tint err;\r\n";
@@ -115,10 +145,12 @@ void WriteMainStart(const ProjectRecord& project)
     out << "\r\n" << "\t" << name << "_trans conn;\r\n" << "\r\n";
     for (const PacketRecord& packet : project.packets)
         out << "\t" << name << "_" << packet.name << " " << packet.name << ";\r\n";
-    out << "\r\n";
+    out << "\r\n" << "\t(void)argc;\r\n" << "\t(void)argv;\r\n" << "\r\n";
 
     if (IsWindows(project))
-        out << "\twVersionRequested = MAKEWORD (2, 2);\r\n" << "\terr = WSAStartup (wVersionRequested, &wsaData);\r\n";
+        out << "\twVersionRequested = MAKEWORD (2, 2);\r\n" << "\terr = WSAStartup (wVersionRequested, &wsaData);\r\n"
+            << "\tif(err != 0){\r\n" << "\t\tprintf(\"WSAStartup error is %d\\n\", err);\r\n" << "\t\treturn 1;\r\n"
+            << "\t}\r\n";
     out << "\r\n" << "\tmemset(&conn,0,sizeof(conn));\r\n" << "\r\n";
     out << (IsWindows(project) ? "\t_beginthreadex(NULL, 0, server_thread_func, NULL, 0, &tid);\r\n"
                                : "\tpthread_create(&tid, NULL, server_thread_func, NULL);\r\n");
@@ -169,13 +201,13 @@ void WriteSampleValue(const FieldForm& form, const std::string& owner, const Fie
     std::string count = owner + field.related_count.str();
     out << "\t\t" << m << " = (char *)malloc(" << count << "*(" << stem << "_MAX_UNIT_LEN+1)+1);\r\n";
     if (!IsVariableLength(field))
-        out << "\t\tfor(i = 0; i < " << count << "; i++){\r\n"
+        out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+i*" << stem << "_MAX_UNIT_LEN" << ", \"a\");\r\n";
     else if (field.variant == VARIANT_BINARY_ZERO)
-        out << "\t\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n"
+        out << "\t\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+len" << ", \"a\");\r\n" << "\t\t\tlen += strlen(\"a\")+1;\r\n";
     else
-        out << "\t\tfor(i = 0; i < " << count << "; i++){\r\n"
+        out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+i*" << owner << field.related_len << ", \"a\");\r\n";
     out << "\t\t}\r\n";
 }

@@ -3,6 +3,8 @@
 #include "ApiGenerator.h"
 #include "FieldForm.h"
 #include "GeneratedNames.h"
+#include "PackedBits.h"
+#include "SizeAnalysis.h"
 #include "ProtocolCodes.h"
 
 #include <string>
@@ -21,6 +23,24 @@ void WriteRelease(const std::vector<FieldRecord>& fields, const std::string& pat
             if (reset)
                 out << Tabs(depth) << path << field.name << " = NULL;\r\n";
         }
+}
+
+// The body is received into place and read only as far as it arrived, so
+// the packet needs no clearing; its header does when a member may stay
+// unset: a TLV element that is absent, a field after the header's TLV
+// fields, an integer of a size that carries no value, a string array's
+// pointer that a failed receive releases.
+bool HeaderNeedsClearing(const ProjectRecord& project)
+{
+    for (const FieldRecord& field : project.head)
+    {
+        int n = FieldSize(field);
+        FieldKind kind = ClassifyField(field);
+        if (kind == KIND_TLV || kind == KIND_STRING_ARRAY ||
+            (kind == KIND_INTEGER && !IsWireIntegerSize(n) && !IsOddIntegerWidth(n)))
+            return true;
+    }
+    return false;
 }
 
 bool HasStringArray(const std::vector<FieldRecord>& fields)
@@ -61,7 +81,8 @@ void WriteReadPacketDispatcher(const ProjectRecord& project)
     bool headerArrays = HasStringArray(project.head);
     out << "int WINAPI " << name << "_read_packet(" << name << "_trans *trans, " << name
         << "_upacket *upk, int timeout)\r\n" << "{\r\n" << "\tint result = 0;\r\n"
-        << "\tint body_len = 0;\r\n\t" << name << "_packet pk;\r\n" << "\r\n" << "\tmemset(&pk, 0, sizeof(pk));\r\n"
+        << "\tint body_len = 0;\r\n\t" << name << "_packet pk;\r\n" << "\r\n"
+        << (HeaderNeedsClearing(project) ? "\tmemset(&pk.pk_head, 0, sizeof(pk.pk_head));\r\n" : "")
         << "\r\n" << "\tresult = read_packet(trans, &pk, timeout, &body_len);\r\n";
     if (headerArrays)
     {
@@ -75,7 +96,18 @@ void WriteReadPacketDispatcher(const ProjectRecord& project)
     }
 
     const FieldRecord* typeField = FindRoleField(project.head, FIELD_PACKET_TYPE);
-    if (project.has_packet_type && typeField)
+    bool switched = project.has_packet_type && typeField;
+    // A packet no message is taken for (one without a type value) keeps its
+    // parse function; it is named here so that it counts as used.
+    bool anyCase = false;
+    for (const PacketRecord& packet : project.packets)
+        if (switched && packet.ptype.empty())
+            out << "\t(void)parse_" << packet.name << ";\r\n";
+        else
+            anyCase = true;
+    if (!anyCase)
+        out << "\t(void)upk;\r\n";
+    if (switched)
     {
         std::string type = typeField->name.str();
         out << "\tswitch(pk.pk_head." << type << "){\r\n";

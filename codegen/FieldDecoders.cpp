@@ -1,6 +1,7 @@
 #include "FieldDecoders.h"
 
 #include "ApiGenerator.h"
+#include "PackedBits.h"
 #include "ProtocolCodes.h"
 #include "SizeAnalysis.h"
 
@@ -21,25 +22,38 @@ std::string CharBytes(const FieldForm& form)
     return form.IsHeader() ? "(char *)&buf[cur_bits/8]" : "(char *)&(hpk->pk_body[cur_bits/8])";
 }
 
+const char* Source(const FieldForm& form) { return form.IsHeader() ? "buf" : "hpk->pk_body"; }
+
 // Fails when fewer than count bytes are left at the cursor.
 void WriteRoomCheck(const FieldForm& form, int depth, const std::string& count)
 {
+    if (form.RoomKnown())
+        return;
     g_SourceBuffer << Tabs(depth) << "if(cur_bits/8+" << count << " > " << Limit(form) << ")\r\n"
-                   << Tabs(depth + 1) << "return -1;\r\n";
+                   << Tabs(depth + 1) << "return " << form.Failure() << ";\r\n";
 }
 
-void WriteFailWhen(int depth, const std::string& condition)
+void WriteFailWhen(const FieldForm& form, int depth, const std::string& condition)
 {
-    g_SourceBuffer << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return -1;\r\n";
+    g_SourceBuffer << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return " << form.Failure()
+                   << ";\r\n";
 }
 
-// Fails unless a terminating zero lies within the next at-most bytes and
-// within the bytes left, so that the string copy after it stays in bounds.
-void WriteTerminatorCheck(const FieldForm& form, int depth, const std::string& atMost)
+// Finds the terminating zero within the next at-most bytes and within the
+// bytes left, into the local text_end, and fails when there is none; the
+// string copy after it stays in bounds and needs no measuring of its own.
+void WriteTerminatorSearch(const FieldForm& form, int depth, const std::string& atMost)
 {
     std::string left = std::string(Limit(form)) + "-cur_bits/8";
-    WriteFailWhen(depth, "memchr(" + Bytes(form, false) + ", 0, " + left + " < " + atMost + " ? " + left + " : " +
-                             atMost + ") == NULL");
+    g_SourceBuffer << Tabs(depth) << "text_end = (const char *)memchr(" << Bytes(form, false) << ", 0, " << left
+                   << " < " << atMost << " ? " << left << " : " << atMost << ");\r\n";
+    WriteFailWhen(form, depth, "text_end == NULL");
+}
+
+// The length of the string just found, terminator excluded.
+std::string FoundLength(const FieldForm& form)
+{
+    return "(int)(text_end-" + CharBytes(form) + ")";
 }
 
 const char* NetworkToHost(int n) { return n == 8 ? "ntohll(" : n == 4 ? "ntohl(" : n == 2 ? "ntohs(" : "("; }
@@ -68,6 +82,8 @@ void WriteIntegerDecoder(const FieldForm& form, const FieldRecord& field)
         out << "\t\tmemcpy(&" << Staging(n) << ", " << Bytes(form, false) << ", " << n << ");\r\n";
         out << "\t\t" << member << " = " << NetworkToHost(n) << Staging(n) << ");\r\n" << "\t}\r\n";
     }
+    else if (IsOddIntegerWidth(n))
+        WriteOddIntegerLoad(1, n, Source(form), member);
     // Any other size was sent as that many zero bytes: they are skipped.
     out << "\tcur_bits += " << n << "*8;\r\n";
 }
@@ -83,22 +99,23 @@ void WriteCharArrayDecoder(const FieldForm& form, const FieldRecord& field)
         out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << maxLen << ");\r\n";
         // A string of the whole length arrives without its terminator.
         out << "\t" << member << "[" << maxLen << "] = 0;\r\n";
-        WriteFailWhen(1, "strlen(" + member + ") > " + maxLen);
+        WriteFailWhen(form, 1, "strlen(" + member + ") > " + maxLen);
         out << "\tcur_bits += " << maxLen << "*8;\r\n";
         return;
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        WriteTerminatorCheck(form, 1, maxLen + "+1");
-        out << "\tstrcpy(" << member << ", " << CharBytes(form) << ");\r\n";
-        WriteFailWhen(1, "strlen(" + member + ") > " + maxLen);
-        out << "\tcur_bits += strlen(" << CharBytes(form) << ")*8+1*8;\r\n";
+        // The search bounds the length by the maximum: no check follows it.
+        WriteTerminatorSearch(form, 1, maxLen + "+1");
+        out << "\ttext_len = " << FoundLength(form) << ";\r\n";
+        out << "\tmemcpy(" << member << ", " << CharBytes(form) << ", text_len+1);\r\n";
+        out << "\tcur_bits += text_len*8+1*8;\r\n";
         return;
     }
     std::string length = form.Member(field.related_len);
     bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteFailWhen(1, AboveMaximum(length, maxLen));
+        WriteFailWhen(form, 1, AboveMaximum(length, maxLen));
     WriteRoomCheck(form, 1, "(int)" + length + (zero ? "+1" : ""));
     out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << length << ");\r\n";
     out << "\t" << member << "[" << length << "] = 0;\r\n";
@@ -118,7 +135,7 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     bool terminated = variable && field.variant == VARIANT_BINARY_ZERO;
 
     if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
-        WriteFailWhen(1, AboveMaximum(count, stem + "_MAX_COUNT"));
+        WriteFailWhen(form, 1, AboveMaximum(count, stem + "_MAX_COUNT"));
     // Variant-0 elements are stored end to end with their terminators.
     out << "\t" << member << " = (char *)malloc(" << count << "*"
         << (terminated ? "(" + unitLen + "+1)" : unitLen) << ");\r\n";
@@ -127,7 +144,7 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     if (!variable)
     {
         WriteRoomCheck(form, 1, "(int)" + count + "*" + unitLen);
-        out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         out << "\t\tmemcpy(" << member << "+i*(" << unitLen << ")" << ", " << Bytes(form, true) << ", " << unitLen
             << ");\r\n";
         out << "\t\tcur_bits += " << unitLen << "*8;\r\n" << "\t}\r\n";
@@ -135,20 +152,20 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     }
     if (terminated)
     {
-        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
-        WriteTerminatorCheck(form, 2, unitLen + "+1");
-        out << "\t\tstrcpy(" << member << "+len, " << CharBytes(form) << ");\r\n";
-        WriteFailWhen(2, "strlen(" + member + "+len) > " + unitLen);
-        out << "\t\tlen += strlen(" << CharBytes(form) << ") +1;\r\n";
-        out << "\t\tcur_bits += strlen(" << CharBytes(form) << ")*8+1*8;\r\n" << "\t}\r\n";
+        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
+        WriteTerminatorSearch(form, 2, unitLen + "+1");
+        out << "\t\ttext_len = " << FoundLength(form) << ";\r\n";
+        out << "\t\tmemcpy(" << member << "+len, " << CharBytes(form) << ", text_len+1);\r\n";
+        out << "\t\tlen += text_len +1;\r\n";
+        out << "\t\tcur_bits += text_len*8+1*8;\r\n" << "\t}\r\n";
         return;
     }
     std::string length = form.Member(field.related_len);
     bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteFailWhen(1, AboveMaximum(length, unitLen));
+        WriteFailWhen(form, 1, AboveMaximum(length, unitLen));
     WriteRoomCheck(form, 1, "(int)" + count + "*(int)" + length + (zero ? "+1" : ""));
-    out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+    out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
     out << "\t\tmemcpy(" << member << "+i*" << length << ", " << Bytes(form, form.IsHeader()) << ", " << length
         << ");\r\n";
     out << "\t\tcur_bits += " << length << "*8;\r\n" << "\t}\r\n";
@@ -177,7 +194,7 @@ void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const Fie
     if (field.datatype == kCharArrayType)
     {
         if (CanExceed(project.length_datatype, FieldSize(field)))
-            WriteFailWhen(3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
+            WriteFailWhen(form, 3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
         WriteRoomCheck(form, 3, "(int)" + member + ".length");
         out << "\t\t\tmemcpy(" << member << ".value.buff, " << Bytes(form, true) << ", " << member
             << ".length);\r\n";
@@ -202,6 +219,36 @@ void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const Fie
 
 }  // namespace
 
+bool SearchesTerminator(const FieldRecord& field)
+{
+    FieldKind kind = ClassifyField(field);
+    return (kind == KIND_CHAR_ARRAY || kind == KIND_STRING_ARRAY) && IsVariableLength(field) &&
+           field.variant == VARIANT_BINARY_ZERO;
+}
+
+bool UsesLoopIndex(const FieldRecord& field) { return ClassifyField(field) == KIND_STRING_ARRAY; }
+
+long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t first, int remainder, std::size_t& next)
+{
+    const FieldRecord& field = fields[first];
+    next = first + 1;
+    switch (ClassifyField(field))
+    {
+    case KIND_INTEGER:
+        return FieldSize(field);
+    case KIND_CHAR_ARRAY:
+        return IsVariableLength(field) ? -1 : FieldSize(field);
+    case KIND_BITS:
+    {
+        next = BitRunEnd(fields, first);
+        long long bits = BitRunBits(fields, first, next);
+        return remainder == 0 && bits % 8 == 0 ? bits / 8 : -1;
+    }
+    default:
+        return -1;
+    }
+}
+
 void WriteByteDecoder(const FieldForm& form, const FieldRecord& field)
 {
     switch (ClassifyField(field))
@@ -218,16 +265,14 @@ void WriteByteDecoder(const FieldForm& form, const FieldRecord& field)
     }
 }
 
-void WriteBitDecoder(const FieldForm& form, const FieldRecord& field)
+void WriteBitRunDecoder(const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
+                        std::size_t end, int remainder)
 {
-    TextBuffer& out = g_SourceBuffer;
-    int n = FieldSize(field);
-    // The last byte of a run may be incomplete and not sent: only the whole
-    // bytes the field reaches must have arrived.
-    WriteFailWhen(1, "(cur_bits+" + std::to_string(n) + ")/8 > " + Limit(form));
-    out << "\t" << form.Member(field.name) << " = wendrel_get_bits(" << (form.IsHeader() ? "buf" : "hpk->pk_body")
-        << ", cur_bits, " << n << ");\r\n";
-    out << "\tcur_bits += " << n << ";\r\n";
+    // The bytes the run reaches must have arrived, up to its last whole one:
+    // an incomplete last byte is not sent, and counts as 0 when it is not there.
+    if (!form.RoomKnown())
+        WriteFailWhen(form, 1, "(cur_bits+" + std::to_string(BitRunBits(fields, first, end)) + ")/8 > " + Limit(form));
+    WriteBitRunLoad(form, fields, first, end, remainder, Source(form), Limit(form), 1);
 }
 
 void WriteTlvLoopBody(const ProjectRecord& project, const FieldForm& form, const std::vector<FieldRecord>& fields,
@@ -238,7 +283,7 @@ void WriteTlvLoopBody(const ProjectRecord& project, const FieldForm& form, const
     if (!IsWireIntegerSize(tagSize))
     {
         // No tag is sent in this width: no element can be read.
-        out << "\t\treturn -1;\r\n" << "\t}\r\n" << "\r\n";
+        out << "\t\treturn " << form.Failure() << ";\r\n" << "\t}\r\n" << "\r\n";
         return;
     }
     WriteRoomCheck(form, 2, std::to_string(tagSize));
@@ -254,6 +299,6 @@ void WriteTlvLoopBody(const ProjectRecord& project, const FieldForm& form, const
     for (std::size_t i = first; i < fields.size(); ++i)
         if (fields[i].unit == UNIT_TLV)
             WriteTlvCase(project, form, fields[i]);
-    out << "\t\tdefault:\r\n" << (form.IsHeader() ? "\t\t\treturn -1;;\r\n" : "\t\t\treturn -1;\r\n") << "\t\t}\r\n"
+    out << "\t\tdefault:\r\n" << "\t\t\treturn " << form.Failure() << (form.IsHeader() ? ";;\r\n" : ";\r\n") << "\t\t}\r\n"
         << "\t}\r\n" << "\r\n";
 }

@@ -39,6 +39,14 @@ bool CanExceed(std::string_view datatype, long long maximum)
     return (1LL << (8 * size)) - 1 > maximum;
 }
 
+std::string LoopCount(const FieldForm& form, const FieldRecord& field)
+{
+    std::string_view datatype = form.DatatypeOf(field.related_count);
+    int size = IntegerTypeSize(datatype);
+    bool promoted = size == 1 || size == 2 || datatype == "signed int";
+    return (promoted ? "" : "(int)") + form.Member(field.related_count);
+}
+
 const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role)
 {
     for (const FieldRecord& field : head)

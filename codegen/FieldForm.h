@@ -24,11 +24,21 @@ public:
     std::string Stem(const FieldRecord& field) const;
     // The data type of the field of that name in the same list ("" when none).
     std::string_view DatatypeOf(std::string_view name) const;
+    // What a decoder in this form returns when a check fails: -1, or the
+    // framing error while the message is not yet wholly off the stream.
+    const std::string& Failure() const { return m_failure; }
+    void SetFailure(std::string failure) { m_failure = std::move(failure); }
+    // Whether the bytes of the fields now decoded are known to be there (one
+    // check has covered them): then their decoders check no room of their own.
+    bool RoomKnown() const { return m_roomKnown; }
+    void SetRoomKnown(bool known) { m_roomKnown = known; }
 
 private:
     const ProjectRecord& m_project;
     const PacketRecord* m_pPacket = nullptr;
     std::string m_access;
+    std::string m_failure = "-1";
+    bool m_roomKnown = false;
 };
 
 // n tab characters.
@@ -43,6 +53,11 @@ std::string AboveMaximum(std::string_view value, std::string_view maximum);
 // unsigned type all of whose values fit needs no check: compilers warn that
 // such a check never fails.
 bool CanExceed(std::string_view datatype, long long maximum);
+// The element count of a string array as a loop bound against the int
+// index: cast to int where its type is not promoted to int, so that the
+// comparison is of one signedness (the count is checked against its maximum
+// before any loop runs).
+std::string LoopCount(const FieldForm& form, const FieldRecord& field);
 // The first header field with the role, or null.
 const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role);
 // A "char *" field of unit "byte": the kind the generated code allocates for

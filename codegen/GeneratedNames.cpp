@@ -24,3 +24,5 @@ std::string PacketTypeConstant(const ProjectRecord& project, const PacketRecord&
 {
     return UpperName(project.name) + "_" + UpperName(packet.name);
 }
+
+std::string FramingErrorName(const ProjectRecord& project) { return UpperName(project.name) + "_FRAMING_ERROR"; }

@@ -18,3 +18,6 @@ std::string PacketMacroStem(const ProjectRecord& project, const PacketRecord& pa
                             const FieldRecord& field);
 // The packet-type enumerator {P}_{K}.
 std::string PacketTypeConstant(const ProjectRecord& project, const PacketRecord& packet);
+// The value {P}_FRAMING_ERROR that {project}_read_packet returns when a
+// message cannot be framed over TCP.
+std::string FramingErrorName(const ProjectRecord& project);

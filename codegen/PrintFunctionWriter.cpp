@@ -6,6 +6,7 @@
 #include "SizeAnalysis.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +49,7 @@ void WriteStringArrayPrint(const FieldForm& form, const std::string& label, cons
     if (!IsVariableLength(field))
     {
         // A fixed element that fills its length has no terminator of its own.
-        out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         out << "\t\tprintf(\"DDD:" << label << "[%d] is %.*s\\n\", i, " << unitLen << ", " << member << "+i*"
             << unitLen << ");\r\n";
         out << "\t}\r\n";
@@ -56,7 +57,7 @@ void WriteStringArrayPrint(const FieldForm& form, const std::string& label, cons
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
+        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         out << "\t\tprintf(\"DDD:" << label << "[%d] is %s\\n\", i, " << member << "+len);\r\n";
         out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
         out << "\t}\r\n";
@@ -65,7 +66,7 @@ void WriteStringArrayPrint(const FieldForm& form, const std::string& label, cons
     // Related-length elements carry no terminator: each is copied into temp,
     // at most as much as temp holds with its terminator.
     std::string length = form.Member(field.related_len);
-    out << "\tfor(i = 0; i < " << count << "; i++){\r\n";
+    out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
     out << "\t\tmemset(temp, 0, sizeof(temp));\r\n";
     out << "\t\tlen = " << length << ";\r\n";
     out << "\t\tif(len > (int)sizeof(temp)-1)\r\n" << "\t\t\tlen = sizeof(temp)-1;\r\n";
@@ -98,9 +99,28 @@ void WriteFieldPrint(const ProjectRecord& project, const FieldForm& form, const 
     WritePrintLine(label, conversion.format, form.Member(field.name), conversion.cast);
 }
 
-void WriteLocals()
+// The locals only string arrays use: i for every one, len for variable
+// ones, temp for those of a related length.
+void WriteLocals(const std::vector<FieldRecord>& fields)
 {
-    g_SourceBuffer << "{\r\n" << "\tint i = 0;\r\n" << "\tint len = 0;\r\n" << "\tchar temp[1024];\r\n" << "\r\n";
+    bool index = false, length = false, copy = false;
+    for (const FieldRecord& field : fields)
+    {
+        if (field.unit == UNIT_TLV || field.datatype != kCharPointerType)
+            continue;
+        index = true;
+        length = length || IsVariableLength(field);
+        copy = copy || (IsVariableLength(field) && field.variant != VARIANT_BINARY_ZERO);
+    }
+    TextBuffer& out = g_SourceBuffer;
+    out << "{\r\n";
+    if (index)
+        out << "\tint i = 0;\r\n";
+    if (length)
+        out << "\tint len = 0;\r\n";
+    if (copy)
+        out << "\tchar temp[1024];\r\n";
+    out << "\r\n";
 }
 
 }  // namespace
@@ -111,7 +131,9 @@ void WritePrintHeadFunction(const ProjectRecord& project)
     const auto& name = project.name;
     FieldForm form(project, nullptr, "head->");
     out << "void WINAPI " << name << "_print_head(" << name << "_head *head)\r\n";
-    WriteLocals();
+    WriteLocals(project.head);
+    if (project.head.empty())
+        out << "\t(void)head;\r\n";
     for (const FieldRecord& field : project.head)
         WriteFieldPrint(project, form, "head.", field);
     out << "}\r\n";
@@ -126,7 +148,9 @@ void WritePrintPacketFunctions(const ProjectRecord& project)
         FieldForm form(project, &packet, "pk->");
         out << "void WINAPI " << name << "_print_" << packet.name << "(" << name << "_" << packet.name
             << " *pk)\r\n";
-        WriteLocals();
+        WriteLocals(packet.fields);
+        if (packet.fields.empty())
+            out << "\t(void)pk;\r\n";
         for (const FieldRecord& field : packet.fields)
             WriteFieldPrint(project, form, "pk.", field);
         out << "}\r\n";

@@ -3,9 +3,11 @@
 #include "ApiGenerator.h"
 #include "FieldDecoders.h"
 #include "GeneratedNames.h"
+#include "PackedBits.h"
 #include "ProtocolCodes.h"
 #include "SizeAnalysis.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -18,6 +20,42 @@ enum class Received {
     Message    // the whole message, through a total-length field
 };
 
+// Over TCP, when a total-length field is the first length field of a header
+// whose every field has a fixed size, the rest of the message after the
+// bytes up to that field goes straight into the packet's body array: the
+// header's last bytes stand at its start, the body after them. Returns how
+// many header bytes stand there, or -1 when the body arrives otherwise.
+long long BodyOffsetInPlace(const ProjectRecord& project)
+{
+    const std::vector<FieldRecord>& head = project.head;
+    if (project.protocol_based != PROTOCOL_TCP || !FollowAlignment(head).aligned)
+        return -1;
+    long long bytes = 0, upToLength = -1;
+    for (std::size_t i = 0; i < head.size();)
+    {
+        std::size_t next = i;
+        long long count = FixedWireBytes(head, i, 0, next);
+        if (count < 0)
+            return -1;
+        bytes += count;
+        for (std::size_t j = i; j < next && upToLength < 0; ++j)
+        {
+            if (head[j].type == FIELD_HEADER_LENGTH)
+                return -1;
+            if (head[j].type == FIELD_TOTAL_LENGTH)
+                upToLength = bytes;
+        }
+        i = next;
+    }
+    return upToLength < 0 ? -1 : bytes - upToLength;
+}
+
+}  // namespace
+
+long long ReceivedBodyOffset(const ProjectRecord& project) { return std::max(0LL, BodyOffsetInPlace(project)); }
+
+namespace {
+
 // Writes read_packet while walking the header fields; the walk decides, field
 // by field, when the generated code receives how many bytes.
 class ReadPacketText
@@ -25,8 +63,10 @@ class ReadPacketText
 public:
     explicit ReadPacketText(const ProjectRecord& project)
         : m_project(project), m_sizes(AnalyseSizes(project)), m_form(project, nullptr, "pk->pk_head."),
-          m_tcp(project.protocol_based == PROTOCOL_TCP), m_P(UpperName(project.name))
+          m_tcp(project.protocol_based == PROTOCOL_TCP), m_P(UpperName(project.name)),
+          m_aligned(FollowAlignment(project.head).aligned)
     {
+        UpdateFailure();
     }
 
     void Write()
@@ -54,23 +94,55 @@ private:
     bool HasHeaderTlv() const { return m_project.tlv_support && m_project.header_has_tlv; }
     // buf_len counts the message's bytes in buf, which the decoders stay within.
     bool TracksBufferLength() const { return !m_project.head.empty() || !m_tcp; }
+    bool UsesBuffer() const { return TracksBufferLength(); }
+
+    // Until the whole message is off the stream, a message refused leaves the
+    // stream out of step: the caller must be able to tell that apart.
+    void UpdateFailure()
+    {
+        m_form.SetFailure(m_tcp && m_received != Received::Message ? FramingErrorName(m_project) : "-1");
+    }
+
+    // The header fields the walk decodes one by one: those before the first
+    // TLV field.
+    std::size_t WalkEnd() const
+    {
+        std::size_t end = 0;
+        while (end < m_project.head.size() && m_project.head[end].unit != UNIT_TLV)
+            ++end;
+        return end;
+    }
 
     void WriteHeadAndLocals()
     {
         const auto& name = m_project.name;
+        bool loop = false, search = false;
+        for (std::size_t i = 0; i < WalkEnd(); ++i)
+        {
+            loop = loop || UsesLoopIndex(m_project.head[i]);
+            search = search || SearchesTerminator(m_project.head[i]);
+        }
         out << "static int read_packet(" << name << "_trans *trans, " << name
             << "_packet *pk, int timeout, int *body_len)\r\n" << "{\r\n" << "\tint result = 0;\r\n";
-        if (m_tcp)
-            out << "\tchar buf[sizeof(" << name << "_packet)];\r\n";
-        else
-            out << "\tchar buf[65536];\r\n";
-        out << "\tint len = 0;\r\n" << "\tint cur_bits = 0;\r\n" << "\tint i = 0;\r\n";
+        if (UsesBuffer())
+            out << (m_tcp ? "\tchar buf[sizeof(" + name.str() + "_packet)];\r\n" : std::string("\tchar buf[65536];\r\n"));
+        out << "\tint len = 0;\r\n";
+        if (UsesBuffer())
+            out << "\tint cur_bits = 0;\r\n";
+        if (loop)
+            out << "\tint i = 0;\r\n";
+        if (search)
+            out << "\tconst char *text_end = NULL;\r\n" << "\tint text_len = 0;\r\n";
         if (HasHeaderTlv())
             out << "\t" << m_project.tag_datatype << " tag;\r\n";
         if (TracksBufferLength())
             out << "\tint buf_len = 0;\r\n";
         out << "\r\n" << "\tassert(trans != NULL);\r\n" << "\tassert(pk != NULL);\r\n" << "\r\n";
-        out << "\tmemset(buf, 0, sizeof(buf));\r\n" << "\ttimeout = timeout*WENDREL_USEC_PER_SEC;\r\n" << "\r\n";
+        // Fields that start inside a byte rely on the bytes around them being 0;
+        // otherwise every byte read has been received first.
+        if (UsesBuffer() && !m_aligned)
+            out << "\tmemset(buf, 0, sizeof(buf));\r\n";
+        out << "\ttimeout = timeout*WENDREL_USEC_PER_SEC;\r\n" << "\r\n";
     }
 
     void WriteDatagramReceive()
@@ -83,6 +155,7 @@ private:
         out << "\tif(len > " << MaxPacket() << ")\r\n\t\treturn -1;\r\n";
         out << "\tbuf_len = len;\r\n";
         m_received = Received::Message;
+        UpdateFailure();
     }
 
     // A fixed header without length fields arrives in one receive of its
@@ -114,7 +187,7 @@ private:
 
     void WriteFailWhen(const std::string& condition)
     {
-        out << "\tif(" << condition << ")\r\n" << "\t\treturn -1;\r\n";
+        out << "\tif(" << condition << ")\r\n" << "\t\treturn " << m_form.Failure() << ";\r\n";
     }
 
     // The receive of one byte field over TCP. Counts that come from the
@@ -151,12 +224,79 @@ private:
         std::string shorter = "(wendrel_uint64_t)" + length + " < (wendrel_uint64_t)(cur_bits/8)";
         WriteFailWhen(CanExceed(lengthField.datatype, MaxPacketSize()) ? shorter + " || " + AboveMaximum(length, MaxPacket())
                                                                     : shorter);
+        long long offset = lengthField.type == FIELD_TOTAL_LENGTH ? BodyOffsetInPlace(m_project) : -1;
         out << "\tif((" << length << "-cur_bits/8) != 0){\r\n";
-        out << "\t\tresult = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " << length
-            << "-cur_bits/8" << ", &len, timeout);\r\n";
-        out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n" << "\t}\r\n";
+        if (offset < 0)
+        {
+            out << "\t\tresult = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " << length
+                << "-cur_bits/8" << ", &len, timeout);\r\n";
+            out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n" << "\t}\r\n";
+        }
+        else
+        {
+            // Straight into place; the header's last bytes come back into buf.
+            out << "\t\tresult = wendrel_socket_recv_all(trans->socket, pk->pk_body, " << length << "-cur_bits/8"
+                << ", &len, timeout);\r\n";
+            out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n";
+            // Bytes copied beyond those received stay unread: buf_len bounds the decoders.
+            if (offset > 0)
+                out << "\t\tmemcpy(buf+cur_bits/8, pk->pk_body, " << offset << ");\r\n";
+            out << "\t}\r\n";
+            m_bodyInPlace = true;
+        }
         out << "\tbuf_len = " << length << ";\r\n" << "\r\n";
         m_received = lengthField.type == FIELD_TOTAL_LENGTH ? Received::Message : Received::Header;
+        UpdateFailure();
+    }
+
+    // The bytes a field receives on its own when that count is known before
+    // the fields ahead of it are decoded; -1 for a string array, whose count
+    // is a value of the message.
+    long long ConstantReceive(const FieldRecord& field) const
+    {
+        switch (ClassifyField(field))
+        {
+        case KIND_CHAR_ARRAY:
+        case KIND_INTEGER:
+            return FieldSize(field);
+        default:
+            return -1;
+        }
+    }
+
+    // In a header of whole bytes, the fields from first on whose counts are
+    // known, up to and including a header- or total-length field, arrive in
+    // one receive; returns the end of that group (first when there is none).
+    std::size_t WriteGroupReceive(std::size_t first)
+    {
+        const std::vector<FieldRecord>& head = m_project.head;
+        long long bytes = 0;
+        std::size_t end = first;
+        bool lengthField = false;
+        int elements = 0;
+        while (end < WalkEnd() && !lengthField)
+        {
+            std::size_t next = end + 1;
+            long long count = ConstantReceive(head[end]);
+            if (head[end].unit == UNIT_BIT)
+            {
+                next = BitRunEnd(head, end);
+                count = BitRunBits(head, end, next) / 8;
+            }
+            if (count < 0)
+                break;
+            for (std::size_t i = end; i < next; ++i)
+                lengthField = lengthField || head[i].type == FIELD_HEADER_LENGTH || head[i].type == FIELD_TOTAL_LENGTH;
+            bytes += count;
+            end = next;
+            ++elements;
+        }
+        if (elements < 2)
+            return first;
+        out << "\t//the next " << bytes << " bytes of fixed fields arrive in one receive: one time-out covers them together\r\n";
+        WriteReceive(std::to_string(bytes));
+        out << "\r\n";
+        return end;
     }
 
     bool ReceivesFieldByField() const { return m_tcp && m_received == Received::Nothing; }
@@ -165,58 +305,51 @@ private:
     std::size_t WriteHeaderWalk()
     {
         const std::vector<FieldRecord>& head = m_project.head;
-        bool runOpen = false;
-        int runLeft = 0;
-        long long runBits = 0;
-        int runLengthField = -1;
+        std::size_t grouped = 0;  // fields before this one have been received together
+        int remainder = 0;
         for (std::size_t i = 0; i < head.size(); ++i)
         {
             const FieldRecord& field = head[i];
+            if (field.unit == UNIT_TLV)
+            {
+                m_form.SetRoomKnown(false);
+                return i;
+            }
+            if (i >= grouped && ReceivesFieldByField() && m_aligned)
+                grouped = WriteGroupReceive(i);
+            bool received = i < grouped;
+            m_form.SetRoomKnown(received);
             if (field.unit == UNIT_BYTE)
             {
-                runOpen = false;
-                runLeft = 0;
-                runBits = 0;
-                runLengthField = -1;
-                if (ReceivesFieldByField())
+                if (ReceivesFieldByField() && !received)
                     WriteFieldReceive(field);
                 WriteByteDecoder(m_form, field);
                 out << "\r\n";
                 bool lengthRole = field.type == FIELD_HEADER_LENGTH || field.type == FIELD_TOTAL_LENGTH;
                 if (lengthRole && ReceivesFieldByField())
                     WriteRestReceive(field);
+                continue;
             }
-            else if (field.unit == UNIT_BIT)
+            // A run of bit fields: received whole (its whole bytes), decoded
+            // whole; the rest follows its first header- or total-length field.
+            std::size_t end = BitRunEnd(head, i);
+            long long runBits = BitRunBits(head, i, end);
+            const FieldRecord* runLengthField = nullptr;
+            for (std::size_t j = i; j < end; ++j)
+                if (!runLengthField && (head[j].type == FIELD_HEADER_LENGTH || head[j].type == FIELD_TOTAL_LENGTH))
+                    runLengthField = &head[j];
+            if (ReceivesFieldByField() && !received)
             {
-                if (!runOpen)
-                {
-                    runOpen = true;
-                    runLeft = 0;
-                    runLengthField = -1;
-                    for (std::size_t j = i; j < head.size() && head[j].unit != UNIT_BYTE; ++j)
-                    {
-                        runBits += FieldSize(head[j]);
-                        ++runLeft;
-                        bool lengthRole = head[j].type == FIELD_HEADER_LENGTH || head[j].type == FIELD_TOTAL_LENGTH;
-                        if (lengthRole && runLengthField == -1)
-                            runLengthField = static_cast<int>(j);
-                    }
-                    if (ReceivesFieldByField())
-                    {
-                        WriteReceive(std::to_string(runBits / 8));
-                        out << "\r\n";
-                    }
-                }
-                WriteBitDecoder(m_form, field);
-                if (runLeft == 1 && runLengthField != -1 && ReceivesFieldByField())
-                    WriteRestReceive(head[static_cast<std::size_t>(runLengthField)]);
-                --runLeft;
+                WriteReceive(std::to_string(runBits / 8));
+                out << "\r\n";
             }
-            else
-            {
-                return i;
-            }
+            WriteBitRunDecoder(m_form, head, i, end, remainder);
+            remainder = static_cast<int>((remainder + runBits) % 8);
+            if (runLengthField && ReceivesFieldByField())
+                WriteRestReceive(*runLengthField);
+            i = end - 1;
         }
+        m_form.SetRoomKnown(false);
         return head.size();
     }
 
@@ -295,7 +428,10 @@ private:
         if (m_received == Received::Message)
         {
             WriteFailWhen("cur_bits/8+*body_len != buf_len");
-            out << "\tmemcpy(pk->pk_body, buf+cur_bits/8, *body_len);\r\n";
+            if (!m_bodyInPlace)
+                out << "\tmemcpy(pk->pk_body, buf+cur_bits/8, *body_len);\r\n";
+            else if (ReceivedBodyOffset(m_project) > 0)
+                out << "\t*body_len += " << ReceivedBodyOffset(m_project) << ";\t//the body follows the header's last bytes\r\n";
             return;
         }
         out << "\tif(*body_len != 0){\r\n";
@@ -309,6 +445,8 @@ private:
     FieldForm m_form;
     bool m_tcp = true;
     std::string m_P;
+    bool m_aligned = true;  // every header field starts on a byte boundary
+    bool m_bodyInPlace = false;  // the rest of the message went into pk->pk_body
     Received m_received = Received::Nothing;
 };
 

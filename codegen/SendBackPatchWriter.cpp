@@ -3,19 +3,70 @@
 #include "ApiGenerator.h"
 #include "FieldForm.h"
 #include "GeneratedNames.h"
+#include "PackedBits.h"
 #include "ProtocolCodes.h"
 #include "SizeAnalysis.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Section
 {
     int role;
-    const char* heading;  // with the reset of bit_offset where the section has one
-    std::string value;    // the value written, as C text
+    const char* heading;
+    bool reset;         // the section starts bit_offset again at 0
+    std::string value;  // the value written, as C text; empty when there is none
 };
+
+std::vector<Section> Sections(const ProjectRecord& project, const PacketRecord& packet)
+{
+    std::string typeConstant = packet.ptype.empty() ? std::string() : PacketTypeConstant(project, packet);
+    return {
+        {FIELD_PACKET_TYPE, "\t//assign packet type\r\n", false, typeConstant},
+        {FIELD_HEADER_LENGTH, "\t//assign packet header length\r\n", true, "header_len"},
+        {FIELD_BODY_LENGTH, "\t//assign packet body length\r\n", true, "body_len"},
+        {FIELD_TOTAL_LENGTH, "\t//assign packet total length\r\n", true, "cur_bits/8"},
+    };
+}
+
+bool SectionEnabled(const ProjectRecord& project, int role)
+{
+    switch (role)
+    {
+    case FIELD_PACKET_TYPE: return project.has_packet_type != 0;
+    case FIELD_HEADER_LENGTH: return project.has_header_length != 0;
+    case FIELD_BODY_LENGTH: return project.has_body_length != 0;
+    default: return project.has_total_length != 0;
+    }
+}
+
+// Whether a value goes into the role field: integers of 1 to 8 bytes, bit
+// and TLV fields; strings and other sizes keep what packing wrote.
+bool Assignable(const FieldRecord& field)
+{
+    int n = FieldSize(field);
+    switch (ClassifyField(field))
+    {
+    case KIND_CHAR_ARRAY:
+    case KIND_STRING_ARRAY:
+        return false;
+    case KIND_INTEGER:
+        return IsWireIntegerSize(n) || IsOddIntegerWidth(n);
+    default:
+        return true;
+    }
+}
+
+// The role field the section writes, or null when it writes nothing.
+const FieldRecord* Target(const ProjectRecord& project, const Section& section)
+{
+    if (!SectionEnabled(project, section.role) || section.value.empty())
+        return nullptr;
+    const FieldRecord* field = FindRoleField(project.head, section.role);
+    return field && Assignable(*field) ? field : nullptr;
+}
 
 // Adds a header field's wire size to bit_offset (TLV fields count their size in bits).
 void WriteOffsetStep(const FieldForm& form, const FieldRecord& field)
@@ -31,7 +82,7 @@ void WriteOffsetStep(const FieldForm& form, const FieldRecord& field)
         if (!IsVariableLength(field))
             out << "\tbit_offset += " << stem << "_MAX_UNIT_LEN" << "*" << count << "*8;\r\n";
         else if (field.variant == VARIANT_BINARY_ZERO)
-            out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n"
+            out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
                 << "\t\tbit_offset += strlen(" << member << "+len)*8+1*8;\r\n"
                 << "\t\tlen += strlen(" << member << "+len)+1;\r\n" << "\t}\r\n";
         else
@@ -77,6 +128,11 @@ void WriteAssignment(const FieldRecord& field, const std::string& value)
     case KIND_INTEGER:
         break;
     }
+    if (IsOddIntegerWidth(n))
+    {
+        WriteOddIntegerStore(1, n, "bit_offset/8", value);
+        return;
+    }
     const char* staging = n == 8 ? "dw8" : n == 4 ? "dw4" : n == 2 ? "dw2" : "dw1";
     switch (n)
     {
@@ -93,38 +149,61 @@ void WriteSection(const ProjectRecord& project, const Section& section)
 {
     FieldForm form(project, nullptr, "pk->head.");
     g_SourceBuffer << section.heading;
+    const FieldRecord* target = Target(project, section);
+    if (!target)
+        return;
+    if (section.reset)
+        g_SourceBuffer << "\tbit_offset = 0;\r\n";
     for (const FieldRecord& field : project.head)
     {
-        if (field.type == section.role)
-        {
-            // A packet without a type value has no constant to write: it
-            // keeps the type its structure holds.
-            if (!section.value.empty())
-                WriteAssignment(field, section.value);
-            return;
-        }
+        if (&field == target)
+            break;
         WriteOffsetStep(form, field);
     }
+    WriteAssignment(*target, section.value);
 }
 
 }  // namespace
 
 void WriteBackPatchSections(const ProjectRecord& project, const PacketRecord& packet)
 {
-    TextBuffer& out = g_SourceBuffer;
-    std::string typeConstant = packet.ptype.empty() ? std::string() : PacketTypeConstant(project, packet);
-    const Section sections[] = {
-        {FIELD_PACKET_TYPE, "\t//assign packet type\r\n", typeConstant},
-        {FIELD_HEADER_LENGTH, "\t//assign packet header length\r\n\tbit_offset = 0;\r\n", "header_len"},
-        {FIELD_BODY_LENGTH, "\t//assign packet body length\r\n\tbit_offset = 0;\r\n", "body_len"},
-        {FIELD_TOTAL_LENGTH, "\t//assign packet total length\r\n\tbit_offset = 0;\r\n", "cur_bits/8"},
-    };
-    const int enabled[] = {project.has_packet_type, project.has_header_length, project.has_body_length,
-                           project.has_total_length};
-    for (int i = 0; i < 4; ++i)
+    for (const Section& section : Sections(project, packet))
     {
-        if (enabled[i])
-            WriteSection(project, sections[i]);
-        out << "\r\n";
+        if (SectionEnabled(project, section.role))
+            WriteSection(project, section);
+        g_SourceBuffer << "\r\n";
+    }
+}
+
+bool IsBackPatchedInteger(const ProjectRecord& project, const PacketRecord& packet, const FieldRecord& field)
+{
+    if (ClassifyField(field) != KIND_INTEGER)
+        return false;
+    for (const Section& section : Sections(project, packet))
+        if (Target(project, section) == &field)
+            return true;
+    return false;
+}
+
+void NoteBackPatchLocals(const ProjectRecord& project, const PacketRecord& packet, SendLocals& locals)
+{
+    for (const Section& section : Sections(project, packet))
+    {
+        const FieldRecord* target = Target(project, section);
+        if (!target)
+            continue;
+        locals.bitOffset = true;
+        if (ClassifyField(*target) == KIND_INTEGER)
+            locals.UseStaging(FieldSize(*target));
+        locals.headerLen = locals.headerLen || section.role == FIELD_HEADER_LENGTH || section.role == FIELD_BODY_LENGTH;
+        locals.bodyLen = locals.bodyLen || section.role == FIELD_BODY_LENGTH;
+        for (const FieldRecord& field : project.head)
+        {
+            if (&field == target)
+                break;
+            if (ClassifyField(field) == KIND_STRING_ARRAY && IsVariableLength(field) &&
+                field.variant == VARIANT_BINARY_ZERO)
+                locals.loop = true;
+        }
     }
 }

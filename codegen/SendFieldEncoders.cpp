@@ -8,14 +8,26 @@
 
 namespace {
 
-// The check of a send function: on failure the buffer goes before the result.
-void WriteCheck(int depth, const std::string& condition)
+// The check of a send function: on failure a buffer on the heap goes before
+// the result.
+void WriteCheck(int depth, const std::string& condition, bool heapBuffer)
 {
     TextBuffer& out = g_SourceBuffer;
+    if (!heapBuffer)
+    {
+        out << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return -1;\r\n";
+        return;
+    }
     out << Tabs(depth) << "if(" << condition << "){\r\n";
     out << Tabs(depth + 1) << "free(buf);\r\n";
     out << Tabs(depth + 1) << "return -1;\r\n";
     out << Tabs(depth) << "}\r\n";
+}
+
+// The 0 byte that variant 2 sends after its bytes.
+void WriteClosingZero(const char* cursor)
+{
+    g_SourceBuffer << "\tbuf[cur_bits/8] = 0;\r\n" << cursor;
 }
 
 // The staging variable and conversion of an n-byte value; n is 1, 2, 4 or 8.
@@ -43,22 +55,55 @@ void WriteTlvElement(int width, const std::string& value)
 
 }  // namespace
 
+void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, SendLocals& locals)
+{
+    int n = FieldSize(field);
+    switch (ClassifyField(field))
+    {
+    case KIND_INTEGER:
+        locals.UseStaging(n);
+        return;
+    case KIND_CHAR_ARRAY:
+    case KIND_BITS:
+        return;
+    case KIND_STRING_ARRAY:
+        if (IsVariableLength(field) && field.variant == VARIANT_BINARY_ZERO)
+            locals.loop = true;
+        return;
+    case KIND_TLV:
+        locals.UseStaging(project.tag_size);
+        locals.UseStaging(project.length_size);
+        if (field.datatype != kCharArrayType)
+            locals.UseStaging(n);
+        return;
+    }
+}
+
+bool EncoderReadsMember(const FieldRecord& field)
+{
+    int n = FieldSize(field);
+    switch (ClassifyField(field))
+    {
+    case KIND_INTEGER:
+        return IsWireIntegerSize(n);
+    case KIND_BITS:
+        return n >= 1 && n <= 32;
+    default:
+        return true;
+    }
+}
+
 void WriteIntegerEncoder(const FieldForm& form, const FieldRecord& field)
 {
     int n = FieldSize(field);
     if (IsWireIntegerSize(n))
         WriteStagedValue(1, n, form.Member(field.name), std::to_string(n));
+    else if (n > 0)
+        g_SourceBuffer << "\tmemset((void *)&buf[cur_bits/8], 0, " << n << ");\r\n";
     g_SourceBuffer << "\tcur_bits += " << n << "*8;\r\n";
 }
 
-void WriteBitFieldEncoder(const FieldForm& form, const FieldRecord& field)
-{
-    int n = FieldSize(field);
-    g_SourceBuffer << "\twendrel_set_bits(buf, cur_bits, " << n << ", " << form.Member(field.name) << ");\r\n";
-    g_SourceBuffer << "\tcur_bits += " << n << ";\r\n";
-}
-
-void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field)
+void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field, bool heapBuffer)
 {
     TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
@@ -70,10 +115,10 @@ void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const 
     out << "\r\n";
     if (field.datatype == kCharArrayType)
     {
-        WriteCheck(2, "strlen(" + member + ".value.buff) > " + stem + "_MAX_LEN");
+        WriteCheck(2, "strlen(" + member + ".value.buff) > " + stem + "_MAX_LEN", heapBuffer);
         // The caller's length is what gets copied: it must fit the value.
         if (CanExceed(project.length_datatype, FieldSize(field)))
-            WriteCheck(2, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
+            WriteCheck(2, AboveMaximum(member + ".length", stem + "_MAX_LEN"), heapBuffer);
         out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ".value.buff, " << member << ".length"
             << ");\r\n";
         out << "\t\tcur_bits += " << member << ".length*8;\r\n";
@@ -90,35 +135,37 @@ void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const 
     out << "\t}\r\n\r\n";
 }
 
-void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field)
+void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer)
 {
     TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string maxLen = form.Stem(field) + "_MAX_LEN";
     if (!IsVariableLength(field))
     {
-        WriteCheck(1, "strlen(" + member + ") > " + maxLen);
+        WriteCheck(1, "strlen(" + member + ") > " + maxLen, heapBuffer);
         out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << maxLen << ");\r\n";
         out << "\tcur_bits += " << maxLen << "*8;\r\n";
         return;
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        WriteCheck(1, "strlen(" + member + ") > " + maxLen);
-        out << "\tstrcpy((char *)&buf[cur_bits/8], " << member << ");\r\n";
-        out << "\tcur_bits += strlen(" << member << ")*8+1*8;\r\n";
+        // Measured once: the length serves the check, the copy and the cursor.
+        out << "\t{\r\n" << "\t\tsize_t text_len = strlen(" << member << ");\r\n";
+        WriteCheck(2, "text_len > " + maxLen, heapBuffer);
+        out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ", text_len+1);\r\n";
+        out << "\t\tcur_bits += (int)text_len*8+1*8;\r\n" << "\t}\r\n";
         return;
     }
     std::string length = form.Member(field.related_len);
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteCheck(1, AboveMaximum(length, maxLen));
+        WriteCheck(1, AboveMaximum(length, maxLen), heapBuffer);
     out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << length << ");\r\n";
     out << "\tcur_bits += " << length << "*8;\r\n";
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-        out << "\tcur_bits += 1*8;\r\n";
+        WriteClosingZero("\tcur_bits += 1*8;\r\n");
 }
 
-void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field)
+void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer)
 {
     TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
@@ -126,7 +173,7 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field)
     std::string stem = form.Stem(field);
     std::string unitLen = stem + "_MAX_UNIT_LEN";
     if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
-        WriteCheck(1, AboveMaximum(count, stem + "_MAX_COUNT"));
+        WriteCheck(1, AboveMaximum(count, stem + "_MAX_COUNT"), heapBuffer);
     if (!IsVariableLength(field))
     {
         out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << unitLen << ");\r\n";
@@ -135,8 +182,8 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field)
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        out << "\tfor(len = 0, i = 0; i < " << count << "; i++){\r\n";
-        WriteCheck(2, "strlen(" + member + "+len) > " + unitLen);
+        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
+        WriteCheck(2, "strlen(" + member + "+len) > " + unitLen, heapBuffer);
         out << "\t\tstrcpy((char *)&buf[cur_bits/8], " << member << "+len);\r\n";
         out << "\t\tcur_bits += strlen(" << member << "+len)*8+1*8;\r\n";
         out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
@@ -145,9 +192,9 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field)
     }
     std::string length = form.Member(field.related_len);
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteCheck(1, AboveMaximum(length, unitLen));
+        WriteCheck(1, AboveMaximum(length, unitLen), heapBuffer);
     out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << length << ");\r\n";
     out << "\tcur_bits += " << count << "*" << length << "*8;\r\n";
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-        out << "\tcur_bits += 1*8;\r\n";
+        WriteClosingZero("\tcur_bits += 1*8;\r\n");
 }

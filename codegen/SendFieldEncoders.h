@@ -5,13 +5,35 @@
 
 // The text one field contributes to a generated send function: it writes the
 // field's value into the message buffer at the cursor cur_bits and moves the
-// cursor on. Every failed check frees the buffer before the function returns
-// -1. The form reaches the field through "pk->head." or "pk->".
+// cursor on. Every byte the message holds is written, zero bytes included,
+// so the buffer needs no clearing beforehand. A failed check returns -1; with
+// a buffer on the heap (heapBuffer) it frees the buffer first. The form
+// reaches the field through "pk->head." or "pk->". Runs of bit fields are
+// packed whole (PackedBits.h).
 
-// Integers of unit "byte", bit fields and TLV fields.
+// The locals a send function's text uses, so that it declares no other.
+struct SendLocals
+{
+    bool staging[9] = {};   // dw1, dw2, dw4, dw8 by their byte count
+    bool loop = false;      // i and the string offset len of a string-array loop
+    bool bitOffset = false;
+    bool headerLen = false;
+    bool bodyLen = false;
+
+    void UseStaging(int n)
+    {
+        if (n == 1 || n == 2 || n == 4 || n == 8)
+            staging[n] = true;
+    }
+};
+// Notes the locals the encoder of the field uses.
+void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, SendLocals& locals);
+// Whether the encoder of the field reads its member at all.
+bool EncoderReadsMember(const FieldRecord& field);
+
+// Integers of unit "byte" and TLV fields.
 void WriteIntegerEncoder(const FieldForm& form, const FieldRecord& field);
-void WriteBitFieldEncoder(const FieldForm& form, const FieldRecord& field);
-void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field);
+void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field, bool heapBuffer);
 // Character arrays ("char []") and string arrays ("char *") of unit "byte".
-void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field);
-void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field);
+void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer);
+void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer);

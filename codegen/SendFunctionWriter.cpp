@@ -2,6 +2,7 @@
 
 #include "ApiGenerator.h"
 #include "FieldForm.h"
+#include "PackedBits.h"
 #include "ProtocolCodes.h"
 #include "SendBackPatchWriter.h"
 #include "SendFieldEncoders.h"
@@ -12,71 +13,132 @@
 
 namespace {
 
-// Bytes the message takes beyond what sizeof counts for the structure's
-// members: an integer whose size exceeds its type, a bit field wider than
-// its member. Every other kind fits its member.
-long long WireBeyondMembers(const std::vector<FieldRecord>& fields)
+// Messages up to this many bytes are packed in a buffer on the stack; only
+// designs whose longest message is larger take one from the heap.
+constexpr long long kStackBufferLimit = 65536;
+
+// The bytes the longest message of the packet can occupy while it is packed:
+// every field at its capacity, or its packed bits where a bit field is wider
+// than its capacity counts, and the incomplete byte a bit run may end in.
+long long LongestMessage(const ProjectRecord& project, const PacketRecord& packet)
 {
-    long long extra = 0;
-    for (const FieldRecord& field : fields)
-    {
-        long long member = IntegerTypeSize(field.datatype);
-        long long n = FieldSize(field);
-        FieldKind kind = ClassifyField(field);
-        if (kind == KIND_INTEGER)
-            extra += std::max(0LL, n - member);
-        else if (kind == KIND_BITS)
-            extra += std::max(0LL, (n + 7) / 8 - member);
-    }
-    return extra;
+    TlvSizes tlv = ComputeTlvSizes(project);
+    long long capacity = FieldsCapacity(project.head, tlv) + FieldsCapacity(packet.fields, tlv);
+    long long bits = FieldsWireSize(project.head, tlv).max_bits + FieldsWireSize(packet.fields, tlv).max_bits;
+    return std::max(capacity, (bits + 7) / 8) + 1;
 }
 
-// Room for one "char *" field: its elements as they are sent, after the
-// count is known to be in range (a variant-0 element carries its
-// terminator, variant 2 one 0 byte after all elements).
-void WriteStringArrayRoom(const FieldForm& form, const FieldRecord& field)
+struct SendFrame
+{
+    long long bufferSize = 0;
+    bool heap = false;   // the buffer comes from malloc
+    bool clear = false;  // some field starts inside a byte: bytes are cleared first
+    bool readsPacket = false;
+    SendLocals locals;
+};
+
+SendFrame PlanSendFunction(const ProjectRecord& project, const PacketRecord& packet)
+{
+    SendFrame frame;
+    frame.bufferSize = LongestMessage(project, packet);
+    frame.heap = frame.bufferSize > kStackBufferLimit;
+    BitAlignment header = FollowAlignment(project.head);
+    frame.clear = !FollowAlignment(packet.fields, header).aligned;
+    for (const std::vector<FieldRecord>* fields : {&project.head, &packet.fields})
+        for (const FieldRecord& field : *fields)
+        {
+            NoteEncoderLocals(project, field, frame.locals);
+            bool patched = fields == &project.head && IsBackPatchedInteger(project, packet, field);
+            frame.readsPacket = frame.readsPacket || (EncoderReadsMember(field) && !patched);
+        }
+    NoteBackPatchLocals(project, packet, frame.locals);
+    return frame;
+}
+
+// The string array's pointer must be set before anything is packed.
+void WriteStringArrayAssert(const FieldForm& form, const FieldRecord& field)
+{
+    g_SourceBuffer << "\tassert(" << form.Member(field.name) << "!=NULL);\r\n";
+}
+
+// The fields of one list, bit runs packed whole; remainder is where the
+// cursor stands in its byte, and is where it stands after them on return.
+void WriteFieldEncoders(const ProjectRecord& project, const PacketRecord& packet, const FieldForm& form,
+                        const std::vector<FieldRecord>& fields, const SendFrame& frame, int& remainder)
+{
+    for (std::size_t i = 0; i < fields.size();)
+    {
+        const FieldRecord& field = fields[i];
+        // A role field's bytes are written once, with the value computed below.
+        if (form.IsHeader() && IsBackPatchedInteger(project, packet, field))
+        {
+            g_SourceBuffer << "\tcur_bits += " << FieldSize(field) << "*8;\t//written below\r\n" << "\r\n" << "\r\n";
+            ++i;
+            continue;
+        }
+        switch (ClassifyField(field))
+        {
+        case KIND_CHAR_ARRAY:
+            WriteCharArrayEncoder(form, field, frame.heap);
+            g_SourceBuffer << "\r\n" << "\r\n";
+            break;
+        case KIND_STRING_ARRAY:
+            WriteStringArrayEncoder(form, field, frame.heap);
+            g_SourceBuffer << "\r\n" << "\r\n";
+            break;
+        case KIND_INTEGER:
+            WriteIntegerEncoder(form, field);
+            g_SourceBuffer << "\r\n" << "\r\n";
+            break;
+        case KIND_TLV:
+            WriteTlvEncoder(project, form, field, frame.heap);
+            g_SourceBuffer << "\r\n";
+            break;
+        case KIND_BITS:
+        {
+            std::size_t end = BitRunEnd(fields, i);
+            WriteBitRunStore(form, fields, i, end, remainder, 1);
+            g_SourceBuffer << "\r\n";
+            remainder = static_cast<int>((remainder + BitRunBits(fields, i, end)) % 8);
+            i = end;
+            continue;
+        }
+        }
+        ++i;
+    }
+}
+
+void WriteLocals(const SendFrame& frame)
 {
     TextBuffer& out = g_SourceBuffer;
-    std::string count = form.Member(field.related_count);
-    std::string stem = form.Stem(field);
-    if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
-        out << "\tif(" << AboveMaximum(count, stem + "_MAX_COUNT") << ")\r\n" << "\t\treturn -1;\r\n";
-    out << "\tbuf_size += " << count << "*";
-    bool variable = ClassifyField(field) == KIND_STRING_ARRAY && IsVariableLength(field);
-    if (variable && field.variant == VARIANT_BINARY_ZERO)
-        out << "(" << stem << "_MAX_UNIT_LEN+1);\r\n";
-    else if (variable && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-        out << stem << "_MAX_UNIT_LEN+1;\r\n";
+    const SendLocals& use = frame.locals;
+    if (use.staging[1])
+        out << "\tunsigned char dw1 = 0;\r\n";
+    if (use.staging[2])
+        out << "\tunsigned short int dw2 = 0;\r\n";
+    if (use.staging[4])
+        out << "\tunsigned int dw4 = 0;\r\n";
+    if (use.staging[8])
+        out << "\twendrel_int64_t dw8 = 0;\r\n";
+    out << "\tint len = 0;\r\n";
+    if (use.loop)
+        out << "\tint i = 0;\r\n";
+    if (use.bitOffset)
+        out << "\tint bit_offset = 0;\r\n";
+    out << "\tint cur_bits = 0;\r\n" << "\tint result = 0;\r\n";
+    if (use.headerLen)
+        out << "\tint header_len = 0;\r\n";
+    if (use.bodyLen)
+        out << "\tint body_len = 0;\r\n";
+    out << "\r\n";
+    if (frame.heap)
+        out << "\tchar *buf = NULL;\r\n";
     else
-        out << stem << "_MAX_UNIT_LEN;\r\n";
-    out << "\tassert(" << form.Member(field.name) << "!=NULL);\r\n";
-}
-
-void WriteFieldEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field)
-{
-    switch (ClassifyField(field))
-    {
-    case KIND_CHAR_ARRAY:
-        WriteCharArrayEncoder(form, field);
-        g_SourceBuffer << "\r\n" << "\r\n";
-        return;
-    case KIND_STRING_ARRAY:
-        WriteStringArrayEncoder(form, field);
-        g_SourceBuffer << "\r\n" << "\r\n";
-        return;
-    case KIND_INTEGER:
-        WriteIntegerEncoder(form, field);
-        g_SourceBuffer << "\r\n" << "\r\n";
-        return;
-    case KIND_BITS:
-        WriteBitFieldEncoder(form, field);
-        g_SourceBuffer << "\r\n";
-        return;
-    case KIND_TLV:
-        WriteTlvEncoder(project, form, field);
-        g_SourceBuffer << "\r\n";
-        return;
-    }
+        out << "\tchar buf[" << frame.bufferSize << "];\t//the longest message of the packet\r\n";
+    out << "\r\n" << "\tassert(trans != NULL);\r\n";
+    if (!frame.readsPacket)
+        out << "\t(void)pk;\r\n";
+    out << "\r\n";
 }
 
 void WriteSendFunction(const ProjectRecord& project, const PacketRecord& packet)
@@ -85,39 +147,39 @@ void WriteSendFunction(const ProjectRecord& project, const PacketRecord& packet)
     const auto& name = project.name;
     FieldForm headForm(project, nullptr, "pk->head.");
     FieldForm packetForm(project, &packet, "pk->");
+    SendFrame frame = PlanSendFunction(project, packet);
 
     out << "int WINAPI " << name << "_" << packet.name << "_send(" << name << "_trans *trans, " << name << "_"
         << packet.name << " *pk, int timeout)\r\n" << "{\r\n";
-    out << "\tunsigned char dw1 = 0;\r\n" << "\tunsigned short int dw2 = 0;\r\n" << "\tunsigned int dw4 = 0;\r\n"
-        << "\twendrel_int64_t dw8 = 0;\r\n" << "\tint len = 0;\r\n" << "\tint i = 0;\r\n"
-        << "\tint bit_offset = 0;\r\n" << "\tint cur_bits = 0;\r\n" << "\tint buf_size = 0;\r\n"
-        << "\tint result = 0;\r\n" << "\tint header_len = 0;\r\n" << "\tint body_len = 0;\r\n" << "\r\n"
-        << "\tchar *buf = NULL;\r\n" << "\r\n" << "\tassert(trans != NULL);\r\n" << "\r\n";
+    WriteLocals(frame);
 
-    out << "\tbuf_size += sizeof(" << name << "_" << packet.name << ");\r\n";
     for (const FieldRecord& field : project.head)
         if (field.datatype == kCharPointerType)
-            WriteStringArrayRoom(headForm, field);
+            WriteStringArrayAssert(headForm, field);
     out << "\r\n";
     for (const FieldRecord& field : packet.fields)
         if (field.datatype == kCharPointerType)
-            WriteStringArrayRoom(packetForm, field);
-    out << "\r\n" << "\tbuf_size += 1;\r\n";
-    long long beyond = WireBeyondMembers(project.head) + WireBeyondMembers(packet.fields);
-    if (beyond > 0)
-        out << "\tbuf_size += " << beyond << ";\r\n";
-    out << "\r\n" << "\tbuf = (char *)malloc(buf_size);\r\n" << "\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"
-        << "\r\n" << "\tmemset(buf, 0, buf_size);\r\n" << "\r\n";
+            WriteStringArrayAssert(packetForm, field);
+    out << "\r\n";
+    if (frame.heap)
+        out << "\tbuf = (char *)malloc(" << frame.bufferSize << ");\r\n" << "\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"
+            << "\r\n";
+    // Fields that start inside a byte rely on the bytes around them being 0.
+    if (frame.clear)
+        out << "\tmemset(buf, 0, " << frame.bufferSize << ");\r\n" << "\r\n";
 
+    int remainder = 0;
     out << "\t//handle protocol head\r\n";
-    for (const FieldRecord& field : project.head)
-        WriteFieldEncoder(project, headForm, field);
-    out << "\r\n" << "\theader_len = cur_bits/8;\r\n" << "\r\n";
+    WriteFieldEncoders(project, packet, headForm, project.head, frame, remainder);
+    out << "\r\n";
+    if (frame.locals.headerLen)
+        out << "\theader_len = cur_bits/8;\r\n" << "\r\n";
 
     out << "\t//handle protocol packet\r\n";
-    for (const FieldRecord& field : packet.fields)
-        WriteFieldEncoder(project, packetForm, field);
-    out << "\r\n" << "\r\n" << "\tbody_len = cur_bits/8-header_len;\r\n" << "\r\n";
+    WriteFieldEncoders(project, packet, packetForm, packet.fields, frame, remainder);
+    out << "\r\n" << "\r\n";
+    if (frame.locals.bodyLen)
+        out << "\tbody_len = cur_bits/8-header_len;\r\n" << "\r\n";
 
     WriteBackPatchSections(project, packet);
 
@@ -127,8 +189,10 @@ void WriteSendFunction(const ProjectRecord& project, const PacketRecord& packet)
     else
         out << "\tresult = wendrel_socket_udp_send_all(trans->socket, buf, cur_bits/8, &len, timeout, "
                "trans->dest_ip, trans->dest_port);\r\n";
-    out << "\r\n" << "\tif(buf)\r\n\t\tfree(buf);\r\n" << "\r\n" << "\tif(result != 0)\r\n\t\treturn result;\r\n"
-        << "\r\n" << "\treturn 0;\r\n" << "}\r\n" << "\r\n";
+    out << "\r\n";
+    if (frame.heap)
+        out << "\tfree(buf);\r\n" << "\r\n";
+    out << "\tif(result != 0)\r\n\t\treturn result;\r\n" << "\r\n" << "\treturn 0;\r\n" << "}\r\n" << "\r\n";
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 void WriteSourceIncludes(const ProjectRecord& project)
 {
     TextBuffer& out = g_SourceBuffer;
-    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "\r\n";
+    // string.h for the copies and searches: the support library need not bring it.
+    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "#include <string.h>\r\n" << "\r\n";
     out << "#include \"wendrel_socket.h\"\r\n" << "#include \"wendrel_util.h\"\r\n" << "\r\n";
     out << "#include \"" << project.name << "_api.h\"\r\n" << "\r\n";
 }

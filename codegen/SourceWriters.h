@@ -16,6 +16,10 @@ void WriteStaticPrototypes(const ProjectRecord& project);
 void WriteSendFunctions(const ProjectRecord& project);
 // The static read_packet that receives one message (ReadPacketWriter.cpp).
 void WriteReadPacketFunction(const ProjectRecord& project);
+// Where read_packet leaves a body in pk_body, in bytes: the header's last
+// bytes stand before it when the rest of a message is received in one piece
+// there (ReadPacketWriter.cpp); the parse functions start reading there.
+long long ReceivedBodyOffset(const ProjectRecord& project);
 // One static parse function per packet (ParseFunctionWriter.cpp).
 void WriteParseFunctions(const ProjectRecord& project);
 // The exported {project}_read_packet (DispatcherWriter.cpp).

@@ -22,14 +22,27 @@ void wendrel_set_bits(void *buffer, int bit_pos, int count, unsigned int value);
  * 1 to 32 or a negative position. */
 unsigned int wendrel_get_bits(const void *buffer, int bit_pos, int count);
 
-/* 64-bit conversions to and from network byte order. */
+/* 64-bit conversions to and from network byte order. The macros expand to
+ * inline forms, so that generated codecs convert without a call; the
+ * functions stay for callers that take their address. */
 wendrel_uint64_t wendrel_htonll(wendrel_uint64_t value);
 wendrel_uint64_t wendrel_ntohll(wendrel_uint64_t value);
+
+static inline wendrel_uint64_t wendrel_swap64_inline(wendrel_uint64_t value)
+{
+    unsigned char bytes[8];
+    wendrel_uint64_t result;
+    int i;
+    for (i = 0; i < 8; i++)
+        bytes[i] = (unsigned char)(value >> (56 - 8 * i));
+    memcpy(&result, bytes, sizeof(result));
+    return result;
+}
 #ifndef htonll
-#define htonll(x) wendrel_htonll(x)
+#define htonll(x) wendrel_swap64_inline((wendrel_uint64_t)(x))
 #endif
 #ifndef ntohll
-#define ntohll(x) wendrel_ntohll(x)
+#define ntohll(x) wendrel_swap64_inline((wendrel_uint64_t)(x))
 #endif
 
 /* Pauses: n milliseconds on Windows, n seconds elsewhere, as the generated

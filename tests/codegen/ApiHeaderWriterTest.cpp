@@ -47,18 +47,40 @@ TEST(ApiHeaderWriter, EveryLineEndsWithCrLf)
     }
 }
 
+// The system's header comes first, so that a Unix design built for Windows
+// keeps the system's words instead of redefining them.
 TEST(ApiHeaderWriter, PrologueMakesTheWindowsWordsEmptyOnUnixOnly)
 {
     ProjectRecord unix_project = Project("Msg", {}, {}, PLATFORM_UNIX);
     EXPECT_EQ(GenerateHeaderText(unix_project).rfind("#ifndef MSG_API_H\r\n#define MSG_API_H\r\n\r\n"
-                                                     "#define WINAPI \r\n#define _declspec(dllexport) \r\n\r\n"
-                                                     "#ifdef _WIN32\r\n",
+                                                     "#ifdef _WIN32\r\n#include <winsock2.h>\r\n#endif\r\n\r\n"
+                                                     "#ifndef WINAPI\r\n#define WINAPI \r\n#endif\r\n"
+                                                     "#ifndef _declspec\r\n#define _declspec(dllexport) \r\n#endif\r\n"
+                                                     "\r\n#include <assert.h>\r\n",
                                                      0),
               0u);
     ProjectRecord windows_project = Project("Msg", {}, {}, PLATFORM_WINDOWS);
     std::string windows_header = GenerateHeaderText(windows_project);
-    EXPECT_EQ(windows_header.rfind("#ifndef MSG_API_H\r\n#define MSG_API_H\r\n\r\n\r\n#ifdef _WIN32\r\n", 0), 0u);
+    EXPECT_EQ(windows_header.rfind("#ifndef MSG_API_H\r\n#define MSG_API_H\r\n\r\n#ifdef _WIN32\r\n"
+                                   "#include <winsock2.h>\r\n#endif\r\n\r\n"
+                                   "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)\r\n"
+                                   "#define _declspec(x) __declspec(x)\r\n#endif\r\n\r\n#include <assert.h>\r\n",
+                                   0),
+              0u);
     EXPECT_FALSE(Holds(windows_header, "#define WINAPI"));
+}
+
+// The framing error is defined beside the receive function and told apart
+// from the other results in its comment.
+TEST(ApiHeaderWriter, FramingErrorIsDefinedBesideTheReceiveFunction)
+{
+    ProjectRecord project = Project("Msg", {}, {}, PLATFORM_UNIX);
+    std::string header = GenerateHeaderText(project);
+    const std::string define = "#define MSG_FRAMING_ERROR (-2)\r\n";
+    std::size_t at = header.find(define);
+    ASSERT_NE(at, std::string::npos) << header;
+    EXPECT_EQ(header.find("_declspec(dllexport) int WINAPI Msg_read_packet("), at + define.size());
+    EXPECT_NE(header.rfind("//Msg_read_packet returns 0, a transport failure, ENOMEM, or -1", at), std::string::npos);
 }
 
 // An enumeration without enumerators would not compile: it is left out.

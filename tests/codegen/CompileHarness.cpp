@@ -117,7 +117,9 @@ std::vector<std::string> CompileHarness::CompilerCommand(Compiler compiler, cons
         if (link)
             argv.push_back("-static");
     }
-    argv.insert(argv.end(), {"-I.", "-I" + kSupportDir + "/include"});
+    argv.push_back("-I.");
+    if (options.support_headers)
+        argv.push_back("-I" + kSupportDir + "/include");
     argv.insert(argv.end(), options.flags.begin(), options.flags.end());
     return argv;
 }

@@ -45,6 +45,7 @@ struct BuildOptions
     std::vector<std::string> flags;  // extra compiler flags (-D..., -O2, ...)
     bool sanitize = true;            // gcc only: AddressSanitizer and UBSan
     bool with_support = true;        // compile the stand-in's sources in
+    bool support_headers = true;     // the stand-in's headers; else only the folder's own
 };
 
 class CompileHarness

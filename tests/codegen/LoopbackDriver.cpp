@@ -156,6 +156,8 @@ private:
             expected = LowBits(patched ? m_roles.at(field.type) : value.number, n);
         else if (n == 1 || n == 2 || n == 4 || n == 8)
             expected = LowBits(patched ? m_roles.at(field.type) : value.number, 8 * n);
+        else if (patched && n >= 1 && n <= 8)
+            expected = LowBits(m_roles.at(field.type), 8 * n);  // other widths carry only role values
         expected = MemberValue(field.datatype, expected);
         fill += "\t" + sent + " = " + Cast(field.datatype, value.number) + ";\n";
         Check(got + " == " + Cast(field.datatype, expected));

@@ -330,3 +330,274 @@ TEST(ReferenceEncoder, FollowsTheLayoutExamples)
     EXPECT_EQ(message.bytes, expected);
     EXPECT_EQ(message.role_values.at(FIELD_HEADER_LENGTH), 5u);
 }
+
+namespace {
+
+std::vector<NamedDesign> WidthAndPlacementDesigns()
+{
+    std::vector<FieldRecord> body = {IntField("a", "unsigned int", "4"), CharArray("s", "8", ATTRIBUTE_VARIANT_LENGTH),
+                                     BitField("x", "3"), BitField("y", "5")};
+    auto wide = [](std::string_view name, std::string_view size, int role) {
+        FieldRecord field = IntField(name, "unsigned int64", size, role);
+        return field;
+    };
+    std::vector<NamedDesign> designs;
+    // Role fields of 3, 5 and 6 bytes: packet type, header and body length.
+    ProjectRecord odd = Project("Odd", {IntField("pt", "unsigned int", "3", FIELD_PACKET_TYPE),
+                                        wide("hl", "5", FIELD_HEADER_LENGTH), wide("bl", "6", FIELD_BODY_LENGTH),
+                                        IntField("seq", "unsigned int", "4")},
+                                {Packet("A", "0x00000102", body), Packet("B", "0x00000203", {})});
+    ApplyDesignAnalysis(odd);
+    designs.push_back({"odd-role-widths", odd});
+    // A 7-byte total length and a 6-byte packet type over UDP.
+    ProjectRecord udp = Project("Wide", {wide("pt", "6", FIELD_PACKET_TYPE), wide("tl", "7", FIELD_TOTAL_LENGTH)},
+                                {Packet("A", "0x00000001", body)}, PLATFORM_UNIX, PROTOCOL_UDP);
+    ApplyDesignAnalysis(udp);
+    designs.push_back({"odd-total-udp", udp});
+    // A fixed header whose total length comes before its last field: the rest
+    // of the message goes straight into the body array, behind that field.
+    ProjectRecord typical = TypicalDesign();
+    ApplyDesignAnalysis(typical);
+    designs.push_back({"typical", typical});
+    // The total length last: the body array holds the body alone.
+    ProjectRecord last = Project("Last", {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+                                          IntField("seq", "unsigned int", "4"),
+                                          IntField("tl", "unsigned int", "3", FIELD_TOTAL_LENGTH)},
+                                 {Packet("A", "0x00000001", body)});
+    ApplyDesignAnalysis(last);
+    designs.push_back({"total-length-last", last});
+    return designs;
+}
+
+std::vector<DriverMalformed> MalformedInPlace(const ProjectRecord& project)
+{
+    MalformedSet set(project);
+    auto none = [](MessageValues&) {};
+    set.Add("total length smaller than the header", 0, Fill::Maximum, set.Role(FIELD_TOTAL_LENGTH, 8));
+    set.Add("total length beyond the buffers", 0, Fill::Maximum, set.Role(FIELD_TOTAL_LENGTH, 0xffff));
+    set.Add("message cut short", 0, Fill::Maximum, none, 2);
+    set.Add("trailing bytes", 0, Fill::Maximum, [](MessageValues& v) { v.trailing = "xyz"; });
+    return set.cases;
+}
+
+struct DriverJob
+{
+    std::string label;
+    ProjectRecord project;  // analysis values applied
+    // The driver's text; it may use the generated buffers of its design.
+    std::function<std::string(const ProjectRecord&)> driver;
+};
+
+// Generates each design, builds its driver with gcc and mingw and runs both;
+// every run must end with "DONE 0 failures".
+void ExpectDriversPass(std::vector<DriverJob> jobsIn)
+{
+    std::vector<std::unique_ptr<CompileHarness>> builds;
+    std::vector<std::function<ToolResult()>> jobs;
+    std::vector<std::string> labels;
+    for (DriverJob& job : jobsIn)
+    {
+        ASSERT_EQ(GenerateProjectTexts(job.project), GENERATION_OK) << job.label;
+        std::string driver = job.driver(job.project);
+        std::string name = job.project.name.str();
+        for (Compiler compiler : {Compiler::Gcc, Compiler::Mingw})
+        {
+            builds.push_back(std::make_unique<CompileHarness>("loopback"));
+            CompileHarness* build = builds.back().get();
+            build->WriteGeneratedFiles(job.project);
+            build->WriteFile("driver.c", driver);
+            jobs.push_back([build, compiler, name] { return BuildAndRun(*build, compiler, name); });
+            labels.push_back(job.label + (compiler == Compiler::Gcc ? " (gcc, sanitizers)" : " (mingw, Wine)"));
+        }
+    }
+    std::vector<ToolResult> results = RunInParallel(jobs);
+    for (std::size_t i = 0; i < results.size(); ++i)
+    {
+        SCOPED_TRACE(labels[i]);
+        EXPECT_TRUE(results[i].ok()) << results[i];
+        EXPECT_NE(results[i].output.find("DONE 0 failures"), std::string::npos) << results[i];
+    }
+}
+
+// Over one TCP connection of the support library: the server end and the
+// client end, and raw bytes sent by the client.
+const char* kConnection = R"(#include <stdio.h>
+#include <string.h>
+#include "wendrel_socket.h"
+#include "wendrel_util.h"
+
+static int failures = 0;
+#define CHECK(what, condition) do { if(!(condition)){ printf("FAIL %s: %s\n", what, #condition); failures++; } } while(0)
+
+static wendrel_socket_t listener;
+
+static int open_pair(wendrel_socket_t *server, wendrel_socket_t *client)
+{
+	wendrel_port_t port = 0;
+	if(wendrel_socket_local_port(listener, &port) != 0 || wendrel_create_tcp_socket(client) != 0)
+		return -1;
+	if(wendrel_connect(*client, "127.0.0.1", port) != 0)
+		return -1;
+	*server = accept(listener, NULL, NULL);
+	return *server == INVALID_SOCKET ? -1 : 0;
+}
+
+static void send_raw(wendrel_socket_t client, const unsigned char *bytes, int size)
+{
+	int n = 0;
+	if(wendrel_socket_send_all(client, bytes, size, &n, 5000) != 0)
+		printf("FAIL raw send\n");
+}
+
+/* Leaves the stack below the caller full of ones, where the callee's locals will lie. */
+static void dirty_stack(void)
+{
+	volatile unsigned char junk[16384];
+	memset((void *)junk, 0xff, sizeof(junk));
+}
+)";
+
+}  // namespace
+
+// Role fields of 3, 5, 6 and 7 bytes are sent with their values, most
+// significant byte first, and read back; a body that arrives behind the
+// header's last field is read in place. Each design round-trips every
+// packet against the reference encoder, natively and under Wine.
+TEST(Loopback, RoleFieldsOfEveryWidthAndBodiesReceivedInPlace)
+{
+    std::vector<DriverJob> jobs;
+    for (NamedDesign& design : WidthAndPlacementDesigns())
+    {
+        bool inPlace = design.label == "typical";
+        jobs.push_back({design.label, design.project, [inPlace](const ProjectRecord& project) {
+                            return LoopbackDriverText(project, EveryMessage(project),
+                                                      inPlace ? MalformedInPlace(project) : std::vector<DriverMalformed>{});
+                        }});
+    }
+    ExpectDriversPass(std::move(jobs));
+}
+
+// A message whose length cannot frame it leaves the stream out of step: the
+// receive function says so with the framing error, a value of its own. A
+// message skipped whole (an unknown type) or refused whole (a damaged body)
+// keeps the stream in step: the next message reads as sent.
+TEST(Loopback, FramingErrorIsToldApartFromMessagesSkippedWhole)
+{
+    ProjectRecord project = TypicalDesign();
+    ApplyDesignAnalysis(project);
+    std::string driver = std::string(kConnection) + R"(#include "Typical_api.h"
+
+static const unsigned char valid[] = {0,1, 0,0,0,35, 0,0,0,7, 0,0,0,42, 0,0,0,0,0,0,0,9, 0,3, 0xb1,
+	'a','b','c',0, 5, 'h','e','l','l','o'};
+
+static void expect_valid(wendrel_socket_t server, const char *what)
+{
+	Typical_trans trans;
+	Typical_upacket upk;
+	trans.socket = server;
+	memset(&upk, 0, sizeof(upk));
+	CHECK(what, Typical_read_packet(&trans, &upk, 5) == 0);
+	CHECK(what, upk.type == TYPICAL_ORDER && upk.Order.id == 42 && upk.Order.head.seq == 7);
+	CHECK(what, upk.Order.side == 5 && upk.Order.kind == 17 && strcmp(upk.Order.symbol, "abc") == 0);
+	CHECK(what, upk.Order.nlen == 5 && memcmp(upk.Order.note, "hello", 5) == 0);
+}
+
+static int read_raw(const unsigned char *bytes, int size, wendrel_socket_t server, wendrel_socket_t client)
+{
+	Typical_trans trans;
+	Typical_upacket upk;
+	trans.socket = server;
+	send_raw(client, bytes, size);
+	memset(&upk, 0, sizeof(upk));
+	return Typical_read_packet(&trans, &upk, 5);
+}
+
+int main(void)
+{
+	wendrel_socket_t server, client;
+	unsigned char message[sizeof(valid)];
+	int result;
+	if(wendrel_socket_startup() != 0 || wendrel_socket_create_tcp_listen(&listener, 0, 4) != 0)
+		return 2;
+	CHECK("framing error distinct", TYPICAL_FRAMING_ERROR != -1 && TYPICAL_FRAMING_ERROR != 0 &&
+	      TYPICAL_FRAMING_ERROR != ENOMEM);
+
+	if(open_pair(&server, &client) != 0)
+		return 2;
+	memcpy(message, valid, sizeof(valid));
+	message[1] = 9;
+	result = read_raw(message, sizeof(message), server, client);
+	CHECK("unknown type: skipped whole", result == 0);
+	send_raw(client, valid, sizeof(valid));
+	expect_valid(server, "after an unknown type");
+	memcpy(message, valid, sizeof(valid));
+	message[sizeof(valid)-6] = 4;
+	result = read_raw(message, sizeof(message), server, client);
+	CHECK("damaged body: refused whole", result == -1);
+	send_raw(client, valid, sizeof(valid));
+	expect_valid(server, "after a damaged body");
+	memcpy(message, valid, sizeof(valid));
+	message[4] = 0x7f;
+	result = read_raw(message, 6, server, client);
+	CHECK("total length beyond the largest message", result == TYPICAL_FRAMING_ERROR);
+	wendrel_socket_close(server);
+	wendrel_socket_close(client);
+
+	if(open_pair(&server, &client) != 0)
+		return 2;
+	memcpy(message, valid, sizeof(valid));
+	message[5] = 5;
+	result = read_raw(message, 6, server, client);
+	CHECK("total length below the header's fields received", result == TYPICAL_FRAMING_ERROR);
+	wendrel_socket_close(server);
+	wendrel_socket_close(client);
+
+	printf("DONE %d failures\n", failures);
+	return failures != 0;
+}
+)";
+    ExpectDriversPass({{"framing", project, [driver](const ProjectRecord&) { return driver; }}});
+}
+
+// A run of bit fields that ends inside the message's last, unsent byte
+// reads the missing bits as 0, never the byte past the body, whatever
+// memory lies there.
+TEST(Loopback, BitRunEndingInAnUnsentByteReadsNothingPastTheBody)
+{
+    ProjectRecord project = Project("Bits", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+                                    {Packet("A", "", {IntField("a", "unsigned char", "1"), BitField("x", "4"),
+                                                      BitField("y", "8")})});
+    ApplyDesignAnalysis(project);
+    std::string driver = std::string(kConnection) + R"(#include "Bits_api.h"
+
+int main(void)
+{
+	wendrel_socket_t server, client;
+	Bits_trans sender, receiver;
+	Bits_A pk;
+	Bits_upacket upk;
+	int round;
+	if(wendrel_socket_startup() != 0 || wendrel_socket_create_tcp_listen(&listener, 0, 4) != 0)
+		return 2;
+	if(open_pair(&server, &client) != 0)
+		return 2;
+	sender.socket = client;
+	receiver.socket = server;
+	for(round = 0; round < 3; round++){
+		memset(&pk, 0, sizeof(pk));
+		pk.a = 7;
+		pk.x = 0xa;
+		pk.y = 0xff;
+		CHECK("send", Bits_A_send(&sender, &pk, 5) == 0);
+		memset(&upk, 0, sizeof(upk));
+		dirty_stack();
+		CHECK("read", Bits_read_packet(&receiver, &upk, 5) == 0);
+		CHECK("whole fields", upk.A.a == 7 && upk.A.x == 0xa);
+		CHECK("the unsent bits read 0", upk.A.y == 0xf0);
+	}
+	printf("DONE %d failures\n", failures);
+	return failures != 0;
+}
+)";
+    ExpectDriversPass({{"bits", project, [driver](const ProjectRecord&) { return driver; }}});
+}

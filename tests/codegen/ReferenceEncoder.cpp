@@ -199,8 +199,8 @@ EncodedMessage EncodeMessage(const ProjectRecord& project, std::size_t packet, c
         long long n = LeadingNumber(field->size);
         if (field->unit != UNIT_BYTE)
             encoder.buffer.SetBits(start, n, value);
-        else if (field->datatype != "char []" && field->datatype != "char *" && IsBigEndianWidth(n))
-            encoder.buffer.Overwrite(start / 8, MessageBuffer::BigEndian(value, n));
+        else if (field->datatype != "char []" && field->datatype != "char *" && n >= 1 && n <= 8)
+            encoder.buffer.Overwrite(start / 8, MessageBuffer::BigEndian(value, n));  // any width, first byte most significant
     }
     message.bytes = encoder.buffer.Sent();
     return message;

@@ -57,7 +57,7 @@ TEST(SourceOpening, IncludesAndPrototypes)
 {
     SourceTexts texts = Generate(Project("Chat", {}, {Packet("Login", "0x00000001", {})}));
     EXPECT_EQ(texts.source.substr(0, texts.source.find("int WINAPI")),
-              "#include <stdio.h>\r\n#include <stdlib.h>\r\n\r\n#include \"wendrel_socket.h\"\r\n"
+              "#include <stdio.h>\r\n#include <stdlib.h>\r\n#include <string.h>\r\n\r\n#include \"wendrel_socket.h\"\r\n"
               "#include \"wendrel_util.h\"\r\n\r\n#include \"Chat_api.h\"\r\n\r\n"
               "static int read_packet(Chat_trans *trans, Chat_packet *pk, int timeout, int *body_len);\r\n\r\n"
               "static int parse_Login(Chat_trans *trans, Chat_packet *hpk, Chat_Login *pk, int body_len);\r\n\r\n");
@@ -68,31 +68,33 @@ TEST(SourceOpening, IncludesAndPrototypes)
     EXPECT_EQ(empty.source.find("_send("), std::string::npos) << "no packet, no send function";
 }
 
-// The send function's frame: locals, sizing, blank lines of absent sections,
-// the send and the release.
+// The send function's frame: only the locals it uses, a buffer on the stack
+// as long as the packet's longest message, blank lines of absent sections,
+// the send.
 TEST(SendFunctionWriter, FrameOfAPacketWithoutStringArrays)
 {
     SourceTexts texts = Generate(OnePacket({IntField("a", "unsigned char", "1")}, {IntField("x", "unsigned int", "3")}));
     std::string send = FunctionText(texts.source, "int WINAPI P_K_send(P_trans *trans, P_K *pk, int timeout)\r\n{\r\n");
     ASSERT_FALSE(send.empty());
-    EXPECT_NE(send.find("\tint body_len = 0;\r\n\r\n\tchar *buf = NULL;\r\n\r\n\tassert(trans != NULL);\r\n\r\n"
-                        "\tbuf_size += sizeof(P_K);\r\n\r\n\r\n\tbuf_size += 1;\r\n\r\n"
-                        "\tbuf = (char *)malloc(buf_size);\r\n\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"),
+    EXPECT_NE(send.find("{\r\n\tunsigned char dw1 = 0;\r\n\tint len = 0;\r\n\tint cur_bits = 0;\r\n"
+                        "\tint result = 0;\r\n\r\n\tchar buf[5];\t//the longest message of the packet\r\n\r\n"
+                        "\tassert(trans != NULL);\r\n\r\n\r\n\r\n\t//handle protocol head\r\n"),
               std::string::npos)
         << send;
-    // An integer of size 3 keeps its place as zero bytes; no section is
-    // written, so four blank lines stand before the send.
-    EXPECT_NE(send.find("\t//handle protocol packet\r\n\tcur_bits += 3*8;\r\n\r\n\r\n\r\n\r\n"
-                        "\tbody_len = cur_bits/8-header_len;\r\n\r\n\r\n\r\n\r\n\r\n\t//send data\r\n"),
+    // An integer of size 3 keeps its place as zero bytes, written as such;
+    // no section is written, so four blank lines stand before the send.
+    EXPECT_NE(send.find("\t//handle protocol packet\r\n\tmemset((void *)&buf[cur_bits/8], 0, 3);\r\n"
+                        "\tcur_bits += 3*8;\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\t//send data\r\n"),
               std::string::npos)
         << send;
     EXPECT_NE(send.find("\tresult = wendrel_socket_send_all(trans->socket, buf, cur_bits/8, &len, timeout);\r\n\r\n"
-                        "\tif(buf)\r\n\t\tfree(buf);\r\n\r\n\tif(result != 0)\r\n\t\treturn result;\r\n\r\n"
-                        "\treturn 0;\r\n}\r\n"),
+                        "\tif(result != 0)\r\n\t\treturn result;\r\n\r\n\treturn 0;\r\n}\r\n"),
               std::string::npos);
+    for (const char* unused : {"dw2", "dw4", "dw8", "int i", "bit_offset", "header_len", "body_len", "malloc", "free("})
+        EXPECT_EQ(send.find(unused), std::string::npos) << unused;
 }
 
-// The packet type and length sections of a header [type 2][hl 1][tl 4].
+// The packet type and length sections of a header [type 2][hl 1][tl 8 bits].
 TEST(SendFunctionWriter, BackPatchSectionsWalkToTheirField)
 {
     ProjectRecord project = OnePacket({IntField("pt", "unsigned short int", "2", FIELD_PACKET_TYPE),
@@ -108,39 +110,126 @@ TEST(SendFunctionWriter, BackPatchSectionsWalkToTheirField)
                         "\t//send data\r\n"),
               std::string::npos)
         << send;
+    // Integer role fields are written once, by their sections; a bit role
+    // field is packed with its run and then set.
+    EXPECT_NE(send.find("\t//handle protocol head\r\n\tcur_bits += 2*8;\t//written below\r\n\r\n\r\n"
+                        "\tcur_bits += 1*8;\t//written below\r\n\r\n\r\n\tbuf[cur_bits/8] = (char)(((unsigned int)pk->head.tl"),
+              std::string::npos)
+        << send;
+    EXPECT_EQ(send.find("pk->head.pt"), std::string::npos);
 }
 
-// Checks of the send function free the buffer, compare lengths and counts as
-// unsigned 64-bit numbers, and the buffer holds every terminator sent.
-TEST(SendFunctionWriter, ChecksFreeTheBufferAndCoverNegativeValues)
+// Role fields of 3, 5, 6 and 7 bytes get their value, most significant byte
+// first; a role field that takes no value leaves its section a comment.
+TEST(SendFunctionWriter, BackPatchesEveryIntegerSizeMostSignificantByteFirst)
+{
+    struct Case
+    {
+        const char* size;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"3", "\tbuf[bit_offset/8] = (char)((wendrel_uint64_t)(body_len) >> 16);\r\n"
+              "\tbuf[bit_offset/8+1] = (char)((wendrel_uint64_t)(body_len) >> 8);\r\n"
+              "\tbuf[bit_offset/8+2] = (char)((wendrel_uint64_t)(body_len));\r\n\r\n"},
+        {"5", "\tbuf[bit_offset/8] = (char)((wendrel_uint64_t)(body_len) >> 32);\r\n"},
+        {"6", "\tbuf[bit_offset/8+5] = (char)((wendrel_uint64_t)(body_len));\r\n\r\n"},
+        {"7", "\tbuf[bit_offset/8] = (char)((wendrel_uint64_t)(body_len) >> 48);\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        ProjectRecord project = OnePacket({IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                           IntField("bl", "wendrel_uint64_t", c.size, FIELD_BODY_LENGTH)},
+                                          {IntField("x", "unsigned int", "4")});
+        project.head[1].datatype = "unsigned int64";
+        std::string send = FunctionText(Generate(project).source, "int WINAPI P_K_send(");
+        EXPECT_NE(send.find("\t//assign packet body length\r\n\tbit_offset = 0;\r\n\tbit_offset += 1*8;\r\n"),
+                  std::string::npos)
+            << send;
+        EXPECT_NE(send.find(c.text), std::string::npos) << send;
+    }
+    ProjectRecord strings = OnePacket({IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                       CharArray("bl", "4"), IntField("x", "unsigned char", "1")},
+                                      {});
+    strings.head[1].type = FIELD_BODY_LENGTH;
+    std::string send = FunctionText(Generate(strings).source, "int WINAPI P_K_send(");
+    EXPECT_NE(send.find("\t//assign packet body length\r\n\r\n\r\n\t//send data"), std::string::npos) << send;
+    EXPECT_EQ(send.find("body_len"), std::string::npos) << send;
+}
+
+// A failed check returns at once: nothing was sent. A buffer on the heap,
+// for a design whose longest message is very large, is freed first.
+TEST(SendFunctionWriter, ChecksReturnBeforeAnythingIsSent)
 {
     ProjectRecord project = OnePacket({}, {IntField("n", "signed char", "1"), IntField("l", "signed char", "1"),
                                            StringArray("zs", "4", "3", "n", ATTRIBUTE_VARIANT_LENGTH),
                                            StringArray("rz", "4", "3", "n", ATTRIBUTE_VARIANT_LENGTH,
                                                        VARIANT_RELATED_FIELD_AND_ZERO, "l")});
     std::string send = FunctionText(Generate(project).source, "int WINAPI P_K_send(");
+    EXPECT_NE(send.find("\tassert(pk->zs!=NULL);\r\n\tassert(pk->rz!=NULL);\r\n"), std::string::npos) << send;
     EXPECT_NE(send.find("\tif((wendrel_uint64_t)pk->n > P_K_ZS_MAX_COUNT)\r\n\t\treturn -1;\r\n"
-                        "\tbuf_size += pk->n*(P_K_ZS_MAX_UNIT_LEN+1);\r\n\tassert(pk->zs!=NULL);\r\n"),
+                        "\tfor(len = 0, i = 0; i < pk->n; i++){\r\n"
+                        "\t\tif(strlen(pk->zs+len) > P_K_ZS_MAX_UNIT_LEN)\r\n\t\t\treturn -1;\r\n"
+                        "\t\tstrcpy((char *)&buf[cur_bits/8], pk->zs+len);\r\n"),
               std::string::npos)
         << send;
-    EXPECT_NE(send.find("\tbuf_size += pk->n*P_K_RZ_MAX_UNIT_LEN+1;\r\n"), std::string::npos);
-    EXPECT_NE(send.find("\t\tif(strlen(pk->zs+len) > P_K_ZS_MAX_UNIT_LEN){\r\n\t\t\tfree(buf);\r\n"
-                        "\t\t\treturn -1;\r\n\t\t}\r\n\t\tstrcpy((char *)&buf[cur_bits/8], pk->zs+len);\r\n"),
+    // Variant 2 writes its closing 0 byte itself: the buffer is not cleared.
+    EXPECT_NE(send.find("\tif((wendrel_uint64_t)pk->l > P_K_RZ_MAX_UNIT_LEN)\r\n\t\treturn -1;\r\n"
+                        "\tmemcpy((void *)&buf[cur_bits/8], pk->rz, pk->n*pk->l);\r\n\tcur_bits += pk->n*pk->l*8;\r\n"
+                        "\tbuf[cur_bits/8] = 0;\r\n\tcur_bits += 1*8;\r\n"),
+              std::string::npos)
+        << send;
+    EXPECT_EQ(send.find("memset(buf"), std::string::npos);
+
+    ProjectRecord large = OnePacket({}, {IntField("n", "unsigned short int", "2"),
+                                         StringArray("zs", "1000", "100", "n", ATTRIBUTE_VARIANT_LENGTH)});
+    std::string heap = FunctionText(Generate(large).source, "int WINAPI P_K_send(");
+    EXPECT_NE(heap.find("\tchar *buf = NULL;\r\n"), std::string::npos) << heap;
+    EXPECT_NE(heap.find("\tbuf = (char *)malloc(100103);\r\n\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"),
+              std::string::npos)
+        << heap;
+    EXPECT_NE(heap.find("\t\tif(strlen(pk->zs+len) > P_K_ZS_MAX_UNIT_LEN){\r\n\t\t\tfree(buf);\r\n"
+                        "\t\t\treturn -1;\r\n\t\t}\r\n"),
               std::string::npos);
-    EXPECT_NE(send.find("\tif((wendrel_uint64_t)pk->l > P_K_RZ_MAX_UNIT_LEN){\r\n\t\tfree(buf);\r\n\t\treturn -1;\r\n"
-                        "\t}\r\n\tmemcpy((void *)&buf[cur_bits/8], pk->rz, pk->n*pk->l);\r\n"),
-              std::string::npos);
+    EXPECT_NE(heap.find("&len, timeout);\r\n\r\n\tfree(buf);\r\n\r\n\tif(result != 0)"), std::string::npos);
 }
 
 // Integers wider on the wire than their member, and bit fields wider than
-// theirs, get room of their own in the send buffer.
-TEST(SendFunctionWriter, ReservesWhatWidersSizesWrite)
+// theirs, have room in the buffer.
+TEST(SendFunctionWriter, BufferHoldsWhatWiderSizesWrite)
 {
     ProjectRecord project = OnePacket({IntField("big", "unsigned char", "100")},
                                       {BitField("b", "20"), IntField("w", "unsigned short int", "8")});
     project.packets[0].fields[0].datatype = "unsigned char";
     std::string send = FunctionText(Generate(project).source, "int WINAPI P_K_send(");
-    EXPECT_NE(send.find("\tbuf_size += 1;\r\n\tbuf_size += 107;\r\n"), std::string::npos) << send;
+    EXPECT_NE(send.find("\tchar buf[113];"), std::string::npos) << send;
+}
+
+// A run of bit fields is assembled with shifts and masks and stored whole;
+// a run that starts inside a byte keeps that byte's first bits, and then
+// the buffer is cleared first as the bits around it rely on.
+TEST(SendFunctionWriter, BitRunsAreStoredAsWholeBytes)
+{
+    std::string aligned = FunctionText(
+        Generate(OnePacket({IntField("a", "unsigned char", "1")}, {BitField("x", "3"), BitField("y", "13")})).source,
+        "int WINAPI P_K_send(");
+    EXPECT_NE(aligned.find("\tbuf[cur_bits/8] = (char)(((unsigned int)pk->x & 0x7u) << 5 | "
+                           "((unsigned int)pk->y & 0x1fffu) >> 8);\r\n"
+                           "\tbuf[cur_bits/8+1] = (char)(((unsigned int)pk->y & 0x1fffu));\r\n\tcur_bits += 16;\r\n"),
+              std::string::npos)
+        << aligned;
+    EXPECT_EQ(aligned.find("memset(buf"), std::string::npos);
+    EXPECT_EQ(aligned.find("wendrel_set_bits"), std::string::npos);
+
+    std::string inside = FunctionText(
+        Generate(OnePacket({BitField("h", "4")}, {IntField("a", "unsigned char", "1"), BitField("x", "4")})).source,
+        "int WINAPI P_K_send(");
+    EXPECT_NE(inside.find("\tmemset(buf, 0, "), std::string::npos) << inside;
+    EXPECT_NE(inside.find("\tbuf[cur_bits/8] = (char)(((unsigned int)(unsigned char)buf[cur_bits/8] & 0xffu & ~0xfu) | "
+                          "((unsigned int)pk->x & 0xfu));\r\n"),
+              std::string::npos)
+        << inside;
 }
 
 TEST(SourceWriters, TextOfEachKind)
@@ -154,7 +243,7 @@ TEST(SourceWriters, TextOfEachKind)
          OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned int", "4")}),
          "", {}, {" tag;"}},
         {"TLV setting: the tag where a TLV loop reads it", tlv, "static int parse_K(P_trans",
-         {"\tint i = 0;\r\n\tunsigned short int tag;\r\n\r\n"}, {}},
+         {"\tint cur_bits = 0;\r\n\tunsigned short int tag;\r\n\r\n"}, {"int i", "int len"}},
         {"a TLV integer of size 3 is skipped as the encoder leaves it: no value, no cursor", tlv,
          "static int parse_K(P_trans",
          {"\t\t\tcur_bits += 1*8;\r\n\r\n\t\t\tbreak;\r\n\t\tcase P_K_T_TAG:\r\n"}, {"cur_bits += 3*8"}},
@@ -166,34 +255,55 @@ TEST(SourceWriters, TextOfEachKind)
           "\t\t\tpk->t.value.buff[pk->t.length] = 0;\r\n"},
          {}},
         {"the sender checks the caller's TLV length", tlv, "int WINAPI P_K_send(",
-         {"\t\tif((wendrel_uint64_t)pk->t.length > P_K_T_MAX_LEN){\r\n\t\t\tfree(buf);\r\n"}, {}},
-        {"an integer of size 3 decodes as a skip of its zero bytes",
+         {"\t\tif((wendrel_uint64_t)pk->t.length > P_K_T_MAX_LEN)\r\n\t\t\treturn -1;\r\n"}, {}},
+        {"an integer of size 3 is read most significant byte first",
          OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned int", "3")}),
          "static int parse_K(P_trans",
-         {"\tif(cur_bits/8+3 > body_len)\r\n\t\treturn -1;\r\n\tcur_bits += 3*8;\r\n\r\n"}, {"pk->x ="}},
+         {"\tif(cur_bits/8+3 > body_len)\r\n\t\treturn -1;\r\n\t{\r\n"
+          "\t\tconst unsigned char *bytes = (const unsigned char *)&hpk->pk_body[cur_bits/8];\r\n"
+          "\t\tpk->x = ((wendrel_uint64_t)bytes[0] << 16) | ((wendrel_uint64_t)bytes[1] << 8) | "
+          "((wendrel_uint64_t)bytes[2]);\r\n\t}\r\n\tcur_bits += 3*8;\r\n\r\n"},
+         {}},
+        {"an integer of size 9 decodes as a skip of its zero bytes",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned int", "9")}),
+         "static int parse_K(P_trans",
+         {"\tif(cur_bits/8+9 > body_len)\r\n\t\treturn -1;\r\n\tcur_bits += 9*8;\r\n\r\n"}, {"pk->x ="}},
         {"an integer wider than its member decodes through a variable of its width",
          OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned char", "4")}),
          "static int parse_K(P_trans",
          {"\t{\r\n\t\tunsigned int dw4 = 0;\r\n\t\tmemcpy(&dw4, &hpk->pk_body[cur_bits/8], 4);\r\n"
           "\t\tpk->x = ntohl(dw4);\r\n\t}\r\n\tcur_bits += 4*8;\r\n"},
          {}},
-        {"a 2-byte integer and a fixed array, as the Part's example",
+        {"a 2-byte integer and a fixed array: one room check covers both",
          OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
                    {IntField("a", "unsigned short int", "2"), CharArray("s", "8")}),
          "static int parse_K(P_trans",
-         {"\tmemcpy(&pk->a, &hpk->pk_body[cur_bits/8], 2);\r\n\tpk->a = ntohs(pk->a);\r\n\tcur_bits += 2*8;\r\n",
-          "\tmemcpy(pk->s, (void *)&hpk->pk_body[cur_bits/8], P_K_S_MAX_LEN);\r\n\tpk->s[P_K_S_MAX_LEN] = 0;\r\n"
-          "\tif(strlen(pk->s) > P_K_S_MAX_LEN)\r\n\t\treturn -1;\r\n\tcur_bits += P_K_S_MAX_LEN*8;\r\n",
+         {"\tif(cur_bits/8+10 > body_len)\r\n\t\treturn -1;\r\n"
+          "\tmemcpy(&pk->a, &hpk->pk_body[cur_bits/8], 2);\r\n\tpk->a = ntohs(pk->a);\r\n\tcur_bits += 2*8;\r\n"
+          "\r\n\tmemcpy(pk->s, (void *)&hpk->pk_body[cur_bits/8], P_K_S_MAX_LEN);\r\n",
+          "\tpk->s[P_K_S_MAX_LEN] = 0;\r\n"
+          "\tif(strlen(pk->s) > P_K_S_MAX_LEN)\r\n\t\treturn -1;\r\n\tcur_bits += P_K_S_MAX_LEN*8;\r\n\r\n"
+          "\tif(cur_bits/8 != body_len)",
           "\tif(cur_bits/8 != body_len){\r\n\t\t//invalid packet\r\n\t\treturn -1;\r\n\t}\r\n\r\n\treturn 0;\r\n}\r\n"},
          {}},
-        {"a variant-0 string is scanned for its terminator within the bytes left before it is copied",
+        {"a variant-0 string is found within the bytes left and measured once",
          OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
                    {CharArray("s", "8", ATTRIBUTE_VARIANT_LENGTH)}),
          "static int parse_K(P_trans",
-         {"\tif(memchr(&hpk->pk_body[cur_bits/8], 0, body_len-cur_bits/8 < P_K_S_MAX_LEN+1 ? "
-          "body_len-cur_bits/8 : P_K_S_MAX_LEN+1) == NULL)\r\n\t\treturn -1;\r\n"
-          "\tstrcpy(pk->s, (char *)&(hpk->pk_body[cur_bits/8]));\r\n"},
-         {}},
+         {"\ttext_end = (const char *)memchr(&hpk->pk_body[cur_bits/8], 0, body_len-cur_bits/8 < P_K_S_MAX_LEN+1 ? "
+          "body_len-cur_bits/8 : P_K_S_MAX_LEN+1);\r\n\tif(text_end == NULL)\r\n\t\treturn -1;\r\n"
+          "\ttext_len = (int)(text_end-(char *)&(hpk->pk_body[cur_bits/8]));\r\n"
+          "\tmemcpy(pk->s, (char *)&(hpk->pk_body[cur_bits/8]), text_len+1);\r\n\tcur_bits += text_len*8+1*8;\r\n"},
+         {"strlen", "strcpy"}},
+        {"a bit run reads its bytes with shifts and masks, the last one only when it arrived",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {BitField("x", "4"), BitField("y", "8")}),
+         "static int parse_K(P_trans",
+         {"\tif((cur_bits+12)/8 > body_len)\r\n\t\treturn -1;\r\n\t{\r\n"
+          "\t\tconst unsigned char *bits = (const unsigned char *)&hpk->pk_body[cur_bits/8];\r\n"
+          "\t\tunsigned int last = cur_bits/8+1 < body_len ? bits[1] : 0;\r\n"
+          "\t\tpk->x = ((unsigned int)bits[0] >> 4) & 0xfu;\r\n"
+          "\t\tpk->y = (((unsigned int)bits[0] << 4) | (last >> 4)) & 0xffu;\r\n\t}\r\n\tcur_bits += 12;\r\n"},
+         {"wendrel_get_bits"}},
         {"a fixed header with bit fields is received as its packed bytes",
          OnePacket({IntField("a", "unsigned char", "1"), BitField("b", "4"), BitField("c", "4")},
                    {IntField("x", "unsigned int", "4")}),
@@ -308,8 +418,9 @@ TEST(PrintFunctionWriter, PrintsEveryMemberWhole)
                                        IntField("u", "unsigned int64", "8")});
     std::string source = Generate(project).source;
     std::string head = FunctionText(source, "void WINAPI P_print_head(P_head *head)\r\n");
-    EXPECT_EQ(head, "void WINAPI P_print_head(P_head *head)\r\n{\r\n\tint i = 0;\r\n\tint len = 0;\r\n"
-                    "\tchar temp[1024];\r\n\r\n\tprintf(\"DDD:head.seq is %d\\n\", head->seq);\r\n"
+    // Only string arrays need locals.
+    EXPECT_EQ(head, "void WINAPI P_print_head(P_head *head)\r\n{\r\n"
+                    "\r\n\tprintf(\"DDD:head.seq is %d\\n\", head->seq);\r\n"
                     "\tprintf(\"DDD:head.big is %lld\\n\", (long long)head->big);\r\n}\r\n");
     std::string packet = FunctionText(source, "void WINAPI P_print_K(P_K *pk)\r\n");
     EXPECT_NE(packet.find("\t\tprintf(\"DDD:pk.f[%d] is %.*s\\n\", i, P_K_F_MAX_UNIT_LEN, pk->f+i*P_K_F_MAX_UNIT_LEN);"),
@@ -342,10 +453,20 @@ TEST(DemoProgramWriter, TargetsAndTransports)
               std::string::npos)
         << tcp.demo;
     EXPECT_NE(tcp.demo.find("\r\n\twhile(1){\r\n\t}\r\n}\r\n"), std::string::npos) << "empty send loop";
-    // A closed connection ends the server instead of spinning.
+    // A message that cannot be framed closes the connection: the stream is out of step.
     EXPECT_NE(tcp.demo.find("\t\t\tprintf(\"read_packet stat is %d!\\n\", result);\r\n"
-                            "\t\t\tif(result == WENDREL_ERR_CLOSED)\r\n\t\t\t\tbreak;\r\n\t\t\tcontinue;\r\n"),
-              std::string::npos);
+                            "\t\t\tif(result == T_FRAMING_ERROR){\r\n#ifdef _WIN32\r\n\t\t\t\tclosesocket(conn.socket);\r\n"
+                            "#else\r\n\t\t\t\tclose(conn.socket);\r\n#endif\r\n"
+                            "\t\t\t\treturn 0;\r\n\t\t\t}\r\n\t\t\tcontinue;\r\n"),
+              std::string::npos)
+        << tcp.demo;
+    EXPECT_NE(udp.demo.find("\t\t\t\tclosesocket(conn.socket);\r\n"), std::string::npos);
+    // Only the support library's listed names; accept's length as the target types it.
+    EXPECT_EQ(tcp.demo.find("WENDREL_ERR"), std::string::npos);
+    EXPECT_NE(tcp.demo.find("\tsocklen_t\tsize = sizeof(addr);\r\n"), std::string::npos);
+    SourceTexts windowsTcp = Generate(Project("W", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {},
+                                              PLATFORM_WINDOWS));
+    EXPECT_NE(windowsTcp.demo.find("\tint\t\tsize = sizeof(addr);\r\n"), std::string::npos);
 }
 
 // The sample arrays are large enough for every "a" with its terminator and

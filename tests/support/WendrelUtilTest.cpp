@@ -87,4 +87,7 @@ TEST(WendrelByteOrder, SixtyFourBitValuesGoMostSignificantByteFirst)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(bytes[i], i + 1);
     EXPECT_EQ(ntohll(wire), 0x0102030405060708ULL);
+    // The inline forms the macros expand to and the library's functions agree.
+    EXPECT_EQ(wendrel_htonll(0x0102030405060708ULL), wire);
+    EXPECT_EQ(wendrel_ntohll(wire), 0x0102030405060708ULL);
 }

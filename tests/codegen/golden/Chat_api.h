@@ -1,11 +1,15 @@
 #ifndef CHAT_API_H
 #define CHAT_API_H
 
-#define WINAPI 
-#define _declspec(dllexport) 
-
 #ifdef _WIN32
 #include <winsock2.h>
+#endif
+
+#ifndef WINAPI
+#define WINAPI 
+#endif
+#ifndef _declspec
+#define _declspec(dllexport) 
 #endif
 
 #include <assert.h>
@@ -99,6 +103,12 @@ typedef struct Chat_upacket{
 _declspec(dllexport) int WINAPI Chat_Login_send(Chat_trans *trans, Chat_Login *pk, int timeout);
 _declspec(dllexport) int WINAPI Chat_Logout_send(Chat_trans *trans, Chat_Logout *pk, int timeout);
 
+//Chat_read_packet returns 0, a transport failure, ENOMEM, or -1 for a message refused
+//whole (a failed check, an unknown TLV tag): the next message can be read. Over TCP it returns
+//CHAT_FRAMING_ERROR when a message cannot be framed (a length beyond CHAT_MAX_PK_SIZE or below
+//the header, a check failing before the message's end is known): the stream is out of step and
+//the connection must be closed.
+#define CHAT_FRAMING_ERROR (-2)
 _declspec(dllexport) int WINAPI Chat_read_packet(Chat_trans *trans, Chat_upacket *pk, int timeout);
 
 _declspec(dllexport) void WINAPI Chat_print_head(Chat_head *head);
