@@ -477,6 +477,8 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
     if (m_templateList.empty())
         return nullptr;
+    if (!lpszFileName)
+        return m_templateList.front()->OpenDocumentFile(nullptr);
     char szFull[MAX_PATH];
     DWORD nLength = ::GetFullPathNameA(lpszFileName, sizeof(szFull), szFull, nullptr);
     CString strPath = (nLength > 0 && nLength < sizeof(szFull)) ? CString(szFull) : CString(lpszFileName);
