@@ -62,7 +62,11 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCTA, CMenu* pWindowMenu)
                                             WS_HSCROLL | MDIS_ALLCHILDSTYLES,
                                         0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)),
                                         AfxGetInstanceHandle(), &ccs);
-    return m_hWndMDIClient != nullptr;
+    if (!m_hWndMDIClient)
+        return FALSE;
+    // The client shows its scroll bars itself once children reach past its edges.
+    ::ShowScrollBar(m_hWndMDIClient, SB_BOTH, FALSE);
+    return TRUE;
 }
 
 HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenu)
