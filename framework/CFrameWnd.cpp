@@ -232,11 +232,6 @@ void CFrameWnd::OnClose()
     DestroyWindow();
 }
 
-BOOL CFrameWnd::DestroyWindow()
-{
-    return CWnd::DestroyWindow();
-}
-
 void CFrameWnd::PostNcDestroy()
 {
     delete this;

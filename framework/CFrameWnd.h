@@ -113,7 +113,6 @@ public:
     // The route: the active view (which asks its document, which asks its
     // template), the frame itself, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    BOOL DestroyWindow() override;
 
     BOOL m_bAutoMenuEnable = TRUE;   // menu items without a command handler are disabled
     UINT m_nIdleFlags = 0;           // IdleFlags
