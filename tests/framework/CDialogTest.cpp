@@ -182,6 +182,9 @@ TEST_F(DialogTest, DataExchangeRoundTripsAndAFailedCheckKeepsTheDialogOpen)
     }
     EXPECT_EQ(dlg.GetDlgItem(IDC_TEST_CHECK)->SendMessage(BM_GETCHECK), BST_CHECKED);
     EXPECT_EQ(dlg.m_edit.GetLimitText(), 8u);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    WriteWindowPng(dlg, "dialog-data-exchange.png");
 
     std::vector<std::string> prompts;
     AfxSetMessageBoxAnswer([&](LPCTSTR lpszText, UINT) {
