@@ -109,6 +109,12 @@ BOOL AfxCallCommandEx(CCmdTarget* pTarget, WPARAM wParam, LPARAM, LRESULT*)
     return (static_cast<T*>(pTarget)->*pfn)(static_cast<UINT>(wParam));
 }
 
+template <class T, BOOL (T::*pfn)()>
+BOOL AfxCallCommandEx0(CCmdTarget* pTarget, WPARAM, LPARAM, LRESULT*)
+{
+    return (static_cast<T*>(pTarget)->*pfn)();
+}
+
 template <class T, LRESULT (T::*pfn)(WPARAM, LPARAM)>
 BOOL AfxCallMessage(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -122,12 +128,23 @@ BOOL AfxCallMessage(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam, LRESULT* 
 // BOOL OnCommand(UINT nID): FALSE lets the search go on.
 #define ON_COMMAND_EX(id, memberFxn) \
     {WM_COMMAND, 0, (id), (id), nullptr, &AfxCallCommandEx<ThisClass, &ThisClass::memberFxn>},
+// BOOL OnCommand(UINT nID): FALSE lets the search go on.
+#define ON_COMMAND_EX_RANGE(idFirst, idLast, memberFxn) \
+    {WM_COMMAND, 0, (idFirst), (idLast), nullptr, &AfxCallCommandEx<ThisClass, &ThisClass::memberFxn>},
 // void OnCommand(UINT nID)
 #define ON_COMMAND_RANGE(idFirst, idLast, memberFxn) \
     {WM_COMMAND, 0, (idFirst), (idLast), nullptr, &AfxCallCommandRange<ThisClass, &ThisClass::memberFxn>},
 // A control notification sent with WM_COMMAND: void OnNotification()
 #define ON_CONTROL(code, id, memberFxn) \
     {WM_COMMAND, static_cast<WORD>(code), (id), (id), nullptr, &AfxCallCommand<ThisClass, &ThisClass::memberFxn>},
+// void OnNotification(UINT nID)
+#define ON_CONTROL_RANGE(code, idFirst, idLast, memberFxn)              \
+    {WM_COMMAND, static_cast<WORD>(code), (idFirst), (idLast), nullptr, \
+     &AfxCallCommandRange<ThisClass, &ThisClass::memberFxn>},
+// BOOL OnNotification(): FALSE passes it on to the parent as well.
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                              \
+    {WM_REFLECT_BASE + WM_COMMAND, static_cast<WORD>(code), 0, 0, nullptr,  \
+     &AfxCallCommandEx0<ThisClass, &ThisClass::memberFxn>},
 // The control's own WM_COMMAND notification, reflected by its parent.
 #define ON_CONTROL_REFLECT(code, memberFxn)                                                          \
     {WM_REFLECT_BASE + WM_COMMAND, static_cast<WORD>(code), 0, 0, nullptr,                           \

@@ -73,22 +73,41 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    UINT nMessage = HIWORD(nCode) ? HIWORD(nCode) : WM_COMMAND;
-    const AFX_MSGMAP_ENTRY* pEntry = AfxFindCommandEntry(GetMessageMap(), nMessage, LOWORD(nCode), nID);
-    if (!pEntry)
-        return FALSE;
-    if (pHandlerInfo)
+    // An update request (code -1) looks for WM_COMMAND entries of code 0xFFFF.
+    UINT nMessage = (HIWORD(nCode) && nCode != -1) ? HIWORD(nCode) : WM_COMMAND;
+    UINT nEntryCode = LOWORD(nCode);
+    // Every entry for the id is tried, most derived first: an _EX handler
+    // or an update handler that declines lets the search go on.
+    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr)
     {
-        pHandlerInfo->pTarget = this;
-        pHandlerInfo->pEntry = pEntry;
-        return TRUE;
+        for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; pEntry->pfnCall; ++pEntry)
+        {
+            if (pEntry->nMessage != nMessage || pEntry->pnRegisteredMessage || LOWORD(pEntry->nCode) != nEntryCode ||
+                nID < pEntry->nID || nID > pEntry->nLastID)
+                continue;
+            if (pHandlerInfo)
+            {
+                pHandlerInfo->pTarget = this;
+                pHandlerInfo->pEntry = pEntry;
+                return TRUE;
+            }
+            if (CallCommandEntry(pEntry, nID, nCode, nMessage, pExtra))
+                return TRUE;
+        }
     }
+    return FALSE;
+}
+
+BOOL CCmdTarget::CallCommandEntry(const AFX_MSGMAP_ENTRY* pEntry, UINT nID, int nCode, UINT nMessage, void* pExtra)
+{
     if (IsNotifyKind(nMessage))
     {
         AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
         return pEntry->pfnCall(this, nID, reinterpret_cast<LPARAM>(pNotify->pNMHDR), pNotify->pResult);
     }
     LRESULT lResult = 0;
+    if (LOWORD(nCode) == 0xFFFF)  // an update request: the CCmdUI
+        return pEntry->pfnCall(this, nID, reinterpret_cast<LPARAM>(pExtra), &lResult);
     return pEntry->pfnCall(this, nID, 0, &lResult);
 }
 

@@ -65,10 +65,12 @@ public:
     DWORD InternalAddRef();
     DWORD InternalRelease();
 
-    // Routes a command (nCode's high word 0 or WM_COMMAND), a notification
+    // Routes a command (nCode's high word 0 or WM_COMMAND), an update
+    // request (CN_UPDATE_COMMAND_UI, pExtra the CCmdUI), a notification
     // (high word WM_NOTIFY, pExtra an AFX_NOTIFY) or a reflected kind to this
     // object's message map. With pHandlerInfo, only tells whether a handler
-    // exists and fills the record. TRUE when handled.
+    // exists and fills the record. TRUE when handled. Frames, views and
+    // documents override it to pass the command along their route.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
 #ifdef _WIN32
@@ -83,6 +85,8 @@ public:
 
 protected:
     virtual void OnFinalRelease();
+    // Calls one command, update or notification entry; FALSE when it declined.
+    BOOL CallCommandEntry(const AFX_MSGMAP_ENTRY* pEntry, UINT nID, int nCode, UINT nMessage, void* pExtra);
 
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;

@@ -71,3 +71,10 @@ void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
 {
     throw new CFileException(cause, lOsError, lpszFileName);
 }
+
+IMPLEMENT_DYNAMIC(CUserException, CException)
+
+void AfxThrowUserException()
+{
+    throw new CUserException;
+}

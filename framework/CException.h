@@ -80,6 +80,14 @@ public:
     CString m_strFileName;
 };
 
+// Thrown to abandon an operation the user was already told about (a failed
+// data validation); handlers show nothing more.
+class CUserException : public CException
+{
+    DECLARE_DYNAMIC(CUserException)
+};
+
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowUserException();
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);

@@ -5,24 +5,70 @@
 
 namespace {
 
-struct ThreadSlots;
-// Trivially destructible, so still readable while a thread's objects go.
-thread_local ThreadSlots* t_pSlots = nullptr;
-
 // This thread's objects, by holder; deleted when the thread ends.
 struct ThreadSlots
 {
-    ThreadSlots() { t_pSlots = this; }
-    ~ThreadSlots() { t_pSlots = nullptr; }
-
     std::unordered_map<const CThreadLocalObject*, std::unique_ptr<CNoTrackObject>> objects;
 };
 
+#ifdef _WIN32
+// The slots hang on a fiber-local index whose callback deletes them when
+// the thread ends. The compiler's thread_local goes through the threads
+// library's per-thread records, which can come back stale for a new thread
+// after other threads ended under Wine; the system's own slots cannot.
+DWORD SlotIndex();
+
+// The objects going may look for their thread's objects: they find none.
+void WINAPI DeleteSlots(void* pSlots)
+{
+    ::FlsSetValue(SlotIndex(), nullptr);
+    delete static_cast<ThreadSlots*>(pSlots);
+}
+
+DWORD SlotIndex()
+{
+    static const DWORD s_nIndex = ::FlsAlloc(&DeleteSlots);
+    return s_nIndex;
+}
+
+ThreadSlots* CurrentSlots()
+{
+    return static_cast<ThreadSlots*>(::FlsGetValue(SlotIndex()));
+}
+
 ThreadSlots& Slots()
 {
-    thread_local ThreadSlots s_slots;
-    return s_slots;
+    ThreadSlots* pSlots = CurrentSlots();
+    if (!pSlots)
+    {
+        pSlots = new ThreadSlots;
+        ::FlsSetValue(SlotIndex(), pSlots);
+    }
+    return *pSlots;
 }
+#else
+struct ThreadSlotsHolder;
+// Trivially destructible, so still readable while a thread's objects go.
+thread_local ThreadSlots* t_pSlots = nullptr;
+
+struct ThreadSlotsHolder
+{
+    ThreadSlotsHolder() { t_pSlots = &slots; }
+    ~ThreadSlotsHolder() { t_pSlots = nullptr; }
+    ThreadSlots slots;
+};
+
+ThreadSlots* CurrentSlots()
+{
+    return t_pSlots;
+}
+
+ThreadSlots& Slots()
+{
+    thread_local ThreadSlotsHolder s_holder;
+    return s_holder.slots;
+}
+#endif
 
 } // namespace
 
@@ -30,8 +76,8 @@ CThreadLocalObject::~CThreadLocalObject()
 {
     // A holder that goes while its thread lives takes that thread's object
     // with it; static holders go at exit, after the main thread's slots.
-    if (t_pSlots)
-        t_pSlots->objects.erase(this);
+    if (ThreadSlots* pSlots = CurrentSlots())
+        pSlots->objects.erase(this);
 }
 
 CNoTrackObject* CThreadLocalObject::GetData(CNoTrackObject* (*pfnCreate)())
@@ -44,8 +90,9 @@ CNoTrackObject* CThreadLocalObject::GetData(CNoTrackObject* (*pfnCreate)())
 
 CNoTrackObject* CThreadLocalObject::GetDataNA() const
 {
-    if (!t_pSlots)
+    ThreadSlots* pSlots = CurrentSlots();
+    if (!pSlots)
         return nullptr;
-    auto it = t_pSlots->objects.find(this);
-    return it == t_pSlots->objects.end() ? nullptr : it->second.get();
+    auto it = pSlots->objects.find(this);
+    return it == pSlots->objects.end() ? nullptr : it->second.get();
 }

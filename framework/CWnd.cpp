@@ -1,5 +1,6 @@
 #include "CWnd.h"
 
+#include "CCmdUI.h"
 #include "CDC.h"
 #include "CException.h"
 #include "CHandleMap.h"
@@ -8,6 +9,7 @@
 #include "CThreadState.h"
 #include "CWinThread.h"
 #include "AfxWindowMessages.h"
+#include "CFrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -39,7 +41,9 @@ BOOL IsInputMethodWindow(HWND hWnd)
     return lstrcmpiA(szClass, "IME") == 0 || lstrcmpiA(szClass, "MSCTFIME UI") == 0;
 }
 
-void HookWindowCreate(CWnd* pWnd)
+} // namespace
+
+void AfxHookWindowCreate(CWnd* pWnd)
 {
     CThreadState* pState = AfxGetThreadState();
     if (!pState->m_hHookCbtFilter)
@@ -50,7 +54,7 @@ void HookWindowCreate(CWnd* pWnd)
 
 // Ends one creation; the hook goes with the outermost one. A window made
 // while another is being created must not take an object still waiting.
-void UnhookWindowCreate()
+void AfxUnhookWindowCreate()
 {
     CThreadState* pState = AfxGetThreadState();
     pState->m_pWndInit = nullptr;
@@ -62,6 +66,8 @@ void UnhookWindowCreate()
         pState->m_hHookCbtFilter = nullptr;
     }
 }
+
+namespace {
 
 // The previous procedure of a window whose object has left, for a window
 // still routed through AfxWndProc.
@@ -303,10 +309,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         PostNcDestroy();
         return FALSE;
     }
-    HookWindowCreate(this);
+    AfxHookWindowCreate(this);
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                                   cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    UnhookWindowCreate();
+    AfxUnhookWindowCreate();
     return hWnd != nullptr;
 }
 
@@ -316,10 +322,10 @@ BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd,
     // The dialog procedure only lets the dialog manager set the focus; the
     // messages themselves reach the object through AfxWndProc.
     DLGPROC pfnDialog = [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; };
-    HookWindowCreate(this);
+    AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst ? hInst : AfxGetInstanceHandle(), lpDialogTemplate,
                                              SafeHwnd(pParentWnd), pfnDialog, 0);
-    UnhookWindowCreate();
+    AfxUnhookWindowCreate();
     return hWnd != nullptr;
 }
 
@@ -550,6 +556,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (pChild && hWndChild != m_hWnd && pChild->OnChildNotify(message, wParam, lParam, pResult))
             return TRUE;
     }
+    if (IsControlColorMessage(message))
+    {
+        if (const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), WM_CTLCOLOR))
+        {
+            *pResult = message - WM_CTLCOLORMSGBOX;  // the CTLCOLOR_ kind, for the call
+            return pEntry->pfnCall(this, wParam, lParam, pResult);
+        }
+    }
     const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), message);
     return pEntry && pEntry->pfnCall(this, wParam, lParam, pResult);
 }
@@ -574,7 +588,14 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     else
     {
-        nCode = 0;  // menus and accelerators: a plain command
+        // Menus and accelerators: a plain command, run only when its update
+        // handler (if any) leaves it enabled.
+        nCode = 0;
+        CTestCmdUI state;
+        state.m_nID = nID;
+        OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        if (!state.m_bEnabled)
+            return TRUE;
     }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
@@ -666,4 +687,223 @@ BOOL AfxInitCommonControls(DWORD dwClasses)
 {
     INITCOMMONCONTROLSEX init = {sizeof(init), dwClasses};
     return ::InitCommonControlsEx(&init);
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (HWND hWnd = m_hWnd ? AfxGetParentOwner(m_hWnd) : nullptr; hWnd; hWnd = AfxGetParentOwner(hWnd))
+    {
+        CWnd* pWnd = FromHandlePermanent(hWnd);
+        if (pWnd && pWnd->IsFrameWnd())
+            return static_cast<CFrameWnd*>(pWnd);
+        if (!(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const
+{
+    CWnd* pTop = GetTopLevelParent();
+    CWnd* pPermanent = pTop ? FromHandlePermanent(pTop->m_hWnd) : nullptr;
+    return pPermanent && pPermanent->IsFrameWnd() ? static_cast<CFrameWnd*>(pPermanent) : nullptr;
+}
+
+void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect)
+{
+    HWND hWndParent = ::GetParent(hWnd);
+    CRect rectOld;
+    ::GetWindowRect(hWnd, rectOld);
+    ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    if (rectOld == *lpRect)
+        return;
+    if (lpLayout && lpLayout->hDWP)
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, nullptr, lpRect->left, lpRect->top,
+                                          lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                                          SWP_NOACTIVATE | SWP_NOZORDER);
+    else
+        ::SetWindowPos(hWnd, nullptr, lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+                       lpRect->bottom - lpRect->top, SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlags, LPRECT lpRectParam,
+                          LPCRECT lpRectClient, BOOL bStretch)
+{
+    AFX_SIZEPARENTPARAMS layout = {};
+    layout.bStretch = bStretch;
+    if (lpRectClient)
+        layout.rect = *lpRectClient;
+    else
+        ::GetClientRect(m_hWnd, &layout.rect);
+    if (nFlags != reposQuery)
+        layout.hDWP = ::BeginDeferWindowPos(8);
+
+    HWND hWndLeftOver = nullptr;
+    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild; hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT))
+    {
+        UINT nIDC = static_cast<UINT>(::GetDlgCtrlID(hWndChild));
+        if (nIDC == nIDLeftOver)
+            hWndLeftOver = hWndChild;
+        else if (nIDC >= nIDFirst && nIDC <= nIDLast && FromHandlePermanent(hWndChild))
+            ::SendMessageA(hWndChild, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    }
+
+    if (nFlags == reposQuery)
+    {
+        if (bStretch)
+            ::CopyRect(lpRectParam, &layout.rect);
+        else
+            ::SetRect(lpRectParam, 0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy);
+        return;
+    }
+    if (nFlags == reposExtra && lpRectParam)
+    {
+        layout.rect.left += lpRectParam->left;
+        layout.rect.top += lpRectParam->top;
+        layout.rect.right -= lpRectParam->right;
+        layout.rect.bottom -= lpRectParam->bottom;
+    }
+    if (hWndLeftOver)
+    {
+        CWnd* pLeftOver = FromHandlePermanent(hWndLeftOver);
+        CWnd temporary;
+        if (!pLeftOver)
+        {
+            temporary.m_hWnd = hWndLeftOver;
+            pLeftOver = &temporary;
+        }
+        pLeftOver->CalcWindowRect(&layout.rect);
+        temporary.m_hWnd = nullptr;
+        AfxRepositionWindow(&layout, hWndLeftOver, &layout.rect);
+    }
+    if (layout.hDWP)
+        ::EndDeferWindowPos(layout.hDWP);
+}
+
+void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType)
+{
+    DWORD dwExStyle = GetExStyle();
+    if (nAdjustType == adjustBorder)
+        dwExStyle &= ~WS_EX_CLIENTEDGE;
+    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, dwExStyle);
+}
+
+void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    CCmdUI state;
+    CWnd wndTemp;
+    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild; hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT))
+    {
+        state.m_nID = static_cast<UINT>(::GetDlgCtrlID(hWndChild));
+        CWnd* pChild = FromHandlePermanent(hWndChild);
+        if (!pChild)
+        {
+            wndTemp.m_hWnd = hWndChild;
+            pChild = &wndTemp;
+        }
+        state.m_pOther = pChild;
+        // A control with an object may handle the update itself first.
+        if (pChild != &wndTemp && pChild->OnCmdMsg(0, MAKELONG(0xFFFF, WM_COMMAND + WM_REFLECT_BASE), &state, nullptr))
+            continue;
+        // Push buttons without a command handler are left alone unless asked.
+        BOOL bDisable = bDisableIfNoHndler;
+        if (bDisable && (::SendMessageA(hWndChild, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
+        {
+            DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWndChild, GWL_STYLE)) & 0x0F;
+            bDisable = dwStyle == BS_PUSHBUTTON || dwStyle == BS_DEFPUSHBUTTON;
+        }
+        else
+        {
+            bDisable = FALSE;
+        }
+        state.DoUpdate(pTarget, bDisable);
+    }
+    wndTemp.m_hWnd = nullptr;
+}
+
+int CWnd::RunModalLoop(DWORD dwFlags)
+{
+    m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
+    BOOL bIdle = TRUE;
+    LONG lIdleCount = 0;
+    BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
+    HWND hWndParent = ::GetParent(m_hWnd);
+    HWND hWnd = m_hWnd;
+    MSG msg;
+    for (;;)
+    {
+        while (bIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        {
+            if (bShowIdle)
+            {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowIdle = FALSE;
+            }
+            if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent && lIdleCount == 0)
+                ::SendMessageA(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(hWnd));
+            if ((dwFlags & MLF_NOKICKIDLE) || !::SendMessageA(hWnd, WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
+                bIdle = FALSE;
+        }
+        do
+        {
+            if (!AfxPumpMessage())
+            {
+                m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+                return -1;
+            }
+            if (!::IsWindow(hWnd) || !ContinueModal())
+            {
+                m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+                return m_nModalResult;
+            }
+            if (bShowIdle && (msg.message == 0x0118 || msg.message == WM_SYSKEYDOWN))
+            {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowIdle = FALSE;
+            }
+            CWinThread* pThread = AfxGetThread();
+            const MSG& taken = pThread ? pThread->m_msgCur : msg;
+            if (!pThread || pThread->IsIdleMessage(const_cast<MSG*>(&taken)))
+            {
+                bIdle = TRUE;
+                lIdleCount = 0;
+            }
+        } while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+void CWnd::EndModalLoop(int nResult)
+{
+    m_nModalResult = nResult;
+    if (m_nFlags & WF_CONTINUEMODAL)
+    {
+        m_nFlags &= ~WF_CONTINUEMODAL;
+        PostMessage(WM_NULL);
+    }
+}
+
+BOOL AfxPumpMessage()
+{
+    if (CWinThread* pThread = AfxGetThread())
+    {
+        if (pThread->PumpMessage())
+            return TRUE;
+        ::PostQuitMessage(static_cast<int>(pThread->m_msgCur.wParam));
+        return FALSE;
+    }
+    MSG msg;
+    if (!::GetMessageA(&msg, nullptr, 0, 0))
+    {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return FALSE;
+    }
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (!CWnd::WalkPreTranslateTree(CWnd::SafeHwnd(pMainWnd), &msg))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return TRUE;
 }

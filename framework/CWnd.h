@@ -10,8 +10,44 @@ class CDC;
 class CFont;
 class CMenu;
 
-// CWnd::m_nFlags: the window asks its tool hit test for tooltips.
+// CWnd::m_nFlags: the window asks its tool hit test for tooltips; it runs
+// a modal loop; that loop goes on.
 #define WF_TOOLTIPS 0x0001u
+#define WF_MODALLOOP 0x0008u
+#define WF_CONTINUEMODAL 0x0010u
+// The frame does not pass WM_POPMESSAGESTRING on.
+#define WF_NOPOPMSG 0x0020u
+
+// RunModalLoop flags: show a hidden window when the loop first idles; send
+// no WM_KICKIDLE; send the parent no WM_ENTERIDLE.
+#define MLF_SHOWONIDLE 0x0002u
+#define MLF_NOKICKIDLE 0x0001u
+#define MLF_NOIDLEMSG 0x0004u
+
+// Control ids of the frame's standard children.
+#define AFX_IDW_PANE_FIRST 0xE900u  // the view or MDI client: what bars leave over
+#define AFX_IDW_PANE_LAST 0xE9FFu
+#define AFX_IDW_TOOLBAR 0xE800u
+#define AFX_IDW_STATUS_BAR 0xE801u
+
+// Asks a bar of the frame for its place (lParam: AFX_SIZEPARENTPARAMS*).
+#define WM_SIZEPARENT 0x0361
+
+// The layout state RepositionBars hands from bar to bar: the rectangle
+// still free, the bars' total size, and the batch of moves.
+struct AFX_SIZEPARENTPARAMS
+{
+    HDWP hDWP;
+    RECT rect;
+    SIZE sizeTotal;
+    BOOL bStretch;
+};
+
+// Moves hWnd to lpRect (parent client coordinates) in the layout's batch,
+// or at once when it has none; nothing when it is already there.
+void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
+
+class CFrameWnd;
 
 // A window. An object made with CreateEx (or CreateDlgIndirect, or attached
 // with SubclassWindow) is the window's permanent object: it is attached
@@ -159,9 +195,45 @@ public:
 
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 
+    // Frames.
+    virtual BOOL IsFrameWnd() const { return FALSE; }
+    // The nearest frame among the parents (not this window).
+    CFrameWnd* GetParentFrame() const;
+    // The frame of the top-level window of this one (itself if a frame).
+    CFrameWnd* GetTopLevelFrame() const;
+    enum RepositionFlags
+    {
+        reposDefault = 0,
+        reposQuery = 1,  // only computes: lpRectParam gets the left-over rectangle
+        reposExtra = 2   // lpRectParam holds extra borders around the left-over child
+    };
+    // Lays out the permanent children whose ids lie in nIDFirst..nIDLast
+    // (each answers WM_SIZEPARENT, in Z order) and gives child
+    // nIDLeftOver the rest; every move is done in one deferred batch.
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlags = reposDefault,
+                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
+    enum AdjustType
+    {
+        adjustBorder = 0,  // the client edge is not counted
+        adjustOutside = 1
+    };
+    // Turns a client rectangle into the window rectangle around it.
+    virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder);
+    // Offers every child control with an id to pTarget's update handlers.
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+
+    // Modal loops. RunModalLoop dispatches messages until EndModalLoop,
+    // sending WM_KICKIDLE to this window whenever the queue runs empty; it
+    // returns the result EndModalLoop gave. WM_QUIT ends it too: the loop
+    // posts it again with its exit code and returns -1.
+    virtual int RunModalLoop(DWORD dwFlags = 0);
+    virtual BOOL ContinueModal() { return (m_nFlags & WF_CONTINUEMODAL) != 0; }
+    virtual void EndModalLoop(int nResult);
+
     HWND m_hWnd = nullptr;
     HWND m_hWndOwner = nullptr;  // set by SetOwner; null: the parent
     UINT m_nFlags = 0;           // WF_ flags
+    int m_nModalResult = 0;      // what EndModalLoop gave
 
 protected:
     // The message routing: WindowProc gives the message to OnWndMsg and,
@@ -203,6 +275,14 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
 // procedure): reports the exception being handled to the thread's CWinThread
 // (deleting a framework exception) and returns the result to give Windows.
 LRESULT AfxProcessWndProcException(const MSG& msg);
+
+// Attaches pWnd to the next window the thread creates (its messages reach
+// pWnd from the first one on); every hook call is paired with an unhook.
+void AfxHookWindowCreate(CWnd* pWnd);
+void AfxUnhookWindowCreate();
+// Takes one message, offers it to pre-translation and dispatches it; FALSE
+// when it was WM_QUIT, which is then posted again with its exit code.
+BOOL AfxPumpMessage();
 
 // Registers the class unless a class of that name already exists in its
 // instance (which also counts as success).

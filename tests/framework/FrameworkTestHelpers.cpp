@@ -1,5 +1,13 @@
 #include "FrameworkTestHelpers.h"
 
+#ifdef _WIN32
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#endif
+
 #include <cstring>
 
 Bytes Concat(std::initializer_list<Bytes> parts)
@@ -157,8 +165,108 @@ CTestThread* GetTestThread()
     return &s_thread;
 }
 
+namespace {
+
+// The test thread object exists before any test makes an application
+// object, so that it stays the thread's loop (an application made first
+// would take that place and leave it empty when it goes).
+CTestThread* const s_pTestThread = GetTestThread();
+
+} // namespace
+
 void PumpUntilIdle()
 {
     GetTestThread()->PumpUntilIdle();
+}
+
+std::string RectText(const RECT& rect)
+{
+    return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) +
+           ", " + std::to_string(rect.bottom) + ")";
+}
+
+BOOL WriteWindowPng(HWND hWnd, LPCSTR lpszFileName)
+{
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    int nWidth = rect.right - rect.left;
+    int nHeight = rect.bottom - rect.top;
+    if (nWidth <= 0 || nHeight <= 0)
+        return FALSE;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;  // top-down rows
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+    ::BitBlt(hMemory, 0, 0, nWidth, nHeight, hScreen, rect.left, rect.top, SRCCOPY);
+    ::SelectObject(hMemory, hOld);
+    ::DeleteDC(hMemory);
+    ::ReleaseDC(nullptr, hScreen);
+
+    char szPath[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, szPath, sizeof(szPath));
+    char* pSlash = std::strrchr(szPath, '\\');
+    if (pSlash)
+        pSlash[1] = '\0';
+    std::string strPath = std::string(szPath) + lpszFileName;
+    FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    BOOL bWritten = FALSE;
+    png_structp pPng = pFile ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+    png_infop pInfo = pPng ? png_create_info_struct(pPng) : nullptr;
+    if (pInfo && !setjmp(png_jmpbuf(pPng)))
+    {
+        png_init_io(pPng, pFile);
+        png_set_IHDR(pPng, pInfo, static_cast<png_uint_32>(nWidth), static_cast<png_uint_32>(nHeight), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(pPng, pInfo);
+        std::vector<BYTE> row(static_cast<size_t>(nWidth) * 3);
+        const BYTE* pPixels = static_cast<const BYTE*>(pBits);
+        for (int y = 0; y < nHeight; ++y)
+        {
+            for (int x = 0; x < nWidth; ++x)
+            {
+                const BYTE* pPixel = pPixels + (static_cast<size_t>(y) * nWidth + x) * 4;  // B, G, R, unused
+                row[3 * x] = pPixel[2];
+                row[3 * x + 1] = pPixel[1];
+                row[3 * x + 2] = pPixel[0];
+            }
+            png_write_row(pPng, row.data());
+        }
+        png_write_end(pPng, nullptr);
+        bWritten = TRUE;
+    }
+    if (pPng)
+        png_destroy_write_struct(&pPng, pInfo ? &pInfo : nullptr);
+    if (pFile)
+        std::fclose(pFile);
+    ::DeleteObject(hBitmap);
+    return bWritten;
+}
+
+void TypeKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD nKey : keys)
+    {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = nKey;
+        inputs.push_back(input);
+    }
+    for (auto it = keys.end(); it != keys.begin();)
+    {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--it;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 #endif

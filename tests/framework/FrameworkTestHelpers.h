@@ -5,6 +5,7 @@
 #include "CMemFile.h"
 
 #include <functional>
+#include <string>
 #include <initializer_list>
 #include <set>
 #include <vector>
@@ -67,8 +68,12 @@ class CSampleDynamic : public CObject
 };
 
 #ifdef _WIN32
+#include "CRect.h"
 #include "CWinThread.h"
 #include "CWnd.h"
+
+// A rectangle as "(left, top, right, bottom)", to compare with readable failures.
+std::string RectText(const RECT& rect);
 
 // A window class whose procedure is DefWindowProc, registered once.
 LPCSTR TestWindowClass();
@@ -92,4 +97,12 @@ public:
 CTestThread* GetTestThread();
 // Dispatches what is waiting and runs the idle pass it earned.
 void PumpUntilIdle();
+
+// Writes what the window shows on the screen to a PNG file beside the test
+// program; FALSE when it cannot.
+BOOL WriteWindowPng(HWND hWnd, LPCSTR lpszFileName);
+
+// Presses and releases the keys with SendInput: modifiers first, then the
+// key, released in reverse order.
+void TypeKeys(std::initializer_list<WORD> keys);
 #endif
