@@ -17,48 +17,64 @@ const LONG kSchemaUsedCommands = 8;
 const LONG kSchemaKeyboardCues = 9;
 }
 
-// The entries are read one at a time: the stored count never sizes
-// anything, and a stream cut short raises the archive's end-of-file error.
-void CXTPCommandsMap::Serialize(CArchive& ar)
+namespace
+{
+
+void CopyMap(const CXTPCommandIdMap& from, CXTPCommandIdMap& to)
+{
+    to.RemoveAll();
+    POSITION pos = from.GetStartPosition();
+    while (pos)
+    {
+        UINT nID = 0;
+        BOOL bValue = FALSE;
+        from.GetNextAssoc(pos, nID, bValue);
+        to[nID] = bValue;
+    }
+}
+
+// The entries are read one at a time into an empty map: the stored count
+// never sizes anything, and a stream cut short raises the archive's
+// end-of-file error.
+void SerializeMap(CArchive& ar, CXTPCommandIdMap& map)
 {
     if (ar.IsStoring())
     {
-        ar.WriteCount(static_cast<DWORD>(m_map.GetCount()));
-        POSITION pos = m_map.GetStartPosition();
+        ar.WriteCount(static_cast<DWORD>(map.GetCount()));
+        POSITION pos = map.GetStartPosition();
         while (pos)
         {
             UINT nID = 0;
             BOOL bValue = FALSE;
-            m_map.GetNextAssoc(pos, nID, bValue);
+            map.GetNextAssoc(pos, nID, bValue);
             ar << static_cast<DWORD>(nID) << static_cast<LONG>(bValue);
         }
         return;
     }
 
     const DWORD nCount = ar.ReadCount();
-    m_map.RemoveAll();
     for (DWORD i = 0; i < nCount; ++i)
     {
         DWORD nID = 0;
         LONG bValue = 0;
         ar >> nID >> bValue;
-        m_map[nID] = bValue;
+        map[nID] = bValue;
     }
 }
 
-void CXTPCommandBarsOptions::ExchangeCommandsMap(CXTPPropExchange* pPX, LPCTSTR pszName, CXTPCommandsMap& map)
+} // namespace
+
+void PX_CommandIdMap(CXTPPropExchange* pPX, LPCTSTR pszName, CXTPCommandIdMap& map)
 {
     if (pPX->IsSequential())
     {
         CArchive* pArchive = pPX->GetArchive(pszName);
         if (!pArchive)
             return;
-        // Loading goes into a fresh map, so a damaged stream leaves the
-        // commands as they were; the exception goes on to the caller.
-        CXTPCommandsMap loaded;
+        CXTPCommandIdMap loaded;
         try
         {
-            (pPX->IsLoading() ? loaded : map).Serialize(*pArchive);
+            SerializeMap(*pArchive, pPX->IsLoading() ? loaded : map);
         }
         catch (...)
         {
@@ -67,17 +83,7 @@ void CXTPCommandBarsOptions::ExchangeCommandsMap(CXTPPropExchange* pPX, LPCTSTR 
         }
         pPX->ReleaseArchive(pszName, pArchive);
         if (pPX->IsLoading())
-        {
-            map.m_map.RemoveAll();
-            POSITION pos = loaded.m_map.GetStartPosition();
-            while (pos)
-            {
-                UINT nID = 0;
-                BOOL bValue = FALSE;
-                loaded.m_map.GetNextAssoc(pos, nID, bValue);
-                map.m_map[nID] = bValue;
-            }
-        }
+            CopyMap(loaded, map);
         return;
     }
 
@@ -87,13 +93,13 @@ void CXTPCommandBarsOptions::ExchangeCommandsMap(CXTPPropExchange* pPX, LPCTSTR 
     char szItem[32];
     if (pPX->IsStoring())
     {
-        section->WriteCount(static_cast<DWORD>(map.m_map.GetCount()));
-        POSITION pos = map.m_map.GetStartPosition();
+        section->WriteCount(static_cast<DWORD>(map.GetCount()));
+        POSITION pos = map.GetStartPosition();
         for (int i = 0; pos; ++i)
         {
             UINT nID = 0;
             BOOL bValue = FALSE;
-            map.m_map.GetNextAssoc(pos, nID, bValue);
+            map.GetNextAssoc(pos, nID, bValue);
             LONG nValue = static_cast<LONG>(nID);
             std::snprintf(szItem, sizeof(szItem), "Item%i", i);
             PX_Long(section, szItem, nValue, 0);
@@ -102,14 +108,14 @@ void CXTPCommandBarsOptions::ExchangeCommandsMap(CXTPPropExchange* pPX, LPCTSTR 
     }
 
     const DWORD nCount = section->ReadCount();
-    map.m_map.RemoveAll();
+    map.RemoveAll();
     for (DWORD i = 0; i < nCount; ++i)
     {
         LONG nValue = 0;
         std::snprintf(szItem, sizeof(szItem), "Item%lu", static_cast<unsigned long>(i));
         if (!PX_Long(section, szItem, nValue, 0))
             break;
-        map.m_map[static_cast<UINT>(nValue)] = TRUE;
+        map[static_cast<UINT>(nValue)] = TRUE;
     }
 }
 
@@ -124,9 +130,9 @@ void CXTPCommandBarsOptions::DoPropExchange(CXTPPropExchange* pPX, BOOL bUserOpt
     PX_Bool(pPX, "ToolBarAccelTips", bToolBarAccelTips, FALSE);
     PX_Bool(pPX, "LargeIcons", bLargeIcons, FALSE);
 
-    auto exchangeMap = [&](LPCTSTR pszName, CXTPCommandsMap& map) {
-        if (pPX->IsLoading() || !pPX->CanOmitDefaults() || !map.m_map.IsEmpty())
-            ExchangeCommandsMap(pPX, pszName, map);
+    auto exchangeMap = [&](LPCTSTR pszName, CXTPCommandIdMap& map) {
+        if (pPX->IsLoading() || !pPX->CanOmitDefaults() || !map.IsEmpty())
+            PX_CommandIdMap(pPX, pszName, map);
     };
 
     if (nSchema >= kSchemaUsedCommands)

@@ -8,18 +8,16 @@ class CArchive;
 class CXTPCommandBars;
 class CXTPPropExchange;
 
-// A set of command ids (hidden or used commands). It stores itself into an
-// archive as the count in the archive's count form, then per entry the id and
-// its BOOL, 4 bytes each, in map order.
-class CXTPCommandsMap : public CObject
-{
-public:
-    CXTPCommandsMap() = default;
+// A set of command ids (hidden or used commands, a control's document
+// menus).
+typedef CMap<UINT, UINT, BOOL, BOOL> CXTPCommandIdMap;
 
-    void Serialize(CArchive& ar) override;
-
-    CMap<UINT, UINT, BOOL, BOOL> m_map;
-};
+// Exchanges a set of command ids under its name. In an archive: the count in
+// the archive's count form, then per entry the id and its BOOL, 4 bytes each,
+// in map order; elsewhere a child section with the count and "Item%i" ids.
+// Loading replaces the content; a damaged archive raises its exception and
+// leaves the map as it was.
+void PX_CommandIdMap(CXTPPropExchange* pPX, LPCTSTR pszName, CXTPCommandIdMap& map);
 
 // The user-visible settings of one command-bars container. Every bar reads
 // them through its container; they persist through property exchange in a
@@ -66,8 +64,8 @@ public:
     BOOL bUseSystemSaveBitsStyle = TRUE;
     BOOL bDisableCommandIfNoHandler = TRUE;
     BOOL bNoPopupScrolling = FALSE;
-    CXTPCommandsMap m_mapHiddenCommands;
-    CXTPCommandsMap m_mapUsedCommands;
+    CXTPCommandIdMap m_mapHiddenCommands;
+    CXTPCommandIdMap m_mapUsedCommands;
     BOOL bKeyboardTipsEnabled = FALSE;
     CXTPCommandBars* m_pCommandBars = nullptr;  // the container, set by it
     int keyboardCuesShow = 0;
@@ -78,7 +76,4 @@ public:
     BOOL bIconsWithShadow = FALSE;
     BOOL bUseDisabledIcons = TRUE;
     BOOL bUseFadedIcons = TRUE;
-
-private:
-    void ExchangeCommandsMap(CXTPPropExchange* pPX, LPCTSTR pszName, CXTPCommandsMap& map);
 };

@@ -315,8 +315,8 @@ void CXTPControlLayout::AlignAndStretch(CSize szBar, const CRect& rcBorder, BOOL
 {
     const int nEnd = bVert ? szBar.cy - rcBorder.bottom : szBar.cx - rcBorder.right;
     const int nLead = bVert ? rcBorder.top : rcBorder.left;
-    auto lead = [bVert](const CRect& rc) { return bVert ? rc.top : rc.left; };
-    auto far = [bVert](const CRect& rc) { return bVert ? rc.bottom : rc.right; };
+    auto leadEdge = [bVert](const CRect& rc) { return bVert ? rc.top : rc.left; };
+    auto farEdge = [bVert](const CRect& rc) { return bVert ? rc.bottom : rc.right; };
     auto shift = [bVert](CRect& rc, int d) { bVert ? rc.OffsetRect(0, d) : rc.OffsetRect(d, 0); };
 
     std::vector<int> arrShown;
@@ -334,10 +334,10 @@ void CXTPControlLayout::AlignAndStretch(CSize szBar, const CRect& rcBorder, BOOL
         CXTPControlLayoutItem& item = m_items[arrShown[n]];
         if (!(item.dwFlags & xtpFlagRightAlign))
             break;
-        const int nExtent = far(item.rcControl) - lead(item.rcControl);
+        const int nExtent = farEdge(item.rcControl) - leadEdge(item.rcControl);
         if (nPos - nExtent < nLead)
             break;
-        shift(item.rcControl, nPos - nExtent - lead(item.rcControl));
+        shift(item.rcControl, nPos - nExtent - leadEdge(item.rcControl));
         nPos -= nExtent;
         arrAligned[arrShown[n]] = TRUE;
         if (item.bWrap)
@@ -360,7 +360,7 @@ void CXTPControlLayout::AlignAndStretch(CSize szBar, const CRect& rcBorder, BOOL
             const CXTPControlLayoutItem& item = m_items[arrShown[n]];
             if (arrAligned[arrShown[n]])
                 continue;
-            nFarEdge = far(item.rcControl);
+            nFarEdge = farEdge(item.rcControl);
             if (item.dwFlags & xtpFlagControlStretched)
                 ++nStretched;
         }

@@ -69,9 +69,9 @@ TEST(CXTPCommandBarsOptions, RoundTripKeepsEveryStoredValue)
     options.bIconsWithShadow = TRUE;
     options.keyboardCuesUse = 2;
     options.keyboardCuesShow = 1;
-    options.m_mapUsedCommands.m_map[100] = TRUE;
-    options.m_mapHiddenCommands.m_map[57600] = TRUE;
-    options.m_mapHiddenCommands.m_map[57601] = TRUE;
+    options.m_mapUsedCommands[100] = TRUE;
+    options.m_mapHiddenCommands[57600] = TRUE;
+    options.m_mapHiddenCommands[57601] = TRUE;
 
     const Bytes stored = Store(options);
     CXTPCommandBarsOptions loaded;
@@ -87,28 +87,28 @@ TEST(CXTPCommandBarsOptions, RoundTripKeepsEveryStoredValue)
     EXPECT_EQ(loaded.keyboardCuesUse, 2);
     EXPECT_EQ(loaded.keyboardCuesShow, 1);
     BOOL bValue = FALSE;
-    EXPECT_TRUE(loaded.m_mapUsedCommands.m_map.Lookup(100, bValue));
-    EXPECT_EQ(loaded.m_mapHiddenCommands.m_map.GetCount(), 2);
-    EXPECT_TRUE(loaded.m_mapHiddenCommands.m_map.Lookup(57601, bValue));
+    EXPECT_TRUE(loaded.m_mapUsedCommands.Lookup(100, bValue));
+    EXPECT_EQ(loaded.m_mapHiddenCommands.GetCount(), 2);
+    EXPECT_TRUE(loaded.m_mapHiddenCommands.Lookup(57601, bValue));
     EXPECT_EQ(Store(loaded), stored);
 }
 
 TEST(CXTPCommandBarsOptions, CommandMapStoresCountThenIdAndValue)
 {
     CXTPCommandBarsOptions options;
-    options.m_mapUsedCommands.m_map[100] = TRUE;
+    options.m_mapUsedCommands[100] = TRUE;
     EXPECT_EQ(Store(options), DefaultOptionsBytes(Concat({Count(1), L(100), L(1)})));
 }
 
 TEST(CXTPCommandBarsOptions, LoadingAMapReplacesItsContent)
 {
     CXTPCommandBarsOptions options;
-    options.m_mapUsedCommands.m_map[7] = TRUE;
-    options.m_mapUsedCommands.m_map[8] = TRUE;
+    options.m_mapUsedCommands[7] = TRUE;
+    options.m_mapUsedCommands[8] = TRUE;
     ASSERT_EQ(Load(options, DefaultOptionsBytes(Concat({Count(1), L(100), L(1)}))), CArchiveException::none);
     BOOL bValue = FALSE;
-    EXPECT_EQ(options.m_mapUsedCommands.m_map.GetCount(), 1);
-    EXPECT_FALSE(options.m_mapUsedCommands.m_map.Lookup(7, bValue));
+    EXPECT_EQ(options.m_mapUsedCommands.GetCount(), 1);
+    EXPECT_FALSE(options.m_mapUsedCommands.Lookup(7, bValue));
 }
 
 TEST(CXTPCommandBarsOptions, SchemaSevenKeepsTheLaterValues)
@@ -131,7 +131,7 @@ TEST(CXTPCommandBarsOptions, SchemaSevenKeepsTheLaterValues)
     EXPECT_EQ(options.szPopupIcons, CSize(0, 0));
     EXPECT_EQ(options.keyboardCuesUse, 1);
     EXPECT_EQ(options.keyboardCuesShow, 0);
-    EXPECT_TRUE(options.m_mapUsedCommands.m_map.IsEmpty());
+    EXPECT_TRUE(options.m_mapUsedCommands.IsEmpty());
 }
 
 TEST(CXTPCommandBarsOptions, TheSecondFloatingPairWins)
@@ -195,9 +195,9 @@ TEST(CXTPCommandBarsOptions, DamagedStreamsRaiseTheArchiveError)
     {
         SCOPED_TRACE(c.name);
         CXTPCommandBarsOptions options;
-        options.m_mapUsedCommands.m_map[42] = TRUE;
+        options.m_mapUsedCommands[42] = TRUE;
         EXPECT_EQ(Load(options, c.bytes), CArchiveException::endOfFile);
-        EXPECT_EQ(options.m_mapUsedCommands.m_map.GetCount(), c.nUsedCommandsAfter);
+        EXPECT_EQ(options.m_mapUsedCommands.GetCount(), c.nUsedCommandsAfter);
     }
 }
 
