@@ -368,4 +368,71 @@ TEST_F(ExecuteTest, ButtonsExecuteFromTheKeyboardAndMenuItemsOnRelease)
     EXPECT_TRUE(m_site.m_messages.empty());
 }
 
+// The accessible object: roles by bar type, states, the name with its
+// shortcut, and child ids other than self refused.
+TEST(CXTPControl, AccessibleObject)
+{
+    auto variant = [](long lChild) {
+        VARIANT v;
+        ::VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = lChild;
+        return v;
+    };
+    struct Case
+    {
+        XTPBarType barType;
+        BOOL bPopup;
+        long lRole;
+    };
+    const Case cases[] = {{xtpBarTypeNormal, FALSE, ROLE_SYSTEM_PUSHBUTTON},
+                          {xtpBarTypeNormal, TRUE, ROLE_SYSTEM_BUTTONMENU},
+                          {xtpBarTypePopup, FALSE, ROLE_SYSTEM_MENUITEM},
+                          {xtpBarTypeMenuBar, TRUE, ROLE_SYSTEM_MENUITEM}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lRole);
+        CTestBar bar;
+        bar.SetType(c.barType);
+        CXTPControl* pControl = c.bPopup ? static_cast<CXTPControl*>(new CXTPControlPopup) : new CXTPControlButton;
+        if (c.bPopup)
+        {
+            CXTPCommandBar* pPopupBar = new CTestBar;
+            static_cast<CXTPControlPopup*>(pControl)->SetCommandBar(pPopupBar);
+            pPopupBar->InternalRelease();
+        }
+        pControl->SetParent(&bar);
+        IAccessible* pAccessible = &pControl->m_xAccessible;
+        VARIANT role;
+        ASSERT_EQ(pAccessible->get_accRole(variant(CHILDID_SELF), &role), S_OK);
+        EXPECT_EQ(role.lVal, c.lRole);
+        long nChildren = -1;
+        EXPECT_EQ(pAccessible->get_accChildCount(&nChildren), S_OK);
+        EXPECT_EQ(nChildren, c.bPopup ? 1 : 0);
+        pControl->SetParent(nullptr);
+        pControl->InternalRelease();
+    }
+
+    ControlPtr pControl(new CXTPControlButton);
+    pControl->SetCaption("&Open\tCtrl+O");
+    pControl->SetEnabled(FALSE);
+    pControl->SetChecked(TRUE);
+    IAccessible* pAccessible = &pControl->m_xAccessible;
+    BSTR bstrName = nullptr;
+    ASSERT_EQ(pAccessible->get_accName(variant(CHILDID_SELF), &bstrName), S_OK);
+    EXPECT_STREQ(bstrName, L"Open\tCtrl+O");
+    ::SysFreeString(bstrName);
+    VARIANT state;
+    ASSERT_EQ(pAccessible->get_accState(variant(CHILDID_SELF), &state), S_OK);
+    EXPECT_EQ(state.lVal, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE |
+                              STATE_SYSTEM_CHECKED);
+    BSTR bstrAction = nullptr;
+    ASSERT_EQ(pAccessible->get_accDefaultAction(variant(CHILDID_SELF), &bstrAction), S_OK);
+    EXPECT_STREQ(bstrAction, L"Click");
+    ::SysFreeString(bstrAction);
+    EXPECT_EQ(pAccessible->get_accName(variant(1), &bstrName), E_INVALIDARG);
+    IDispatch* pParent = nullptr;
+    EXPECT_EQ(pAccessible->get_accParent(&pParent), E_FAIL);
+}
+
 } // namespace
