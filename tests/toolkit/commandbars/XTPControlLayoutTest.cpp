@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {kButton, kButton, kButton, kButton, kButton, Ctl{23, 22, FALSE, xtpFlagWrapRow}}, 80,
                 kHorz | LM_HIDEWRAP, 0, CSize(80, 48),
                 {"(2,2,25,24)", "(25,2,48,24)", "(48,2,71,24)", "hidden", "hidden", "(2,24,25,46)"}, TRUE},
+        // The first control's group start has no separator and is no break point.
+        RowCase{"the first group start does not break", {kGroupButton, kButton, kButton}, 54, kHorz, 0,
+                CSize(54, 48), {"(2,2,25,24)", "(25,2,48,24)", "(2,24,25,46)"}, TRUE},
         RowCase{"a zero length puts every control in its own row", {kButton, kButton}, 0, kHorz, 0, CSize(27, 48),
                 {"(2,2,25,24)", "(2,24,25,46)"}, TRUE},
         RowCase{"controls are centred across their row", {Ctl{23, 22}, Ctl{40, 30}}, 200, kHorz, 0, CSize(67, 34),
@@ -236,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         PopupCase{"a column break at a group start adds the separator width",
                   {Ctl{100, 20}, Ctl{100, 20}, Ctl{60, 20, TRUE}}, 50, 1280, CSize(172, 46),
                   {"(2,3,102,23)", "(2,23,102,43)", "(110,3,170,23)"}, TRUE},
+        PopupCase{"a first item taller than the maximum opens no empty column", {Ctl{100, 60}, Ctl{100, 20}}, 50,
+                  1280, CSize(204, 66), {"(2,3,102,63)", "(102,3,202,23)"}, TRUE},
         PopupCase{"a row-start flag starts a column with room left",
                   {Ctl{100, 20}, Ctl{60, 20, FALSE, xtpFlagWrapRow}}, 0, 1280, CSize(164, 26),
                   {"(2,3,102,23)", "(102,3,162,23)"}, TRUE},
