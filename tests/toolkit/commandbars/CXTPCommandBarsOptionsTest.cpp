@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -199,6 +203,65 @@ TEST(CXTPCommandBarsOptions, DamagedStreamsRaiseTheArchiveError)
         EXPECT_EQ(Load(options, c.bytes), CArchiveException::endOfFile);
         EXPECT_EQ(options.m_mapUsedCommands.GetCount(), c.nUsedCommandsAfter);
     }
+}
+
+// A storing exchange that keeps values by name, as the registry and XML
+// storages do: it records the names it is given, sections as "Section/".
+class CNamedExchange : public CXTPPropExchange
+{
+public:
+    CNamedExchange(std::vector<std::string>* pNames, std::string strPrefix, BOOL bCanOmitDefaults)
+        : m_pNames(pNames), m_strPrefix(std::move(strPrefix)), m_bCanOmitDefaults(bCanOmitDefaults)
+    {
+    }
+    BOOL ExchangeProp(LPCTSTR pszPropName, VARTYPE, void*, const void*) override
+    {
+        m_pNames->push_back(m_strPrefix + pszPropName);
+        return TRUE;
+    }
+    CXTPPropExchange* GetSection(LPCTSTR pszSection) override
+    {
+        return new CNamedExchange(m_pNames, m_strPrefix + pszSection + "/", m_bCanOmitDefaults);
+    }
+    BOOL CanOmitDefaults() const override { return m_bCanOmitDefaults; }
+
+private:
+    std::vector<std::string>* m_pNames;
+    std::string m_strPrefix;
+    BOOL m_bCanOmitDefaults;
+};
+
+TEST(CXTPCommandBarsOptions, NamedStoragesMayLeaveEmptyMapsOut)
+{
+    auto count = [](const std::vector<std::string>& names, const std::string& prefix) {
+        return std::count_if(names.begin(), names.end(),
+                             [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+    };
+    CXTPCommandBarsOptions options;
+    {
+        std::vector<std::string> names;
+        CNamedExchange px(&names, "", TRUE);
+        options.DoPropExchange(&px);
+        EXPECT_EQ(count(names, "UsedCommands/"), 0);
+        EXPECT_EQ(count(names, "HiddenCommands/"), 0);
+        EXPECT_EQ(count(names, "Animation"), 1);
+    }
+    {
+        std::vector<std::string> names;
+        CNamedExchange px(&names, "", FALSE);
+        options.DoPropExchange(&px);
+        EXPECT_EQ(count(names, "UsedCommands/Count"), 1);
+        EXPECT_EQ(count(names, "HiddenCommands/Count"), 1);
+    }
+    options.m_mapHiddenCommands[10] = TRUE;
+    options.m_mapHiddenCommands[11] = TRUE;
+    std::vector<std::string> names;
+    CNamedExchange px(&names, "", TRUE);
+    options.DoPropExchange(&px);
+    EXPECT_EQ(count(names, "UsedCommands/"), 0);
+    EXPECT_EQ(count(names, "HiddenCommands/Item"), 2);
+    EXPECT_EQ(count(names, "HiddenCommands/Item0"), 1);
+    EXPECT_EQ(count(names, "HiddenCommands/Item1"), 1);
 }
 
 } // namespace
