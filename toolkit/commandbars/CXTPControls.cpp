@@ -124,9 +124,8 @@ CXTPControl* CXTPControls::Add(CXTPControl* pControl, int nId, LPCTSTR lpszParam
 
 // The kinds built so far: buttons (the list controls chosen by id come with
 // the list controls and are plain buttons until then) and popups.
-CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
+CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
 {
-    (void)nId;
     switch (type)
     {
     case xtpControlButton:
@@ -143,10 +142,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
 // The popup bar of a new popup control: the site's (message 0x2861) when it
 // gives a popup bar, else a new one of the command bars; filled from the
 // submenu when there is one.
-CXTPCommandBar* CXTPControls::CreatePopupBarFor(CXTPControl* pControl, int nId, const CMenu* pMenu,
-                                                 LPCTSTR lpszCaption)
+CXTPCommandBar* CXTPControls::CreatePopupBarFor(int nId, const CMenu* pMenu, LPCTSTR lpszCaption)
 {
-    (void)pControl;
     CXTPCommandBar* pBar = nullptr;
     CWnd* pSite = GetSite();
     if (pSite && pSite->GetSafeHwnd() && nId > 0)
@@ -170,7 +167,7 @@ CXTPCommandBar* CXTPControls::CreatePopupBarFor(CXTPControl* pControl, int nId, 
 
 CXTPControl* CXTPControls::Add(XTPControlType type, int nId, LPCTSTR lpszParameter, int nBefore, BOOL bTemporary)
 {
-    CXTPControl* pControl = CreateControl(type, nId);
+    CXTPControl* pControl = CreateControl(type);
     if (!pControl)
         return nullptr;
     if (type != xtpControlCustom)
@@ -186,7 +183,7 @@ CXTPControl* CXTPControls::Add(XTPControlType type, int nId, LPCTSTR lpszParamet
             pSubMenu = menu.GetSubMenu(0);
             menu.GetMenuString(0, strCaption, MF_BYPOSITION);
         }
-        CXTPCommandBar* pBar = CreatePopupBarFor(pControl, nId, pSubMenu, strCaption);
+        CXTPCommandBar* pBar = CreatePopupBarFor(nId, pSubMenu, strCaption);
         static_cast<CXTPControlPopup*>(pControl)->SetCommandBar(pBar);
         pBar->InternalRelease();
         pControl->SetCaption(strCaption);
@@ -241,7 +238,7 @@ CXTPControl* CXTPControls::AddMenuItem(CMenu* pMenu, int nIndex)
     if (!pControl)
     {
         const XTPControlType type = static_cast<XTPControlType>(record.controlType);
-        pControl = CreateControl(type, record.nID);
+        pControl = CreateControl(type);
         if (!pControl)
             return nullptr;
         if (IsPopupType(type))
@@ -250,7 +247,7 @@ CXTPControl* CXTPControls::AddMenuItem(CMenu* pMenu, int nIndex)
             const CMenu* pSource = pSubMenu;
             if (!pSource && record.nID != 0 && menuResource.LoadMenu(static_cast<UINT>(record.nID)))
                 pSource = menuResource.GetSubMenu(0);
-            CXTPCommandBar* pBar = CreatePopupBarFor(pControl, record.nID, nullptr, record.strCaption);
+            CXTPCommandBar* pBar = CreatePopupBarFor(record.nID, nullptr, record.strCaption);
             pBar->SetTitle(record.strCaption);
             if (pSource)
                 pBar->LoadMenu(const_cast<CMenu*>(pSource), FALSE);

@@ -113,8 +113,8 @@ public:
     virtual void Renumber();
 
 private:
-    CXTPControl* CreateControl(XTPControlType type, int nId) const;
-    CXTPCommandBar* CreatePopupBarFor(CXTPControl* pControl, int nId, const CMenu* pMenu, LPCTSTR lpszCaption);
+    CXTPControl* CreateControl(XTPControlType type) const;
+    CXTPCommandBar* CreatePopupBarFor(int nId, const CMenu* pMenu, LPCTSTR lpszCaption);
     CWnd* GetSite() const;
     void AttachActionOrId(CXTPControl* pControl, int nId, BOOL bExcludeReservedIds, LPCTSTR lpszCaption);
     void RenumberFrom(int nFirst);

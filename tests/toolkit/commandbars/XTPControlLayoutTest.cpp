@@ -340,4 +340,19 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Vertical bars build the panel turned by a quarter: columns run down the
+// bar and grow to the left.
+TEST(GroupPanelLayout, VerticalBarsTurnThePanel)
+{
+    std::vector<CXTPControlLayoutItem> items = Items(std::vector<Ctl>(3, Ctl{0, 0}));
+    CXTPControlLayout::GroupPanel panel;
+    panel.nColumnHeight = 66;
+    panel.arrLargeImage = {TRUE, TRUE, TRUE};
+    panel.pfnRemeasure = [](int, int nStyle) { return PanelSize(nStyle); };
+    CXTPControlLayout layout(items, kSeparator);
+    DWORD dwMode = LM_VERTDOCK | LM_COMMIT;
+    EXPECT_EQ(layout.CalcDynamicSize(200, dwMode, CRect(0, 0, 0, 0), 0, 32767, &panel), CSize(66, 198));
+    EXPECT_EQ(Placed(items), (std::vector<std::string>{"(26,0,66,66)", "(26,66,66,132)", "(26,132,66,198)"}));
+}
+
 } // namespace
