@@ -226,6 +226,174 @@ BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH 
                         size.cy, nFlags | DST_BITMAP);
 }
 
+BOOL CDC::DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush)
+{
+    return ::DrawStateA(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(hIcon), 0, pt.x, pt.y, size.cx, size.cy,
+                        nFlags | DST_ICON);
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText, int nTextLen,
+                    HBRUSH hBrush)
+{
+    return ::DrawStateA(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(lpszText), static_cast<WPARAM>(nTextLen),
+                        pt.x, pt.y, size.cx, size.cy, nFlags | (bPrefixText ? DST_PREFIXTEXT : DST_TEXT));
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    POINT previous = {0, 0};
+    if (m_hDC != m_hAttribDC)
+        ::MoveToEx(m_hDC, x, y, &previous);
+    if (m_hAttribDC)
+        ::MoveToEx(m_hAttribDC, x, y, &previous);
+    return CPoint(previous);
+}
+
+void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight)
+{
+    Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, clrTopLeft,
+               clrBottomRight);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
+{
+    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
+    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, clrBottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
+}
+
+namespace {
+
+// The frame of thickness size just inside rect, as a region.
+void MakeFrameRegion(CRgn& rgn, LPCRECT lpRect, SIZE size)
+{
+    CRect inner(lpRect);
+    inner.DeflateRect(size.cx, size.cy);
+    inner.IntersectRect(inner, lpRect);
+    rgn.CreateRectRgnIndirect(lpRect);
+    CRgn rgnInner;
+    rgnInner.CreateRectRgnIndirect(inner);
+    rgn.CombineRgn(&rgn, &rgnInner, RGN_XOR);
+}
+
+} // namespace
+
+void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush,
+                       CBrush* pBrushLast)
+{
+    CBrush* pHalftone = GetHalftoneBrush();
+    if (!pBrush)
+        pBrush = pHalftone;
+    if (!pBrushLast)
+        pBrushLast = pBrush;
+
+    CRgn rgnNew;
+    CRgn rgnLast;
+    CRgn rgnUpdate;
+    if (lpRect)
+        MakeFrameRegion(rgnNew, lpRect, size);
+    else
+        rgnNew.CreateRectRgn(0, 0, 0, 0);
+    if (lpRectLast)
+    {
+        MakeFrameRegion(rgnLast, lpRectLast, sizeLast);
+        rgnUpdate.CreateRectRgn(0, 0, 0, 0);
+        rgnUpdate.CombineRgn(&rgnLast, &rgnNew, RGN_XOR);
+    }
+
+    CRect rectBox;
+    if (pBrush->m_hObject != pBrushLast->m_hObject && lpRectLast)
+    {
+        // Different brushes: erase the old frame whole, then draw the new one.
+        SelectClipRgn(&rgnLast);
+        GetClipBox(&rectBox);
+        CBrush* pOld = SelectObject(pBrushLast);
+        PatBlt(rectBox.left, rectBox.top, rectBox.Width(), rectBox.Height(), PATINVERT);
+        SelectObject(pOld);
+        lpRectLast = nullptr;
+    }
+    SelectClipRgn(lpRectLast ? &rgnUpdate : &rgnNew);
+    GetClipBox(&rectBox);
+    CBrush* pOld = SelectObject(pBrush);
+    PatBlt(rectBox.left, rectBox.top, rectBox.Width(), rectBox.Height(), PATINVERT);
+    SelectObject(pOld);
+    SelectClipRgn(nullptr);
+}
+
+int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
+{
+    return ::ExtSelectClipRgn(m_hDC, pRgn ? static_cast<HRGN>(pRgn->m_hObject) : nullptr, nMode);
+}
+
+int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
+{
+    return DrawText(str, str.GetLength(), lpRect, nFormat);
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& str)
+{
+    return TextOut(x, y, str, str.GetLength());
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, const INT* lpDxWidths)
+{
+    return ExtTextOut(x, y, nOptions, lpRect, str, static_cast<UINT>(str.GetLength()), lpDxWidths);
+}
+
+CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
+{
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32A(m_hAttribDC, lpszString, nCount, &size);
+    return CSize(size);
+}
+
+CSize CDC::GetTextExtent(const CString& str) const
+{
+    return GetTextExtent(str, str.GetLength());
+}
+
+UINT CDC::SetTextAlign(UINT nFlags)
+{
+    if (m_hDC != m_hAttribDC)
+        ::SetTextAlign(m_hDC, nFlags);
+    return ::SetTextAlign(m_hAttribDC, nFlags);
+}
+
+int CDC::SetROP2(int nDrawMode)
+{
+    if (m_hDC != m_hAttribDC)
+        ::SetROP2(m_hDC, nDrawMode);
+    return ::SetROP2(m_hAttribDC, nDrawMode);
+}
+
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    POINT previous = {0, 0};
+    if (m_hDC != m_hAttribDC)
+        ::SetViewportOrgEx(m_hDC, x, y, &previous);
+    if (m_hAttribDC)
+        ::SetViewportOrgEx(m_hAttribDC, x, y, &previous);
+    return CPoint(previous);
+}
+
+CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight)
+{
+    POINT previous = {0, 0};
+    if (m_hDC != m_hAttribDC)
+        ::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, &previous);
+    if (m_hAttribDC)
+        ::OffsetViewportOrgEx(m_hAttribDC, nWidth, nHeight, &previous);
+    return CPoint(previous);
+}
+
+CPoint CDC::GetViewportOrg() const
+{
+    POINT point = {0, 0};
+    ::GetViewportOrgEx(m_hAttribDC, &point);
+    return CPoint(point);
+}
+
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(SafeHwnd(pWnd))
 {
     Attach(::BeginPaint(m_hWnd, &m_ps));

@@ -3,6 +3,7 @@
 #include "CDC.h"
 #include "CGdiObject.h"
 #include "CImageList.h"
+#include "CMenu.h"
 #include "CWnd.h"
 
 namespace {
@@ -28,4 +29,5 @@ void AfxDeleteTempMaps()
     pState->m_windows.DeleteTemp();
     pState->m_gdiObjects.DeleteTemp();
     pState->m_imageLists.DeleteTemp();
+    pState->m_menus.DeleteTemp();
 }

@@ -10,6 +10,7 @@
 class CDC;
 class CGdiObject;
 class CImageList;
+class CMenu;
 class CWnd;
 
 // The handle maps of one thread. Permanent objects are the ones that own
@@ -82,6 +83,7 @@ public:
     CHandleMap<CDC, HDC> m_dcs;
     CHandleMap<CWnd, HWND> m_windows;
     CHandleMap<CImageList, HIMAGELIST> m_imageLists;
+    CHandleMap<CMenu, HMENU> m_menus;
 };
 
 CHandleMapState* AfxGetHandleMapState();

@@ -21,6 +21,10 @@ public:
     CWnd* m_pWndInit = nullptr;
     HHOOK m_hHookCbtFilter = nullptr;
     int m_nCreateDepth = 0;
+    // The last window attached by the creation hook while a creation runs:
+    // a control asks its parent about itself (WM_MEASUREITEM) before its
+    // parent can find it by id.
+    HWND m_hWndCreating = nullptr;
 
     // The thread object that runs this thread's message loop, or null.
     CWinThread* m_pCurrentWinThread = nullptr;

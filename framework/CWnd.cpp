@@ -3,6 +3,7 @@
 #include "CDC.h"
 #include "CException.h"
 #include "CHandleMap.h"
+#include "CMenu.h"
 #include "CModuleState.h"
 #include "CThreadState.h"
 #include "CWinThread.h"
@@ -53,7 +54,9 @@ void UnhookWindowCreate()
 {
     CThreadState* pState = AfxGetThreadState();
     pState->m_pWndInit = nullptr;
-    if (--pState->m_nCreateDepth == 0 && pState->m_hHookCbtFilter)
+    if (--pState->m_nCreateDepth == 0)
+        pState->m_hWndCreating = nullptr;
+    if (pState->m_nCreateDepth == 0 && pState->m_hHookCbtFilter)
     {
         ::UnhookWindowsHookEx(pState->m_hHookCbtFilter);
         pState->m_hHookCbtFilter = nullptr;
@@ -91,6 +94,52 @@ BOOL IsControlColorMessage(UINT message)
     return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
 }
 
+BOOL IsOwnerDrawMessage(UINT message)
+{
+    return message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_COMPAREITEM ||
+           message == WM_DELETEITEM;
+}
+
+// The control an owner-draw message is about, by its id; a control that is
+// still being created is not yet found by id, so the window being created
+// is taken when its id matches. Null for menus.
+HWND OwnerDrawControl(HWND hWndParent, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    UINT nType = 0;
+    UINT nID = static_cast<UINT>(wParam);
+    HWND hWndItem = nullptr;
+    switch (message)
+    {
+    case WM_DRAWITEM:
+        nType = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType;
+        hWndItem = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    case WM_MEASUREITEM:
+        nType = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType;
+        nID = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID;
+        break;
+    case WM_COMPAREITEM:
+        nType = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->CtlType;
+        hWndItem = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    default:
+        nType = reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->CtlType;
+        hWndItem = reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    }
+    if (nType == ODT_MENU)
+        return nullptr;
+    if (hWndItem)
+        return hWndItem;
+    if (HWND hWndChild = ::GetDlgItem(hWndParent, static_cast<int>(nID)))
+        return hWndChild;
+    HWND hWndCreating = AfxGetThreadState()->m_hWndCreating;
+    if (hWndCreating && ::GetParent(hWndCreating) == hWndParent &&
+        static_cast<UINT>(::GetWindowLongPtrA(hWndCreating, GWLP_ID)) == nID)
+        return hWndCreating;
+    return nullptr;
+}
+
 } // namespace
 
 LRESULT CALLBACK AfxCbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam)
@@ -104,6 +153,7 @@ LRESULT CALLBACK AfxCbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam)
         CWnd* pWndInit = pState->m_pWndInit;
         pState->m_pWndInit = nullptr;
         pWndInit->Attach(hWnd);
+        pState->m_hWndCreating = hWnd;
         try
         {
             pWndInit->PreSubclassWindow();
@@ -407,6 +457,21 @@ CFont* CWnd::GetFont() const
     return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
 }
 
+CMenu* CWnd::GetMenu() const
+{
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr);
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const
+{
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
+}
+
 CDC* CWnd::GetDC()
 {
     return CDC::FromHandle(::GetDC(m_hWnd));
@@ -474,6 +539,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (IsControlColorMessage(message))
     {
         HWND hWndChild = reinterpret_cast<HWND>(lParam);
+        CWnd* pChild = FromHandlePermanent(hWndChild);
+        if (pChild && hWndChild != m_hWnd && pChild->OnChildNotify(message, wParam, lParam, pResult))
+            return TRUE;
+    }
+    if (IsOwnerDrawMessage(message) && lParam)
+    {
+        HWND hWndChild = OwnerDrawControl(m_hWnd, message, wParam, lParam);
         CWnd* pChild = FromHandlePermanent(hWndChild);
         if (pChild && hWndChild != m_hWnd && pChild->OnChildNotify(message, wParam, lParam, pResult))
             return TRUE;

@@ -8,6 +8,7 @@
 
 class CDC;
 class CFont;
+class CMenu;
 
 // CWnd::m_nFlags: the window asks its tool hit test for tooltips.
 #define WF_TOOLTIPS 0x0001u
@@ -138,6 +139,13 @@ public:
         return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
     }
     BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
+    // The menu bar (temporary wrapper), or null.
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+    // The window menu as a temporary wrapper; bRevert restores the default
+    // menu and gives null.
+    CMenu* GetSystemMenu(BOOL bRevert) const;
     CDC* GetDC();
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
@@ -203,3 +211,34 @@ BOOL AfxRegisterClass(WNDCLASSA* lpWndClass);
 HWND AfxGetParentOwner(HWND hWnd);
 // The common-controls classes, registered once per process.
 BOOL AfxInitCommonControls(DWORD dwClasses);
+
+// Calls the owner-draw function of pWnd's class family for an owner-draw
+// message (WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM, WM_DELETEITEM),
+// through the given member functions; FALSE for any other message.
+template <class T>
+BOOL AfxReflectOwnerDraw(T* pWnd, UINT message, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT lIgnored = 0;
+    if (!pResult)
+        pResult = &lIgnored;
+    switch (message)
+    {
+    case WM_DRAWITEM:
+        pWnd->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        *pResult = TRUE;
+        return TRUE;
+    case WM_MEASUREITEM:
+        pWnd->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        *pResult = TRUE;
+        return TRUE;
+    case WM_COMPAREITEM:
+        *pResult = pWnd->CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_DELETEITEM:
+        pWnd->DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+        *pResult = TRUE;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Resources of the framework's tests.
+#define IDR_TEST_FRAME 128
+#define IDR_TEST_CHILD 129
+#define IDR_TEST_POPUP 130
+#define IDD_TEST_DIALOG 200
+#define IDD_TEST_DDX 201
+#define IDC_TEST_EDIT 1001
+#define IDC_TEST_NUMBER 1002
+#define IDC_TEST_CHECK 1003
+#define IDC_TEST_COMBO 1004
+#define IDC_TEST_LIST 1005
+
+#define ID_TEST_FIRST 32800
+#define ID_TEST_SECOND 32801
+#define ID_TEST_THIRD 32802
+#define ID_TEST_NOHANDLER 32803
+#define ID_TEST_LONG 32804
