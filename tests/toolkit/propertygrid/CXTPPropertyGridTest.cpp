@@ -385,3 +385,48 @@ TEST_F(PropertyGridTest, ScrollingCarriesTheInPlaceEdit)
     EXPECT_EQ(rcAfter.top, rcRow.top + 1);
     EXPECT_LT(rcAfter.top, rcBefore.top);
 }
+
+TEST_F(PropertyGridTest, DropDownNearTheBottomOfTheWorkAreaOpensAboveItsRow)
+{
+    BuildProjectGrid(m_grid);
+    Show();
+    int cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
+    m_host.MoveWindow(CRect(60, cyScreen - 90, 480, cyScreen + 310));
+    Pump();
+    CXTPPropertyGridItem* pLibrary = Find(IDS_LIBRARY_TYPE);
+    pLibrary->Select();
+    m_grid.GetGridView().SetFocus();
+    Pump();
+    PressKey(VK_F4);
+    CXTPPropertyGridInplaceList& list = m_grid.GetInplaceList();
+    ASSERT_TRUE(list.GetSafeHwnd());
+    CRect rcList;
+    list.GetWindowRect(&rcList);
+    CRect rcRow = pLibrary->GetItemRect();
+    m_grid.GetGridView().ClientToScreen(&rcRow);
+    EXPECT_EQ(rcList.bottom, rcRow.top);
+    PressKey(VK_ESCAPE);
+    EXPECT_FALSE(list.GetSafeHwnd());
+    EXPECT_EQ(m_host.Codes({11, 12, 13}), (Codes{11, 13}));
+}
+
+TEST_F(PropertyGridTest, CutCaptionsShowATipThatLeavesWithTheCursor)
+{
+    CXTPPropertyGridItem* pCategory = m_grid.GetGridView().AddCategory("Tips");
+    CXTPPropertyGridItem* pLong =
+        pCategory->AddChildItem(new CXTPPropertyGridItem("A caption far too long for the name column of this grid"));
+    CXTPPropertyGridItem* pShort = pCategory->AddChildItem(new CXTPPropertyGridItem("Short"));
+    pCategory->Expand();
+    Show();
+    CXTPPropertyGridView& view = m_grid.GetGridView();
+    MoveCursorTo(NamePoint(pShort));
+    EXPECT_FALSE(view.GetToolTip().GetSafeHwnd() && view.GetToolTip().IsWindowVisible());
+    MoveCursorTo(NamePoint(pLong));
+    ASSERT_TRUE(view.GetToolTip().GetSafeHwnd());
+    EXPECT_TRUE(view.GetToolTip().IsWindowVisible());
+    CString strTip;
+    view.GetToolTip().GetWindowText(strTip);
+    EXPECT_STREQ(strTip, pLong->GetCaption());
+    MoveCursorTo(NamePoint(pShort));
+    EXPECT_FALSE(view.GetToolTip().IsWindowVisible());
+}
