@@ -13,6 +13,11 @@
 
 IMPLEMENT_DYNAMIC(CXTPPropertyGridItem, CCmdTarget)
 
+BEGIN_INTERFACE_MAP(CXTPPropertyGridItem, CCmdTarget)
+    INTERFACE_PART(CXTPPropertyGridItem, IID_IAccessible, m_xAccessible)
+    INTERFACE_PART(CXTPPropertyGridItem, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
+
 namespace {
 
 // The width of the indentation and of the expand glyph's column.
@@ -725,4 +730,122 @@ void CXTPPropertyGridItem::OnBeforeInsert()
 {
     if (m_pBindString && *m_pBindString != m_strValue)
         m_strValue = *m_pBindString;
+}
+
+// ---------------------------------------------------------------------------
+// Accessibility
+
+BSTR XTPAllocAccessibleString(const CString& strText)
+{
+    int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
+    BSTR bstr = ::SysAllocStringLen(nullptr, static_cast<UINT>(nChars));
+    if (bstr && nChars > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), bstr, nChars);
+    return bstr;
+}
+
+HRESULT CXTPPropertyGridItem::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    if (!m_pView)
+        return S_FALSE;
+    return m_pView->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPPropertyGridItem::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = 0;
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszName = XTPAllocAccessibleString(m_strCaption);
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::GetAccessibleValue(VARIANT varChild, BSTR* pszValue)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszValue = XTPAllocAccessibleString(m_strValue);
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::GetAccessibleDescription(VARIANT varChild, BSTR* pszDescription)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszDescription = XTPAllocAccessibleString(m_strDescription);
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = ROLE_SYSTEM_ROW;
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    long lState = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+    if (IsSelectedRow())
+        lState |= STATE_SYSTEM_FOCUSED;
+    if (!m_bVisible)
+        lState |= STATE_SYSTEM_INVISIBLE;
+    if (GetReadOnly())
+        lState |= STATE_SYSTEM_READONLY;
+    pvarState->vt = VT_I4;
+    pvarState->lVal = lState;
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                                 VARIANT varChild)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF || !m_pView || !IsWindowOf(m_pView))
+        return E_INVALIDARG;
+    CRect rc = GetItemRect();
+    m_pView->ClientToScreen(&rc);
+    *pxLeft = rc.left;
+    *pyTop = rc.top;
+    *pcxWidth = rc.Width();
+    *pcyHeight = rc.Height();
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    pvarChild->vt = VT_EMPTY;
+    if (!m_pView || !IsWindowOf(m_pView) || !m_bVisible)
+        return S_FALSE;
+    CPoint pt(xLeft, yTop);
+    CRect rcView;
+    m_pView->GetWindowRect(&rcView);
+    CRect rcRow = GetItemRect();
+    m_pView->ClientToScreen(&rcRow);
+    if (!rcView.PtInRect(pt) || !rcRow.PtInRect(pt))
+        return S_FALSE;
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = CHILDID_SELF;
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridItem::AccessibleSelect(long, VARIANT varChild)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    Select();
+    return S_OK;
 }

@@ -3,6 +3,7 @@
 #include "CCmdTarget.h"
 #include "CRect.h"
 #include "CString.h"
+#include "CXTPAccessibilityBase.h"
 
 #include <vector>
 
@@ -122,7 +123,7 @@ private:
 // its value when it is selected, and reports every change to the grid,
 // which passes it to the owner window (message 0x2ADF).
 // Reference counted: the holder releases it with InternalRelease.
-class CXTPPropertyGridItem : public CCmdTarget
+class CXTPPropertyGridItem : public CCmdTarget, public CXTPAccessibilityBase
 {
     DECLARE_DYNAMIC(CXTPPropertyGridItem)
 
@@ -220,6 +221,22 @@ public:
     virtual void SetEditText(const CString& strText);
     virtual void OnBeforeInsert();
     virtual void OnConstraintsChanged() {}
+
+protected:
+    // The row as an accessible object: caption, value, description, state.
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT GetAccessibleDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    HRESULT AccessibleSelect(long flagsSelect, VARIANT varChild) override;
+
+    DECLARE_INTERFACE_MAP()
 
 private:
     friend class CXTPPropertyGridView;

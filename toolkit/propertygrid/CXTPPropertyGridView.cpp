@@ -136,7 +136,13 @@ BEGIN_MESSAGE_MAP(CXTPPropertyGridView, CListBox)
     ON_MESSAGE(WM_VSCROLL, OnScroll)
     ON_MESSAGE(WM_MOUSEWHEEL, OnScroll)
     ON_CONTROL_REFLECT(LBN_SELCHANGE, OnSelChange)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
 END_MESSAGE_MAP()
+
+BEGIN_INTERFACE_MAP(CXTPPropertyGridView, CListBox)
+    INTERFACE_PART(CXTPPropertyGridView, IID_IAccessible, m_xAccessible)
+    INTERFACE_PART(CXTPPropertyGridView, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
 
 CXTPPropertyGridView::CXTPPropertyGridView() : m_pCategories(new CXTPPropertyGridItems)
 {
@@ -898,4 +904,103 @@ LRESULT CXTPPropertyGridView::OnScroll(WPARAM, LPARAM)
 void CXTPPropertyGridView::OnSelChange()
 {
     OnSelectionChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Accessibility
+
+BSTR XTPAllocAccessibleString(const CString& strText);
+
+LRESULT CXTPPropertyGridView::OnGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return Default();
+    LRESULT lResult = LresultFromObject(IID_IAccessible, wParam, &m_xAccessible);
+    return SUCCEEDED(lResult) ? lResult : Default();
+}
+
+HRESULT CXTPPropertyGridView::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    return AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPPropertyGridView::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = GetSafeHwnd() ? GetCount() : 0;
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridView::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_POINTER;
+    *ppdispChild = nullptr;
+    CXTPPropertyGridItem* pItem = GetItem(GetAccessibleChildId(&varChild) - 1);
+    if (!pItem)
+        return E_INVALIDARG;
+    return pItem->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPPropertyGridView::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszName = XTPAllocAccessibleString("Properties Window");
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridView::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = ROLE_SYSTEM_TABLE;
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridView::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarState->vt = VT_I4;
+    pvarState->lVal = STATE_SYSTEM_FOCUSABLE;
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridView::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                                 VARIANT varChild)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF || !GetSafeHwnd())
+        return E_INVALIDARG;
+    CRect rc;
+    GetWindowRect(&rc);
+    *pxLeft = rc.left;
+    *pyTop = rc.top;
+    *pcxWidth = rc.Width();
+    *pcyHeight = rc.Height();
+    return S_OK;
+}
+
+HRESULT CXTPPropertyGridView::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    pvarChild->vt = VT_EMPTY;
+    if (!GetSafeHwnd())
+        return S_FALSE;
+    CPoint pt(xLeft, yTop);
+    ScreenToClient(&pt);
+    CXTPPropertyGridItem* pItem = GetItemFromPoint(pt);
+    if (!pItem)
+        return S_FALSE;
+    IDispatch* pDispatch = nullptr;
+    if (FAILED(pItem->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch))))
+        return S_FALSE;
+    pvarChild->vt = VT_DISPATCH;
+    pvarChild->pdispVal = pDispatch;
+    return S_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "CGdiObject.h"
 #include "CListBox.h"
+#include "CXTPAccessibilityBase.h"
 
 class CXTPImageManager;
 class CXTPPropertyGrid;
@@ -44,7 +45,7 @@ private:
 // alphabetical or insertion order; a divider between the name and value
 // columns; the selected row with its in-place editors; keys, mouse and
 // tips. Every change of the selected row passes OnSelectionChanged.
-class CXTPPropertyGridView : public CListBox
+class CXTPPropertyGridView : public CListBox, public CXTPAccessibilityBase
 {
     DECLARE_DYNAMIC(CXTPPropertyGridView)
 
@@ -96,6 +97,18 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The list as an accessible table whose children are the rows' items.
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
     LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
@@ -118,6 +131,7 @@ protected:
     void OnSelChange();
 
     DECLARE_MESSAGE_MAP()
+    DECLARE_INTERFACE_MAP()
 
 private:
     friend class CXTPPropertyGrid;

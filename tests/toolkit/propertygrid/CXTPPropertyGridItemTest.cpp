@@ -263,3 +263,64 @@ TEST_F(PropertyGridItemTest, RemovingAllItemsEmptiesTheRowsOnce)
     EXPECT_FALSE(m_pCategory->HasChildren());
     EXPECT_EQ(m_grid.GetSelectedItem(), nullptr);
 }
+
+namespace {
+
+CString AccessibleText(IAccessible* pAccessible, HRESULT (STDMETHODCALLTYPE IAccessible::*pfn)(VARIANT, BSTR*))
+{
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR bstr = nullptr;
+    if (FAILED((pAccessible->*pfn)(self, &bstr)) || !bstr)
+        return "(failed)";
+    char sz[256] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, bstr, -1, sz, sizeof(sz), nullptr, nullptr);
+    ::SysFreeString(bstr);
+    return sz;
+}
+
+long AccessibleNumber(IAccessible* pAccessible, HRESULT (STDMETHODCALLTYPE IAccessible::*pfn)(VARIANT, VARIANT*))
+{
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT result = {};
+    if (FAILED((pAccessible->*pfn)(self, &result)) || result.vt != VT_I4)
+        return -1;
+    return result.lVal;
+}
+
+} // namespace
+
+TEST_F(PropertyGridItemTest, RowsAreAccessibleChildrenOfTheTable)
+{
+    CXTPPropertyGridItem* pItem = Add("Based Protocol\nThe transport", "TCP");
+    pItem->SetReadOnly(TRUE);
+    m_pCategory->Expand();
+    pItem->Select();
+    CXTPPropertyGridView& view = m_grid.GetGridView();
+    IAccessible* pView = nullptr;
+    ASSERT_EQ(view.ExternalQueryInterface(IID_IAccessible, reinterpret_cast<void**>(&pView)), S_OK);
+    EXPECT_STREQ(AccessibleText(pView, &IAccessible::get_accName), "Properties Window");
+    EXPECT_EQ(AccessibleNumber(pView, &IAccessible::get_accRole), ROLE_SYSTEM_TABLE);
+    long nChildren = 0;
+    pView->get_accChildCount(&nChildren);
+    EXPECT_EQ(nChildren, 2);
+    VARIANT second = {};
+    second.vt = VT_I4;
+    second.lVal = 2;  // child n is row n - 1
+    IDispatch* pDispatch = nullptr;
+    ASSERT_EQ(pView->get_accChild(second, &pDispatch), S_OK);
+    IAccessible* pRow = nullptr;
+    ASSERT_EQ(pDispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&pRow)), S_OK);
+    EXPECT_STREQ(AccessibleText(pRow, &IAccessible::get_accName), "Based Protocol");
+    EXPECT_STREQ(AccessibleText(pRow, &IAccessible::get_accValue), "TCP");
+    EXPECT_STREQ(AccessibleText(pRow, &IAccessible::get_accDescription), "The transport");
+    EXPECT_EQ(AccessibleNumber(pRow, &IAccessible::get_accRole), ROLE_SYSTEM_ROW);
+    EXPECT_EQ(AccessibleNumber(pRow, &IAccessible::get_accState),
+              STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY);
+    pRow->Release();
+    pDispatch->Release();
+    pView->Release();
+}
