@@ -100,6 +100,28 @@ TEST_F(PropertyGridTest, MaskedEditTypedWithTheKeyboardCommitsThroughTheOwner)
     ASSERT_NE(it, commit.end());
     EXPECT_STREQ(it->strValue, "0x1f______");
     EXPECT_EQ(it->pItem, pTag);
+    // Every change of the edit's text while it edits the item was reported.
+    EXPECT_GE(m_host.Codes({4}).size(), 2u);
+}
+
+TEST_F(PropertyGridTest, RightClickOnARowReachesTheOwner)
+{
+    BuildProjectGrid(m_grid);
+    Show();
+    CXTPPropertyGridItem* pPlatform = Find(IDS_TARGET_PLATFORM);
+    MoveCursorTo(NamePoint(pPlatform));
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    ::SendInput(1, &input, sizeof(input));
+    Pump();
+    input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    ::SendInput(1, &input, sizeof(input));
+    Pump();
+    ASSERT_EQ(m_host.Codes({9}).size(), 1u);
+    auto it = std::find_if(m_host.m_notifications.begin(), m_host.m_notifications.end(),
+                           [](const auto& n) { return n.nCode == 9; });
+    EXPECT_EQ(it->pItem, pPlatform);
 }
 
 TEST_F(PropertyGridTest, ChoosingFromTheDropDownListCommitsTheEntry)
