@@ -452,3 +452,25 @@ TEST_F(PropertyGridTest, CutCaptionsShowATipThatLeavesWithTheCursor)
     MoveCursorTo(NamePoint(pShort));
     EXPECT_FALSE(view.GetToolTip().IsWindowVisible());
 }
+
+TEST_F(PropertyGridTest, EachItemsOwnPromptCharacterMarksItsSlots)
+{
+    // The edit goes from an item written with '_' to one written with '*'.
+    CXTPPropertyGridItem* pCategory = m_grid.GetGridView().AddCategory("Masks");
+    CXTPPropertyGridItem* pUnderscore = pCategory->AddChildItem(new CXTPPropertyGridItem("Underscore"));
+    pUnderscore->SetMask("00", "__", '_');
+    CXTPPropertyGridItem* pStar = pCategory->AddChildItem(new CXTPPropertyGridItem("Star", "5"));
+    pStar->SetMask("(000)", "(***)", '*');
+    pCategory->Expand();
+    Show();
+    ClickAt(NamePoint(pUnderscore));
+    TypeText("4");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(pUnderscore->GetValue(), "4_");
+    ClickAt(NamePoint(pStar));
+    EXPECT_STREQ(EditText(), "(5**)");  // a short value laid over the item's own slots
+    TypeText("12");
+    EXPECT_STREQ(EditText(), "(12*)");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(pStar->GetValue(), "(12*)");
+}
