@@ -1,0 +1,25 @@
+#pragma once
+
+// String resources of the property-grid tests: the captions of the
+// application's settings grids.
+#define IDS_PROJECT_NAME 704
+#define IDS_BASED_PROTOCOL 705
+#define IDS_TARGET_PLATFORM 706
+#define IDS_LOCATION 707
+#define IDS_LIBRARY_TYPE 708
+#define IDS_PACKET_SETTINGS 709
+#define IDS_PACKET_NAME 710
+#define IDS_PACKET_TYPE 711
+#define IDS_FIELD_SETTINGS 712
+#define IDS_FIELD_NAME 713
+#define IDS_FIELD_UNIT 714
+#define IDS_FIELD_DATATYPE 715
+#define IDS_FIELD_MAXLENGTH 716
+#define IDS_FIELD_MAXCOUNT 717
+#define IDS_FIELD_RELATEDCOUNT 718
+#define IDS_FIELD_TYPE 719
+#define IDS_FIELD_ATTRIBUTE 721
+#define IDS_FIELD_VARIANT 722
+#define IDS_FIELD_RELATEDLENGTH 723
+#define IDS_FIELD_TAG 724
+#define IDS_MISSING 799
