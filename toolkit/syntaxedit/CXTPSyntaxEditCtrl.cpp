@@ -383,20 +383,18 @@ void CXTPSyntaxEditCtrl::SetCurPos(int nRow, int nColumn, BOOL bCaretOnly, BOOL 
     NotifyParentUpdate(3);
 }
 
-BOOL CXTPSyntaxEditCtrl::GetSelection(CXTPSyntaxEditRowCol& start, CXTPSyntaxEditRowCol& end)
+BOOL CXTPSyntaxEditCtrl::GetSelection(CXTPSyntaxEditRowCol& start, CXTPSyntaxEditRowCol& end) const
 {
     if (!m_bSelectionExist)
         return FALSE;
-    // The anchor becomes the earlier end.
-    if (m_nSelStartRow > m_nSelEndRow)
-    {
-        std::swap(m_nSelStartRow, m_nSelEndRow);
-        std::swap(m_nSelStartCol, m_nSelEndCol);
-    }
-    if (m_nSelStartRow == m_nSelEndRow && m_nSelStartCol > m_nSelEndCol)
-        std::swap(m_nSelStartCol, m_nSelEndCol);
+    // Ordered copies: the anchor stays where the selection began, so that
+    // extending it after a paint keeps the characters already selected.
     start = CXTPSyntaxEditRowCol(m_nSelStartRow, m_nSelStartCol);
     end = CXTPSyntaxEditRowCol(m_nSelEndRow, m_nSelEndCol);
+    if (start.nLine > end.nLine)
+        std::swap(start, end);
+    if (start.nLine == end.nLine && start.nCol > end.nCol)
+        std::swap(start.nCol, end.nCol);
     return TRUE;
 }
 
@@ -1206,6 +1204,8 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     CBitmap* pOldText = dcText.SelectObject(&bmText);
     CBitmap* pOldMargin = dcMargin.SelectObject(&bmMargin);
     CFont* pOldFont = dcText.SelectObject(pManager->GetTextFont());
+    // The gap between the fold buttons and the text belongs to the margin bitmap.
+    dcMargin.FillSolidRect(CRect(0, 0, m_nTextLeft, rcClient.Height()), pManager->GetColorBack());
 
     CXTPSyntaxEditScreenSchema* pSchema =
         m_bSyntaxColor ? m_pBuffer->GetParseEngine()->GetScreenSchema() : nullptr;

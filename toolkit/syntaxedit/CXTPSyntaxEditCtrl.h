@@ -4,13 +4,13 @@
 #include "CXTPNotificationSource.h"
 #include "CXTPSyntaxEditCommand.h"
 #include "CXTPSyntaxEditRowCol.h"
+#include "CXTPSyntaxEditScreenSchema.h"
 
 #include <map>
 #include <vector>
 
 class CDC;
 class CXTPSyntaxEditBufferManager;
-class CXTPSyntaxEditScreenBlock;
 
 // Notifications the control sends to its owner (WM_NOTIFY codes).
 enum XTPSyntaxEditNotify : int
@@ -91,14 +91,6 @@ struct XTP_EDIT_NMHDR_PARSEEVENT
 // The folder of the program's executable, with its trailing backslash.
 CString GetModuleDirectory();
 
-// A block found by the parser as the control sees it: counted (the parser
-// thread may drop it while the control still draws with it), with its rows.
-class CXTPSyntaxEditScreenBlock : public CCmdTarget
-{
-public:
-    virtual int GetStartRow() const = 0;
-    virtual int GetEndRow() const = 0;
-};
 
 // The window in which one text buffer is shown and edited with syntax
 // colouring. It owns no text: it holds a counted reference to a buffer,
@@ -159,7 +151,8 @@ public:
     void SetCurPos(int nRow, int nColumn, BOOL bCaretOnly = FALSE, BOOL bUpdate = TRUE);
     BOOL HasSelection() const { return m_bSelectionExist; }
     BOOL IsColumnSelection() const { return m_bColumnSelect; }
-    BOOL GetSelection(CXTPSyntaxEditRowCol& start, CXTPSyntaxEditRowCol& end);
+    // The selection's ends in order; FALSE without a selection.
+    BOOL GetSelection(CXTPSyntaxEditRowCol& start, CXTPSyntaxEditRowCol& end) const;
     BOOL SetSelection(int nStartRow, int nStartCol, int nEndRow, int nEndCol, BOOL bUpdate = TRUE);
     void SetColumnSelection(BOOL bColumn) { m_bColumnSelect = bColumn; }
     void ClearSelection(BOOL bRedraw = FALSE);

@@ -7,6 +7,15 @@
 
 class CXTPSyntaxEditTextStream;
 
+// A block found by the parser as the control sees it: counted (the parser
+// thread may drop it while the control still draws with it), with its rows.
+class CXTPSyntaxEditScreenBlock : public CCmdTarget
+{
+public:
+    virtual int GetStartRow() const = 0;
+    virtual int GetEndRow() const = 0;
+};
+
 // What the edit control's drawing asks of the text schema that colours its
 // buffer: the coloured runs of a row, a parse of the rows on screen, and
 // the blocks that can be collapsed. Parsed blocks are counted references
