@@ -317,6 +317,24 @@ TEST_F(EditCtrlTest, InsertPadsPastTheRowAndDeleteSelectionJoinsIntoOneUndoStep)
     EXPECT_EQ(Rows()[1], "cd");
 }
 
+TEST_F(EditCtrlTest, DeleteRangeOrdersItsEndsAndDeletesColumnBlocks)
+{
+    Open({"abcdef", "ghijkl", "mnopqr"});
+    EXPECT_TRUE(m_ctrl.DeleteRange(2, 3, 1, 2, 0));  // ends in any order, char positions
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"aijkl", "mnopqr"}));
+    EXPECT_EQ(m_ctrl.GetCurRow(), 1);
+    EXPECT_EQ(m_ctrl.GetCurCharPos(), 2);
+    EXPECT_TRUE(m_ctrl.Undo(1));
+
+    m_owner.m_notes.clear();
+    EXPECT_TRUE(m_ctrl.DeleteRange(3, 4, 1, 2, 4 | 8));  // a block of display columns 2 to 3
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"adef", "gjkl", "mpqr"}));
+    EXPECT_EQ(m_pBuffer->GetUndoHistory()->GetUndoText(), "Delete text block");
+    EXPECT_EQ(m_owner.Notes({kChanged}), (std::vector<Note>{{kChanged, 1, 3, 6}}));
+    EXPECT_TRUE(m_ctrl.Undo(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdef", "ghijkl", "mnopqr"}));
+}
+
 TEST_F(EditCtrlTest, WindowTextReplacesEverythingWithoutAskingTheOwner)
 {
     Open({"a", "b"});
