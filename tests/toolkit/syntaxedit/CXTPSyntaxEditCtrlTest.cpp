@@ -335,6 +335,53 @@ TEST_F(EditCtrlTest, DeleteRangeOrdersItsEndsAndDeletesColumnBlocks)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdef", "ghijkl", "mnopqr"}));
 }
 
+TEST_F(EditCtrlTest, IsInSelectionByKind)
+{
+    Open({"abcdef", "ghijkl", "mnopqr"});
+    struct
+    {
+        const char* label;
+        int nStartRow, nStartCol, nEndRow, nEndCol;
+        BOOL bColumn;
+        int nRow, nCol;
+        BOOL bIn;
+    } const cases[] = {
+        {"one row, inside", 1, 2, 1, 4, FALSE, 1, 3, TRUE},
+        {"one row, end column is out", 1, 2, 1, 4, FALSE, 1, 4, FALSE},
+        {"one row, backwards", 1, 4, 1, 2, FALSE, 1, 2, TRUE},
+        {"rows, start row from the start column on", 1, 3, 3, 2, FALSE, 1, 6, TRUE},
+        {"rows, before the start column", 1, 3, 3, 2, FALSE, 1, 2, FALSE},
+        {"rows, a middle row", 1, 3, 3, 2, FALSE, 2, 1, TRUE},
+        {"rows, end row up to the end column", 1, 3, 3, 2, FALSE, 3, 2, TRUE},
+        {"rows, end row after it", 1, 3, 3, 2, FALSE, 3, 3, FALSE},
+        {"column block, inside", 3, 4, 1, 2, TRUE, 2, 3, TRUE},
+        {"column block, left of it", 3, 4, 1, 2, TRUE, 2, 1, FALSE},
+        {"column 0", 1, 1, 3, 3, FALSE, 2, 0, FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_ctrl.SetColumnSelection(c.bColumn);
+        ASSERT_TRUE(m_ctrl.SetSelection(c.nStartRow, c.nStartCol, c.nEndRow, c.nEndCol, FALSE));
+        EXPECT_EQ(m_ctrl.IsInSelection(c.nRow, c.nCol), c.bIn);
+    }
+    m_ctrl.ClearSelection();
+    EXPECT_FALSE(m_ctrl.IsInSelection(2, 2));
+    EXPECT_FALSE(m_ctrl.SetSelection(1, 1, 4, 1, FALSE)) << "a row past the text";
+}
+
+TEST_F(EditCtrlTest, TabSizeKeepsTheCaretOnItsCharacter)
+{
+    Open({"\t\tx"});
+    m_ctrl.SetCurPos(1, 9, FALSE, FALSE);  // the x, after two tabs of 4
+    EXPECT_EQ(m_ctrl.GetCurCharPos(), 3);
+    EXPECT_TRUE(m_ctrl.SetTabSize(8));
+    EXPECT_EQ(m_ctrl.GetCurCharPos(), 3);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 17);
+    EXPECT_FALSE(m_ctrl.SetTabSize(0));
+    EXPECT_EQ(m_ctrl.GetTabSize(), 8);
+}
+
 TEST_F(EditCtrlTest, WindowTextReplacesEverythingWithoutAskingTheOwner)
 {
     Open({"a", "b"});
