@@ -23,3 +23,9 @@ void CXTPSyntaxEditParseEngine::RequestParse(CXTPSyntaxEditBufferManager*, const
 int CXTPSyntaxEditParseEngine::GetMaxBackParseOffset(LPCTSTR) const { return 100; }
 
 BOOL CXTPSyntaxEditParseEngine::IsConfigChangedReparseInSeparateThread(LPCTSTR) const { return TRUE; }
+
+int CXTPSyntaxEditParseEngine::GetOnScreenCacheLifeTime(LPCTSTR) const { return 180; }
+
+BOOL CXTPSyntaxEditParseEngine::IsFirstParseInSeparateThread(LPCTSTR) const { return TRUE; }
+
+void CXTPSyntaxEditParseEngine::GetTokenDefinitions(std::vector<XTP_EDIT_TOKEN_DEFINITION>&) const {}

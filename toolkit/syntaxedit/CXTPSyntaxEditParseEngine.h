@@ -5,8 +5,28 @@
 #include "CXTPNotificationSource.h"
 #include "CXTPSyntaxEditRowCol.h"
 
+#include <vector>
+
 class CXTPSyntaxEditBufferManager;
+class CXTPSyntaxEditScreenSchema;
 class CXTPSyntaxEditTextSchema;
+
+// Events the engine publishes on its connection (on the GUI thread).
+enum XTPSyntaxEditParseEvent
+{
+    xtpEditOnParserStarted = 1,
+    xtpEditOnTextBlockParsed = 2,   // wParam: the parsed block (a counted CCmdTarget), or null
+    xtpEditOnParserEnded = 3
+};
+
+// One token definition of a schema: its tags and the separators that may
+// stand before and after them (the auto-complete list is made of them).
+struct XTP_EDIT_TOKEN_DEFINITION
+{
+    std::vector<CString> tags;
+    std::vector<CString> startSeparators;
+    std::vector<CString> endSeparators;
+};
 
 // The parse engine of a buffer, as the text core calls it. This one parses
 // nothing: it keeps the schema it is given, publishes nothing of its own on
@@ -29,10 +49,19 @@ public:
     virtual CXTPSyntaxEditTextSchema* GetTextSchema() const { return m_pSchema; }
     virtual void SetTextSchema(CXTPSyntaxEditTextSchema* pSchema) { m_pSchema = pSchema; }
     CXTPNotificationSource* GetConnection() const { return m_pConnection; }
+    // Stops the background parser thread, waiting for it.
+    virtual void StopParseThread() {}
+    // The schema's drawing side, or null when nothing colours the text.
+    virtual CXTPSyntaxEditScreenSchema* GetScreenSchema() const { return m_pScreenSchema; }
+    void SetScreenSchema(CXTPSyntaxEditScreenSchema* pSchema) { m_pScreenSchema = pSchema; }
+    virtual void GetTokenDefinitions(std::vector<XTP_EDIT_TOKEN_DEFINITION>& definitions) const;
 
     // The parser options a file name selects that the text core reads.
     virtual int GetMaxBackParseOffset(LPCTSTR lpszFileName) const;
     virtual BOOL IsConfigChangedReparseInSeparateThread(LPCTSTR lpszFileName) const;
+    // "OnScreenSchCacheLifeTime_sec" (0 or -1: never expires).
+    virtual int GetOnScreenCacheLifeTime(LPCTSTR lpszFileName) const;
+    virtual BOOL IsFirstParseInSeparateThread(LPCTSTR lpszFileName) const;
 
     // What the stand-in saw, for the text core's tests.
     int m_nTextEditedCount = 0;
@@ -41,4 +70,5 @@ public:
 private:
     CXTPNotificationSource* m_pConnection;
     CXTPSyntaxEditTextSchema* m_pSchema = nullptr;  // not owned by the stand-in
+    CXTPSyntaxEditScreenSchema* m_pScreenSchema = nullptr;  // not owned
 };

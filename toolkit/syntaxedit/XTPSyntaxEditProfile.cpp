@@ -21,12 +21,19 @@ const BuiltInText s_builtInTexts[] = {
     {XTP_IDS_EDIT_INSERT, "Insert: "},
     {XTP_IDS_EDIT_TYPING, "Typing"},
     {XTP_IDS_EDIT_PASTE, "Paste"},
+    {XTP_IDS_EDIT_MOVE, "Move"},
+    {XTP_IDS_EDIT_COPY, "Copy"},
     {XTP_IDS_EDIT_INDENTATION, "Indentation"},
     {XTP_IDS_EDIT_DECINDENT, "Decrease Indent"},
     {XTP_IDS_EDIT_FORMAT, "Format"},
     {XTP_IDS_EDIT_REPLACE_ALL, "Replace all"},
     {XTP_IDS_EDIT_CHANGE_CASE, "Change selection case"},
     {XTP_IDS_EDIT_DELETE_BLOCK, "Delete text block"},
+    {XTP_IDS_EDIT_MOVE_HERE, "&Move Here"},
+    {XTP_IDS_EDIT_COPY_HERE, "&Copy Here"},
+    {XTP_IDS_EDIT_CANCEL, "C&ancel"},
+    {XTP_IDS_EDIT_REPLACED, "%d match found and replaced!"},
+    {XTP_IDS_EDIT_FINISHED, "Finished searching!"},
 };
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "CString.h"
 #include "FrameworkTypes.h"
 
+#include <vector>
+
 // The application profile as the editor's text core sees it. The
 // application installs its profile here at start-up; without one, reads
 // give their default and writes fail, as without an application object.
@@ -12,6 +14,10 @@ public:
     virtual ~CXTPSyntaxEditProfile() = default;
     virtual UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) = 0;
     virtual BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) = 0;
+    // Binary values (the editor font); FALSE when the entry is missing or
+    // the profile keeps no binary values.
+    virtual BOOL GetProfileBinary(LPCTSTR, LPCTSTR, std::vector<BYTE>&) { return FALSE; }
+    virtual BOOL WriteProfileBinary(LPCTSTR, LPCTSTR, const BYTE*, UINT) { return FALSE; }
 };
 
 // The installed profile, or null. Not owned.
@@ -22,19 +28,5 @@ void XTPSetSyntaxEditProfile(CXTPSyntaxEditProfile* pProfile);
 // (Windows), else the built-in English text; empty for an unknown id.
 CString XTPSyntaxEditLoadString(UINT nID);
 
-// String resource ids of the undo texts.
-enum : UINT
-{
-    XTP_IDS_EDIT_UNDEFINED = 9714,   // "Undefined command"
-    XTP_IDS_EDIT_MULTIPLE = 9715,    // "Multiple operations"
-    XTP_IDS_EDIT_DELETE = 9716,      // "Delete: "
-    XTP_IDS_EDIT_INSERT = 9717,      // "Insert: "
-    XTP_IDS_EDIT_TYPING = 9718,
-    XTP_IDS_EDIT_PASTE = 9719,
-    XTP_IDS_EDIT_INDENTATION = 9722,
-    XTP_IDS_EDIT_DECINDENT = 9723,
-    XTP_IDS_EDIT_FORMAT = 9724,
-    XTP_IDS_EDIT_REPLACE_ALL = 9727,
-    XTP_IDS_EDIT_CHANGE_CASE = 9728,
-    XTP_IDS_EDIT_DELETE_BLOCK = 9729
-};
+// String resource ids of the editor's texts.
+#include "XTPSyntaxEditResourceIds.h"

@@ -3,6 +3,8 @@
 #include "CArchive.h"
 #include "CMemFile.h"
 
+#include <algorithm>
+
 BufferPtr MakeBuffer(const std::vector<std::string>& rows)
 {
     BufferPtr pBuffer(new CXTPSyntaxEditBufferManager);
@@ -66,4 +68,100 @@ std::string Utf16(const std::string& text, bool bBom)
         bytes.push_back('\0');
     }
     return bytes;
+}
+
+namespace
+{
+std::string ProfileKey(LPCTSTR lpszSection, LPCTSTR lpszEntry) { return std::string(lpszSection) + "\\" + lpszEntry; }
+}  // namespace
+
+UINT CMemoryProfile::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
+{
+    auto it = m_ints.find(ProfileKey(lpszSection, lpszEntry));
+    return static_cast<UINT>(it == m_ints.end() ? nDefault : it->second);
+}
+
+BOOL CMemoryProfile::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
+{
+    m_ints[ProfileKey(lpszSection, lpszEntry)] = nValue;
+    return TRUE;
+}
+
+BOOL CMemoryProfile::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data)
+{
+    auto it = m_binaries.find(ProfileKey(lpszSection, lpszEntry));
+    if (it == m_binaries.end())
+        return FALSE;
+    data = it->second;
+    return TRUE;
+}
+
+BOOL CMemoryProfile::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes)
+{
+    m_binaries[ProfileKey(lpszSection, lpszEntry)] = std::vector<BYTE>(pData, pData + nBytes);
+    return TRUE;
+}
+
+BOOL CFakeScreenSchema::GetRowColors(CXTPSyntaxEditTextStream*, int nRow, int nFirstOffset, int nLastOffset,
+                                     const CXTPSyntaxEditColorSet&, std::vector<CXTPSyntaxEditTextStyle>& runs,
+                                     CCmdTarget*)
+{
+    if (!m_pBuffer)
+        return FALSE;
+    std::string row = m_pBuffer->GetLineText(nRow).GetString();
+    std::vector<CXTPSyntaxEditTextStyle> found;
+    for (const Word& word : m_words)
+    {
+        for (size_t at = row.find(word.text); at != std::string::npos; at = row.find(word.text, at + 1))
+        {
+            CXTPSyntaxEditTextStyle style;
+            style.nStart = static_cast<int>(at);
+            style.nEnd = static_cast<int>(at + word.text.size());
+            style.colors.clrText = CXTPColorValue(word.clrText);
+            style.colors.clrBack = CXTPColorValue(word.clrBack);
+            if (style.nEnd > nFirstOffset && style.nStart < nLastOffset + static_cast<int>(word.text.size()))
+                found.push_back(style);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const CXTPSyntaxEditTextStyle& a, const CXTPSyntaxEditTextStyle& b) { return a.nStart < b.nStart; });
+    // Runs in order without overlaps, the gaps in the default style.
+    int nAt = 0;
+    for (const CXTPSyntaxEditTextStyle& style : found)
+    {
+        if (style.nStart < nAt)
+            continue;
+        if (style.nStart > nAt)
+        {
+            CXTPSyntaxEditTextStyle gap;
+            gap.nStart = nAt;
+            gap.nEnd = style.nStart;
+            runs.push_back(gap);
+        }
+        runs.push_back(style);
+        nAt = style.nEnd;
+    }
+    return !runs.empty();
+}
+
+namespace
+{
+class CFakeScreenBlock : public CXTPSyntaxEditScreenBlock
+{
+public:
+    CFakeScreenBlock(int nFirst, int nLast) : m_nFirst(nFirst), m_nLast(nLast) {}
+    int GetStartRow() const override { return m_nFirst; }
+    int GetEndRow() const override { return m_nLast; }
+
+private:
+    int m_nFirst, m_nLast;
+};
+}  // namespace
+
+CXTPSyntaxEditScreenBlock* MakeScreenBlock(int nFirstRow, int nLastRow) { return new CFakeScreenBlock(nFirstRow, nLastRow); }
+
+CCmdTarget* CFakeScreenSchema::ParseScreen(CXTPSyntaxEditTextStream*, int nFirstRow, int nLastRow)
+{
+    ++m_nScreenParses;
+    return MakeScreenBlock(nFirstRow, nLastRow);
 }

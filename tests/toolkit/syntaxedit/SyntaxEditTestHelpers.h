@@ -27,3 +27,58 @@ std::string TextOf(const CXTPSyntaxEditBufferManager& buffer);
 
 // UTF-16 little-endian bytes of ASCII or Latin-1 text, with FF FE when asked.
 std::string Utf16(const std::string& text, bool bBom);
+
+#include "CXTPSyntaxEditScreenSchema.h"
+#include "XTPSyntaxEditProfile.h"
+
+#include <map>
+
+// A profile kept in memory: numbers and binary values by "section\entry".
+class CMemoryProfile : public CXTPSyntaxEditProfile
+{
+public:
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) override;
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) override;
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data) override;
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes) override;
+
+    std::map<std::string, int> m_ints;
+    std::map<std::string, std::vector<BYTE>> m_binaries;
+};
+
+// Installs the profile for the scope and takes it away at its end.
+class CProfileScope
+{
+public:
+    explicit CProfileScope(CXTPSyntaxEditProfile* pProfile) { XTPSetSyntaxEditProfile(pProfile); }
+    ~CProfileScope() { XTPSetSyntaxEditProfile(nullptr); }
+};
+
+// A schema's drawing side for tests: colours the words it is given (every
+// occurrence, whole or not) in their style, and hands out screen blocks that
+// count themselves.
+class CFakeScreenSchema : public CXTPSyntaxEditScreenSchema
+{
+public:
+    struct Word
+    {
+        std::string text;
+        COLORREF clrText;
+        COLORREF clrBack;  // XTP_COLOR_UNSET: the default back colour
+    };
+
+    BOOL GetRowColors(CXTPSyntaxEditTextStream* pStream, int nRow, int nFirstOffset, int nLastOffset,
+                      const CXTPSyntaxEditColorSet& defaultColors, std::vector<CXTPSyntaxEditTextStyle>& runs,
+                      CCmdTarget* pScreenBlock) override;
+    CCmdTarget* ParseScreen(CXTPSyntaxEditTextStream* pStream, int nFirstRow, int nLastRow) override;
+    void RunParse(CXTPSyntaxEditTextStream*) override { ++m_nRunParses; }
+    void GetCollapsableBlocks(int, std::vector<CXTPSyntaxEditFoldBlock>&) override {}
+
+    CXTPSyntaxEditBufferManager* m_pBuffer = nullptr;
+    std::vector<Word> m_words;
+    int m_nScreenParses = 0;
+    int m_nRunParses = 0;
+};
+
+// A parsed block of the rows (one reference for the caller).
+CXTPSyntaxEditScreenBlock* MakeScreenBlock(int nFirstRow, int nLastRow);

@@ -1,0 +1,383 @@
+#pragma once
+
+#include "CWnd.h"
+#include "CXTPNotificationSource.h"
+#include "CXTPSyntaxEditCommand.h"
+#include "CXTPSyntaxEditRowCol.h"
+#include "CXTPSyntaxEditScreenSchema.h"
+
+#include <map>
+#include <vector>
+
+class CDC;
+class CXTPSyntaxEditBufferManager;
+
+// Notifications the control sends to its owner (WM_NOTIFY codes).
+enum XTPSyntaxEditNotify : int
+{
+    XTP_EDIT_NM_EDITCHANGING = -951,    // before a change; 0 allows it
+    XTP_EDIT_NM_EDITCHANGED = -950,     // XTP_EDIT_NMHDR_EDITCHANGED
+    XTP_EDIT_NM_SETDOCMODIFIED = -949,  // XTP_EDIT_NMHDR_DOCMODIFIED
+    XTP_EDIT_NM_DRAWBOOKMARK = -948,    // XTP_EDIT_NMHDR_DRAWBOOKMARK, to the parent
+    XTP_EDIT_NM_ROWCOLCHANGED = -947,   // XTP_EDIT_NMHDR_ROWCOLCHANGED
+    XTP_EDIT_NM_INSERTKEY = -943,
+    XTP_EDIT_NM_SELINIT = -942,
+    XTP_EDIT_NM_STARTOLEDRAG = -941,
+    XTP_EDIT_NM_MARGINCLICKED = -940,   // XTP_EDIT_NMHDR_MARGINCLICKED
+    XTP_EDIT_NM_UPDATESCROLLPOS = -939, // XTP_EDIT_NMHDR_UPDATE
+    XTP_EDIT_NM_PARSEEVENT = -938       // XTP_EDIT_NMHDR_PARSEEVENT
+};
+
+// -950 change flags.
+enum XTPSyntaxEditChange
+{
+    xtpEditChangeRowsInserted = 1,
+    xtpEditChangeRowsRemoved = 2,
+    xtpEditChangeText = 4
+};
+
+struct XTP_EDIT_NMHDR_EDITCHANGED
+{
+    NMHDR nmhdr;
+    int nRowFrom;
+    int nRowTo;
+    int nAction;
+};
+
+struct XTP_EDIT_NMHDR_DOCMODIFIED
+{
+    NMHDR nmhdr;
+    int bModified;
+};
+
+struct XTP_EDIT_NMHDR_DRAWBOOKMARK
+{
+    NMHDR nmhdr;
+    CDC* pDC;
+    RECT rcRect;
+    int nRow;
+};
+
+struct XTP_EDIT_NMHDR_ROWCOLCHANGED
+{
+    NMHDR nmhdr;
+    int nRow;
+    int nCol;
+};
+
+struct XTP_EDIT_NMHDR_MARGINCLICKED
+{
+    NMHDR nmhdr;
+    int nRow;
+    int nDispRow;
+};
+
+struct XTP_EDIT_NMHDR_UPDATE
+{
+    NMHDR nmhdr;
+    int nFlags;
+};
+
+// The parser's event, its object (a parsed block for event 2) and value,
+// pointer-sized as they travel.
+struct XTP_EDIT_NMHDR_PARSEEVENT
+{
+    NMHDR nmhdr;
+    int nEvent;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The folder of the program's executable, with its trailing backslash.
+CString GetModuleDirectory();
+
+
+// The window in which one text buffer is shown and edited with syntax
+// colouring. It owns no text: it holds a counted reference to a buffer,
+// which other controls may share, and keeps what belongs to one view: the
+// top row, the caret, the selection, the display options, the margins and
+// the drawing caches. It asks its owner before every change of the text
+// (-951) and reports every change afterwards (-950, -949). Rows and columns
+// are 1-based; the caret is kept as a char position (byte index) and as a
+// display column (tabs expanded).
+class CXTPSyntaxEditCtrl : public CWnd, public CXTPSyntaxEditCaretTarget
+{
+    DECLARE_DYNCREATE(CXTPSyntaxEditCtrl)
+
+public:
+    CXTPSyntaxEditCtrl();
+    ~CXTPSyntaxEditCtrl() override;
+
+    // Without a buffer the control makes its own. FALSE when the window
+    // could not be made.
+    BOOL Create(CWnd* pParent, BOOL bHorzScroll, BOOL bVertScroll, CXTPSyntaxEditBufferManager* pBuffer = nullptr,
+                UINT nID = 0);
+    CXTPSyntaxEditBufferManager* GetEditBuffer() const { return m_pBuffer; }
+
+    // Settings, section "Settings" of the profile; setters with bSave also
+    // write their key and return FALSE when that fails.
+    BOOL ReadSettings();
+    BOOL SetScrollBars(BOOL bHorz, BOOL bVert, BOOL bSave = FALSE);
+    BOOL SetAutoIndent(BOOL bAutoIndent, BOOL bSave = FALSE);
+    BOOL SetTabWithSpace(BOOL bTabWithSpace, BOOL bSave = FALSE);
+    BOOL SetWideCaret(BOOL bWideCaret, BOOL bSave = FALSE);
+    BOOL SetSelMargin(BOOL bSelMargin, BOOL bSave = FALSE);
+    BOOL SetLineNumbers(BOOL bLineNumbers, BOOL bSave = FALSE);
+    BOOL SetSyntaxColor(BOOL bSyntaxColor, BOOL bSave = FALSE);
+    BOOL SetTabSize(int nTabSize, BOOL bSave = FALSE);
+    BOOL GetAutoIndent() const { return m_bAutoIndent; }
+    BOOL GetTabWithSpace() const { return m_bTabWithSpace; }
+    BOOL GetWideCaret() const { return m_bWideCaret; }
+    BOOL GetSelMargin() const { return m_bSelMargin; }
+    BOOL GetLineNumbers() const { return m_bLineNumbers; }
+    BOOL GetSyntaxColor() const { return m_bSyntaxColor; }
+    BOOL GetVertScrollBar() const { return m_bVertScrollBar; }
+    BOOL GetHorzScrollBar() const { return m_bHorzScrollBar; }
+    int GetTabSize() const;
+    // With a font record the draw manager takes it first.
+    BOOL SetFont(const LOGFONTA* pLogFont = nullptr, BOOL bSave = FALSE);
+    BOOL SetConfigFile(LPCTSTR lpszPath);
+    CString GetConfigFile() const { return m_strConfigFile; }
+    void CopySettingsFrom(CXTPSyntaxEditCtrl* pOther);
+
+    // Rows, caret and selection.
+    int GetRowCount() const;
+    int GetTopRow() const { return m_nTopRow; }
+    BOOL SetTopRow(int nRow);
+    int GetCurRow() const { return m_nCurRow; }
+    int GetCurCol() const { return m_nCurCol; }
+    int GetCurCharPos() const { return m_nCurCharPos; }
+    void SetCurRow(int nRow);
+    void SetCurPos(int nRow, int nColumn, BOOL bCaretOnly = FALSE, BOOL bUpdate = TRUE);
+    BOOL HasSelection() const { return m_bSelectionExist; }
+    BOOL IsColumnSelection() const { return m_bColumnSelect; }
+    // The selection's ends in order; FALSE without a selection.
+    BOOL GetSelection(CXTPSyntaxEditRowCol& start, CXTPSyntaxEditRowCol& end) const;
+    BOOL SetSelection(int nStartRow, int nStartCol, int nEndRow, int nEndCol, BOOL bUpdate = TRUE);
+    void SetColumnSelection(BOOL bColumn) { m_bColumnSelect = bColumn; }
+    void ClearSelection(BOOL bRedraw = FALSE);
+    BOOL IsInSelection(int nRow, int nColumn) const;
+    void SelectAll();
+    void GoToLine(int nRow, BOOL bSelectRow = FALSE);
+    int GetSelectionText(CString& strText);
+    HGLOBAL CopySelectionToGlobal(UINT nFormat);
+
+    // Text operations; each asks the owner first.
+    int InsertString(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bDeleteSelection = FALSE, BOOL bUpdate = TRUE);
+    BOOL DeleteSelection(BOOL bUpdate = TRUE);
+    // Flags: 1 caret visible afterwards, 2 redraw all rows, 4 column block,
+    // 8 the columns are display columns (else char positions).
+    BOOL DeleteRange(int nRowA, int nColA, int nRowB, int nColB, int nFlags = 0);
+    BOOL ReplaceSelection(LPCTSTR lpszText, BOOL bUpdate = TRUE);
+
+    // Search, undo, colours.
+    BOOL Find(LPCTSTR lpszText, BOOL bWholeWord, BOOL bMatchCase, BOOL bForward, BOOL bUpdate = TRUE);
+    BOOL Undo(int nCount = 1);
+    BOOL Redo(int nCount = 1);
+    BOOL CanUndo() const;
+    BOOL CanRedo() const;
+    virtual void RefreshColors();
+    void FillAutoCompleteList();
+    // What FillAutoCompleteList gathered for the auto-complete window.
+    const std::vector<CString>& GetAutoCompleteList() const { return m_arAutoComplete; }
+    const CString& GetAutoCompleteDelimiters() const { return m_strAutoCompleteDelims; }
+
+    // Printing: page size in the printer DC's units, 1-based page.
+    void SetPrintPageSize(int nWidth, int nHeight)
+    {
+        m_nPrintPageWidth = nWidth;
+        m_nPrintPageHeight = nHeight;
+    }
+    void SetPrintPage(int nPage) { m_nPrintPage = nPage; }
+    int GetPrintPageCount();
+
+    // Drawing and scrolling.
+    void Draw(CDC* pDC);
+    void RecalcLeftMargin();
+    BOOL SetRedrawRow(int nRow);
+    void UpdateCaret(int nScreenLine, int nColumn, BOOL bEnsureVisible = FALSE);
+    void EnsureVisible(int nRow, int nColumn, BOOL bRedraw = FALSE, BOOL bNotify = TRUE);
+    void UpdateScrollBars();
+    BOOL ScrollUp(int nLines, BOOL bKeepCaretInside = FALSE);
+    BOOL ScrollDown(int nLines, BOOL bKeepCaretInside = FALSE);
+    int GetRowsPerPage() const;
+    BOOL IsRowVisible(int nRow) const;
+    // The widest row in display columns, kept up to date by the edits.
+    int GetMaxRowWidth();
+
+    virtual BOOL IsActive() const { return m_bActive; }
+    virtual void SetActive(BOOL bActive);
+    virtual BOOL GetUseParentScrollBars() const { return m_bUseParentScrollBars; }
+    virtual void SetUseParentScrollBars(BOOL bUse) { m_bUseParentScrollBars = bUse; }
+    virtual BOOL CanEditText();
+    virtual int EstimateTextSize(int nRowA, int nRowB) const;
+    void NotifyParentUpdate(int nFlags);
+    // -1 when there is no owner window.
+    LRESULT SendNotify(int nCode);
+
+    // What the drawing reads.
+    int GetTextLeft() const { return m_nTextLeft; }
+    int GetSelMarginWidth() const { return m_bSelMargin ? m_nSelMarginWidth : 0; }
+    int GetLineNumberWidth() const { return m_nLineNumberWidth; }
+    int GetFoldButtonSize() const { return m_nFoldButtonSize; }
+    int GetRowHeight() const { return m_tm.tmHeight; }
+    int GetCharWidth() const { return m_tm.tmAveCharWidth > 0 ? m_tm.tmAveCharWidth : 1; }
+    int GetFirstVisibleColumn() const { return m_nHorzPos + 1; }
+    BOOL IsPrinting() const { return m_bPrinting; }
+    CSize GetDrawSize() const { return m_szDraw; }
+    // Row colour overrides while the row is drawn (breakpoints); -1 none.
+    COLORREF m_clrRowText = static_cast<COLORREF>(-1);
+    COLORREF m_clrRowBack = static_cast<COLORREF>(-1);
+    // The parsed block that covers the row: the screen cache's or a new
+    // parse of the rows on screen; null without a schema.
+    CXTPSyntaxEditScreenBlock* GetScreenBlock(int nRow);
+    void CutScreenCache(int nRow);
+    void EmptyScreenCache();
+    int GetScreenCacheSize() const { return static_cast<int>(m_screenCache.size()); }
+    // Display column of a char position in a row and back; the column
+    // snapped to a character, at most the column after the row's end.
+    int CharPosToColumn(int nRow, int nCharPos) const;
+    int ColumnToCharPos(int nRow, int nColumn) const;
+    int SnapColumn(int nRow, int nColumn) const;
+    int LineEndColumn(int nRow) const;
+
+    // The paint times recorded (ms) and the parse-event redraw throttle.
+    int GetParseRedrawThrottle() const;
+    void RecordPaintTime(DWORD dwMs);
+    // Redraws made by the parse events (for the owner's statistics).
+    int GetParseRedrawCount() const { return m_nParseRedraws; }
+
+    // Caret target of the undo commands: row and char position.
+    void SetCaretPos(int nRow, int nCharPos) override;
+
+protected:
+    // Parse engine events 1, 2, 3 and the buffer's scheme events 10, 11, 12.
+    virtual void OnParseEvent(XTP_NOTIFY_CODE code, WPARAM wParam, LPARAM lParam);
+    virtual void OnSchemeEvent(XTP_NOTIFY_CODE code, WPARAM wParam, LPARAM lParam);
+    // After a change: cuts the screen cache and tells the engine (action 1
+    // inserted, 2 deleted); row 0 or less empties the cache.
+    void OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2, int nAction);
+    void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction);
+    void NotifyModified(BOOL bModified);
+    LRESULT SendNotifyRecord(NMHDR* pHeader, int nCode);
+
+    // int OnCreate(LPCREATESTRUCTA)
+    int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    // void OnPaint()
+    void OnPaint();
+    // BOOL OnEraseBkgnd(CDC*)
+    BOOL OnEraseBkgnd(CDC* pDC);
+    // void OnSize(UINT, int, int)
+    void OnSize(UINT nType, int cx, int cy);
+    // void OnTimer(UINT_PTR)
+    void OnTimer(UINT_PTR nIDEvent);
+    // void OnSetFocus(CWnd*), void OnKillFocus(CWnd*)
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    // void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // LRESULT handlers of plain messages
+    LRESULT OnChar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct ScreenCacheEntry
+    {
+        int nFirstRow;
+        int nLastRow;
+        DWORD dwLastUse;
+        CXTPSyntaxEditScreenBlock* pBlock;  // one reference
+    };
+
+    void DrawScreen(CDC* pDC);
+    void DrawPrintPage(CDC* pDC);
+    void ExpireScreenCache();
+    void TypeCharacter(char ch);
+    void MoveCaretByKey(UINT nChar, BOOL bCtrl);
+    void PlaceCaret();
+    void SetCaretCharPos(int nRow, int nCharPos);
+    void RedrawParse();
+    // Keeps the widest row up to date after rows [nFirstRow, nLastRow] of
+    // the text changed and nRowDelta rows were added (negative: removed).
+    void UpdateMaxRowWidth(int nFirstRow, int nLastRow, int nRowDelta);
+    int RowWidth(int nRow) const;
+    void AfterUndoSteps(int nFirstRow, int nLastRow);
+    BOOL MatchInRow(const CString& strRow, const CString& strText, int nStart, BOOL bForward, BOOL bWholeWord,
+                    BOOL bMatchCase, int& nFound) const;
+
+    CXTPNotificationSinkImpl m_sink;
+    BOOL m_bLineNumbers = TRUE;
+    BOOL m_bFoldButtons = TRUE;
+    BOOL m_bRedrawOnMove = FALSE;
+    BOOL m_bWordSelection = FALSE;
+    BOOL m_bRowSelection = FALSE;
+    BOOL m_bSelMargin = TRUE;
+    BOOL m_bVertScrollBar = TRUE;
+    BOOL m_bHorzScrollBar = TRUE;
+    BOOL m_bSyntaxColor = TRUE;
+    BOOL m_bDragDrop = FALSE;
+    BOOL m_bAutoIndent = TRUE;
+    BOOL m_bColumnSelect = FALSE;
+    BOOL m_bSelectionExist = FALSE;
+    BOOL m_bWideCaret = TRUE;
+    BOOL m_bTabWithSpace = FALSE;
+    BOOL m_bActive = FALSE;
+    BOOL m_bCaretCreated = FALSE;
+    BOOL m_bFocused = FALSE;
+    BOOL m_bUseParentScrollBars = TRUE;
+    BOOL m_bPrinting = FALSE;
+    int m_nFirstVisibleRow = -1;
+    int m_nLastVisibleRow = -1;
+    int m_nTextLeft = 30;
+    int m_nSelMarginWidth = 20;   // pixels
+    int m_nLineNumberWidth = 0;   // pixels
+    int m_nFoldButtonSize = 10;   // pixels
+    int m_nPrintPageCount = 0;
+    int m_nFillTabs = 0;          // pending virtual-space fill
+    int m_nFillSpaces = 0;
+    int m_nFillColumn = 0;
+    int m_nLastPaintedRow = -1;
+    int m_nPrintPage = 0;
+    int m_nRedrawRow = -1;        // -1: all rows
+    int m_nTopRow = 1;
+    int m_nCurRow = 1;
+    int m_nCurCharPos = 1;
+    int m_nCurCol = 1;
+    int m_nPreferredCol = 1;
+    int m_nWheelStep = 4;         // rows per notch
+    int m_nTextSizeFactor = 30;
+    DWORD m_dwLastParseRedraw = 0;  // tick count, ms
+    int m_nPrintPageWidth = 850;
+    int m_nPrintPageHeight = 1100;
+    int m_nSelEndCol = 0;
+    int m_nSelEndRow = 0;
+    int m_nSelStartCol = 0;
+    int m_nSelStartRow = 0;
+    int m_nHorzPos = 0;           // first visible column - 1
+    int m_nPaintedTopRow = 0;
+    CXTPSyntaxEditBufferManager* m_pBuffer = nullptr;  // one reference
+    CWnd* m_pOwner = nullptr;
+    TEXTMETRICA m_tm{};
+    CSize m_szDraw;
+    CString m_strConfigFile;
+    std::vector<ScreenCacheEntry> m_screenCache;
+    DWORD m_dwLastCacheExpiry = 0;
+    DWORD m_adwPaintTimes[100] = {};  // ms
+    int m_nPaintTimeNext = 0;
+    int m_nPaintTimeCount = 0;
+    int m_nParseRedraws = 0;
+    BOOL m_bParseTimer = FALSE;
+    int m_nMaxRowWidth = 0;      // display columns of the widest row
+    int m_nMaxWidthRow = 0;      // a row that has it; 0: none
+    BOOL m_bMaxWidthStale = TRUE;
+    std::vector<CString> m_arAutoComplete;
+    CString m_strAutoCompleteDelims;
+};
