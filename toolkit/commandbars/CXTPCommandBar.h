@@ -1,0 +1,219 @@
+#pragma once
+
+#include "CWnd.h"
+#include "CXTPAccessibilityBase.h"
+#include "CXTPWindowHookRegistry.h"
+
+class CCmdUI;
+class CDC;
+class CXTPCommandBars;
+class CXTPControl;
+class CXTPControls;
+class CXTPImageManager;
+class CXTPPaintManager;
+class CXTPPropExchange;
+class CXTPToolTipController;
+class CXTPControlFadeAnimation;
+
+// Bar types and positions.
+enum XTPBarType
+{
+    xtpBarTypeMenuBar = 0,
+    xtpBarTypeNormal = 1,
+    xtpBarTypePopup = 2,
+    xtpBarTypeRibbon = 3
+};
+
+enum XTPBarPosition
+{
+    xtpBarTop = 0,
+    xtpBarBottom = 1,
+    xtpBarLeft = 2,
+    xtpBarRight = 3,
+    xtpBarFloating = 4,
+    xtpBarPopup = 5,
+    xtpBarListBox = 6,
+    xtpBarNone = 7
+};
+
+// Site messages of the command bars.
+enum XTPCommandBarsSiteMessage : UINT
+{
+    XTPWM_CONTROLRPOPUP = 0x2859,
+    XTPWM_BEFORECREATECONTROL = 0x285E,
+    XTPWM_AFTERCREATECONTROL = 0x285F,
+    XTPWM_CREATECOMMANDBAR = 0x2861,
+    XTPWM_CONTROLNOTIFY = 0x2862
+};
+
+// The window base of every command bar: toolbars, the menu bar, popup bars.
+// A bar owns its controls collection; it finds its container, theme, image
+// manager and site by walking up its parent chain. The bar keeps the state
+// its controls read (type, position, selection, tracking mode, idle bits);
+// selecting, tracking, layout and drawing work on its window.
+class CXTPCommandBar : public CWnd, public CXTPAccessibilityBase, public CXTPWindowHookSink
+{
+    DECLARE_DYNAMIC(CXTPCommandBar)
+
+public:
+    // Idle bits: what the frame's idle pass does for the bar.
+    enum IdleFlags
+    {
+        xtpIdleLayout = 0x02,
+        xtpIdleRedraw = 0x04
+    };
+
+    CXTPCommandBar();
+    ~CXTPCommandBar() override;
+
+    // The container: the bar's own, else the nearest parent bar's.
+    CXTPCommandBars* GetCommandBars() const;
+    void SetCommandBars(CXTPCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
+    // The top of the parent chain.
+    CXTPCommandBar* GetRootParent() const;
+    // The container's site, else the root bar's owner or parent window.
+    CWnd* GetSite() const;
+    // The window that receives commands: the first explicit command owner
+    // along the parent chain, else the bar's owner, else the site.
+    CWnd* GetOwnerSite() const;
+
+    CXTPControls* GetControls() const { return m_pControls; }
+    void SetControls(CXTPControls* pControls);
+    int GetControlCount() const;
+    CXTPControl* GetControl(int nIndex) const;
+
+    CXTPPaintManager* GetPaintManager() const;
+    CXTPImageManager* GetImageManager() const;
+    void SetImageManager(CXTPImageManager* pImageManager);
+
+    XTPBarType GetType() const { return m_barType; }
+    void SetType(XTPBarType barType) { m_barType = barType; }
+    XTPBarPosition GetPosition() const { return m_barPosition; }
+    void SetBarPosition(XTPBarPosition barPosition) { m_barPosition = barPosition; }
+    UINT GetBarID() const { return m_nBarID; }
+    void SetBarID(UINT nID) { m_nBarID = nID; }
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
+    DWORD GetFlags() const { return m_dwFlags; }
+    void SetFlags(DWORD dwFlagsAdd, DWORD dwFlagsRemove = 0) { m_dwFlags = (m_dwFlags | dwFlagsAdd) & ~dwFlagsRemove; }
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    BOOL GetShowGripper() const { return (m_dwStyle & 0x400000) != 0; }
+    void SetShowGripper(BOOL bShow) { m_dwStyle = bShow ? (m_dwStyle | 0x400000) : (m_dwStyle & ~0x400000u); }
+    int GetMRUWidth() const { return m_nMRUWidth; }
+    void SetMRUWidth(int nWidth) { m_nMRUWidth = nWidth; }
+    int GetDefaultButtonStyle() const { return m_nDefaultButtonStyle; }
+    void SetDefaultButtonStyle(int nStyle) { m_nDefaultButtonStyle = nStyle; }
+    BOOL IsCustomizeMode() const;
+    BOOL IsTrackingMode() const { return m_bTracking != 0; }
+    int GetTrackingMode() const { return m_bTracking; }
+    int GetSelectedIndex() const { return m_nSelected; }
+    int GetPopupedIndex() const { return m_nPopuped; }
+    int GetIdleFlags() const { return m_nIdleFlags; }
+    // Where a popup run for a returned command writes the chosen id; null
+    // otherwise.
+    int* GetReturnCmdSlot() const { return m_pReturnCmd; }
+    void SetReturnCmdSlot(int* pReturnCmd) { m_pReturnCmd = pReturnCmd; }
+    // The bar remembers the control whose description it showed last, so
+    // that selecting it again does not show it again.
+    void SetLastDescribedIndex(int nIndex) { m_nLastDescribed = nIndex; }
+
+    BOOL SetPopuped(int nIndex, BOOL bKeyboard = FALSE);
+    void EndTracking() { SetTrackingMode(FALSE, TRUE, FALSE); }
+    void ClearSelected() { SetSelected(-1); }
+
+    // Virtual operations in slot order.
+    virtual void DelayRedraw();
+    virtual BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE);
+    virtual BOOL LoadMenu(CMenu* pMenu, BOOL bRemoveControls = TRUE);
+    virtual BOOL SetSelected(int nSelected, int bKeyboard = FALSE);
+    virtual BOOL LoadToolBar(UINT nIDResource, BOOL bLoadIcons = TRUE);
+    virtual CSize GetIconSize() const;
+    virtual CSize GetButtonSize() const;
+    virtual BOOL Popup(CXTPControl* pControlPopup, BOOL bSelectFirst = FALSE);
+    virtual void SetVisible(BOOL bVisible);
+    virtual BOOL IsVisible() const;
+    virtual BOOL SetPosition(XTPBarPosition barPosition);
+    virtual DWORD OnCustomizeDragOver(CXTPControl* pDataObject, CPoint point);
+    virtual void OnCustomizeDragLeave();
+    virtual void CustomizeDragOverAt(CXTPControl* pDataObject, CPoint point);
+    virtual void OnCustomizeDrop(CXTPControl* pDataObject, int& nDropEffect, CPoint ptDrop, CPoint ptDrag);
+    virtual BOOL IsCustomizable() const { return m_bCustomizable; }
+    virtual void OnRecalcLayout();
+    virtual void OnControlSelected(BOOL bSelected, CXTPControl* pControl);
+    virtual CXTPCommandBar* GetParentCommandBar() const { return nullptr; }
+    virtual BOOL IsDialogBar() const { return FALSE; }
+    virtual BOOL IsRibbonBar() const { return FALSE; }
+    virtual BOOL IsPopupBar() const { return FALSE; }
+    virtual void DoPropExchange(CXTPPropExchange* pPX);
+    virtual BOOL IsKeyboardCuesVisible() const;
+    virtual void Redraw(LPCRECT lpRect = nullptr, BOOL bAnimate = FALSE);
+    virtual void DrawCommandBar(CDC* pDC, CRect rcClipBox);
+    virtual void EnsureVisible(CXTPControl* pControl);
+    virtual CRect GetBorders() const;
+    virtual void FillBackground(CDC* pDC, const CRect& rcClient);
+    virtual void CreateKeyboardTips();
+    virtual BOOL ActivateOwnerOf(HWND hWnd);
+    virtual BOOL OnHookKeyDown(UINT nChar, LPARAM lParam);
+    virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
+    virtual BOOL ProcessSpecialKey(UINT nChar);
+    virtual void DelayLayout();
+    virtual void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE);
+    virtual int PtInBar(POINT point) const;
+    virtual void UpdateShortcuts();
+    virtual void CollectCommandBars(void* pCommandBarList, void* pParam);
+    virtual void RestoreCommandBars(void* pCommandBarList);
+    virtual void DestroyBarWindow();
+    // Refreshes the command state of the controls through command UI.
+    virtual void OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls);
+    virtual BOOL OnHookAccessKey(UINT nChar) { (void)nChar; return FALSE; }
+    // A new bar of the same class with a copy of this one.
+    virtual CXTPCommandBar* Clone(BOOL bRecursive);
+
+    int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+
+protected:
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+
+    BOOL m_bIgnoreUpdateHandler = FALSE;  // ignore the tracker lock
+    BOOL m_bHideCaret = TRUE;
+    int m_nMRUWidth = 32767;
+    int m_nSelected = -1;
+    int m_nPopuped = -1;
+    HWND m_hWndCaret = nullptr;
+    UINT m_nBarID = 0;
+    BOOL m_bVisible = TRUE;
+    int m_bTracking = 0;
+    CWnd* m_pOwner = nullptr;
+    int m_nIdleFlags = 0;
+    DWORD m_dwFlags = 0;
+    DWORD m_dwStyle = 0x400000;
+    CString m_strTitle;
+    XTPBarType m_barType = xtpBarTypeNormal;
+    CXTPControls* m_pControls = nullptr;  // owned reference
+    XTPBarPosition m_barPosition = xtpBarNone;
+    CXTPCommandBars* m_pCommandBars = nullptr;
+    CWnd* m_pCommandOwner = nullptr;
+    CSize m_szIcons;
+    CSize m_szButtons;
+    int m_bTextBelow = 2;  // 2: as the options say
+    BOOL m_bRightButtonChooses = FALSE;
+    BOOL m_bNoNotify = FALSE;
+    BOOL m_bRecursePopup = FALSE;
+    int m_nLockCount = 0;
+    int m_bKeyboardSelect = 0;
+    BOOL m_bCustomizable = TRUE;
+    CRect m_rcMarker;
+    BOOL m_bVerticalMarker = FALSE;
+    BOOL m_bTrackOnHover = FALSE;
+    int m_nLockRedraw = 0;
+    BOOL m_bHoverSelect = TRUE;
+    CXTPPaintManager* m_pPaintManager = nullptr;   // reference held
+    CXTPImageManager* m_pImageManager = nullptr;   // reference held
+    int m_bDropByRows = 0;
+    int* m_pReturnCmd = nullptr;
+    int m_nDefaultButtonStyle = 0;
+    CXTPToolTipController* m_pToolTipContext = nullptr;
+    CXTPControlFadeAnimation* m_pAnimation = nullptr;
+    BOOL m_bAnimationEnabled = FALSE;
+    int m_nLastDescribed = -1;
+};
