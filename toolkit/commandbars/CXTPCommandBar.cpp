@@ -6,6 +6,7 @@
 #include "CXTPControl.h"
 #include "CXTPControls.h"
 #include "CXTPImageManager.h"
+#include "CXTPPaintManager.h"
 
 IMPLEMENT_DYNAMIC(CXTPCommandBar, CWnd)
 
@@ -98,11 +99,10 @@ CXTPPaintManager* CXTPCommandBar::GetPaintManager() const
     if (m_pPaintManager)
         return m_pPaintManager;
     if (CXTPCommandBars* pCommandBars = GetCommandBars())
-    {
-        if (pCommandBars->GetPaintManager())
-            return pCommandBars->GetPaintManager();
-    }
-    return GetRootParent()->m_pPaintManager;
+        return pCommandBars->GetPaintManager();
+    if (CXTPPaintManager* pRootTheme = GetRootParent()->m_pPaintManager)
+        return pRootTheme;
+    return CXTPPaintManager::GetCurrentTheme();
 }
 
 CXTPImageManager* CXTPCommandBar::GetImageManager() const

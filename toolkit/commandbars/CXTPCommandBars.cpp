@@ -4,6 +4,7 @@
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
 #include "CXTPImageManager.h"
+#include "CXTPPaintManager.h"
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
 
@@ -22,6 +23,22 @@ CXTPCommandBars::~CXTPCommandBars()
     m_pOptions->InternalRelease();
     m_pActions->RemoveAll();
     m_pActions->InternalRelease();
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+}
+
+CXTPPaintManager* CXTPCommandBars::GetPaintManager() const
+{
+    return m_pPaintManager ? m_pPaintManager : CXTPPaintManager::GetCurrentTheme();
+}
+
+void CXTPCommandBars::SetPaintManager(CXTPPaintManager* pPaintManager)
+{
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+    m_pPaintManager = pPaintManager;
+    if (m_pPaintManager)
+        m_pPaintManager->RefreshMetrics();
 }
 
 CXTPControlAction* CXTPCommandBars::FindAction(int nID) const

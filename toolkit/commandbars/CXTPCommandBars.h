@@ -49,7 +49,12 @@ public:
     BOOL IsActionsEnabled() const { return m_bEnableActions; }
     void EnableActions(BOOL bEnable = TRUE) { m_bEnableActions = bEnable; }
 
-    CXTPPaintManager* GetPaintManager() const { return m_pPaintManager; }
+    // The container's own theme, else the process-wide one.
+    CXTPPaintManager* GetPaintManager() const;
+    // Takes a theme of the container's own (its reference passes to the
+    // container; null returns to the process-wide theme).
+    void SetPaintManager(CXTPPaintManager* pPaintManager);
+    CXTPPaintManager* GetOwnPaintManager() const { return m_pPaintManager; }
     CXTPImageManager* GetImageManager() const;
 
     BOOL IsCustomizeMode() const { return m_bCustomizeMode; }

@@ -8,6 +8,7 @@
 #include "XTPImagePixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -341,4 +342,58 @@ void SetDCLayout(HDC hDC, DWORD dwLayout)
 {
     if (auto pfnSetLayout = ProcAddress<PFNSETLAYOUT>(::GetModuleHandleA("GDI32.DLL"), "SetLayout"))
         pfnSetLayout(hDC, dwLayout);
+}
+
+namespace {
+
+COLORREF BlendTowards(COLORREF clr, COLORREF clrBack, double f)
+{
+    // f = 0 gives clr, f = 1 gives clrBack.
+    auto channel = [f](int a, int b) { return static_cast<int>(a + (b - a) * f + 0.5); };
+    return RGB(channel(GetRValue(clr), GetRValue(clrBack)), channel(GetGValue(clr), GetGValue(clrBack)),
+               channel(GetBValue(clr), GetBValue(clrBack)));
+}
+
+}  // namespace
+
+void DrawAntialiasedDisc(CDC* pDC, CRect rc, COLORREF clrOutline, COLORREF clrFill)
+{
+    if (rc.IsRectEmpty())
+        return;
+    const double cx = (rc.left + rc.right) / 2.0;
+    const double cy = (rc.top + rc.bottom) / 2.0;
+    const double r = std::min(rc.Width(), rc.Height()) / 2.0 - 0.5;
+    const double rInner = clrOutline == XTP_COLOR_UNSET ? r : r - 1.0;
+    for (int y = rc.top; y < rc.bottom; y++)
+    {
+        for (int x = rc.left; x < rc.right; x++)
+        {
+            const double m = std::sqrt((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy));
+            if (m > r + 0.5)
+                continue;
+            const BOOL bOutline = m > rInner;
+            const COLORREF clr = bOutline ? clrOutline : clrFill;
+            if (clr == XTP_COLOR_UNSET)
+                continue;
+            if (m <= r - 0.5)
+            {
+                // An inner pixel; the step between fill and outline is also
+                // smoothed by a half pixel.
+                if (!bOutline && clrOutline != XTP_COLOR_UNSET && m > rInner - 0.5)
+                    pDC->SetPixel(x, y, BlendTowards(clrFill, clrOutline, m - (rInner - 0.5)));
+                else
+                    pDC->SetPixel(x, y, clr);
+            }
+            else
+            {
+                pDC->SetPixel(x, y, BlendTowards(clr, pDC->GetPixel(x, y), m - (r - 0.5)));
+            }
+        }
+    }
+}
+
+int GetDoubledExtent(int nControlHeight, int nFixedRowHeight)
+{
+    const int h = nFixedRowHeight > 0 ? nControlHeight : std::max(nControlHeight + 3, 22);
+    return 2 * h - 17;
 }
