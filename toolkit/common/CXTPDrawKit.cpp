@@ -360,34 +360,31 @@ void DrawAntialiasedDisc(CDC* pDC, CRect rc, COLORREF clrOutline, COLORREF clrFi
 {
     if (rc.IsRectEmpty())
         return;
+    // Coverage by distance from the centre: the outer edge and the step from
+    // the outline to the fill each fade over one pixel.
     const double cx = (rc.left + rc.right) / 2.0;
     const double cy = (rc.top + rc.bottom) / 2.0;
-    const double r = std::min(rc.Width(), rc.Height()) / 2.0 - 0.5;
+    const double r = std::min(rc.Width(), rc.Height()) / 2.0;
     const double rInner = clrOutline == XTP_COLOR_UNSET ? r : r - 1.0;
+    auto clamp01 = [](double v) { return v < 0 ? 0.0 : v > 1 ? 1.0 : v; };
     for (int y = rc.top; y < rc.bottom; y++)
     {
         for (int x = rc.left; x < rc.right; x++)
         {
             const double m = std::sqrt((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy));
-            if (m > r + 0.5)
+            const double fCover = clamp01(r + 0.5 - m);
+            if (fCover <= 0)
                 continue;
-            const BOOL bOutline = m > rInner;
-            const COLORREF clr = bOutline ? clrOutline : clrFill;
+            const double fFill = clamp01(rInner + 0.5 - m);
+            const COLORREF clrBack = pDC->GetPixel(x, y);
+            COLORREF clr = clrOutline == XTP_COLOR_UNSET ? clrFill : clrOutline;
+            if (clrFill != XTP_COLOR_UNSET && clrOutline != XTP_COLOR_UNSET)
+                clr = BlendTowards(clrOutline, clrFill, fFill);
+            else if (clrFill == XTP_COLOR_UNSET && fFill > 0)
+                clr = BlendTowards(clrOutline, clrBack, fFill);
             if (clr == XTP_COLOR_UNSET)
                 continue;
-            if (m <= r - 0.5)
-            {
-                // An inner pixel; the step between fill and outline is also
-                // smoothed by a half pixel.
-                if (!bOutline && clrOutline != XTP_COLOR_UNSET && m > rInner - 0.5)
-                    pDC->SetPixel(x, y, BlendTowards(clrFill, clrOutline, m - (rInner - 0.5)));
-                else
-                    pDC->SetPixel(x, y, clr);
-            }
-            else
-            {
-                pDC->SetPixel(x, y, BlendTowards(clr, pDC->GetPixel(x, y), m - (r - 0.5)));
-            }
+            pDC->SetPixel(x, y, BlendTowards(clr, clrBack, 1.0 - fCover));
         }
     }
 }
