@@ -1,6 +1,8 @@
 #include "CXTPCommandBars.h"
 
+#include "CArchive.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPPropExchange.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
 #include "CXTPImageManager.h"
@@ -25,6 +27,41 @@ CXTPCommandBars::~CXTPCommandBars()
     m_pActions->InternalRelease();
     if (m_pPaintManager)
         m_pPaintManager->InternalRelease();
+}
+
+namespace
+{
+void ThemeImageSettingsToOptions(const CXTPPaintManager* pTheme, CXTPCommandBarsOptions* pOptions)
+{
+    pOptions->bIconsWithShadow = pTheme->IconsWithShadow;
+    pOptions->bUseDisabledIcons = pTheme->UseDisabledIcons;
+    pOptions->bUseFadedIcons = pTheme->UseFadedIcons;
+}
+
+void OptionsToThemeImageSettings(const CXTPCommandBarsOptions* pOptions, CXTPPaintManager* pTheme)
+{
+    pTheme->IconsWithShadow = pOptions->bIconsWithShadow;
+    pTheme->UseDisabledIcons = pOptions->bUseDisabledIcons;
+    pTheme->UseFadedIcons = pOptions->bUseFadedIcons;
+}
+} // namespace
+
+void CXTPCommandBars::ExchangeOptions(CXTPPropExchange* pPX, BOOL bUserOptionsOnly)
+{
+    CXTPPaintManager* pTheme = GetPaintManager();
+    ThemeImageSettingsToOptions(pTheme, m_pOptions);
+    m_pOptions->DoPropExchange(pPX, bUserOptionsOnly);
+    if (pPX->IsLoading())
+        OptionsToThemeImageSettings(m_pOptions, pTheme);
+}
+
+void CXTPCommandBars::SerializeOptions(CArchive& ar)
+{
+    CXTPPaintManager* pTheme = GetPaintManager();
+    ThemeImageSettingsToOptions(pTheme, m_pOptions);
+    m_pOptions->Serialize(ar);
+    if (ar.IsLoading())
+        OptionsToThemeImageSettings(m_pOptions, pTheme);
 }
 
 CXTPPaintManager* CXTPCommandBars::GetPaintManager() const

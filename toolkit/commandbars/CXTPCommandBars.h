@@ -3,7 +3,9 @@
 #include "CArray.h"
 #include "CCmdTarget.h"
 
+class CArchive;
 class CWnd;
+class CXTPPropExchange;
 class CXTPCommandBar;
 class CXTPCommandBars;
 class CXTPCommandBarsOptions;
@@ -41,6 +43,11 @@ public:
     void SetSite(CWnd* pFrame) { m_pFrame = pFrame; }
 
     CXTPCommandBarsOptions* GetOptions() const { return m_pOptions; }
+    // Saves or loads the options together with the theme's three image
+    // settings, which are stored among them; a failed load leaves the
+    // theme as it was.
+    void ExchangeOptions(CXTPPropExchange* pPX, BOOL bUserOptionsOnly = FALSE);
+    void SerializeOptions(CArchive& ar);
     CXTPControlActions* GetActions() const { return m_pActions; }
     // The action of the id, or null.
     CXTPControlAction* FindAction(int nID) const;

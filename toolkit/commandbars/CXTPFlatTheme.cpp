@@ -10,6 +10,7 @@
 
 CXTPFlatTheme::CXTPFlatTheme()
 {
+    flatMenuBar = TRUE;
     popupTextGap = 8;
     embossDisabledText = FALSE;
     UseFadedIcons = TRUE;
@@ -83,7 +84,7 @@ void CXTPFlatTheme::AdjustExcludeRect(CRect& rc, CXTPControl* pControl, BOOL bVe
 void CXTPFlatTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
 {
     CRect rc = BarClientRect(pBar);
-    const BOOL bPlain = pBar->GetType() == xtpBarTypeMenuBar ? plainMenuBarFace : plainToolBarFace;
+    const BOOL bPlain = IsFlatBar(pBar);
     switch (pBar->GetPosition())
     {
     case xtpBarFloating:
@@ -176,7 +177,7 @@ CSize CXTPFlatTheme::DrawCommandBarSeparator(CDC* pDC, CXTPCommandBar* pBar, CXT
         if (bWrap)
             VerticalLine(pDC, rc.left - 2, rcRow.top - 1, rcRow.bottom + 1, 39);
         else
-            HorizontalLine(pDC, rc.left - 1 + GetPopupBarGripperWidth(pBar) + iconColumnGap, rc.right + 1, rc.top - 2, 39);
+            HorizontalLine(pDC, rc.left - 1 + GetPopupBarGripperWidth(pBar) + popupTextGap, rc.right + 1, rc.top - 2, 39);
     }
     else if (IsVerticalPosition(pBar->GetPosition()))
     {
@@ -286,7 +287,7 @@ CSize CXTPFlatTheme::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOOL b
         DrawRectangle(pDC, rc, bSelected, FALSE, bEnabled, FALSE, FALSE, xtpBarTypePopup, xtpBarPopup);
     CRect rcCell(rc.left, rc.top, rc.left + W, rc.bottom);
     if (!bGripper)
-        rcCell.OffsetRect(iconColumnGap / 2, 0);
+        rcCell.OffsetRect(popupTextGap / 2, 0);
     const CRect rcCheck(CPoint(rcCell.left + (rcCell.Width() - szIcon.cx - 4) / 2,
                                rcCell.top + (rcCell.Height() - szIcon.cy - 4) / 2),
                         CSize(szIcon.cx + 4, szIcon.cy + 4));

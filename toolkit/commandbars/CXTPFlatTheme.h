@@ -38,10 +38,4 @@ public:
     virtual void DrawSplitPopupDivider(CDC* pDC, CXTPControl* pControl);
     virtual void DrawPopupItemArrow(CDC* pDC, CXTPControl* pControl);
     virtual void FillLabelBackground(CDC* pDC, CRect rc);
-
-    // The icon-column gap of popup bars (half of it shifts icons when the
-    // bar shows no icon column).
-    int iconColumnGap = 8;
-    BOOL plainMenuBarFace = TRUE;   // the menu bar is plain button face
-    BOOL plainToolBarFace = FALSE;  // other bars likewise
 };

@@ -9,6 +9,9 @@
 #include "CXTPPaintManager.h"
 #include "CommandBarsTestHelpers.h"
 #include "ThemeTestHelpers.h"
+#include "CArchive.h"
+#include "CException.h"
+#include "FrameworkTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +358,39 @@ TEST_F(MeasureTest, SeparatorsAndBordersComeFromTheTheme)
                   c.szSeparator);
         EXPECT_EQ(m_bar.GetPaintManager()->GetPopupBarGripperWidth(&m_bar) == 0, c.type != xtpBarTypePopup);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintManagerTest, TheThemesImageSettingsTravelWithTheContainersOptions)
+{
+    CXTPCommandBars* pSaved = new CXTPCommandBars();
+    CXTPPaintManager* pSavedTheme = CXTPPaintManager::CreateTheme(xtpThemeClassic);
+    pSaved->SetPaintManager(pSavedTheme);
+    pSavedTheme->IconsWithShadow = TRUE;
+    pSavedTheme->UseDisabledIcons = FALSE;
+    pSavedTheme->UseFadedIcons = TRUE;
+    const Bytes bytes = StoreBytes([&](CArchive& ar) { pSaved->SerializeOptions(ar); });
+
+    CXTPCommandBars* pLoaded = new CXTPCommandBars();
+    CXTPPaintManager* pLoadedTheme = CXTPPaintManager::CreateTheme(xtpThemeFlat);
+    pLoaded->SetPaintManager(pLoadedTheme);
+    ASSERT_TRUE(pLoadedTheme->UseDisabledIcons);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { pLoaded->SerializeOptions(ar); }), CArchiveException::none);
+    EXPECT_TRUE(pLoadedTheme->IconsWithShadow);
+    EXPECT_FALSE(pLoadedTheme->UseDisabledIcons);
+    EXPECT_TRUE(pLoadedTheme->UseFadedIcons);
+
+    // A stream cut short leaves the theme's settings as they were.
+    pLoadedTheme->UseDisabledIcons = TRUE;
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    EXPECT_NE(LoadBytes(cut, [&](CArchive& ar) { pLoaded->SerializeOptions(ar); }), CArchiveException::none);
+    EXPECT_TRUE(pLoadedTheme->UseDisabledIcons);
+
+    pSaved->InternalRelease();
+    pLoaded->InternalRelease();
 }
 
 }  // namespace
