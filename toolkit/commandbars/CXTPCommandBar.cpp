@@ -47,6 +47,17 @@ CXTPCommandBar::~CXTPCommandBar()
         m_pControls->SetParent(nullptr);
         m_pControls->InternalRelease();
     }
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+}
+
+void CXTPCommandBar::SetPaintManager(CXTPPaintManager* pPaintManager)
+{
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+    m_pPaintManager = pPaintManager;
+    if (m_pPaintManager)
+        m_pPaintManager->RefreshMetrics();
 }
 
 // Where the bar lives ----------------------------------------------------------

@@ -86,6 +86,9 @@ public:
     CXTPControl* GetControl(int nIndex) const;
 
     CXTPPaintManager* GetPaintManager() const;
+    // Takes a theme of the bar's own (its reference passes to the bar; null
+    // returns to the inherited theme).
+    void SetPaintManager(CXTPPaintManager* pPaintManager);
     CXTPImageManager* GetImageManager() const;
     void SetImageManager(CXTPImageManager* pImageManager);
 

@@ -5,6 +5,8 @@
 #include "CXTPDrawKit.h"
 #include "CXTPFontGuard.h"
 #include "CXTPImageManagerIcon.h"
+#include "CXTPControlPopup.h"
+#include "CXTPPopupBar.h"
 
 #include <algorithm>
 
@@ -64,6 +66,31 @@ COLORREF CXTPFlatTheme::GetRectangleTextColor(BOOL bSelected, BOOL bPressed, BOO
     return GetColor(bPressed || bChecked ? 47 : 45);
 }
 
+// Where an open popup touches the menu-bar or toolbar button it came from,
+// its border opens: the overlap, less a pixel each way, takes the toolbar
+// face the button is drawn with.
+void CXTPFlatTheme::FillPopupJoint(CDC* pDC, CXTPCommandBar* pBar)
+{
+    CXTPPopupBar* pPopupBar = pBar->IsKindOf(RUNTIME_CLASS(CXTPPopupBar)) ? static_cast<CXTPPopupBar*>(pBar) : nullptr;
+    CXTPControlPopup* pControl = pPopupBar ? pPopupBar->GetControlPopup() : nullptr;
+    CXTPCommandBar* pParentBar = pControl ? pControl->GetParent() : nullptr;
+    if (!pParentBar || !pParentBar->GetSafeHwnd() || pParentBar->GetType() == xtpBarTypePopup || !pBar->GetSafeHwnd())
+        return;
+    CRect rcControl = pControl->GetRect();
+    ::MapWindowPoints(pParentBar->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcControl), 2);
+    CRect rcPopup;
+    ::GetWindowRect(pBar->GetSafeHwnd(), &rcPopup);
+    CRect rcJoint;
+    if (!rcJoint.IntersectRect(&rcControl, &rcPopup))
+        return;
+    ::MapWindowPoints(nullptr, pBar->GetSafeHwnd(), reinterpret_cast<POINT*>(&rcJoint), 2);
+    if (rcJoint.Width() > 1)
+        rcJoint.DeflateRect(1, 0);
+    if (rcJoint.Height() > 1)
+        rcJoint.DeflateRect(0, 1);
+    pDC->FillSolidRect(rcJoint, GetColor(30));
+}
+
 void CXTPFlatTheme::FillBand(CDC* pDC, int x, int y, int cx, int cy, BOOL bFlag)
 {
     pDC->FillSolidRect(x, y, cx, cy, GetColor(bFlag ? 42 : 30));
@@ -101,6 +128,7 @@ void CXTPFlatTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
     }
     case xtpBarPopup:
         Draw3dRectIndexed(pDC, rc, 43, 41);
+        FillPopupJoint(pDC, pBar);
         break;
     default:
         if (bPlain)

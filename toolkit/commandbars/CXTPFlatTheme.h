@@ -38,4 +38,7 @@ public:
     virtual void DrawSplitPopupDivider(CDC* pDC, CXTPControl* pControl);
     virtual void DrawPopupItemArrow(CDC* pDC, CXTPControl* pControl);
     virtual void FillLabelBackground(CDC* pDC, CRect rc);
+
+protected:
+    void FillPopupJoint(CDC* pDC, CXTPCommandBar* pBar);
 };

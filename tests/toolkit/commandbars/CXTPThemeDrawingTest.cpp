@@ -413,3 +413,155 @@ TEST_F(ThemeDrawingTest, FlatRadioMarksAreSmoothDiscs)
 }
 
 }  // namespace
+
+#include "CXTPPopupBar.h"
+
+namespace {
+
+// A popup bar with a hidden window at a screen place.
+class CWindowPopupBar : public CXTPPopupBar
+{
+public:
+    explicit CWindowPopupBar(const CRect& rcScreen)
+    {
+        SetType(xtpBarTypePopup);
+        SetBarPosition(xtpBarPopup);
+        Attach(::CreateWindowExA(0, "STATIC", "", WS_POPUP, rcScreen.left, rcScreen.top, rcScreen.Width(),
+                                 rcScreen.Height(), nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
+    }
+    ~CWindowPopupBar() override
+    {
+        if (HWND hWnd = Detach())
+            ::DestroyWindow(hWnd);
+    }
+};
+
+TEST_F(ThemeDrawingTest, AFlatPopupOpensItsBorderWhereItTouchesItsMenuItem)
+{
+    CXTPFlatTheme* pTheme = Make<CXTPFlatTheme>();
+    CWindowBar menuBar(xtpBarTypeMenuBar, xtpBarTop, 200, 24);
+    ::SetWindowPos(menuBar, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    menuBar.SetControls(new CXTPControls());
+    CStateControl* pItem = new CStateControl(xtpControlPopup);
+    menuBar.GetControls()->InsertAt(pItem, 0);
+    pItem->SetRect(CRect(10, 2, 50, 22));
+
+    CWindowPopupBar popup(CRect(110, 121, 190, 181));
+    popup.SetControlPopup(pItem);
+    CDibSurface surface(80, 60, kBackground);
+    pTheme->FillCommandBar(surface.DC(), &popup);
+    EXPECT_EQ(surface.Pixel(0, 0), pTheme->GetColor(43));   // the border beside the joint
+    EXPECT_EQ(surface.Pixel(1, 0), pTheme->GetColor(30));   // the joint
+    EXPECT_EQ(surface.Pixel(38, 0), pTheme->GetColor(30));
+    EXPECT_EQ(surface.Pixel(39, 0), pTheme->GetColor(43));
+    EXPECT_EQ(surface.Pixel(60, 0), pTheme->GetColor(43));
+    EXPECT_EQ(surface.Pixel(20, 30), pTheme->GetColor(41));
+
+    // A popup away from its item keeps its whole border.
+    ::SetWindowPos(popup, nullptr, 110, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pTheme->FillCommandBar(surface.DC(), &popup);
+    EXPECT_EQ(surface.Pixel(10, 0), pTheme->GetColor(43));
+    popup.SetControlPopup(nullptr);
+    menuBar.SetControls(nullptr);
+}
+
+TEST_F(ThemeDrawingTest, DisabledCaptionsAreEmbossedAndMnemonicsFollowTheCues)
+{
+    CXTPClassicTheme* pTheme = new CXTPClassicTheme();
+    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 100, 24);
+    bar.SetPaintManager(pTheme);
+    ASSERT_EQ(bar.GetPaintManager(), pTheme);
+    bar.SetControls(new CXTPControls());
+    CStateControl* pButton = new CStateControl(xtpControlButton);
+    bar.GetControls()->InsertAt(pButton, 0);
+    pButton->SetCaption("Wide Caption");
+    pButton->SetStyle(1);
+    CDibSurface surface(100, 24, pTheme->GetColor(COLOR_BTNFACE));
+    const CSize sz = pButton->GetSize(surface.DC());
+    pButton->SetRect(CRect(0, 0, sz.cx, sz.cy));
+    auto count = [&](COLORREF clr) {
+        int n = 0;
+        for (int y = 0; y < sz.cy; y++)
+            for (int x = 0; x < sz.cx; x++)
+                n += surface.Pixel(x, y) == clr;
+        return n;
+    };
+    const COLORREF clrHighlight = pTheme->GetColor(COLOR_BTNHIGHLIGHT);
+    pButton->SetEnabled(FALSE);
+    pButton->Draw(surface.DC());
+    EXPECT_GT(count(clrHighlight), 10);
+    EXPECT_GT(count(pTheme->GetColor(COLOR_GRAYTEXT)), 10);
+
+    pTheme->embossDisabledText = FALSE;
+    surface.Fill(pTheme->GetColor(COLOR_BTNFACE));
+    pButton->Draw(surface.DC());
+    EXPECT_EQ(count(clrHighlight), 0);
+
+    // An underlined mnemonic only while the cues are shown: the underline
+    // adds a run of text pixels along the caption's baseline.
+    pButton->SetEnabled(TRUE);
+    pButton->SetCaption("&Wide Caption");
+    pTheme->keyboardCues = 0;
+    surface.Fill(pTheme->GetColor(COLOR_BTNFACE));
+    pButton->Draw(surface.DC());
+    const int nHidden = count(pTheme->GetColor(COLOR_BTNTEXT));
+    pTheme->keyboardCues = 1;
+    surface.Fill(pTheme->GetColor(COLOR_BTNFACE));
+    pButton->Draw(surface.DC());
+    const int nShown = count(pTheme->GetColor(COLOR_BTNTEXT));
+    EXPECT_GT(nShown, nHidden + 3);
+    bar.SetControls(nullptr);
+}
+
+TEST_F(ThemeDrawingTest, PopupAnimationsDrawNothingWithoutStepsAndTheFadeNoIntermediateFrameInOneStep)
+{
+    CXTPClassicTheme* pTheme = Make<CXTPClassicTheme>();
+    pTheme->animationDuration = 0;
+    CDibSurface dest(16, 16, RGB(255, 255, 255));
+    CDibSurface source(16, 16, RGB(0, 0, 0));
+    pTheme->animationSteps = 0;
+    for (int nKind : {xtpAnimateUnfold, xtpAnimateSlide, xtpAnimateFade})
+    {
+        pTheme->AnimatePopupBar(dest.DC(), source.DC(), CRect(0, 0, 16, 16), nKind);
+        EXPECT_EQ(dest.Pixel(8, 8), RGB(255, 255, 255)) << nKind;
+    }
+    pTheme->animationSteps = 1;
+    pTheme->AnimatePopupBar(dest.DC(), source.DC(), CRect(0, 0, 16, 16), xtpAnimateFade);
+    EXPECT_EQ(dest.Pixel(8, 8), RGB(255, 255, 255));
+    // Two fade steps: one frame half way.
+    pTheme->animationSteps = 2;
+    pTheme->AnimatePopupBar(dest.DC(), source.DC(), CRect(0, 0, 16, 16), xtpAnimateFade);
+    EXPECT_EQ(dest.Pixel(8, 8), RGB(128 * 255 / 256, 128 * 255 / 256, 128 * 255 / 256));
+    // One unfold step copies the whole source.
+    pTheme->animationSteps = 1;
+    dest.Fill(RGB(255, 255, 255));
+    pTheme->AnimatePopupBar(dest.DC(), source.DC(), CRect(0, 0, 16, 16), xtpAnimateUnfold);
+    EXPECT_EQ(dest.Pixel(15, 15), RGB(0, 0, 0));
+}
+
+TEST_F(ThemeDrawingTest, ExpandButtonsSitAtTheBarsEnd)
+{
+    CXTPClassicTheme* pTheme = Make<CXTPClassicTheme>();
+    struct Case
+    {
+        XTPBarPosition position;
+        CRect rcExpected;
+    };
+    const Case cases[] = {{xtpBarLeft, CRect(2, 87, 22, 98)},
+                          {xtpBarPopup, CRect(2, 87, 22, 98)},
+                          {xtpBarTop, CRect(11, 2, 22, 98)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.position);
+        CWindowBar bar(xtpBarTypeNormal, c.position, 24, 100);
+        CStateControl button;
+        button.InternalAddRef();
+        CSize szBar(24, 100);
+        pTheme->DrawSpecialControl(m_surface.DC(), xtpButtonExpandToolbar, &button, &bar, FALSE, &szBar);
+        EXPECT_EQ(button.GetRect(), c.rcExpected);
+        // The base caption belongs to floating bars only.
+        EXPECT_EQ(pTheme->CXTPPaintManager::DrawFloatingBarCaption(m_surface.DC(), &bar, FALSE), CSize(0, 0));
+    }
+}
+
+}  // namespace
