@@ -394,3 +394,33 @@ TEST_F(PaintManagerTest, TheThemesImageSettingsTravelWithTheContainersOptions)
 }
 
 }  // namespace
+
+namespace {
+
+BOOL WINAPI FailingSystemParameters(UINT, UINT, PVOID, UINT)
+{
+    return FALSE;
+}
+
+TEST_F(PaintManagerTest, ColoursByIndexOrValueAndFontsWithoutTheSystemsAnswer)
+{
+    CXTPClassicTheme* pTheme = new CXTPClassicTheme();
+    pTheme->RefreshMetrics();
+    EXPECT_EQ(pTheme->GetColor(-1), XTP_COLOR_UNSET);  // no read before the table
+    EXPECT_EQ(pTheme->GetColor(COLOR_BTNFACE), GetColorTable()->GetColor(COLOR_BTNFACE));
+    EXPECT_EQ(pTheme->GetColor(0x00FF00), 0x00FF00u);  // above 62: the colour itself
+    pTheme->colors[COLOR_BTNFACE].SetCustomValue(RGB(1, 2, 3));
+    EXPECT_EQ(pTheme->GetColor(COLOR_BTNFACE), RGB(1, 2, 3));
+
+    // When the system gives no metrics the GUI font stands in.
+    CXTPPaintManager::SetSystemParametersSeam(FailingSystemParameters);
+    pTheme->RefreshFonts();
+    LOGFONTA lf = {};
+    ASSERT_NE(pTheme->regularFont.GetSafeHandle(), nullptr);
+    pTheme->regularFont.GetLogFont(&lf);
+    EXPECT_NE(lf.lfFaceName[0], '\0');
+    EXPECT_GE(pTheme->GetControlHeight(), 22);
+    pTheme->InternalRelease();
+}
+
+}  // namespace
