@@ -1,13 +1,29 @@
 #include "CXTPCommandBar.h"
 
+#include "CCmdUI.h"
+#include "CFrameWnd.h"
 #include "CMenu.h"
+#include "AfxMessageMap.h"
+#include "CWinThread.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
 #include "CXTPImageManager.h"
+#include "CXTPPaintManager.h"
 
 IMPLEMENT_DYNAMIC(CXTPCommandBar, CWnd)
+
+BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+// The frame's idle pass reaches the bar window with this message.
+LRESULT CXTPCommandBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+{
+    OnIdleUpdate(static_cast<BOOL>(wParam), TRUE);
+    return 0;
+}
 
 namespace
 {
@@ -31,6 +47,17 @@ CXTPCommandBar::~CXTPCommandBar()
         m_pControls->SetParent(nullptr);
         m_pControls->InternalRelease();
     }
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+}
+
+void CXTPCommandBar::SetPaintManager(CXTPPaintManager* pPaintManager)
+{
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+    m_pPaintManager = pPaintManager;
+    if (m_pPaintManager)
+        m_pPaintManager->RefreshMetrics();
 }
 
 // Where the bar lives ----------------------------------------------------------
@@ -63,7 +90,13 @@ CWnd* CXTPCommandBar::GetSite() const
         return pRoot->m_pOwner;
     if (pRoot->GetSafeHwnd() && ::GetParent(pRoot->GetSafeHwnd()))
         return CWnd::FromHandle(::GetParent(pRoot->GetSafeHwnd()));
-    return nullptr;
+    return AfxGetMainWnd();
+}
+
+CFrameWnd* CXTPCommandBar::GetFrameSite() const
+{
+    CWnd* pSite = GetSite();
+    return pSite && pSite->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pSite) : nullptr;
 }
 
 CWnd* CXTPCommandBar::GetOwnerSite() const
@@ -98,11 +131,10 @@ CXTPPaintManager* CXTPCommandBar::GetPaintManager() const
     if (m_pPaintManager)
         return m_pPaintManager;
     if (CXTPCommandBars* pCommandBars = GetCommandBars())
-    {
-        if (pCommandBars->GetPaintManager())
-            return pCommandBars->GetPaintManager();
-    }
-    return GetRootParent()->m_pPaintManager;
+        return pCommandBars->GetPaintManager();
+    if (CXTPPaintManager* pRootTheme = GetRootParent()->m_pPaintManager)
+        return pRootTheme;
+    return CXTPPaintManager::GetCurrentTheme();
 }
 
 CXTPImageManager* CXTPCommandBar::GetImageManager() const
@@ -388,10 +420,88 @@ void CXTPCommandBar::DestroyBarWindow()
         DestroyWindow();
 }
 
-// The command-UI pass over the controls runs through the framework's
-// CCmdUI and is built with the bars on screen.
+namespace
+{
+// The command-UI object of one control: the state an update handler gives
+// goes into the control.
+class CXTPControlCmdUI : public CCmdUI
+{
+public:
+    explicit CXTPControlCmdUI(CXTPControl* pControl) : m_pControl(pControl) { m_nID = static_cast<UINT>(pControl->GetID()); }
+
+    void Enable(BOOL bOn) override
+    {
+        m_bEnableChanged = TRUE;
+        if (m_pControl->GetAction())
+            m_pControl->SetEnabled(bOn ? -1 : 0);
+        else
+            m_pControl->SetEnabled(bOn ? TRUE : FALSE);
+        // A disabled checked control loses its check unless the handler
+        // sets it in this update too.
+        if (!bOn && !m_bCheckSet && !m_pControl->GetAction() && m_pControl->GetCheckedState() > 0)
+            m_pControl->SetChecked(0);
+    }
+    void SetCheck(int nCheck) override
+    {
+        m_bCheckSet = TRUE;
+        m_pControl->SetChecked(nCheck);
+    }
+    void SetText(LPCTSTR lpszText) override { m_pControl->SetCaption(lpszText); }
+
+private:
+    CXTPControl* m_pControl;
+    BOOL m_bCheckSet = FALSE;
+};
+
+const DWORD kHideSkipForUpdate = 0x29;  // hidden by wrap, customize, or as rarely used
+const DWORD kFlagManualUpdate = 0x08;
+} // namespace
+
 void CXTPCommandBar::OnIdleUpdate(BOOL, BOOL)
 {
+    if (!GetSafeHwnd() || !(::GetWindowLongA(GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE))
+        return;
+    OnUpdateCmdUI();
+    if (m_nIdleFlags & xtpIdleRedraw)
+    {
+        m_nIdleFlags &= ~xtpIdleRedraw;
+        Redraw();
+    }
+    if (m_nIdleFlags & xtpIdleLayout)
+    {
+        m_nIdleFlags &= ~xtpIdleLayout;
+        OnRecalcLayout();
+    }
+}
+
+void CXTPCommandBar::OnUpdateCmdUI()
+{
+    CWnd* pTarget = GetOwnerSite();
+    if (!pTarget || !m_pControls)
+        return;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    const BOOL bDisableIfNoHandler = pCommandBars ? pCommandBars->GetOptions()->bDisableCommandIfNoHandler : FALSE;
+    const BOOL bCustomize = IsCustomizeMode();
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        if (!pControl->IsVisible(kHideSkipForUpdate))
+            continue;
+        pControl->OnIdleUpdate();
+        if (pControl->GetFlags() & kFlagManualUpdate)
+            continue;
+        CXTPControlCmdUI state(pControl);
+        state.m_pOther = this;
+        if (OnCmdMsg(0, MAKELONG(CN_UPDATE_COMMAND_UI & 0xFFFF, WM_COMMAND + WM_REFLECT_BASE), &state, nullptr))
+            continue;
+        if (OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr))
+            continue;
+        if (!bCustomize)
+            state.DoUpdate(pTarget, bDisableIfNoHandler);
+        else if (pControl->GetEnabledState() != -1)
+            pControl->SetEnabled(TRUE);
+    }
+    UpdateDialogControls(pTarget, bDisableIfNoHandler);
 }
 
 CXTPCommandBar* CXTPCommandBar::Clone(BOOL bRecursive)

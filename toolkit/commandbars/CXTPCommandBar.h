@@ -5,6 +5,7 @@
 #include "CXTPWindowHookRegistry.h"
 
 class CCmdUI;
+class CFrameWnd;
 class CDC;
 class CXTPCommandBars;
 class CXTPControl;
@@ -73,6 +74,8 @@ public:
     CXTPCommandBar* GetRootParent() const;
     // The container's site, else the root bar's owner or parent window.
     CWnd* GetSite() const;
+    // The site when it is a frame window, else null.
+    CFrameWnd* GetFrameSite() const;
     // The window that receives commands: the first explicit command owner
     // along the parent chain, else the bar's owner, else the site.
     CWnd* GetOwnerSite() const;
@@ -83,6 +86,9 @@ public:
     CXTPControl* GetControl(int nIndex) const;
 
     CXTPPaintManager* GetPaintManager() const;
+    // Takes a theme of the bar's own (its reference passes to the bar; null
+    // returns to the inherited theme).
+    void SetPaintManager(CXTPPaintManager* pPaintManager);
     CXTPImageManager* GetImageManager() const;
     void SetImageManager(CXTPImageManager* pImageManager);
 
@@ -164,6 +170,8 @@ public:
     virtual void RestoreCommandBars(void* pCommandBarList);
     virtual void DestroyBarWindow();
     // Refreshes the command state of the controls through command UI.
+    // Updates the controls' command state from the owner site, then runs a
+    // pending redraw and layout; nothing for a hidden bar.
     virtual void OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls);
     virtual BOOL OnHookAccessKey(UINT nChar) { (void)nChar; return FALSE; }
     // A new bar of the same class with a copy of this one.
@@ -184,6 +192,11 @@ protected:
     BOOL m_bVisible = TRUE;
     int m_bTracking = 0;
     CWnd* m_pOwner = nullptr;
+    // The command-state pass over the visible controls.
+    void OnUpdateCmdUI();
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
     int m_nIdleFlags = 0;
     DWORD m_dwFlags = 0;
     DWORD m_dwStyle = 0x400000;

@@ -1,9 +1,12 @@
 #include "CXTPCommandBars.h"
 
+#include "CArchive.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPPropExchange.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
 #include "CXTPImageManager.h"
+#include "CXTPPaintManager.h"
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
 
@@ -22,6 +25,57 @@ CXTPCommandBars::~CXTPCommandBars()
     m_pOptions->InternalRelease();
     m_pActions->RemoveAll();
     m_pActions->InternalRelease();
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+}
+
+namespace
+{
+void ThemeImageSettingsToOptions(const CXTPPaintManager* pTheme, CXTPCommandBarsOptions* pOptions)
+{
+    pOptions->bIconsWithShadow = pTheme->IconsWithShadow;
+    pOptions->bUseDisabledIcons = pTheme->UseDisabledIcons;
+    pOptions->bUseFadedIcons = pTheme->UseFadedIcons;
+}
+
+void OptionsToThemeImageSettings(const CXTPCommandBarsOptions* pOptions, CXTPPaintManager* pTheme)
+{
+    pTheme->IconsWithShadow = pOptions->bIconsWithShadow;
+    pTheme->UseDisabledIcons = pOptions->bUseDisabledIcons;
+    pTheme->UseFadedIcons = pOptions->bUseFadedIcons;
+}
+} // namespace
+
+void CXTPCommandBars::ExchangeOptions(CXTPPropExchange* pPX, BOOL bUserOptionsOnly)
+{
+    CXTPPaintManager* pTheme = GetPaintManager();
+    ThemeImageSettingsToOptions(pTheme, m_pOptions);
+    m_pOptions->DoPropExchange(pPX, bUserOptionsOnly);
+    if (pPX->IsLoading())
+        OptionsToThemeImageSettings(m_pOptions, pTheme);
+}
+
+void CXTPCommandBars::SerializeOptions(CArchive& ar)
+{
+    CXTPPaintManager* pTheme = GetPaintManager();
+    ThemeImageSettingsToOptions(pTheme, m_pOptions);
+    m_pOptions->Serialize(ar);
+    if (ar.IsLoading())
+        OptionsToThemeImageSettings(m_pOptions, pTheme);
+}
+
+CXTPPaintManager* CXTPCommandBars::GetPaintManager() const
+{
+    return m_pPaintManager ? m_pPaintManager : CXTPPaintManager::GetCurrentTheme();
+}
+
+void CXTPCommandBars::SetPaintManager(CXTPPaintManager* pPaintManager)
+{
+    if (m_pPaintManager)
+        m_pPaintManager->InternalRelease();
+    m_pPaintManager = pPaintManager;
+    if (m_pPaintManager)
+        m_pPaintManager->RefreshMetrics();
 }
 
 CXTPControlAction* CXTPCommandBars::FindAction(int nID) const

@@ -3,7 +3,9 @@
 #include "CArray.h"
 #include "CCmdTarget.h"
 
+class CArchive;
 class CWnd;
+class CXTPPropExchange;
 class CXTPCommandBar;
 class CXTPCommandBars;
 class CXTPCommandBarsOptions;
@@ -41,6 +43,11 @@ public:
     void SetSite(CWnd* pFrame) { m_pFrame = pFrame; }
 
     CXTPCommandBarsOptions* GetOptions() const { return m_pOptions; }
+    // Saves or loads the options together with the theme's three image
+    // settings, which are stored among them; a failed load leaves the
+    // theme as it was.
+    void ExchangeOptions(CXTPPropExchange* pPX, BOOL bUserOptionsOnly = FALSE);
+    void SerializeOptions(CArchive& ar);
     CXTPControlActions* GetActions() const { return m_pActions; }
     // The action of the id, or null.
     CXTPControlAction* FindAction(int nID) const;
@@ -49,7 +56,12 @@ public:
     BOOL IsActionsEnabled() const { return m_bEnableActions; }
     void EnableActions(BOOL bEnable = TRUE) { m_bEnableActions = bEnable; }
 
-    CXTPPaintManager* GetPaintManager() const { return m_pPaintManager; }
+    // The container's own theme, else the process-wide one.
+    CXTPPaintManager* GetPaintManager() const;
+    // Takes a theme of the container's own (its reference passes to the
+    // container; null returns to the process-wide theme).
+    void SetPaintManager(CXTPPaintManager* pPaintManager);
+    CXTPPaintManager* GetOwnPaintManager() const { return m_pPaintManager; }
     CXTPImageManager* GetImageManager() const;
 
     BOOL IsCustomizeMode() const { return m_bCustomizeMode; }

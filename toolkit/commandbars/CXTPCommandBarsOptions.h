@@ -70,9 +70,10 @@ public:
     CXTPCommandBars* m_pCommandBars = nullptr;  // the container, set by it
     int keyboardCuesShow = 0;
 
-    // The three image settings of the container's theme that the options
-    // store. The theme takes them over when it exists; until then they are
-    // kept here.
+    // The three image settings of the container's theme, stored among the
+    // options. They belong to the theme: the container copies them in before
+    // an exchange and back into the theme after a load
+    // (CXTPCommandBars::ExchangeOptions); options used alone keep them here.
     BOOL bIconsWithShadow = FALSE;
     BOOL bUseDisabledIcons = TRUE;
     BOOL bUseFadedIcons = TRUE;

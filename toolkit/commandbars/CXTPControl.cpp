@@ -11,6 +11,7 @@
 #include "CXTPDrawKit.h"
 #include "CXTPImageManager.h"
 #include "CXTPMouseTracker.h"
+#include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
 #include "CXTPPropExchange.h"
 #include "CXTPResourceLoader.h"
@@ -366,7 +367,7 @@ CXTPPaintManager* CXTPControl::GetPaintManager() const
         return m_pParent->GetPaintManager();
     if (CXTPCommandBars* pCommandBars = m_pControls ? m_pControls->GetCommandBars() : nullptr)
         return pCommandBars->GetPaintManager();
-    return nullptr;
+    return CXTPPaintManager::GetCurrentTheme();
 }
 
 CSize CXTPControl::GetButtonSize() const
@@ -388,17 +389,15 @@ CXTPImageManagerIcon* CXTPControl::GetImage(int nWidth) const
     return pImageManager ? pImageManager->GetImage(static_cast<UINT>(nIconId), nWidth) : nullptr;
 }
 
-// The theme measures and draws controls. Until a theme is there to ask, a
-// control is as large as its explicit width and height, else its bar's
-// button size, and draws nothing.
-CSize CXTPControl::GetSize(CDC*)
+// The theme measures and draws controls.
+CSize CXTPControl::GetSize(CDC* pDC)
 {
-    const CSize szButton = GetButtonSize();
-    return CSize(m_nWidth > 0 ? m_nWidth : szButton.cx, m_nHeight > 0 ? m_nHeight : szButton.cy);
+    return GetPaintManager()->DrawControl(pDC, this, FALSE);
 }
 
-void CXTPControl::Draw(CDC*)
+void CXTPControl::Draw(CDC* pDC)
 {
+    GetPaintManager()->DrawControl(pDC, this, TRUE);
 }
 
 void CXTPControl::DelayLayoutParent()

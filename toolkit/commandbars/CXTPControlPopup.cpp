@@ -5,6 +5,7 @@
 #include "CXTPCommandBar.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControls.h"
+#include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
 #include "CXTPPropExchange.h"
 
@@ -22,10 +23,6 @@ const UINT_PTR kTimerHover = 0x1B65F;
 // disabled.
 const int kArrowDisabled = 3;
 const int kButtonDisabled = 4;
-// Width of a split button's arrow strip, on toolbars and in popup bars.
-// Themes set them; these are the base theme's values.
-const int kSplitDropDownWidth = 11;
-const int kPopupSplitDropDownWidth = 20;
 }
 
 CXTPControlPopup::CXTPControlPopup()
@@ -160,7 +157,7 @@ void CXTPControlPopup::OnClick(BOOL bKeyboard, CPoint pt)
         }
         const BOOL bInPopupBar = m_pParent->GetType() == xtpBarTypePopup;
         CRect rcButton = m_rcControl;
-        rcButton.right -= bInPopupBar ? kPopupSplitDropDownWidth : kSplitDropDownWidth;
+        rcButton.right -= bInPopupBar ? GetPaintManager()->popupSplitDropWidth : GetPaintManager()->splitDropWidth;
         if (rcButton.PtInRect(pt))
         {
             if (bInPopupBar)
@@ -187,7 +184,7 @@ void CXTPControlPopup::OnLButtonUp(CPoint point)
     }
     if (m_controlType != xtpControlSplitButtonPopup || !m_pParent || m_pParent->GetType() != xtpBarTypePopup)
         return;
-    if (GetEnabled() && m_bEnabled != kButtonDisabled && point.x + kPopupSplitDropDownWidth < m_rcControl.right)
+    if (GetEnabled() && m_bEnabled != kButtonDisabled && point.x + GetPaintManager()->popupSplitDropWidth < m_rcControl.right)
         OnExecute();
 }
 
@@ -232,7 +229,7 @@ void CXTPControlPopup::OnMouseMove(CPoint point)
         return;
     }
     CRect rcButton = m_rcControl;
-    rcButton.right -= kSplitDropDownWidth;
+    rcButton.right -= GetPaintManager()->splitDropWidth;
     const int nPressed = rcButton.PtInRect(point) ? 3 : 4;
     if (nPressed != m_bPressed)
     {
@@ -290,10 +287,10 @@ void CXTPControlPopup::OnCustomizeDragOver(CXTPControl* pDataObject, CPoint, DWO
     m_pParent->SetPopuped(m_nIndex);
 }
 
-// The theme shrinks the rectangle the popup must not cover; without one it
-// stays as it is.
-void CXTPControlPopup::AdjustExcludeRect(CRect&, BOOL)
+// The theme shrinks the rectangle the popup must not cover.
+void CXTPControlPopup::AdjustExcludeRect(CRect& rc, BOOL bVertical)
 {
+    GetPaintManager()->AdjustExcludeRect(rc, this, bVertical);
 }
 
 // The popup shadow manager casts the control's shadow over its open popup

@@ -10,6 +10,7 @@
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPImageManager.h"
+#include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
 #include "CXTPPropExchange.h"
 
@@ -641,18 +642,19 @@ void CXTPControls::DoPropExchange(CXTPPropExchange* pPX)
 
 namespace
 {
-// The theme's separator extent for the bar. Until themes measure it, the
-// classic theme's: 6 on toolbars, 8 on popup bars.
-CSize SeparatorExtent(const CXTPCommandBar* pBar)
+// The theme's separator extent for the bar.
+CSize SeparatorExtent(CDC* pDC, CXTPCommandBar* pBar, CXTPPaintManager* pPaintManager)
 {
-    const int n = pBar && pBar->GetType() == xtpBarTypePopup ? 8 : 6;
-    return CSize(n, n);
+    if (!pBar)
+        return CSize(6, 6);
+    return pPaintManager->DrawCommandBarSeparator(pDC, pBar, nullptr, FALSE);
 }
 } // namespace
 
 CSize CXTPControls::CalcDynamicSize(CDC* pDC, int nLength, DWORD dwMode, const CRect& rcBorder, int nMinThickness)
 {
-    const CSize szSeparator = SeparatorExtent(m_pParent);
+    CXTPPaintManager* pPaintManager = m_pParent ? m_pParent->GetPaintManager() : CXTPPaintManager::GetCurrentTheme();
+    const CSize szSeparator = SeparatorExtent(pDC, m_pParent, pPaintManager);
     for (int i = GetCount() - 1; i >= 0; --i)
         m_arrControls[i]->PrepareLayout(dwMode);
 
@@ -677,10 +679,10 @@ CSize CXTPControls::CalcDynamicSize(CDC* pDC, int nLength, DWORD dwMode, const C
     if (bGroupPanel)
     {
         // The panel's column height: two control heights, a large icon and
-        // 7 pixels; controls are 22 high until themes measure them.
-        const CSize szLargeIcon(32, 32);
+        // 7 pixels.
+        const CSize szLargeIcon = pPaintManager->GetDefaultIconSize(TRUE);
         CXTPControlLayout::GroupPanel panel;
-        panel.nColumnHeight = 2 * 22 + szLargeIcon.cy + 7;
+        panel.nColumnHeight = 2 * pPaintManager->GetControlHeight() + szLargeIcon.cy + 7;
         for (const CXTPControlLayoutItem& item : items)
         {
             CXTPControl* pControl = item.pControl;
@@ -723,7 +725,8 @@ CSize CXTPControls::CalcPopupSize(CDC* pDC, int nMaxHeight, const CRect& rcBorde
 {
     CRect rcWork;
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
-    const CSize szSeparator = SeparatorExtent(m_pParent);
+    CXTPPaintManager* pPaintManager = m_pParent ? m_pParent->GetPaintManager() : CXTPPaintManager::GetCurrentTheme();
+    const CSize szSeparator = SeparatorExtent(pDC, m_pParent, pPaintManager);
 
     std::vector<CXTPControlLayoutItem> items(static_cast<size_t>(GetCount()));
     for (int i = 0; i < GetCount(); ++i)

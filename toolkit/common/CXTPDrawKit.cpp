@@ -8,6 +8,7 @@
 #include "XTPImagePixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -341,4 +342,55 @@ void SetDCLayout(HDC hDC, DWORD dwLayout)
 {
     if (auto pfnSetLayout = ProcAddress<PFNSETLAYOUT>(::GetModuleHandleA("GDI32.DLL"), "SetLayout"))
         pfnSetLayout(hDC, dwLayout);
+}
+
+namespace {
+
+COLORREF BlendTowards(COLORREF clr, COLORREF clrBack, double f)
+{
+    // f = 0 gives clr, f = 1 gives clrBack.
+    auto channel = [f](int a, int b) { return static_cast<int>(a + (b - a) * f + 0.5); };
+    return RGB(channel(GetRValue(clr), GetRValue(clrBack)), channel(GetGValue(clr), GetGValue(clrBack)),
+               channel(GetBValue(clr), GetBValue(clrBack)));
+}
+
+}  // namespace
+
+void DrawAntialiasedDisc(CDC* pDC, CRect rc, COLORREF clrOutline, COLORREF clrFill)
+{
+    if (rc.IsRectEmpty())
+        return;
+    // Coverage by distance from the centre: the outer edge and the step from
+    // the outline to the fill each fade over one pixel.
+    const double cx = (rc.left + rc.right) / 2.0;
+    const double cy = (rc.top + rc.bottom) / 2.0;
+    const double r = std::min(rc.Width(), rc.Height()) / 2.0;
+    const double rInner = clrOutline == XTP_COLOR_UNSET ? r : r - 1.0;
+    auto clamp01 = [](double v) { return v < 0 ? 0.0 : v > 1 ? 1.0 : v; };
+    for (int y = rc.top; y < rc.bottom; y++)
+    {
+        for (int x = rc.left; x < rc.right; x++)
+        {
+            const double m = std::sqrt((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy));
+            const double fCover = clamp01(r + 0.5 - m);
+            if (fCover <= 0)
+                continue;
+            const double fFill = clamp01(rInner + 0.5 - m);
+            const COLORREF clrBack = pDC->GetPixel(x, y);
+            COLORREF clr = clrOutline == XTP_COLOR_UNSET ? clrFill : clrOutline;
+            if (clrFill != XTP_COLOR_UNSET && clrOutline != XTP_COLOR_UNSET)
+                clr = BlendTowards(clrOutline, clrFill, fFill);
+            else if (clrFill == XTP_COLOR_UNSET && fFill > 0)
+                clr = BlendTowards(clrOutline, clrBack, fFill);
+            if (clr == XTP_COLOR_UNSET)
+                continue;
+            pDC->SetPixel(x, y, BlendTowards(clr, clrBack, 1.0 - fCover));
+        }
+    }
+}
+
+int GetDoubledExtent(int nControlHeight, int nFixedRowHeight)
+{
+    const int h = nFixedRowHeight > 0 ? nControlHeight : std::max(nControlHeight + 3, 22);
+    return 2 * h - 17;
 }

@@ -85,3 +85,12 @@ void ToWindowCoordinates(CWnd* pWnd, POINT* pPoint);
 // where they are missing.
 DWORD GetDCLayout(HDC hDC);
 void SetDCLayout(HDC hDC, DWORD dwLayout);
+
+// A disc inscribed in the rectangle, its edge blended with the pixels
+// already there (one pixel of ramp); the outline, unless -1, is the outer
+// pixel ring and the fill the inside (-1: left as it is).
+void DrawAntialiasedDisc(CDC* pDC, CRect rc, COLORREF clrOutline, COLORREF clrFill);
+// The drop-down part of a caption-below split control: 2h - 17, h being the
+// control height itself when a fixed row height is set, else the control
+// height + 3, at least 22.
+int GetDoubledExtent(int nControlHeight, int nFixedRowHeight);
