@@ -266,7 +266,9 @@ int CXTPDockingPaneAutoHidePanel::GetStripThickness() const
         return 0;
     CXTPTabAppearanceSet* pSet = pPaint->GetAutoHidePaintManager()->GetAppearanceSet();
     const CRect rcMargin = pSet->GetHeaderMargin();
-    return pSet->GetItemHeight(nullptr) + rcMargin.top + rcMargin.bottom;
+    // The height of an item of any group of this panel.
+    CXTPDockingPaneAutoHideGroup group(const_cast<CXTPDockingPaneAutoHidePanel*>(this));
+    return pSet->GetItemHeight(&group) + rcMargin.top + rcMargin.bottom;
 }
 
 void CXTPDockingPaneAutoHidePanel::RepositionPanel(CWnd* pParent, CRect* pRect, AFX_SIZEPARENTPARAMS* lpLayout)

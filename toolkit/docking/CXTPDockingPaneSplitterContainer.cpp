@@ -530,9 +530,15 @@ void CXTPDockingPaneSplitterWnd::TrackLive(CPoint ptScreen, const CRect& rcLimit
     while (::GetCapture() == hWnd)
     {
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        if (!::GetMessageA(&msg, nullptr, 0, 0))
+        // Pending paints first; a filtered peek still hands out WM_QUIT.
+        BOOL bQuit = FALSE;
+        while (!bQuit && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        {
+            bQuit = msg.message == WM_QUIT;
+            if (!bQuit)
+                ::DispatchMessageA(&msg);
+        }
+        if (bQuit || !::GetMessageA(&msg, nullptr, 0, 0))
         {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;

@@ -77,7 +77,7 @@ std::vector<XTPDockingSpan> XTPPlaceChildren(const XTPDockingShare& share, int n
         int nLength = 0;
         if (nPreferred > 0 && nTotal > 0)
         {
-            nLength = static_cast<int>(static_cast<long long>(nAvailable) * nPreferred / nTotal);
+            nLength = std::max(0, static_cast<int>(static_cast<long long>(nAvailable) * nPreferred / nTotal));
             nAvailable = std::max(nAvailable - nLength, 0);
             nTotal -= nPreferred;
         }
