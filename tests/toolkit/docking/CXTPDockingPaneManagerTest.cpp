@@ -87,6 +87,7 @@ TEST_F(DockingManagerTest, TheApplicationsThreePanesSitAroundTheClientAtEverySiz
     EXPECT_EQ(Manager().GetPaneDirection(Manager().FindPane(702)), DockLeft);
     EXPECT_EQ(Manager().GetPaneDirection(Manager().FindPane(703)), DockBottom);
     EXPECT_EQ(Manager().GetPaneDirection(Manager().GetClientContainer()), -1);
+    m_pFrame->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(WriteWindowPng(m_pFrame->GetSafeHwnd(), "docking-application-frame.png"));
 }
 
@@ -152,6 +153,8 @@ TEST_F(DockingManagerTest, CloseHidesThePaneAClickSlidesItOutAndLeavingSlidesItB
     CRect rcSliding = m_pFrame->ChildRect(*pSliding);
     EXPECT_EQ(rcSliding.Height(), 124);  // docking height 120 and the 4-pixel splitter
     EXPECT_EQ(rcSliding.bottom, rcStrip.top);
+    m_pFrame->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(WriteWindowPng(m_pFrame->GetSafeHwnd(), "docking-output-slid-out.png"));
 
     // Away with the pointer and the focus: six watch ticks start the slide-back.
     m_pFrame->ContainerOf(701)->GetSelected()->SetFocus();

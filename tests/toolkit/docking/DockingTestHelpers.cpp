@@ -67,7 +67,7 @@ BOOL CDockingTestFrame::Build(const CRect& rc)
 {
     if (!Create(nullptr, "Docking", WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, rc))
         return FALSE;
-    if (!m_wndClient.CreateEx(WS_EX_CLIENTEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
+    if (!m_wndClient.CreateEx(WS_EX_CLIENTEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
                               AFX_IDW_PANE_FIRST))
         return FALSE;
     if (!m_paneManager.InstallDockingPanes(this, TRUE))
