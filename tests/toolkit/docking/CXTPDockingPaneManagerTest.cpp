@@ -231,3 +231,26 @@ TEST_F(DockingManagerTest, ALiveSplitterDragEndsWithTheQuitMessagePostedAgain)
     ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 9u);
 }
+
+TEST_F(DockingManagerTest, PreviousWindowCyclesBackwardOverEnabledPanes)
+{
+    // The pane list holds 703, 701 and 702 in creation order.
+    Manager().SendMessage(WM_SYSCOMMAND, SC_PREVWINDOW, 0);
+    EXPECT_EQ(::GetFocus(), Manager().FindPane(702)->GetChildHandle());
+    Manager().CheckFocus();
+    EXPECT_EQ(Manager().GetActivePane(), Manager().FindPane(702));
+    Manager().FindPane(701)->SetEnabled(PaneEnableActions);
+    Manager().SendMessage(WM_SYSCOMMAND, SC_PREVWINDOW, 0);
+    EXPECT_EQ(::GetFocus(), Manager().FindPane(703)->GetChildHandle());
+    Manager().CheckFocus();
+    Manager().SendMessage(WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+    EXPECT_EQ(::GetFocus(), Manager().FindPane(702)->GetChildHandle());
+}
+
+TEST_F(DockingManagerTest, APaneWithoutItsOwnTabColourTakesATintByItsId)
+{
+    // The pane's window does not answer the colour request.
+    EXPECT_EQ(Manager().FindPane(701)->GetTabColor(), 0x1000000u + 5);
+    Manager().FindPane(701)->SetTabColor(RGB(1, 2, 3));
+    EXPECT_EQ(Manager().FindPane(701)->GetTabColor(), RGB(1, 2, 3));
+}
