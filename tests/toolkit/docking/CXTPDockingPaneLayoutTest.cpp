@@ -159,6 +159,7 @@ TEST_F(DockingLayoutTest, MalformedLayoutsAreRefusedAndTheOldLayoutStays)
     };
     const MalformedCase cases[] = {
         {"one element only", [](CDockingTestExchange::CValues& v) { v["Summary\\Panes"] = "1"; }},
+        {"a count no store holds", [](CDockingTestExchange::CValues& v) { v["Summary\\Panes"] = "2000000000"; }},
         {"a type out of range", [&](CDockingTestExchange::CValues& v) { v[Key(nTabbed, "Type")] = "9"; }},
         {"a splitter as its own child", [&](CDockingTestExchange::CValues& v) {
              v[Key(nTop, "Pane-1")] = std::to_string(nTop);
