@@ -133,3 +133,28 @@ TEST_F(DockingPaintTest, ADisabledPaneDrawsItsCaptionButtonsGreyAndNoneBecomesHo
     EXPECT_FALSE(pClose->OnMouseMove(pClose->m_rcButton.CenterPoint()));
     EXPECT_FALSE(pClose->m_bHot);
 }
+
+TEST_F(DockingPaintTest, ThemeZeroFillsCaptionsWithTheSystemCaptionColours)
+{
+    CXTPDockingPaneManager& manager = m_pFrame->m_paneManager;
+    manager.SetTheme(0);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    CXTPDockingPanePaintManager* pTheme = manager.GetPaintManager();
+    CXTPDockingPaneTabbedContainer* pActive = m_pFrame->ContainerOf(701);
+    CXTPDockingPaneTabbedContainer* pInactive = m_pFrame->ContainerOf(702);
+    pActive->GetSelected()->SetFocus();
+    manager.CheckFocus();
+    ASSERT_TRUE(pActive->IsActive());
+    // The caption starts 2 pixels down and is CaptionHeight - 1 high, on a
+    // band of button face.
+    const int y = 2 + (pTheme->m_nCaptionHeight - 1) / 2;
+    EXPECT_EQ(Hex(PixelAt(pActive, CPoint(2, y))), Hex(pTheme->GetColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(Hex(PixelAt(pInactive, CPoint(2, y))), Hex(pTheme->GetColor(COLOR_INACTIVECAPTION)));
+    EXPECT_EQ(Hex(PixelAt(pInactive, CPoint(2, 0))), Hex(pTheme->GetColor(COLOR_BTNFACE)));
+    // Push-button caption buttons: the close button's face is button face.
+    CXTPDockingPaneCaptionButton* pClose = pInactive->FindCaptionButton(CaptionButtonClose);
+    ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
+    EXPECT_EQ(Hex(PixelAt(pInactive, CPoint(pClose->m_rcButton.left + 2, pClose->m_rcButton.bottom - 3))),
+              Hex(pTheme->GetColor(COLOR_BTNFACE)));
+}
