@@ -254,3 +254,46 @@ TEST_F(DockingManagerTest, APaneWithoutItsOwnTabColourTakesATintByItsId)
     Manager().FindPane(701)->SetTabColor(RGB(1, 2, 3));
     EXPECT_EQ(Manager().FindPane(701)->GetTabColor(), RGB(1, 2, 3));
 }
+
+namespace
+{
+// Counts the initial-update messages it receives.
+class CInitialUpdateRecorder : public CWnd
+{
+public:
+    int m_nUpdates = 0;
+
+protected:
+    LRESULT OnInitialUpdate(WPARAM, LPARAM)
+    {
+        m_nUpdates++;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CInitialUpdateRecorder, CWnd)
+    ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DockingManagerTest, WindowsAttachedAfterTheFramesInitialUpdateGetOneOfTheirOwn)
+{
+    CXTPDockingPane* pPane = Manager().FindPane(702);
+    CWnd early;
+    ASSERT_TRUE(early.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
+    CInitialUpdateRecorder earlyChild;
+    ASSERT_TRUE(earlyChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &early, 0));
+    pPane->Attach(&early);
+    EXPECT_EQ(earlyChild.m_nUpdates, 0);
+
+    m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    EXPECT_TRUE(Manager().IsInitialUpdateDone());
+    CWnd late;
+    ASSERT_TRUE(late.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
+    CInitialUpdateRecorder lateChild;
+    ASSERT_TRUE(lateChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &late, 0));
+    pPane->Attach(&late);
+    EXPECT_EQ(lateChild.m_nUpdates, 1);
+    EXPECT_EQ(::GetParent(late.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+}
