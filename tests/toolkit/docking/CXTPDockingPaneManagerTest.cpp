@@ -297,3 +297,47 @@ TEST_F(DockingManagerTest, WindowsAttachedAfterTheFramesInitialUpdateGetOneOfThe
     EXPECT_EQ(lateChild.m_nUpdates, 1);
     EXPECT_EQ(::GetParent(late.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
 }
+
+TEST_F(DockingManagerTest, MaximizingAContainerShrinksItsSiblingsUntilRestored)
+{
+    Manager().m_bShowMaximizeButton = TRUE;
+    CXTPDockingPaneTabbedContainer* pSolution = m_pFrame->ContainerOf(701);
+    CXTPDockingPaneTabbedContainer* pProperties = m_pFrame->ContainerOf(702);
+    ASSERT_TRUE(pSolution->IsMaximizable());
+    EXPECT_FALSE(m_pFrame->ContainerOf(703)->IsMaximizable());  // alone beside the client's splitter
+    pSolution->Maximize();
+    PumpUntilIdle();
+    EXPECT_TRUE(pProperties->IsOtherMaximized());
+    EXPECT_EQ(m_pFrame->ChildRect(*pProperties).Width(), 0);
+    EXPECT_EQ(m_pFrame->ChildRect(*pSolution).Width(), 230);
+    pSolution->Restore();
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->ChildRect(*pProperties).Width(), 180);
+}
+
+TEST_F(DockingManagerTest, AHiddenPaneReturnsIntoTheContainerItCameFrom)
+{
+    CXTPDockingPaneLayout* pLayout = Manager().GetLayout();
+    CXTPDockingPane* pOutput = Manager().FindPane(703);
+    CXTPDockingPaneTabbedContainer* pHome = m_pFrame->ContainerOf(703);
+    const std::string strHome = RectText(m_pFrame->ChildRect(*pHome));
+    pOutput->Hide();
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(pOutput->IsHidden());
+    // The emptied container is still the pane's docking holder: kept.
+    const size_t nElements = pLayout->GetElementList().size();
+    pLayout->Compact();
+    EXPECT_EQ(pLayout->GetElementList().size(), nElements);
+    EXPECT_EQ(Manager().GetPaneHolder(pOutput, FALSE), pHome);
+
+    Manager().ToggleDocking(pOutput);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_FALSE(pOutput->IsHidden());
+    EXPECT_EQ(pOutput->GetContainer(), pHome);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*pHome)), strHome);
+    EXPECT_TRUE(Heard(ActionRestoring));
+    EXPECT_TRUE(Heard(ActionRestored));
+    // The hidden group's own container went with the compaction.
+    EXPECT_EQ(pLayout->GetElementList().size(), nElements - 1);
+}
