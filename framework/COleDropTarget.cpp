@@ -1,0 +1,104 @@
+#include "COleDropTarget.h"
+
+#include "CWnd.h"
+
+COleDropTarget::COleDropTarget() = default;
+
+COleDropTarget::~COleDropTarget()
+{
+    Revoke();
+}
+
+BOOL COleDropTarget::Register(CWnd* pWnd)
+{
+    if (!pWnd || !::IsWindow(pWnd->GetSafeHwnd()) || m_hWnd)
+        return FALSE;
+    if (FAILED(::RegisterDragDrop(pWnd->GetSafeHwnd(), &m_xDropTarget)))
+        return FALSE;
+    m_hWnd = pWnd->GetSafeHwnd();
+    return TRUE;
+}
+
+void COleDropTarget::Revoke()
+{
+    if (!m_hWnd)
+        return;
+    // A window already destroyed has lost its registration with it.
+    if (::IsWindow(m_hWnd))
+        ::RevokeDragDrop(m_hWnd);
+    m_hWnd = nullptr;
+}
+
+DWORD COleDropTarget::OnDragEnter(CWnd*, IDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
+}
+
+DWORD COleDropTarget::OnDragOver(CWnd*, IDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
+}
+
+void COleDropTarget::OnDragLeave(CWnd*) {}
+
+BOOL COleDropTarget::OnDrop(CWnd*, IDataObject*, DWORD, CPoint)
+{
+    return FALSE;
+}
+
+CPoint COleDropTarget::ToClient(POINTL pt) const
+{
+    POINT point = {pt.x, pt.y};
+    ::ScreenToClient(m_hWnd, &point);
+    return CPoint(point.x, point.y);
+}
+
+HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget))
+    {
+        *ppv = static_cast<IDropTarget*>(this);
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::DragEnter(IDataObject* pData, DWORD dwKeyState, POINTL pt,
+                                                                   DWORD* pdwEffect)
+{
+    m_pOwner->m_pDataObject = pData;
+    const DWORD dwEffect =
+        m_pOwner->OnDragEnter(CWnd::FromHandle(m_pOwner->m_hWnd), pData, dwKeyState, m_pOwner->ToClient(pt));
+    if (pdwEffect)
+        *pdwEffect = dwEffect;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::DragOver(DWORD dwKeyState, POINTL pt, DWORD* pdwEffect)
+{
+    const DWORD dwEffect = m_pOwner->OnDragOver(CWnd::FromHandle(m_pOwner->m_hWnd), m_pOwner->m_pDataObject,
+                                                dwKeyState, m_pOwner->ToClient(pt));
+    if (pdwEffect)
+        *pdwEffect = dwEffect;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::DragLeave()
+{
+    m_pOwner->OnDragLeave(CWnd::FromHandle(m_pOwner->m_hWnd));
+    m_pOwner->m_pDataObject = nullptr;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::Drop(IDataObject* pData, DWORD, POINTL pt, DWORD* pdwEffect)
+{
+    const DWORD dwEffect = pdwEffect ? *pdwEffect : DROPEFFECT_NONE;
+    const BOOL bDropped = m_pOwner->OnDrop(CWnd::FromHandle(m_pOwner->m_hWnd), pData, dwEffect, m_pOwner->ToClient(pt));
+    if (pdwEffect && !bDropped)
+        *pdwEffect = DROPEFFECT_NONE;
+    m_pOwner->m_pDataObject = nullptr;
+    return S_OK;
+}

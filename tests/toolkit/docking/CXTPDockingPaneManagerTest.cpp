@@ -1,0 +1,343 @@
+#include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPaneLayout.h"
+#include "CXTPDockingPanePaintManager.h"
+#include "CXTPDockingPaneSplitterContainer.h"
+#include "CXTPDockingPaneTabbedContainer.h"
+#include "DockingTestHelpers.h"
+#include "FrameworkTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+class DockingManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetTestThread();
+        m_pFrame = std::make_unique<CDockingTestFrame>();
+        ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 1020, 720)));
+        ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+        PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        if (m_pFrame && m_pFrame->GetSafeHwnd())
+            m_pFrame->DestroyWindow();
+        m_pFrame.reset();
+        PumpUntilIdle();
+    }
+    CXTPDockingPaneManager& Manager() { return m_pFrame->m_paneManager; }
+    void ResizeClientTo(int cx, int cy)
+    {
+        CRect rc(0, 0, cx, cy);
+        ::AdjustWindowRectEx(&rc, m_pFrame->GetStyle(), FALSE, m_pFrame->GetExStyle());
+        m_pFrame->SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+    }
+    BOOL Heard(int nAction) const
+    {
+        return std::find(m_pFrame->m_actions.begin(), m_pFrame->m_actions.end(), nAction) != m_pFrame->m_actions.end();
+    }
+
+    std::unique_ptr<CDockingTestFrame> m_pFrame;
+};
+}  // namespace
+
+TEST_F(DockingManagerTest, TheApplicationsThreePanesSitAroundTheClientAtEverySize)
+{
+    struct SizeCase
+    {
+        int cx;
+        int cy;
+        // Worked by hand from the docking sizes 230, 180 and 120 and the
+        // 4-pixel bars; the narrow frame squeezes the two side panes in
+        // proportion and leaves the client column its 60-pixel minimum.
+        CRect rcSolution, rcProperties, rcClient, rcOutput;
+    };
+    const SizeCase cases[] = {
+        {1000, 700, {0, 0, 230, 700}, {234, 0, 414, 700}, {418, 0, 1000, 576}, {418, 580, 1000, 700}},
+        {640, 480, {0, 0, 230, 480}, {234, 0, 414, 480}, {418, 0, 640, 356}, {418, 360, 640, 480}},
+        {450, 400, {0, 0, 214, 400}, {218, 0, 386, 400}, {390, 0, 450, 276}, {390, 280, 450, 400}},
+    };
+    for (const SizeCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
+        ResizeClientTo(c.cx, c.cy);
+        EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(701))), RectText(c.rcSolution));
+        EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(702))), RectText(c.rcProperties));
+        EXPECT_EQ(RectText(m_pFrame->ChildRect(m_pFrame->m_wndClient)), RectText(c.rcClient));
+        EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(703))), RectText(c.rcOutput));
+    }
+    ResizeClientTo(1000, 700);
+    // Every pane was shown once laid out, and got its window then.
+    for (int nID : {701, 702, 703})
+    {
+        SCOPED_TRACE(nID);
+        CXTPDockingPane* pPane = Manager().FindPane(nID);
+        ASSERT_NE(pPane, nullptr);
+        EXPECT_TRUE(pPane->IsWindowAttached());
+        EXPECT_EQ(::GetParent(pPane->GetChildHandle()), m_pFrame->ContainerOf(nID)->GetSafeHwnd());
+    }
+    EXPECT_EQ(Manager().GetPaneDirection(Manager().FindPane(701)), DockLeft);
+    EXPECT_EQ(Manager().GetPaneDirection(Manager().FindPane(702)), DockLeft);
+    EXPECT_EQ(Manager().GetPaneDirection(Manager().FindPane(703)), DockBottom);
+    EXPECT_EQ(Manager().GetPaneDirection(Manager().GetClientContainer()), -1);
+    m_pFrame->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(WriteWindowPng(m_pFrame->GetSafeHwnd(), "docking-application-frame.png"));
+}
+
+TEST_F(DockingManagerTest, SetThemeGivesTheDefaultThemeForUnknownNumbers)
+{
+    for (int nTheme : {0, 11, -1})
+    {
+        SCOPED_TRACE(nTheme);
+        Manager().SetTheme(nTheme);
+        EXPECT_EQ(Manager().GetPaintManager()->m_nCaptionButtonStyle, 0);
+        EXPECT_EQ(Manager().GetPaintManager()->m_nThemeNumber, nTheme);
+    }
+    Manager().SetTheme(9);
+    EXPECT_EQ(Manager().GetPaintManager()->m_nCaptionButtonStyle, 1);
+    EXPECT_TRUE(Manager().m_bThemedStickers);
+}
+
+TEST_F(DockingManagerTest, CloseHidesThePaneAClickSlidesItOutAndLeavingSlidesItBack)
+{
+    CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(703);
+    ASSERT_NE(pContainer, nullptr);
+    pContainer->UpdateWindow();
+    CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
+    ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
+    CPoint ptClose = pClose->m_rcButton.CenterPoint();
+    pContainer->ClientToScreen(&ptClose);
+    ClickAt(ptClose);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+
+    CXTPDockingPane* pOutput = Manager().FindPane(703);
+    ASSERT_FALSE(pOutput->IsClosed());
+    EXPECT_TRUE(pOutput->IsHidden());
+    EXPECT_TRUE(Heard(ActionClosing));
+    CXTPDockingPaneAutoHidePanel* pPanel = Manager().GetLayout()->GetAutoHidePanel(DockBottom);
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(pPanel->GetSafeHwnd());
+    // The client now reaches down to the panel's strip.
+    CRect rcClient;
+    m_pFrame->GetClientRect(&rcClient);
+    const CRect rcStrip = m_pFrame->ChildRect(*pPanel);
+    EXPECT_EQ(rcStrip.bottom, rcClient.bottom);
+    EXPECT_EQ(m_pFrame->ChildRect(m_pFrame->m_wndClient).bottom, rcStrip.top);
+    EXPECT_FALSE(pContainer->GetSafeHwnd() && pContainer->IsWindowVisible());
+
+    // A click on the tab opens the sliding window over the client's side.
+    ASSERT_FALSE(pPanel->GetGroups().empty());
+    CRect rcTab = pPanel->GetGroups().front()->GetItem(0)->GetRect();
+    CPoint ptTab = rcTab.CenterPoint();
+    pPanel->ClientToScreen(&ptTab);
+    ClickAt(ptTab);
+    CXTPDockingPaneAutoHideWnd* pSliding = pPanel->GetSlidingWindow();
+    ASSERT_NE(pSliding, nullptr);
+    EXPECT_TRUE(Heard(ActionExpanding));
+    // The test drives the timers itself.
+    pSliding->KillTimer(CXTPDockingPaneAutoHideWnd::timerWatch);
+    pSliding->KillTimer(CXTPDockingPaneAutoHideWnd::timerSlideOut);
+    EXPECT_EQ(pSliding->GetStep(), 0);
+    for (int i = 0; i < 8; i++)
+        pSliding->SendMessage(WM_TIMER, CXTPDockingPaneAutoHideWnd::timerSlideOut);
+    EXPECT_EQ(pSliding->GetStep(), 7);
+    EXPECT_TRUE(Heard(ActionExpanded));
+    CRect rcSliding = m_pFrame->ChildRect(*pSliding);
+    EXPECT_EQ(rcSliding.Height(), 124);  // docking height 120 and the 4-pixel splitter
+    EXPECT_EQ(rcSliding.bottom, rcStrip.top);
+    m_pFrame->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(WriteWindowPng(m_pFrame->GetSafeHwnd(), "docking-output-slid-out.png"));
+
+    // Away with the pointer and the focus: six watch ticks start the slide-back.
+    m_pFrame->ContainerOf(701)->GetSelected()->SetFocus();
+    Manager().CheckFocus();
+    MovePointerTo(CPoint(30, 30));
+    for (int i = 0; i < 5; i++)
+        pSliding->SendMessage(WM_TIMER, CXTPDockingPaneAutoHideWnd::timerWatch);
+    EXPECT_FALSE(pSliding->IsCollapsing());
+    EXPECT_EQ(pSliding->GetLeaveCountdown(), 1);
+    pSliding->SendMessage(WM_TIMER, CXTPDockingPaneAutoHideWnd::timerWatch);
+    EXPECT_TRUE(pSliding->IsCollapsing());
+    pSliding->KillTimer(CXTPDockingPaneAutoHideWnd::timerSlideBack);
+    for (int i = 0; i < 8 && pPanel->GetSlidingWindow(); i++)
+        pSliding->SendMessage(WM_TIMER, CXTPDockingPaneAutoHideWnd::timerSlideBack);
+    EXPECT_EQ(pPanel->GetSlidingWindow(), nullptr);
+    EXPECT_TRUE(Heard(ActionCollapsed));
+    PumpUntilIdle();
+    EXPECT_TRUE(pOutput->IsHidden());
+}
+
+TEST_F(DockingManagerTest, AVetoOfExpandingKeepsEverySlidingWindowClosed)
+{
+    CXTPDockingPane* pOutput = Manager().FindPane(703);
+    pOutput->Hide();
+    m_pFrame->RecalcLayout();
+    CXTPDockingPaneAutoHidePanel* pPanel = Manager().GetLayout()->GetAutoHidePanel(DockBottom);
+    ASSERT_NE(pPanel, nullptr);
+    m_pFrame->m_nVetoAction = ActionExpanding;
+    pPanel->ExpandPane(pOutput, TRUE);
+    EXPECT_EQ(pPanel->GetSlidingWindow(), nullptr);
+    m_pFrame->m_nVetoAction = -1;
+    pPanel->ExpandPane(pOutput, FALSE);
+    EXPECT_NE(pPanel->GetSlidingWindow(), nullptr);
+    pPanel->CloseSlidingWindow(FALSE);
+    EXPECT_EQ(pPanel->GetSlidingWindow(), nullptr);
+}
+
+TEST_F(DockingManagerTest, AnOwnerAnsweringMinusOneKeepsAClosedPaneInPlace)
+{
+    m_pFrame->m_bHideOnClose = FALSE;
+    CXTPDockingPane* pPane = Manager().FindPane(702);
+    Manager().ClosePane(pPane);
+    EXPECT_TRUE(pPane->IsClosed());
+    // Showing it again puts it back into its last holder.
+    Manager().ShowPane(pPane, FALSE);
+    EXPECT_FALSE(pPane->IsClosed());
+    EXPECT_EQ(::GetParent(pPane->GetChildHandle()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+}
+
+TEST_F(DockingManagerTest, ACaptionButtonPressEndsWithTheQuitMessagePostedAgain)
+{
+    CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(701);
+    pContainer->UpdateWindow();
+    CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
+    ::PostQuitMessage(7);
+    EXPECT_FALSE(pClose->Click(pContainer, pClose->m_rcButton.CenterPoint()));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST_F(DockingManagerTest, ALiveSplitterDragEndsWithTheQuitMessagePostedAgain)
+{
+    Manager().m_bSplitterTracking = FALSE;
+    auto* pTop = dynamic_cast<CXTPDockingPaneSplitterContainer*>(Manager().GetTopContainer());
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_FALSE(pTop->GetSplitters().empty());
+    CXTPDockingPaneSplitterWnd* pBar = pTop->GetSplitters().front().get();
+    ::PostQuitMessage(9);
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 9u);
+}
+
+TEST_F(DockingManagerTest, PreviousWindowCyclesBackwardOverEnabledPanes)
+{
+    // The pane list holds 703, 701 and 702 in creation order.
+    Manager().SendMessage(WM_SYSCOMMAND, SC_PREVWINDOW, 0);
+    EXPECT_EQ(::GetFocus(), Manager().FindPane(702)->GetChildHandle());
+    Manager().CheckFocus();
+    EXPECT_EQ(Manager().GetActivePane(), Manager().FindPane(702));
+    Manager().FindPane(701)->SetEnabled(PaneEnableActions);
+    Manager().SendMessage(WM_SYSCOMMAND, SC_PREVWINDOW, 0);
+    EXPECT_EQ(::GetFocus(), Manager().FindPane(703)->GetChildHandle());
+    Manager().CheckFocus();
+    Manager().SendMessage(WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+    EXPECT_EQ(::GetFocus(), Manager().FindPane(702)->GetChildHandle());
+}
+
+TEST_F(DockingManagerTest, APaneWithoutItsOwnTabColourTakesATintByItsId)
+{
+    // The pane's window does not answer the colour request.
+    EXPECT_EQ(Manager().FindPane(701)->GetTabColor(), 0x1000000u + 5);
+    Manager().FindPane(701)->SetTabColor(RGB(1, 2, 3));
+    EXPECT_EQ(Manager().FindPane(701)->GetTabColor(), RGB(1, 2, 3));
+}
+
+namespace
+{
+// Counts the initial-update messages it receives.
+class CInitialUpdateRecorder : public CWnd
+{
+public:
+    int m_nUpdates = 0;
+
+protected:
+    LRESULT OnInitialUpdate(WPARAM, LPARAM)
+    {
+        m_nUpdates++;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CInitialUpdateRecorder, CWnd)
+    ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DockingManagerTest, WindowsAttachedAfterTheFramesInitialUpdateGetOneOfTheirOwn)
+{
+    CXTPDockingPane* pPane = Manager().FindPane(702);
+    CWnd early;
+    ASSERT_TRUE(early.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
+    CInitialUpdateRecorder earlyChild;
+    ASSERT_TRUE(earlyChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &early, 0));
+    pPane->Attach(&early);
+    EXPECT_EQ(earlyChild.m_nUpdates, 0);
+
+    m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    EXPECT_TRUE(Manager().IsInitialUpdateDone());
+    CWnd late;
+    ASSERT_TRUE(late.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
+    CInitialUpdateRecorder lateChild;
+    ASSERT_TRUE(lateChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &late, 0));
+    pPane->Attach(&late);
+    EXPECT_EQ(lateChild.m_nUpdates, 1);
+    EXPECT_EQ(::GetParent(late.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+}
+
+TEST_F(DockingManagerTest, MaximizingAContainerShrinksItsSiblingsUntilRestored)
+{
+    Manager().m_bShowMaximizeButton = TRUE;
+    CXTPDockingPaneTabbedContainer* pSolution = m_pFrame->ContainerOf(701);
+    CXTPDockingPaneTabbedContainer* pProperties = m_pFrame->ContainerOf(702);
+    ASSERT_TRUE(pSolution->IsMaximizable());
+    EXPECT_FALSE(m_pFrame->ContainerOf(703)->IsMaximizable());  // alone beside the client's splitter
+    pSolution->Maximize();
+    PumpUntilIdle();
+    EXPECT_TRUE(pProperties->IsOtherMaximized());
+    EXPECT_EQ(m_pFrame->ChildRect(*pProperties).Width(), 0);
+    EXPECT_EQ(m_pFrame->ChildRect(*pSolution).Width(), 230);
+    pSolution->Restore();
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->ChildRect(*pProperties).Width(), 180);
+}
+
+TEST_F(DockingManagerTest, AHiddenPaneReturnsIntoTheContainerItCameFrom)
+{
+    CXTPDockingPaneLayout* pLayout = Manager().GetLayout();
+    CXTPDockingPane* pOutput = Manager().FindPane(703);
+    CXTPDockingPaneTabbedContainer* pHome = m_pFrame->ContainerOf(703);
+    const std::string strHome = RectText(m_pFrame->ChildRect(*pHome));
+    pOutput->Hide();
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(pOutput->IsHidden());
+    // The emptied container is still the pane's docking holder: kept.
+    const size_t nElements = pLayout->GetElementList().size();
+    pLayout->Compact();
+    EXPECT_EQ(pLayout->GetElementList().size(), nElements);
+    EXPECT_EQ(Manager().GetPaneHolder(pOutput, FALSE), pHome);
+
+    Manager().ToggleDocking(pOutput);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_FALSE(pOutput->IsHidden());
+    EXPECT_EQ(pOutput->GetContainer(), pHome);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*pHome)), strHome);
+    EXPECT_TRUE(Heard(ActionRestoring));
+    EXPECT_TRUE(Heard(ActionRestored));
+    // The hidden group's own container went with the compaction.
+    EXPECT_EQ(pLayout->GetElementList().size(), nElements - 1);
+}

@@ -1,0 +1,161 @@
+#include "DockingTestHelpers.h"
+
+#include "CXTPDockingPaneTabbedContainer.h"
+#include "FrameworkTestHelpers.h"
+
+#include <cstdlib>
+
+CDockingTestExchange::CDockingTestExchange(CValues* pValues, BOOL bLoading, const std::string& strPath)
+    : m_pValues(pValues), m_strPath(strPath)
+{
+    m_bLoading = bLoading;
+}
+
+BOOL CDockingTestExchange::ExchangeProp(LPCTSTR pszPropName, VARTYPE vtProp, void* pvProp, const void* pvDefault)
+{
+    const std::string strKey = m_strPath + pszPropName;
+    if (IsStoring())
+    {
+        std::string strValue;
+        if (vtProp == VT_LPSTR)
+            strValue = static_cast<LPCTSTR>(*static_cast<CString*>(pvProp));
+        else if (vtProp == VT_I4)
+            strValue = std::to_string(*static_cast<LONG*>(pvProp));
+        else if (vtProp == VT_BOOL)
+            strValue = std::to_string(*static_cast<BOOL*>(pvProp) ? 1 : 0);
+        else
+            return FALSE;
+        (*m_pValues)[strKey] = strValue;
+        return TRUE;
+    }
+    auto it = m_pValues->find(strKey);
+    if (it == m_pValues->end())
+    {
+        if (!pvDefault)
+            return FALSE;
+        if (vtProp == VT_LPSTR)
+            *static_cast<CString*>(pvProp) = *static_cast<const CString*>(pvDefault);
+        else if (vtProp == VT_I4)
+            *static_cast<LONG*>(pvProp) = *static_cast<const LONG*>(pvDefault);
+        else if (vtProp == VT_BOOL)
+            *static_cast<BOOL*>(pvProp) = *static_cast<const BOOL*>(pvDefault);
+        return TRUE;
+    }
+    if (vtProp == VT_LPSTR)
+        *static_cast<CString*>(pvProp) = it->second.c_str();
+    else if (vtProp == VT_I4)
+        *static_cast<LONG*>(pvProp) = static_cast<LONG>(std::strtol(it->second.c_str(), nullptr, 10));
+    else if (vtProp == VT_BOOL)
+        *static_cast<BOOL*>(pvProp) = std::strtol(it->second.c_str(), nullptr, 10) != 0;
+    else
+        return FALSE;
+    return TRUE;
+}
+
+CXTPPropExchange* CDockingTestExchange::GetSection(LPCTSTR pszSection)
+{
+    auto* pSection = new CDockingTestExchange(m_pValues, IsLoading(), m_strPath + pszSection + "\\");
+    pSection->InitChildSection(this);
+    return pSection;
+}
+
+BEGIN_MESSAGE_MAP(CDockingTestFrame, CFrameWnd)
+    ON_MESSAGE(DockingPaneNotify, OnDockingPaneNotify)
+END_MESSAGE_MAP()
+
+BOOL CDockingTestFrame::Build(const CRect& rc)
+{
+    if (!Create(nullptr, "Docking", WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, rc))
+        return FALSE;
+    if (!m_wndClient.CreateEx(WS_EX_CLIENTEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
+                              AFX_IDW_PANE_FIRST))
+        return FALSE;
+    if (!m_paneManager.InstallDockingPanes(this, TRUE))
+        return FALSE;
+    m_paneManager.SetTheme(9);
+    CXTPDockingPane* pOutput = m_paneManager.CreatePane(703, CRect(0, 0, 150, 120), DockBottom);
+    CXTPDockingPane* pSolution = m_paneManager.CreatePane(701, CRect(0, 0, 230, 140), DockLeft);
+    m_paneManager.m_dwDefaultPaneOptions = PaneOptionMenuButton;
+    m_paneManager.m_bAlphaDockingContext = TRUE;
+    m_paneManager.m_bShowDockingStickers = TRUE;
+    m_paneManager.m_bShowContentsWhileDragging = TRUE;
+    CXTPDockingPane* pProperties = m_paneManager.CreatePane(702, CRect(0, 0, 180, 140), DockRight, pSolution);
+    pOutput->SetTitle("OutPut");
+    pSolution->SetTitle("Solution Explorer");
+    pProperties->SetTitle("Properties");
+    RecalcLayout();
+    return TRUE;
+}
+
+CXTPDockingPaneTabbedContainer* CDockingTestFrame::ContainerOf(int nPaneID)
+{
+    CXTPDockingPane* pPane = m_paneManager.FindPane(nPaneID);
+    return pPane ? dynamic_cast<CXTPDockingPaneTabbedContainer*>(pPane->GetContainer()) : nullptr;
+}
+
+CRect CDockingTestFrame::ChildRect(HWND hWnd) const
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    ScreenToClient(&rc);
+    return rc;
+}
+
+LRESULT CDockingTestFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam)
+    {
+    case PaneNotifyShow: {
+        auto* pPane = reinterpret_cast<CXTPDockingPane*>(lParam);
+        if (pPane->IsWindowAttached())
+            return TRUE;
+        std::unique_ptr<CWnd>& pWnd = m_paneWindows[pPane->GetID()];
+        if (!pWnd)
+        {
+            pWnd = std::make_unique<CWnd>();
+            pWnd->CreateEx(0, "EDIT", pPane->GetTitle(), WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 0, 0), this,
+                           0);
+        }
+        pPane->Attach(pWnd.get());
+        return TRUE;
+    }
+    case PaneNotifyClose:
+        if (!m_bHideOnClose)
+            return 0;
+        reinterpret_cast<CXTPDockingPane*>(lParam)->Hide();
+        return -1;
+    case PaneNotifyAction: {
+        auto* pAction = reinterpret_cast<DockingPaneAction*>(lParam);
+        m_actions.push_back(pAction->action);
+        if (pAction->action == m_nVetoAction)
+            pAction->bCancel = TRUE;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void MovePointerTo(CPoint ptScreen)
+{
+    ::SetCursorPos(ptScreen.x, ptScreen.y);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = ptScreen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = ptScreen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(INPUT));
+    PumpUntilIdle();
+}
+
+void ClickAt(CPoint ptScreen)
+{
+    MovePointerTo(ptScreen);
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+    PumpUntilIdle();
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "CXTPDockingPaneElement.h"
+#include "CXTPDockingPaneLayout.h"
+
+class CXTPImageManager;
+class CXTPImageManagerIcon;
+class CXTPDockingPanePaintManager;
+class CXTPDockingPaneTabbedContainer;
+
+// The message the manager sends its owner (wParam the code, lParam as below).
+#define XTPWM_DOCKINGPANE_NOTIFY 0x2AAD
+#define DockingPaneNotify XTPWM_DOCKINGPANE_NOTIFY
+
+enum DockingPaneNotifyCode
+{
+    PaneNotifyShow = 1,         // lParam: the pane
+    PaneNotifyRightClick = 2,   // lParam: the element clicked
+    PaneNotifyClose = 3,        // lParam: the pane; -1 keeps it
+    PaneNotifyAction = 4,       // lParam: DockingPaneAction*
+    PaneNotifyMenu = 5          // lParam: DockingPaneMenuRequest*
+};
+
+enum DockingPaneActionCode
+{
+    ActionFloating = 0, ActionFloated, ActionClosing, ActionClosed, ActionDocking, ActionDocked,
+    ActionAttaching, ActionAttached, ActionRestoring, ActionRestored, ActionCollapsing, ActionCollapsed,
+    ActionExpanding, ActionExpanded, ActionActivated, ActionDeactivated, ActionDetaching, ActionDragging,
+    ActionHiding, ActionHidden
+};
+
+struct DockingPaneAction
+{
+    int action;
+    BOOL bCancel;
+    CXTPDockingPane* pPane;
+    CXTPDockingPaneElement* pContainer;
+    CXTPDockingPaneElement* pTarget;
+};
+
+struct DockingPaneMenuRequest
+{
+    CXTPDockingPane* pPane;
+    int x;
+    int y;
+    RECT rcExclude;
+};
+
+enum XTPDockingPaneKeyboardNavigation
+{
+    KeyNavAltMinus = 1,
+    KeyNavAltF6 = 2,
+    KeyNavAltF7 = 4,
+    KeyNavCtrlTab = 8
+};
+
+// The object through which a frame gets dockable panes. Installed in its
+// frame (the site), it is an invisible child window that takes part in the
+// frame's layout, owns the current layout and the paint manager, and tells
+// its owner of everything through DockingPaneNotify.
+class CXTPDockingPaneManager : public CWnd
+{
+    friend class CXTPDockingPaneLayout;
+public:
+    CXTPDockingPaneManager();
+    ~CXTPDockingPaneManager() override;
+
+    BOOL InstallDockingPanes(CWnd* pSite, BOOL bClipChildren = TRUE);
+    virtual CXTPDockingPaneLayout* CreateLayout();
+    virtual LRESULT NotifyOwner(int nCode, LPARAM lParam);
+    virtual CXTPDockingPaneElement* CreateElement(int nType, CXTPDockingPaneLayout* pLayout);
+    virtual void SetActivePane(BOOL bActive, CXTPDockingPane* pPane);
+
+    void SetTheme(int nTheme);
+    CXTPDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
+    BOOL SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask);
+    void SetIcon(int nID, HICON hIcon);
+    CXTPImageManagerIcon* GetIcon(int nID, int nWidth) const;
+    void SetKeyboardNavigation(int nFlags) { m_nKeyboardFlags = nFlags; }
+    int GetKeyboardNavigation() const { return m_nKeyboardFlags; }
+
+    CXTPDockingPane* CreatePane(int nID, CRect rc, int direction, CXTPDockingPaneElement* pNeighbour = nullptr);
+    void ShowPane(CXTPDockingPane* pPane, BOOL bSetFocus = TRUE);
+    void ClosePane(CXTPDockingPane* pPane);
+    void HidePane(CXTPDockingPaneElement* pElement);
+    void DockPane(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
+    void DockElement(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
+    void AttachPane(CXTPDockingPaneElement* pElement, CXTPDockingPaneElement* pTarget);
+    // Floating frames are not available: nothing is floated (null).
+    CXTPDockingPaneElement* FloatPane(CXTPDockingPaneElement* pElement, CRect rc);
+    BOOL TogglePaneDocking(CXTPDockingPane* pPane, CXTPDockingPaneElement* pHolder);
+    void ToggleDocking(CXTPDockingPaneElement* pElement);
+    BOOL NotifyAction(int nAction, CXTPDockingPane* pPane, CXTPDockingPaneElement* pContainer = nullptr,
+                      CXTPDockingPaneElement* pTarget = nullptr);
+    CXTPDockingPane* FindPane(int nID) const;
+    CXTPDockingPaneElement* GetPaneHolder(CXTPDockingPane* pPane, BOOL bFloating) const;
+    void RedrawPanes();
+    void RecalcFrameLayout(CXTPDockingPaneElement* pElement, BOOL bDelay = FALSE);
+    void UpdateHolders();
+    void CheckFocus();
+    int GetPaneDirection(const CXTPDockingPaneElement* pElement) const;
+    BOOL IsLayoutRTL() const;
+    int MirrorDirection(int direction) const;
+    CRect GetDockingRect(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
+    BOOL ActivateNextPane(CXTPDockingPane* pFrom, BOOL bForward);
+    void ShowPaneMenu(CXTPDockingPane* pPane);
+
+    CWnd* GetSite() const { return m_pSite; }
+    CXTPDockingPaneLayout* GetLayout() const { return m_pLayout; }
+    CXTPDockingPaneElement* GetClientContainer() const;
+    CXTPDockingPaneElement* GetTopContainer() const;
+    CXTPDockingPane* GetActivePane() const { return m_pActivePane; }
+    BOOL IsLayoutReady() const { return m_bLayoutReady; }
+    BOOL IsAttaching() const { return m_bAttaching; }
+    BOOL IsInitialUpdateDone() const { return m_bInitialUpdateDone; }
+    void ClearLastFocus() { m_hwndLastFocus = nullptr; }
+    BOOL IsClientHidden() const { return m_bHideClient; }
+    void HideClient(BOOL bHide) { m_bHideClient = bHide; }
+
+    // Saves the current layout, or loads into a fresh layout that replaces
+    // the current one only when the whole load succeeded.
+    BOOL SaveState(CXTPPropExchange* pPX);
+    BOOL LoadState(CXTPPropExchange* pPX);
+
+    int m_nSplitterMinimum = 22;
+    BOOL m_bCloseGroupOnButtonClick = FALSE;
+    BOOL m_bHideGroupOnButtonClick = TRUE;
+    BOOL m_bShowSizeCursorWhileDragging = FALSE;
+    CSize m_szClientMinimum{60, 60};
+    int m_nClientMargin = 0;
+    BOOL m_bSplitterTracking = TRUE;
+    BOOL m_bShowMaximizeButton = FALSE;
+    BOOL m_bLockSplitters = FALSE;
+    BOOL m_bThemedFloatingFrames = FALSE;
+    BOOL m_bSyncActiveFloatingFrames = TRUE;
+    int m_nFloatingFramesOpacity = 255;
+    DWORD m_dwDefaultPaneOptions = 0;
+    int m_nCaptionDirection = 0;
+    CString m_strFloatingFrameCaption;
+    CString m_strMove;
+    // Drag options (used by the drag context).
+    int m_nSnapDistance = 15;
+    BOOL m_bSnapFloatingFrames = FALSE;
+    BOOL m_bAlphaDockingContext = FALSE;
+    BOOL m_bShowDockingStickers = FALSE;
+    BOOL m_bShowContentsWhileDragging = FALSE;
+    BOOL m_bThemedStickers = FALSE;
+
+protected:
+    LRESULT OnSizeParent(WPARAM, LPARAM);
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+    LRESULT OnInitialUpdate(WPARAM, LPARAM);
+    LRESULT OnSysColorChangeMessage(WPARAM, LPARAM);
+    LRESULT OnSettingChangeMessage(WPARAM, LPARAM);
+    LRESULT OnSysCommandMessage(WPARAM, LPARAM);
+    LRESULT OnDestroyMessage(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+    void PostNcDestroy() override {}
+
+private:
+    // Replaces the current layout (which is released).
+    void SwapLayout(CXTPDockingPaneLayout* pLayout);
+
+    CWnd* m_pSite = nullptr;
+    CXTPDockingPaneLayout* m_pLayout = nullptr;
+    CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
+    CXTPDockingPane* m_pActivePane = nullptr;
+    CXTPImageManager* m_pImageManager = nullptr;
+    int m_nKeyboardFlags = 0;
+    HWND m_hwndLastFocus = nullptr;
+    BOOL m_bAttaching = FALSE;
+    BOOL m_bLayoutReady = FALSE;
+    BOOL m_bInitialUpdateDone = FALSE;
+    BOOL m_bOleInitialized = FALSE;
+    BOOL m_bHideClient = FALSE;
+};
