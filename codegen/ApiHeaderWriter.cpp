@@ -117,16 +117,18 @@ SizeAnalysis WriteHeaderDefines(ProjectRecord& project)
         project.length_size = sizes.tlv.length_size;
         out << "#define " << P << "_MAX_TLV_BUFF_LEN" << " " << sizes.tlv.buffer_length << "\r\n";
     }
+    const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
-        WriteFieldDefines(HeadMacroStem(project, field), field);
+        WriteFieldDefines(headStem + UpperName(field.name), field);
     out << "\r\n";
     if (project.header_fixed)
         project.header_size = ClampToInt(sizes.header_capacity);
 
     for (const PacketRecord& packet : project.packets)
     {
+        const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
-            WriteFieldDefines(PacketMacroStem(project, packet, field), field);
+            WriteFieldDefines(packetStem + UpperName(field.name), field);
         out << "\r\n";
     }
     if (project.single_fixed_packet)
@@ -151,14 +153,18 @@ void WriteTlvTagEnum(const ProjectRecord& project)
     if (project.tlv_support && ProjectHasTlvField(project))
     {
         out << "//TLV type tag\r\n" << "enum{\r\n";
+        const std::string headStem = MacroStemPrefix(project, nullptr);
         for (const FieldRecord& field : project.head)
             if (field.unit == UNIT_TLV)
-                out << "\t" << HeadMacroStem(project, field) << "_TAG" << " = " << field.tag << "," << "\r\n";
+                out << "\t" << headStem << UpperName(field.name) << "_TAG" << " = " << field.tag << "," << "\r\n";
         for (const PacketRecord& packet : project.packets)
+        {
+            const std::string packetStem = MacroStemPrefix(project, &packet);
             for (const FieldRecord& field : packet.fields)
                 if (field.unit == UNIT_TLV)
-                    out << "\t" << PacketMacroStem(project, packet, field) << "_TAG" << " = " << field.tag
+                    out << "\t" << packetStem << UpperName(field.name) << "_TAG" << " = " << field.tag
                         << "," << "\r\n";
+        }
         out << "};" << "\r\n\r\n";
     }
 }
@@ -173,8 +179,9 @@ void WriteHeaderTypedefs(const ProjectRecord& project)
         WriteTlvValueType(project, P);
 
     out << "typedef struct " << name << "_head{\r\n";
+    const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
-        WriteMember(project, HeadMacroStem(project, field), field, false);
+        WriteMember(project, headStem + UpperName(field.name), field, false);
     out << "}" << name << "_head;\r\n" << "\r\n";
 
     out << "typedef struct " << name << "_packet{\r\n";
@@ -186,8 +193,9 @@ void WriteHeaderTypedefs(const ProjectRecord& project)
     {
         out << "typedef struct " << name << "_" << packet.name << "{\r\n";
         out << "\t" << name << "_head " << "head;\r\n";
+        const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
-            WriteMember(project, PacketMacroStem(project, packet, field), field, true);
+            WriteMember(project, packetStem + UpperName(field.name), field, true);
         out << "}" << name << "_" << packet.name << ";\r\n" << "\r\n";
     }
 
