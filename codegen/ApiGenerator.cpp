@@ -25,30 +25,32 @@ const char* GenerationResultText(GenerationResult result)
 
 GenerationResult GenerateApiHeader(ProjectRecord& project)
 {
-    WriteHeaderPrologue(project);
-    SizeAnalysis sizes = WriteHeaderDefines(project);
-    WriteTlvTagEnum(project);
-    WriteHeaderTypedefs(project);
-    WriteApiPrototypes(project);
-    WriteHeaderEpilogue();
-    if (g_HeaderBuffer.Overflowed())
+    TextBuffer& header = g_HeaderBuffer;
+    WriteHeaderPrologue(header, project);
+    SizeAnalysis sizes = WriteHeaderDefines(header, project);
+    WriteTlvTagEnum(header, project);
+    WriteHeaderTypedefs(header, project);
+    WriteApiPrototypes(header, project);
+    WriteHeaderEpilogue(header);
+    if (header.Overflowed())
         return GENERATION_BUFFER_FULL;
     return sizes.too_large ? GENERATION_TOO_LARGE : GENERATION_OK;
 }
 
 GenerationResult GenerateApiSource(const ProjectRecord& project)
 {
-    WriteSourceIncludes(project);
-    WriteStaticPrototypes(project);
-    WriteSendFunctions(project);
-    WriteReadPacketFunction(project);
-    WriteParseFunctions(project);
-    WriteReadPacketDispatcher(project);
-    g_SourceBuffer << "\r\n";
-    WritePrintHeadFunction(project);
-    WritePrintPacketFunctions(project);
-    WriteDemoProgram(project);
-    if (g_SourceBuffer.Overflowed() || g_DemoBuffer.Overflowed())
+    TextBuffer& source = g_SourceBuffer;
+    WriteSourceIncludes(source, project);
+    WriteStaticPrototypes(source, project);
+    WriteSendFunctions(source, project);
+    WriteReadPacketFunction(source, project);
+    WriteParseFunctions(source, project);
+    WriteReadPacketDispatcher(source, project);
+    source.Line();
+    WritePrintHeadFunction(source, project);
+    WritePrintPacketFunctions(source, project);
+    WriteDemoProgram(g_DemoBuffer, project);
+    if (source.Overflowed() || g_DemoBuffer.Overflowed())
         return GENERATION_BUFFER_FULL;
     return GENERATION_OK;
 }

@@ -13,9 +13,8 @@ namespace {
 int ClampToInt(long long value) { return static_cast<int>(std::min<long long>(value, INT_MAX)); }
 
 // The length and count macros of one field, by its data type whatever its unit.
-void WriteFieldDefines(const std::string& stem, const FieldRecord& field)
+void WriteFieldDefines(TextBuffer& out, const std::string& stem, const FieldRecord& field)
 {
-    TextBuffer& out = g_HeaderBuffer;
     if (field.datatype == kCharArrayType)
     {
         out << "#define " << stem << "_MAX_LEN" << " " << FieldSize(field) << "\r\n";
@@ -46,9 +45,8 @@ bool ProjectHasTlvField(const ProjectRecord& project)
                        [](const PacketRecord& packet) { return HasTlvField(packet.fields); });
 }
 
-void WriteTlvValueType(const ProjectRecord& project, const std::string& P)
+void WriteTlvValueType(TextBuffer& out, const ProjectRecord& project, const std::string& P)
 {
-    TextBuffer& out = g_HeaderBuffer;
     out << "typedef struct " << project.name << "_tlv_t{\r\n";
     out << "\t" << project.tag_datatype << " tag;\r\n";
     out << "\t" << project.length_datatype << " length;\r\n";
@@ -66,10 +64,9 @@ void WriteTlvValueType(const ProjectRecord& project, const std::string& P)
 // A member of the header or of a packet structure. Only packet structures
 // write the two 64-bit names as the support library's types; elsewhere the
 // stored names stand, which wendrel_type.h makes usable.
-void WriteMember(const ProjectRecord& project, const std::string& stem, const FieldRecord& field,
+void WriteMember(TextBuffer& out, const ProjectRecord& project, const std::string& stem, const FieldRecord& field,
                  bool packetForm)
 {
-    TextBuffer& out = g_HeaderBuffer;
     out << "\t";
     if (field.unit == UNIT_TLV)
         out << project.name << "_tlv_t " << field.name << ";\r\n";
@@ -85,9 +82,8 @@ void WriteMember(const ProjectRecord& project, const std::string& stem, const Fi
 
 }  // namespace
 
-void WriteHeaderPrologue(const ProjectRecord& project)
+void WriteHeaderPrologue(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     std::string P = UpperName(project.name);
     out << "#ifndef " << P << "_API_H\r\n" << "#define " << P << "_API_H\r\n" << "\r\n";
     // The system's headers come first: a Unix target's empty words then stand
@@ -105,9 +101,8 @@ void WriteHeaderPrologue(const ProjectRecord& project)
     out << "#ifdef __cplusplus\r\n" << "extern \"C\"{\r\n" << "#endif\r\n" << "\r\n" << "\r\n";
 }
 
-SizeAnalysis WriteHeaderDefines(ProjectRecord& project)
+SizeAnalysis WriteHeaderDefines(TextBuffer& out, ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     SizeAnalysis sizes = AnalyseSizes(project);
     std::string P = UpperName(project.name);
 
@@ -119,7 +114,7 @@ SizeAnalysis WriteHeaderDefines(ProjectRecord& project)
     }
     const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
-        WriteFieldDefines(headStem + UpperName(field.name), field);
+        WriteFieldDefines(out, headStem + UpperName(field.name), field);
     out << "\r\n";
     if (project.header_fixed)
         project.header_size = ClampToInt(sizes.header_capacity);
@@ -128,7 +123,7 @@ SizeAnalysis WriteHeaderDefines(ProjectRecord& project)
     {
         const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
-            WriteFieldDefines(packetStem + UpperName(field.name), field);
+            WriteFieldDefines(out, packetStem + UpperName(field.name), field);
         out << "\r\n";
     }
     if (project.single_fixed_packet)
@@ -139,9 +134,8 @@ SizeAnalysis WriteHeaderDefines(ProjectRecord& project)
     return sizes;
 }
 
-void WriteTlvTagEnum(const ProjectRecord& project)
+void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     if (project.has_packet_type && HasNamedPacketType(project))
     {
         out << "enum{\r\n";
@@ -169,19 +163,18 @@ void WriteTlvTagEnum(const ProjectRecord& project)
     }
 }
 
-void WriteHeaderTypedefs(const ProjectRecord& project)
+void WriteHeaderTypedefs(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     std::string P = UpperName(project.name);
     const auto& name = project.name;
 
     if (project.tlv_support)
-        WriteTlvValueType(project, P);
+        WriteTlvValueType(out, project, P);
 
     out << "typedef struct " << name << "_head{\r\n";
     const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
-        WriteMember(project, headStem + UpperName(field.name), field, false);
+        WriteMember(out, project, headStem + UpperName(field.name), field, false);
     out << "}" << name << "_head;\r\n" << "\r\n";
 
     out << "typedef struct " << name << "_packet{\r\n";
@@ -195,7 +188,7 @@ void WriteHeaderTypedefs(const ProjectRecord& project)
         out << "\t" << name << "_head " << "head;\r\n";
         const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
-            WriteMember(project, packetStem + UpperName(field.name), field, true);
+            WriteMember(out, project, packetStem + UpperName(field.name), field, true);
         out << "}" << name << "_" << packet.name << ";\r\n" << "\r\n";
     }
 
@@ -223,9 +216,8 @@ void WriteHeaderTypedefs(const ProjectRecord& project)
     out << "}" << name << "_upacket;\r\n" << "\r\n\r\n";
 }
 
-void WriteApiPrototypes(const ProjectRecord& project)
+void WriteApiPrototypes(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     const auto& name = project.name;
     std::string P = UpperName(project.name);
     out << "//timeout:waitting seconds when sending or reading message\r\n";
@@ -253,8 +245,8 @@ void WriteApiPrototypes(const ProjectRecord& project)
     out << "\r\n";
 }
 
-void WriteHeaderEpilogue()
+void WriteHeaderEpilogue(TextBuffer& out)
 {
-    g_HeaderBuffer << "\r\n" << "#ifdef __cplusplus\r\n" << "}\r\n" << "#endif\r\n" << "\r\n" << "#endif\r\n"
+    out << "\r\n" << "#ifdef __cplusplus\r\n" << "}\r\n" << "#endif\r\n" << "\r\n" << "#endif\r\n"
                    << "\r\n\r\n";
 }

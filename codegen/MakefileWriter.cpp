@@ -2,9 +2,8 @@
 
 #include "ApiGenerator.h"
 
-void WriteMakefileText(const ProjectRecord& project)
+void WriteMakefileText(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_MakefileBuffer;
     out << "include Make.rules\r\n" << "\r\n";
     out << "TARGET\t= " << project.name << "_demo\r\n" << "\r\n";
     out << "SRC\t= " << project.name << "_api_demo.c " << project.name << "_api.c\r\n";

@@ -2,6 +2,7 @@
 
 #include "FieldForm.h"
 #include "ProtocolRecords.h"
+#include "TextBuffer.h"
 
 // The text one field contributes to a generated send function: it writes the
 // field's value into the message buffer at the cursor cur_bits and moves the
@@ -32,8 +33,9 @@ void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, S
 bool EncoderReadsMember(const FieldRecord& field);
 
 // Integers of unit "byte" and TLV fields.
-void WriteIntegerEncoder(const FieldForm& form, const FieldRecord& field);
-void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field, bool heapBuffer);
+void WriteIntegerEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field);
+void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const FieldForm& form, const FieldRecord& field,
+                     bool heapBuffer);
 // Character arrays ("char []") and string arrays ("char *") of unit "byte".
-void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer);
-void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer);
+void WriteCharArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer);
+void WriteStringArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer);

@@ -149,7 +149,7 @@ std::string GenerateHeaderText(ProjectRecord& project)
 std::string GenerateMakefileText(const ProjectRecord& project)
 {
     g_MakefileBuffer.Clear();
-    WriteMakefileText(project);
+    WriteMakefileText(g_MakefileBuffer, project);
     return std::string(g_MakefileBuffer.View());
 }
 
