@@ -126,7 +126,7 @@ void WriteMainStart(TextBuffer& out, const ProjectRecord& project)
                 if (field.unit != UNIT_TLV && field.datatype == kCharPointerType)
                 {
                     index = true;
-                    offset = offset || (IsVariableLength(field) && field.variant == VARIANT_BINARY_ZERO);
+                    offset = offset || (IsVariableField(field) && field.variant == VARIANT_BINARY_ZERO);
                 }
     out << "int main(int argc, char ** argv)\r\n" << "{\r\n" << "\tint\t\tresult = 0;\r\n";
     if (index)
@@ -195,7 +195,7 @@ void WriteSampleValue(TextBuffer& out, const FieldForm& form, const std::string&
     // Room for every element's "a" and terminator, whatever the layout.
     std::string count = owner + field.related_count.str();
     out << "\t\t" << m << " = (char *)malloc(" << count << "*(" << stem << "_MAX_UNIT_LEN+1)+1);\r\n";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
         out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+i*" << stem << "_MAX_UNIT_LEN" << ", \"a\");\r\n";
     else if (field.variant == VARIANT_BINARY_ZERO)

@@ -91,7 +91,7 @@ void WriteCharArrayDecoder(TextBuffer& out, const FieldForm& form, const FieldRe
 {
     std::string member = form.Member(field.name);
     std::string maxLen = form.Stem(field) + "_MAX_LEN";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
     {
         WriteRoomCheck(out, form, 1, maxLen);
         out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << maxLen << ");\r\n";
@@ -128,7 +128,7 @@ void WriteStringArrayDecoder(TextBuffer& out, const FieldForm& form, const Field
     std::string count = form.Member(field.related_count);
     std::string stem = form.Stem(field);
     std::string unitLen = stem + "_MAX_UNIT_LEN";
-    bool variable = IsVariableLength(field);
+    bool variable = IsVariableField(field);
     bool terminated = variable && field.variant == VARIANT_BINARY_ZERO;
 
     if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
@@ -218,7 +218,7 @@ void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const FieldForm
 bool SearchesTerminator(const FieldRecord& field)
 {
     FieldKind kind = ClassifyField(field);
-    return (kind == KIND_CHAR_ARRAY || kind == KIND_STRING_ARRAY) && IsVariableLength(field) &&
+    return (kind == KIND_CHAR_ARRAY || kind == KIND_STRING_ARRAY) && IsVariableField(field) &&
            field.variant == VARIANT_BINARY_ZERO;
 }
 
@@ -233,7 +233,7 @@ long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t fir
     case KIND_INTEGER:
         return FieldSize(field);
     case KIND_CHAR_ARRAY:
-        return IsVariableLength(field) ? -1 : FieldSize(field);
+        return IsVariableField(field) ? -1 : FieldSize(field);
     case KIND_BITS:
     {
         next = BitRunEnd(fields, first);

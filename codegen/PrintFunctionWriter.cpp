@@ -45,7 +45,7 @@ void WriteStringArrayPrint(TextBuffer& out, const FieldForm& form, const std::st
     std::string member = form.Member(field.name);
     std::string count = form.Member(field.related_count);
     std::string unitLen = form.Stem(field) + "_MAX_UNIT_LEN";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
     {
         // A fixed element that fills its length has no terminator of its own.
         out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
@@ -109,8 +109,8 @@ void WriteLocals(TextBuffer& out, const std::vector<FieldRecord>& fields)
         if (field.unit == UNIT_TLV || field.datatype != kCharPointerType)
             continue;
         index = true;
-        length = length || IsVariableLength(field);
-        copy = copy || (IsVariableLength(field) && field.variant != VARIANT_BINARY_ZERO);
+        length = length || IsVariableField(field);
+        copy = copy || (IsVariableField(field) && field.variant != VARIANT_BINARY_ZERO);
     }
     out << "{\r\n";
     if (index)

@@ -78,7 +78,7 @@ void WriteOffsetStep(TextBuffer& out, const FieldForm& form, const FieldRecord& 
     case KIND_STRING_ARRAY:
     {
         std::string count = form.Member(field.related_count);
-        if (!IsVariableLength(field))
+        if (!IsVariableField(field))
             out << "\tbit_offset += " << stem << "_MAX_UNIT_LEN" << "*" << count << "*8;\r\n";
         else if (field.variant == VARIANT_BINARY_ZERO)
             out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
@@ -86,18 +86,18 @@ void WriteOffsetStep(TextBuffer& out, const FieldForm& form, const FieldRecord& 
                 << "\t\tlen += strlen(" << member << "+len)+1;\r\n" << "\t}\r\n";
         else
             out << "\tbit_offset += " << count << "*" << form.Member(field.related_len) << "*8;\r\n";
-        if (IsVariableLength(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
+        if (IsVariableField(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
             out << "\tbit_offset += 1*8;\r\n";
         return;
     }
     case KIND_CHAR_ARRAY:
-        if (!IsVariableLength(field))
+        if (!IsVariableField(field))
             out << "\tbit_offset += " << stem << "_MAX_LEN" << "*8;\r\n";
         else if (field.variant == VARIANT_BINARY_ZERO)
             out << "\tbit_offset += strlen(" << member << ")*8+1*8;\r\n";
         else
             out << "\tbit_offset += " << form.Member(field.related_len) << "*8;\r\n";
-        if (IsVariableLength(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
+        if (IsVariableField(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
             out << "\tbit_offset += 1*8;\r\n";
         return;
     case KIND_INTEGER:
@@ -199,7 +199,7 @@ void NoteBackPatchLocals(const ProjectRecord& project, const PacketRecord& packe
         {
             if (&field == target)
                 break;
-            if (ClassifyField(field) == KIND_STRING_ARRAY && IsVariableLength(field) &&
+            if (ClassifyField(field) == KIND_STRING_ARRAY && IsVariableField(field) &&
                 field.variant == VARIANT_BINARY_ZERO)
                 locals.loop = true;
         }

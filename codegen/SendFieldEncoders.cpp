@@ -65,7 +65,7 @@ void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, S
     case KIND_BITS:
         return;
     case KIND_STRING_ARRAY:
-        if (IsVariableLength(field) && field.variant == VARIANT_BINARY_ZERO)
+        if (IsVariableField(field) && field.variant == VARIANT_BINARY_ZERO)
             locals.loop = true;
         return;
     case KIND_TLV:
@@ -137,7 +137,7 @@ void WriteCharArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRe
 {
     std::string member = form.Member(field.name);
     std::string maxLen = form.Stem(field) + "_MAX_LEN";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
     {
         WriteCheck(out, 1, "strlen(" + member + ") > " + maxLen, heapBuffer);
         out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << maxLen << ");\r\n";
@@ -170,7 +170,7 @@ void WriteStringArrayEncoder(TextBuffer& out, const FieldForm& form, const Field
     std::string unitLen = stem + "_MAX_UNIT_LEN";
     if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
         WriteCheck(out, 1, AboveMaximum(count, stem + "_MAX_COUNT"), heapBuffer);
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
     {
         out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << unitLen << ");\r\n";
         out << "\tcur_bits += " << unitLen << "*" << count << "*8;\r\n";

@@ -2,6 +2,7 @@
 
 #include "ApiHeaderWriter.h"
 #include "MakefileWriter.h"
+#include "SizeAnalysis.h"
 
 #include <utility>
 
@@ -79,17 +80,6 @@ void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::strin
     project.length_datatype = length_datatype;
 }
 
-namespace {
-
-bool IsVariableField(const FieldRecord& field)
-{
-    return IsStringType(field.datatype) && field.attribute != ATTRIBUTE_FIX_LENGTH;
-}
-
-bool BreaksFixedLayout(const FieldRecord& field) { return field.unit == UNIT_TLV || IsVariableField(field); }
-
-}  // namespace
-
 void ApplyDesignAnalysis(ProjectRecord& project)
 {
     project.has_header_length = project.has_body_length = project.has_total_length = 0;
@@ -115,21 +105,8 @@ void ApplyDesignAnalysis(ProjectRecord& project)
         if (field.unit == UNIT_TLV)
             project.header_has_tlv = 1;
     }
-    project.header_fixed = 1;
-    for (const FieldRecord& field : project.head)
-        if (BreaksFixedLayout(field))
-        {
-            project.header_fixed = 0;
-            break;
-        }
-    project.single_fixed_packet = project.packets.size() <= 1;
-    if (project.packets.size() == 1)
-        for (const FieldRecord& field : project.packets[0].fields)
-            if (BreaksFixedLayout(field))
-            {
-                project.single_fixed_packet = 0;
-                break;
-            }
+    project.header_fixed = HasFixedLayout(project.head);
+    project.single_fixed_packet = HasSingleFixedPacket(project);
     for (PacketRecord& packet : project.packets)
     {
         packet.has_tlv = 0;

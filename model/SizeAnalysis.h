@@ -22,8 +22,16 @@ constexpr long long kMaxGeneratedSize = 0x7fffffff / 8;
 // unit first (any unit but byte and bit is TLV), then the data type.
 enum FieldKind { KIND_INTEGER, KIND_CHAR_ARRAY, KIND_STRING_ARRAY, KIND_BITS, KIND_TLV };
 FieldKind ClassifyField(const FieldRecord& field);
-// Attribute 0 is "fix length"; any other value counts as variable.
-inline bool IsVariableLength(const FieldRecord& field) { return field.attribute != 0; }
+// The one meaning of "variable" for the design checks and the generators: a
+// string ("char []" or "char *") whose attribute is not "fix length".
+bool IsVariableField(const FieldRecord& field);
+// A list has a fixed layout when it holds no TLV field and no variable field:
+// every message then puts the same bytes there. A fixed header, and the
+// single fixed packet, are lists of that kind.
+bool HasFixedLayout(const std::vector<FieldRecord>& fields);
+// The project's one packet has a fixed layout; a project without packets
+// counts as one fixed packet, one of two or more packets never does.
+bool HasSingleFixedPacket(const ProjectDesign& project);
 
 // A size or count text read as a number: the value of its leading decimal
 // digits, 0 when it begins with none, at most 2147483647. Every number the
