@@ -387,8 +387,8 @@ std::string TagKey(std::string_view tag)
 class DesignChecker
 {
 public:
-    DesignChecker(ProjectRecord& project, OutputSink& output)
-        : m_project(project), m_output(output), m_header{project.head, nullptr}
+    DesignChecker(ProjectRecord& project, OutputSink& output, SizeAnalysis& sizes)
+        : m_project(project), m_output(output), m_sizes(sizes), m_header{project.head, nullptr}
     {
     }
 
@@ -873,13 +873,15 @@ private:
     // generated code can count its largest message, terminators included.
     bool CheckMessageSize()
     {
-        if (AnalyseSizes(m_project).too_large)
+        m_sizes = AnalyseSizes(m_project);
+        if (m_sizes.too_large)
             return Fail(kMessageTooLarge);
         return true;
     }
 
     ProjectRecord& m_project;
     OutputSink& m_output;
+    SizeAnalysis& m_sizes;
     FieldList m_header;
 };
 
@@ -901,8 +903,15 @@ void ClearAnalysisValues(ProjectRecord& project)
 
 } // namespace
 
-bool RunDesignChecks(ProjectRecord& project, OutputSink& output)
+bool RunDesignChecks(ProjectRecord& project, OutputSink& output, SizeAnalysis& sizes)
 {
     ClearAnalysisValues(project);
-    return DesignChecker(project, output).Run();
+    sizes = SizeAnalysis();
+    return DesignChecker(project, output, sizes).Run();
+}
+
+bool RunDesignChecks(ProjectRecord& project, OutputSink& output)
+{
+    SizeAnalysis sizes;
+    return RunDesignChecks(project, output, sizes);
 }

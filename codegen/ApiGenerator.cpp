@@ -23,11 +23,11 @@ const char* GenerationResultText(GenerationResult result)
     return "";
 }
 
-GenerationResult GenerateApiHeader(ProjectRecord& project)
+GenerationResult GenerateApiHeader(const ProjectRecord& project, const SizeAnalysis& sizes)
 {
     TextBuffer& header = g_HeaderBuffer;
     WriteHeaderPrologue(header, project);
-    SizeAnalysis sizes = WriteHeaderDefines(header, project);
+    WriteHeaderDefines(header, project, sizes);
     WriteTlvTagEnum(header, project);
     WriteHeaderTypedefs(header, project);
     WriteApiPrototypes(header, project);
@@ -37,14 +37,14 @@ GenerationResult GenerateApiHeader(ProjectRecord& project)
     return sizes.too_large ? GENERATION_TOO_LARGE : GENERATION_OK;
 }
 
-GenerationResult GenerateApiSource(const ProjectRecord& project)
+GenerationResult GenerateApiSource(const ProjectRecord& project, const SizeAnalysis& sizes)
 {
     TextBuffer& source = g_SourceBuffer;
     WriteSourceIncludes(source, project);
     WriteStaticPrototypes(source, project);
-    WriteSendFunctions(source, project);
-    WriteReadPacketFunction(source, project);
-    WriteParseFunctions(source, project);
+    WriteSendFunctions(source, project, sizes);
+    WriteReadPacketFunction(source, project, sizes);
+    WriteParseFunctions(source, project, sizes);
     WriteReadPacketDispatcher(source, project);
     source.Line();
     WritePrintHeadFunction(source, project);

@@ -10,8 +10,6 @@
 
 namespace {
 
-int ClampToInt(long long value) { return static_cast<int>(std::min<long long>(value, INT_MAX)); }
-
 // The length and count macros of one field, by its data type whatever its unit.
 void WriteFieldDefines(TextBuffer& out, const std::string& stem, const FieldRecord& field)
 {
@@ -101,23 +99,18 @@ void WriteHeaderPrologue(TextBuffer& out, const ProjectRecord& project)
     out << "#ifdef __cplusplus\r\n" << "extern \"C\"{\r\n" << "#endif\r\n" << "\r\n" << "\r\n";
 }
 
-SizeAnalysis WriteHeaderDefines(TextBuffer& out, ProjectRecord& project)
+void WriteHeaderDefines(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
-    SizeAnalysis sizes = AnalyseSizes(project);
     std::string P = UpperName(project.name);
 
     if (project.tlv_support)
     {
-        project.tag_size = sizes.tlv.tag_size;
-        project.length_size = sizes.tlv.length_size;
         out << "#define " << P << "_MAX_TLV_BUFF_LEN" << " " << sizes.tlv.buffer_length << "\r\n";
     }
     const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
         WriteFieldDefines(out, headStem + UpperName(field.name), field);
     out << "\r\n";
-    if (project.header_fixed)
-        project.header_size = ClampToInt(sizes.header_capacity);
 
     for (const PacketRecord& packet : project.packets)
     {
@@ -126,12 +119,9 @@ SizeAnalysis WriteHeaderDefines(TextBuffer& out, ProjectRecord& project)
             WriteFieldDefines(out, packetStem + UpperName(field.name), field);
         out << "\r\n";
     }
-    if (project.single_fixed_packet)
-        project.packet_max_size = ClampToInt(sizes.max_body_capacity);
 
     out << "\r\n";
     out << "#define " << P << "_MAX_PK_SIZE " << sizes.max_message_capacity << "\r\n" << "\r\n";
-    return sizes;
 }
 
 void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project)

@@ -10,10 +10,9 @@
 // Include guard, the empty calling-convention and export words of Unix
 // targets, the includes and the opening of the C++ linkage block.
 void WriteHeaderPrologue(TextBuffer& out, const ProjectRecord& project);
-// The maximum-length, maximum-count and buffer-size macros. Performs the size
-// analysis and stores tag_size and length_size (with the TLV setting),
-// header_size (fixed header) and packet_max_size (single fixed packet).
-SizeAnalysis WriteHeaderDefines(TextBuffer& out, ProjectRecord& project);
+// The maximum-length, maximum-count and buffer-size macros, from the design's
+// size analysis.
+void WriteHeaderDefines(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes);
 // The packet-type and TLV-tag enumerations; one without enumerators is left out.
 void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project);
 // The TLV value, header, raw message, packet, transport and any-packet types.

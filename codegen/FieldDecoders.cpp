@@ -170,14 +170,15 @@ void WriteStringArrayDecoder(TextBuffer& out, const FieldForm& form, const Field
         out << "\t\tcur_bits += 1*8;\r\n";
 }
 
-void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const FieldForm& form, const FieldRecord& field)
+void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
+                  const FieldRecord& field)
 {
     std::string member = form.Member(field.name);
     std::string stem = form.Stem(field);
     out << "\t\tcase " << stem << "_TAG:\r\n" << "\t\t\t" << member << ".tag = tag;\r\n" << "\r\n";
 
     // A width that is none of 1, 2, 4 and 8 was not sent: nothing to read.
-    int lengthSize = project.length_size;
+    int lengthSize = tlv.length_size;
     if (IsWireIntegerSize(lengthSize))
     {
         WriteRoomCheck(out, form, 3, std::to_string(lengthSize));
@@ -272,11 +273,11 @@ void WriteBitRunDecoder(TextBuffer& out, const FieldForm& form, const std::vecto
     WriteBitRunLoad(out, form, fields, first, end, remainder, Source(form), Limit(form), 1);
 }
 
-void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const FieldForm& form,
+void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
                       const std::vector<FieldRecord>& fields,
                       std::size_t first)
 {
-    int tagSize = project.tag_size;
+    int tagSize = tlv.tag_size;
     if (!IsWireIntegerSize(tagSize))
     {
         // No tag is sent in this width: no element can be read.
@@ -295,7 +296,7 @@ void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const Field
     out << "\t\tcur_bits += " << tagSize << "*8;\r\n" << "\r\n" << "\t\tswitch(tag){\r\n";
     for (std::size_t i = first; i < fields.size(); ++i)
         if (fields[i].unit == UNIT_TLV)
-            WriteTlvCase(out, project, form, fields[i]);
+            WriteTlvCase(out, project, tlv, form, fields[i]);
     out << "\t\tdefault:\r\n" << "\t\t\treturn " << form.Failure() << (form.IsHeader() ? ";;\r\n" : ";\r\n") << "\t\t}\r\n"
         << "\t}\r\n" << "\r\n";
 }

@@ -2,6 +2,7 @@
 
 #include "FieldForm.h"
 #include "ProtocolRecords.h"
+#include "SizeAnalysis.h"
 #include "TextBuffer.h"
 
 #include <cstddef>
@@ -37,6 +38,6 @@ long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t fir
 // The body of the TLV loop, whose head the caller writes: the tag read, one
 // case for each TLV field from index first on, an unknown tag failing, and
 // the end of the loop.
-void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const FieldForm& form,
+void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
                       const std::vector<FieldRecord>& fields,
                       std::size_t first);

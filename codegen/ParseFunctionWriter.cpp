@@ -105,7 +105,7 @@ void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const Packe
     out << "\r\n";
 }
 
-void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet)
+void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
     const auto& name = project.name;
     FieldForm form(project, &packet, "pk->");
@@ -152,7 +152,7 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Pac
         {
             // The TLV loop takes every field from here to the end.
             out << "\twhile(cur_bits < body_len*8){\r\n";
-            WriteTlvLoopBody(out, project, form, fields, i);
+            WriteTlvLoopBody(out, project, tlv, form, fields, i);
             lastField = true;
         }
         if (!form.RoomKnown())
@@ -167,8 +167,8 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Pac
 
 }  // namespace
 
-void WriteParseFunctions(TextBuffer& out, const ProjectRecord& project)
+void WriteParseFunctions(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
     for (const PacketRecord& packet : project.packets)
-        WriteParseFunction(out, project, packet);
+        WriteParseFunction(out, project, sizes.tlv, packet);
 }

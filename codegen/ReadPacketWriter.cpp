@@ -61,8 +61,8 @@ namespace {
 class ReadPacketText
 {
 public:
-    ReadPacketText(TextBuffer& out, const ProjectRecord& project)
-        : out(out), m_project(project), m_sizes(AnalyseSizes(project)), m_form(project, nullptr, "pk->pk_head."),
+    ReadPacketText(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
+        : out(out), m_project(project), m_sizes(sizes), m_form(project, nullptr, "pk->pk_head."),
           m_tcp(project.protocol_based == PROTOCOL_TCP), m_P(UpperName(project.name)),
           m_aligned(FollowAlignment(project.head).aligned)
     {
@@ -380,7 +380,7 @@ private:
             // Nothing bounds the header's elements: the design checks refuse this.
             return;
         }
-        WriteTlvLoopBody(out, m_project, m_form, m_project.head, first);
+        WriteTlvLoopBody(out, m_project, m_sizes.tlv, m_form, m_project.head, first);
     }
 
     // A header-length field must hold the length of the header just decoded.
@@ -441,7 +441,7 @@ private:
 
     TextBuffer& out;
     const ProjectRecord& m_project;
-    SizeAnalysis m_sizes;
+    const SizeAnalysis& m_sizes;
     FieldForm m_form;
     bool m_tcp = true;
     std::string m_P;
@@ -452,7 +452,7 @@ private:
 
 }  // namespace
 
-void WriteReadPacketFunction(TextBuffer& out, const ProjectRecord& project)
+void WriteReadPacketFunction(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
-    ReadPacketText(out, project).Write();
+    ReadPacketText(out, project, sizes).Write();
 }

@@ -53,7 +53,7 @@ void WriteTlvElement(TextBuffer& out, int width, const std::string& value)
 
 }  // namespace
 
-void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, SendLocals& locals)
+void NoteEncoderLocals(const TlvSizes& tlv, const FieldRecord& field, SendLocals& locals)
 {
     int n = FieldSize(field);
     switch (ClassifyField(field))
@@ -69,8 +69,8 @@ void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, S
             locals.loop = true;
         return;
     case KIND_TLV:
-        locals.UseStaging(project.tag_size);
-        locals.UseStaging(project.length_size);
+        locals.UseStaging(tlv.tag_size);
+        locals.UseStaging(tlv.length_size);
         if (field.datatype != kCharArrayType)
             locals.UseStaging(n);
         return;
@@ -101,15 +101,15 @@ void WriteIntegerEncoder(TextBuffer& out, const FieldForm& form, const FieldReco
     out << "\tcur_bits += " << n << "*8;\r\n";
 }
 
-void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const FieldForm& form, const FieldRecord& field,
-                     bool heapBuffer)
+void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
+                     const FieldRecord& field, bool heapBuffer)
 {
     std::string member = form.Member(field.name);
     std::string stem = form.Stem(field);
     out << "\tif(" << member << ".tag == " << stem << "_TAG){\r\n";
-    WriteTlvElement(out, project.tag_size, member + ".tag");
+    WriteTlvElement(out, tlv.tag_size, member + ".tag");
     out << "\r\n";
-    WriteTlvElement(out, project.length_size, member + ".length");
+    WriteTlvElement(out, tlv.length_size, member + ".length");
     out << "\r\n";
     if (field.datatype == kCharArrayType)
     {

@@ -20,9 +20,8 @@ constexpr long long kStackBufferLimit = 65536;
 // The bytes the longest message of the packet can occupy while it is packed:
 // every field at its capacity, or its packed bits where a bit field is wider
 // than its capacity counts, and the incomplete byte a bit run may end in.
-long long LongestMessage(const ProjectRecord& project, const PacketRecord& packet)
+long long LongestMessage(const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
-    TlvSizes tlv = ComputeTlvSizes(project);
     long long capacity = FieldsCapacity(project.head, tlv) + FieldsCapacity(packet.fields, tlv);
     long long bits = FieldsWireSize(project.head, tlv).max_bits + FieldsWireSize(packet.fields, tlv).max_bits;
     return std::max(capacity, (bits + 7) / 8) + 1;
@@ -37,17 +36,17 @@ struct SendFrame
     SendLocals locals;
 };
 
-SendFrame PlanSendFunction(const ProjectRecord& project, const PacketRecord& packet)
+SendFrame PlanSendFunction(const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
     SendFrame frame;
-    frame.bufferSize = LongestMessage(project, packet);
+    frame.bufferSize = LongestMessage(project, tlv, packet);
     frame.heap = frame.bufferSize > kStackBufferLimit;
     BitAlignment header = FollowAlignment(project.head);
     frame.clear = !FollowAlignment(packet.fields, header).aligned;
     for (const std::vector<FieldRecord>* fields : {&project.head, &packet.fields})
         for (const FieldRecord& field : *fields)
         {
-            NoteEncoderLocals(project, field, frame.locals);
+            NoteEncoderLocals(tlv, field, frame.locals);
             bool patched = fields == &project.head && IsBackPatchedInteger(project, packet, field);
             frame.readsPacket = frame.readsPacket || (EncoderReadsMember(field) && !patched);
         }
@@ -63,7 +62,7 @@ void WriteStringArrayAssert(TextBuffer& out, const FieldForm& form, const FieldR
 
 // The fields of one list, bit runs packed whole; remainder is where the
 // cursor stands in its byte, and is where it stands after them on return.
-void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet,
+void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet,
                         const FieldForm& form,
                         const std::vector<FieldRecord>& fields, const SendFrame& frame, int& remainder)
 {
@@ -92,7 +91,7 @@ void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const Pac
             out << "\r\n" << "\r\n";
             break;
         case KIND_TLV:
-            WriteTlvEncoder(out, project, form, field, frame.heap);
+            WriteTlvEncoder(out, project, tlv, form, field, frame.heap);
             out << "\r\n";
             break;
         case KIND_BITS:
@@ -141,12 +140,12 @@ void WriteLocals(TextBuffer& out, const SendFrame& frame)
     out << "\r\n";
 }
 
-void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet)
+void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
     const auto& name = project.name;
     FieldForm headForm(project, nullptr, "pk->head.");
     FieldForm packetForm(project, &packet, "pk->");
-    SendFrame frame = PlanSendFunction(project, packet);
+    SendFrame frame = PlanSendFunction(project, tlv, packet);
 
     out << "int WINAPI " << name << "_" << packet.name << "_send(" << name << "_trans *trans, " << name << "_"
         << packet.name << " *pk, int timeout)\r\n" << "{\r\n";
@@ -169,13 +168,13 @@ void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const Pack
 
     int remainder = 0;
     out << "\t//handle protocol head\r\n";
-    WriteFieldEncoders(out, project, packet, headForm, project.head, frame, remainder);
+    WriteFieldEncoders(out, project, tlv, packet, headForm, project.head, frame, remainder);
     out << "\r\n";
     if (frame.locals.headerLen)
         out << "\theader_len = cur_bits/8;\r\n" << "\r\n";
 
     out << "\t//handle protocol packet\r\n";
-    WriteFieldEncoders(out, project, packet, packetForm, packet.fields, frame, remainder);
+    WriteFieldEncoders(out, project, tlv, packet, packetForm, packet.fields, frame, remainder);
     out << "\r\n" << "\r\n";
     if (frame.locals.bodyLen)
         out << "\tbody_len = cur_bits/8-header_len;\r\n" << "\r\n";
@@ -196,8 +195,8 @@ void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const Pack
 
 }  // namespace
 
-void WriteSendFunctions(TextBuffer& out, const ProjectRecord& project)
+void WriteSendFunctions(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
     for (const PacketRecord& packet : project.packets)
-        WriteSendFunction(out, project, packet);
+        WriteSendFunction(out, project, sizes.tlv, packet);
 }

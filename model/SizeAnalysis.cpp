@@ -73,8 +73,6 @@ bool HasSingleFixedPacket(const ProjectDesign& project)
 TlvSizes ComputeTlvSizes(const ProjectRecord& project)
 {
     TlvSizes tlv;
-    tlv.tag_size = project.tag_size;
-    tlv.length_size = project.length_size;
     if (!project.tlv_support)
         return tlv;
     tlv.tag_size = IntegerTypeSize(project.tag_datatype);

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-// Sizes of a protocol design, computed once per generation run by the header's
-// defines writer and read by every later writer. Two measures are kept apart:
+// Sizes of a protocol design, computed once per generation run by the design
+// checks (whose size cap they are) and handed to every writer; the project
+// stores none of them. Two measures are kept apart:
 //  - capacity: the bytes the generated structures and buffers reserve for a
 //    field (every bit field a whole 1, 2 or 4 bytes of its own, every string at
 //    its maximum with the terminators it is sent with, every TLV field at the
@@ -61,8 +62,8 @@ struct WireSize
 struct SizeAnalysis
 {
     TlvSizes tlv;
-    long long header_capacity = 0;       // the header's size (header_size when fixed)
-    long long max_body_capacity = 0;     // the greatest packet body (packet_max_size)
+    long long header_capacity = 0;       // the header's size (exact when the header is fixed)
+    long long max_body_capacity = 0;     // the greatest packet body
     long long max_message_capacity = 0;  // _MAX_PK_SIZE: header + greatest body + 10
     WireSize header_wire;
     std::vector<WireSize> body_wire;     // one per packet, in order

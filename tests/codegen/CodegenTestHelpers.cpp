@@ -119,7 +119,7 @@ void ApplyDesignAnalysis(ProjectRecord& project)
 std::string GenerateHeaderText(ProjectRecord& project)
 {
     g_HeaderBuffer.Clear();
-    GenerateApiHeader(project);
+    GenerateApiHeader(project, AnalyseSizes(project));
     return std::string(g_HeaderBuffer.View());
 }
 
@@ -135,8 +135,9 @@ GenerationResult GenerateProjectTexts(ProjectRecord& project)
     g_HeaderBuffer.Clear();
     g_SourceBuffer.Clear();
     g_DemoBuffer.Clear();
-    GenerationResult result = GenerateApiHeader(project);
-    return result != GENERATION_OK ? result : GenerateApiSource(project);
+    const SizeAnalysis sizes = AnalyseSizes(project);
+    GenerationResult result = GenerateApiHeader(project, sizes);
+    return result != GENERATION_OK ? result : GenerateApiSource(project, sizes);
 }
 
 ProjectRecord SmallChatProject()

@@ -100,15 +100,15 @@ TEST(SizeAnalysis, WithoutTheTlvSettingTlvFieldsCountNothing)
     EXPECT_EQ(GenerateHeaderText(project).find("_MAX_TLV_BUFF_LEN"), std::string::npos);
 }
 
-// The macros and stored sizes of a table of designs, worked out by hand.
+// The macros and sizes of a table of designs, worked out by hand.
 TEST(SizeAnalysis, SizeMacrosOfDesigns)
 {
     struct Case
     {
         const char* label;
         std::vector<std::string> defines;  // lines the header must hold
-        int header_size;                   // stored only for a fixed header
-        int packet_max_size;               // stored only for a single fixed packet
+        int header_size;                   // the capacity of a fixed header, else 0
+        int packet_max_size;               // the capacity of a single fixed packet, else 0
     };
     const Case cases[] = {
         // 2+4+1+1 header; Login 16 + (8+1) + 1 + 4*(10+1) + 23 + 23, with TLV units of 2+1+20.
@@ -144,8 +144,9 @@ TEST(SizeAnalysis, SizeMacrosOfDesigns)
         std::string header = GenerateHeaderText(design->project);
         for (const std::string& define : c.defines)
             EXPECT_NE(header.find(define + "\r\n"), std::string::npos) << define;
-        EXPECT_EQ(design->project.header_size, c.header_size);
-        EXPECT_EQ(design->project.packet_max_size, c.packet_max_size);
+        SizeAnalysis sizes = AnalyseSizes(design->project);
+        EXPECT_EQ(design->project.header_fixed ? sizes.header_capacity : 0, c.header_size);
+        EXPECT_EQ(design->project.single_fixed_packet ? sizes.max_body_capacity : 0, c.packet_max_size);
     }
 }
 
@@ -212,9 +213,9 @@ TEST(SizeAnalysis, SizesBeyondTheGeneratedCodeAreRefused)
         SCOPED_TRACE(c.label);
         ProjectRecord project = Project("Big", {IntField("n", "unsigned char", "1")}, {Packet("P", "", {c.field})});
         g_HeaderBuffer.Clear();
-        EXPECT_EQ(GenerateApiHeader(project), GENERATION_TOO_LARGE);
+        EXPECT_EQ(GenerateApiHeader(project, AnalyseSizes(project)), GENERATION_TOO_LARGE);
     }
     ProjectRecord fits = Project("Big", {}, {Packet("P", "", {CharArray("a", "1000000")})});
     g_HeaderBuffer.Clear();
-    EXPECT_EQ(GenerateApiHeader(fits), GENERATION_OK);
+    EXPECT_EQ(GenerateApiHeader(fits, AnalyseSizes(fits)), GENERATION_OK);
 }
