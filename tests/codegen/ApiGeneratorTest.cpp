@@ -14,7 +14,7 @@ ProjectRecord OversizedProject()
     std::vector<FieldRecord> fields;
     for (int i = 0; i < 4000; ++i)
         fields.push_back(CharArray("f" + std::string(200, 'x') + std::to_string(i), "8"));
-    return Project("Big", {}, {Packet("P", "", fields)});
+    return AnalysedProject("Big", {}, {Packet("P", "", fields)});
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ ProjectRecord DesignOfFields(int fields, int perPacket)
     std::vector<PacketRecord> packets;
     for (int p = 0; p * perPacket < fields; ++p)
         packets.push_back(PacketOfFields(p, perPacket));
-    return Project("Large", head, packets);
+    return AnalysedProject("Large", head, packets);
 }
 
 void GenerateAndReport(benchmark::State& state, ProjectRecord& project)

@@ -81,7 +81,7 @@ TEST(SizeAnalysis, TlvSizesForEachTagAndLengthWidth)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.tag_type) + " / " + c.length_type + " / " + c.value_size);
-        ProjectRecord project = Project("T", {}, {Packet("P", "", {TlvField("v", "char []", c.value_size, "0x1")})});
+        ProjectRecord project = AnalysedProject("T", {}, {Packet("P", "", {TlvField("v", "char []", c.value_size, "0x1")})});
         EnableTlv(project, c.tag_type, c.length_type);
         TlvSizes tlv = ComputeTlvSizes(project);
         EXPECT_EQ(tlv.tag_size, c.tag);
@@ -93,7 +93,7 @@ TEST(SizeAnalysis, TlvSizesForEachTagAndLengthWidth)
 
 TEST(SizeAnalysis, WithoutTheTlvSettingTlvFieldsCountNothing)
 {
-    ProjectRecord project = Project("T", {}, {Packet("P", "", {TlvField("v", "char []", "20", "0x1")})});
+    ProjectRecord project = AnalysedProject("T", {}, {Packet("P", "", {TlvField("v", "char []", "20", "0x1")})});
     SizeAnalysis sizes = AnalyseSizes(project);
     EXPECT_EQ(sizes.tlv.unit_size, 0);
     EXPECT_EQ(sizes.max_body_capacity, 0);
@@ -152,7 +152,7 @@ TEST(SizeAnalysis, SizeMacrosOfDesigns)
 
 TEST(SizeAnalysis, DefinesWriteTheNumberThatWasRead)
 {
-    ProjectRecord project = Project("Num", {CharArray("code", "010")},
+    ProjectRecord project = AnalysedProject("Num", {CharArray("code", "010")},
                                     {Packet("P", "", {IntField("n", "unsigned char", "1"),
                                                       StringArray("list", "4 ", "03x", "n")})});
     std::string header = GenerateHeaderText(project);
@@ -211,11 +211,11 @@ TEST(SizeAnalysis, SizesBeyondTheGeneratedCodeAreRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        ProjectRecord project = Project("Big", {IntField("n", "unsigned char", "1")}, {Packet("P", "", {c.field})});
+        ProjectRecord project = AnalysedProject("Big", {IntField("n", "unsigned char", "1")}, {Packet("P", "", {c.field})});
         g_HeaderBuffer.Clear();
         EXPECT_EQ(GenerateApiHeader(project, AnalyseSizes(project)), GENERATION_TOO_LARGE);
     }
-    ProjectRecord fits = Project("Big", {}, {Packet("P", "", {CharArray("a", "1000000")})});
+    ProjectRecord fits = AnalysedProject("Big", {}, {Packet("P", "", {CharArray("a", "1000000")})});
     g_HeaderBuffer.Clear();
     EXPECT_EQ(GenerateApiHeader(fits, AnalyseSizes(fits)), GENERATION_OK);
 }
