@@ -45,18 +45,19 @@ bool ProjectHasTlvField(const ProjectRecord& project)
 
 void WriteTlvValueType(TextBuffer& out, const ProjectRecord& project, const std::string& P)
 {
-    out << "typedef struct " << project.name << "_tlv_t{\r\n";
-    out << "\t" << project.tag_datatype << " tag;\r\n";
-    out << "\t" << project.length_datatype << " length;\r\n";
-    out << "\tunion{\r\n";
-    out << "\t\tunsigned char dw1;\r\n";
-    out << "\t\tunsigned short int dw2;\r\n";
-    out << "\t\tunsigned int dw4;\r\n";
-    out << "\t\twendrel_int64_t dw8;\r\n";
-    out << "\t\tchar buff[" << P << "_MAX_TLV_BUFF_LEN+1];\r\n";
-    out << "\t}value;\r\n";
-    out << "}" << project.name << "_tlv_t;\r\n";
-    out << "\r\n";
+    const std::string name = project.name.str();
+    out.Line(0, "typedef struct " + name + "_tlv_t{");
+    out.Line(1, project.tag_datatype.str() + " tag;");
+    out.Line(1, project.length_datatype.str() + " length;");
+    out.Line(1, "union{");
+    out.Line(2, "unsigned char dw1;");
+    out.Line(2, "unsigned short int dw2;");
+    out.Line(2, "unsigned int dw4;");
+    out.Line(2, "wendrel_int64_t dw8;");
+    out.Line(2, "char buff[" + P + "_MAX_TLV_BUFF_LEN+1];");
+    out.Line(1, "}value;");
+    out.Line(0, "}" + name + "_tlv_t;");
+    out.Line();
 }
 
 // A member of the header or of a packet structure. Only packet structures
@@ -83,20 +84,41 @@ void WriteMember(TextBuffer& out, const ProjectRecord& project, const std::strin
 void WriteHeaderPrologue(TextBuffer& out, const ProjectRecord& project)
 {
     std::string P = UpperName(project.name);
-    out << "#ifndef " << P << "_API_H\r\n" << "#define " << P << "_API_H\r\n" << "\r\n";
+    out.Line(0, "#ifndef " + P + "_API_H");
+    out.Line(0, "#define " + P + "_API_H");
+    out.Line();
     // The system's headers come first: a Unix target's empty words then stand
     // only where the system has not defined them, also when built for Windows.
-    out << "#ifdef _WIN32\r\n" << "#include <winsock2.h>\r\n" << "#endif\r\n" << "\r\n";
+    out.Line(0, "#ifdef _WIN32");
+    out.Line(0, "#include <winsock2.h>");
+    out.Line(0, "#endif");
+    out.Line();
     if (project.target_platform != PLATFORM_WINDOWS)
-        out << "#ifndef WINAPI\r\n" << "#define WINAPI \r\n" << "#endif\r\n" << "#ifndef _declspec\r\n"
-            << "#define _declspec(dllexport) \r\n" << "#endif\r\n";
+    {
+        out.Line(0, "#ifndef WINAPI");
+        out.Line(0, "#define WINAPI ");
+        out.Line(0, "#endif");
+        out.Line(0, "#ifndef _declspec");
+        out.Line(0, "#define _declspec(dllexport) ");
+        out.Line(0, "#endif");
+    }
     else  // compilers other than the one that knows _declspec spell it __declspec
-        out << "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)\r\n"
-            << "#define _declspec(x) __declspec(x)\r\n" << "#endif\r\n";
-    out << "\r\n";
-    out << "#include <assert.h>\r\n" << "#include <errno.h>\r\n" << "\r\n";
-    out << "#include \"wendrel_type.h\"\r\n" << "\r\n";
-    out << "#ifdef __cplusplus\r\n" << "extern \"C\"{\r\n" << "#endif\r\n" << "\r\n" << "\r\n";
+    {
+        out.Line(0, "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)");
+        out.Line(0, "#define _declspec(x) __declspec(x)");
+        out.Line(0, "#endif");
+    }
+    out.Line();
+    out.Line(0, "#include <assert.h>");
+    out.Line(0, "#include <errno.h>");
+    out.Line();
+    out.Line(0, "#include \"wendrel_type.h\"");
+    out.Line();
+    out.Line(0, "#ifdef __cplusplus");
+    out.Line(0, "extern \"C\"{");
+    out.Line(0, "#endif");
+    out.Line();
+    out.Line();
 }
 
 void WriteHeaderDefines(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
@@ -183,16 +205,17 @@ void WriteHeaderTypedefs(TextBuffer& out, const ProjectRecord& project)
     }
 
     // Any transport but TCP is UDP, as in the send functions that use these members.
-    out << "typedef struct " << name << "_trans{\r\n";
-    out << "\t" << "wendrel_socket_t socket;\r\n";
+    out.Line(0, "typedef struct " + name.str() + "_trans{");
+    out.Line(1, "wendrel_socket_t socket;");
     if (project.protocol_based != PROTOCOL_TCP)
     {
-        out << "\tchar dest_ip[256];//destination ip\r\n";
-        out << "\twendrel_port_t dest_port;//destination port\r\n";
-        out << "\tchar src_ip[256];//source ip\r\n";
-        out << "\twendrel_port_t src_port;//source port\r\n";
+        out.Line(1, "char dest_ip[256];//destination ip");
+        out.Line(1, "wendrel_port_t dest_port;//destination port");
+        out.Line(1, "char src_ip[256];//source ip");
+        out.Line(1, "wendrel_port_t src_port;//source port");
     }
-    out << "}" << name << "_trans;\r\n" << "\r\n";
+    out.Line(0, "}" + name.str() + "_trans;");
+    out.Line();
 
     out << "typedef struct " << name << "_upacket{\r\n";
     auto typeField = std::find_if(project.head.begin(), project.head.end(),
@@ -237,6 +260,12 @@ void WriteApiPrototypes(TextBuffer& out, const ProjectRecord& project)
 
 void WriteHeaderEpilogue(TextBuffer& out)
 {
-    out << "\r\n" << "#ifdef __cplusplus\r\n" << "}\r\n" << "#endif\r\n" << "\r\n" << "#endif\r\n"
-                   << "\r\n\r\n";
+    out.Line();
+    out.Line(0, "#ifdef __cplusplus");
+    out.Line(0, "}");
+    out.Line(0, "#endif");
+    out.Line();
+    out.Line(0, "#endif");  // the include guard
+    out.Line();
+    out.Line();
 }
