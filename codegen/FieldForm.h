@@ -22,7 +22,6 @@ public:
     FieldForm(const ProjectRecord& project, const PacketRecord* packet, std::string access);
 
     bool IsHeader() const { return m_pPacket == nullptr; }
-    const std::string& Access() const { return m_access; }
     // The member path of the field of that name ("pk->head.seq").
     std::string Member(std::string_view name) const { return m_access + std::string(name); }
     std::string Stem(const FieldRecord& field) const;

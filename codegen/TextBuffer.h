@@ -47,8 +47,6 @@ public:
     const char* Text() const { return m_pData.get(); }
     std::string_view View() const { return {m_pData.get(), m_nLength}; }
     std::size_t Length() const { return m_nLength; }
-    // Bytes of text that fit; one more byte holds the terminator.
-    std::size_t Capacity() const { return m_nCapacity; }
     bool Overflowed() const { return m_bOverflow; }
 
 private:
