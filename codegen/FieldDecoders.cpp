@@ -225,6 +225,11 @@ bool SearchesTerminator(const FieldRecord& field)
 
 bool UsesLoopIndex(const FieldRecord& field) { return ClassifyField(field) == KIND_STRING_ARRAY; }
 
+bool UsesStringOffset(const FieldRecord& field)
+{
+    return UsesLoopIndex(field) && IsVariableField(field) && field.variant == VARIANT_BINARY_ZERO;
+}
+
 long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t first, int remainder, std::size_t& next)
 {
     const FieldRecord& field = fields[first];
@@ -285,13 +290,14 @@ void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const TlvSi
         return;
     }
     WriteRoomCheck(out, form, 2, std::to_string(tagSize));
-    out << "\t\tmemcpy(&tag, " << Bytes(form, !form.IsHeader()) << ", " << tagSize << ");\r\n" << "\t\ttag = ";
+    out << "\t\tmemcpy(&tag, " << Bytes(form, !form.IsHeader()) << ", " << tagSize << ");\r\n";
+    // A one-byte tag is in host order as it stands.
     switch (tagSize)
     {
-    case 8: out << "ntohll(tag);\r\n"; break;
-    case 4: out << "ntohl(tag);\r\n"; break;
-    case 2: out << "ntohs(tag);\r\n"; break;
-    default: out << "tag;\r\n"; break;
+    case 8: out << "\t\ttag = ntohll(tag);\r\n"; break;
+    case 4: out << "\t\ttag = ntohl(tag);\r\n"; break;
+    case 2: out << "\t\ttag = ntohs(tag);\r\n"; break;
+    default: break;
     }
     out << "\t\tcur_bits += " << tagSize << "*8;\r\n" << "\r\n" << "\t\tswitch(tag){\r\n";
     for (std::size_t i = first; i < fields.size(); ++i)

@@ -31,6 +31,9 @@ void WriteBitRunDecoder(TextBuffer& out, const FieldForm& form, const std::vecto
 // of a string array.
 bool SearchesTerminator(const FieldRecord& field);
 bool UsesLoopIndex(const FieldRecord& field);
+// Whether its decoder keeps the running offset `len` of elements stored end
+// to end: a string array whose elements end in 0.
+bool UsesStringOffset(const FieldRecord& field);
 // The bytes of the element at first (a field, or a whole run of bit fields)
 // when every message has the same number there and it starts on a byte
 // boundary (remainder 0 for a run); -1 otherwise. next is set past it.

@@ -72,20 +72,21 @@ std::size_t WriteGroupRoomCheck(TextBuffer& out, const std::vector<FieldRecord>&
 
 void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet)
 {
-    bool loop = false, search = false, reads = false, writes = HasTlvSection(project, packet);
+    bool loop = false, offset = false, search = false, reads = false, writes = HasTlvSection(project, packet);
     for (const FieldRecord* field : DecodedFields(project, packet))
     {
         loop = loop || UsesLoopIndex(*field);
+        offset = offset || UsesStringOffset(*field);
         search = search || SearchesTerminator(*field);
         reads = reads || ReadsBytes(*field);
         writes = writes || ReadsBytes(*field) || field->unit == UNIT_BIT;
     }
     reads = reads || HasTlvSection(project, packet);
-    if (loop)
+    if (offset)
         out << "\tint len = 0;\r\n";
-    long long offset = ReceivedBodyOffset(project);
-    if (offset > 0)
-        out << "\tint cur_bits = " << offset << "*8;\t//the body follows the header's last bytes\r\n";
+    long long bodyOffset = ReceivedBodyOffset(project);
+    if (bodyOffset > 0)
+        out << "\tint cur_bits = " << bodyOffset << "*8;\t//the body follows the header's last bytes\r\n";
     else
         out << "\tint cur_bits = 0;\r\n";
     if (loop)

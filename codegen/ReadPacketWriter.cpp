@@ -365,7 +365,8 @@ private:
         {
             std::string hl = Member(*headerLength);
             WriteFailWhen(AboveMaximum(hl, "(wendrel_uint64_t)buf_len"));
-            out << "\twhile(cur_bits < 8*" << hl << "){\r\n";
+            // Checked against buf_len above, so it fits the int cursor's sign.
+            out << "\twhile(cur_bits < 8*(int)" << hl << "){\r\n";
         }
         else if (totalLength && bodyLength)
         {
@@ -373,7 +374,7 @@ private:
             std::string bl = Member(*bodyLength);
             WriteFailWhen(AboveMaximum(tl, "(wendrel_uint64_t)buf_len") + " || " +
                           AboveMaximum(bl, "(wendrel_uint64_t)" + tl));
-            out << "\twhile(cur_bits < 8*(" << tl << "-" << bl << ")){\r\n";
+            out << "\twhile(cur_bits < 8*(int)(" << tl << "-" << bl << ")){\r\n";
         }
         else
         {
