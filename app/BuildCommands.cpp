@@ -94,7 +94,7 @@ void BuildCommands::OnBuildGenerateMakefile()
         return;
     m_output.SetText(kStartMakefile);
     g_MakefileBuffer.Clear();
-    WriteMakefileText(*project);
+    WriteMakefileText(g_MakefileBuffer, *project);
     if (g_MakefileBuffer.Overflowed())
     {
         m_output.AppendText(GenerationResultText(GENERATION_BUFFER_FULL));

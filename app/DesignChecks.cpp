@@ -307,10 +307,6 @@ std::uint64_t IntegerTypeMax(std::string_view datatype)
 }
 
 bool IsStringField(const FieldRecord& field) { return IsStringType(field.datatype); }
-bool IsVariableField(const FieldRecord& field)
-{
-    return IsStringField(field) && field.attribute == ATTRIBUTE_VARIANT_LENGTH;
-}
 bool IsTlvField(const FieldRecord& field) { return field.unit == UNIT_TLV; }
 bool IsBitField(const FieldRecord& field) { return field.unit == UNIT_BIT; }
 // A value a generated length or count can be read from.
@@ -391,8 +387,8 @@ std::string TagKey(std::string_view tag)
 class DesignChecker
 {
 public:
-    DesignChecker(ProjectRecord& project, OutputSink& output)
-        : m_project(project), m_output(output), m_header{project.head, nullptr}
+    DesignChecker(ProjectRecord& project, OutputSink& output, SizeAnalysis& sizes)
+        : m_project(project), m_output(output), m_sizes(sizes), m_header{project.head, nullptr}
     {
     }
 
@@ -628,15 +624,8 @@ private:
 
     void ComputeShape()
     {
-        auto fixed = [](const std::vector<FieldRecord>& fields) {
-            return std::none_of(fields.begin(), fields.end(), [](const FieldRecord& field) {
-                return IsTlvField(field) || IsVariableField(field);
-            });
-        };
-        m_project.header_fixed = fixed(m_project.head);
-        // A project without packets counts as one fixed packet.
-        m_project.single_fixed_packet =
-            m_project.packets.size() > 1 ? 0 : m_project.packets.empty() || fixed(m_project.packets[0].fields);
+        m_project.header_fixed = HasFixedLayout(m_project.head);
+        m_project.single_fixed_packet = HasSingleFixedPacket(m_project);
     }
 
     // Without a length field a receiver knows the body's length only from the
@@ -884,13 +873,15 @@ private:
     // generated code can count its largest message, terminators included.
     bool CheckMessageSize()
     {
-        if (AnalyseSizes(m_project).too_large)
+        m_sizes = AnalyseSizes(m_project);
+        if (m_sizes.too_large)
             return Fail(kMessageTooLarge);
         return true;
     }
 
     ProjectRecord& m_project;
     OutputSink& m_output;
+    SizeAnalysis& m_sizes;
     FieldList m_header;
 };
 
@@ -912,8 +903,15 @@ void ClearAnalysisValues(ProjectRecord& project)
 
 } // namespace
 
-bool RunDesignChecks(ProjectRecord& project, OutputSink& output)
+bool RunDesignChecks(ProjectRecord& project, OutputSink& output, SizeAnalysis& sizes)
 {
     ClearAnalysisValues(project);
-    return DesignChecker(project, output).Run();
+    sizes = SizeAnalysis();
+    return DesignChecker(project, output, sizes).Run();
+}
+
+bool RunDesignChecks(ProjectRecord& project, OutputSink& output)
+{
+    SizeAnalysis sizes;
+    return RunDesignChecks(project, output, sizes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProtocolRecords.h"
+#include "SizeAnalysis.h"
 
 class OutputSink;
 
@@ -17,4 +18,8 @@ class OutputSink;
 // types their fields cannot carry, a message too large for the generated
 // code's size analysis). Each runs after the rule whose ground it covers, the
 // rest after the last rule, so a design that breaks a rule reports that rule.
+// A design that passes gives its size analysis in `sizes`, the one analysis
+// the generators are handed; the form without it is for callers that only
+// check.
+bool RunDesignChecks(ProjectRecord& project, OutputSink& output, SizeAnalysis& sizes);
 bool RunDesignChecks(ProjectRecord& project, OutputSink& output);

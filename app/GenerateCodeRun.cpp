@@ -25,15 +25,15 @@ void ResetAnalysisValues(ProjectRecord& project)
 }
 
 // Fills the three buffers; the first failure, or GENERATION_OK.
-GenerationResult GenerateTexts(ProjectRecord& project)
+GenerationResult GenerateTexts(const ProjectRecord& project, const SizeAnalysis& sizes)
 {
     g_HeaderBuffer.Clear();
-    GenerationResult header = GenerateApiHeader(project);
+    GenerationResult header = GenerateApiHeader(project, sizes);
     if (header != GENERATION_OK)
         return header;
     g_SourceBuffer.Clear();
     g_DemoBuffer.Clear();
-    return GenerateApiSource(project);
+    return GenerateApiSource(project, sizes);
 }
 
 // The generated text a tab's file name stands for; nullptr for other files.
@@ -71,9 +71,10 @@ void RunGenerateCode(CommandHost& host, OutputPane& output, EditorTabs& tabs)
     ResetAnalysisValues(*project);
     host.SaveCurrentProject();
     output.SetText("Start Generating...\r\n");
-    if (!RunDesignChecks(*project, output))
+    SizeAnalysis sizes;
+    if (!RunDesignChecks(*project, output, sizes))
         return;
-    GenerationResult generated = GenerateTexts(*project);
+    GenerationResult generated = GenerateTexts(*project, sizes);
     if (generated != GENERATION_OK)
     {
         output.AppendText(GenerationResultText(generated));

@@ -23,32 +23,34 @@ const char* GenerationResultText(GenerationResult result)
     return "";
 }
 
-GenerationResult GenerateApiHeader(ProjectRecord& project)
+GenerationResult GenerateApiHeader(const ProjectRecord& project, const SizeAnalysis& sizes)
 {
-    WriteHeaderPrologue(project);
-    SizeAnalysis sizes = WriteHeaderDefines(project);
-    WriteTlvTagEnum(project);
-    WriteHeaderTypedefs(project);
-    WriteApiPrototypes(project);
-    WriteHeaderEpilogue();
-    if (g_HeaderBuffer.Overflowed())
+    TextBuffer& header = g_HeaderBuffer;
+    WriteHeaderPrologue(header, project);
+    WriteHeaderDefines(header, project, sizes);
+    WriteTlvTagEnum(header, project);
+    WriteHeaderTypedefs(header, project);
+    WriteApiPrototypes(header, project);
+    WriteHeaderEpilogue(header);
+    if (header.Overflowed())
         return GENERATION_BUFFER_FULL;
     return sizes.too_large ? GENERATION_TOO_LARGE : GENERATION_OK;
 }
 
-GenerationResult GenerateApiSource(const ProjectRecord& project)
+GenerationResult GenerateApiSource(const ProjectRecord& project, const SizeAnalysis& sizes)
 {
-    WriteSourceIncludes(project);
-    WriteStaticPrototypes(project);
-    WriteSendFunctions(project);
-    WriteReadPacketFunction(project);
-    WriteParseFunctions(project);
-    WriteReadPacketDispatcher(project);
-    g_SourceBuffer << "\r\n";
-    WritePrintHeadFunction(project);
-    WritePrintPacketFunctions(project);
-    WriteDemoProgram(project);
-    if (g_SourceBuffer.Overflowed() || g_DemoBuffer.Overflowed())
+    TextBuffer& source = g_SourceBuffer;
+    WriteSourceIncludes(source, project);
+    WriteStaticPrototypes(source, project);
+    WriteSendFunctions(source, project, sizes);
+    WriteReadPacketFunction(source, project, sizes);
+    WriteParseFunctions(source, project, sizes);
+    WriteReadPacketDispatcher(source, project);
+    source.Line();
+    WritePrintHeadFunction(source, project);
+    WritePrintPacketFunctions(source, project);
+    WriteDemoProgram(g_DemoBuffer, project);
+    if (source.Overflowed() || g_DemoBuffer.Overflowed())
         return GENERATION_BUFFER_FULL;
     return GENERATION_OK;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "ProtocolRecords.h"
+#include "SizeAnalysis.h"
 #include "TextBuffer.h"
 
 #include <cstddef>
 
 // The generator frame: the four process-wide text buffers and the two drivers
-// of a generation run. The run empties the buffers it fills, calls
-// GenerateApiHeader and then GenerateApiSource (the source writers read the
-// sizes the header computes), and hands each text to the tab of its file.
+// of a generation run. The run empties the buffers it fills, runs the design
+// checks, which set the analysis values and give the size analysis, calls
+// GenerateApiHeader and then GenerateApiSource with that one analysis, and
+// hands each text to the tab of its file.
 
 constexpr std::size_t kHeaderBufferSize = 2097152;    // {project}_api.h
 constexpr std::size_t kSourceBufferSize = 5242880;    // {project}_api.c
@@ -30,9 +32,9 @@ enum GenerationResult {
 // The line for the output pane that explains a failed result ("" for success).
 const char* GenerationResultText(GenerationResult result);
 
-// Appends the whole header to g_HeaderBuffer and stores the sizes it computes
-// (tag_size, length_size, header_size, packet_max_size) in the project.
-GenerationResult GenerateApiHeader(ProjectRecord& project);
+// Appends the whole header to g_HeaderBuffer; a design whose sizes are too
+// large gives GENERATION_TOO_LARGE.
+GenerationResult GenerateApiHeader(const ProjectRecord& project, const SizeAnalysis& sizes);
 // Appends the source to g_SourceBuffer and the demonstration program to
 // g_DemoBuffer.
-GenerationResult GenerateApiSource(const ProjectRecord& project);
+GenerationResult GenerateApiSource(const ProjectRecord& project, const SizeAnalysis& sizes);

@@ -10,12 +10,9 @@
 
 namespace {
 
-int ClampToInt(long long value) { return static_cast<int>(std::min<long long>(value, INT_MAX)); }
-
 // The length and count macros of one field, by its data type whatever its unit.
-void WriteFieldDefines(const std::string& stem, const FieldRecord& field)
+void WriteFieldDefines(TextBuffer& out, const std::string& stem, const FieldRecord& field)
 {
-    TextBuffer& out = g_HeaderBuffer;
     if (field.datatype == kCharArrayType)
     {
         out << "#define " << stem << "_MAX_LEN" << " " << FieldSize(field) << "\r\n";
@@ -46,30 +43,29 @@ bool ProjectHasTlvField(const ProjectRecord& project)
                        [](const PacketRecord& packet) { return HasTlvField(packet.fields); });
 }
 
-void WriteTlvValueType(const ProjectRecord& project, const std::string& P)
+void WriteTlvValueType(TextBuffer& out, const ProjectRecord& project, const std::string& P)
 {
-    TextBuffer& out = g_HeaderBuffer;
-    out << "typedef struct " << project.name << "_tlv_t{\r\n";
-    out << "\t" << project.tag_datatype << " tag;\r\n";
-    out << "\t" << project.length_datatype << " length;\r\n";
-    out << "\tunion{\r\n";
-    out << "\t\tunsigned char dw1;\r\n";
-    out << "\t\tunsigned short int dw2;\r\n";
-    out << "\t\tunsigned int dw4;\r\n";
-    out << "\t\twendrel_int64_t dw8;\r\n";
-    out << "\t\tchar buff[" << P << "_MAX_TLV_BUFF_LEN+1];\r\n";
-    out << "\t}value;\r\n";
-    out << "}" << project.name << "_tlv_t;\r\n";
-    out << "\r\n";
+    const std::string name = project.name.str();
+    out.Line(0, "typedef struct " + name + "_tlv_t{");
+    out.Line(1, project.tag_datatype.str() + " tag;");
+    out.Line(1, project.length_datatype.str() + " length;");
+    out.Line(1, "union{");
+    out.Line(2, "unsigned char dw1;");
+    out.Line(2, "unsigned short int dw2;");
+    out.Line(2, "unsigned int dw4;");
+    out.Line(2, "wendrel_int64_t dw8;");
+    out.Line(2, "char buff[" + P + "_MAX_TLV_BUFF_LEN+1];");
+    out.Line(1, "}value;");
+    out.Line(0, "}" + name + "_tlv_t;");
+    out.Line();
 }
 
 // A member of the header or of a packet structure. Only packet structures
 // write the two 64-bit names as the support library's types; elsewhere the
 // stored names stand, which wendrel_type.h makes usable.
-void WriteMember(const ProjectRecord& project, const std::string& stem, const FieldRecord& field,
+void WriteMember(TextBuffer& out, const ProjectRecord& project, const std::string& stem, const FieldRecord& field,
                  bool packetForm)
 {
-    TextBuffer& out = g_HeaderBuffer;
     out << "\t";
     if (field.unit == UNIT_TLV)
         out << project.name << "_tlv_t " << field.name << ";\r\n";
@@ -85,61 +81,73 @@ void WriteMember(const ProjectRecord& project, const std::string& stem, const Fi
 
 }  // namespace
 
-void WriteHeaderPrologue(const ProjectRecord& project)
+void WriteHeaderPrologue(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     std::string P = UpperName(project.name);
-    out << "#ifndef " << P << "_API_H\r\n" << "#define " << P << "_API_H\r\n" << "\r\n";
+    out.Line(0, "#ifndef " + P + "_API_H");
+    out.Line(0, "#define " + P + "_API_H");
+    out.Line();
     // The system's headers come first: a Unix target's empty words then stand
     // only where the system has not defined them, also when built for Windows.
-    out << "#ifdef _WIN32\r\n" << "#include <winsock2.h>\r\n" << "#endif\r\n" << "\r\n";
+    out.Line(0, "#ifdef _WIN32");
+    out.Line(0, "#include <winsock2.h>");
+    out.Line(0, "#endif");
+    out.Line();
     if (project.target_platform != PLATFORM_WINDOWS)
-        out << "#ifndef WINAPI\r\n" << "#define WINAPI \r\n" << "#endif\r\n" << "#ifndef _declspec\r\n"
-            << "#define _declspec(dllexport) \r\n" << "#endif\r\n";
+    {
+        out.Line(0, "#ifndef WINAPI");
+        out.Line(0, "#define WINAPI ");
+        out.Line(0, "#endif");
+        out.Line(0, "#ifndef _declspec");
+        out.Line(0, "#define _declspec(dllexport) ");
+        out.Line(0, "#endif");
+    }
     else  // compilers other than the one that knows _declspec spell it __declspec
-        out << "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)\r\n"
-            << "#define _declspec(x) __declspec(x)\r\n" << "#endif\r\n";
-    out << "\r\n";
-    out << "#include <assert.h>\r\n" << "#include <errno.h>\r\n" << "\r\n";
-    out << "#include \"wendrel_type.h\"\r\n" << "\r\n";
-    out << "#ifdef __cplusplus\r\n" << "extern \"C\"{\r\n" << "#endif\r\n" << "\r\n" << "\r\n";
+    {
+        out.Line(0, "#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_declspec)");
+        out.Line(0, "#define _declspec(x) __declspec(x)");
+        out.Line(0, "#endif");
+    }
+    out.Line();
+    out.Line(0, "#include <assert.h>");
+    out.Line(0, "#include <errno.h>");
+    out.Line();
+    out.Line(0, "#include \"wendrel_type.h\"");
+    out.Line();
+    out.Line(0, "#ifdef __cplusplus");
+    out.Line(0, "extern \"C\"{");
+    out.Line(0, "#endif");
+    out.Line();
+    out.Line();
 }
 
-SizeAnalysis WriteHeaderDefines(ProjectRecord& project)
+void WriteHeaderDefines(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
-    TextBuffer& out = g_HeaderBuffer;
-    SizeAnalysis sizes = AnalyseSizes(project);
     std::string P = UpperName(project.name);
 
     if (project.tlv_support)
     {
-        project.tag_size = sizes.tlv.tag_size;
-        project.length_size = sizes.tlv.length_size;
         out << "#define " << P << "_MAX_TLV_BUFF_LEN" << " " << sizes.tlv.buffer_length << "\r\n";
     }
+    const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
-        WriteFieldDefines(HeadMacroStem(project, field), field);
+        WriteFieldDefines(out, headStem + UpperName(field.name), field);
     out << "\r\n";
-    if (project.header_fixed)
-        project.header_size = ClampToInt(sizes.header_capacity);
 
     for (const PacketRecord& packet : project.packets)
     {
+        const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
-            WriteFieldDefines(PacketMacroStem(project, packet, field), field);
+            WriteFieldDefines(out, packetStem + UpperName(field.name), field);
         out << "\r\n";
     }
-    if (project.single_fixed_packet)
-        project.packet_max_size = ClampToInt(sizes.max_body_capacity);
 
     out << "\r\n";
     out << "#define " << P << "_MAX_PK_SIZE " << sizes.max_message_capacity << "\r\n" << "\r\n";
-    return sizes;
 }
 
-void WriteTlvTagEnum(const ProjectRecord& project)
+void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     if (project.has_packet_type && HasNamedPacketType(project))
     {
         out << "enum{\r\n";
@@ -151,30 +159,34 @@ void WriteTlvTagEnum(const ProjectRecord& project)
     if (project.tlv_support && ProjectHasTlvField(project))
     {
         out << "//TLV type tag\r\n" << "enum{\r\n";
+        const std::string headStem = MacroStemPrefix(project, nullptr);
         for (const FieldRecord& field : project.head)
             if (field.unit == UNIT_TLV)
-                out << "\t" << HeadMacroStem(project, field) << "_TAG" << " = " << field.tag << "," << "\r\n";
+                out << "\t" << headStem << UpperName(field.name) << "_TAG" << " = " << field.tag << "," << "\r\n";
         for (const PacketRecord& packet : project.packets)
+        {
+            const std::string packetStem = MacroStemPrefix(project, &packet);
             for (const FieldRecord& field : packet.fields)
                 if (field.unit == UNIT_TLV)
-                    out << "\t" << PacketMacroStem(project, packet, field) << "_TAG" << " = " << field.tag
+                    out << "\t" << packetStem << UpperName(field.name) << "_TAG" << " = " << field.tag
                         << "," << "\r\n";
+        }
         out << "};" << "\r\n\r\n";
     }
 }
 
-void WriteHeaderTypedefs(const ProjectRecord& project)
+void WriteHeaderTypedefs(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     std::string P = UpperName(project.name);
     const auto& name = project.name;
 
     if (project.tlv_support)
-        WriteTlvValueType(project, P);
+        WriteTlvValueType(out, project, P);
 
     out << "typedef struct " << name << "_head{\r\n";
+    const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
-        WriteMember(project, HeadMacroStem(project, field), field, false);
+        WriteMember(out, project, headStem + UpperName(field.name), field, false);
     out << "}" << name << "_head;\r\n" << "\r\n";
 
     out << "typedef struct " << name << "_packet{\r\n";
@@ -186,22 +198,24 @@ void WriteHeaderTypedefs(const ProjectRecord& project)
     {
         out << "typedef struct " << name << "_" << packet.name << "{\r\n";
         out << "\t" << name << "_head " << "head;\r\n";
+        const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
-            WriteMember(project, PacketMacroStem(project, packet, field), field, true);
+            WriteMember(out, project, packetStem + UpperName(field.name), field, true);
         out << "}" << name << "_" << packet.name << ";\r\n" << "\r\n";
     }
 
     // Any transport but TCP is UDP, as in the send functions that use these members.
-    out << "typedef struct " << name << "_trans{\r\n";
-    out << "\t" << "wendrel_socket_t socket;\r\n";
+    out.Line(0, "typedef struct " + name.str() + "_trans{");
+    out.Line(1, "wendrel_socket_t socket;");
     if (project.protocol_based != PROTOCOL_TCP)
     {
-        out << "\tchar dest_ip[256];//destination ip\r\n";
-        out << "\twendrel_port_t dest_port;//destination port\r\n";
-        out << "\tchar src_ip[256];//source ip\r\n";
-        out << "\twendrel_port_t src_port;//source port\r\n";
+        out.Line(1, "char dest_ip[256];//destination ip");
+        out.Line(1, "wendrel_port_t dest_port;//destination port");
+        out.Line(1, "char src_ip[256];//source ip");
+        out.Line(1, "wendrel_port_t src_port;//source port");
     }
-    out << "}" << name << "_trans;\r\n" << "\r\n";
+    out.Line(0, "}" + name.str() + "_trans;");
+    out.Line();
 
     out << "typedef struct " << name << "_upacket{\r\n";
     auto typeField = std::find_if(project.head.begin(), project.head.end(),
@@ -215,9 +229,8 @@ void WriteHeaderTypedefs(const ProjectRecord& project)
     out << "}" << name << "_upacket;\r\n" << "\r\n\r\n";
 }
 
-void WriteApiPrototypes(const ProjectRecord& project)
+void WriteApiPrototypes(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_HeaderBuffer;
     const auto& name = project.name;
     std::string P = UpperName(project.name);
     out << "//timeout:waitting seconds when sending or reading message\r\n";
@@ -245,8 +258,14 @@ void WriteApiPrototypes(const ProjectRecord& project)
     out << "\r\n";
 }
 
-void WriteHeaderEpilogue()
+void WriteHeaderEpilogue(TextBuffer& out)
 {
-    g_HeaderBuffer << "\r\n" << "#ifdef __cplusplus\r\n" << "}\r\n" << "#endif\r\n" << "\r\n" << "#endif\r\n"
-                   << "\r\n\r\n";
+    out.Line();
+    out.Line(0, "#ifdef __cplusplus");
+    out.Line(0, "}");
+    out.Line(0, "#endif");
+    out.Line();
+    out.Line(0, "#endif");  // the include guard
+    out.Line();
+    out.Line();
 }

@@ -14,9 +14,8 @@ namespace {
 bool IsWindows(const ProjectRecord& project) { return project.target_platform == PLATFORM_WINDOWS; }
 bool IsTcp(const ProjectRecord& project) { return project.protocol_based == PROTOCOL_TCP; }
 
-void WriteIncludes(const ProjectRecord& project)
+void WriteIncludes(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_DemoBuffer;
     out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "#include <string.h>\r\n";
     out << (IsWindows(project) ? "#include <process.h>\r\n" : "#include <pthread.h>\r\n");
     // The system's socket names (accept, sockaddr_in, close) come from the
@@ -31,9 +30,8 @@ void WriteIncludes(const ProjectRecord& project)
 }
 
 // Releases the string arrays that a received packet owns.
-void WriteReceivedRelease(const ProjectRecord& project, const PacketRecord& packet, int depth)
+void WriteReceivedRelease(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet, int depth)
 {
-    TextBuffer& out = g_DemoBuffer;
     for (const FieldRecord& field : project.head)
         if (IsAllocatedStringArray(field))
             out << Tabs(depth) << "free(upk." << packet.name << ".head." << field.name << ");\r\n";
@@ -42,9 +40,8 @@ void WriteReceivedRelease(const ProjectRecord& project, const PacketRecord& pack
             out << Tabs(depth) << "free(upk." << packet.name << "." << field.name << ");\r\n";
 }
 
-void WriteServerThread(const ProjectRecord& project)
+void WriteServerThread(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_DemoBuffer;
     const auto& name = project.name;
     out << (IsWindows(project) ? "unsigned int __stdcall server_thread_func( void * param )\r\n"
                                : "void* server_thread_func( void * param )\r\n");
@@ -101,7 +98,7 @@ void WriteServerThread(const ProjectRecord& project)
                 << "\t\t\t" << name << "_print_head(&upk." << packet.name << ".head);\r\n"
                 << "\t\t\t" << name << "_print_" << packet.name << "(&upk." << packet.name << ");\r\n"
                 << "\t\t\tprintf(\"---------------------------------------------->\\n\");\r\n";
-            WriteReceivedRelease(project, packet, 3);
+            WriteReceivedRelease(out, project, packet, 3);
             out << "\t\t\tbreak;\r\n";
         }
         out << "\t\tdefault:\r\n" << "\t\t\tbreak;\r\n" << "\t\t}\r\n";
@@ -113,14 +110,13 @@ void WriteServerThread(const ProjectRecord& project)
                 << "\t\t" << name << "_print_" << packet.name << "(&upk." << packet.name << ");\r\n";
         // Without a packet type every message is decoded as the first packet.
         if (!project.packets.empty())
-            WriteReceivedRelease(project, project.packets.front(), 2);
+            WriteReceivedRelease(out, project, project.packets.front(), 2);
     }
     out << "\r\n" << "\t}\r\n" << "\r\n" << "\treturn 0;\r\n" << "\r\n" << "}\r\n";
 }
 
-void WriteMainStart(const ProjectRecord& project)
+void WriteMainStart(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_DemoBuffer;
     const auto& name = project.name;
     // i and len serve the sample string arrays only.
     bool index = false, offset = false;
@@ -130,7 +126,7 @@ void WriteMainStart(const ProjectRecord& project)
                 if (field.unit != UNIT_TLV && field.datatype == kCharPointerType)
                 {
                     index = true;
-                    offset = offset || (IsVariableLength(field) && field.variant == VARIANT_BINARY_ZERO);
+                    offset = offset || (IsVariableField(field) && field.variant == VARIANT_BINARY_ZERO);
                 }
     out << "int main(int argc, char ** argv)\r\n" << "{\r\n" << "\tint\t\tresult = 0;\r\n";
     if (index)
@@ -171,9 +167,8 @@ void WriteMainStart(const ProjectRecord& project)
 }
 
 // The sample value of one field, reached through the form's member path.
-void WriteSampleValue(const FieldForm& form, const std::string& owner, const FieldRecord& field)
+void WriteSampleValue(TextBuffer& out, const FieldForm& form, const std::string& owner, const FieldRecord& field)
 {
-    TextBuffer& out = g_DemoBuffer;
     std::string m = form.Member(field.name);
     std::string stem = form.Stem(field);
     int n = FieldSize(field);
@@ -200,7 +195,7 @@ void WriteSampleValue(const FieldForm& form, const std::string& owner, const Fie
     // Room for every element's "a" and terminator, whatever the layout.
     std::string count = owner + field.related_count.str();
     out << "\t\t" << m << " = (char *)malloc(" << count << "*(" << stem << "_MAX_UNIT_LEN+1)+1);\r\n";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
         out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
             << "\t\t\tstrcpy(" << m << "+i*" << stem << "_MAX_UNIT_LEN" << ", \"a\");\r\n";
     else if (field.variant == VARIANT_BINARY_ZERO)
@@ -212,16 +207,15 @@ void WriteSampleValue(const FieldForm& form, const std::string& owner, const Fie
     out << "\t\t}\r\n";
 }
 
-void WriteSampleRelease(const FieldForm& form, const std::vector<FieldRecord>& fields)
+void WriteSampleRelease(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields)
 {
     for (const FieldRecord& field : fields)
         if (field.unit != UNIT_TLV && field.datatype == kCharPointerType)
-            g_DemoBuffer << "\t\tfree(" << form.Member(field.name) << ");\r\n";
+            out << "\t\tfree(" << form.Member(field.name) << ");\r\n";
 }
 
-void WriteSendLoop(const ProjectRecord& project)
+void WriteSendLoop(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_DemoBuffer;
     const auto& name = project.name;
     out << "\r\n" << "\twhile(1){\r\n";
     for (const PacketRecord& packet : project.packets)
@@ -232,14 +226,14 @@ void WriteSendLoop(const ProjectRecord& project)
         FieldForm packetForm(project, &packet, packetOwner);
         out << "\t\tmemset(&" << packet.name << ", 0, " << "sizeof(" << name << "_" << packet.name << "));\r\n";
         for (const FieldRecord& field : project.head)
-            WriteSampleValue(headForm, headOwner, field);
+            WriteSampleValue(out, headForm, headOwner, field);
         for (const FieldRecord& field : packet.fields)
-            WriteSampleValue(packetForm, packetOwner, field);
+            WriteSampleValue(out, packetForm, packetOwner, field);
         out << "\r\n" << "\t\tresult = " << name << "_" << packet.name << "_send(&conn,&" << packet.name
             << ", 30);\r\n";
         // The sample arrays are the demonstration's own: released after each send.
-        WriteSampleRelease(headForm, project.head);
-        WriteSampleRelease(packetForm, packet.fields);
+        WriteSampleRelease(out, headForm, project.head);
+        WriteSampleRelease(out, packetForm, packet.fields);
         out << "\t\tif(result != 0){\r\n" << "\t\t\tprintf(\"smpp_submit_send result is %d\\n\", result);\r\n"
             << "\t\t\treturn result;\r\n" << "\t\t}\r\n";
         out << (IsWindows(project) ? "\t\twendrel_sleep(1000);\r\n\r\n" : "\t\twendrel_sleep(1);\r\n\r\n");
@@ -250,10 +244,10 @@ void WriteSendLoop(const ProjectRecord& project)
 
 }  // namespace
 
-void WriteDemoProgram(const ProjectRecord& project)
+void WriteDemoProgram(TextBuffer& out, const ProjectRecord& project)
 {
-    WriteIncludes(project);
-    WriteServerThread(project);
-    WriteMainStart(project);
-    WriteSendLoop(project);
+    WriteIncludes(out, project);
+    WriteServerThread(out, project);
+    WriteMainStart(out, project);
+    WriteSendLoop(out, project);
 }

@@ -13,9 +13,9 @@ namespace {
 
 // Releases the string arrays of a field list reached through the path, and
 // with reset also clears the pointers the caller keeps.
-void WriteRelease(const std::vector<FieldRecord>& fields, const std::string& path, int depth, bool reset)
+void WriteRelease(TextBuffer& out, const std::vector<FieldRecord>& fields, const std::string& path, int depth,
+                  bool reset)
 {
-    TextBuffer& out = g_SourceBuffer;
     for (const FieldRecord& field : fields)
         if (IsAllocatedStringArray(field))
         {
@@ -54,9 +54,8 @@ bool HasStringArray(const std::vector<FieldRecord>& fields)
 // The header goes into the packet's structure and its body to the parse
 // function; what a failed parse allocated is released before the result
 // returns, so that only a decoded packet owns memory.
-void WriteParseCall(const ProjectRecord& project, const PacketRecord& packet, int depth)
+void WriteParseCall(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet, int depth)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string call = "parse_" + packet.name.str() + "(trans, &pk, &(upk->" + packet.name.str() + "), body_len);\r\n";
     if (!HasStringArray(project.head) && !HasStringArray(packet.fields))
     {
@@ -66,17 +65,16 @@ void WriteParseCall(const ProjectRecord& project, const PacketRecord& packet, in
     std::string owner = "upk->" + packet.name.str() + ".";
     out << Tabs(depth) << "result = " << call;
     out << Tabs(depth) << "if(result != 0){\r\n";
-    WriteRelease(project.head, owner + "head.", depth + 1, true);
-    WriteRelease(packet.fields, owner, depth + 1, true);
+    WriteRelease(out, project.head, owner + "head.", depth + 1, true);
+    WriteRelease(out, packet.fields, owner, depth + 1, true);
     out << Tabs(depth) << "}\r\n";
     out << Tabs(depth) << "return result;\r\n";
 }
 
 }  // namespace
 
-void WriteReadPacketDispatcher(const ProjectRecord& project)
+void WriteReadPacketDispatcher(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_SourceBuffer;
     const auto& name = project.name;
     bool headerArrays = HasStringArray(project.head);
     out << "int WINAPI " << name << "_read_packet(" << name << "_trans *trans, " << name
@@ -87,7 +85,7 @@ void WriteReadPacketDispatcher(const ProjectRecord& project)
     if (headerArrays)
     {
         out << "\tif(result != 0){\r\n";
-        WriteRelease(project.head, "pk.pk_head.", 2, false);
+        WriteRelease(out, project.head, "pk.pk_head.", 2, false);
         out << "\t\treturn result;\r\n" << "\t}\r\n\r\n";
     }
     else
@@ -119,12 +117,12 @@ void WriteReadPacketDispatcher(const ProjectRecord& project)
             out << "\tcase " << PacketTypeConstant(project, packet) << ":\r\n";
             out << "\t\tupk->" << packet.name << ".head = pk.pk_head;\r\n";
             out << "\t\tupk->" << type << " = pk.pk_head." << type << ";\r\n";
-            WriteParseCall(project, packet, 2);
+            WriteParseCall(out, project, packet, 2);
             out << "\t\tbreak;\r\n";
         }
         out << "\tdefault:\r\n";
         // A message no packet takes still leaves the header's arrays.
-        WriteRelease(project.head, "pk.pk_head.", 2, false);
+        WriteRelease(out, project.head, "pk.pk_head.", 2, false);
         out << "\t\tbreak;\r\n" << "\t}\r\n";
     }
     else
@@ -132,10 +130,10 @@ void WriteReadPacketDispatcher(const ProjectRecord& project)
         for (const PacketRecord& packet : project.packets)
         {
             out << "\tupk->" << packet.name << ".head = pk.pk_head;\r\n";
-            WriteParseCall(project, packet, 1);
+            WriteParseCall(out, project, packet, 1);
         }
         if (project.packets.empty())
-            WriteRelease(project.head, "pk.pk_head.", 1, false);
+            WriteRelease(out, project.head, "pk.pk_head.", 1, false);
     }
     out << "\r\n" << "\treturn 0;\r\n" << "}\r\n";
 }

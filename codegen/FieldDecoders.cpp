@@ -25,29 +25,29 @@ std::string CharBytes(const FieldForm& form)
 const char* Source(const FieldForm& form) { return form.IsHeader() ? "buf" : "hpk->pk_body"; }
 
 // Fails when fewer than count bytes are left at the cursor.
-void WriteRoomCheck(const FieldForm& form, int depth, const std::string& count)
+void WriteRoomCheck(TextBuffer& out, const FieldForm& form, int depth, const std::string& count)
 {
     if (form.RoomKnown())
         return;
-    g_SourceBuffer << Tabs(depth) << "if(cur_bits/8+" << count << " > " << Limit(form) << ")\r\n"
+    out << Tabs(depth) << "if(cur_bits/8+" << count << " > " << Limit(form) << ")\r\n"
                    << Tabs(depth + 1) << "return " << form.Failure() << ";\r\n";
 }
 
-void WriteFailWhen(const FieldForm& form, int depth, const std::string& condition)
+void WriteFailWhen(TextBuffer& out, const FieldForm& form, int depth, const std::string& condition)
 {
-    g_SourceBuffer << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return " << form.Failure()
+    out << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return " << form.Failure()
                    << ";\r\n";
 }
 
 // Finds the terminating zero within the next at-most bytes and within the
 // bytes left, into the local text_end, and fails when there is none; the
 // string copy after it stays in bounds and needs no measuring of its own.
-void WriteTerminatorSearch(const FieldForm& form, int depth, const std::string& atMost)
+void WriteTerminatorSearch(TextBuffer& out, const FieldForm& form, int depth, const std::string& atMost)
 {
     std::string left = std::string(Limit(form)) + "-cur_bits/8";
-    g_SourceBuffer << Tabs(depth) << "text_end = (const char *)memchr(" << Bytes(form, false) << ", 0, " << left
+    out << Tabs(depth) << "text_end = (const char *)memchr(" << Bytes(form, false) << ", 0, " << left
                    << " < " << atMost << " ? " << left << " : " << atMost << ");\r\n";
-    WriteFailWhen(form, depth, "text_end == NULL");
+    WriteFailWhen(out, form, depth, "text_end == NULL");
 }
 
 // The length of the string just found, terminator excluded.
@@ -63,13 +63,12 @@ const char* StagingType(int n)
     return n == 8 ? "wendrel_uint64_t" : n == 4 ? "unsigned int" : n == 2 ? "unsigned short int" : "unsigned char";
 }
 
-void WriteIntegerDecoder(const FieldForm& form, const FieldRecord& field)
+void WriteIntegerDecoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     int n = FieldSize(field);
     int memberSize = IntegerTypeSize(field.datatype);
-    WriteRoomCheck(form, 1, std::to_string(n));
+    WriteRoomCheck(out, form, 1, std::to_string(n));
     if (IsWireIntegerSize(n) && n <= memberSize)
     {
         out << "\tmemcpy(&" << member << ", " << Bytes(form, false) << ", " << n << ");\r\n";
@@ -83,30 +82,29 @@ void WriteIntegerDecoder(const FieldForm& form, const FieldRecord& field)
         out << "\t\t" << member << " = " << NetworkToHost(n) << Staging(n) << ");\r\n" << "\t}\r\n";
     }
     else if (IsOddIntegerWidth(n))
-        WriteOddIntegerLoad(1, n, Source(form), member);
+        WriteOddIntegerLoad(out, 1, n, Source(form), member);
     // Any other size was sent as that many zero bytes: they are skipped.
     out << "\tcur_bits += " << n << "*8;\r\n";
 }
 
-void WriteCharArrayDecoder(const FieldForm& form, const FieldRecord& field)
+void WriteCharArrayDecoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string maxLen = form.Stem(field) + "_MAX_LEN";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
     {
-        WriteRoomCheck(form, 1, maxLen);
+        WriteRoomCheck(out, form, 1, maxLen);
         out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << maxLen << ");\r\n";
         // A string of the whole length arrives without its terminator.
         out << "\t" << member << "[" << maxLen << "] = 0;\r\n";
-        WriteFailWhen(form, 1, "strlen(" + member + ") > " + maxLen);
+        WriteFailWhen(out, form, 1, "strlen(" + member + ") > " + maxLen);
         out << "\tcur_bits += " << maxLen << "*8;\r\n";
         return;
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
         // The search bounds the length by the maximum: no check follows it.
-        WriteTerminatorSearch(form, 1, maxLen + "+1");
+        WriteTerminatorSearch(out, form, 1, maxLen + "+1");
         out << "\ttext_len = " << FoundLength(form) << ";\r\n";
         out << "\tmemcpy(" << member << ", " << CharBytes(form) << ", text_len+1);\r\n";
         out << "\tcur_bits += text_len*8+1*8;\r\n";
@@ -115,8 +113,8 @@ void WriteCharArrayDecoder(const FieldForm& form, const FieldRecord& field)
     std::string length = form.Member(field.related_len);
     bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteFailWhen(form, 1, AboveMaximum(length, maxLen));
-    WriteRoomCheck(form, 1, "(int)" + length + (zero ? "+1" : ""));
+        WriteFailWhen(out, form, 1, AboveMaximum(length, maxLen));
+    WriteRoomCheck(out, form, 1, "(int)" + length + (zero ? "+1" : ""));
     out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << length << ");\r\n";
     out << "\t" << member << "[" << length << "] = 0;\r\n";
     out << "\tcur_bits += " << length << "*8;\r\n";
@@ -124,18 +122,17 @@ void WriteCharArrayDecoder(const FieldForm& form, const FieldRecord& field)
         out << "\tcur_bits += 1*8;\r\n";
 }
 
-void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
+void WriteStringArrayDecoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string count = form.Member(field.related_count);
     std::string stem = form.Stem(field);
     std::string unitLen = stem + "_MAX_UNIT_LEN";
-    bool variable = IsVariableLength(field);
+    bool variable = IsVariableField(field);
     bool terminated = variable && field.variant == VARIANT_BINARY_ZERO;
 
     if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
-        WriteFailWhen(form, 1, AboveMaximum(count, stem + "_MAX_COUNT"));
+        WriteFailWhen(out, form, 1, AboveMaximum(count, stem + "_MAX_COUNT"));
     // Variant-0 elements are stored end to end with their terminators.
     out << "\t" << member << " = (char *)malloc(" << count << "*"
         << (terminated ? "(" + unitLen + "+1)" : unitLen) << ");\r\n";
@@ -143,7 +140,7 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
 
     if (!variable)
     {
-        WriteRoomCheck(form, 1, "(int)" + count + "*" + unitLen);
+        WriteRoomCheck(out, form, 1, "(int)" + count + "*" + unitLen);
         out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
         out << "\t\tmemcpy(" << member << "+i*(" << unitLen << ")" << ", " << Bytes(form, true) << ", " << unitLen
             << ");\r\n";
@@ -153,7 +150,7 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     if (terminated)
     {
         out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
-        WriteTerminatorSearch(form, 2, unitLen + "+1");
+        WriteTerminatorSearch(out, form, 2, unitLen + "+1");
         out << "\t\ttext_len = " << FoundLength(form) << ";\r\n";
         out << "\t\tmemcpy(" << member << "+len, " << CharBytes(form) << ", text_len+1);\r\n";
         out << "\t\tlen += text_len +1;\r\n";
@@ -163,8 +160,8 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
     std::string length = form.Member(field.related_len);
     bool zero = field.variant == VARIANT_RELATED_FIELD_AND_ZERO;
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteFailWhen(form, 1, AboveMaximum(length, unitLen));
-    WriteRoomCheck(form, 1, "(int)" + count + "*(int)" + length + (zero ? "+1" : ""));
+        WriteFailWhen(out, form, 1, AboveMaximum(length, unitLen));
+    WriteRoomCheck(out, form, 1, "(int)" + count + "*(int)" + length + (zero ? "+1" : ""));
     out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
     out << "\t\tmemcpy(" << member << "+i*" << length << ", " << Bytes(form, form.IsHeader()) << ", " << length
         << ");\r\n";
@@ -173,18 +170,18 @@ void WriteStringArrayDecoder(const FieldForm& form, const FieldRecord& field)
         out << "\t\tcur_bits += 1*8;\r\n";
 }
 
-void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field)
+void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
+                  const FieldRecord& field)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string stem = form.Stem(field);
     out << "\t\tcase " << stem << "_TAG:\r\n" << "\t\t\t" << member << ".tag = tag;\r\n" << "\r\n";
 
     // A width that is none of 1, 2, 4 and 8 was not sent: nothing to read.
-    int lengthSize = project.length_size;
+    int lengthSize = tlv.length_size;
     if (IsWireIntegerSize(lengthSize))
     {
-        WriteRoomCheck(form, 3, std::to_string(lengthSize));
+        WriteRoomCheck(out, form, 3, std::to_string(lengthSize));
         out << "\t\t\tmemcpy(&" << member << ".length, " << Bytes(form, !form.IsHeader()) << ", " << lengthSize
             << ");\r\n";
         out << "\t\t\t" << member << ".length = " << NetworkToHost(lengthSize) << member << ".length);\r\n";
@@ -194,8 +191,8 @@ void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const Fie
     if (field.datatype == kCharArrayType)
     {
         if (CanExceed(project.length_datatype, FieldSize(field)))
-            WriteFailWhen(form, 3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
-        WriteRoomCheck(form, 3, "(int)" + member + ".length");
+            WriteFailWhen(out, form, 3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
+        WriteRoomCheck(out, form, 3, "(int)" + member + ".length");
         out << "\t\t\tmemcpy(" << member << ".value.buff, " << Bytes(form, true) << ", " << member
             << ".length);\r\n";
         out << "\t\t\t" << member << ".value.buff[" << member << ".length] = 0;\r\n";
@@ -207,7 +204,7 @@ void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const Fie
         if (IsWireIntegerSize(n))
         {
             std::string value = member + ".value." + Staging(n);
-            WriteRoomCheck(form, 3, std::to_string(n));
+            WriteRoomCheck(out, form, 3, std::to_string(n));
             out << "\t\t\tmemcpy(&" << value << ", " << Bytes(form, !form.IsHeader()) << ", " << n << ");\r\n";
             if (n != 1)
                 out << "\t\t\t" << value << " = " << NetworkToHost(n) << value << ");\r\n";
@@ -222,11 +219,16 @@ void WriteTlvCase(const ProjectRecord& project, const FieldForm& form, const Fie
 bool SearchesTerminator(const FieldRecord& field)
 {
     FieldKind kind = ClassifyField(field);
-    return (kind == KIND_CHAR_ARRAY || kind == KIND_STRING_ARRAY) && IsVariableLength(field) &&
+    return (kind == KIND_CHAR_ARRAY || kind == KIND_STRING_ARRAY) && IsVariableField(field) &&
            field.variant == VARIANT_BINARY_ZERO;
 }
 
 bool UsesLoopIndex(const FieldRecord& field) { return ClassifyField(field) == KIND_STRING_ARRAY; }
+
+bool UsesStringOffset(const FieldRecord& field)
+{
+    return UsesLoopIndex(field) && IsVariableField(field) && field.variant == VARIANT_BINARY_ZERO;
+}
 
 long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t first, int remainder, std::size_t& next)
 {
@@ -237,7 +239,7 @@ long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t fir
     case KIND_INTEGER:
         return FieldSize(field);
     case KIND_CHAR_ARRAY:
-        return IsVariableLength(field) ? -1 : FieldSize(field);
+        return IsVariableField(field) ? -1 : FieldSize(field);
     case KIND_BITS:
     {
         next = BitRunEnd(fields, first);
@@ -249,56 +251,58 @@ long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t fir
     }
 }
 
-void WriteByteDecoder(const FieldForm& form, const FieldRecord& field)
+void WriteByteDecoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
     switch (ClassifyField(field))
     {
     case KIND_CHAR_ARRAY:
-        WriteCharArrayDecoder(form, field);
+        WriteCharArrayDecoder(out, form, field);
         return;
     case KIND_STRING_ARRAY:
-        WriteStringArrayDecoder(form, field);
+        WriteStringArrayDecoder(out, form, field);
         return;
     default:
-        WriteIntegerDecoder(form, field);
+        WriteIntegerDecoder(out, form, field);
         return;
     }
 }
 
-void WriteBitRunDecoder(const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
+void WriteBitRunDecoder(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields,
+                        std::size_t first,
                         std::size_t end, int remainder)
 {
     // The bytes the run reaches must have arrived, up to its last whole one:
     // an incomplete last byte is not sent, and counts as 0 when it is not there.
     if (!form.RoomKnown())
-        WriteFailWhen(form, 1, "(cur_bits+" + std::to_string(BitRunBits(fields, first, end)) + ")/8 > " + Limit(form));
-    WriteBitRunLoad(form, fields, first, end, remainder, Source(form), Limit(form), 1);
+        WriteFailWhen(out, form, 1, "(cur_bits+" + std::to_string(BitRunBits(fields, first, end)) + ")/8 > " + Limit(form));
+    WriteBitRunLoad(out, form, fields, first, end, remainder, Source(form), Limit(form), 1);
 }
 
-void WriteTlvLoopBody(const ProjectRecord& project, const FieldForm& form, const std::vector<FieldRecord>& fields,
+void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
+                      const std::vector<FieldRecord>& fields,
                       std::size_t first)
 {
-    TextBuffer& out = g_SourceBuffer;
-    int tagSize = project.tag_size;
+    int tagSize = tlv.tag_size;
     if (!IsWireIntegerSize(tagSize))
     {
         // No tag is sent in this width: no element can be read.
         out << "\t\treturn " << form.Failure() << ";\r\n" << "\t}\r\n" << "\r\n";
         return;
     }
-    WriteRoomCheck(form, 2, std::to_string(tagSize));
-    out << "\t\tmemcpy(&tag, " << Bytes(form, !form.IsHeader()) << ", " << tagSize << ");\r\n" << "\t\ttag = ";
+    WriteRoomCheck(out, form, 2, std::to_string(tagSize));
+    out << "\t\tmemcpy(&tag, " << Bytes(form, !form.IsHeader()) << ", " << tagSize << ");\r\n";
+    // A one-byte tag is in host order as it stands.
     switch (tagSize)
     {
-    case 8: out << "ntohll(tag);\r\n"; break;
-    case 4: out << "ntohl(tag);\r\n"; break;
-    case 2: out << "ntohs(tag);\r\n"; break;
-    default: out << "tag;\r\n"; break;
+    case 8: out << "\t\ttag = ntohll(tag);\r\n"; break;
+    case 4: out << "\t\ttag = ntohl(tag);\r\n"; break;
+    case 2: out << "\t\ttag = ntohs(tag);\r\n"; break;
+    default: break;
     }
     out << "\t\tcur_bits += " << tagSize << "*8;\r\n" << "\r\n" << "\t\tswitch(tag){\r\n";
     for (std::size_t i = first; i < fields.size(); ++i)
         if (fields[i].unit == UNIT_TLV)
-            WriteTlvCase(project, form, fields[i]);
+            WriteTlvCase(out, project, tlv, form, fields[i]);
     out << "\t\tdefault:\r\n" << "\t\t\treturn " << form.Failure() << (form.IsHeader() ? ";;\r\n" : ";\r\n") << "\t\t}\r\n"
         << "\t}\r\n" << "\r\n";
 }

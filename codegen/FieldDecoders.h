@@ -2,6 +2,8 @@
 
 #include "FieldForm.h"
 #include "ProtocolRecords.h"
+#include "SizeAnalysis.h"
+#include "TextBuffer.h"
 
 #include <cstddef>
 #include <vector>
@@ -18,16 +20,20 @@
 
 // Integers, character arrays and string arrays of unit "byte". An integer of
 // 3, 5, 6 or 7 bytes is read most significant byte first.
-void WriteByteDecoder(const FieldForm& form, const FieldRecord& field);
+void WriteByteDecoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field);
 // The run of bit fields [first, end), whose first bit stands remainder bits
 // into the byte at the cursor, read with shifts and masks.
-void WriteBitRunDecoder(const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
+void WriteBitRunDecoder(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields,
+                        std::size_t first,
                         std::size_t end, int remainder);
 // Locals a field's decoder uses beyond cur_bits and len: the terminator
 // search (text_end, text_len) of a variant-0 string, and the element index i
 // of a string array.
 bool SearchesTerminator(const FieldRecord& field);
 bool UsesLoopIndex(const FieldRecord& field);
+// Whether its decoder keeps the running offset `len` of elements stored end
+// to end: a string array whose elements end in 0.
+bool UsesStringOffset(const FieldRecord& field);
 // The bytes of the element at first (a field, or a whole run of bit fields)
 // when every message has the same number there and it starts on a byte
 // boundary (remainder 0 for a run); -1 otherwise. next is set past it.
@@ -35,5 +41,6 @@ long long FixedWireBytes(const std::vector<FieldRecord>& fields, std::size_t fir
 // The body of the TLV loop, whose head the caller writes: the tag read, one
 // case for each TLV field from index first on, an unknown tag failing, and
 // the end of the loop.
-void WriteTlvLoopBody(const ProjectRecord& project, const FieldForm& form, const std::vector<FieldRecord>& fields,
+void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
+                      const std::vector<FieldRecord>& fields,
                       std::size_t first);

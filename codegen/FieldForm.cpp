@@ -5,21 +5,21 @@
 #include "SizeAnalysis.h"
 
 FieldForm::FieldForm(const ProjectRecord& project, const PacketRecord* packet, std::string access)
-    : m_project(project), m_pPacket(packet), m_access(std::move(access))
+    : m_pPacket(packet), m_access(std::move(access))
 {
+    m_stemPrefix = MacroStemPrefix(project, packet);
+    const std::vector<FieldRecord>& fields = packet ? packet->fields : project.head;
+    m_datatypes.reserve(fields.size());
+    for (const FieldRecord& field : fields)
+        m_datatypes.emplace(field.name.view(), field.datatype.view());
 }
 
-std::string FieldForm::Stem(const FieldRecord& field) const
-{
-    return IsHeader() ? HeadMacroStem(m_project, field) : PacketMacroStem(m_project, *m_pPacket, field);
-}
+std::string FieldForm::Stem(const FieldRecord& field) const { return m_stemPrefix + UpperName(field.name); }
 
 std::string_view FieldForm::DatatypeOf(std::string_view name) const
 {
-    for (const FieldRecord& field : IsHeader() ? m_project.head : m_pPacket->fields)
-        if (field.name == name)
-            return field.datatype;
-    return {};
+    auto found = m_datatypes.find(name);
+    return found == m_datatypes.end() ? std::string_view() : found->second;
 }
 
 std::string Tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }

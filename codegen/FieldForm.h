@@ -4,12 +4,16 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The generated source reaches a field in one of two forms: the header form,
 // through the header structure, or the packet form, through the packet's own
 // structure. A form gives the member path and the macro stem of each field:
 // {P}_HEAD_{F} for a header field, {P}_{K}_{F} for a field of a packet.
+// The macro prefix and the data types of the fields by name are built once,
+// when the form is made, so that a packet of many fields costs each of its
+// fields the same.
 class FieldForm
 {
 public:
@@ -18,11 +22,10 @@ public:
     FieldForm(const ProjectRecord& project, const PacketRecord* packet, std::string access);
 
     bool IsHeader() const { return m_pPacket == nullptr; }
-    const std::string& Access() const { return m_access; }
     // The member path of the field of that name ("pk->head.seq").
     std::string Member(std::string_view name) const { return m_access + std::string(name); }
     std::string Stem(const FieldRecord& field) const;
-    // The data type of the field of that name in the same list ("" when none).
+    // The data type of the first field of that name in the same list ("" when none).
     std::string_view DatatypeOf(std::string_view name) const;
     // What a decoder in this form returns when a check fails: -1, or the
     // framing error while the message is not yet wholly off the stream.
@@ -34,9 +37,10 @@ public:
     void SetRoomKnown(bool known) { m_roomKnown = known; }
 
 private:
-    const ProjectRecord& m_project;
     const PacketRecord* m_pPacket = nullptr;
     std::string m_access;
+    std::string m_stemPrefix;  // "{P}_HEAD_" or "{P}_{K}_"
+    std::unordered_map<std::string_view, std::string_view> m_datatypes;  // views into the records
     std::string m_failure = "-1";
     bool m_roomKnown = false;
 };

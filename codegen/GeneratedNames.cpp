@@ -9,15 +9,9 @@ std::string UpperName(std::string_view name)
     return upper;
 }
 
-std::string HeadMacroStem(const ProjectRecord& project, const FieldRecord& field)
+std::string MacroStemPrefix(const ProjectRecord& project, const PacketRecord* packet)
 {
-    return UpperName(project.name) + "_HEAD_" + UpperName(field.name);
-}
-
-std::string PacketMacroStem(const ProjectRecord& project, const PacketRecord& packet,
-                            const FieldRecord& field)
-{
-    return UpperName(project.name) + "_" + UpperName(packet.name) + "_" + UpperName(field.name);
+    return UpperName(project.name) + "_" + (packet ? UpperName(packet->name) : std::string("HEAD")) + "_";
 }
 
 std::string PacketTypeConstant(const ProjectRecord& project, const PacketRecord& packet)

@@ -2,17 +2,24 @@
 
 #include "ApiGenerator.h"
 
-void WriteMakefileText(const ProjectRecord& project)
+#include <string>
+
+void WriteMakefileText(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_MakefileBuffer;
-    out << "include Make.rules\r\n" << "\r\n";
-    out << "TARGET\t= " << project.name << "_demo\r\n" << "\r\n";
-    out << "SRC\t= " << project.name << "_api_demo.c " << project.name << "_api.c\r\n";
-    out << "CC\t= gcc\r\n" << "\r\n";
-    out << "all:\t${TARGET}\r\n";
-    out << "${TARGET}:${OBJ}\r\n"
-        << "\t$(CC) ${CFLAGS}  -o $@ $(OBJ) -L./lib/bin/solaris/ -lwendrel -lsocket -lnsl -lpthread \r\n";
-    out << "#${TARGET}:${OBJ}\r\n"
-        << "#\t$(CC) ${CFLAGS}  -o $@ $(OBJ) -L./lib/bin/redhat/ -lwendrel -lnsl -lpthread \r\n";
-    out << "clean:\r\n" << "\trm -f core ${TARGET} ${OBJ}\r\n" << "\r\n";
+    const std::string name = project.name.str();
+    out.Line(0, "include Make.rules");
+    out.Line();
+    out.Line(0, "TARGET\t= " + name + "_demo");
+    out.Line();
+    out.Line(0, "SRC\t= " + name + "_api_demo.c " + name + "_api.c");
+    out.Line(0, "CC\t= gcc");
+    out.Line();
+    out.Line(0, "all:\t${TARGET}");
+    out.Line(0, "${TARGET}:${OBJ}");
+    out.Line(1, "$(CC) ${CFLAGS}  -o $@ $(OBJ) -L./lib/bin/solaris/ -lwendrel -lsocket -lnsl -lpthread ");
+    out.Line(0, "#${TARGET}:${OBJ}");
+    out.Line(0, "#\t$(CC) ${CFLAGS}  -o $@ $(OBJ) -L./lib/bin/redhat/ -lwendrel -lnsl -lpthread ");
+    out.Line(0, "clean:");
+    out.Line(1, "rm -f core ${TARGET} ${OBJ}");
+    out.Line();
 }

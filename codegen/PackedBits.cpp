@@ -84,10 +84,9 @@ BitAlignment FollowAlignment(const std::vector<FieldRecord>& fields, BitAlignmen
     return state;
 }
 
-void WriteBitRunStore(const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
+void WriteBitRunStore(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
                       std::size_t end, int remainder, int depth)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::vector<Placed> placed = Place(fields, first, end, remainder);
     long long total = BitRunBits(fields, first, end);
     long long bytes = (remainder + total + 7) / 8;
@@ -112,10 +111,9 @@ void WriteBitRunStore(const FieldForm& form, const std::vector<FieldRecord>& fie
     out << Tabs(depth) << "cur_bits += " << total << ";\r\n";
 }
 
-void WriteBitRunLoad(const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
+void WriteBitRunLoad(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
                      std::size_t end, int remainder, const std::string& source, const std::string& limit, int depth)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::vector<Placed> placed = Place(fields, first, end, remainder);
     long long total = BitRunBits(fields, first, end);
     long long bytes = (remainder + total + 7) / 8;
@@ -167,9 +165,8 @@ void WriteBitRunLoad(const FieldForm& form, const std::vector<FieldRecord>& fiel
 
 bool IsOddIntegerWidth(int n) { return n == 3 || n == 5 || n == 6 || n == 7; }
 
-void WriteOddIntegerStore(int depth, int n, const std::string& at, const std::string& value)
+void WriteOddIntegerStore(TextBuffer& out, int depth, int n, const std::string& at, const std::string& value)
 {
-    TextBuffer& out = g_SourceBuffer;
     for (int i = 0; i < n; ++i)
     {
         int shift = 8 * (n - 1 - i);
@@ -178,9 +175,8 @@ void WriteOddIntegerStore(int depth, int n, const std::string& at, const std::st
     }
 }
 
-void WriteOddIntegerLoad(int depth, int n, const std::string& source, const std::string& target)
+void WriteOddIntegerLoad(TextBuffer& out, int depth, int n, const std::string& source, const std::string& target)
 {
-    TextBuffer& out = g_SourceBuffer;
     out << Tabs(depth) << "{\r\n";
     out << Tabs(depth + 1) << "const unsigned char *bytes = (const unsigned char *)&" << source << "[cur_bits/8];\r\n";
     out << Tabs(depth + 1) << target << " = ";

@@ -2,6 +2,7 @@
 
 #include "FieldForm.h"
 #include "ProtocolRecords.h"
+#include "TextBuffer.h"
 
 #include <cstddef>
 #include <string>
@@ -36,7 +37,7 @@ BitAlignment FollowAlignment(const std::vector<FieldRecord>& fields, BitAlignmen
 // cursor stands remainder bits into that byte (the bits before it are kept),
 // each line at the depth in tabs; then the cursor moves past the run. Bits of
 // a field wider than 32 stay 0, as the support library's setter leaves them.
-void WriteBitRunStore(const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
+void WriteBitRunStore(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
                       std::size_t end, int remainder, int depth);
 
 // Statements that read the run [first, end) from the bytes at source (a
@@ -45,12 +46,12 @@ void WriteBitRunStore(const FieldForm& form, const std::vector<FieldRecord>& fie
 // when the run ends inside it, is read only when it is below limit (the count
 // of bytes there) and counts as 0 otherwise, as an incomplete last byte is
 // never sent.
-void WriteBitRunLoad(const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
+void WriteBitRunLoad(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
                      std::size_t end, int remainder, const std::string& source, const std::string& limit, int depth);
 
 // An integer field of n = 3, 5, 6 or 7 bytes: store the value (C text) at the
 // byte expression, most significant byte first; load it from the bytes at
 // source into the target member.
 bool IsOddIntegerWidth(int n);
-void WriteOddIntegerStore(int depth, int n, const std::string& at, const std::string& value);
-void WriteOddIntegerLoad(int depth, int n, const std::string& source, const std::string& target);
+void WriteOddIntegerStore(TextBuffer& out, int depth, int n, const std::string& at, const std::string& value);
+void WriteOddIntegerLoad(TextBuffer& out, int depth, int n, const std::string& source, const std::string& target);

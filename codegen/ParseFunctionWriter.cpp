@@ -48,7 +48,8 @@ bool ReadsBytes(const FieldRecord& field)
 // Fields of a fixed size in a row are checked for room once, before the
 // first of them: the check fails exactly when one of theirs would. Returns
 // the end of the group (first when it is less than two elements).
-std::size_t WriteGroupRoomCheck(const std::vector<FieldRecord>& fields, std::size_t first, int remainder)
+std::size_t WriteGroupRoomCheck(TextBuffer& out, const std::vector<FieldRecord>& fields, std::size_t first,
+                                int remainder)
 {
     long long bytes = 0;
     int elements = 0;
@@ -65,27 +66,27 @@ std::size_t WriteGroupRoomCheck(const std::vector<FieldRecord>& fields, std::siz
     }
     if (elements < 2)
         return first;
-    g_SourceBuffer << "\tif(cur_bits/8+" << bytes << " > body_len)\r\n" << "\t\treturn -1;\r\n";
+    out << "\tif(cur_bits/8+" << bytes << " > body_len)\r\n" << "\t\treturn -1;\r\n";
     return end;
 }
 
-void WriteParseLocals(const ProjectRecord& project, const PacketRecord& packet)
+void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet)
 {
-    TextBuffer& out = g_SourceBuffer;
-    bool loop = false, search = false, reads = false, writes = HasTlvSection(project, packet);
+    bool loop = false, offset = false, search = false, reads = false, writes = HasTlvSection(project, packet);
     for (const FieldRecord* field : DecodedFields(project, packet))
     {
         loop = loop || UsesLoopIndex(*field);
+        offset = offset || UsesStringOffset(*field);
         search = search || SearchesTerminator(*field);
         reads = reads || ReadsBytes(*field);
         writes = writes || ReadsBytes(*field) || field->unit == UNIT_BIT;
     }
     reads = reads || HasTlvSection(project, packet);
-    if (loop)
+    if (offset)
         out << "\tint len = 0;\r\n";
-    long long offset = ReceivedBodyOffset(project);
-    if (offset > 0)
-        out << "\tint cur_bits = " << offset << "*8;\t//the body follows the header's last bytes\r\n";
+    long long bodyOffset = ReceivedBodyOffset(project);
+    if (bodyOffset > 0)
+        out << "\tint cur_bits = " << bodyOffset << "*8;\t//the body follows the header's last bytes\r\n";
     else
         out << "\tint cur_bits = 0;\r\n";
     if (loop)
@@ -105,15 +106,14 @@ void WriteParseLocals(const ProjectRecord& project, const PacketRecord& packet)
     out << "\r\n";
 }
 
-void WriteParseFunction(const ProjectRecord& project, const PacketRecord& packet)
+void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
-    TextBuffer& out = g_SourceBuffer;
     const auto& name = project.name;
     FieldForm form(project, &packet, "pk->");
 
     out << "static int parse_" << packet.name << "(" << name << "_trans *trans, " << name << "_packet *hpk, "
         << name << "_" << packet.name << " *pk, int body_len)\r\n" << "{\r\n";
-    WriteParseLocals(project, packet);
+    WriteParseLocals(out, project, packet);
 
     // String arrays start empty, so that the receive function can release
     // what a failed parse has allocated.
@@ -135,17 +135,17 @@ void WriteParseFunction(const ProjectRecord& project, const PacketRecord& packet
         const FieldRecord& field = fields[i];
         bool lastField = false;
         if (i >= checkedEnd && field.unit != UNIT_TLV)
-            checkedEnd = WriteGroupRoomCheck(fields, i, remainder);
+            checkedEnd = WriteGroupRoomCheck(out, fields, i, remainder);
         form.SetRoomKnown(i < checkedEnd);
         if (field.unit == UNIT_BYTE)
         {
-            WriteByteDecoder(form, field);
+            WriteByteDecoder(out, form, field);
             out << "\r\n";
         }
         else if (field.unit == UNIT_BIT)
         {
             std::size_t end = BitRunEnd(fields, i);
-            WriteBitRunDecoder(form, fields, i, end, remainder);
+            WriteBitRunDecoder(out, form, fields, i, end, remainder);
             remainder = static_cast<int>((remainder + BitRunBits(fields, i, end)) % 8);
             i = end - 1;
         }
@@ -153,7 +153,7 @@ void WriteParseFunction(const ProjectRecord& project, const PacketRecord& packet
         {
             // The TLV loop takes every field from here to the end.
             out << "\twhile(cur_bits < body_len*8){\r\n";
-            WriteTlvLoopBody(project, form, fields, i);
+            WriteTlvLoopBody(out, project, tlv, form, fields, i);
             lastField = true;
         }
         if (!form.RoomKnown())
@@ -168,8 +168,8 @@ void WriteParseFunction(const ProjectRecord& project, const PacketRecord& packet
 
 }  // namespace
 
-void WriteParseFunctions(const ProjectRecord& project)
+void WriteParseFunctions(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
     for (const PacketRecord& packet : project.packets)
-        WriteParseFunction(project, packet);
+        WriteParseFunction(out, project, sizes.tlv, packet);
 }

@@ -11,42 +11,41 @@
 namespace {
 
 // One printf of a member: "DDD:" label " is " conversion, then the value.
-void WritePrintLine(const std::string& label, std::string_view format, const std::string& value,
+void WritePrintLine(TextBuffer& out, const std::string& label, std::string_view format, const std::string& value,
                     std::string_view cast = {})
 {
-    g_SourceBuffer << "\tprintf(\"DDD:" << label << " is " << format << "\\n\", " << cast << value << ");\r\n";
+    out << "\tprintf(\"DDD:" << label << " is " << format << "\\n\", " << cast << value << ");\r\n";
 }
 
-void WriteTlvPrint(const ProjectRecord& project, const FieldForm& form, const std::string& label,
+void WriteTlvPrint(TextBuffer& out, const ProjectRecord& project, const FieldForm& form, const std::string& label,
                    const FieldRecord& field)
 {
     std::string member = form.Member(field.name);
     PrintConversion tag = PrintConversionOf(project.tag_datatype);
     PrintConversion length = PrintConversionOf(project.length_datatype);
-    WritePrintLine(label + ".tag", tag.format, member + ".tag", tag.cast);
-    WritePrintLine(label + ".length", length.format, member + ".length", length.cast);
+    WritePrintLine(out, label + ".tag", tag.format, member + ".tag", tag.cast);
+    WritePrintLine(out, label + ".length", length.format, member + ".length", length.cast);
     if (field.datatype == kCharArrayType)
     {
-        WritePrintLine(label + ".value.buff", "%s", member + ".value.buff");
+        WritePrintLine(out, label + ".value.buff", "%s", member + ".value.buff");
         return;
     }
     switch (FieldSize(field))
     {
-    case 8: WritePrintLine(label + ".value.dw8", "%lld", member + ".value.dw8", "(long long)"); break;
-    case 4: WritePrintLine(label + ".value.dw4", "%d", member + ".value.dw4"); break;
-    case 2: WritePrintLine(label + ".value.dw2", "%d", member + ".value.dw2"); break;
-    case 1: WritePrintLine(label + ".value.dw1", "%d", member + ".value.dw1"); break;
+    case 8: WritePrintLine(out, label + ".value.dw8", "%lld", member + ".value.dw8", "(long long)"); break;
+    case 4: WritePrintLine(out, label + ".value.dw4", "%d", member + ".value.dw4"); break;
+    case 2: WritePrintLine(out, label + ".value.dw2", "%d", member + ".value.dw2"); break;
+    case 1: WritePrintLine(out, label + ".value.dw1", "%d", member + ".value.dw1"); break;
     default: break;
     }
 }
 
-void WriteStringArrayPrint(const FieldForm& form, const std::string& label, const FieldRecord& field)
+void WriteStringArrayPrint(TextBuffer& out, const FieldForm& form, const std::string& label, const FieldRecord& field)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string count = form.Member(field.related_count);
     std::string unitLen = form.Stem(field) + "_MAX_UNIT_LEN";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
     {
         // A fixed element that fills its length has no terminator of its own.
         out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
@@ -76,32 +75,33 @@ void WriteStringArrayPrint(const FieldForm& form, const std::string& label, cons
     out << "\t}\r\n";
 }
 
-void WriteFieldPrint(const ProjectRecord& project, const FieldForm& form, const std::string& labelPrefix,
+void WriteFieldPrint(TextBuffer& out, const ProjectRecord& project, const FieldForm& form,
+                     const std::string& labelPrefix,
                      const FieldRecord& field)
 {
     std::string label = labelPrefix + field.name.str();
     if (field.unit == UNIT_TLV)
     {
-        WriteTlvPrint(project, form, label, field);
+        WriteTlvPrint(out, project, form, label, field);
         return;
     }
     if (field.datatype == kCharArrayType)
     {
-        WritePrintLine(label, "%s", form.Member(field.name));
+        WritePrintLine(out, label, "%s", form.Member(field.name));
         return;
     }
     if (field.datatype == kCharPointerType)
     {
-        WriteStringArrayPrint(form, label, field);
+        WriteStringArrayPrint(out, form, label, field);
         return;
     }
     PrintConversion conversion = PrintConversionOf(field.datatype);
-    WritePrintLine(label, conversion.format, form.Member(field.name), conversion.cast);
+    WritePrintLine(out, label, conversion.format, form.Member(field.name), conversion.cast);
 }
 
 // The locals only string arrays use: i for every one, len for variable
 // ones, temp for those of a related length.
-void WriteLocals(const std::vector<FieldRecord>& fields)
+void WriteLocals(TextBuffer& out, const std::vector<FieldRecord>& fields)
 {
     bool index = false, length = false, copy = false;
     for (const FieldRecord& field : fields)
@@ -109,10 +109,9 @@ void WriteLocals(const std::vector<FieldRecord>& fields)
         if (field.unit == UNIT_TLV || field.datatype != kCharPointerType)
             continue;
         index = true;
-        length = length || IsVariableLength(field);
-        copy = copy || (IsVariableLength(field) && field.variant != VARIANT_BINARY_ZERO);
+        length = length || IsVariableField(field);
+        copy = copy || (IsVariableField(field) && field.variant != VARIANT_BINARY_ZERO);
     }
-    TextBuffer& out = g_SourceBuffer;
     out << "{\r\n";
     if (index)
         out << "\tint i = 0;\r\n";
@@ -125,34 +124,32 @@ void WriteLocals(const std::vector<FieldRecord>& fields)
 
 }  // namespace
 
-void WritePrintHeadFunction(const ProjectRecord& project)
+void WritePrintHeadFunction(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_SourceBuffer;
     const auto& name = project.name;
     FieldForm form(project, nullptr, "head->");
     out << "void WINAPI " << name << "_print_head(" << name << "_head *head)\r\n";
-    WriteLocals(project.head);
+    WriteLocals(out, project.head);
     if (project.head.empty())
         out << "\t(void)head;\r\n";
     for (const FieldRecord& field : project.head)
-        WriteFieldPrint(project, form, "head.", field);
+        WriteFieldPrint(out, project, form, "head.", field);
     out << "}\r\n";
 }
 
-void WritePrintPacketFunctions(const ProjectRecord& project)
+void WritePrintPacketFunctions(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_SourceBuffer;
     const auto& name = project.name;
     for (const PacketRecord& packet : project.packets)
     {
         FieldForm form(project, &packet, "pk->");
         out << "void WINAPI " << name << "_print_" << packet.name << "(" << name << "_" << packet.name
             << " *pk)\r\n";
-        WriteLocals(packet.fields);
+        WriteLocals(out, packet.fields);
         if (packet.fields.empty())
             out << "\t(void)pk;\r\n";
         for (const FieldRecord& field : packet.fields)
-            WriteFieldPrint(project, form, "pk.", field);
+            WriteFieldPrint(out, project, form, "pk.", field);
         out << "}\r\n";
     }
 }

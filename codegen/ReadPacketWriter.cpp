@@ -61,8 +61,8 @@ namespace {
 class ReadPacketText
 {
 public:
-    explicit ReadPacketText(const ProjectRecord& project)
-        : m_project(project), m_sizes(AnalyseSizes(project)), m_form(project, nullptr, "pk->pk_head."),
+    ReadPacketText(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
+        : out(out), m_project(project), m_sizes(sizes), m_form(project, nullptr, "pk->pk_head."),
           m_tcp(project.protocol_based == PROTOCOL_TCP), m_P(UpperName(project.name)),
           m_aligned(FollowAlignment(project.head).aligned)
     {
@@ -323,7 +323,7 @@ private:
             {
                 if (ReceivesFieldByField() && !received)
                     WriteFieldReceive(field);
-                WriteByteDecoder(m_form, field);
+                WriteByteDecoder(out, m_form, field);
                 out << "\r\n";
                 bool lengthRole = field.type == FIELD_HEADER_LENGTH || field.type == FIELD_TOTAL_LENGTH;
                 if (lengthRole && ReceivesFieldByField())
@@ -343,7 +343,7 @@ private:
                 WriteReceive(std::to_string(runBits / 8));
                 out << "\r\n";
             }
-            WriteBitRunDecoder(m_form, head, i, end, remainder);
+            WriteBitRunDecoder(out, m_form, head, i, end, remainder);
             remainder = static_cast<int>((remainder + runBits) % 8);
             if (runLengthField && ReceivesFieldByField())
                 WriteRestReceive(*runLengthField);
@@ -365,7 +365,8 @@ private:
         {
             std::string hl = Member(*headerLength);
             WriteFailWhen(AboveMaximum(hl, "(wendrel_uint64_t)buf_len"));
-            out << "\twhile(cur_bits < 8*" << hl << "){\r\n";
+            // Checked against buf_len above, so it fits the int cursor's sign.
+            out << "\twhile(cur_bits < 8*(int)" << hl << "){\r\n";
         }
         else if (totalLength && bodyLength)
         {
@@ -373,14 +374,14 @@ private:
             std::string bl = Member(*bodyLength);
             WriteFailWhen(AboveMaximum(tl, "(wendrel_uint64_t)buf_len") + " || " +
                           AboveMaximum(bl, "(wendrel_uint64_t)" + tl));
-            out << "\twhile(cur_bits < 8*(" << tl << "-" << bl << ")){\r\n";
+            out << "\twhile(cur_bits < 8*(int)(" << tl << "-" << bl << ")){\r\n";
         }
         else
         {
             // Nothing bounds the header's elements: the design checks refuse this.
             return;
         }
-        WriteTlvLoopBody(m_project, m_form, m_project.head, first);
+        WriteTlvLoopBody(out, m_project, m_sizes.tlv, m_form, m_project.head, first);
     }
 
     // A header-length field must hold the length of the header just decoded.
@@ -439,9 +440,9 @@ private:
         out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n" << "\t}\r\n";
     }
 
-    TextBuffer& out = g_SourceBuffer;
+    TextBuffer& out;
     const ProjectRecord& m_project;
-    SizeAnalysis m_sizes;
+    const SizeAnalysis& m_sizes;
     FieldForm m_form;
     bool m_tcp = true;
     std::string m_P;
@@ -452,7 +453,7 @@ private:
 
 }  // namespace
 
-void WriteReadPacketFunction(const ProjectRecord& project)
+void WriteReadPacketFunction(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
-    ReadPacketText(project).Write();
+    ReadPacketText(out, project, sizes).Write();
 }

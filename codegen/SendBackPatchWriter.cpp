@@ -69,9 +69,8 @@ const FieldRecord* Target(const ProjectRecord& project, const Section& section)
 }
 
 // Adds a header field's wire size to bit_offset (TLV fields count their size in bits).
-void WriteOffsetStep(const FieldForm& form, const FieldRecord& field)
+void WriteOffsetStep(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string stem = form.Stem(field);
     switch (ClassifyField(field))
@@ -79,7 +78,7 @@ void WriteOffsetStep(const FieldForm& form, const FieldRecord& field)
     case KIND_STRING_ARRAY:
     {
         std::string count = form.Member(field.related_count);
-        if (!IsVariableLength(field))
+        if (!IsVariableField(field))
             out << "\tbit_offset += " << stem << "_MAX_UNIT_LEN" << "*" << count << "*8;\r\n";
         else if (field.variant == VARIANT_BINARY_ZERO)
             out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
@@ -87,18 +86,18 @@ void WriteOffsetStep(const FieldForm& form, const FieldRecord& field)
                 << "\t\tlen += strlen(" << member << "+len)+1;\r\n" << "\t}\r\n";
         else
             out << "\tbit_offset += " << count << "*" << form.Member(field.related_len) << "*8;\r\n";
-        if (IsVariableLength(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
+        if (IsVariableField(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
             out << "\tbit_offset += 1*8;\r\n";
         return;
     }
     case KIND_CHAR_ARRAY:
-        if (!IsVariableLength(field))
+        if (!IsVariableField(field))
             out << "\tbit_offset += " << stem << "_MAX_LEN" << "*8;\r\n";
         else if (field.variant == VARIANT_BINARY_ZERO)
             out << "\tbit_offset += strlen(" << member << ")*8+1*8;\r\n";
         else
             out << "\tbit_offset += " << form.Member(field.related_len) << "*8;\r\n";
-        if (IsVariableLength(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
+        if (IsVariableField(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
             out << "\tbit_offset += 1*8;\r\n";
         return;
     case KIND_INTEGER:
@@ -112,9 +111,8 @@ void WriteOffsetStep(const FieldForm& form, const FieldRecord& field)
 }
 
 // Writes the value over the role field at bit_offset.
-void WriteAssignment(const FieldRecord& field, const std::string& value)
+void WriteAssignment(TextBuffer& out, const FieldRecord& field, const std::string& value)
 {
-    TextBuffer& out = g_SourceBuffer;
     int n = FieldSize(field);
     switch (ClassifyField(field))
     {
@@ -130,7 +128,7 @@ void WriteAssignment(const FieldRecord& field, const std::string& value)
     }
     if (IsOddIntegerWidth(n))
     {
-        WriteOddIntegerStore(1, n, "bit_offset/8", value);
+        WriteOddIntegerStore(out, 1, n, "bit_offset/8", value);
         return;
     }
     const char* staging = n == 8 ? "dw8" : n == 4 ? "dw4" : n == 2 ? "dw2" : "dw1";
@@ -145,33 +143,33 @@ void WriteAssignment(const FieldRecord& field, const std::string& value)
     out << "\tmemcpy((void *)&buf[bit_offset/8], &" << staging << ", " << n << ");\r\n";
 }
 
-void WriteSection(const ProjectRecord& project, const Section& section)
+void WriteSection(TextBuffer& out, const ProjectRecord& project, const Section& section)
 {
     FieldForm form(project, nullptr, "pk->head.");
-    g_SourceBuffer << section.heading;
+    out << section.heading;
     const FieldRecord* target = Target(project, section);
     if (!target)
         return;
     if (section.reset)
-        g_SourceBuffer << "\tbit_offset = 0;\r\n";
+        out << "\tbit_offset = 0;\r\n";
     for (const FieldRecord& field : project.head)
     {
         if (&field == target)
             break;
-        WriteOffsetStep(form, field);
+        WriteOffsetStep(out, form, field);
     }
-    WriteAssignment(*target, section.value);
+    WriteAssignment(out, *target, section.value);
 }
 
 }  // namespace
 
-void WriteBackPatchSections(const ProjectRecord& project, const PacketRecord& packet)
+void WriteBackPatchSections(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet)
 {
     for (const Section& section : Sections(project, packet))
     {
         if (SectionEnabled(project, section.role))
-            WriteSection(project, section);
-        g_SourceBuffer << "\r\n";
+            WriteSection(out, project, section);
+        out << "\r\n";
     }
 }
 
@@ -201,7 +199,7 @@ void NoteBackPatchLocals(const ProjectRecord& project, const PacketRecord& packe
         {
             if (&field == target)
                 break;
-            if (ClassifyField(field) == KIND_STRING_ARRAY && IsVariableLength(field) &&
+            if (ClassifyField(field) == KIND_STRING_ARRAY && IsVariableField(field) &&
                 field.variant == VARIANT_BINARY_ZERO)
                 locals.loop = true;
         }

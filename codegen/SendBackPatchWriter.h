@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProtocolRecords.h"
+#include "TextBuffer.h"
 #include "SendFieldEncoders.h"
 
 // The sections of a generated send function that, after the whole message is
@@ -10,7 +11,7 @@
 // value there, an integer field of any size from 1 to 8 bytes most
 // significant byte first. A section with nothing to write is its comment
 // alone. Each section is followed by a blank line, written or not.
-void WriteBackPatchSections(const ProjectRecord& project, const PacketRecord& packet);
+void WriteBackPatchSections(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet);
 // Whether a section writes the whole value of this header integer field, so
 // that packing need not write it first.
 bool IsBackPatchedInteger(const ProjectRecord& project, const PacketRecord& packet, const FieldRecord& field);

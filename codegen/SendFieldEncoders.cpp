@@ -10,9 +10,8 @@ namespace {
 
 // The check of a send function: on failure a buffer on the heap goes before
 // the result.
-void WriteCheck(int depth, const std::string& condition, bool heapBuffer)
+void WriteCheck(TextBuffer& out, int depth, const std::string& condition, bool heapBuffer)
 {
-    TextBuffer& out = g_SourceBuffer;
     if (!heapBuffer)
     {
         out << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return -1;\r\n";
@@ -25,9 +24,9 @@ void WriteCheck(int depth, const std::string& condition, bool heapBuffer)
 }
 
 // The 0 byte that variant 2 sends after its bytes.
-void WriteClosingZero(const char* cursor)
+void WriteClosingZero(TextBuffer& out, const char* cursor)
 {
-    g_SourceBuffer << "\tbuf[cur_bits/8] = 0;\r\n" << cursor;
+    out << "\tbuf[cur_bits/8] = 0;\r\n" << cursor;
 }
 
 // The staging variable and conversion of an n-byte value; n is 1, 2, 4 or 8.
@@ -36,26 +35,25 @@ const char* HostToNetwork(int n) { return n == 8 ? "htonll(" : n == 4 ? "htonl("
 
 // "dwN = conversion(value);" and the copy of its n bytes to the cursor; the
 // copy writes the count as given (the field's size, or the TLV width).
-void WriteStagedValue(int depth, int n, const std::string& value, const std::string& count)
+void WriteStagedValue(TextBuffer& out, int depth, int n, const std::string& value, const std::string& count)
 {
-    TextBuffer& out = g_SourceBuffer;
     const char* close = n == 1 ? ";\r\n" : ");\r\n";
     out << Tabs(depth) << StagingVariable(n) << " = " << HostToNetwork(n) << value << close;
     out << Tabs(depth) << "memcpy((void *)&buf[cur_bits/8], &" << StagingVariable(n) << ", " << count << ");\r\n";
 }
 
 // A TLV tag or length of the project's width: written only for 1, 2, 4 and 8.
-void WriteTlvElement(int width, const std::string& value)
+void WriteTlvElement(TextBuffer& out, int width, const std::string& value)
 {
     if (!IsWireIntegerSize(width))
         return;
-    WriteStagedValue(2, width, value, std::to_string(width));
-    g_SourceBuffer << "\t\tcur_bits += " << width << "*8;\r\n";
+    WriteStagedValue(out, 2, width, value, std::to_string(width));
+    out << "\t\tcur_bits += " << width << "*8;\r\n";
 }
 
 }  // namespace
 
-void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, SendLocals& locals)
+void NoteEncoderLocals(const TlvSizes& tlv, const FieldRecord& field, SendLocals& locals)
 {
     int n = FieldSize(field);
     switch (ClassifyField(field))
@@ -67,12 +65,12 @@ void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, S
     case KIND_BITS:
         return;
     case KIND_STRING_ARRAY:
-        if (IsVariableLength(field) && field.variant == VARIANT_BINARY_ZERO)
+        if (IsVariableField(field) && field.variant == VARIANT_BINARY_ZERO)
             locals.loop = true;
         return;
     case KIND_TLV:
-        locals.UseStaging(project.tag_size);
-        locals.UseStaging(project.length_size);
+        locals.UseStaging(tlv.tag_size);
+        locals.UseStaging(tlv.length_size);
         if (field.datatype != kCharArrayType)
             locals.UseStaging(n);
         return;
@@ -93,32 +91,32 @@ bool EncoderReadsMember(const FieldRecord& field)
     }
 }
 
-void WriteIntegerEncoder(const FieldForm& form, const FieldRecord& field)
+void WriteIntegerEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
     int n = FieldSize(field);
     if (IsWireIntegerSize(n))
-        WriteStagedValue(1, n, form.Member(field.name), std::to_string(n));
+        WriteStagedValue(out, 1, n, form.Member(field.name), std::to_string(n));
     else if (n > 0)
-        g_SourceBuffer << "\tmemset((void *)&buf[cur_bits/8], 0, " << n << ");\r\n";
-    g_SourceBuffer << "\tcur_bits += " << n << "*8;\r\n";
+        out << "\tmemset((void *)&buf[cur_bits/8], 0, " << n << ");\r\n";
+    out << "\tcur_bits += " << n << "*8;\r\n";
 }
 
-void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field, bool heapBuffer)
+void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
+                     const FieldRecord& field, bool heapBuffer)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string stem = form.Stem(field);
     out << "\tif(" << member << ".tag == " << stem << "_TAG){\r\n";
-    WriteTlvElement(project.tag_size, member + ".tag");
+    WriteTlvElement(out, tlv.tag_size, member + ".tag");
     out << "\r\n";
-    WriteTlvElement(project.length_size, member + ".length");
+    WriteTlvElement(out, tlv.length_size, member + ".length");
     out << "\r\n";
     if (field.datatype == kCharArrayType)
     {
-        WriteCheck(2, "strlen(" + member + ".value.buff) > " + stem + "_MAX_LEN", heapBuffer);
+        WriteCheck(out, 2, "strlen(" + member + ".value.buff) > " + stem + "_MAX_LEN", heapBuffer);
         // The caller's length is what gets copied: it must fit the value.
         if (CanExceed(project.length_datatype, FieldSize(field)))
-            WriteCheck(2, AboveMaximum(member + ".length", stem + "_MAX_LEN"), heapBuffer);
+            WriteCheck(out, 2, AboveMaximum(member + ".length", stem + "_MAX_LEN"), heapBuffer);
         out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ".value.buff, " << member << ".length"
             << ");\r\n";
         out << "\t\tcur_bits += " << member << ".length*8;\r\n";
@@ -128,21 +126,20 @@ void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const 
         int n = FieldSize(field);
         if (IsWireIntegerSize(n))
         {
-            WriteStagedValue(2, n, member + ".value." + StagingVariable(n), std::to_string(n));
+            WriteStagedValue(out, 2, n, member + ".value." + StagingVariable(n), std::to_string(n));
             out << "\t\tcur_bits += " << n << "*8;\r\n";
         }
     }
     out << "\t}\r\n\r\n";
 }
 
-void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer)
+void WriteCharArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string maxLen = form.Stem(field) + "_MAX_LEN";
-    if (!IsVariableLength(field))
+    if (!IsVariableField(field))
     {
-        WriteCheck(1, "strlen(" + member + ") > " + maxLen, heapBuffer);
+        WriteCheck(out, 1, "strlen(" + member + ") > " + maxLen, heapBuffer);
         out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << maxLen << ");\r\n";
         out << "\tcur_bits += " << maxLen << "*8;\r\n";
         return;
@@ -151,30 +148,29 @@ void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field, bool
     {
         // Measured once: the length serves the check, the copy and the cursor.
         out << "\t{\r\n" << "\t\tsize_t text_len = strlen(" << member << ");\r\n";
-        WriteCheck(2, "text_len > " + maxLen, heapBuffer);
+        WriteCheck(out, 2, "text_len > " + maxLen, heapBuffer);
         out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ", text_len+1);\r\n";
         out << "\t\tcur_bits += (int)text_len*8+1*8;\r\n" << "\t}\r\n";
         return;
     }
     std::string length = form.Member(field.related_len);
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteCheck(1, AboveMaximum(length, maxLen), heapBuffer);
+        WriteCheck(out, 1, AboveMaximum(length, maxLen), heapBuffer);
     out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << length << ");\r\n";
     out << "\tcur_bits += " << length << "*8;\r\n";
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-        WriteClosingZero("\tcur_bits += 1*8;\r\n");
+        WriteClosingZero(out, "\tcur_bits += 1*8;\r\n");
 }
 
-void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer)
+void WriteStringArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer)
 {
-    TextBuffer& out = g_SourceBuffer;
     std::string member = form.Member(field.name);
     std::string count = form.Member(field.related_count);
     std::string stem = form.Stem(field);
     std::string unitLen = stem + "_MAX_UNIT_LEN";
     if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
-        WriteCheck(1, AboveMaximum(count, stem + "_MAX_COUNT"), heapBuffer);
-    if (!IsVariableLength(field))
+        WriteCheck(out, 1, AboveMaximum(count, stem + "_MAX_COUNT"), heapBuffer);
+    if (!IsVariableField(field))
     {
         out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << unitLen << ");\r\n";
         out << "\tcur_bits += " << unitLen << "*" << count << "*8;\r\n";
@@ -183,7 +179,7 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bo
     if (field.variant == VARIANT_BINARY_ZERO)
     {
         out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
-        WriteCheck(2, "strlen(" + member + "+len) > " + unitLen, heapBuffer);
+        WriteCheck(out, 2, "strlen(" + member + "+len) > " + unitLen, heapBuffer);
         out << "\t\tstrcpy((char *)&buf[cur_bits/8], " << member << "+len);\r\n";
         out << "\t\tcur_bits += strlen(" << member << "+len)*8+1*8;\r\n";
         out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
@@ -192,9 +188,9 @@ void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bo
     }
     std::string length = form.Member(field.related_len);
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
-        WriteCheck(1, AboveMaximum(length, unitLen), heapBuffer);
+        WriteCheck(out, 1, AboveMaximum(length, unitLen), heapBuffer);
     out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << length << ");\r\n";
     out << "\tcur_bits += " << count << "*" << length << "*8;\r\n";
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-        WriteClosingZero("\tcur_bits += 1*8;\r\n");
+        WriteClosingZero(out, "\tcur_bits += 1*8;\r\n");
 }

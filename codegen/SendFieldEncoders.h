@@ -2,6 +2,8 @@
 
 #include "FieldForm.h"
 #include "ProtocolRecords.h"
+#include "SizeAnalysis.h"
+#include "TextBuffer.h"
 
 // The text one field contributes to a generated send function: it writes the
 // field's value into the message buffer at the cursor cur_bits and moves the
@@ -27,13 +29,14 @@ struct SendLocals
     }
 };
 // Notes the locals the encoder of the field uses.
-void NoteEncoderLocals(const ProjectRecord& project, const FieldRecord& field, SendLocals& locals);
+void NoteEncoderLocals(const TlvSizes& tlv, const FieldRecord& field, SendLocals& locals);
 // Whether the encoder of the field reads its member at all.
 bool EncoderReadsMember(const FieldRecord& field);
 
 // Integers of unit "byte" and TLV fields.
-void WriteIntegerEncoder(const FieldForm& form, const FieldRecord& field);
-void WriteTlvEncoder(const ProjectRecord& project, const FieldForm& form, const FieldRecord& field, bool heapBuffer);
+void WriteIntegerEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field);
+void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
+                     const FieldRecord& field, bool heapBuffer);
 // Character arrays ("char []") and string arrays ("char *") of unit "byte".
-void WriteCharArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer);
-void WriteStringArrayEncoder(const FieldForm& form, const FieldRecord& field, bool heapBuffer);
+void WriteCharArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer);
+void WriteStringArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer);

@@ -20,9 +20,8 @@ constexpr long long kStackBufferLimit = 65536;
 // The bytes the longest message of the packet can occupy while it is packed:
 // every field at its capacity, or its packed bits where a bit field is wider
 // than its capacity counts, and the incomplete byte a bit run may end in.
-long long LongestMessage(const ProjectRecord& project, const PacketRecord& packet)
+long long LongestMessage(const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
-    TlvSizes tlv = ComputeTlvSizes(project);
     long long capacity = FieldsCapacity(project.head, tlv) + FieldsCapacity(packet.fields, tlv);
     long long bits = FieldsWireSize(project.head, tlv).max_bits + FieldsWireSize(packet.fields, tlv).max_bits;
     return std::max(capacity, (bits + 7) / 8) + 1;
@@ -37,17 +36,17 @@ struct SendFrame
     SendLocals locals;
 };
 
-SendFrame PlanSendFunction(const ProjectRecord& project, const PacketRecord& packet)
+SendFrame PlanSendFunction(const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
     SendFrame frame;
-    frame.bufferSize = LongestMessage(project, packet);
+    frame.bufferSize = LongestMessage(project, tlv, packet);
     frame.heap = frame.bufferSize > kStackBufferLimit;
     BitAlignment header = FollowAlignment(project.head);
     frame.clear = !FollowAlignment(packet.fields, header).aligned;
     for (const std::vector<FieldRecord>* fields : {&project.head, &packet.fields})
         for (const FieldRecord& field : *fields)
         {
-            NoteEncoderLocals(project, field, frame.locals);
+            NoteEncoderLocals(tlv, field, frame.locals);
             bool patched = fields == &project.head && IsBackPatchedInteger(project, packet, field);
             frame.readsPacket = frame.readsPacket || (EncoderReadsMember(field) && !patched);
         }
@@ -56,14 +55,15 @@ SendFrame PlanSendFunction(const ProjectRecord& project, const PacketRecord& pac
 }
 
 // The string array's pointer must be set before anything is packed.
-void WriteStringArrayAssert(const FieldForm& form, const FieldRecord& field)
+void WriteStringArrayAssert(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
-    g_SourceBuffer << "\tassert(" << form.Member(field.name) << "!=NULL);\r\n";
+    out << "\tassert(" << form.Member(field.name) << "!=NULL);\r\n";
 }
 
 // The fields of one list, bit runs packed whole; remainder is where the
 // cursor stands in its byte, and is where it stands after them on return.
-void WriteFieldEncoders(const ProjectRecord& project, const PacketRecord& packet, const FieldForm& form,
+void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet,
+                        const FieldForm& form,
                         const std::vector<FieldRecord>& fields, const SendFrame& frame, int& remainder)
 {
     for (std::size_t i = 0; i < fields.size();)
@@ -72,33 +72,33 @@ void WriteFieldEncoders(const ProjectRecord& project, const PacketRecord& packet
         // A role field's bytes are written once, with the value computed below.
         if (form.IsHeader() && IsBackPatchedInteger(project, packet, field))
         {
-            g_SourceBuffer << "\tcur_bits += " << FieldSize(field) << "*8;\t//written below\r\n" << "\r\n" << "\r\n";
+            out << "\tcur_bits += " << FieldSize(field) << "*8;\t//written below\r\n" << "\r\n" << "\r\n";
             ++i;
             continue;
         }
         switch (ClassifyField(field))
         {
         case KIND_CHAR_ARRAY:
-            WriteCharArrayEncoder(form, field, frame.heap);
-            g_SourceBuffer << "\r\n" << "\r\n";
+            WriteCharArrayEncoder(out, form, field, frame.heap);
+            out << "\r\n" << "\r\n";
             break;
         case KIND_STRING_ARRAY:
-            WriteStringArrayEncoder(form, field, frame.heap);
-            g_SourceBuffer << "\r\n" << "\r\n";
+            WriteStringArrayEncoder(out, form, field, frame.heap);
+            out << "\r\n" << "\r\n";
             break;
         case KIND_INTEGER:
-            WriteIntegerEncoder(form, field);
-            g_SourceBuffer << "\r\n" << "\r\n";
+            WriteIntegerEncoder(out, form, field);
+            out << "\r\n" << "\r\n";
             break;
         case KIND_TLV:
-            WriteTlvEncoder(project, form, field, frame.heap);
-            g_SourceBuffer << "\r\n";
+            WriteTlvEncoder(out, project, tlv, form, field, frame.heap);
+            out << "\r\n";
             break;
         case KIND_BITS:
         {
             std::size_t end = BitRunEnd(fields, i);
-            WriteBitRunStore(form, fields, i, end, remainder, 1);
-            g_SourceBuffer << "\r\n";
+            WriteBitRunStore(out, form, fields, i, end, remainder, 1);
+            out << "\r\n";
             remainder = static_cast<int>((remainder + BitRunBits(fields, i, end)) % 8);
             i = end;
             continue;
@@ -108,9 +108,8 @@ void WriteFieldEncoders(const ProjectRecord& project, const PacketRecord& packet
     }
 }
 
-void WriteLocals(const SendFrame& frame)
+void WriteLocals(TextBuffer& out, const SendFrame& frame)
 {
-    TextBuffer& out = g_SourceBuffer;
     const SendLocals& use = frame.locals;
     if (use.staging[1])
         out << "\tunsigned char dw1 = 0;\r\n";
@@ -141,25 +140,24 @@ void WriteLocals(const SendFrame& frame)
     out << "\r\n";
 }
 
-void WriteSendFunction(const ProjectRecord& project, const PacketRecord& packet)
+void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
-    TextBuffer& out = g_SourceBuffer;
     const auto& name = project.name;
     FieldForm headForm(project, nullptr, "pk->head.");
     FieldForm packetForm(project, &packet, "pk->");
-    SendFrame frame = PlanSendFunction(project, packet);
+    SendFrame frame = PlanSendFunction(project, tlv, packet);
 
     out << "int WINAPI " << name << "_" << packet.name << "_send(" << name << "_trans *trans, " << name << "_"
         << packet.name << " *pk, int timeout)\r\n" << "{\r\n";
-    WriteLocals(frame);
+    WriteLocals(out, frame);
 
     for (const FieldRecord& field : project.head)
         if (field.datatype == kCharPointerType)
-            WriteStringArrayAssert(headForm, field);
+            WriteStringArrayAssert(out, headForm, field);
     out << "\r\n";
     for (const FieldRecord& field : packet.fields)
         if (field.datatype == kCharPointerType)
-            WriteStringArrayAssert(packetForm, field);
+            WriteStringArrayAssert(out, packetForm, field);
     out << "\r\n";
     if (frame.heap)
         out << "\tbuf = (char *)malloc(" << frame.bufferSize << ");\r\n" << "\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"
@@ -170,18 +168,18 @@ void WriteSendFunction(const ProjectRecord& project, const PacketRecord& packet)
 
     int remainder = 0;
     out << "\t//handle protocol head\r\n";
-    WriteFieldEncoders(project, packet, headForm, project.head, frame, remainder);
+    WriteFieldEncoders(out, project, tlv, packet, headForm, project.head, frame, remainder);
     out << "\r\n";
     if (frame.locals.headerLen)
         out << "\theader_len = cur_bits/8;\r\n" << "\r\n";
 
     out << "\t//handle protocol packet\r\n";
-    WriteFieldEncoders(project, packet, packetForm, packet.fields, frame, remainder);
+    WriteFieldEncoders(out, project, tlv, packet, packetForm, packet.fields, frame, remainder);
     out << "\r\n" << "\r\n";
     if (frame.locals.bodyLen)
         out << "\tbody_len = cur_bits/8-header_len;\r\n" << "\r\n";
 
-    WriteBackPatchSections(project, packet);
+    WriteBackPatchSections(out, project, packet);
 
     out << "\t//send data\r\n" << "\ttimeout = timeout*WENDREL_USEC_PER_SEC;\r\n";
     if (project.protocol_based == PROTOCOL_TCP)
@@ -197,8 +195,8 @@ void WriteSendFunction(const ProjectRecord& project, const PacketRecord& packet)
 
 }  // namespace
 
-void WriteSendFunctions(const ProjectRecord& project)
+void WriteSendFunctions(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
 {
     for (const PacketRecord& packet : project.packets)
-        WriteSendFunction(project, packet);
+        WriteSendFunction(out, project, sizes.tlv, packet);
 }

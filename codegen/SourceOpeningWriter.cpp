@@ -2,23 +2,32 @@
 
 #include "ApiGenerator.h"
 
-void WriteSourceIncludes(const ProjectRecord& project)
+#include <string>
+
+void WriteSourceIncludes(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_SourceBuffer;
     // string.h for the copies and searches: the support library need not bring it.
-    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "#include <string.h>\r\n" << "\r\n";
-    out << "#include \"wendrel_socket.h\"\r\n" << "#include \"wendrel_util.h\"\r\n" << "\r\n";
-    out << "#include \"" << project.name << "_api.h\"\r\n" << "\r\n";
+    out.Line(0, "#include <stdio.h>");
+    out.Line(0, "#include <stdlib.h>");
+    out.Line(0, "#include <string.h>");
+    out.Line();
+    out.Line(0, "#include \"wendrel_socket.h\"");
+    out.Line(0, "#include \"wendrel_util.h\"");
+    out.Line();
+    out.Line(0, "#include \"" + project.name.str() + "_api.h\"");
+    out.Line();
 }
 
-void WriteStaticPrototypes(const ProjectRecord& project)
+void WriteStaticPrototypes(TextBuffer& out, const ProjectRecord& project)
 {
-    TextBuffer& out = g_SourceBuffer;
-    const auto& name = project.name;
-    out << "static int read_packet(" << name << "_trans *trans, " << name
-        << "_packet *pk, int timeout, int *body_len);\r\n" << "\r\n";
+    const std::string name = project.name.str();
+    out.Line(0, "static int read_packet(" + name + "_trans *trans, " + name + "_packet *pk, int timeout, int *body_len);");
+    out.Line();
     for (const PacketRecord& packet : project.packets)
-        out << "static int parse_" << packet.name << "(" << name << "_trans *trans, " << name << "_packet *hpk, "
-            << name << "_" << packet.name << " *" << "pk, int body_len);" << "\r\n";
-    out << "\r\n";
+    {
+        const std::string packetName = packet.name.str();
+        out.Line(0, "static int parse_" + packetName + "(" + name + "_trans *trans, " + name + "_packet *hpk, " + name +
+                        "_" + packetName + " *pk, int body_len);");
+    }
+    out.Line();
 }

@@ -31,47 +31,23 @@ void TextBuffer::Append(std::string_view text)
     m_pData[m_nLength] = '\0';
 }
 
-void TextBuffer::AppendLine(std::string_view text)
+void TextBuffer::Line(int depth, std::string_view text)
 {
-    if (!m_bOverflow && text.size() + 2 > m_nCapacity - m_nLength)
+    std::size_t tabs = depth > 0 ? static_cast<std::size_t>(depth) : 0;
+    if (!m_bOverflow && tabs + text.size() + 2 > m_nCapacity - m_nLength)
     {
         m_bOverflow = true;
         return;
     }
+    for (std::size_t i = 0; i < tabs; ++i)
+        m_pData[m_nLength++] = '\t';
     Append(text);
     Append("\r\n");
 }
 
-void TextBuffer::AppendFormat(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    AppendFormatV(format, args);
-    va_end(args);
-}
-
-void TextBuffer::AppendFormatV(const char* format, va_list args)
-{
-    if (m_bOverflow)
-        return;
-    std::size_t room = m_nCapacity - m_nLength;
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(m_pData.get() + m_nLength, room + 1, format, copy);
-    va_end(copy);
-    if (needed < 0 || static_cast<std::size_t>(needed) > room)
-    {
-        m_bOverflow = true;
-        m_pData[m_nLength] = '\0';
-        return;
-    }
-    m_nLength += static_cast<std::size_t>(needed);
-}
-
-TextBuffer& TextBuffer::operator<<(long long value)
+void TextBuffer::AppendDecimal(long long value)
 {
     char digits[24];
     int n = std::snprintf(digits, sizeof(digits), "%lld", value);
     Append(std::string_view(digits, static_cast<std::size_t>(n)));
-    return *this;
 }

@@ -20,9 +20,8 @@ auto Members(const ProjectDesign& d)
     return std::tie(d.name, d.target_platform, d.protocol_based, d.library_type,
                     d.has_header_length, d.has_body_length, d.has_total_length, d.has_packet_type,
                     d.header_length_index, d.body_length_index, d.total_length_index,
-                    d.header_has_tlv, d.tlv_support, d.tag_datatype, d.length_datatype, d.tag_size,
-                    d.length_size, d.header_fixed, d.header_size, d.single_fixed_packet,
-                    d.packet_max_size, d.head, d.packets);
+                    d.header_has_tlv, d.tlv_support, d.tag_datatype, d.length_datatype,
+                    d.header_fixed, d.single_fixed_packet, d.head, d.packets);
 }
 
 } // namespace

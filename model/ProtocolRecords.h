@@ -58,13 +58,8 @@ struct ProjectDesign
     int tlv_support = 0;  // the TLV setting has been made
     FixedText<50> tag_datatype;
     FixedText<50> length_datatype;
-    // Computed by the header-defines writer of the generator.
-    int tag_size = 0;
-    int length_size = 0;
-    int header_fixed = 0;  // analysis value
-    int header_size = 0;
+    int header_fixed = 0;         // analysis value
     int single_fixed_packet = 0;  // analysis value
-    int packet_max_size = 0;
     std::vector<FieldRecord> head;
     std::vector<PacketRecord> packets;
 

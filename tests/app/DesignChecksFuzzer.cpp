@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& project : load.projects)
     {
         CountingOutput output;
-        bool passed = RunDesignChecks(*project, output);
+        SizeAnalysis sizes;
+        bool passed = RunDesignChecks(*project, output, sizes);
         if (output.m_nMessages != (passed ? 0 : 1))
             std::abort();
         if (!passed)
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g_HeaderBuffer.Clear();
         g_SourceBuffer.Clear();
         g_DemoBuffer.Clear();
-        if (GenerateApiHeader(*project) != GENERATION_OK || GenerateApiSource(*project) != GENERATION_OK)
+        if (GenerateApiHeader(*project, sizes) != GENERATION_OK ||
+            GenerateApiSource(*project, sizes) != GENERATION_OK)
             std::abort();
     }
     return 0;

@@ -756,8 +756,9 @@ GenerationResult Generate(ProjectRecord& project)
     g_HeaderBuffer.Clear();
     g_SourceBuffer.Clear();
     g_DemoBuffer.Clear();
-    GenerationResult result = GenerateApiHeader(project);
-    return result != GENERATION_OK ? result : GenerateApiSource(project);
+    const SizeAnalysis sizes = AnalyseSizes(project);
+    GenerationResult result = GenerateApiHeader(project, sizes);
+    return result != GENERATION_OK ? result : GenerateApiSource(project, sizes);
 }
 
 } // namespace

@@ -2,93 +2,17 @@
 
 #include "ApiHeaderWriter.h"
 #include "MakefileWriter.h"
+#include "SizeAnalysis.h"
 
 #include <utility>
 
-FieldRecord IntField(std::string_view name, std::string_view datatype, std::string_view size, int role)
+ProjectRecord AnalysedProject(std::string_view name, std::vector<FieldRecord> head,
+                              std::vector<PacketRecord> packets, int platform, int transport)
 {
-    FieldRecord field;
-    field.name = name;
-    field.datatype = datatype;
-    field.size = size;
-    field.type = role;
-    return field;
-}
-
-FieldRecord BitField(std::string_view name, std::string_view bits, int role)
-{
-    FieldRecord field = IntField(name, "unsigned int", bits, role);
-    field.unit = UNIT_BIT;
-    return field;
-}
-
-FieldRecord CharArray(std::string_view name, std::string_view size, int attribute, int variant,
-                      std::string_view related_len)
-{
-    FieldRecord field = IntField(name, kCharArrayType, size);
-    field.attribute = attribute;
-    field.variant = variant;
-    field.related_len = related_len;
-    return field;
-}
-
-FieldRecord StringArray(std::string_view name, std::string_view size, std::string_view max_number,
-                        std::string_view count_field, int attribute, int variant, std::string_view related_len)
-{
-    FieldRecord field = CharArray(name, size, attribute, variant, related_len);
-    field.datatype = kCharPointerType;
-    field.max_number = max_number;
-    field.related_count = count_field;
-    return field;
-}
-
-FieldRecord TlvField(std::string_view name, std::string_view datatype, std::string_view size, std::string_view tag)
-{
-    FieldRecord field = IntField(name, datatype, size);
-    field.unit = UNIT_TLV;
-    field.tag = tag;
-    return field;
-}
-
-PacketRecord Packet(std::string_view name, std::string_view ptype, std::vector<FieldRecord> fields)
-{
-    PacketRecord packet;
-    packet.name = name;
-    packet.ptype = ptype;
-    packet.fields = std::move(fields);
-    return packet;
-}
-
-ProjectRecord Project(std::string_view name, std::vector<FieldRecord> head, std::vector<PacketRecord> packets,
-                      int platform, int transport)
-{
-    ProjectRecord project;
-    project.name = name;
-    project.target_platform = platform;
-    project.protocol_based = transport;
-    project.head = std::move(head);
-    project.packets = std::move(packets);
+    ProjectRecord project = Project(name, std::move(head), std::move(packets), platform, transport);
     ApplyDesignAnalysis(project);
     return project;
 }
-
-void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::string_view length_datatype)
-{
-    project.tlv_support = 1;
-    project.tag_datatype = tag_datatype;
-    project.length_datatype = length_datatype;
-}
-
-namespace {
-
-bool IsVariableField(const FieldRecord& field)
-{
-    return IsStringType(field.datatype) && field.attribute != ATTRIBUTE_FIX_LENGTH;
-}
-
-bool BreaksFixedLayout(const FieldRecord& field) { return field.unit == UNIT_TLV || IsVariableField(field); }
-
-}  // namespace
 
 void ApplyDesignAnalysis(ProjectRecord& project)
 {
@@ -115,21 +39,8 @@ void ApplyDesignAnalysis(ProjectRecord& project)
         if (field.unit == UNIT_TLV)
             project.header_has_tlv = 1;
     }
-    project.header_fixed = 1;
-    for (const FieldRecord& field : project.head)
-        if (BreaksFixedLayout(field))
-        {
-            project.header_fixed = 0;
-            break;
-        }
-    project.single_fixed_packet = project.packets.size() <= 1;
-    if (project.packets.size() == 1)
-        for (const FieldRecord& field : project.packets[0].fields)
-            if (BreaksFixedLayout(field))
-            {
-                project.single_fixed_packet = 0;
-                break;
-            }
+    project.header_fixed = HasFixedLayout(project.head);
+    project.single_fixed_packet = HasSingleFixedPacket(project);
     for (PacketRecord& packet : project.packets)
     {
         packet.has_tlv = 0;
@@ -142,14 +53,14 @@ void ApplyDesignAnalysis(ProjectRecord& project)
 std::string GenerateHeaderText(ProjectRecord& project)
 {
     g_HeaderBuffer.Clear();
-    GenerateApiHeader(project);
+    GenerateApiHeader(project, AnalyseSizes(project));
     return std::string(g_HeaderBuffer.View());
 }
 
 std::string GenerateMakefileText(const ProjectRecord& project)
 {
     g_MakefileBuffer.Clear();
-    WriteMakefileText(project);
+    WriteMakefileText(g_MakefileBuffer, project);
     return std::string(g_MakefileBuffer.View());
 }
 
@@ -158,13 +69,14 @@ GenerationResult GenerateProjectTexts(ProjectRecord& project)
     g_HeaderBuffer.Clear();
     g_SourceBuffer.Clear();
     g_DemoBuffer.Clear();
-    GenerationResult result = GenerateApiHeader(project);
-    return result != GENERATION_OK ? result : GenerateApiSource(project);
+    const SizeAnalysis sizes = AnalyseSizes(project);
+    GenerationResult result = GenerateApiHeader(project, sizes);
+    return result != GENERATION_OK ? result : GenerateApiSource(project, sizes);
 }
 
 ProjectRecord SmallChatProject()
 {
-    ProjectRecord project = Project(
+    ProjectRecord project = AnalysedProject(
         "Chat",
         {IntField("kind", "unsigned short int", "2", FIELD_PACKET_TYPE),
          IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH), BitField("ver", "3"), BitField("flags", "5")},
@@ -190,7 +102,7 @@ NamedDesign Design(std::string label, ProjectRecord project)
 
 ProjectRecord TlvDesign(std::string_view name, std::string_view tag_type, std::string_view length_type)
 {
-    ProjectRecord project = Project(
+    ProjectRecord project = AnalysedProject(
         name,
         {IntField("ptype", "unsigned char", "1", FIELD_PACKET_TYPE),
          IntField("hlen", "unsigned short int", "2", FIELD_HEADER_LENGTH),
@@ -214,7 +126,7 @@ std::vector<NamedDesign> SampleDesigns()
     designs.push_back(Design("chat", SmallChatProject()));
     designs.push_back(Design(
         "integers",
-        Project("Ints",
+        AnalysedProject("Ints",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
                  IntField("blen", "unsigned short int", "2", FIELD_BODY_LENGTH)},
                 {Packet("Every", "0x00000001",
@@ -226,7 +138,7 @@ std::vector<NamedDesign> SampleDesigns()
                  Packet("Untyped", "", {IntField("x", "unsigned int", "4")})})));
     designs.push_back(Design(
         "strings",
-        Project("Str",
+        AnalysedProject("Str",
                 {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                  IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
                  StringArray("hnames", "6", "3", "hn")},
@@ -245,7 +157,7 @@ std::vector<NamedDesign> SampleDesigns()
                                      VARIANT_RELATED_FIELD_AND_ZERO, "ulen")})})));
     designs.push_back(Design(
         "bit-runs",
-        Project("Bits",
+        AnalysedProject("Bits",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
                  IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH), BitField("a", "3"), BitField("b", "5"),
                  BitField("c", "4"), BitField("d", "4", FIELD_TOTAL_LENGTH), BitField("e", "8"),
@@ -259,7 +171,7 @@ std::vector<NamedDesign> SampleDesigns()
     designs.push_back(Design("tlv-8-2", TlvDesign("TlvD", "signed int64", "signed short int")));
     designs.push_back(Design(
         "udp-windows",
-        Project("Dgram",
+        AnalysedProject("Dgram",
                 {IntField("kind", "signed int64", "8", FIELD_PACKET_TYPE),
                  IntField("size", "unsigned int64", "8", FIELD_TOTAL_LENGTH)},
                 {Packet("Ping", "0x00000001", {IntField("seq", "unsigned int", "4")}),
@@ -267,26 +179,26 @@ std::vector<NamedDesign> SampleDesigns()
                 PLATFORM_WINDOWS, PROTOCOL_UDP)));
     designs.push_back(Design(
         "windows-tcp",
-        Project("Win", {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
+        AnalysedProject("Win", {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
                 {Packet("Only", "0x00000001", {CharArray("text", "64", ATTRIBUTE_VARIANT_LENGTH)})},
                 PLATFORM_WINDOWS, PROTOCOL_TCP)));
     designs.push_back(Design("unix-udp",
-                             Project("Udp", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+                             AnalysedProject("Udp", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                      {Packet("Note", "0x00000001", {CharArray("text", "20")})}, PLATFORM_UNIX,
                                      PROTOCOL_UDP)));
     designs.push_back(Design("single-fixed-packet",
-                             Project("Fixed", {IntField("a", "unsigned char", "1"), BitField("b", "4"),
+                             AnalysedProject("Fixed", {IntField("a", "unsigned char", "1"), BitField("b", "4"),
                                                BitField("c", "4")},
                                      {Packet("Data", "0x00000001",
                                              {BitField("x", "12"), BitField("y", "4"),
                                               IntField("z", "unsigned int", "4"), CharArray("name", "5")})})));
     designs.push_back(Design("no-packets",
-                             Project("Empty", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {})));
+                             AnalysedProject("Empty", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {})));
     designs.push_back(Design("packet-type-without-values",
-                             Project("NoTypes", {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                             AnalysedProject("NoTypes", {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
                                                  IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                      {Packet("First", "", {}), Packet("Second", "", {})})));
-    ProjectRecord empty_tlv = Project("NoTags", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
+    ProjectRecord empty_tlv = AnalysedProject("NoTags", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
                                       {Packet("Plain", "", {IntField("v", "unsigned int", "4")})});
     EnableTlv(empty_tlv, "unsigned int", "unsigned int");
     designs.push_back(Design("tlv-setting-without-tlv-fields", std::move(empty_tlv)));
@@ -332,7 +244,7 @@ ProjectRecord TlvLoopbackDesign(std::string_view name, std::string_view tag_type
 {
     head.push_back(TlvField("hname", "char []", "12", "0x10"));
     head.push_back(TlvField("hseq", "unsigned int", "4", "0x11"));
-    ProjectRecord project = Project(
+    ProjectRecord project = AnalysedProject(
         name, std::move(head),
         {Packet("Opts", "0x00000001",
                 {IntField("id", "unsigned short int", "2"), TlvField("one", "unsigned char", "1", "0x01"),
@@ -353,7 +265,7 @@ std::vector<NamedDesign> LoopbackDesigns()
     std::vector<NamedDesign> designs;
     designs.push_back(Design(
         "type-hl-bits-bl",
-        Project("Frame",
+        AnalysedProject("Frame",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
                  IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH), BitField("ver", "3"),
                  BitField("flags", "5"), BitField("seq", "8"),
@@ -366,7 +278,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                                                 StringArray("names", "1", "60", "n", ATTRIBUTE_VARIANT_LENGTH)})})));
     designs.push_back(Design(
         "hl-tl",
-        Project("Ahead",
+        AnalysedProject("Ahead",
                 {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
                  IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
                  StringArray("hnames", "6", "3", "hn", ATTRIBUTE_VARIANT_LENGTH),
@@ -375,7 +287,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                                      StringArray("items", "4", "3", "n")})})));
     designs.push_back(Design(
         "tl-hl",
-        Project("Behind",
+        AnalysedProject("Behind",
                 {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                  IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
                  IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH),
@@ -386,7 +298,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                  Packet("B", "0x00000200", EveryStringField())})));
     designs.push_back(Design(
         "fixed-header-bits",
-        Project("Fixed",
+        AnalysedProject("Fixed",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE), BitField("a", "4"), BitField("b", "4"),
                  IntField("c", "signed short int", "2"), IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
                 {Packet("Word", "0x00000001", {IntField("x", "unsigned int", "4"),
@@ -398,7 +310,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                 PLATFORM_WINDOWS, PROTOCOL_TCP)));
     designs.push_back(Design(
         "single-fixed-packet",
-        Project("Single",
+        AnalysedProject("Single",
                 {IntField("a", "unsigned char", "1"), BitField("b", "4"), BitField("c", "4"),
                  IntField("hn", "unsigned char", "1"), StringArray("hfix", "3", "2", "hn")},
                 {Packet("Data", "0x00000001", {BitField("x", "12"), BitField("y", "4"),
@@ -426,7 +338,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                                                PROTOCOL_UDP)));
     designs.push_back(Design(
         "udp",
-        Project("Dgram",
+        AnalysedProject("Dgram",
                 {IntField("kind", "signed int64", "8", FIELD_PACKET_TYPE),
                  IntField("size", "unsigned int64", "8", FIELD_TOTAL_LENGTH), BitField("p", "4"),
                  BitField("q", "4")},
@@ -446,7 +358,7 @@ ProjectRecord LoopbackDesign(std::string_view label)
 
 ProjectRecord RichDesign(std::string_view name, int transport)
 {
-    ProjectRecord project = Project(
+    ProjectRecord project = AnalysedProject(
         name,
         {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
          IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
@@ -470,7 +382,7 @@ ProjectRecord RichDesign(std::string_view name, int transport)
 
 ProjectRecord TypicalDesign()
 {
-    return Project("Typical",
+    return AnalysedProject("Typical",
                    {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                     IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("seq", "unsigned int", "4")},
                    {Packet("Order", "0x00000001",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApiGenerator.h"
+#include "ModelFixtures.h"
 #include "ProtocolCodes.h"
 #include "ProtocolRecords.h"
 
@@ -8,27 +9,14 @@
 #include <string_view>
 #include <vector>
 
-// Fixture designs for the generator tests: short builders for fields,
-// packets and projects, the analysis values the design checks compute, and
+// Fixture designs for the generator tests: projects built from the records of
+// ModelFixtures.h with the analysis values the design checks compute, and
 // the generated texts.
 
-FieldRecord IntField(std::string_view name, std::string_view datatype, std::string_view size,
-                     int role = FIELD_NORMAL_DATA);
-FieldRecord BitField(std::string_view name, std::string_view bits, int role = FIELD_NORMAL_DATA);
-// "char []": fixed (attribute 0) or variable with the variant; related_len for variants 1 and 2.
-FieldRecord CharArray(std::string_view name, std::string_view size, int attribute = ATTRIBUTE_FIX_LENGTH,
-                      int variant = VARIANT_BINARY_ZERO, std::string_view related_len = {});
-// "char *" whose element count the field count_field holds.
-FieldRecord StringArray(std::string_view name, std::string_view size, std::string_view max_number,
-                        std::string_view count_field, int attribute = ATTRIBUTE_FIX_LENGTH,
-                        int variant = VARIANT_BINARY_ZERO, std::string_view related_len = {});
-FieldRecord TlvField(std::string_view name, std::string_view datatype, std::string_view size,
-                     std::string_view tag);
-
-PacketRecord Packet(std::string_view name, std::string_view ptype, std::vector<FieldRecord> fields);
-ProjectRecord Project(std::string_view name, std::vector<FieldRecord> head, std::vector<PacketRecord> packets,
-                      int platform = PLATFORM_UNIX, int transport = PROTOCOL_TCP);
-void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::string_view length_datatype);
+// The records of Project (ModelFixtures.h) with the analysis values applied.
+ProjectRecord AnalysedProject(std::string_view name, std::vector<FieldRecord> head,
+                              std::vector<PacketRecord> packets, int platform = PLATFORM_UNIX,
+                              int transport = PROTOCOL_TCP);
 
 // Sets the analysis values as the design checks of a generation run do.
 void ApplyDesignAnalysis(ProjectRecord& project);

@@ -1,57 +1,121 @@
-// Generation time of a design by its number of fields: it must grow linearly.
+// Generation time by the number of fields: it must grow linearly, whether the
+// fields stand in one packet or in many small ones. Each run is measured per
+// byte of source it writes, against copying the same bytes, which is the
+// least any writer can cost.
 
 #include "ApiGenerator.h"
 #include "CodegenTestHelpers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A design of about that many fields: a header of ten, and packets of fifty
-// fields of every kind.
-ProjectRecord DesignOfFields(int fields)
+constexpr int kSmallPacketFields = 50;
+
+// Ten fields of every kind, their names ending in the group's number.
+void AppendFieldGroup(std::vector<FieldRecord>& body, int group)
+{
+    std::string n = std::to_string(group);
+    body.push_back(IntField("n" + n, "unsigned char", "1"));
+    body.push_back(StringArray("list" + n, "8", "4", "n" + n, ATTRIBUTE_VARIANT_LENGTH));
+    body.push_back(CharArray("text" + n, "16", ATTRIBUTE_VARIANT_LENGTH));
+    body.push_back(BitField("bits" + n, "8"));
+    body.push_back(IntField("value" + n, "signed int64", "8"));
+    body.push_back(IntField("len" + n, "unsigned short int", "2"));
+    body.push_back(CharArray("blob" + n, "12", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "len" + n));
+    body.push_back(IntField("m" + n, "unsigned int", "4"));
+    body.push_back(StringArray("names" + n, "6", "3", "m" + n, ATTRIBUTE_VARIANT_LENGTH,
+                               VARIANT_RELATED_FIELD, "len" + n));
+    body.push_back(IntField("small" + n, "signed short int", "2"));
+}
+
+PacketRecord PacketOfFields(int index, int fields)
+{
+    std::vector<FieldRecord> body;
+    for (int group = 0; group * 10 < fields; ++group)
+        AppendFieldGroup(body, group);
+    char ptype[16];
+    std::snprintf(ptype, sizeof ptype, "0x%08x", index + 1);
+    return Packet("Packet" + std::to_string(index), ptype, body);
+}
+
+// A header of packet type and total length; packets of `perPacket` fields
+// until `fields` are reached.
+ProjectRecord DesignOfFields(int fields, int perPacket)
 {
     std::vector<FieldRecord> head = {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                                      IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH)};
-    for (int i = 0; i < 8; ++i)
-        head.push_back(IntField("h" + std::to_string(i), "unsigned int", "4"));
     std::vector<PacketRecord> packets;
-    for (int p = 0; p * 50 + 10 < fields; ++p)
-    {
-        std::vector<FieldRecord> body;
-        for (int i = 0; i < 10; ++i)
-        {
-            std::string n = std::to_string(i);
-            body.push_back(IntField("n" + n, "unsigned char", "1"));
-            body.push_back(StringArray("list" + n, "8", "4", "n" + n, ATTRIBUTE_VARIANT_LENGTH));
-            body.push_back(CharArray("text" + n, "16", ATTRIBUTE_VARIANT_LENGTH));
-            body.push_back(BitField("bits" + n, "8"));
-            body.push_back(IntField("value" + n, "signed int64", "8"));
-        }
-        char ptype[16];
-        std::snprintf(ptype, sizeof ptype, "0x%08x", p + 1);
-        packets.push_back(Packet("Packet" + std::to_string(p), ptype, body));
-    }
-    return Project("Large", head, packets);
+    for (int p = 0; p * perPacket < fields; ++p)
+        packets.push_back(PacketOfFields(p, perPacket));
+    return AnalysedProject("Large", head, packets);
 }
 
-void BM_GenerateDesign(benchmark::State& state)
+void GenerateAndReport(benchmark::State& state, ProjectRecord& project)
 {
-    ProjectRecord project = DesignOfFields(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
     for (auto _ : state)
     {
         GenerationResult result = GenerateProjectTexts(project);
         benchmark::DoNotOptimize(result);
         if (result != GENERATION_OK)
+        {
             state.SkipWithError("the design did not generate");
+            return;
+        }
+        bytes = g_HeaderBuffer.Length() + g_SourceBuffer.Length() + g_DemoBuffer.Length();
     }
     state.SetComplexityN(state.range(0));
-    state.counters["source_bytes"] = static_cast<double>(g_SourceBuffer.Length());
+    state.SetBytesProcessed(static_cast<long long>(state.iterations() * bytes));
+    state.counters["output_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_GenerateDesign)->Arg(625)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+
+void BM_GenerateOnePacket(benchmark::State& state)
+{
+    int fields = static_cast<int>(state.range(0));
+    ProjectRecord project = DesignOfFields(fields, fields);
+    GenerateAndReport(state, project);
+}
+
+void BM_GenerateSmallPackets(benchmark::State& state)
+{
+    ProjectRecord project = DesignOfFields(static_cast<int>(state.range(0)), kSmallPacketFields);
+    GenerateAndReport(state, project);
+}
+
+// The baseline: copying as many bytes as the design of that many fields
+// generates, from the three texts into one buffer.
+void BM_CopyGeneratedBytes(benchmark::State& state)
+{
+    int fields = static_cast<int>(state.range(0));
+    ProjectRecord project = DesignOfFields(fields, fields);
+    if (GenerateProjectTexts(project) != GENERATION_OK)
+    {
+        state.SkipWithError("the design did not generate");
+        return;
+    }
+    const std::string text = std::string(g_HeaderBuffer.View()) + std::string(g_SourceBuffer.View()) +
+                             std::string(g_DemoBuffer.View());
+    std::vector<char> copy(text.size());
+    for (auto _ : state)
+    {
+        std::memcpy(copy.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations() * text.size()));
+    state.counters["output_bytes"] = static_cast<double>(text.size());
+}
 
 }  // namespace
+
+BENCHMARK(BM_GenerateOnePacket)->Arg(500)->Arg(5000)->Arg(7500)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateSmallPackets)->Arg(500)->Arg(5000)->Arg(7500)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyGeneratedBytes)->Arg(500)->Arg(5000)->Arg(7500)->Unit(benchmark::kMicrosecond);

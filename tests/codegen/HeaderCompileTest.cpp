@@ -36,7 +36,7 @@ TEST(HeaderCompile, EveryDesignCompilesWithGccAndMingw)
     for (NamedDesign& design : designs)
     {
         g_HeaderBuffer.Clear();
-        ASSERT_EQ(GenerateApiHeader(design.project), GENERATION_OK) << design.label;
+        ASSERT_EQ(GenerateApiHeader(design.project, AnalyseSizes(design.project)), GENERATION_OK) << design.label;
         builds.push_back(std::make_unique<CompileHarness>("header"));
         CompileHarness* build = builds.back().get();
         build->WriteFile(design.project.name.str() + "_api.h", g_HeaderBuffer.View());

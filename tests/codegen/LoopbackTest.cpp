@@ -314,7 +314,7 @@ TEST(Loopback, EveryDesignRoundTripsNativelyAndUnderWine)
 TEST(ReferenceEncoder, FollowsTheLayoutExamples)
 {
     // A 1-byte header length before a 4-byte integer: the header is 5 bytes.
-    ProjectRecord project = Project("R", {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+    ProjectRecord project = AnalysedProject("R", {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
                                           IntField("v", "unsigned int", "4")},
                                     {Packet("P", "0x00000007", {BitField("a", "5"), BitField("b", "7"),
                                                                 CharArray("s", "5")})});
@@ -343,14 +343,14 @@ std::vector<NamedDesign> WidthAndPlacementDesigns()
     };
     std::vector<NamedDesign> designs;
     // Role fields of 3, 5 and 6 bytes: packet type, header and body length.
-    ProjectRecord odd = Project("Odd", {IntField("pt", "unsigned int", "3", FIELD_PACKET_TYPE),
+    ProjectRecord odd = AnalysedProject("Odd", {IntField("pt", "unsigned int", "3", FIELD_PACKET_TYPE),
                                         wide("hl", "5", FIELD_HEADER_LENGTH), wide("bl", "6", FIELD_BODY_LENGTH),
                                         IntField("seq", "unsigned int", "4")},
                                 {Packet("A", "0x00000102", body), Packet("B", "0x00000203", {})});
     ApplyDesignAnalysis(odd);
     designs.push_back({"odd-role-widths", odd});
     // A 7-byte total length and a 6-byte packet type over UDP.
-    ProjectRecord udp = Project("Wide", {wide("pt", "6", FIELD_PACKET_TYPE), wide("tl", "7", FIELD_TOTAL_LENGTH)},
+    ProjectRecord udp = AnalysedProject("Wide", {wide("pt", "6", FIELD_PACKET_TYPE), wide("tl", "7", FIELD_TOTAL_LENGTH)},
                                 {Packet("A", "0x00000001", body)}, PLATFORM_UNIX, PROTOCOL_UDP);
     ApplyDesignAnalysis(udp);
     designs.push_back({"odd-total-udp", udp});
@@ -360,7 +360,7 @@ std::vector<NamedDesign> WidthAndPlacementDesigns()
     ApplyDesignAnalysis(typical);
     designs.push_back({"typical", typical});
     // The total length last: the body array holds the body alone.
-    ProjectRecord last = Project("Last", {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+    ProjectRecord last = AnalysedProject("Last", {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                                           IntField("seq", "unsigned int", "4"),
                                           IntField("tl", "unsigned int", "3", FIELD_TOTAL_LENGTH)},
                                  {Packet("A", "0x00000001", body)});
@@ -564,7 +564,7 @@ int main(void)
 // memory lies there.
 TEST(Loopback, BitRunEndingInAnUnsentByteReadsNothingPastTheBody)
 {
-    ProjectRecord project = Project("Bits", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+    ProjectRecord project = AnalysedProject("Bits", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                     {Packet("A", "", {IntField("a", "unsigned char", "1"), BitField("x", "4"),
                                                       BitField("y", "8")})});
     ApplyDesignAnalysis(project);

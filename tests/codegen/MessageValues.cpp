@@ -30,7 +30,7 @@ std::map<std::string, long long> RelatedLimits(const std::vector<FieldRecord>& f
     };
     for (const FieldRecord& field : fields)
     {
-        if (field.unit != UNIT_BYTE || !IsVariableLength(field) || field.variant == VARIANT_BINARY_ZERO)
+        if (field.unit != UNIT_BYTE || !IsVariableField(field) || field.variant == VARIANT_BINARY_ZERO)
         {
             if (field.unit == UNIT_BYTE && field.datatype == kCharPointerType)
                 limit(field.related_count.str(), FieldMaxNumber(field));
@@ -98,7 +98,7 @@ std::vector<FieldValue> ListValues(const std::vector<FieldRecord>& fields, Fill 
         }
         case KIND_CHAR_ARRAY:
         {
-            long long length = IsVariableLength(field) && field.variant != VARIANT_BINARY_ZERO
+            long long length = IsVariableField(field) && field.variant != VARIANT_BINARY_ZERO
                                    ? relatedValue(field.related_len)
                                    : Scaled(n, fill);
             value.text = Letters(static_cast<std::size_t>(length), seed);
@@ -107,7 +107,7 @@ std::vector<FieldValue> ListValues(const std::vector<FieldRecord>& fields, Fill 
         case KIND_STRING_ARRAY:
         {
             long long count = relatedValue(field.related_count);
-            long long length = IsVariableLength(field) && field.variant != VARIANT_BINARY_ZERO
+            long long length = IsVariableField(field) && field.variant != VARIANT_BINARY_ZERO
                                    ? relatedValue(field.related_len)
                                    : fill == Fill::Mixed ? std::max(0, n - 1) : n;
             for (long long e = 0; e < count; ++e)

@@ -81,7 +81,7 @@ TEST(SizeAnalysis, TlvSizesForEachTagAndLengthWidth)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.tag_type) + " / " + c.length_type + " / " + c.value_size);
-        ProjectRecord project = Project("T", {}, {Packet("P", "", {TlvField("v", "char []", c.value_size, "0x1")})});
+        ProjectRecord project = AnalysedProject("T", {}, {Packet("P", "", {TlvField("v", "char []", c.value_size, "0x1")})});
         EnableTlv(project, c.tag_type, c.length_type);
         TlvSizes tlv = ComputeTlvSizes(project);
         EXPECT_EQ(tlv.tag_size, c.tag);
@@ -93,22 +93,22 @@ TEST(SizeAnalysis, TlvSizesForEachTagAndLengthWidth)
 
 TEST(SizeAnalysis, WithoutTheTlvSettingTlvFieldsCountNothing)
 {
-    ProjectRecord project = Project("T", {}, {Packet("P", "", {TlvField("v", "char []", "20", "0x1")})});
+    ProjectRecord project = AnalysedProject("T", {}, {Packet("P", "", {TlvField("v", "char []", "20", "0x1")})});
     SizeAnalysis sizes = AnalyseSizes(project);
     EXPECT_EQ(sizes.tlv.unit_size, 0);
     EXPECT_EQ(sizes.max_body_capacity, 0);
     EXPECT_EQ(GenerateHeaderText(project).find("_MAX_TLV_BUFF_LEN"), std::string::npos);
 }
 
-// The macros and stored sizes of a table of designs, worked out by hand.
+// The macros and sizes of a table of designs, worked out by hand.
 TEST(SizeAnalysis, SizeMacrosOfDesigns)
 {
     struct Case
     {
         const char* label;
         std::vector<std::string> defines;  // lines the header must hold
-        int header_size;                   // stored only for a fixed header
-        int packet_max_size;               // stored only for a single fixed packet
+        int header_size;                   // the capacity of a fixed header, else 0
+        int packet_max_size;               // the capacity of a single fixed packet, else 0
     };
     const Case cases[] = {
         // 2+4+1+1 header; Login 16 + (8+1) + 1 + 4*(10+1) + 23 + 23, with TLV units of 2+1+20.
@@ -144,14 +144,15 @@ TEST(SizeAnalysis, SizeMacrosOfDesigns)
         std::string header = GenerateHeaderText(design->project);
         for (const std::string& define : c.defines)
             EXPECT_NE(header.find(define + "\r\n"), std::string::npos) << define;
-        EXPECT_EQ(design->project.header_size, c.header_size);
-        EXPECT_EQ(design->project.packet_max_size, c.packet_max_size);
+        SizeAnalysis sizes = AnalyseSizes(design->project);
+        EXPECT_EQ(design->project.header_fixed ? sizes.header_capacity : 0, c.header_size);
+        EXPECT_EQ(design->project.single_fixed_packet ? sizes.max_body_capacity : 0, c.packet_max_size);
     }
 }
 
 TEST(SizeAnalysis, DefinesWriteTheNumberThatWasRead)
 {
-    ProjectRecord project = Project("Num", {CharArray("code", "010")},
+    ProjectRecord project = AnalysedProject("Num", {CharArray("code", "010")},
                                     {Packet("P", "", {IntField("n", "unsigned char", "1"),
                                                       StringArray("list", "4 ", "03x", "n")})});
     std::string header = GenerateHeaderText(project);
@@ -210,11 +211,11 @@ TEST(SizeAnalysis, SizesBeyondTheGeneratedCodeAreRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        ProjectRecord project = Project("Big", {IntField("n", "unsigned char", "1")}, {Packet("P", "", {c.field})});
+        ProjectRecord project = AnalysedProject("Big", {IntField("n", "unsigned char", "1")}, {Packet("P", "", {c.field})});
         g_HeaderBuffer.Clear();
-        EXPECT_EQ(GenerateApiHeader(project), GENERATION_TOO_LARGE);
+        EXPECT_EQ(GenerateApiHeader(project, AnalyseSizes(project)), GENERATION_TOO_LARGE);
     }
-    ProjectRecord fits = Project("Big", {}, {Packet("P", "", {CharArray("a", "1000000")})});
+    ProjectRecord fits = AnalysedProject("Big", {}, {Packet("P", "", {CharArray("a", "1000000")})});
     g_HeaderBuffer.Clear();
-    EXPECT_EQ(GenerateApiHeader(fits), GENERATION_OK);
+    EXPECT_EQ(GenerateApiHeader(fits, AnalyseSizes(fits)), GENERATION_OK);
 }

@@ -24,6 +24,10 @@ TEST(SourceCompile, EverySampleDesignCompilesWithoutWarnings)
     designs.push_back({"rich-tcp", RichDesign("RichTcp", PROTOCOL_TCP)});
     designs.push_back({"rich-udp", RichDesign("RichUdp", PROTOCOL_UDP)});
     designs.push_back({"typical", TypicalDesign()});
+    // Every framing the fuzzer drives: header TLV loops bounded by a length of
+    // any type, one-byte tags, parse functions without terminated arrays.
+    for (NamedDesign& design : LoopbackDesigns())
+        designs.push_back({"loopback " + design.label, std::move(design.project)});
     std::vector<std::unique_ptr<CompileHarness>> builds;
     std::vector<std::function<ToolResult()>> jobs;
     std::vector<std::string> labels;

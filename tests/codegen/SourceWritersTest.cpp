@@ -39,7 +39,7 @@ std::string FunctionText(const std::string& source, const std::string& head)
 
 ProjectRecord OnePacket(std::vector<FieldRecord> head, std::vector<FieldRecord> fields, int transport = PROTOCOL_TCP)
 {
-    return Project("P", std::move(head), {Packet("K", "0x00000001", std::move(fields))}, PLATFORM_UNIX, transport);
+    return AnalysedProject("P", std::move(head), {Packet("K", "0x00000001", std::move(fields))}, PLATFORM_UNIX, transport);
 }
 
 struct TextCase
@@ -55,14 +55,14 @@ struct TextCase
 
 TEST(SourceOpening, IncludesAndPrototypes)
 {
-    SourceTexts texts = Generate(Project("Chat", {}, {Packet("Login", "0x00000001", {})}));
+    SourceTexts texts = Generate(AnalysedProject("Chat", {}, {Packet("Login", "0x00000001", {})}));
     EXPECT_EQ(texts.source.substr(0, texts.source.find("int WINAPI")),
               "#include <stdio.h>\r\n#include <stdlib.h>\r\n#include <string.h>\r\n\r\n#include \"wendrel_socket.h\"\r\n"
               "#include \"wendrel_util.h\"\r\n\r\n#include \"Chat_api.h\"\r\n\r\n"
               "static int read_packet(Chat_trans *trans, Chat_packet *pk, int timeout, int *body_len);\r\n\r\n"
               "static int parse_Login(Chat_trans *trans, Chat_packet *hpk, Chat_Login *pk, int body_len);\r\n\r\n");
 
-    SourceTexts empty = Generate(Project("None", {IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {}));
+    SourceTexts empty = Generate(AnalysedProject("None", {IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {}));
     EXPECT_NE(empty.source.find("int *body_len);\r\n\r\n\r\nstatic int read_packet("), std::string::npos);
     EXPECT_EQ(empty.source.find("parse_"), std::string::npos);
     EXPECT_EQ(empty.source.find("_send("), std::string::npos) << "no packet, no send function";
@@ -356,7 +356,7 @@ TEST(SourceWriters, TextOfEachKind)
 
 TEST(DispatcherWriter, SwitchesOnThePacketType)
 {
-    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    ProjectRecord project = AnalysedProject("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                           IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                     {Packet("login", "0x00000001", {}), Packet("logout", "0x00000002", {})});
     std::string text = FunctionText(Generate(project).source, "int WINAPI P_read_packet(");
@@ -374,7 +374,7 @@ TEST(DispatcherWriter, SwitchesOnThePacketType)
 // its parse fails.
 TEST(DispatcherWriter, ReleasesArraysOfFailedReceives)
 {
-    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    ProjectRecord project = AnalysedProject("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                           IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
                                           IntField("n", "unsigned char", "1"), StringArray("h", "2", "2", "n")},
                                     {Packet("A", "0x00000001", {IntField("m", "unsigned char", "1"),
@@ -396,7 +396,7 @@ TEST(DispatcherWriter, ReleasesArraysOfFailedReceives)
 // keeps the type the caller set, and no message is dispatched to it.
 TEST(DispatcherWriter, PacketWithoutATypeValueHasNoCase)
 {
-    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    ProjectRecord project = AnalysedProject("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                           IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                     {Packet("Typed", "0x00000001", {}), Packet("Untyped", "", {})});
     SourceTexts texts = Generate(project);
@@ -436,7 +436,7 @@ TEST(PrintFunctionWriter, PrintsEveryMemberWhole)
 
 TEST(DemoProgramWriter, TargetsAndTransports)
 {
-    SourceTexts udp = Generate(Project("U", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+    SourceTexts udp = Generate(AnalysedProject("U", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                        {Packet("A", "0x00000001", {})}, PLATFORM_WINDOWS, PROTOCOL_UDP));
     EXPECT_NE(udp.demo.find("\tresult = wendrel_socket_create_and_bind_udp_socket(&conn.socket, \"127.0.0.1\", 4321);"),
               std::string::npos);
@@ -447,7 +447,7 @@ TEST(DemoProgramWriter, TargetsAndTransports)
         << udp.demo;
     EXPECT_NE(udp.demo.find("unsigned int __stdcall server_thread_func( void * param )\r\n"), std::string::npos);
 
-    SourceTexts tcp = Generate(Project("T", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {}));
+    SourceTexts tcp = Generate(AnalysedProject("T", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {}));
     EXPECT_NE(tcp.demo.find("\t}\r\n\r\n\twendrel_sleep(1);\r\n\r\n\tresult = wendrel_connect(conn.socket, "
                             "\"127.0.0.1\",4321);\r\n"),
               std::string::npos)
@@ -464,7 +464,7 @@ TEST(DemoProgramWriter, TargetsAndTransports)
     // Only the support library's listed names; accept's length as the target types it.
     EXPECT_EQ(tcp.demo.find("WENDREL_ERR"), std::string::npos);
     EXPECT_NE(tcp.demo.find("\tsocklen_t\tsize = sizeof(addr);\r\n"), std::string::npos);
-    SourceTexts windowsTcp = Generate(Project("W", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {},
+    SourceTexts windowsTcp = Generate(AnalysedProject("W", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {},
                                               PLATFORM_WINDOWS));
     EXPECT_NE(windowsTcp.demo.find("\tint\t\tsize = sizeof(addr);\r\n"), std::string::npos);
 }
@@ -473,7 +473,7 @@ TEST(DemoProgramWriter, TargetsAndTransports)
 // are released after each send; received arrays after they are printed.
 TEST(DemoProgramWriter, SampleArraysAreSizedAndReleased)
 {
-    SourceTexts texts = Generate(Project("D", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    SourceTexts texts = Generate(AnalysedProject("D", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                                IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                          {Packet("A", "0x00000001", {IntField("n", "unsigned char", "1"),
                                                                      StringArray("s", "1", "3", "n")})}));

@@ -4,24 +4,29 @@
 
 #include <string>
 
-TEST(TextBuffer, AppendsLinesWithCrLf)
+TEST(TextBuffer, WritesLinesAtTheirDepthWithCrLf)
 {
     TextBuffer buffer(64);
-    buffer.AppendLine("#ifndef A_H");
-    buffer.AppendFormat("#define %s_MAX %d", "A", 5);
-    buffer.AppendLine();
-    EXPECT_EQ(buffer.View(), "#ifndef A_H\r\n#define A_MAX 5\r\n");
+    buffer.Line(0, "#ifndef A_H");
+    buffer.Line(2, "return -1;");
+    buffer.Line();
+    buffer << "#define A_MAX " << 5 << '\n' << 'x' << -7LL;
+    EXPECT_EQ(buffer.View(), "#ifndef A_H\r\n\t\treturn -1;\r\n\r\n#define A_MAX 5\nx-7");
     EXPECT_EQ(buffer.Text()[buffer.Length()], '\0');
     EXPECT_FALSE(buffer.Overflowed());
 }
 
 TEST(TextBuffer, FillsExactlyToCapacity)
 {
-    TextBuffer buffer(6);
+    TextBuffer buffer(7);
     buffer.Append("abc");
-    buffer.AppendFormat("%s", "def");
-    EXPECT_EQ(buffer.View(), "abcdef");
+    buffer.Line(0, "d");
+    buffer << 'f';
+    EXPECT_EQ(buffer.View(), "abcd\r\nf");
     EXPECT_FALSE(buffer.Overflowed());
+    buffer << 'g';
+    EXPECT_TRUE(buffer.Overflowed()) << "one character past the capacity";
+    EXPECT_EQ(buffer.View(), "abcd\r\nf");
 }
 
 // Text that does not fit is refused whole and sticks as an overflow until the
@@ -31,8 +36,8 @@ TEST(TextBuffer, OverflowIsReportedAndNeverWritesPastCapacity)
     struct Case { const char* name; void (*append)(TextBuffer&); };
     const Case cases[] = {
         {"plain", [](TextBuffer& b) { b.Append("12345"); }},
-        {"line end", [](TextBuffer& b) { b.AppendLine("123"); }},
-        {"formatted", [](TextBuffer& b) { b.AppendFormat("%05d", 42); }},
+        {"line end", [](TextBuffer& b) { b.Line(0, "123"); }},
+        {"indent", [](TextBuffer& b) { b.Line(3, "1"); }},
     };
     for (const Case& c : cases)
     {

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-// Sizes of a protocol design, computed once per generation run by the header's
-// defines writer and read by every later writer. Two measures are kept apart:
+// Sizes of a protocol design, computed once per generation run by the design
+// checks (whose size cap they are) and handed to every writer; the project
+// stores none of them. Two measures are kept apart:
 //  - capacity: the bytes the generated structures and buffers reserve for a
 //    field (every bit field a whole 1, 2 or 4 bytes of its own, every string at
 //    its maximum with the terminators it is sent with, every TLV field at the
@@ -22,8 +23,16 @@ constexpr long long kMaxGeneratedSize = 0x7fffffff / 8;
 // unit first (any unit but byte and bit is TLV), then the data type.
 enum FieldKind { KIND_INTEGER, KIND_CHAR_ARRAY, KIND_STRING_ARRAY, KIND_BITS, KIND_TLV };
 FieldKind ClassifyField(const FieldRecord& field);
-// Attribute 0 is "fix length"; any other value counts as variable.
-inline bool IsVariableLength(const FieldRecord& field) { return field.attribute != 0; }
+// The one meaning of "variable" for the design checks and the generators: a
+// string ("char []" or "char *") whose attribute is not "fix length".
+bool IsVariableField(const FieldRecord& field);
+// A list has a fixed layout when it holds no TLV field and no variable field:
+// every message then puts the same bytes there. A fixed header, and the
+// single fixed packet, are lists of that kind.
+bool HasFixedLayout(const std::vector<FieldRecord>& fields);
+// The project's one packet has a fixed layout; a project without packets
+// counts as one fixed packet, one of two or more packets never does.
+bool HasSingleFixedPacket(const ProjectDesign& project);
 
 // A size or count text read as a number: the value of its leading decimal
 // digits, 0 when it begins with none, at most 2147483647. Every number the
@@ -53,8 +62,8 @@ struct WireSize
 struct SizeAnalysis
 {
     TlvSizes tlv;
-    long long header_capacity = 0;       // the header's size (header_size when fixed)
-    long long max_body_capacity = 0;     // the greatest packet body (packet_max_size)
+    long long header_capacity = 0;       // the header's size (exact when the header is fixed)
+    long long max_body_capacity = 0;     // the greatest packet body
     long long max_message_capacity = 0;  // _MAX_PK_SIZE: header + greatest body + 10
     WireSize header_wire;
     std::vector<WireSize> body_wire;     // one per packet, in order

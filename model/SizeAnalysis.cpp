@@ -51,11 +51,28 @@ int ReadDecimalNumber(std::string_view text)
     return static_cast<int>(value);
 }
 
+bool IsVariableField(const FieldRecord& field)
+{
+    return IsStringType(field.datatype) && field.attribute != ATTRIBUTE_FIX_LENGTH;
+}
+
+bool HasFixedLayout(const std::vector<FieldRecord>& fields)
+{
+    return std::none_of(fields.begin(), fields.end(), [](const FieldRecord& field) {
+        return field.unit == UNIT_TLV || IsVariableField(field);
+    });
+}
+
+bool HasSingleFixedPacket(const ProjectDesign& project)
+{
+    if (project.packets.size() > 1)
+        return false;
+    return project.packets.empty() || HasFixedLayout(project.packets[0].fields);
+}
+
 TlvSizes ComputeTlvSizes(const ProjectRecord& project)
 {
     TlvSizes tlv;
-    tlv.tag_size = project.tag_size;
-    tlv.length_size = project.length_size;
     if (!project.tlv_support)
         return tlv;
     tlv.tag_size = IntegerTypeSize(project.tag_datatype);
@@ -81,11 +98,11 @@ long long FieldCapacity(const FieldRecord& field, const TlvSizes& tlv)
         return n;
     case KIND_CHAR_ARRAY:
         // Variants 0 and 2 send a terminator after the text.
-        return IsVariableLength(field) && field.variant != VARIANT_RELATED_FIELD ? n + 1 : n;
+        return IsVariableField(field) && field.variant != VARIANT_RELATED_FIELD ? n + 1 : n;
     case KIND_STRING_ARRAY:
     {
         long long count = FieldMaxNumber(field);
-        if (!IsVariableLength(field))
+        if (!IsVariableField(field))
             return Multiply(count, n);
         if (field.variant == VARIANT_BINARY_ZERO)
             return Multiply(count, n + 1);  // a terminator per element
@@ -122,7 +139,7 @@ WireSize FieldWireSize(const FieldRecord& field, const TlvSizes& tlv)
         // character arrays have one size in every message (a string array's
         // bytes follow its count).
         wire.max_bits = Multiply(FieldCapacity(field, tlv), 8);
-        wire.constant = kind == KIND_INTEGER || (kind == KIND_CHAR_ARRAY && !IsVariableLength(field));
+        wire.constant = kind == KIND_INTEGER || (kind == KIND_CHAR_ARRAY && !IsVariableField(field));
         return wire;
     case KIND_BITS:
         wire.max_bits = n;
