@@ -228,6 +228,7 @@ TEST(CFrameWnd, OneMessageEarnsOneIdleUpdateOfThePermanentDescendantsOnly)
     PumpUntilIdle();
 
     grandchild.m_nIdleUpdates = 0;
+    child.m_nIdleUpdates = 0;
     g_nForeignIdleUpdates = 0;
     CWnd::FromHandle(hForeign);  // a temporary object
     EXPECT_GT(AfxGetHandleMapState()->m_windows.GetCount(), 0u);
