@@ -1,0 +1,258 @@
+#include "CXTPSyntaxEditHighlightSchema.h"
+#include "CXTPSyntaxEditTextStream.h"
+#include "LexerTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A schema that sets its own break event when a given number of blocks has
+// been made: a parse broken off at an arbitrary step.
+class CBreakingSchema : public CXTPSyntaxEditHighlightSchema
+{
+public:
+    CXTPSyntaxEditParsedBlock* CreateBlock() override
+    {
+        if (m_nBreakAfter > 0 && --m_nBreakAfter == 0)
+            GetBreakEvent()->SetEvent();
+        return CXTPSyntaxEditHighlightSchema::CreateBlock();
+    }
+    int m_nBreakAfter = 0;
+};
+
+typedef CXTPSyntaxEditRefT<CBreakingSchema> CBreakingSchemaRef;
+
+CBreakingSchemaRef MakeBreakingSchema()
+{
+    CBreakingSchemaRef schema;
+    schema.Attach(new CBreakingSchema);
+    EXPECT_TRUE(schema->BuildRules(ParseScheme(ShippedCScheme())));
+    return schema;
+}
+
+// Everything the editor reads from a parsed chain: the blocks, every row's
+// runs and the fold blocks.
+std::string Snapshot(CXTPSyntaxEditHighlightSchema& schema, CXTPSyntaxEditBufferManager& buffer)
+{
+    std::string out = DescribeChain(schema);
+    CStreamRef stream = MakeStream(buffer);
+    CXTPSyntaxEditTextStyle defaultStyle;
+    for (int nRow = 1; nRow <= buffer.GetRowCount(); ++nRow)
+    {
+        CArray<CXTPSyntaxEditTextStyle> runs;
+        schema.GetRowColors(stream, nRow, 0, 0, defaultStyle, runs, nullptr, nullptr);
+        int nPos = 0;
+        for (INT_PTR i = 0; i < runs.GetSize(); ++i)
+        {
+            EXPECT_EQ(runs[i].nStart, nPos) << "row " << nRow << " runs " << DescribeRuns(runs);
+            EXPECT_LT(runs[i].nStart, runs[i].nEnd) << "row " << nRow;
+            nPos = runs[i].nEnd;
+        }
+        EXPECT_EQ(nPos, buffer.GetLineTextLength(nRow)) << "row " << nRow;
+        out += "row " + std::to_string(nRow) + ": " + DescribeRuns(runs) + "\n";
+    }
+    CArray<CXTPSyntaxEditFoldBlock> folds;
+    schema.GetCollapsableBlocks(-1, folds, nullptr);
+    for (INT_PTR i = 0; i < folds.GetSize(); ++i)
+        out += "fold " + std::to_string(folds[i].nStartRow) + ":" + std::to_string(folds[i].nStartCol) + "-" +
+               std::to_string(folds[i].nEndRow) + ":" + std::to_string(folds[i].nEndCol) + " " +
+               std::string(folds[i].strCollapsedText) + "\n";
+    return out;
+}
+
+std::string FullParseSnapshot(CXTPSyntaxEditBufferManager& buffer)
+{
+    CSchemaRef fresh = MakeSchema(ShippedCScheme());
+    ParseAll(*fresh, buffer);
+    return Snapshot(*fresh, buffer);
+}
+
+// One edit in the lexer's coordinates: the text inserted at S, or the text
+// between S and E deleted.
+struct CEdit
+{
+    int nRow;
+    int nCol;
+    int nEndRow;  // deletions
+    int nEndCol;
+    std::string text;  // insertions
+    int nBreakAfter;   // 0: the parse runs through
+
+    std::string Describe() const
+    {
+        std::ostringstream out;
+        if (text.empty())
+            out << "delete " << nRow << ":" << nCol << "-" << nEndRow << ":" << nEndCol;
+        else
+        {
+            std::string shown;
+            for (char ch : text)
+                shown += ch == '\r' ? std::string("\\r") : ch == '\n' ? std::string("\\n") : std::string(1, ch);
+            out << "insert \"" << shown << "\" at " << nRow << ":" << nCol;
+        }
+        if (nBreakAfter)
+            out << " (broken off after " << nBreakAfter << " blocks)";
+        return out.str();
+    }
+};
+
+// Applies the edit to the buffer and the schema as the parse engine does:
+// the adjustment, then the incremental parse of the edited range, resumed
+// after a break until it is done.
+void ApplyEdit(CBreakingSchema& schema, CXTPSyntaxEditBufferManager& buffer, const CEdit& edit)
+{
+    CXTPSyntaxEditRowCol posStart(edit.nRow, edit.nCol);
+    CXTPSyntaxEditRowCol posEnd;
+    int nAction = 0;
+    if (!edit.text.empty())
+    {
+        CXTPSyntaxEditRowCol after;
+        ASSERT_TRUE(buffer.InsertText(edit.text.c_str(), edit.nRow, edit.nCol + 1, FALSE, &after));
+        posEnd = CXTPSyntaxEditRowCol(after.nLine, after.nCol - 1);
+        nAction = 1;
+    }
+    else
+    {
+        ASSERT_TRUE(buffer.DeleteText(edit.nRow, edit.nCol + 1, edit.nEndRow, edit.nEndCol + 1, FALSE));
+        posEnd = CXTPSyntaxEditRowCol(edit.nEndRow, edit.nEndCol);
+        nAction = 2;
+    }
+    schema.OnTextChanged(posStart, posEnd, nAction);
+    CXTPSyntaxEditRowCol parseEnd = nAction == 1 ? posEnd : posStart;
+    schema.m_nBreakAfter = edit.nBreakAfter;
+    for (int nPass = 0; nPass < 50; ++nPass)
+    {
+        CStreamRef stream = MakeStream(buffer);
+        int nResult = schema.RunParse(1, stream, &posStart, &parseEnd, FALSE);
+        schema.GetBreakEvent()->ResetEvent();
+        schema.m_nBreakAfter = 0;
+        if (!(nResult & 0x400))
+            return;
+    }
+    ADD_FAILURE() << "the parse never finished";
+}
+
+// Replays the edits on the text; after each, the chain, the runs and the
+// fold blocks must equal those of a whole parse of the same text.
+void CheckEdits(const std::string& text, const std::vector<CEdit>& edits, const std::string& trace)
+{
+    BufferPtr buffer = MakeTextBuffer(text);
+    CBreakingSchemaRef schema = MakeBreakingSchema();
+    ParseAll(*schema, *buffer);
+    ASSERT_EQ(Snapshot(*schema, *buffer), FullParseSnapshot(*buffer)) << trace << "whole parse";
+    std::string done;
+    for (const CEdit& edit : edits)
+    {
+        done += "  " + edit.Describe() + "\n";
+        ApplyEdit(*schema, *buffer, edit);
+        ASSERT_EQ(Snapshot(*schema, *buffer), FullParseSnapshot(*buffer)) << trace << "after the edits\n" << done;
+    }
+}
+
+// Texts -------------------------------------------------------------------------
+
+std::string GeneratedSource(std::mt19937& random, int nLines)
+{
+    static const char* const kLines[] = {
+        "#include <stdio.h>", "#define SIZE 16 /* bytes */", "extern \"C\" {", "}", "int f(int a) {",
+        "    return a + 0x10; // hex", "    char c = '\\'';", "    const char* s = \"a \\\"quoted\\\" b\";",
+        "/* a comment", "   over rows */", "  if (a) { b = 1; } else { b = 2; }", "", "  \t  # pragma x",
+        "typedef struct { unsigned int n; } T;", "static void g(void) { for (;;) { } }"};
+    std::string text;
+    std::uniform_int_distribution<size_t> pick(0, sizeof(kLines) / sizeof(kLines[0]) - 1);
+    for (int i = 0; i < nLines; ++i)
+        text += std::string(kLines[pick(random)]) + "\r\n";
+    return text;
+}
+
+CEdit RandomEdit(std::mt19937& random, CXTPSyntaxEditBufferManager& buffer)
+{
+    static const char* const kSnippets[] = {"a",  " ",  "\r\n", "\"", "'",  "/*", "*/", "//", "{",
+                                            "}",  "#",  "if",   "0",  "\\", "\t", "x\r\ny", "int "};
+    CEdit edit{};
+    int nRows = buffer.GetRowCount();
+    edit.nRow = std::uniform_int_distribution<int>(1, nRows)(random);
+    int nLength = buffer.GetLineTextLength(edit.nRow);
+    edit.nCol = std::uniform_int_distribution<int>(0, nLength)(random);
+    if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
+        edit.nBreakAfter = std::uniform_int_distribution<int>(1, 6)(random);
+    if (std::uniform_int_distribution<int>(0, 2)(random) > 0 || (nRows == 1 && nLength == 0))
+    {
+        edit.text = kSnippets[std::uniform_int_distribution<size_t>(0, sizeof(kSnippets) / sizeof(kSnippets[0]) - 1)(random)];
+        return edit;
+    }
+    // Delete a few characters, or up to the next row.
+    edit.nEndRow = edit.nRow;
+    edit.nEndCol = edit.nCol + std::uniform_int_distribution<int>(1, 4)(random);
+    if (edit.nEndCol > nLength)
+    {
+        if (edit.nRow < nRows)
+        {
+            edit.nEndRow = edit.nRow + 1;
+            edit.nEndCol = std::min(buffer.GetLineTextLength(edit.nRow + 1), edit.nEndCol - nLength - 1);
+        }
+        else
+        {
+            edit.nEndCol = nLength;
+            if (edit.nCol == nLength)
+            {
+                edit.nCol = std::max(nLength - 1, 0);
+                if (edit.nCol == edit.nEndCol)
+                {
+                    edit.text = "a";
+                    return edit;
+                }
+            }
+        }
+    }
+    return edit;
+}
+
+TEST(IncrementalParse, RandomEditsAgreeWithAWholeParse)
+{
+    uint32_t nSeed = std::random_device{}();
+    if (const char* pSeed = std::getenv("LANTROVE_LEXER_SEED"))
+        nSeed = static_cast<uint32_t>(std::stoul(pSeed));
+    std::mt19937 random(nSeed);
+    std::string trace = "seed " + std::to_string(nSeed) + " (LANTROVE_LEXER_SEED replays it)\n";
+
+    const std::vector<std::string> handMade = {
+        "/* never closed\r\nint a;\r\n",
+        "{ { {\r\n\"open string\r\n",
+        std::string(5000, 'x') + " /* long */ " + std::string(200, ' ') + "{ int a; }\r\nint b;\r\n",
+        "",
+    };
+    for (int nText = 0; nText < 8; ++nText)
+    {
+        std::string text = nText < static_cast<int>(handMade.size()) ? handMade[nText] : GeneratedSource(random, 30);
+        BufferPtr buffer = MakeTextBuffer(text);
+        std::vector<CEdit> edits;
+        for (int i = 0; i < 40; ++i)
+        {
+            CEdit edit = RandomEdit(random, *buffer);
+            edits.push_back(edit);
+            // Replays the edits on a copy of the buffer when checking.
+            if (!edit.text.empty())
+            {
+                CXTPSyntaxEditRowCol after;
+                buffer->InsertText(edit.text.c_str(), edit.nRow, edit.nCol + 1, FALSE, &after);
+            }
+            else
+            {
+                buffer->DeleteText(edit.nRow, edit.nCol + 1, edit.nEndRow, edit.nEndCol + 1, FALSE);
+            }
+        }
+        SCOPED_TRACE("text " + std::to_string(nText));
+        CheckEdits(text, edits, trace);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+}  // namespace
