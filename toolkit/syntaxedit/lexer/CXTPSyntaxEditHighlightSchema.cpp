@@ -110,7 +110,12 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     m_ptrOldContinuation.Release();
     m_blockCache.clear();
     m_ptrLastSent.Release();
+    m_ptrLookupHint.Release();
     m_nOpenBlockBalance = 0;
+    m_posDamaged.Clear();
+    for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
+        ptrMoved->m_bEndMoved = FALSE;
+    m_arEndMoved.clear();
 }
 
 CXTPSyntaxEditHighlightSchema* CXTPSyntaxEditHighlightSchema::Clone()

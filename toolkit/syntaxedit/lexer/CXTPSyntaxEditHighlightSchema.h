@@ -175,6 +175,10 @@ private:
     // old chain again instead (it is finished then).
     BOOL LinkNewBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
                       CXTPSyntaxEditParsedBlock* pParent, BOOL bMismatch, CXTPSyntaxEditScreenLimit* pLimit);
+    // ParseRange's parse, from a block or, without one, of the whole text.
+    int ParseWholeOrFromBlock(int nClassSet, CXTPSyntaxEditTextStream* pStream);
+    // Remembers the start of a block an edit opened or broke.
+    void NoteDamage(CXTPSyntaxEditParsedBlock* pBlock);
     // Widens the range of old blocks whose parents ReparentBlocks checks.
     void NoteChangedEnd(CXTPSyntaxEditParsedBlock* pBlock);
     void AddFoldBlock(CArray<CXTPSyntaxEditFoldBlock>& arBlocks, CXTPSyntaxEditParsedBlock* pBlock);
@@ -207,6 +211,11 @@ private:
     BOOL m_bReparentAll = FALSE;
     // A block the parse resumed in, or one around it, has no valid end.
     BOOL m_bResumeUnclosed = FALSE;
+    // The first block start an edit opened or broke since the last parse
+    // that ran through; (0, 0) when none.
+    CXTPSyntaxEditRowCol m_posDamaged;
+    // Blocks that a broken-off parse ended elsewhere (flagged m_bEndMoved).
+    std::vector<CXTPSyntaxEditBlockRef> m_arEndMoved;
     CString m_strName;
     CXTPNotificationSourceMT* m_pConnection = nullptr;  // owned, counted
 };

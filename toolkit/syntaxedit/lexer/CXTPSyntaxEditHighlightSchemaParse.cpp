@@ -14,6 +14,8 @@ namespace
 {
 // Bytes searched for an active tag while skipping.
 const int kSkipLookahead = 1024;
+// Characters before an edit that a tag reaching into it may start at.
+const int kTagReach = 64;
 
 const int kStopBits = xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken;
 }  // namespace
@@ -150,17 +152,52 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
     {
         CSingleLock lock(&m_chainLock, TRUE);
         m_parsedRange[0] = pStart ? *pStart : CXTPSyntaxEditRowCol(INT_MAX, 0);
+        // A tag that began before the edit may end in it: the parse starts
+        // far enough back for the longest tag.
+        if (pStart && m_parsedRange[0].nCol >= kTagReach)
+            m_parsedRange[0].nCol -= kTagReach;
+        else if (pStart && m_parsedRange[0].nLine > 1)
+            m_parsedRange[0] = CXTPSyntaxEditRowCol(m_parsedRange[0].nLine - 1, INT_MAX);
+        else if (pStart)
+            m_parsedRange[0].nCol = 0;
+        // A block an edit opened or broke before the start changes what the
+        // text after it is inside of: the parse starts there.
+        if (m_posDamaged.IsSet() && m_posDamaged < m_parsedRange[0])
+            m_parsedRange[0] = m_posDamaged;
         m_parsedRange[1] = pEnd ? *pEnd : CXTPSyntaxEditRowCol(0, 0);
         m_ptrNewChainFirst.Release();
         m_ptrCurrentNew.Release();
         m_ptrOldContinuation.Release();
         m_nOpenBlockBalance = 0;
         m_bSendBlockNotifications = bNotify;
-        m_posReparentEnd = CXTPSyntaxEditRowCol(0, 0);
-        m_bReparentAll = FALSE;
         m_bResumeUnclosed = FALSE;
     }
 
+    CXTPSyntaxEditRowCol posAsked = m_parsedRange[0];
+    int nResult = ParseWholeOrFromBlock(nClassSet, pStream);
+    if (nResult & (xtpLexRunFailed | xtpLexRunBroken))
+    {
+        // The next parse starts again where this one began.
+        CSingleLock lock(&m_chainLock, TRUE);
+        if (!m_posDamaged.IsSet() || posAsked < m_posDamaged)
+            m_posDamaged = posAsked.nLine == INT_MAX ? CXTPSyntaxEditRowCol(1, 0) : posAsked;
+    }
+    else
+    {
+        CSingleLock lock(&m_chainLock, TRUE);
+        m_posDamaged.Clear();
+        // A broken-off parse leaves its reach to the next one.
+        m_posReparentEnd = CXTPSyntaxEditRowCol(0, 0);
+        m_bReparentAll = FALSE;
+        for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
+            ptrMoved->m_bEndMoved = FALSE;
+        m_arEndMoved.clear();
+    }
+    return nResult;
+}
+
+int CXTPSyntaxEditHighlightSchema::ParseWholeOrFromBlock(int nClassSet, CXTPSyntaxEditTextStream* pStream)
+{
     CXTPSyntaxEditBlockRef ptrStart;
     ptrStart.Attach(FindBlockAt(m_parsedRange[0]));
     if (ptrStart)
@@ -362,9 +399,18 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
         CXTPSyntaxEditBlockRef ptrParent = ptrX->m_ptrParent;
         // Done when the block ended where it did and the edited range lies
         // inside it; otherwise the parse goes on in the block around it.
+        // A block that ended elsewhere in a parse that was then broken off
+        // counts as moved until a parse runs through.
         BOOL bRangeInside = !m_parsedRange[1].IsSet() || m_parsedRange[1].IsLessOrEqual(ptrX->m_posEnd);
-        if ((ptrX->m_posEnd == posOldEnd && bRangeInside) || !ptrParent)
+        BOOL bMoved = ptrX->m_posEnd != posOldEnd || ptrX->m_bEndMoved;
+        if ((!bMoved && bRangeInside) || !ptrParent)
             return xtpLexRunFinished | (bProgress ? xtpLexRunConsumed : 0);
+        if (!ptrX->m_bEndMoved)
+        {
+            CSingleLock lock(&m_chainLock, TRUE);
+            ptrX->m_bEndMoved = TRUE;
+            m_arEndMoved.push_back(ptrX);
+        }
         {
             CSingleLock lock(&m_chainLock, TRUE);
             ptrParent->m_ptrLastChild = ptrX;
@@ -420,11 +466,14 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
     DropOldBlocksBefore(pBlock->m_posStart, nullptr);
     CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
     CXTPSyntaxEditParsedBlock* pNextOld = pSplice ? static_cast<CXTPSyntaxEditParsedBlock*>(pSplice->m_ptrNext) : nullptr;
-    if (m_parsedRange[1].IsSet() && pNextOld && pNextOld->m_posStart == pBlock->m_posStart &&
+    if (m_parsedRange[1].IsSet() && pNextOld && !pNextOld->IsOpen() && !pNextOld->IsBroken() &&
+        pNextOld->m_posStart == pBlock->m_posStart &&
         pNextOld->IsSameClass(pBlock) && m_parsedRange[1] < pNextOld->m_posStart && m_nOpenBlockBalance <= 0 && !m_bResumeUnclosed &&
-        (pNextOld->m_ptrParent == pParent || !pNextOld->m_ptrParent || pNextOld->m_ptrParent->IsEmpty()))
+        pNextOld->m_ptrParent == pParent)
     {
-        // The new parse has met the old chain again.
+        // The new parse has met the old chain again: a block of the same
+        // class starts at the same place inside the same block, so the old
+        // chain from here on is what parsing on would give.
         FinishParse(FALSE, pStream->IsEOF());
         return FALSE;
     }
@@ -597,10 +646,11 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
             CXTPSyntaxEditParsedBlock* pKept = m_ptrCurrentNew->m_ptrNext;
             m_parsedRange[1] = pKept ? pKept->m_posStart : m_ptrCurrentNew->m_posStart;
         }
-        ReparentBlocks();
+        if (!bBroken)
+            ReparentBlocks();
         SetFurthestBlock(m_ptrCurrentNew, FALSE);
     }
-    else if (m_ptrNewChainFirst)
+    else if (m_ptrNewChainFirst && !bBroken)
     {
         ReparentBlocks();
     }
@@ -643,8 +693,10 @@ void CXTPSyntaxEditHighlightSchema::ReparentBlocks()
     {
         if (!m_bReparentAll && m_posReparentEnd < p->m_posStart)
             break;
+        if (p->IsOpen() || p->IsBroken())
+            continue;  // the next parse replaces or closes it
         CXTPSyntaxEditParsedBlock* pParent = p->m_ptrPrev;
-        while (pParent && !(pParent->IsOpen() || (!pParent->IsBroken() && p->m_posEnd.IsLessOrEqual(pParent->m_posEnd))))
+        while (pParent && (pParent->IsBroken() || (!pParent->IsOpen() && pParent->m_posEnd < p->m_posEnd)))
             pParent = pParent->m_ptrParent;
         if (p->m_ptrParent != pParent)
             p->m_ptrParent.SetPtr(pParent);

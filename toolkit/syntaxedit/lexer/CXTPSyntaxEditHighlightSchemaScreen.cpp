@@ -34,6 +34,16 @@ struct CEditShift
 
 void Reopen(CXTPSyntaxEditParsedBlock* pBlock) { pBlock->m_posEnd = CXTPSyntaxEditRowCol(0, 0); }
 
+// A block whose start text was deleted starts where the deletion did, so
+// that the chain stays in the order of block starts while the blocks after
+// the deletion move back.
+void Break(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
+{
+    if (edit.bDelete && edit.posS.IsLessOrEqual(pBlock->m_posStart))
+        pBlock->m_posStart = edit.posS;
+    pBlock->MarkBroken();
+}
+
 // Adds the rows and, on the edit row, the columns to the end.
 void MoveEnd(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
 {
@@ -126,6 +136,9 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
     }
     edit.nEditRow = edit.bDelete ? posStart.nLine : posEnd.nLine;
 
+    // A later edit before the damage is parsed again keeps the earlier start.
+    if (m_posDamaged.IsSet() && posStart < m_posDamaged)
+        m_posDamaged = posStart;
     int nResult = 0;
     for (CXTPSyntaxEditParsedBlock* p = pB; p; p = p->m_ptrParent)
     {
@@ -133,10 +146,12 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         switch (Classify(p, edit, TRUE))
         {
         case 'b':
-            p->MarkBroken();
+            NoteDamage(p);
+            Break(p, edit);
             nResult |= bIsB ? 0x102 : 0x002;
             break;
         case 'r':
+            NoteDamage(p);
             Reopen(p);
             nResult |= bIsB ? 0x102 : 0x002;
             break;
@@ -155,11 +170,13 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         char cAction = Classify(p, edit, FALSE);
         if (cAction == 'b')
         {
-            p->MarkBroken();
+            NoteDamage(p);
+            Break(p, edit);
             nResult |= 0x002;
         }
         else if (cAction == 'r')
         {
+            NoteDamage(p);
             Reopen(p);
             nResult |= 0x002;
         }
@@ -173,6 +190,12 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         }
     }
     return nResult;
+}
+
+void CXTPSyntaxEditHighlightSchema::NoteDamage(CXTPSyntaxEditParsedBlock* pBlock)
+{
+    if (!m_posDamaged.IsSet() || pBlock->m_posStart < m_posDamaged)
+        m_posDamaged = pBlock->m_posStart;
 }
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::CopyBlockForFullSet(CXTPSyntaxEditParsedBlock* pBlock)

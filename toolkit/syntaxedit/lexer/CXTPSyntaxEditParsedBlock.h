@@ -69,6 +69,8 @@ public:
     // Number of enclosing blocks, set when the block is linked; the parse
     // opens no children inside a block at the nesting limit.
     int m_nDepth = 0;
+    // The parse ended the block elsewhere and has not yet run through.
+    BOOL m_bEndMoved = FALSE;
     // A screen chain's head closes the chain on its last release.
     BOOL m_bOwnsChain = FALSE;
 

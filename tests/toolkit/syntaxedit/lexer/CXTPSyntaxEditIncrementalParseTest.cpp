@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -124,6 +127,8 @@ void ApplyEdit(CBreakingSchema& schema, CXTPSyntaxEditBufferManager& buffer, con
         nAction = 2;
     }
     schema.OnTextChanged(posStart, posEnd, nAction);
+    if (std::getenv("LANTROVE_LEXER_VERBOSE"))
+        std::cout << "adjusted\n" << DescribeChain(schema);
     CXTPSyntaxEditRowCol parseEnd = nAction == 1 ? posEnd : posStart;
     schema.m_nBreakAfter = edit.nBreakAfter;
     for (int nPass = 0; nPass < 50; ++nPass)
@@ -131,6 +136,8 @@ void ApplyEdit(CBreakingSchema& schema, CXTPSyntaxEditBufferManager& buffer, con
         CStreamRef stream = MakeStream(buffer);
         int nResult = schema.RunParse(1, stream, &posStart, &parseEnd, FALSE);
         schema.GetBreakEvent()->ResetEvent();
+        if (std::getenv("LANTROVE_LEXER_VERBOSE"))
+            std::cout << "parsed " << std::hex << nResult << std::dec << "\n" << DescribeChain(schema);
         schema.m_nBreakAfter = 0;
         if (!(nResult & 0x400))
             return;
@@ -150,6 +157,8 @@ void CheckEdits(const std::string& text, const std::vector<CEdit>& edits, const 
     for (const CEdit& edit : edits)
     {
         done += "  " + edit.Describe() + "\n";
+        if (std::getenv("LANTROVE_LEXER_VERBOSE"))
+            std::cout << "before " << edit.Describe() << "\n" << DescribeChain(*schema) << TextOf(*buffer) << "\n";
         ApplyEdit(*schema, *buffer, edit);
         ASSERT_EQ(Snapshot(*schema, *buffer), FullParseSnapshot(*buffer)) << trace << "after the edits\n" << done;
     }
@@ -176,11 +185,11 @@ CEdit RandomEdit(std::mt19937& random, CXTPSyntaxEditBufferManager& buffer)
     static const char* const kSnippets[] = {"a",  " ",  "\r\n", "\"", "'",  "/*", "*/", "//", "{",
                                             "}",  "#",  "if",   "0",  "\\", "\t", "x\r\ny", "int "};
     CEdit edit{};
-    int nRows = buffer.GetRowCount();
+    int nRows = std::max(buffer.GetRowCount(), 1);
     edit.nRow = std::uniform_int_distribution<int>(1, nRows)(random);
     int nLength = buffer.GetLineTextLength(edit.nRow);
     edit.nCol = std::uniform_int_distribution<int>(0, nLength)(random);
-    if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
+    if (std::uniform_int_distribution<int>(0, 3)(random) == 0 && !std::getenv("LANTROVE_LEXER_NOBREAK"))
         edit.nBreakAfter = std::uniform_int_distribution<int>(1, 6)(random);
     if (std::uniform_int_distribution<int>(0, 2)(random) > 0 || (nRows == 1 && nLength == 0))
     {
