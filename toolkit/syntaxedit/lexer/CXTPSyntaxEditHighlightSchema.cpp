@@ -113,6 +113,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     m_ptrLookupHint.Release();
     m_nOpenBlockBalance = 0;
     m_posDamaged.Clear();
+    m_posPendingEnd.Clear();
     for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
         ptrMoved->m_bEndMoved = FALSE;
     m_arEndMoved.clear();

@@ -214,6 +214,9 @@ private:
     // The first block start an edit opened or broke since the last parse
     // that ran through; (0, 0) when none.
     CXTPSyntaxEditRowCol m_posDamaged;
+    // Where a broken-off parse left text without blocks; the next parse
+    // does not meet the old chain before it.
+    CXTPSyntaxEditRowCol m_posPendingEnd;
     // Blocks that a broken-off parse ended elsewhere (flagged m_bEndMoved).
     std::vector<CXTPSyntaxEditBlockRef> m_arEndMoved;
     CString m_strName;

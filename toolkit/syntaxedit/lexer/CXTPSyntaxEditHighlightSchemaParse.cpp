@@ -165,6 +165,8 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
         if (m_posDamaged.IsSet() && m_posDamaged < m_parsedRange[0])
             m_parsedRange[0] = m_posDamaged;
         m_parsedRange[1] = pEnd ? *pEnd : CXTPSyntaxEditRowCol(0, 0);
+        if (m_posPendingEnd.IsSet() && m_parsedRange[1].IsSet() && m_parsedRange[1] < m_posPendingEnd)
+            m_parsedRange[1] = m_posPendingEnd;
         m_ptrNewChainFirst.Release();
         m_ptrCurrentNew.Release();
         m_ptrOldContinuation.Release();
@@ -186,6 +188,7 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
     {
         CSingleLock lock(&m_chainLock, TRUE);
         m_posDamaged.Clear();
+        m_posPendingEnd.Clear();
         // A broken-off parse leaves its reach to the next one.
         m_posReparentEnd = CXTPSyntaxEditRowCol(0, 0);
         m_bReparentAll = FALSE;
@@ -633,6 +636,15 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
                 RemoveBlock(m_ptrCurrentNew);
                 m_ptrCurrentNew = ptrPrev;
             }
+        }
+        if (bBroken)
+        {
+            // The text up to the next old block has no blocks now: the next
+            // parse does not stop before it.
+            CXTPSyntaxEditParsedBlock* pOld = m_ptrCurrentNew->m_ptrNext;
+            CXTPSyntaxEditRowCol posGap = pOld ? pOld->m_posStart : CXTPSyntaxEditRowCol(INT_MAX, 0);
+            if (m_posPendingEnd < posGap)
+                m_posPendingEnd = posGap;
         }
         CloseOpenEnds(m_ptrNewChainFirst, m_ptrCurrentNew);
         if (m_ptrCurrentNew != m_ptrNewChainFirst || bAtEnd)
