@@ -592,13 +592,14 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
     CXTPSyntaxEditLexValueList* pTags = pClass->GetActiveTags();
     if (!pTags || pTags->IsEmpty() || pTags->GetTagTrees().IsEmpty())
         return;
-    BOOL bBothCase = !pClass->IsCaseSensitive();
+    // The active tags are kept lower-cased: the text is compared in lower
+    // case, which finds every tag that could match in any case rule.
     CString strFound;
     for (int nStep = 1; !pStream->IsEOF(); ++nStep)
     {
         const char* pText = pStream->EnsureBuffered(kSkipLookahead);
         int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
-        if (pTags->GetTagTrees().FindTagShortest(pText, strFound, nLoaded, FALSE, bBothCase))
+        if (pTags->GetTagTrees().FindTagShortest(pText, strFound, nLoaded, TRUE, FALSE))
             return;
         pStream->Advance(1, kSkipLookahead);
         if (nStep % 10 == 0 && IsBreak())

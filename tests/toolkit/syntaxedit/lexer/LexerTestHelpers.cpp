@@ -173,8 +173,11 @@ CSchemaRef MakeSchema(const std::string& schemeText)
 
 BufferPtr MakeTextBuffer(const std::string& text, const char* lpszExtension)
 {
+    // Inserted rather than loaded: a short text can look like UTF-16 to the
+    // file reader.
     BufferPtr pBuffer(new CXTPSyntaxEditBufferManager);
-    LoadBytes(*pBuffer, text);
+    if (!text.empty())
+        pBuffer->InsertText(text.c_str(), 1, 1, FALSE);
     pBuffer->SetFileName(lpszExtension);
     return pBuffer;
 }
