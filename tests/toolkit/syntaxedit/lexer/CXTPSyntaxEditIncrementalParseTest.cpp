@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,86 @@ CEdit RandomEdit(std::mt19937& random, CXTPSyntaxEditBufferManager& buffer)
         }
     }
     return edit;
+}
+
+// An edit and what it must leave: the old blocks (by their index in the
+// chain before it) that are the same objects afterwards, and the adjusted
+// chain before the re-parse for the cases that show the adjustment. The
+// parse resumes at the block before the edit (at most 64 columns back, for
+// tags that reach into it) and re-creates the blocks up to the first one
+// past the edit and past that block's end.
+struct EditCase
+{
+    const char* name;
+    std::string text;
+    CEdit edit;
+    std::vector<int> kept;
+    std::string adjusted;  // empty: not checked
+};
+
+TEST(IncrementalParse, EditsReparseWhatTheyChange)
+{
+    const std::string longRow(5000, 'x');
+    const EditCase cases[] = {
+        {"typing in a block comment re-parses from it and stops at the next unchanged block",
+         "int a;\r\n/* abc\r\n def */\r\nint b;\r\nint c;\r\n", {2, 4, 0, 0, "x", 0}, {0, 3, 4}, ""},
+        {"deleting the opening tag breaks the block and the parse replaces it", "a /* c */ int b;",
+         {1, 2, 1, 4, "", 0}, {0, 2},
+         "c 1:0-2:0 0/0 ^-1\nCommentML 1:2-1:1 2/1 ^0\nKeywords 1:8-1:10 3/2 ^0\n"},
+        {"text after a block's end tag moves only the later blocks of the row", "/* a */ int b; int c;",
+         {1, 7, 0, 0, "xx", 0}, {0, 2, 3},
+         "c 1:0-2:0 0/0 ^-1\nCommentML 1:0-1:6 2/1 ^0\nKeywords 1:10-1:12 3/2 ^0\nKeywords 1:17-1:19 3/2 ^0\n"},
+        {"a line break at the top moves every block a row down", "int a;\r\nint b;\r\n/* c */\r\n",
+         {1, 0, 0, 0, "\r\n", 0}, {0, 2, 3},
+         "c 1:0-6:0 0/0 ^-1\nKeywords 2:0-2:2 3/2 ^0\nKeywords 3:0-3:2 3/2 ^0\nCommentML 4:0-4:6 2/1 ^0\n"},
+        {"typing inside a block ending on a later row leaves its end", "{\r\n a;\r\n}", {2, 1, 0, 0, "x", 0},
+         {0}, "c 1:0-4:0 0/0 ^-1\nCurlyBlock 1:0-3:0 1/0 ^0\n"},
+        {"typing inside a block ending on the row moves its end", "{ a; }", {1, 2, 0, 0, "x", 0}, {0},
+         "c 1:0-2:0 0/0 ^-1\nCurlyBlock 1:0-1:6 1/0 ^0\n"},
+        {"columns past 4095 move as their own", longRow + " int a; int b;", {1, 904, 0, 0, "y", 0}, {0, 2},
+         "c 1:0-2:0 0/0 ^-1\nKeywords 1:5002-1:5004 3/2 ^0\nKeywords 1:5009-1:5011 3/2 ^0\n"},
+        {"a deletion on a row past 4095 columns", longRow + " int a; int b;", {1, 904, 1, 906, "", 0}, {0, 2},
+         "c 1:0-2:0 0/0 ^-1\nKeywords 1:4999-1:5001 3/2 ^0\nKeywords 1:5006-1:5008 3/2 ^0\n"},
+    };
+    for (const EditCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BufferPtr buffer = MakeTextBuffer(c.text);
+        CBreakingSchemaRef schema = MakeBreakingSchema();
+        ParseAll(*schema, *buffer);
+        std::vector<CXTPSyntaxEditBlockRef> old;  // held, so that no address is given again
+        for (CXTPSyntaxEditParsedBlock* p : ChainBlocks(*schema))
+            old.emplace_back(p);
+        if (!c.adjusted.empty())
+        {
+            // The adjustment alone, on a twin schema.
+            CBreakingSchemaRef twin = MakeBreakingSchema();
+            BufferPtr twinBuffer = MakeTextBuffer(c.text);
+            ParseAll(*twin, *twinBuffer);
+            CXTPSyntaxEditRowCol posStart(c.edit.nRow, c.edit.nCol);
+            CXTPSyntaxEditRowCol posEnd(c.edit.nEndRow, c.edit.nEndCol);
+            if (!c.edit.text.empty())
+            {
+                CXTPSyntaxEditRowCol after;
+                twinBuffer->InsertText(c.edit.text.c_str(), c.edit.nRow, c.edit.nCol + 1, FALSE, &after);
+                posEnd = CXTPSyntaxEditRowCol(after.nLine, after.nCol - 1);
+            }
+            twin->OnTextChanged(posStart, posEnd, c.edit.text.empty() ? 2 : 1);
+            EXPECT_EQ(DescribeChain(*twin), c.adjusted);
+        }
+        ApplyEdit(*schema, *buffer, c.edit);
+        EXPECT_EQ(Snapshot(*schema, *buffer), FullParseSnapshot(*buffer));
+        std::set<CXTPSyntaxEditParsedBlock*> now;
+        for (CXTPSyntaxEditParsedBlock* p : ChainBlocks(*schema))
+            now.insert(p);
+        std::vector<int> kept;
+        for (size_t i = 0; i < old.size(); ++i)
+        {
+            if (now.count(old[i]))
+                kept.push_back(static_cast<int>(i));
+        }
+        EXPECT_EQ(kept, c.kept) << DescribeChain(*schema);
+    }
 }
 
 TEST(IncrementalParse, RandomEditsAgreeWithAWholeParse)
