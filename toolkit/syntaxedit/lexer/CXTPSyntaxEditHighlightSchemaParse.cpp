@@ -67,6 +67,10 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockNear(const CX
         p = p->m_ptrNext;
     while (p->m_ptrPrev && p->m_ptrPrev->m_posStart == p->m_posStart)
         p = p->m_ptrPrev;
+    // The next look-up in the schema's chain starts here: the editor asks
+    // for neighbouring rows, an edit for the place it just changed.
+    if (pHead == m_ptrFirstBlock)
+        m_ptrLookupHint.SetPtr(p);
     return p;
 }
 
@@ -117,6 +121,8 @@ void CXTPSyntaxEditHighlightSchema::RemoveBlock(CXTPSyntaxEditParsedBlock* pBloc
         ptrNext->m_ptrPrev = ptrPrev;
     if (m_ptrFirstBlock == pBlock)
         m_ptrFirstBlock = ptrNext;
+    if (m_ptrLookupHint == pBlock)
+        m_ptrLookupHint = ptrPrev ? ptrPrev : ptrNext;
     NoteChangedEnd(pBlock);
     pBlock->Close();
 }

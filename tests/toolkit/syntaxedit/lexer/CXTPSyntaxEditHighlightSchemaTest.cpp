@@ -286,7 +286,9 @@ TEST(HighlightSchemaScreen, AnEmptyChainStartsFromTheFirstTopLevelBlock)
 
 TEST(HighlightSchemaRules, BuildCloneAndFindTheClassOfAFile)
 {
-    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    BOOL bBuilt = FALSE;
+    CSchemaRef schema = MakeSchema(ShippedCScheme(), &bBuilt);
+    EXPECT_TRUE(bBuilt);
     for (const char* name : {".c", ".H"})
         EXPECT_TRUE(schema->ContainsRefItem(name)) << name;
     EXPECT_FALSE(schema->ContainsRefItem(".txt"));

@@ -7,7 +7,6 @@
 #include <map>
 #include <cstdio>
 
-#include <gtest/gtest.h>
 
 #include "CXTPSyntaxEditTextStream.h"
 
@@ -162,12 +161,13 @@ std::string ShippedCScheme()
     return ReadBytes(ShippedConfigFolder() + "/Schemes/C.schclass");
 }
 
-CSchemaRef MakeSchema(const std::string& schemeText)
+CSchemaRef MakeSchema(const std::string& schemeText, BOOL* pbBuilt)
 {
     CSchemaRef schema;
     schema.Attach(new CXTPSyntaxEditHighlightSchema("test"));
-    if (!schema->BuildRules(ParseScheme(schemeText)))
-        ADD_FAILURE() << "the scheme does not build";
+    BOOL bBuilt = schema->BuildRules(ParseScheme(schemeText));
+    if (pbBuilt)
+        *pbBuilt = bBuilt;
     return schema;
 }
 

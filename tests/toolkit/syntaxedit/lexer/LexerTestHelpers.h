@@ -57,8 +57,8 @@ typedef CXTPSyntaxEditRefT<CXTPSyntaxEditTextStream> CStreamRef;
 
 // The shipped C scheme's text.
 std::string ShippedCScheme();
-// A schema built from a scheme text (ADD_FAILURE when it does not build).
-CSchemaRef MakeSchema(const std::string& schemeText);
+// A schema built from a scheme text; pbBuilt receives BuildRules' result.
+CSchemaRef MakeSchema(const std::string& schemeText, BOOL* pbBuilt = nullptr);
 // A buffer holding the bytes as a file with that extension.
 BufferPtr MakeTextBuffer(const std::string& text, const char* lpszExtension = ".c");
 CStreamRef MakeStream(CXTPSyntaxEditBufferManager& buffer);
