@@ -151,11 +151,11 @@ TEST(LexMatch, TagsAreComparedWithLoadedTextOnly)
     // A preprocessor '#' after more blanks than the look-behind: the blanks
     // are passed over only as far as the window reaches, never before it.
     CSchemaRef c = MakeSchema(ShippedCScheme());
-    BufferPtr far = MakeTextBuffer("int a;\r\n" + blanks + "#define X 1\r\n");
-    ParseAll(*c, *far);
+    BufferPtr farText = MakeTextBuffer("int a;\r\n" + blanks + "#define X 1\r\n");
+    ParseAll(*c, *farText);
     EXPECT_EQ(DescribeChain(*c).find("Preprocessor"), std::string::npos) << "found beyond the look-behind";
-    BufferPtr near = MakeTextBuffer("int a;\r\n   #define X 1\r\n");
-    ParseAll(*c, *near);
+    BufferPtr nearText = MakeTextBuffer("int a;\r\n   #define X 1\r\n");
+    ParseAll(*c, *nearText);
     EXPECT_NE(DescribeChain(*c).find("Preprocessor 2:3"), std::string::npos);
     // A tag longer than 512 bytes is found when the text holds it whole, and
     // not when the text ends inside it.
