@@ -304,6 +304,39 @@ TEST(IncrementalParse, EditsReparseWhatTheyChange)
     }
 }
 
+// Edits on which the randomised test once found the incremental parse
+// disagreeing with a whole parse; each is checked against a whole parse.
+TEST(IncrementalParse, FoundDisagreementsAgreeWithAWholeParse)
+{
+    struct Found
+    {
+        const char* name;
+        std::string text;
+        std::vector<CEdit> edits;
+    };
+    const Found cases[] = {
+        {"a keyword loses the separator after it", "{ int a; }\r\nint b;\r\n", {{2, 3, 2, 4, "", 0}}},
+        {"a start tag forms across the deleted text", "x*/i\\f///", {{1, 3, 1, 7, "", 0}}},
+        {"the text after a deleted closing brace belongs to the reopened block",
+         "{ '{{\r\n\"onx\r\nring\r\n#x\r\n}y\"", {{5, 0, 5, 2, "", 0}}},
+        {"the text's own block loses its first character", "{ { {\r\n\"open string\r\n",
+         {{1, 5, 0, 0, "}", 0}, {1, 0, 1, 1, "", 0}}},
+        {"a deleted opening brace hands the closing braces to the blocks around",
+         "a {\r\n{ b {\r\n} c\r\n}\r\nint d;\r\n", {{2, 0, 2, 1, "", 0}}},
+        {"a deletion over a row break leaves a broken block in order", "int a;\r\nstatic int b;\r\nint c;\r\n",
+         {{1, 0, 2, 1, "", 0}}},
+        {"a parse broken off after a block ended elsewhere", "{ {\r\n{ a\r\n#x\r\n b\r\n}\r\nint c;\r\n",
+         {{4, 0, 0, 0, "}", 4}}},
+        {"a parse broken off leaves text without blocks", "{ 'a' \"b\"\r\nint x; /* c */\r\n}\r\nint y;\r\n",
+         {{1, 0, 0, 0, "/*", 2}, {1, 0, 1, 2, "", 1}}},
+    };
+    for (const Found& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CheckEdits(c.text, c.edits, std::string(c.name) + "\n");
+    }
+}
+
 TEST(IncrementalParse, RandomEditsAgreeWithAWholeParse)
 {
     uint32_t nSeed = std::random_device{}();
