@@ -49,6 +49,10 @@ public:
     // Sets the peek offset in characters from the current one (negative:
     // back, not before the window's start); returns it in bytes.
     virtual int SetOffset(int nChars);
+    // Bytes loaded from the current character plus the peek offset on, and
+    // before that point back to the window's start: what may be read there.
+    int GetBufferedBytes() const { return m_nBytesLoaded > m_nPeekBytes ? m_nBytesLoaded - m_nPeekBytes : 0; }
+    int GetBufferedBackBytes() const { return m_nStartOffset + m_nPeekBytes; }
     virtual CString GetFileName() const;
     virtual int GetMaxBackOffset() const { return m_nMaxBackOffset; }
 

@@ -11,8 +11,29 @@
 #include <atomic>
 #include <mutex>
 
+class CXTPSyntaxEditHighlightSchema;
 class CXTPSyntaxEditLexClassTree;
+class CXTPSyntaxEditParsedBlock;
+class CXTPSyntaxEditRowCol;
 class CXTPSyntaxEditSchemeProperty;
+class CXTPSyntaxEditTextStream;
+struct CXTPSyntaxEditScreenLimit;
+
+typedef CXTPSyntaxEditRefT<CXTPSyntaxEditParsedBlock> CXTPSyntaxEditBlockRef;
+
+// The result word of a lex class's parse step; the text schema adds its own
+// bits (finished 0x200, broken off 0x400, restart the class loop 0x800).
+enum XTPSyntaxEditLexRunResult
+{
+    xtpLexRunStarted = 0x001,             // a block of this class was opened
+    xtpLexRunEnded = 0x002,               // the open block of this class was closed
+    xtpLexRunConsumed = 0x010,            // the stream was advanced
+    xtpLexRunStartClassMismatch = 0x020,  // the block began with a block of another class
+    xtpLexRunFailed = 0x100,              // no stream or schema, or no block could be made
+    xtpLexRunFinished = 0x200,
+    xtpLexRunBroken = 0x400,
+    xtpLexRunRestart = 0x800
+};
 
 // Where a class may occur (its "parent" key).
 enum XTPSyntaxEditLexParentKind
@@ -143,6 +164,35 @@ public:
     virtual BOOL IsEndClassParent();
     virtual void ResetCachedFlags();
 
+    // Matching: offers the stream's position to the class. The block
+    // reference is empty on the first call at a position; a step that opens
+    // a block stores it there and later calls continue inside it. The limit
+    // is null in a background parse, the screen limit in a screen parse.
+    // Each returns a XTPSyntaxEditLexRunResult word.
+    virtual int Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                      CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
+    virtual BOOL CheckPrevious(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                               CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
+    virtual int CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                           CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
+    virtual int RunSkip(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                        CXTPSyntaxEditBlockRef& ptrBlock);
+    virtual int CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                         CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
+    virtual int MatchToken(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                           CXTPSyntaxEditBlockRef& ptrBlock);
+    virtual BOOL CheckTokenSeparators(const CString& strToken, CXTPSyntaxEditTextStream* pStream,
+                                      CXTPSyntaxEditHighlightSchema* pSchema, CString& strStartSeparator,
+                                      CString& strEndSeparator);
+    // Compares the values of the list with the loaded text at the stream's
+    // position plus its peek offset (backward: the text just before it).
+    virtual BOOL MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                           const CXTPSyntaxEditLexValueList* pValues, CString& strMatched, BOOL bBackward);
+    virtual BOOL FindClassBlock(CXTPSyntaxEditBlockRef& ptrFound, CXTPSyntaxEditHighlightSchema* pSchema,
+                                const CXTPSyntaxEditLexValueList* pClassNames, int nStepLimit,
+                                const CXTPSyntaxEditRowCol* pLowerBound, CXTPSyntaxEditParsedBlock* pRequiredParent,
+                                CXTPSyntaxEditScreenLimit* pLimit);
+
     CXTPSyntaxEditLexRule* GetParent() const { return m_ptrParent; }
     CXTPSyntaxEditLexTagSet& GetTagSet() { return m_tags; }
     // The list of a tag key, or null.
@@ -151,6 +201,13 @@ public:
 protected:
     // A new plain class (a file class makes a file class).
     virtual CXTPSyntaxEditLexRule* CreateSameKind(CXTPSyntaxEditLexClassTree* pTree) const;
+    // Compares one value (strings or a character class) with the text.
+    BOOL MatchValue(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditLexValue* pValue, BOOL bCaseSensitive,
+                    CString& strMatched, BOOL bBackward) const;
+    // The open block's end (under the schema's chain lock) at the end of
+    // the text, as a file class closes its block.
+    static void CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                 CXTPSyntaxEditParsedBlock* pBlock);
 
     CArray<CString> m_arParentNames;
 
@@ -201,6 +258,10 @@ public:
 
 protected:
     CXTPSyntaxEditLexRule* CreateSameKind(CXTPSyntaxEditLexClassTree* pTree) const override;
+
+public:
+    int Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+              CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit) override;
 
 private:
     BOOL m_bExtensionsParsed = FALSE;

@@ -4,6 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
+#include <cstdio>
+
+
+#include "CXTPSyntaxEditTextStream.h"
 
 namespace fs = std::filesystem;
 
@@ -149,4 +154,94 @@ CXTPSyntaxEditSchemeProperty MakeProperty(const char* key, std::initializer_list
 std::string ShippedConfigFolder()
 {
     return LANTROVE_SHIPPED_CONFIG_DIR;
+}
+
+std::string ShippedCScheme()
+{
+    return ReadBytes(ShippedConfigFolder() + "/Schemes/C.schclass");
+}
+
+CSchemaRef MakeSchema(const std::string& schemeText, BOOL* pbBuilt)
+{
+    CSchemaRef schema;
+    schema.Attach(new CXTPSyntaxEditHighlightSchema("test"));
+    BOOL bBuilt = schema->BuildRules(ParseScheme(schemeText));
+    if (pbBuilt)
+        *pbBuilt = bBuilt;
+    return schema;
+}
+
+BufferPtr MakeTextBuffer(const std::string& text, const char* lpszExtension)
+{
+    // Inserted rather than loaded: a short text can look like UTF-16 to the
+    // file reader.
+    BufferPtr pBuffer(new CXTPSyntaxEditBufferManager);
+    if (!text.empty())
+        pBuffer->InsertText(text.c_str(), 1, 1, FALSE);
+    pBuffer->SetFileName(lpszExtension);
+    return pBuffer;
+}
+
+CStreamRef MakeStream(CXTPSyntaxEditBufferManager& buffer)
+{
+    CStreamRef stream;
+    stream.Attach(new CXTPSyntaxEditTextStream(&buffer));
+    return stream;
+}
+
+int ParseAll(CXTPSyntaxEditHighlightSchema& schema, CXTPSyntaxEditBufferManager& buffer)
+{
+    CStreamRef stream = MakeStream(buffer);
+    CXTPSyntaxEditRowCol start(1, 0);
+    return schema.RunParse(1, stream, &start, nullptr, FALSE);
+}
+
+std::vector<CXTPSyntaxEditParsedBlock*> ChainBlocks(CXTPSyntaxEditHighlightSchema& schema)
+{
+    std::vector<CXTPSyntaxEditParsedBlock*> blocks;
+    for (CXTPSyntaxEditParsedBlock* p = schema.GetFirstBlock(); p; p = p->m_ptrNext)
+        blocks.push_back(p);
+    return blocks;
+}
+
+std::string DescribeChain(CXTPSyntaxEditParsedBlock* pFirst)
+{
+    std::map<const CXTPSyntaxEditParsedBlock*, int> index;
+    int n = 0;
+    for (CXTPSyntaxEditParsedBlock* p = pFirst; p; p = p->m_ptrNext)
+        index[p] = n++;
+    std::string out;
+    for (CXTPSyntaxEditParsedBlock* p = pFirst; p; p = p->m_ptrNext)
+    {
+        char line[200];
+        std::string parent = "-1";
+        if (p->m_ptrParent)
+            parent = index.count(p->m_ptrParent) ? std::to_string(index[p->m_ptrParent]) : "?";
+        std::snprintf(line, sizeof(line), "%s %d:%d-%d:%d %lld/%lld ^%s\n",
+                      p->m_ptrClass ? static_cast<LPCTSTR>(p->m_ptrClass->GetName()) : "(none)", p->m_posStart.nLine,
+                      p->m_posStart.nCol, p->m_posEnd.nLine, p->m_posEnd.nCol,
+                      static_cast<long long>(p->m_nStartTagWidth), static_cast<long long>(p->m_nEndTagWidth),
+                      parent.c_str());
+        out += line;
+    }
+    return out;
+}
+
+std::string DescribeChain(CXTPSyntaxEditHighlightSchema& schema) { return DescribeChain(schema.GetFirstBlock()); }
+
+std::string DescribeRuns(const CArray<CXTPSyntaxEditTextStyle>& runs)
+{
+    std::string out;
+    for (INT_PTR i = 0; i < runs.GetSize(); ++i)
+    {
+        char part[64];
+        COLORREF clr = runs[i].colors.clrText.GetColor();
+        if (runs[i].colors.clrText.IsSet())
+            std::snprintf(part, sizeof(part), "%s%d-%d:%06X", i ? " " : "", runs[i].nStart, runs[i].nEnd,
+                          static_cast<unsigned>(clr & 0xFFFFFF));
+        else
+            std::snprintf(part, sizeof(part), "%s%d-%d:-", i ? " " : "", runs[i].nStart, runs[i].nEnd);
+        out += part;
+    }
+    return out;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CXTPSyntaxEditHighlightSchema.h"
 #include "CXTPSyntaxEditLexClassTree.h"
 #include "CXTPSyntaxEditSchemeFileStore.h"
 
 #include <string>
+
+#include "SyntaxEditTestHelpers.h"
 
 // A fresh folder under the working directory, removed with its contents.
 class CLexerTempFolder
@@ -46,3 +49,26 @@ CXTPSyntaxEditSchemeProperty MakeProperty(const char* key, std::initializer_list
 
 // The folder of the shipped colouring configuration beside the program.
 std::string ShippedConfigFolder();
+
+// Text schemas -----------------------------------------------------------------
+
+typedef CXTPSyntaxEditRefT<CXTPSyntaxEditHighlightSchema> CSchemaRef;
+typedef CXTPSyntaxEditRefT<CXTPSyntaxEditTextStream> CStreamRef;
+
+// The shipped C scheme's text.
+std::string ShippedCScheme();
+// A schema built from a scheme text; pbBuilt receives BuildRules' result.
+CSchemaRef MakeSchema(const std::string& schemeText, BOOL* pbBuilt = nullptr);
+// A buffer holding the bytes as a file with that extension.
+BufferPtr MakeTextBuffer(const std::string& text, const char* lpszExtension = ".c");
+CStreamRef MakeStream(CXTPSyntaxEditBufferManager& buffer);
+// A whole parse of the buffer with the background classes; the result word.
+int ParseAll(CXTPSyntaxEditHighlightSchema& schema, CXTPSyntaxEditBufferManager& buffer);
+// One line per block in chain order: "Class r:c-r:c sw/ew ^parent", parent
+// the index of the parent block in the chain (-1 none, ? not in the chain).
+std::string DescribeChain(CXTPSyntaxEditParsedBlock* pFirst);
+std::string DescribeChain(CXTPSyntaxEditHighlightSchema& schema);
+// The runs of a row: "start-end:colour" with the text colour in hex.
+std::string DescribeRuns(const CArray<CXTPSyntaxEditTextStyle>& runs);
+// The blocks of the chain in order.
+std::vector<CXTPSyntaxEditParsedBlock*> ChainBlocks(CXTPSyntaxEditHighlightSchema& schema);

@@ -1,0 +1,306 @@
+#include "CXTPSyntaxEditHighlightSchema.h"
+#include "CXTPSyntaxEditTextStream.h"
+#include "LexerTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Colours of the shipped C scheme as the runs report them (0x00BBGGRR).
+const char* const kBlack = "000000";
+const char* const kGreen = "008000";   // comments
+const char* const kBlue = "FF0000";    // keywords (0x0000FF written)
+const char* const kString = "1515A3";  // strings
+
+struct RowCase
+{
+    const char* name;
+    std::string text;
+    int nRow;
+    int nFirstOffset;
+    std::string runs;
+};
+
+std::string RowRuns(CXTPSyntaxEditHighlightSchema& schema, CXTPSyntaxEditBufferManager& buffer, int nRow,
+                    int nFirstOffset = 0, CXTPSyntaxEditParsedBlock* pStart = nullptr)
+{
+    CStreamRef stream = MakeStream(buffer);
+    CXTPSyntaxEditTextStyle defaultStyle;
+    CArray<CXTPSyntaxEditTextStyle> runs;
+    schema.GetRowColors(stream, nRow, nFirstOffset, 0, defaultStyle, runs, nullptr, pStart);
+    return DescribeRuns(runs);
+}
+
+std::string Runs(std::initializer_list<std::string> parts)
+{
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : " ") + part;
+    return out;
+}
+
+TEST(HighlightSchemaRowColors, RunsCoverTheRowInTheStylesOfItsBlocks)
+{
+    const RowCase cases[] = {
+        {"an empty row has no runs", "int a;\r\n\r\nint b;", 2, 0, ""},
+        {"a row without blocks is one run in the text's style", "a = b;", 1, 0,
+         Runs({std::string("0-6:") + kBlack})},
+        {"a block ending on the row colours through its last column", "/* c */ x", 1, 0,
+         Runs({std::string("0-7:") + kGreen, std::string("7-9:") + kBlack})},
+        {"a nested block splits the run around it into three", "{ int }", 1, 0,
+         Runs({std::string("0-2:") + kBlack, std::string("2-5:") + kBlue, std::string("5-7:") + kBlack})},
+        {"a comment over rows starts its row at column 0", "x /* a\r\nb */ y", 2, 0,
+         Runs({std::string("0-4:") + kGreen, std::string("4-6:") + kBlack})},
+        {"a block before the first offset is painted from column 0", "  \"abc\" x", 1, 4,
+         Runs({std::string("0-7:") + kString, std::string("7-9:") + kBlack})},
+    };
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    for (const RowCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BufferPtr buffer = MakeTextBuffer(c.text);
+        ParseAll(*schema, *buffer);
+        EXPECT_EQ(RowRuns(*schema, *buffer, c.nRow, c.nFirstOffset), c.runs) << DescribeChain(*schema);
+    }
+}
+
+TEST(HighlightSchemaRowColors, AnOpenBlockIsNotPaintedUntilClosed)
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    BufferPtr buffer = MakeTextBuffer("x /* c */ y");
+    ParseAll(*schema, *buffer);
+    CXTPSyntaxEditParsedBlock* pComment = ChainBlocks(*schema).at(1);
+    pComment->m_posEnd.Clear();  // as a running parse leaves it
+    EXPECT_EQ(RowRuns(*schema, *buffer, 1), std::string("0-11:") + kBlack);
+}
+
+TEST(HighlightSchemaRowColors, ABusyChainGivesTheDefaultRun)
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    BufferPtr buffer = MakeTextBuffer("/* c */ x");
+    ParseAll(*schema, *buffer);
+    std::atomic<bool> bHeld{false}, bDone{false};
+    std::thread holder([&]() {
+        CSingleLock lock(schema->GetChainLock(), TRUE);
+        bHeld = true;
+        while (!bDone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!bHeld)
+        std::this_thread::yield();
+    EXPECT_EQ(RowRuns(*schema, *buffer, 1), "0-9:-");
+    CArray<CXTPSyntaxEditFoldBlock> folds;
+    schema->GetCollapsableBlocks(-1, folds, nullptr);
+    EXPECT_EQ(folds.GetSize(), 0);
+    bDone = true;
+    holder.join();
+}
+
+TEST(HighlightSchemaFolds, MultiRowCollapsibleBlocksWithTheirTexts)
+{
+    const std::string classes =
+        "lexClass:\n\tname = t\n\tparent:file = <*.t>\n"
+        "lexClass:\n\tname = P\n\tparent = t\n\tstart:tag = '('\n\tend:tag = ')'\n\tCollapsable = 1\n";
+    CSchemaRef plain = MakeSchema(classes);
+    CSchemaRef c = MakeSchema(ShippedCScheme());
+    struct
+    {
+        CXTPSyntaxEditHighlightSchema* pSchema;
+        const char* ext;
+        std::string text;
+        std::string folds;
+    } cases[] = {
+        {c, ".c", "{ a; }", ""},
+        {c, ".c", "{\r\n a;\r\n}", "1:0-3:0 {...}|"},
+        {c, ".c", "/* a\r\n */ { x\r\n}", "1:0-2:2 /*...*/|2:4-3:0 {...}|"},
+        {plain, ".t", "(a\r\n)", "1:0-2:0 [..]|"},
+    };
+    for (const auto& t : cases)
+    {
+        SCOPED_TRACE(t.text);
+        BufferPtr buffer = MakeTextBuffer(t.text, t.ext);
+        ParseAll(*t.pSchema, *buffer);
+        CArray<CXTPSyntaxEditFoldBlock> folds;
+        t.pSchema->GetCollapsableBlocks(-1, folds, nullptr);
+        std::string out;
+        for (INT_PTR i = 0; i < folds.GetSize(); ++i)
+            out += std::to_string(folds[i].nStartRow) + ":" + std::to_string(folds[i].nStartCol) + "-" +
+                   std::to_string(folds[i].nEndRow) + ":" + std::to_string(folds[i].nEndCol) + " " +
+                   std::string(folds[i].strCollapsedText) + "|";
+        EXPECT_EQ(out, t.folds);
+        // One row asks only for the blocks touching it.
+        t.pSchema->GetCollapsableBlocks(2, folds, nullptr);
+        for (INT_PTR i = 0; i < folds.GetSize(); ++i)
+            EXPECT_TRUE(folds[i].nStartRow <= 2 && folds[i].nEndRow >= 2);
+    }
+}
+
+TEST(HighlightSchemaTheme, ThemeColoursAreReadAsRgbAndFallBackToTheScheme)
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    BufferPtr buffer = MakeTextBuffer("int a;");
+    ParseAll(*schema, *buffer);
+    CXTPSyntaxEditTheme theme;
+    CXTPSyntaxEditThemeSection section;
+    section.Add(std::make_pair(CString("colorFG"), CString("FF0000")));
+    theme.SetSection("keywords", section);
+    schema->ApplyTheme(&theme);
+    EXPECT_EQ(RowRuns(*schema, *buffer, 1), Runs({"0-3:0000FF", std::string("3-6:") + kBlack}));
+    // Without a theme the scheme's own colours come back.
+    schema->ApplyTheme(nullptr);
+    EXPECT_EQ(RowRuns(*schema, *buffer, 1), Runs({std::string("0-3:") + kBlue, std::string("3-6:") + kBlack}));
+}
+
+// A subscriber that keeps the keys of announced blocks.
+class CBlockSink : public CXTPNotificationSink
+{
+public:
+    void OnEvent(XTP_NOTIFY_CODE code, WPARAM wParam, LPARAM, DWORD) override
+    {
+        if (code == xtpEditOnTextBlockParsed)
+            m_keys.push_back(wParam);
+        else
+            m_codes.push_back(code);
+    }
+    std::vector<WPARAM> m_keys;
+    std::vector<int> m_codes;
+};
+
+TEST(HighlightSchemaBlockCache, AnnouncedBlocksAreTakenByTheirWholeAddress)
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "int a; /* c */\r\n";
+    BufferPtr buffer = MakeTextBuffer(text);
+    CBlockSink sink;
+    sink.Advise(schema->GetConnection(), xtpEditOnParserStarted);
+    sink.Advise(schema->GetConnection(), xtpEditOnTextBlockParsed);
+    sink.Advise(schema->GetConnection(), xtpEditOnParserEnded);
+    CStreamRef stream = MakeStream(*buffer);
+    CXTPSyntaxEditRowCol start(1, 0);
+    EXPECT_TRUE(schema->RunParse(1, stream, &start, nullptr, TRUE) & 0x200);
+    EXPECT_EQ(sink.m_codes, (std::vector<int>{1, 3}));
+    // Every block (and the text's own) was announced and waits in the
+    // cache, which grew far past its first size.
+    ASSERT_EQ(sink.m_keys.size(), 6001u);
+    EXPECT_EQ(schema->GetCachedBlockCount(), 6001u);
+    std::set<CXTPSyntaxEditParsedBlock*> chain;
+    for (CXTPSyntaxEditParsedBlock* p : ChainBlocks(*schema))
+        chain.insert(p);
+    for (WPARAM key : sink.m_keys)
+    {
+        CXTPSyntaxEditBlockRef ptrBlock;
+        ptrBlock.Attach(schema->TakeCachedBlock(key));
+        ASSERT_TRUE(ptrBlock);
+        EXPECT_EQ(reinterpret_cast<WPARAM>(static_cast<CXTPSyntaxEditParsedBlock*>(ptrBlock)), key);
+        EXPECT_TRUE(chain.count(ptrBlock));
+    }
+    EXPECT_EQ(schema->GetCachedBlockCount(), 0u);
+    CXTPSyntaxEditBlockRef ptrLast;
+    ptrLast.Attach(schema->TakeCachedBlock(0));
+    EXPECT_TRUE(ptrLast);
+    // A key that was never given, or was taken, finds nothing.
+    EXPECT_EQ(schema->TakeCachedBlock(sink.m_keys.front()), nullptr);
+}
+
+// Blocks that count themselves, so that a test sees what was freed.
+std::atomic<int> g_nLiveBlocks{0};
+class CCountedBlock : public CXTPSyntaxEditParsedBlock
+{
+public:
+    CCountedBlock() { ++g_nLiveBlocks; }
+    ~CCountedBlock() override { --g_nLiveBlocks; }
+};
+class CCountingSchema : public CXTPSyntaxEditHighlightSchema
+{
+public:
+    CXTPSyntaxEditParsedBlock* CreateBlock() override { return new CCountedBlock; }
+};
+
+TEST(HighlightSchemaScreen, AScreenChainIsFreedWithItsHeadAndLeavesTheSchemasChainAlone)
+{
+    CXTPSyntaxEditRefT<CCountingSchema> schema;
+    schema.Attach(new CCountingSchema);
+    ASSERT_TRUE(schema->BuildRules(ParseScheme(ShippedCScheme())));
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "{ int a; /* c */ }\r\n";
+    BufferPtr buffer = MakeTextBuffer(text);
+    ParseAll(*schema, *buffer);
+    std::string before = DescribeChain(*schema);
+    int nChainBlocks = g_nLiveBlocks;
+    for (int nFirst : {1, 50, 199})
+    {
+        SCOPED_TRACE(nFirst);
+        CStreamRef stream = MakeStream(*buffer);
+        CXTPSyntaxEditBlockRef ptrHead;
+        ASSERT_TRUE(schema->ParseScreen(stream, nFirst, nFirst + 1, ptrHead));
+        ASSERT_TRUE(ptrHead);
+        EXPECT_GT(g_nLiveBlocks, nChainBlocks);
+        // The private chain colours the rows as the schema's own does.
+        EXPECT_EQ(RowRuns(*schema, *buffer, nFirst, 0, ptrHead), RowRuns(*schema, *buffer, nFirst));
+        ptrHead.Release();
+        EXPECT_EQ(g_nLiveBlocks, nChainBlocks);
+    }
+    EXPECT_EQ(DescribeChain(*schema), before);
+    schema->DropBlocks();
+    EXPECT_EQ(g_nLiveBlocks, 0);
+}
+
+TEST(HighlightSchemaScreen, OnScreenClassesColourTheVisibleRowsOnly)
+{
+    // Marks are coloured only on screen: the background parse leaves them.
+    std::string scheme = ShippedCScheme() +
+                         "\nlexClass:\n\tname = Mark\n\tparent = c\n\tParseOnScreen = 1\n\tstart:tag = '@'\n"
+                         "\tend:separators = @eol\n\ttxt:colorFG = 0x00FF00\n";
+    CSchemaRef schema = MakeSchema(scheme);
+    BufferPtr buffer = MakeTextBuffer("int a;\r\n@ mark\r\nint b;\r\n");
+    ParseAll(*schema, *buffer);
+    EXPECT_EQ(DescribeChain(*schema).find("Mark"), std::string::npos);
+    CStreamRef stream = MakeStream(*buffer);
+    CXTPSyntaxEditBlockRef ptrHead;
+    ASSERT_TRUE(schema->ParseScreen(stream, 1, 3, ptrHead));
+    EXPECT_NE(DescribeChain(ptrHead->m_ptrNext).find("Mark 2:0"), std::string::npos) << DescribeChain(ptrHead->m_ptrNext);
+    EXPECT_EQ(RowRuns(*schema, *buffer, 2, 0, ptrHead), "0-6:00FF00");
+    EXPECT_EQ(DescribeChain(*schema).find("Mark"), std::string::npos);
+}
+
+TEST(HighlightSchemaScreen, AnEmptyChainStartsFromTheFirstTopLevelBlock)
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    BufferPtr buffer = MakeTextBuffer("int a; /* c */\r\nx\r\n");
+    CStreamRef stream = MakeStream(*buffer);
+    CXTPSyntaxEditBlockRef ptrHead;
+    ASSERT_TRUE(schema->ParseScreen(stream, 1, 1, ptrHead));
+    EXPECT_NE(DescribeChain(ptrHead->m_ptrNext).find("CommentML 1:7-1:13"), std::string::npos);
+    EXPECT_FALSE(schema->ParseScreen(stream, 2, 2, ptrHead));  // no chain below row 1
+    EXPECT_FALSE(schema->ParseScreen(stream, 0, 2, ptrHead));
+}
+
+TEST(HighlightSchemaRules, BuildCloneAndFindTheClassOfAFile)
+{
+    BOOL bBuilt = FALSE;
+    CSchemaRef schema = MakeSchema(ShippedCScheme(), &bBuilt);
+    EXPECT_TRUE(bBuilt);
+    for (const char* name : {".c", ".H"})
+        EXPECT_TRUE(schema->ContainsRefItem(name)) << name;
+    EXPECT_FALSE(schema->ContainsRefItem(".txt"));
+    CSchemaRef clone;
+    clone.Attach(schema->Clone());
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->GetName(), schema->GetName());
+    EXPECT_EQ(clone->GetFirstBlock(), nullptr);
+    BufferPtr buffer = MakeTextBuffer("int a; /* c */");
+    ParseAll(*schema, *buffer);
+    ParseAll(*clone, *buffer);
+    EXPECT_EQ(DescribeChain(*clone), DescribeChain(*schema));
+}
+
+}  // namespace

@@ -1,0 +1,724 @@
+// The parse of a text into the schema's block chain: a whole parse with the
+// top-level classes, or an incremental one that resumes at the nearest block
+// before the edited range that still opens, and splices its new blocks into
+// the old chain until it meets the old chain again.
+#include "CXTPSyntaxEditHighlightSchema.h"
+
+#include "CXTPSyntaxEditLexGlobalState.h"
+#include "CXTPSyntaxEditTextStream.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+// Bytes searched for an active tag while skipping.
+const int kSkipLookahead = 1024;
+// Characters before an edit that a tag reaching into it may start at.
+const int kTagReach = 64;
+
+const int kStopBits = xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken;
+}  // namespace
+
+CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::CreateBlock()
+{
+    return new (std::nothrow) CXTPSyntaxEditParsedBlock;
+}
+
+CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::GetCurrentBlock(BOOL bAddRef)
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    return m_ptrCurrentNew.GetInterface(bAddRef);
+}
+
+void CXTPSyntaxEditHighlightSchema::SetFurthestBlock(CXTPSyntaxEditParsedBlock* pBlock, BOOL bForce)
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    if (!bForce && pBlock && m_ptrFurthest && pBlock->m_posStart < m_ptrFurthest->m_posStart)
+        return;
+    m_ptrFurthest.SetPtr(pBlock);
+}
+
+CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::GetFurthestBlock(BOOL bAddRef)
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    CXTPSyntaxEditParsedBlock* pBlock = m_ptrFurthest;
+    if (!pBlock || (m_ptrCurrentNew && pBlock->m_posStart < m_ptrCurrentNew->m_posStart))
+        pBlock = m_ptrCurrentNew;
+    if (pBlock && bAddRef)
+        pBlock->InternalAddRef();
+    return pBlock;
+}
+
+CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockNear(const CXTPSyntaxEditRowCol& pos,
+                                                                        CXTPSyntaxEditParsedBlock* pHint,
+                                                                        CXTPSyntaxEditParsedBlock* pHead)
+{
+    CXTPSyntaxEditParsedBlock* p = pHint;
+    if (!p || p->IsEmpty())
+        p = (pHead == m_ptrFirstBlock && m_ptrLookupHint && !m_ptrLookupHint->IsEmpty())
+                ? static_cast<CXTPSyntaxEditParsedBlock*>(m_ptrLookupHint)
+                : pHead;
+    if (!p)
+        return nullptr;
+    while (p->m_ptrPrev && pos < p->m_posStart)
+        p = p->m_ptrPrev;
+    while (p->m_ptrNext && p->m_ptrNext->m_posStart.IsLessOrEqual(pos))
+        p = p->m_ptrNext;
+    while (p->m_ptrPrev && p->m_ptrPrev->m_posStart == p->m_posStart)
+        p = p->m_ptrPrev;
+    // The next look-up in the schema's chain starts here: the editor asks
+    // for neighbouring rows, an edit for the place it just changed.
+    if (pHead == m_ptrFirstBlock)
+        m_ptrLookupHint.SetPtr(p);
+    return p;
+}
+
+CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockAt(const CXTPSyntaxEditRowCol& pos)
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    CXTPSyntaxEditParsedBlock* pBlock = FindBlockNear(pos, nullptr, m_ptrFirstBlock);
+    m_ptrLookupHint.SetPtr(pBlock);
+    if (pBlock)
+        pBlock->InternalAddRef();
+    return pBlock;
+}
+
+// Chain surgery (under the chain lock) ----------------------------------------
+
+void CXTPSyntaxEditHighlightSchema::InsertAfter(CXTPSyntaxEditParsedBlock* pBlock, CXTPSyntaxEditParsedBlock* pNew)
+{
+    CXTPSyntaxEditBlockRef ptrNext = pBlock->m_ptrNext;
+    pNew->m_ptrPrev.SetPtr(pBlock);
+    pNew->m_ptrNext = ptrNext;
+    if (ptrNext)
+        ptrNext->m_ptrPrev.SetPtr(pNew);
+    pBlock->m_ptrNext.SetPtr(pNew);
+}
+
+void CXTPSyntaxEditHighlightSchema::InsertBefore(CXTPSyntaxEditParsedBlock* pBlock, CXTPSyntaxEditParsedBlock* pNew)
+{
+    CXTPSyntaxEditBlockRef ptrPrev = pBlock->m_ptrPrev;
+    if (ptrPrev)
+    {
+        InsertAfter(ptrPrev, pNew);
+        return;
+    }
+    pNew->m_ptrNext.SetPtr(pBlock);
+    pBlock->m_ptrPrev.SetPtr(pNew);
+    if (m_ptrFirstBlock == pBlock)
+        m_ptrFirstBlock.SetPtr(pNew);
+}
+
+void CXTPSyntaxEditHighlightSchema::RemoveBlock(CXTPSyntaxEditParsedBlock* pBlock)
+{
+    CXTPSyntaxEditBlockRef ptrKeep(pBlock);
+    CXTPSyntaxEditBlockRef ptrPrev = pBlock->m_ptrPrev;
+    CXTPSyntaxEditBlockRef ptrNext = pBlock->m_ptrNext;
+    if (ptrPrev)
+        ptrPrev->m_ptrNext = ptrNext;
+    if (ptrNext)
+        ptrNext->m_ptrPrev = ptrPrev;
+    if (m_ptrFirstBlock == pBlock)
+        m_ptrFirstBlock = ptrNext;
+    if (m_ptrLookupHint == pBlock)
+        m_ptrLookupHint = ptrPrev ? ptrPrev : ptrNext;
+    NoteChangedEnd(pBlock);
+    pBlock->Close();
+}
+
+void CXTPSyntaxEditHighlightSchema::DropOldBlocksBefore(const CXTPSyntaxEditRowCol& pos,
+                                                        CXTPSyntaxEditParsedBlock* pSameClass)
+{
+    CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
+    if (!pSplice)
+        return;
+    for (;;)
+    {
+        CXTPSyntaxEditParsedBlock* pNext = pSplice->m_ptrNext;
+        if (!pNext)
+            return;
+        BOOL bBefore = pNext->m_posStart < pos;
+        BOOL bSame = pSameClass && pNext->m_posStart == pos && pNext->IsSameClass(pSameClass);
+        if (!bBefore && !bSame)
+            return;
+        RemoveBlock(pNext);
+    }
+}
+
+// The parse ------------------------------------------------------------------------
+
+int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextStream* pStream,
+                                              const CXTPSyntaxEditRowCol* pStart, const CXTPSyntaxEditRowCol* pEnd,
+                                              BOOL bNotify)
+{
+    CSingleLock parseLock(&m_parseLock, TRUE);
+    if (!pStream)
+        return xtpLexRunFailed;
+    {
+        CSingleLock lock(&m_chainLock, TRUE);
+        m_parsedRange[0] = pStart ? *pStart : CXTPSyntaxEditRowCol(INT_MAX, 0);
+        // A tag that began before the edit may end in it: the parse starts
+        // far enough back for the longest tag.
+        if (pStart && m_parsedRange[0].nCol >= kTagReach)
+            m_parsedRange[0].nCol -= kTagReach;
+        else if (pStart && m_parsedRange[0].nLine > 1)
+            m_parsedRange[0] = CXTPSyntaxEditRowCol(m_parsedRange[0].nLine - 1, INT_MAX);
+        else if (pStart)
+            m_parsedRange[0].nCol = 0;
+        // A block an edit opened or broke before the start changes what the
+        // text after it is inside of: the parse starts there.
+        if (m_posDamaged.IsSet() && m_posDamaged < m_parsedRange[0])
+            m_parsedRange[0] = m_posDamaged;
+        m_parsedRange[1] = pEnd ? *pEnd : CXTPSyntaxEditRowCol(0, 0);
+        if (m_posPendingEnd.IsSet() && m_parsedRange[1].IsSet() && m_parsedRange[1] < m_posPendingEnd)
+            m_parsedRange[1] = m_posPendingEnd;
+        m_ptrNewChainFirst.Release();
+        m_ptrCurrentNew.Release();
+        m_ptrOldContinuation.Release();
+        m_nOpenBlockBalance = 0;
+        m_bSendBlockNotifications = bNotify;
+        m_bResumeUnclosed = FALSE;
+    }
+
+    CXTPSyntaxEditRowCol posAsked = m_parsedRange[0];
+    int nResult = ParseWholeOrFromBlock(nClassSet, pStream);
+    if (nResult & (xtpLexRunFailed | xtpLexRunBroken))
+    {
+        // The next parse starts again where this one began.
+        CSingleLock lock(&m_chainLock, TRUE);
+        if (!m_posDamaged.IsSet() || posAsked < m_posDamaged)
+            m_posDamaged = posAsked.nLine == INT_MAX ? CXTPSyntaxEditRowCol(1, 0) : posAsked;
+    }
+    else
+    {
+        CSingleLock lock(&m_chainLock, TRUE);
+        m_posDamaged.Clear();
+        m_posPendingEnd.Clear();
+        // A broken-off parse leaves its reach to the next one.
+        m_posReparentEnd = CXTPSyntaxEditRowCol(0, 0);
+        m_bReparentAll = FALSE;
+        for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
+            ptrMoved->m_bEndMoved = FALSE;
+        m_arEndMoved.clear();
+    }
+    return nResult;
+}
+
+int CXTPSyntaxEditHighlightSchema::ParseWholeOrFromBlock(int nClassSet, CXTPSyntaxEditTextStream* pStream)
+{
+    CXTPSyntaxEditBlockRef ptrStart;
+    ptrStart.Attach(FindBlockAt(m_parsedRange[0]));
+    if (ptrStart)
+    {
+        int nResult = ParseFromBlock(pStream, ptrStart, FALSE);
+        if (nResult != -1)
+        {
+            if (m_ptrNewChainFirst)
+                FinishParse((nResult & (xtpLexRunFailed | xtpLexRunBroken)) != 0, pStream->IsEOF());
+            return nResult;
+        }
+        // No block before the start opens again: the whole text is parsed
+        // from its start, replacing the chain.
+        DropBlocks();
+        pStream->Reset();
+    }
+
+    CXTPSyntaxEditRuleRefArray* pClasses = m_pClassTree->GetClassList(nClassSet == 1);
+    if (pClasses->IsEmpty())
+        return xtpLexRunFinished;
+    CXTPSyntaxEditLexRule* pFirstClass = pClasses->GetAt(0);
+    BOOL bWasEOF = FALSE;
+    for (;;)
+    {
+        // One step at the end of the text lets open classes close; a text
+        // that has its outermost block opens no second one there.
+        BOOL bEOF = pStream->IsEOF();
+        if (bEOF && (bWasEOF || m_ptrFirstBlock))
+            break;
+        bWasEOF = bEOF;
+        CXTPSyntaxEditParsedBlock* pParent = GetFirstBlock();
+        int nResult = ParseClassList(pStream, pClasses, pParent, nullptr);
+        if (nResult & kStopBits)
+        {
+            if (m_ptrNewChainFirst)
+                FinishParse((nResult & (xtpLexRunFailed | xtpLexRunBroken)) != 0, pStream->IsEOF());
+            return nResult;
+        }
+        if (pStream->IsEOF() || (nResult & xtpLexRunConsumed))
+            continue;
+        if (IsBreak())
+            return xtpLexRunBroken;
+        Skip(pStream, pFirstClass, nullptr, 1);
+    }
+    if (m_ptrNewChainFirst)
+        FinishParse(FALSE, TRUE);
+    return xtpLexRunFinished;
+}
+
+BOOL CXTPSyntaxEditHighlightSchema::ReopenBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock)
+{
+    if (!pStream || !pBlock || !pBlock->m_ptrClass)
+        return FALSE;
+    if (!pStream->SeekTo(pBlock->m_posStart, [this]() { return IsBreak(); }))
+        return FALSE;
+    CXTPSyntaxEditBlockRef ptrTrial;
+    int nResult = pBlock->m_ptrClass->Match(pStream, this, ptrTrial, nullptr);
+    return (nResult & xtpLexRunStarted) && ptrTrial && !(nResult & xtpLexRunFailed);
+}
+
+int CXTPSyntaxEditHighlightSchema::ParseFromBlock(CXTPSyntaxEditTextStream* pStream,
+                                                  CXTPSyntaxEditParsedBlock* pBlock, BOOL bResume)
+{
+    if (!pStream || !pBlock || !pBlock->m_ptrClass)
+        return xtpLexRunFailed;
+    if (bResume)
+        return ResumeInBlock(pStream, pBlock);
+
+    // The nearest block at or before the start that opens again.
+    CXTPSyntaxEditBlockRef ptrP(pBlock);
+    while (!ReopenBlock(pStream, ptrP))
+    {
+        CXTPSyntaxEditBlockRef ptrPrev;
+        {
+            CSingleLock lock(&m_chainLock, TRUE);
+            ptrPrev = ptrP->m_ptrPrev;
+        }
+        if (!ptrPrev)
+            return -1;
+        ptrP = ptrPrev;
+        if (IsBreak())
+            return xtpLexRunBroken;
+    }
+
+    CXTPSyntaxEditBlockRef ptrX;
+    {
+        CSingleLock lock(&m_chainLock, TRUE);
+        CXTPSyntaxEditRowCol& posEnd = m_parsedRange[1];
+        if (posEnd.IsSet() && !ptrP->IsOpen() && posEnd < ptrP->m_posEnd)
+        {
+            if (ptrP->m_ptrParent)
+                posEnd = ptrP->m_posEnd;
+            else if (!ptrP->m_ptrNext)
+                posEnd = ptrP->m_posEnd;
+            else if (!ptrP->m_ptrNext->IsOpen() && posEnd < ptrP->m_ptrNext->m_posEnd)
+                posEnd = ptrP->m_ptrNext->m_posEnd;
+        }
+        m_parsedRange[0] = ptrP->m_posStart;
+    }
+    if (!pStream->SeekTo(ptrP->m_posStart, [this]() { return IsBreak(); }))
+        return IsBreak() ? xtpLexRunBroken : xtpLexRunFailed;
+    {
+        CSingleLock lock(&m_chainLock, TRUE);
+        m_ptrNewChainFirst = ptrP->m_ptrPrev ? ptrP->m_ptrPrev : ptrP;
+        m_ptrOldContinuation = m_ptrNewChainFirst->m_ptrNext;
+        ptrX = ptrP->m_ptrParent ? ptrP->m_ptrParent : ptrP;
+        if (ptrX == ptrP->m_ptrParent && !ptrX->IsOpen() && m_parsedRange[0].IsLessOrEqual(ptrX->m_posEnd) &&
+            (!m_parsedRange[1].IsSet() || ptrX->m_posEnd.IsLessOrEqual(m_parsedRange[1])))
+            ++m_nOpenBlockBalance;
+    }
+    if (pStream->IsEOF())
+        return xtpLexRunFinished;
+    if (IsBreak())
+        return xtpLexRunBroken;
+    int nResult = ParseFromBlock(pStream, ptrX, TRUE);
+    if (nResult & kStopBits)
+        return nResult;
+    return pStream->IsEOF() ? (xtpLexRunFinished | (nResult & xtpLexRunConsumed)) : nResult;
+}
+
+int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock)
+{
+    CXTPSyntaxEditBlockRef ptrX(pBlock);
+    for (;;)
+    {
+        // The block's end before this parse: when it closes elsewhere, the
+        // text after it belongs to its parent again and is parsed there.
+        CXTPSyntaxEditRowCol posOldEnd = ptrX->m_posEnd;
+        {
+            // While a block around the parse has no valid end, meeting the
+            // old chain inside it ends nothing: its end is still to be found.
+            CSingleLock lock(&m_chainLock, TRUE);
+            m_bResumeUnclosed = FALSE;
+            for (CXTPSyntaxEditParsedBlock* p = ptrX; p; p = p->m_ptrParent)
+                m_bResumeUnclosed = m_bResumeUnclosed || p->IsOpen() || p->IsBroken();
+        }
+        BOOL bWasEOF = FALSE;
+        BOOL bProgress = FALSE;
+        BOOL bClosed = FALSE;
+        for (;;)
+        {
+            BOOL bEOF = pStream->IsEOF();
+            if (bEOF && bWasEOF)
+                break;
+            bWasEOF = bEOF;
+            if (IsBreak())
+                return xtpLexRunBroken;
+            CXTPSyntaxEditBlockRef ptrRef(ptrX);
+            int nResult = ptrX->m_ptrClass->Match(pStream, this, ptrRef, nullptr);
+            if (nResult & (xtpLexRunFailed | xtpLexRunFinished))
+                return nResult;
+            if (nResult & xtpLexRunConsumed)
+                bProgress = TRUE;
+            if (nResult & xtpLexRunEnded)
+            {
+                CSingleLock lock(&m_chainLock, TRUE);
+                --m_nOpenBlockBalance;
+                m_nOpenBlockBalance -= ptrX->CloseOpenChildren(this);
+                CXTPSyntaxEditRowCol posAfter = ptrX->m_posEnd;
+                NoteChangedEnd(ptrX);
+                if (posOldEnd.nLine <= 0 || posOldEnd < ptrX->m_posStart)
+                    m_bReparentAll = TRUE;
+                else if (m_posReparentEnd < posOldEnd)
+                    m_posReparentEnd = posOldEnd;
+                DropOldBlocksBefore(posAfter, nullptr);
+                // Old blocks up to the end belong to it no more.
+                CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
+                while (pSplice && pSplice->m_ptrNext && pSplice->m_ptrNext->m_posStart.IsLessOrEqual(posAfter))
+                    RemoveBlock(pSplice->m_ptrNext);
+                OnBlockParsed(ptrX);
+                bClosed = TRUE;
+                break;
+            }
+            if (!(nResult & xtpLexRunConsumed))
+            {
+                if (IsBreak())
+                    return xtpLexRunBroken;
+                Skip(pStream, ptrX->m_ptrClass, nullptr, 1);
+            }
+        }
+        if (!bClosed)
+        {
+            // The end of the text closes the block and those around it.
+            CSingleLock lock(&m_chainLock, TRUE);
+            CXTPSyntaxEditParsedBlock* pTop = ptrX;
+            for (CXTPSyntaxEditParsedBlock* p = ptrX; p; p = p->m_ptrParent)
+            {
+                p->m_posEnd = pStream->GetCurPos();
+                p->m_nEndTagWidth = 0;
+                pTop = p;
+            }
+            pTop->CloseOpenChildren(this);
+            m_bReparentAll = TRUE;
+            CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
+            while (pSplice && pSplice->m_ptrNext)
+                RemoveBlock(pSplice->m_ptrNext);
+            return xtpLexRunFinished | (bProgress ? xtpLexRunConsumed : 0);
+        }
+        CXTPSyntaxEditBlockRef ptrParent = ptrX->m_ptrParent;
+        // Done when the block ended where it did and the edited range lies
+        // inside it; otherwise the parse goes on in the block around it.
+        // A block that ended elsewhere in a parse that was then broken off
+        // counts as moved until a parse runs through.
+        BOOL bRangeInside = !m_parsedRange[1].IsSet() || m_parsedRange[1].IsLessOrEqual(ptrX->m_posEnd);
+        BOOL bMoved = ptrX->m_posEnd != posOldEnd || ptrX->m_bEndMoved;
+        if ((!bMoved && bRangeInside) || !ptrParent)
+            return xtpLexRunFinished | (bProgress ? xtpLexRunConsumed : 0);
+        if (!ptrX->m_bEndMoved)
+        {
+            CSingleLock lock(&m_chainLock, TRUE);
+            ptrX->m_bEndMoved = TRUE;
+            m_arEndMoved.push_back(ptrX);
+        }
+        {
+            CSingleLock lock(&m_chainLock, TRUE);
+            ptrParent->m_ptrLastChild = ptrX;
+        }
+        ptrX = ptrParent;
+    }
+}
+
+int CXTPSyntaxEditHighlightSchema::ParseChildren(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
+                                                 CXTPSyntaxEditLexRule* pClass, CXTPSyntaxEditScreenLimit* pLimit)
+{
+    if (!pStream || !pClass)
+        return xtpLexRunFailed;
+    // Each open block is a level of recursion: past the limit the block's
+    // text is not searched for children.
+    if (pBlock && pBlock->m_nDepth >= kMaxNestingDepth)
+        return 0;
+    CXTPSyntaxEditRuleRefArray* lists[] = {pClass->GetChildList(), pClass->GetDynChildList(), pClass->GetSelfChildList()};
+    int nResult = 0;
+    for (CXTPSyntaxEditRuleRefArray* pList : lists)
+    {
+        nResult |= ParseClassList(pStream, pList, pBlock, pLimit);
+        if (nResult & (kStopBits | xtpLexRunRestart))
+            break;
+    }
+    return nResult;
+}
+
+BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
+                                                 CXTPSyntaxEditParsedBlock* pParent, BOOL bMismatch,
+                                                 CXTPSyntaxEditScreenLimit* pLimit)
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    if (pLimit)
+    {
+        pBlock->m_ptrParent.SetPtr(pParent);
+        pBlock->m_nDepth = pParent ? pParent->m_nDepth + 1 : 0;
+        if (pParent)
+            pParent->m_ptrLastChild.SetPtr(pBlock);
+        CXTPSyntaxEditParsedBlock* pCurrent = pLimit->ptrLastBlock;
+        if (bMismatch && pCurrent && pCurrent->m_ptrPrev)
+        {
+            InsertBefore(pCurrent, pBlock);
+            pCurrent->m_ptrParent.SetPtr(pBlock);
+            return TRUE;
+        }
+        if (pCurrent)
+            InsertAfter(pCurrent, pBlock);
+        pLimit->ptrLastBlock.SetPtr(pBlock);
+        return TRUE;
+    }
+
+    DropOldBlocksBefore(pBlock->m_posStart, nullptr);
+    CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
+    CXTPSyntaxEditParsedBlock* pNextOld = pSplice ? static_cast<CXTPSyntaxEditParsedBlock*>(pSplice->m_ptrNext) : nullptr;
+    if (m_parsedRange[1].IsSet() && pNextOld && !pNextOld->IsOpen() && !pNextOld->IsBroken() &&
+        pNextOld->m_posStart == pBlock->m_posStart &&
+        pNextOld->IsSameClass(pBlock) && m_parsedRange[1] < pNextOld->m_posStart && m_nOpenBlockBalance <= 0 && !m_bResumeUnclosed &&
+        pNextOld->m_ptrParent == pParent)
+    {
+        // The new parse has met the old chain again: a block of the same
+        // class starts at the same place inside the same block, so the old
+        // chain from here on is what parsing on would give.
+        FinishParse(FALSE, pStream->IsEOF());
+        return FALSE;
+    }
+
+    pBlock->m_ptrParent.SetPtr(pParent);
+    pBlock->m_nDepth = pParent ? pParent->m_nDepth + 1 : 0;
+    if (pParent)
+        pParent->m_ptrLastChild.SetPtr(pBlock);
+    ++m_nOpenBlockBalance;
+    if (!m_ptrNewChainFirst)
+    {
+        CloseChain(m_ptrFirstBlock, nullptr);
+        m_ptrNewChainFirst.SetPtr(pBlock);
+        m_ptrFirstBlock.SetPtr(pBlock);
+        m_ptrCurrentNew.SetPtr(pBlock);
+        return TRUE;
+    }
+    if (!m_ptrCurrentNew)
+        m_ptrCurrentNew = m_ptrNewChainFirst;
+    if (bMismatch)
+    {
+        CXTPSyntaxEditBlockRef ptrCurrent = m_ptrCurrentNew;
+        InsertBefore(ptrCurrent, pBlock);
+        ptrCurrent->m_ptrParent.SetPtr(pBlock);
+        return TRUE;
+    }
+    InsertAfter(m_ptrCurrentNew, pBlock);
+    m_ptrCurrentNew.SetPtr(pBlock);
+    return TRUE;
+}
+
+int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStream,
+                                                  CXTPSyntaxEditRuleRefArray* pClasses,
+                                                  CXTPSyntaxEditParsedBlock* pParent, CXTPSyntaxEditScreenLimit* pLimit)
+{
+    if (!pStream || !pClasses)
+        return xtpLexRunFailed;
+    BOOL bProgress = FALSE;
+    for (INT_PTR i = 0; i < pClasses->GetSize(); ++i)
+    {
+        CXTPSyntaxEditLexRule* pClass = pClasses->GetAt(i);
+        CXTPSyntaxEditBlockRef ptrBlock;
+        BOOL bLinked = FALSE;
+        BOOL bClosed = FALSE;
+        for (;;)
+        {
+            if (IsBreak())
+                return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
+            BOOL bStepAtEOF = pStream->IsEOF();
+            int nResult = pClass->Match(pStream, this, ptrBlock, pLimit);
+            if (nResult & (xtpLexRunFailed | xtpLexRunFinished))
+                return nResult;
+            if ((nResult & xtpLexRunStarted) && ptrBlock && !bLinked)
+            {
+                if (!LinkNewBlock(pStream, ptrBlock, pParent, (nResult & xtpLexRunStartClassMismatch) != 0, pLimit))
+                    return xtpLexRunFinished;
+                bLinked = TRUE;
+            }
+            if (nResult & xtpLexRunConsumed)
+                bProgress = TRUE;
+            if ((nResult & xtpLexRunEnded) && ptrBlock)
+            {
+                CSingleLock lock(&m_chainLock, TRUE);
+                --m_nOpenBlockBalance;
+                m_nOpenBlockBalance -= ptrBlock->CloseOpenChildren(pLimit ? nullptr : this);
+                if (!pLimit)
+                {
+                    NoteChangedEnd(ptrBlock);
+                    OnBlockParsed(ptrBlock);
+                }
+                bClosed = TRUE;
+            }
+            if (nResult & xtpLexRunBroken)
+                return nResult | (bProgress ? xtpLexRunConsumed : 0);
+            if (!ptrBlock)
+                break;  // the class opened nothing here
+            if (!bClosed && !(nResult & xtpLexRunConsumed))
+            {
+                if (IsBreak())
+                    return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
+                Skip(pStream, pClass, pLimit, 1);
+                bProgress = TRUE;
+            }
+            if (pLimit && pStream->GetCurPos().nLine > pLimit->nLastRow)
+                return xtpLexRunFinished | (bProgress ? xtpLexRunConsumed : 0);
+            if (bClosed)
+            {
+                if (pClass->IsRestartRunLoop())
+                    return xtpLexRunRestart | (bProgress ? xtpLexRunConsumed : 0);
+                break;
+            }
+            if (bStepAtEOF && pStream->IsEOF())
+                break;
+        }
+    }
+    return bProgress ? xtpLexRunConsumed : 0;
+}
+
+void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditLexRule* pClass,
+                                         CXTPSyntaxEditScreenLimit* pLimit, int nCount)
+{
+    if (!pStream)
+        return;
+    pStream->Advance(nCount, kSkipLookahead);
+    m_nSkipCounter = 0;
+    if (!pClass)
+        return;
+    // Passes over the text in which none of the class's active tags (the
+    // tags that may open it or a class inside it, its skip and end tags)
+    // begins: no class could match there. Whether a character is passed
+    // over depends on the text alone, so a parse that resumes in the middle
+    // skips as a whole parse does.
+    CXTPSyntaxEditLexValueList* pTags = pClass->GetActiveTags();
+    if (!pTags || pTags->IsEmpty() || pTags->GetTagTrees().IsEmpty())
+        return;
+    // The active tags are kept lower-cased: the text is compared in lower
+    // case, which finds every tag that could match in any case rule.
+    CString strFound;
+    for (int nStep = 1; !pStream->IsEOF(); ++nStep)
+    {
+        const char* pText = pStream->EnsureBuffered(kSkipLookahead);
+        int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
+        if (pTags->GetTagTrees().FindTagShortest(pText, strFound, nLoaded, TRUE, FALSE))
+            return;
+        pStream->Advance(1, kSkipLookahead);
+        if (nStep % 10 == 0 && IsBreak())
+            return;
+        if (pLimit && pStream->GetCurPos().nLine > pLimit->nLastRow)
+            return;
+    }
+}
+
+void CXTPSyntaxEditHighlightSchema::CloseOpenEnds(CXTPSyntaxEditParsedBlock* pFirst, CXTPSyntaxEditParsedBlock* pLast)
+{
+    for (CXTPSyntaxEditParsedBlock* p = pFirst; p; p = p->m_ptrNext)
+    {
+        if (p->IsOpen() && p->m_ptrParent && !p->m_ptrParent->IsOpen())
+        {
+            p->m_posEnd = p->m_ptrParent->m_posEnd;
+            p->m_nEndTagWidth = p->m_ptrParent->m_nEndTagWidth;
+        }
+        if (p == pLast)
+            break;
+    }
+}
+
+void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    if (m_ptrCurrentNew)
+    {
+        if (bBroken && !bAtEnd && m_ptrCurrentNew->IsOpen())
+        {
+            // A broken parse leaves no open new block at the tail.
+            while (m_ptrCurrentNew != m_ptrNewChainFirst && m_ptrCurrentNew->IsOpen())
+            {
+                CXTPSyntaxEditBlockRef ptrPrev = m_ptrCurrentNew->m_ptrPrev;
+                RemoveBlock(m_ptrCurrentNew);
+                m_ptrCurrentNew = ptrPrev;
+            }
+        }
+        if (bBroken)
+        {
+            // The text up to the next old block has no blocks now: the next
+            // parse does not stop before it.
+            CXTPSyntaxEditParsedBlock* pOld = m_ptrCurrentNew->m_ptrNext;
+            CXTPSyntaxEditRowCol posGap = pOld ? pOld->m_posStart : CXTPSyntaxEditRowCol(INT_MAX, 0);
+            if (m_posPendingEnd < posGap)
+                m_posPendingEnd = posGap;
+        }
+        CloseOpenEnds(m_ptrNewChainFirst, m_ptrCurrentNew);
+        if (m_ptrCurrentNew != m_ptrNewChainFirst || bAtEnd)
+        {
+            DropOldBlocksBefore(m_ptrCurrentNew->m_posStart, m_ptrCurrentNew);
+            if (bAtEnd)
+            {
+                while (m_ptrCurrentNew->m_ptrNext)
+                    RemoveBlock(m_ptrCurrentNew->m_ptrNext);
+            }
+            CXTPSyntaxEditParsedBlock* pKept = m_ptrCurrentNew->m_ptrNext;
+            m_parsedRange[1] = pKept ? pKept->m_posStart : m_ptrCurrentNew->m_posStart;
+        }
+        if (!bBroken)
+            ReparentBlocks();
+        SetFurthestBlock(m_ptrCurrentNew, FALSE);
+    }
+    else if (m_ptrNewChainFirst && !bBroken)
+    {
+        ReparentBlocks();
+    }
+    else if (!bBroken && bAtEnd)
+    {
+        CXTPSyntaxEditParsedBlock* pFirst = m_ptrNewChainFirst ? m_ptrNewChainFirst : m_ptrFirstBlock;
+        if (pFirst)
+        {
+            while (pFirst->m_ptrNext)
+                RemoveBlock(pFirst->m_ptrNext);
+            SetFurthestBlock(pFirst, TRUE);
+        }
+    }
+    m_ptrNewChainFirst.Release();
+    m_ptrCurrentNew.Release();
+    m_ptrOldContinuation.Release();
+    m_nOpenBlockBalance = 0;
+}
+
+void CXTPSyntaxEditHighlightSchema::NoteChangedEnd(CXTPSyntaxEditParsedBlock* pBlock)
+{
+    if (pBlock->IsOpen() || pBlock->IsBroken())
+        m_bReparentAll = TRUE;
+    else if (m_posReparentEnd < pBlock->m_posEnd)
+        m_posReparentEnd = pBlock->m_posEnd;
+}
+
+void CXTPSyntaxEditHighlightSchema::ReparentBlocks()
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
+    if (!pSplice)
+        return;
+    // The old blocks after the splice keep their parents unless a block
+    // around them was dropped, made, or ended elsewhere by this parse: only
+    // those before the furthest such end are looked at. Each takes the
+    // nearest earlier block that holds it, which is the previous block or
+    // one of the blocks around that.
+    for (CXTPSyntaxEditParsedBlock* p = pSplice->m_ptrNext; p; p = p->m_ptrNext)
+    {
+        if (!m_bReparentAll && m_posReparentEnd < p->m_posStart)
+            break;
+        if (p->IsOpen() || p->IsBroken())
+            continue;  // the next parse replaces or closes it
+        CXTPSyntaxEditParsedBlock* pParent = p->m_ptrPrev;
+        while (pParent && (pParent->IsBroken() || (!pParent->IsOpen() && pParent->m_posEnd < p->m_posEnd)))
+            pParent = pParent->m_ptrParent;
+        if (p->m_ptrParent != pParent)
+            p->m_ptrParent.SetPtr(pParent);
+        p->m_nDepth = pParent ? pParent->m_nDepth + 1 : 0;
+    }
+}

@@ -1,0 +1,468 @@
+// Matching of lex classes: how a class recognises its start, passes over its
+// skip tags, finds its end and lets its children run at the text stream's
+// position. Tags are compared with the loaded text in place; nothing before
+// the window's start or after its loaded end is read.
+#include "CXTPSyntaxEditHighlightSchema.h"
+#include "CXTPSyntaxEditLexGlobalState.h"
+#include "CXTPSyntaxEditLexRule.h"
+#include "CXTPSyntaxEditParsedBlock.h"
+#include "CXTPSyntaxEditTextStream.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace
+{
+// Bytes loaded for a tag comparison and for a token search.
+const int kTagLookahead = 512;
+const int kTokenLookahead = 1024;
+
+// Indexes of the keys in their groups.
+enum
+{
+    kPrevClass = 0,
+    kPrevTag = 1,
+    kPrevSeparators = 2,
+    kStartClass = 0,
+    kStartTag = 1,
+    kEndClass = 0,
+    kEndTag = 1,
+    kEndSeparators = 2,
+    kTokenTag = 0,
+    kTokenStartSeparators = 1,
+    kTokenEndSeparators = 2,
+    kSkipTag = 0
+};
+
+inline BOOL SameByte(unsigned char a, unsigned char b, BOOL bCaseSensitive)
+{
+    if (a == b)
+        return TRUE;
+    return !bCaseSensitive && a < 0x80 && b < 0x80 && std::tolower(a) == std::tolower(b);
+}
+
+int TagLength(const CString& str) { return str.GetLength(); }
+
+// Makes a new block for the class at the stream's position; FALSE when the
+// schema could not make one.
+BOOL OpenBlock(CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditLexRule* pClass,
+               const CXTPSyntaxEditRowCol& posStart, CXTPSyntaxEditBlockRef& ptrBlock)
+{
+    CXTPSyntaxEditParsedBlock* pBlock = pSchema->CreateBlock();
+    if (!pBlock)
+        return FALSE;
+    pBlock->m_ptrClass.SetPtr(pClass);
+    pBlock->m_posStart = posStart;
+    pBlock->m_nStartTagWidth = 0;
+    ptrBlock.Attach(pBlock);
+    return TRUE;
+}
+}  // namespace
+
+int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                 CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit)
+{
+    if (!pStream || !pSchema)
+        return xtpLexRunFailed | xtpLexRunConsumed;
+
+    if (ptrBlock)
+    {
+        int nResult = 0;
+        if (!m_tags.m_grpSkip.IsEmpty())
+        {
+            nResult = RunSkip(pStream, pSchema, ptrBlock);
+            if (nResult & xtpLexRunFailed)
+                return nResult;
+        }
+        if (!m_tags.m_grpEnd.IsEmpty())
+        {
+            int nEnd = CheckEnd(pStream, pSchema, ptrBlock, pLimit);
+            nResult |= nEnd;
+            if ((nResult & xtpLexRunFailed) || (nEnd & xtpLexRunEnded))
+                return nResult;
+        }
+        if (m_arChildren.IsEmpty() && m_arDynChildren.IsEmpty() && m_arSelfChild.IsEmpty())
+            return nResult;
+
+        int nChildren = pSchema->ParseChildren(pStream, ptrBlock, this, pLimit);
+        nResult |= nChildren & ~(xtpLexRunStarted | xtpLexRunEnded);
+        if (nResult & (xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken))
+            return nResult;
+        return nResult | CheckEnd(pStream, pSchema, ptrBlock, pLimit);
+    }
+
+    BOOL bPrevious = TRUE;
+    if (!m_tags.m_grpPrevious.IsEmpty())
+        bPrevious = CheckPrevious(pStream, pSchema, ptrBlock, pLimit);
+
+    if (!m_tags.m_grpStart.IsEmpty())
+        return bPrevious ? CheckStart(pStream, pSchema, ptrBlock, pLimit) : 0;
+    if (!bPrevious)
+        return 0;
+    if (m_tags.m_grpToken.IsEmpty())
+    {
+        if (!OpenBlock(pSchema, this, pStream->GetCurPos(), ptrBlock))
+            return xtpLexRunFailed | xtpLexRunConsumed | xtpLexRunStarted;
+        return xtpLexRunConsumed | xtpLexRunStarted;
+    }
+    int nToken = MatchToken(pStream, pSchema, ptrBlock);
+    return (nToken & (xtpLexRunFailed | xtpLexRunEnded)) ? nToken : 0;
+}
+
+void CXTPSyntaxEditLexRule::CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream,
+                                             CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditParsedBlock* pBlock)
+{
+    CSingleLock lock(pSchema->GetChainLock(), TRUE);
+    pBlock->m_posEnd = pStream->GetCurPos();
+    pBlock->m_nEndTagWidth = 0;
+}
+
+int CXTPSyntaxEditLexFileRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                     CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit)
+{
+    if (!pStream || !pSchema)
+        return xtpLexRunFailed;
+    if (!IsExtensionsParsed())
+        ParseExtensions();
+
+    int nResult = 0;
+    if (!ptrBlock)
+    {
+        if (!HasExtension(pStream->GetFileName()))
+            return 0;
+        if (!OpenBlock(pSchema, this, pStream->GetCurPos(), ptrBlock))
+            return xtpLexRunFailed | xtpLexRunStarted;
+        nResult = xtpLexRunStarted | xtpLexRunConsumed;
+        return nResult;
+    }
+    if (pStream->IsEOF())
+    {
+        CloseAtEndOfText(pStream, pSchema, ptrBlock);
+        return nResult | xtpLexRunEnded;
+    }
+    if (!GetChildList()->IsEmpty() || !GetDynChildList()->IsEmpty())
+    {
+        nResult = pSchema->ParseChildren(pStream, ptrBlock, this, pLimit) & ~(xtpLexRunStarted | xtpLexRunEnded);
+        if (nResult & (xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken))
+            return nResult;
+        if (pStream->IsEOF())
+        {
+            CloseAtEndOfText(pStream, pSchema, ptrBlock);
+            nResult |= xtpLexRunEnded;
+        }
+    }
+    return nResult;
+}
+
+BOOL CXTPSyntaxEditLexRule::CheckPrevious(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                          CXTPSyntaxEditBlockRef&, CXTPSyntaxEditScreenLimit* pLimit)
+{
+    CXTPSyntaxEditLexValueList& classes = m_tags.m_grpPrevious.GetListAt(kPrevClass);
+    if (!classes.IsEmpty())
+    {
+        CXTPSyntaxEditBlockRef ptrFound;
+        if (!FindClassBlock(ptrFound, pSchema, &classes, 1, nullptr, nullptr, pLimit))
+            return FALSE;
+    }
+    CXTPSyntaxEditLexValueList& tags = m_tags.m_grpPrevious.GetListAt(kPrevTag);
+    if (tags.IsEmpty())
+        return TRUE;
+
+    CXTPSyntaxEditLexValueList& separators = m_tags.m_grpPrevious.GetListAt(kPrevSeparators);
+    CString strMatched;
+    if (!separators.IsEmpty())
+    {
+        // Each separator found moves the point one character back, as far
+        // as the look-behind reaches; MatchTags reads nothing before the
+        // window's start.
+        int nMaxBack = pStream->GetMaxBackOffset();
+        for (int i = 0; -i < nMaxBack && MatchTags(pStream, pSchema, &separators, strMatched, TRUE); --i)
+            pStream->SetOffset(i - 1);
+    }
+    BOOL bMatched = MatchTags(pStream, pSchema, &tags, strMatched, TRUE);
+    pStream->SetOffset(0);
+    return bMatched;
+}
+
+int CXTPSyntaxEditLexRule::CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                      CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit)
+{
+    if (!pStream || !pSchema)
+        return xtpLexRunFailed;
+    if (ptrBlock || m_tags.m_grpStart.IsEmpty())
+        return 0;
+
+    CXTPSyntaxEditLexValueList& classes = m_tags.m_grpStart.GetListAt(kStartClass);
+    CXTPSyntaxEditBlockRef ptrFound;
+    if (!classes.IsEmpty() && !FindClassBlock(ptrFound, pSchema, &classes, 1, nullptr, nullptr, pLimit))
+        return 0;
+    CXTPSyntaxEditLexValueList& tags = m_tags.m_grpStart.GetListAt(kStartTag);
+    CString strTag;
+    if (!tags.IsEmpty() && !MatchTags(pStream, pSchema, &tags, strTag, FALSE))
+        return 0;
+
+    int nResult = xtpLexRunStarted;
+    if (!classes.IsEmpty() && m_ptrParent && ptrFound->m_ptrClass &&
+        ptrFound->m_ptrClass->GetName().CompareNoCase(m_ptrParent->GetName()) != 0)
+        nResult |= xtpLexRunStartClassMismatch;
+
+    if (!OpenBlock(pSchema, this, pStream->GetCurPos(), ptrBlock))
+        return nResult | xtpLexRunFailed;
+    if (tags.IsEmpty())
+    {
+        CSingleLock lock(pSchema->GetChainLock(), TRUE);
+        ptrBlock->m_posStart = ptrFound->m_posStart;
+        ptrBlock->m_nStartTagWidth = ptrFound->m_nStartTagWidth;
+        return nResult;
+    }
+    ptrBlock->m_nStartTagWidth = TagLength(strTag);
+    pStream->Advance(TagLength(strTag), kTagLookahead);
+    return nResult | xtpLexRunConsumed;
+}
+
+int CXTPSyntaxEditLexRule::MatchToken(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                      CXTPSyntaxEditBlockRef& ptrBlock)
+{
+    if (!pStream || !pSchema)
+        return xtpLexRunFailed;
+    CXTPSyntaxEditLexValueList& tokens = m_tags.m_grpToken.GetListAt(kTokenTag);
+    if (tokens.IsEmpty())
+        return 0;
+
+    const char* pText = pStream->EnsureBuffered(kTokenLookahead);
+    int nLoaded = std::min(pStream->GetBufferedBytes(), kTokenLookahead);
+    CString strToken;
+    if (!tokens.GetTagTrees().FindTag(FALSE, pText, strToken, nLoaded, FALSE, !IsCaseSensitive()))
+        return 0;
+    CString strStart, strEnd;
+    if (!CheckTokenSeparators(strToken, pStream, pSchema, strStart, strEnd))
+        return 0;
+
+    CXTPSyntaxEditRowCol posStart = pStream->GetCurPos();
+    int nLength = TagLength(strToken);
+    CXTPSyntaxEditBlockRef ptrNew;
+    BOOL bMade = OpenBlock(pSchema, this, posStart, ptrNew);
+    pStream->Advance(nLength, kTagLookahead);
+    if (!bMade)
+        return xtpLexRunFailed | xtpLexRunConsumed | xtpLexRunStarted | xtpLexRunEnded;
+    ptrNew->m_nStartTagWidth = nLength;
+    CXTPSyntaxEditRowCol posEnd = pStream->GetCurPos();
+    if (nLength > 0)
+        pStream->PrevPos(posEnd);
+    ptrNew->m_posEnd = posEnd;
+    ptrNew->m_nEndTagWidth = XTPLexKey(posEnd) - XTPLexKey(posStart);
+    ptrBlock = std::move(ptrNew);
+    return xtpLexRunConsumed | xtpLexRunStarted | xtpLexRunEnded;
+}
+
+BOOL CXTPSyntaxEditLexRule::CheckTokenSeparators(const CString& strToken, CXTPSyntaxEditTextStream* pStream,
+                                                 CXTPSyntaxEditHighlightSchema* pSchema, CString& strStartSeparator,
+                                                 CString& strEndSeparator)
+{
+    strStartSeparator.Empty();
+    strEndSeparator.Empty();
+    CXTPSyntaxEditLexValueList& starts = m_tags.m_grpToken.GetListAt(kTokenStartSeparators);
+    if (!starts.IsEmpty() && !MatchTags(pStream, pSchema, &starts, strStartSeparator, TRUE))
+        return FALSE;
+    CXTPSyntaxEditLexValueList& ends = m_tags.m_grpToken.GetListAt(kTokenEndSeparators);
+    if (ends.IsEmpty())
+        return TRUE;
+    pStream->SetOffset(TagLength(strToken));
+    BOOL bMatched = MatchTags(pStream, pSchema, &ends, strEndSeparator, FALSE);
+    pStream->SetOffset(0);
+    return bMatched;
+}
+
+int CXTPSyntaxEditLexRule::RunSkip(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                   CXTPSyntaxEditBlockRef& ptrBlock)
+{
+    if (!pStream || !pSchema)
+        return xtpLexRunFailed;
+    CXTPSyntaxEditLexValueList& tags = m_tags.m_grpSkip.GetListAt(kSkipTag);
+    if (!ptrBlock || m_tags.m_grpSkip.IsEmpty() || tags.IsEmpty() || pStream->IsEOF())
+        return 0;
+    int nResult = 0;
+    CString strMatched;
+    while (MatchTags(pStream, pSchema, &tags, strMatched, FALSE) && strMatched.GetLength() > 0)
+    {
+        pStream->Advance(TagLength(strMatched), kTagLookahead);
+        nResult = xtpLexRunConsumed;
+        if (pStream->IsEOF())
+            return nResult;
+    }
+    return nResult;
+}
+
+int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
+                                    CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit)
+{
+    if (!pStream || !pSchema)
+        return xtpLexRunFailed;
+    if (m_tags.m_grpEnd.IsEmpty() || !ptrBlock)
+        return 0;
+
+    CXTPSyntaxEditLexValueList& classes = m_tags.m_grpEnd.GetListAt(kEndClass);
+    CXTPSyntaxEditBlockRef ptrFound;
+    if (!classes.IsEmpty())
+    {
+        CXTPSyntaxEditParsedBlock* pParent = IsEndClassParent() ? static_cast<CXTPSyntaxEditParsedBlock*>(ptrBlock)
+                                                                 : nullptr;
+        CXTPSyntaxEditRowCol posBound = ptrBlock->m_posStart;
+        if (!FindClassBlock(ptrFound, pSchema, &classes, 1, &posBound, pParent, pLimit))
+            return 0;
+    }
+    CXTPSyntaxEditLexValueList& tags = m_tags.m_grpEnd.GetListAt(kEndTag);
+    CString strTag;
+    if (!tags.IsEmpty() && !MatchTags(pStream, pSchema, &tags, strTag, FALSE))
+        return 0;
+    CXTPSyntaxEditLexValueList& separators = m_tags.m_grpEnd.GetListAt(kEndSeparators);
+    CString strSeparator;
+    if (!separators.IsEmpty())
+    {
+        pStream->SetOffset(TagLength(strTag));
+        BOOL bMatched = MatchTags(pStream, pSchema, &separators, strSeparator, FALSE);
+        pStream->SetOffset(0);
+        if (!bMatched)
+            return 0;
+    }
+
+    CSingleLock lock(pSchema->GetChainLock(), TRUE);
+    CXTPSyntaxEditParsedBlock* pBlock = ptrBlock;
+    if (!tags.IsEmpty() || !separators.IsEmpty())
+    {
+        CXTPSyntaxEditRowCol posTag = pStream->GetCurPos();
+        if (!tags.IsEmpty())
+            pStream->Advance(TagLength(strTag), kTagLookahead);
+        CXTPSyntaxEditRowCol posEnd = pStream->GetCurPos();
+        if (CXTPSyntaxEditRowCol(1, 0) < posEnd)
+            pStream->PrevPos(posEnd);
+        pBlock->m_posEnd = posEnd;
+        if (!separators.IsEmpty())
+        {
+            CXTPSyntaxEditRowCol posAfter = posEnd;
+            pStream->NextPos(posAfter, TagLength(strSeparator) + TagLength(strTag));
+            pBlock->m_nEndTagWidth = XTPLexKey(posEnd) - XTPLexKey(posAfter);
+        }
+        else
+        {
+            pBlock->m_nEndTagWidth = XTPLexKey(posEnd) - XTPLexKey(posTag);
+        }
+    }
+    else
+    {
+        pBlock->m_posEnd = ptrFound->m_posEnd;
+        pBlock->m_nEndTagWidth = ptrFound->m_nEndTagWidth;
+    }
+    return xtpLexRunEnded;
+}
+
+BOOL CXTPSyntaxEditLexRule::FindClassBlock(CXTPSyntaxEditBlockRef& ptrFound, CXTPSyntaxEditHighlightSchema* pSchema,
+                                           const CXTPSyntaxEditLexValueList* pClassNames, int nStepLimit,
+                                           const CXTPSyntaxEditRowCol* pLowerBound,
+                                           CXTPSyntaxEditParsedBlock* pRequiredParent,
+                                           CXTPSyntaxEditScreenLimit* pLimit)
+{
+    if (!pSchema || !pClassNames || pClassNames->IsEmpty())
+        return FALSE;
+    CXTPSyntaxEditBlockRef ptrCandidate;
+    if (pLimit)
+        ptrCandidate = pLimit->ptrLastBlock;
+    else
+        ptrCandidate.Attach(pSchema->GetCurrentBlock(TRUE));
+    if (!ptrCandidate || !ptrCandidate->m_ptrClass)
+        return FALSE;
+    if (pRequiredParent && ptrCandidate->m_ptrParent != pRequiredParent)
+        return FALSE;
+
+    for (int nStep = 0; nStep < nStepLimit && ptrCandidate; ++nStep)
+    {
+        if (!ptrCandidate->m_ptrClass)
+            return FALSE;
+        if (pLowerBound && ptrCandidate->m_posStart < *pLowerBound)
+            return FALSE;
+        CString strName = ptrCandidate->m_ptrClass->GetName();
+        for (INT_PTR i = 0; i < pClassNames->GetSize(); ++i)
+        {
+            const CArray<CString>& arNames = pClassNames->GetAt(i)->GetStrings();
+            for (INT_PTR j = 0; j < arNames.GetSize(); ++j)
+            {
+                if (strName.CompareNoCase(arNames[j]) == 0)
+                {
+                    ptrFound = ptrCandidate;
+                    return TRUE;
+                }
+            }
+        }
+        CXTPSyntaxEditBlockRef ptrPrev = ptrCandidate->m_ptrPrev;
+        ptrCandidate = ptrPrev;
+    }
+    return FALSE;
+}
+
+BOOL CXTPSyntaxEditLexRule::MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema*,
+                                      const CXTPSyntaxEditLexValueList* pValues, CString& strMatched, BOOL bBackward)
+{
+    if (!pStream || !pValues)
+        return FALSE;
+    BOOL bCaseSensitive = IsCaseSensitive();
+    for (INT_PTR i = 0; i < pValues->GetSize(); ++i)
+    {
+        if (MatchValue(pStream, pValues->GetAt(i), bCaseSensitive, strMatched, bBackward))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CXTPSyntaxEditLexRule::MatchValue(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditLexValue* pValue,
+                                       BOOL bCaseSensitive, CString& strMatched, BOOL bBackward) const
+{
+    if (!pValue)
+        return FALSE;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pStream->EnsureBuffered(kTagLookahead));
+    // Bytes that may be read: forward from p on, backward before p.
+    int nAvailable = bBackward ? pStream->GetBufferedBackBytes() : pStream->GetBufferedBytes();
+    if (pValue->GetType() == xtpLexValueCharClass)
+    {
+        if (nAvailable < 1)
+            return FALSE;
+        unsigned char ch = bBackward ? p[-1] : p[0];
+        const CXTPSyntaxEditLexCharClass& charClass = pValue->GetCharClass();
+        if (!charClass.Match(ch))
+            return FALSE;
+        strMatched = CString(reinterpret_cast<const char*>(bBackward ? p - 1 : p), 1);
+        return TRUE;
+    }
+    if (pValue->GetType() != xtpLexValueStrings)
+        return FALSE;
+
+    const CArray<CString>& arStrings = pValue->GetStrings();
+    for (INT_PTR i = 0; i < arStrings.GetSize(); ++i)
+    {
+        const CString& str = arStrings[i];
+        int nLength = str.GetLength();
+        if (nLength == 0 || nLength > nAvailable)
+            continue;
+        const unsigned char* pTag = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(str));
+        const unsigned char* pText = bBackward ? p - nLength : p;
+        int n = 0;
+        if (bBackward)
+        {
+            for (n = nLength - 1; n >= 0 && SameByte(pTag[n], pText[n], bCaseSensitive); --n)
+            {
+            }
+            if (n >= 0)
+                continue;
+        }
+        else
+        {
+            for (n = 0; n < nLength && SameByte(pTag[n], pText[n], bCaseSensitive); ++n)
+            {
+            }
+            if (n < nLength)
+                continue;
+        }
+        strMatched = str;
+        return TRUE;
+    }
+    return FALSE;
+}

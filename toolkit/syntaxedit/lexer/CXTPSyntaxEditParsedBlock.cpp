@@ -1,0 +1,87 @@
+#include "CXTPSyntaxEditParsedBlock.h"
+
+#include "CXTPSyntaxEditHighlightSchema.h"
+
+#include <vector>
+
+void CXTPSyntaxEditParsedBlock::Close()
+{
+    m_ptrClass.Release();
+    m_ptrParent.Release();
+    m_ptrPrev.Release();
+    m_ptrNext.Release();
+    m_ptrLastChild.Release();
+}
+
+BOOL CXTPSyntaxEditParsedBlock::IsSameClass(const CXTPSyntaxEditParsedBlock* pOther) const
+{
+    if (!pOther || !m_ptrClass || !pOther->m_ptrClass)
+        return FALSE;
+    return m_ptrClass->GetName().CompareNoCase(pOther->m_ptrClass->GetName()) == 0;
+}
+
+BOOL CXTPSyntaxEditParsedBlock::Contains(const CXTPSyntaxEditParsedBlock* pOther) const
+{
+    if (!pOther || IsOpen() || pOther->IsOpen())
+        return FALSE;
+    return m_posStart.IsLessOrEqual(pOther->m_posStart) && m_posEnd.IsGreaterOrEqual(pOther->m_posEnd);
+}
+
+BOOL CXTPSyntaxEditParsedBlock::IsEmpty() const
+{
+    return !m_ptrClass && !m_ptrParent && !m_ptrPrev && !m_ptrNext && !m_ptrLastChild;
+}
+
+CXTPSyntaxEditParsedBlock* CXTPSyntaxEditParsedBlock::PreviousChild(CXTPSyntaxEditParsedBlock* pChild) const
+{
+    for (CXTPSyntaxEditParsedBlock* p = pChild ? pChild->m_ptrPrev.GetInterface() : nullptr; p && p != this; p = p->m_ptrPrev)
+    {
+        if (p->m_ptrParent == this)
+            return p;
+    }
+    return nullptr;
+}
+
+int CXTPSyntaxEditParsedBlock::CloseOpenChildren(CXTPSyntaxEditHighlightSchema* pSchema)
+{
+    // Open descendants, found with a stack of blocks instead of recursion:
+    // deeply nested text would exhaust the thread's stack. Closed children
+    // are passed over; what lies inside them was closed with them.
+    int nClosed = 0;
+    std::vector<CXTPSyntaxEditParsedBlock*> pending{this};
+    while (!pending.empty())
+    {
+        CXTPSyntaxEditParsedBlock* pParent = pending.back();
+        pending.pop_back();
+        for (CXTPSyntaxEditParsedBlock* pChild = pParent->m_ptrLastChild; pChild;
+             pChild = pParent->PreviousChild(pChild))
+        {
+            if (pChild->m_ptrParent != pParent || !pChild->IsOpen())
+                continue;
+            pChild->m_posEnd = m_posEnd;
+            pChild->m_nEndTagWidth = m_nEndTagWidth;
+            ++nClosed;
+            if (pSchema)
+                pSchema->OnBlockParsed(pChild);
+            pending.push_back(pChild);
+        }
+    }
+    return nClosed;
+}
+
+void CXTPSyntaxEditParsedBlock::OnFinalRelease()
+{
+    if (m_bOwnsChain)
+    {
+        CXTPSyntaxEditBlockRef ptrBlock = m_ptrNext;
+        m_ptrNext.Release();
+        while (ptrBlock)
+        {
+            CXTPSyntaxEditBlockRef ptrNext = ptrBlock->m_ptrNext;
+            ptrBlock->Close();
+            ptrBlock = ptrNext;
+        }
+    }
+    Close();
+    CCmdTarget::OnFinalRelease();
+}

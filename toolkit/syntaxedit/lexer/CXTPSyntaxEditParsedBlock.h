@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CCmdTarget.h"
+#include "CXTPSyntaxEditLexRule.h"
+#include "CXTPSyntaxEditObjectRef.h"
+#include "CXTPSyntaxEditRowCol.h"
+
+#include <cstdint>
+
+class CXTPSyntaxEditHighlightSchema;
+class CXTPSyntaxEditParsedBlock;
+
+typedef CXTPSyntaxEditRefT<CXTPSyntaxEditParsedBlock> CXTPSyntaxEditBlockRef;
+
+// The lexer's position key: row in the high 32 bits, column in the low, so
+// that keys of any row and column compare as positions do and differences
+// of keys on one row are column counts. (CXTPSyntaxEditRowCol::GetKey packs
+// 12 bits of column and aliases long rows; the lexer does not use it.)
+inline int64_t XTPLexKey(const CXTPSyntaxEditRowCol& pos)
+{
+    return (static_cast<int64_t>(pos.nLine) << 32) + static_cast<uint32_t>(pos.nCol);
+}
+
+// One block of text found by the lexer, kept in the text schema's chain in
+// the order of block starts. The end is the block's last character,
+// inclusive; an end with row 0 marks a block still open, an end before the
+// start a block broken by an edit. The tag widths are key differences (see
+// XTPLexKey), so they stay exact for rows of any length.
+//
+// Blocks are reference counted; the chain links them both ways, so a chain
+// is torn down by Close on each block (CXTPSyntaxEditHighlightSchema does
+// it, and a screen chain's head does it on its last release).
+class CXTPSyntaxEditParsedBlock : public CCmdTarget
+{
+public:
+    CXTPSyntaxEditParsedBlock() = default;
+    ~CXTPSyntaxEditParsedBlock() override = default;
+
+    // Drops every reference: class, parent, neighbours and last child.
+    virtual void Close();
+    // The other block's class has the same name (any letter case).
+    virtual BOOL IsSameClass(const CXTPSyntaxEditParsedBlock* pOther) const;
+    // Both closed, and this block's range holds the other's.
+    virtual BOOL Contains(const CXTPSyntaxEditParsedBlock* pOther) const;
+    // No class, parent, neighbours or last child: closed down.
+    virtual BOOL IsEmpty() const;
+    // Gives every open descendant this block's end and end-tag width,
+    // announcing each through the schema when one is given; returns how many.
+    virtual int CloseOpenChildren(CXTPSyntaxEditHighlightSchema* pSchema);
+    // The nearest earlier block whose parent is this block, walking back
+    // from pChild; null on reaching this block.
+    virtual CXTPSyntaxEditParsedBlock* PreviousChild(CXTPSyntaxEditParsedBlock* pChild) const;
+
+    BOOL IsOpen() const { return m_posEnd.nLine <= 0; }
+    BOOL IsBroken() const { return !IsOpen() && m_posEnd < m_posStart; }
+    // The end as a row for range tests: a missing end counts as the last row.
+    int GetEndRowOrMax() const { return IsOpen() ? 2147483647 : m_posEnd.nLine; }
+    void MarkBroken() { m_posEnd = CXTPSyntaxEditRowCol(m_posStart.nLine, m_posStart.nCol - 1); }
+
+    CXTPSyntaxEditRuleRef m_ptrClass;
+    CXTPSyntaxEditBlockRef m_ptrParent;
+    CXTPSyntaxEditBlockRef m_ptrPrev;
+    CXTPSyntaxEditBlockRef m_ptrNext;
+    CXTPSyntaxEditRowCol m_posStart;
+    CXTPSyntaxEditRowCol m_posEnd;
+    int64_t m_nStartTagWidth = 0;
+    int64_t m_nEndTagWidth = 0;
+    CXTPSyntaxEditBlockRef m_ptrLastChild;
+    // Number of enclosing blocks, set when the block is linked; the parse
+    // opens no children inside a block at the nesting limit.
+    int m_nDepth = 0;
+    // The parse ended the block elsewhere and has not yet run through.
+    BOOL m_bEndMoved = FALSE;
+    // A screen chain's head closes the chain on its last release.
+    BOOL m_bOwnsChain = FALSE;
+
+protected:
+    void OnFinalRelease() override;
+};
