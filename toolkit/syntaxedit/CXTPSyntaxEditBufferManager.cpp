@@ -521,6 +521,12 @@ const char s_szLostCharacters[] =
 // byte-order mark.
 BOOL LooksLikeUtf16(const BYTE* pBytes, UINT nBytes)
 {
+    // Text in a single-byte or multi-byte code page holds no bytes below 9,
+    // while UTF-16 of any alphabetic script puts them in every high byte.
+    // Without one in the sample the statistics below are not trusted: short
+    // plain text would otherwise pass for UTF-16 and load as garbage.
+    if (std::none_of(pBytes, pBytes + nBytes, [](BYTE b) { return b < 9; }))
+        return FALSE;
     UINT nPairs = nBytes / 2;
     std::vector<BYTE> lows(nPairs), highs(nPairs);
     for (UINT i = 0; i < nPairs; ++i)
