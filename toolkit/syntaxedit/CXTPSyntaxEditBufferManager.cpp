@@ -618,6 +618,18 @@ void CXTPSyntaxEditBufferManager::Serialize(CArchive& ar)
 
 void CXTPSyntaxEditBufferManager::Store(CArchive& ar)
 {
+    WriteText(ar);
+    MarkSaved(ar.GetFile()->GetFilePath());
+}
+
+void CXTPSyntaxEditBufferManager::MarkSaved(LPCTSTR lpszPathName)
+{
+    m_undo.SetSavePoint();
+    SetFileName(FileExtension(CString(lpszPathName)));
+}
+
+void CXTPSyntaxEditBufferManager::WriteText(CArchive& ar)
+{
     if (m_bLostCharacters)
         throw new CXTPSyntaxEditEncodingException(s_szLostCharacters);
     static const BYTE s_bom[2] = {0xFF, 0xFE};
@@ -654,6 +666,4 @@ void CXTPSyntaxEditBufferManager::Store(CArchive& ar)
         }
         ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     }
-    m_undo.SetSavePoint();
-    SetFileName(FileExtension(ar.GetFile()->GetFilePath()));
 }
