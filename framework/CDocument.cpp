@@ -167,6 +167,14 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     // rename stays on one volume) and takes the target's place in one step:
     // whatever fails, the target keeps the bytes it had.
     m_strLastFileError.Empty();
+    // A read-only target is refused as the system refuses writing into it
+    // (the rename alone would replace it on some file systems).
+    DWORD dwAttributes = ::GetFileAttributesA(lpszPathName);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+    {
+        ReportFileError(lpszPathName, TRUE, SystemErrorText(ERROR_ACCESS_DENIED));
+        return FALSE;
+    }
     char szTemp[MAX_PATH] = "";
     if (!::GetTempFileNameA(FolderOf(lpszPathName), "ltv", 0, szTemp))
     {

@@ -206,6 +206,10 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
         return FALSE;
     if (!*lpszText)
     {
+        // A text without rows and one with one empty row are the same text:
+        // a new document gets its first row this way.
+        if (nRow == 1 && GetRowCount() == 0)
+            EnsureRow(1);
         if (pEnd)
             *pEnd = CXTPSyntaxEditRowCol(nRow, GetLineTextLength(nRow) + 1);
         return TRUE;
