@@ -268,6 +268,9 @@ int CXTPSyntaxEditView::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL b
     edit.SetCurPos(1, 1, FALSE, FALSE);
     CXTPSyntaxEditUndoHistory* pUndo = edit.GetEditBuffer()->GetUndoHistory();
     int nCount = 0;
+    // Each match off the screen scrolls the control; nothing is drawn until
+    // the end.
+    edit.SendMessage(WM_SETREDRAW, FALSE);
     while (edit.GetCurRow() <= edit.GetRowCount() && edit.Find(lpszFind, bWholeWord, bMatchCase, TRUE, FALSE))
     {
         if (!edit.ReplaceSelection(lpszReplace ? lpszReplace : "", FALSE))
@@ -277,8 +280,10 @@ int CXTPSyntaxEditView::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL b
     }
     if (nCount > 0)
         pUndo->SetLastCommandText(XTPSyntaxEditLoadString(XTP_IDS_EDIT_REPLACE_ALL));
+    edit.SendMessage(WM_SETREDRAW, TRUE);
     edit.SetTopRow(nTopRow);
     edit.SetCurPos(nCurRow, nCurCol, FALSE, TRUE);
+    edit.UpdateScrollBars();
     edit.Invalidate(FALSE);
     ::SetCursor(hOld);
     return nCount;
