@@ -86,14 +86,58 @@ BOOL CDocument::OnNewDocument()
     return TRUE;
 }
 
+namespace
+{
+// The system's text for a Win32 error code, without the trailing line break.
+CString SystemErrorText(DWORD dwError)
+{
+    char szText[512] = "";
+    DWORD nLength = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0,
+                                     szText, sizeof(szText), nullptr);
+    while (nLength > 0 && (szText[nLength - 1] == '\r' || szText[nLength - 1] == '\n' || szText[nLength - 1] == ' '))
+        szText[--nLength] = 0;
+    if (nLength == 0)
+    {
+        CString strCode;
+        strCode.Format("System error %lu.", static_cast<unsigned long>(dwError));
+        return strCode;
+    }
+    return CString(szText);
+}
+
+CString ExceptionReason(CException* e)
+{
+    CString strReason = e->GetReasonText();
+    return strReason.IsEmpty() ? CString("The data could not be processed.") : strReason;
+}
+
+// The folder part of a path, "." when it has none.
+CString FolderOf(LPCTSTR lpszPathName)
+{
+    CString strPath(lpszPathName);
+    int nSeparator = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    return nSeparator < 0 ? CString(".") : strPath.Left(nSeparator + 1);
+}
+}  // namespace
+
+void CDocument::ReportFileError(LPCTSTR lpszPathName, BOOL bSaving, const CString& strReason)
+{
+    m_strLastFileError = strReason;
+    if (!m_bReportFileErrors)
+        return;
+    CString strPrompt = CString(bSaving ? "The file " : "The file ") + lpszPathName +
+                        (bSaving ? " could not be saved: " : " could not be opened: ") + strReason;
+    AfxMessageBox(strPrompt, MB_OK | MB_ICONEXCLAMATION);
+}
+
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
+    m_strLastFileError.Empty();
     CFile file;
-    CFileException* pError = nullptr;
-    if (!file.Open(lpszPathName, CFile::modeRead, pError))
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeRead, &error))
     {
-        CString strPrompt("Cannot open the file ");
-        AfxMessageBox(strPrompt + lpszPathName + ".", MB_OK | MB_ICONEXCLAMATION);
+        ReportFileError(lpszPathName, FALSE, ExceptionReason(&error));
         return FALSE;
     }
     DeleteContents();
@@ -106,11 +150,11 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     }
     catch (CException* e)
     {
+        CString strReason = ExceptionReason(e);
         e->Delete();
         DeleteContents();
         SetModifiedFlag(FALSE);
-        CString strPrompt("The file ");
-        AfxMessageBox(strPrompt + lpszPathName + " could not be read.", MB_OK | MB_ICONEXCLAMATION);
+        ReportFileError(lpszPathName, FALSE, strReason);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -119,31 +163,56 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    CString strTemp = CString(lpszPathName) + ".tmp";
-    BOOL bWritten = FALSE;
+    // The text goes to a new file in the target's folder (so the final
+    // rename stays on one volume) and takes the target's place in one step:
+    // whatever fails, the target keeps the bytes it had.
+    m_strLastFileError.Empty();
+    // A read-only target is refused as the system refuses writing into it
+    // (the rename alone would replace it on some file systems).
+    DWORD dwAttributes = ::GetFileAttributesA(lpszPathName);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+    {
+        ReportFileError(lpszPathName, TRUE, SystemErrorText(ERROR_ACCESS_DENIED));
+        return FALSE;
+    }
+    char szTemp[MAX_PATH] = "";
+    if (!::GetTempFileNameA(FolderOf(lpszPathName), "ltv", 0, szTemp))
+    {
+        ReportFileError(lpszPathName, TRUE, SystemErrorText(::GetLastError()));
+        return FALSE;
+    }
+    CString strReason;
     {
         CFile file;
-        if (file.Open(strTemp, CFile::modeCreate | CFile::modeWrite, nullptr))
+        CFileException error;
+        if (!file.Open(szTemp, CFile::modeCreate | CFile::modeWrite, &error))
+        {
+            strReason = ExceptionReason(&error);
+        }
+        else
         {
             try
             {
                 CArchive saveArchive(&file, CArchive::store);
                 Serialize(saveArchive);
                 saveArchive.Close();
+                file.Flush();
                 file.Close();
-                bWritten = TRUE;
             }
             catch (CException* e)
             {
+                strReason = ExceptionReason(e);
                 e->Delete();
+                file.Abort();
             }
         }
     }
-    if (!bWritten || !::MoveFileExA(strTemp, lpszPathName, MOVEFILE_REPLACE_EXISTING))
+    if (strReason.IsEmpty() && !::MoveFileExA(szTemp, lpszPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        strReason = SystemErrorText(::GetLastError());
+    if (!strReason.IsEmpty())
     {
-        ::DeleteFileA(strTemp);
-        CString strPrompt("The file ");
-        AfxMessageBox(strPrompt + lpszPathName + " could not be written.", MB_OK | MB_ICONEXCLAMATION);
+        ::DeleteFileA(szTemp);
+        ReportFileError(lpszPathName, TRUE, strReason);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

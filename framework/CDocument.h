@@ -44,8 +44,10 @@ public:
     // Reads the file through Serialize; FALSE (after telling the user) when
     // it cannot be read, and the contents are then empty.
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
-    // Writes a temporary file beside the target through Serialize, then
-    // puts it in the target's place in one step; the old file stays on failure.
+    // Writes a temporary file in the target's folder through Serialize,
+    // flushes it and puts it in the target's place in one step. On any
+    // failure the target keeps its bytes, the temporary file is removed and
+    // the result is FALSE; the modified flag is cleared only on success.
     virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
     // Closes every frame that shows the document, then deletes it (m_bAutoDelete).
     virtual void OnCloseDocument();
@@ -58,6 +60,13 @@ public:
     virtual BOOL SaveModified();
     virtual BOOL DoFileSave();
     virtual void OnChangedViewList();
+
+    // Whether a failed open or save tells the user (one message naming the
+    // file and the system's reason); a caller that gathers failures itself
+    // turns it off and reads GetLastFileError.
+    void SetReportFileErrors(BOOL bReport) { m_bReportFileErrors = bReport; }
+    // The reason of the last failed open or save, empty after a success.
+    const CString& GetLastFileError() const { return m_strLastFileError; }
     virtual HMENU GetDefaultMenu() { return nullptr; }
 
     // Commands go to the document, then to its template.
@@ -71,6 +80,11 @@ public:
 protected:
     friend class CDocTemplate;
 
+    // Records the reason and, unless turned off, tells the user.
+    virtual void ReportFileError(LPCTSTR lpszPathName, BOOL bSaving, const CString& strReason);
+
     std::vector<CView*> m_viewList;
     BOOL m_bModified = FALSE;
+    BOOL m_bReportFileErrors = TRUE;
+    CString m_strLastFileError;
 };

@@ -1,6 +1,7 @@
 #include "CException.h"
 
 #include <cerrno>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
@@ -77,4 +78,25 @@ IMPLEMENT_DYNAMIC(CUserException, CException)
 void AfxThrowUserException()
 {
     throw new CUserException;
+}
+
+CString CFileException::GetReasonText() const
+{
+    if (m_lOsError > 0)
+        return CString(std::strerror(static_cast<int>(m_lOsError)));
+    switch (m_cause)
+    {
+    case fileNotFound:
+        return "The file was not found.";
+    case badPath:
+        return "The path is not valid.";
+    case accessDenied:
+        return "Access is denied.";
+    case diskFull:
+        return "The disk is full.";
+    case endOfFile:
+        return "The file ended unexpectedly.";
+    default:
+        return "A file operation failed.";
+    }
 }

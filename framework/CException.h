@@ -18,6 +18,9 @@ public:
 
     // Deletes a heap exception; one built on the stack is left alone.
     void Delete();
+    // A sentence for the user on why the operation failed; empty when the
+    // exception has none to give.
+    virtual CString GetReasonText() const { return CString(); }
 
     BOOL m_bAutoDelete = TRUE;
 };
@@ -74,6 +77,8 @@ public:
 
     // The cause that an errno value stands for.
     static int ErrnoToCause(int nErrno);
+    // The system's text for the errno value, else one for the cause.
+    CString GetReasonText() const override;
 
     int m_cause = none;
     LONG m_lOsError = -1;

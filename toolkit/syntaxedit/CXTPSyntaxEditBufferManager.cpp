@@ -206,6 +206,10 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
         return FALSE;
     if (!*lpszText)
     {
+        // A text without rows and one with one empty row are the same text:
+        // a new document gets its first row this way.
+        if (nRow == 1 && GetRowCount() == 0)
+            EnsureRow(1);
         if (pEnd)
             *pEnd = CXTPSyntaxEditRowCol(nRow, GetLineTextLength(nRow) + 1);
         return TRUE;
@@ -521,6 +525,12 @@ const char s_szLostCharacters[] =
 // byte-order mark.
 BOOL LooksLikeUtf16(const BYTE* pBytes, UINT nBytes)
 {
+    // Text in a single-byte or multi-byte code page holds no bytes below 9,
+    // while UTF-16 of any alphabetic script puts them in every high byte.
+    // Without one in the sample the statistics below are not trusted: short
+    // plain text would otherwise pass for UTF-16 and load as garbage.
+    if (std::none_of(pBytes, pBytes + nBytes, [](BYTE b) { return b < 9; }))
+        return FALSE;
     UINT nPairs = nBytes / 2;
     std::vector<BYTE> lows(nPairs), highs(nPairs);
     for (UINT i = 0; i < nPairs; ++i)
@@ -612,6 +622,18 @@ void CXTPSyntaxEditBufferManager::Serialize(CArchive& ar)
 
 void CXTPSyntaxEditBufferManager::Store(CArchive& ar)
 {
+    WriteText(ar);
+    MarkSaved(ar.GetFile()->GetFilePath());
+}
+
+void CXTPSyntaxEditBufferManager::MarkSaved(LPCTSTR lpszPathName)
+{
+    m_undo.SetSavePoint();
+    SetFileName(FileExtension(CString(lpszPathName)));
+}
+
+void CXTPSyntaxEditBufferManager::WriteText(CArchive& ar)
+{
     if (m_bLostCharacters)
         throw new CXTPSyntaxEditEncodingException(s_szLostCharacters);
     static const BYTE s_bom[2] = {0xFF, 0xFE};
@@ -648,6 +670,4 @@ void CXTPSyntaxEditBufferManager::Store(CArchive& ar)
         }
         ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     }
-    m_undo.SetSavePoint();
-    SetFileName(FileExtension(ar.GetFile()->GetFilePath()));
 }

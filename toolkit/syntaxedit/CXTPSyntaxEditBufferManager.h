@@ -37,6 +37,7 @@ class CXTPSyntaxEditEncodingException : public CException
 
 public:
     explicit CXTPSyntaxEditEncodingException(LPCTSTR lpszMessage) : m_strMessage(lpszMessage) {}
+    CString GetReasonText() const override { return m_strMessage; }
     CString m_strMessage;
 };
 
@@ -124,6 +125,13 @@ public:
     // file name becomes the file's extension.
     void Load(CFile* pFile, LPCTSTR lpszFileName = nullptr);
     static BOOL IsUnicodeFile(CFile* pFile);
+    // Writes the text as Serialize does while storing, but leaves the save
+    // point and the file name alone: a document writes into a temporary file
+    // and calls MarkSaved once the file is in its place.
+    void WriteText(CArchive& ar);
+    // The text now equals the file at the path: save point, and the file
+    // name from the path's extension.
+    void MarkSaved(LPCTSTR lpszPathName);
     // TRUE when the last load replaced characters that the code page cannot
     // hold; such a text is refused by the save.
     BOOL HasLostCharacters() const { return m_bLostCharacters; }

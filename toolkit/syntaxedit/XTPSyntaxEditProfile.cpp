@@ -16,6 +16,7 @@ struct BuiltInText
 
 const BuiltInText s_builtInTexts[] = {
     {XTP_IDS_EDIT_UNDEFINED, "Undefined command"},
+    {XTP_IDS_EDIT_GOTO_PROMPT, "&Line number (1 - %d):"},
     {XTP_IDS_EDIT_MULTIPLE, "Multiple operations"},
     {XTP_IDS_EDIT_DELETE, "Delete: "},
     {XTP_IDS_EDIT_INSERT, "Insert: "},

@@ -31,6 +31,8 @@ TEST(CXTPSyntaxEditTextFile, LoadAndSaveRoundTrips)
         {"a lone CR comes back as CR LF", "a\rb", {"a", "b"}, 0, FALSE, "a\r\nb"},
         {"a NUL ends a line and is dropped", std::string("a\0b", 3), {"a", "b"}, 0, FALSE, "a\r\nb"},
         {"empty file", "", {}, 0, FALSE, ""},
+        {"short even-length ASCII rows", "int a;\r\nint b;\r\nint c;", {"int a;", "int b;", "int c;"}, 0, FALSE,
+         "int a;\r\nint b;\r\nint c;"},
         {"only a break", "\n", {"", ""}, 2, FALSE, "\n"},
         {"ANSI with bytes above 0x7F", "caf\xE9\r\nna\xEFve", {"caf\xE9", "na\xEFve"}, 0, FALSE,
          "caf\xE9\r\nna\xEFve"},
@@ -79,6 +81,12 @@ TEST(CXTPSyntaxEditTextFile, EncodingDetection)
         {"long UTF-16 without a break in the first kilobyte", longWide, TRUE},
         {"odd length", std::string("a\0b\0c", 5), FALSE},
         {"empty", "", FALSE},
+        {"short even-length C rows", "int a;\r\nint b;\r\nint c;", FALSE},
+        {"two letters", "ab", FALSE},
+        {"short ANSI with high letters", "caf\xE9 na\xEFve", FALSE},
+        {"ANSI rows of 1024 bytes and more", std::string(2048, 'q'), FALSE},
+        {"short UTF-16 without a break", Utf16("int a;", false), TRUE},
+        {"UTF-16 of Cyrillic without a break", std::string("\x10\x04\x11\x04\x12\x04\x13\x04", 8), TRUE},
     };
     for (const DetectCase& c : cases)
     {
