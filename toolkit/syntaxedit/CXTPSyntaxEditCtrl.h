@@ -382,6 +382,8 @@ protected:
     LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnDropCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnKeyUp(WPARAM wParam, LPARAM lParam);
+    // ALT with the movement keys (a column selection) arrives as a system key.
+    LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     // The Move/Copy/Cancel menu of a right-button drag; the command chosen
     // (0 or IDCANCEL when none).

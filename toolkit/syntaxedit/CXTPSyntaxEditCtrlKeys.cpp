@@ -412,7 +412,27 @@ LRESULT CXTPSyntaxEditCtrl::OnKeyUp(WPARAM wParam, LPARAM)
         ScreenToClient(&point);
         ::SetCursor(CursorAt(point));
     }
-    return Default() + 0 * static_cast<LRESULT>(wParam);
+    (void)wParam;
+    return Default();
+}
+
+LRESULT CXTPSyntaxEditCtrl::OnSysKeyDown(WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam)
+    {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+        OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    default:
+        return Default();
+    }
 }
 
 LRESULT CXTPSyntaxEditCtrl::OnActivate(WPARAM wParam, LPARAM)

@@ -504,10 +504,13 @@ UINT CXTPSyntaxEditCtrl::TrackDropMenu(CPoint ptScreen)
 
 LRESULT CXTPSyntaxEditCtrl::OnContextMenu(WPARAM, LPARAM lParam)
 {
+    // The flags are read before the capture goes: losing it ends a drag.
+    BOOL bRightDrop = m_bRightDrag && m_bDropValid;
+    ResetMouseState();
     if (GetCapture() == this)
         ReleaseCapture();
     CPoint ptScreen = PointOf(lParam);
-    if (m_bRightDrag && m_bDropValid)
+    if (bRightDrop)
     {
         m_bRightDrag = FALSE;
         m_bDropValid = FALSE;
