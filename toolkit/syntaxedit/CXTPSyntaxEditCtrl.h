@@ -392,6 +392,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The outermost collapsed blocks in row order with the hidden rows
+    // before each: screen lines from row 1 by binary search instead of a
+    // walk over every "Collapsed" mark. Rebuilt when the marks or the row
+    // count changed.
+    struct HiddenBlock
+    {
+        int nStartRow;
+        int nLastRow;       // last hidden row, at most the last row of the text
+        int nHiddenBefore;  // hidden rows of the blocks before this one
+    };
+
     struct ScreenCacheEntry
     {
         int nFirstRow;
@@ -417,6 +428,7 @@ private:
     void FinishBlockCommand(BOOL bChanged);
     CXTPSyntaxEditLineMarksManager* GetMarks() const;
     POSITION CollapsedMarkPosition(int nRow) const;
+    const std::vector<HiddenBlock>& GetHiddenIndex() const;
     CXTPSyntaxEditScreenSchema* GetFoldSchema() const;
     BOOL CollapseBlock(const CXTPSyntaxEditFoldBlock& block);
     void AfterCollapseChange(int nRow);
@@ -517,6 +529,9 @@ private:
     CXTPSyntaxEditAutoCompleteTarget* m_pAutoComplete = nullptr;
     CXTPSyntaxEditToolTipWnd m_tooltip;
     std::vector<int> m_arOnScreenCollapsed;  // rows
+    mutable std::vector<HiddenBlock> m_hiddenIndex;
+    mutable UINT m_nHiddenIndexVersion = 0;
+    mutable int m_nHiddenIndexRows = -1;
     CPoint m_ptHover{-1, -1};
     int m_nDropRow = 0;
     int m_nDropCol = 0;

@@ -39,8 +39,53 @@ POSITION CXTPSyntaxEditCtrl::CollapsedMarkPosition(int nRow) const
     return nIndex > 0 ? reinterpret_cast<POSITION>(static_cast<UINT_PTR>(nIndex)) : nullptr;
 }
 
+const std::vector<CXTPSyntaxEditCtrl::HiddenBlock>& CXTPSyntaxEditCtrl::GetHiddenIndex() const
+{
+    CXTPSyntaxEditLineMarksManager* pMarks = GetMarks();
+    int nRows = GetRowCount();
+    if (!pMarks)
+    {
+        m_hiddenIndex.clear();
+        return m_hiddenIndex;
+    }
+    if (pMarks->GetVersion() == m_nHiddenIndexVersion && nRows == m_nHiddenIndexRows)
+        return m_hiddenIndex;
+    m_hiddenIndex.clear();
+    int nCountedTo = 0;
+    int nHidden = 0;
+    POSITION pos = pMarks->GetFirstMarkPosition(xtpEditLMT_Collapsed);
+    while (pos)
+    {
+        const CXTPSyntaxEditLineMark* pMark = pMarks->GetNextMark(pos, xtpEditLMT_Collapsed);
+        // Blocks inside one already counted add nothing.
+        if (!pMark || pMark->nRow <= nCountedTo)
+            continue;
+        int nLast = std::min(pMark->nRow + HiddenRows(*pMark), std::max(nRows, pMark->nRow));
+        if (nLast <= pMark->nRow)
+            continue;
+        m_hiddenIndex.push_back({pMark->nRow, nLast, nHidden});
+        nHidden += nLast - pMark->nRow;
+        nCountedTo = nLast;
+    }
+    m_nHiddenIndexVersion = pMarks->GetVersion();
+    m_nHiddenIndexRows = nRows;
+    return m_hiddenIndex;
+}
+
 int CXTPSyntaxEditCtrl::GetRowFromScreenLine(int nTopRow, int nScreenLine) const
 {
+    if (nTopRow == 1)
+    {
+        // From row 1: the last block whose start row lies above the line's row.
+        const std::vector<HiddenBlock>& index = GetHiddenIndex();
+        auto it = std::upper_bound(index.begin(), index.end(), nScreenLine, [](int nLine, const HiddenBlock& block) {
+            return nLine <= block.nStartRow - block.nHiddenBefore;
+        });
+        if (it == index.begin())
+            return nScreenLine;
+        --it;
+        return nScreenLine + it->nHiddenBefore + (it->nLastRow - it->nStartRow);
+    }
     int nResult = nTopRow + nScreenLine - 1;
     int nStart = nTopRow - 1;
     CXTPSyntaxEditLineMarksManager* pMarks = GetMarks();
@@ -65,6 +110,17 @@ int CXTPSyntaxEditCtrl::GetRowFromScreenLine(int nTopRow, int nScreenLine) const
 
 int CXTPSyntaxEditCtrl::GetVisibleRowNumber(int nTopRow, int nRow) const
 {
+    if (nTopRow == 1)
+    {
+        // Every block that starts above the row takes off all its hidden rows.
+        const std::vector<HiddenBlock>& index = GetHiddenIndex();
+        auto it = std::lower_bound(index.begin(), index.end(), nRow,
+                                   [](const HiddenBlock& block, int row) { return block.nStartRow < row; });
+        if (it == index.begin())
+            return std::max(1, nRow);
+        --it;
+        return std::max(1, nRow - it->nHiddenBefore - (it->nLastRow - it->nStartRow));
+    }
     int nLine = nRow - nTopRow + 1;
     int nStart = nTopRow - 1;
     CXTPSyntaxEditLineMarksManager* pMarks = GetMarks();
@@ -90,24 +146,14 @@ int CXTPSyntaxEditCtrl::GetVisibleRowCount(int nCount) const
 {
     if (nCount < 0)
         nCount = GetRowCount();
-    CXTPSyntaxEditLineMarksManager* pMarks = GetMarks();
-    if (!pMarks)
+    // Blocks starting below count, the last one counted up to count only.
+    const std::vector<HiddenBlock>& index = GetHiddenIndex();
+    auto it = std::lower_bound(index.begin(), index.end(), nCount,
+                               [](const HiddenBlock& block, int row) { return block.nStartRow < row; });
+    if (it == index.begin())
         return nCount;
-    int nVisible = nCount;
-    int nCountedTo = 0;
-    POSITION pos = pMarks->GetFirstMarkPosition(xtpEditLMT_Collapsed);
-    while (pos)
-    {
-        const CXTPSyntaxEditLineMark* pMark = pMarks->GetNextMark(pos, xtpEditLMT_Collapsed);
-        if (!pMark || pMark->nRow >= nCount)
-            break;
-        if (pMark->nRow < nCountedTo)
-            continue;
-        int nLast = std::min(pMark->nRow + HiddenRows(*pMark), nCount);
-        nVisible -= nLast - pMark->nRow;
-        nCountedTo = nLast;
-    }
-    return nVisible;
+    --it;
+    return nCount - it->nHiddenBefore - (std::min(it->nLastRow, nCount) - it->nStartRow);
 }
 
 BOOL CXTPSyntaxEditCtrl::GetCollapsedRowCount(int nRow, int& nHidden) const
@@ -171,6 +217,10 @@ BOOL CXTPSyntaxEditCtrl::CollapseBlock(const CXTPSyntaxEditFoldBlock& block)
     if (pRecord)
     {
         pRecord->block.Copy(block);
+        // Set again so that readers of the marks see the change.
+        CXTPSyntaxEditLineMarkValue value;
+        pMarks->HasMark(block.nStartRow, xtpEditLMT_Collapsed, &value);
+        pMarks->SetMark(block.nStartRow, xtpEditLMT_Collapsed, &value);
     }
     else
     {
@@ -182,9 +232,6 @@ BOOL CXTPSyntaxEditCtrl::CollapseBlock(const CXTPSyntaxEditFoldBlock& block)
         value.SetPtr(pNew);
         pMarks->SetMark(block.nStartRow, xtpEditLMT_Collapsed, &value);
     }
-    if (std::find(m_arOnScreenCollapsed.begin(), m_arOnScreenCollapsed.end(), block.nStartRow) ==
-        m_arOnScreenCollapsed.end())
-        m_arOnScreenCollapsed.push_back(block.nStartRow);
     return TRUE;
 }
 
@@ -221,8 +268,14 @@ void CXTPSyntaxEditCtrl::ToggleCollapse(int nRow)
         pSchema->GetCollapsableBlocks(nRow, blocks);
         for (const CXTPSyntaxEditFoldBlock& block : blocks)
         {
-            if (block.nStartRow == nRow && !CollapseBlock(block))
+            if (block.nStartRow != nRow)
+                continue;
+            if (!CollapseBlock(block))
                 break;
+            // The box is known before the next paint finds it.
+            if (std::find(m_arOnScreenCollapsed.begin(), m_arOnScreenCollapsed.end(), nRow) ==
+                m_arOnScreenCollapsed.end())
+                m_arOnScreenCollapsed.push_back(nRow);
         }
     }
     AfterCollapseChange(nRow);
