@@ -228,8 +228,8 @@ void BM_CollapseAll(benchmark::State& state)
 }
 BENCHMARK(BM_CollapseAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Up and Down near the end (second argument: blocks collapsed), each key
-// with its paint.
+// Up and Down near the end, each key with its paint. Arguments: KiB of
+// text, blocks of the schema, whether they are collapsed.
 void KeysAtEnd(benchmark::State& state, UINT nKeyA, UINT nKeyB)
 {
     EditorFixture fixture(SizeOf(state));
@@ -238,7 +238,8 @@ void KeysAtEnd(benchmark::State& state, UINT nKeyA, UINT nKeyB)
     {
         pSchema = std::make_unique<CBlockSchema>(static_cast<int>(state.range(1)));
         fixture.ctrl.GetEditBuffer()->GetParseEngine()->SetScreenSchema(pSchema.get());
-        fixture.ctrl.CollapseAll();
+        if (state.range(2))
+            fixture.ctrl.CollapseAll();
     }
     int nRows = fixture.ctrl.GetRowCount();
     fixture.ctrl.SetCurPos(nRows - 1, 1);
@@ -254,8 +255,8 @@ void KeysAtEnd(benchmark::State& state, UINT nKeyA, UINT nKeyB)
 }
 
 void BM_KeyAtEnd(benchmark::State& state) { KeysAtEnd(state, VK_DOWN, VK_UP); }
-BENCHMARK(BM_KeyAtEnd)->Args({5, 0})->Args({5 * 1024, 0})->Args({5 * 1024, 10000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyAtEnd)->Args({5, 0, 0})->Args({5 * 1024, 0, 0})->Args({5 * 1024, 10000, 0})->Args({5 * 1024, 10000, 1})->Unit(benchmark::kMicrosecond);
 
 void BM_PageAtEnd(benchmark::State& state) { KeysAtEnd(state, VK_NEXT, VK_PRIOR); }
-BENCHMARK(BM_PageAtEnd)->Args({5, 0})->Args({5 * 1024, 0})->Args({5 * 1024, 10000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageAtEnd)->Args({5, 0, 0})->Args({5 * 1024, 0, 0})->Args({5 * 1024, 10000, 0})->Args({5 * 1024, 10000, 1})->Unit(benchmark::kMicrosecond);
 }  // namespace
