@@ -296,16 +296,23 @@ BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(LPCTSTR lpszText, int nRow, in
     CXTPSyntaxEditRowCol end;
     for (const std::string& strLine : lines)
     {
+        // A row past the end is added as an undoable line break, so that an
+        // undo of the block takes it away again.
+        if (nRow > GetRowCount() && nRow > 1)
+            InsertText(GetEOLText(), nRow - 1, GetLineTextLength(nRow - 1) + 1, bAddUndo);
         int nLength = GetLineTextLength(nRow);
         int nWidth = OffsetToColumn(nRow, nLength);
         int nOffset = nWidth < nColumn ? nLength + (nColumn - nWidth) : ColumnToOffset(nRow, nColumn);
-        m_lines.InsertWithFill(nRow, nOffset, strLine.c_str(), ' ');
+        // The padding of a short row is part of the insert (and of its undo).
+        int nInsertAt = std::min(nOffset, nLength);
+        std::string strInsert = std::string(static_cast<size_t>(nOffset - nInsertAt), ' ') + strLine;
+        m_lines.InsertWithFill(nRow, nInsertAt, strInsert.c_str(), ' ');
         int nLineLength = static_cast<int>(strLine.size());
         end = CXTPSyntaxEditRowCol(nRow, nOffset + nLineLength + 1);
         if (bAddUndo)
         {
             m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(
-                this, strLine.c_str(), CXTPSyntaxEditRowCol(nRow, nOffset + 1), end));
+                this, strInsert.c_str(), CXTPSyntaxEditRowCol(nRow, nInsertAt + 1), end));
         }
         ++nRow;
     }

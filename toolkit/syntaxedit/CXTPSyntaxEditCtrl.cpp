@@ -24,7 +24,6 @@ const char s_szSettings[] = "Settings";
 const UINT_PTR kTimerSelect = 100;
 const UINT_PTR kTimerParseRedraw = 200;
 const char s_szWordDelimiters[] = "() \t<>{}:;,.=%\"'!@#$^&*-\\|[]/?";
-const char s_szGroupBreakers[] = " [{()}];.,\t\r\n\"";
 
 // The profile's "Settings" value of the key, or the default.
 BOOL ReadBool(LPCTSTR lpszKey, BOOL bDefault)
@@ -97,6 +96,18 @@ BEGIN_MESSAGE_MAP(CXTPSyntaxEditCtrl, CWnd)
     ON_MESSAGE(WM_GETFONT, OnGetFont)
     ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
     ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
+    ON_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
+    ON_MESSAGE(WM_LBUTTONUP, OnLButtonUp)
+    ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
+    ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDown)
+    ON_MESSAGE(WM_RBUTTONDBLCLK, OnRButtonDown)  // a quick second press is still a press
+    ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
+    ON_MESSAGE(WM_SETCURSOR, OnSetCursor)
+    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
+    ON_MESSAGE(WM_COMMAND, OnDropCommand)
+    ON_MESSAGE(WM_KEYUP, OnKeyUp)
+    ON_MESSAGE(WM_SYSKEYDOWN, OnSysKeyDown)
+    ON_MESSAGE(WM_ACTIVATE, OnActivate)
 END_MESSAGE_MAP()
 
 CXTPSyntaxEditCtrl::CXTPSyntaxEditCtrl()
@@ -166,6 +177,7 @@ BOOL CXTPSyntaxEditCtrl::Create(CWnd* pParent, BOOL bHorzScroll, BOOL bVertScrol
 int CXTPSyntaxEditCtrl::OnCreate(LPCREATESTRUCTA)
 {
     Default();
+    m_tooltip.Create(this);
     return 0;
 }
 
@@ -618,8 +630,20 @@ void CXTPSyntaxEditCtrl::NotifyParentUpdate(int nFlags)
     SendNotifyRecord(&nm.nmhdr, XTP_EDIT_NM_UPDATESCROLLPOS);
 }
 
-void CXTPSyntaxEditCtrl::NotifyEditChanged(int nRowFrom, int nRowTo, int nAction)
+void CXTPSyntaxEditCtrl::NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, BOOL bShiftMarks)
 {
+    if (bShiftMarks && m_pBuffer && (nAction & (xtpEditChangeRowsInserted | xtpEditChangeRowsRemoved)) &&
+        nRowTo != nRowFrom)
+    {
+        // The first row keeps its start (and its marks): the rows after it
+        // are the ones added, or removed with their text joined onto it.
+        m_pBuffer->GetLineMarksManager()->AdjustRows(nRowFrom + 1, nRowTo + 1,
+                                                     (nAction & xtpEditChangeRowsInserted) ? xtpEditLMA_RowsInserted
+                                                                                           : xtpEditLMA_RowsRemoved);
+        m_nRedrawRow = -1;
+        if (GetSafeHwnd())
+            Invalidate(FALSE);
+    }
     XTP_EDIT_NMHDR_EDITCHANGED nm{};
     nm.nRowFrom = nRowFrom;
     nm.nRowTo = nRowTo;
@@ -932,9 +956,9 @@ void CXTPSyntaxEditCtrl::UpdateScrollBars()
     {
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         si.nMin = 0;
-        si.nMax = std::max(0, nRows - 1);
+        si.nMax = std::max(0, GetVisibleRowCount(nRows) - 1);
         si.nPage = static_cast<UINT>(std::max(1, nPage));
-        si.nPos = m_nTopRow - 1;
+        si.nPos = GetTopScreenLine() - 1;
         ::SetScrollInfo(GetSafeHwnd(), SB_VERT, &si, TRUE);
     }
     if (m_bHorzScrollBar)
@@ -956,7 +980,7 @@ void CXTPSyntaxEditCtrl::PlaceCaret()
 {
     if (!GetSafeHwnd() || !m_bFocused || GetRowHeight() <= 0)
         return;
-    int nLine = m_nCurRow - m_nTopRow + 1;
+    int nLine = m_nCurRow < m_nTopRow ? 0 : GetVisibleRowNumber(m_nTopRow, m_nCurRow);
     UpdateCaret(nLine, m_nCurCol, FALSE);
 }
 
@@ -964,7 +988,7 @@ void CXTPSyntaxEditCtrl::UpdateCaret(int nScreenLine, int nColumn, BOOL bEnsureV
 {
     if (bEnsureVisible)
     {
-        EnsureVisible(m_nTopRow + nScreenLine - 1, nColumn, TRUE, TRUE);
+        EnsureVisible(GetRowFromScreenLine(m_nTopRow, nScreenLine), nColumn, TRUE, TRUE);
         return;
     }
     if (!GetSafeHwnd() || !m_bFocused)
@@ -995,11 +1019,18 @@ void CXTPSyntaxEditCtrl::EnsureVisible(int nRow, int nColumn, BOOL bRedraw, BOOL
     int nOldTop = m_nTopRow;
     int nOldHorz = m_nHorzPos;
     int nPage = std::max(1, GetRowsPerPage());
-    int nLastFull = m_nTopRow + nPage - 1;
-    if (nRow > nLastFull)
-        m_nTopRow += nRow - nLastFull;
-    else if (nRow < m_nTopRow)
+    if (nRow < m_nTopRow)
+    {
         m_nTopRow = std::max(1, nRow);
+    }
+    else
+    {
+        // Below the last full screen line: the top moves down by the
+        // screen lines in between (hidden rows not counted).
+        int nLine = GetVisibleRowNumber(m_nTopRow, nRow);
+        if (nLine > nPage)
+            m_nTopRow = GetRowFromScreenLine(m_nTopRow, nLine - nPage + 1);
+    }
     int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
     if (nColumn > m_nHorzPos + nColumns)
         m_nHorzPos = nColumn - nColumns + 20;
@@ -1020,14 +1051,21 @@ void CXTPSyntaxEditCtrl::EnsureVisible(int nRow, int nColumn, BOOL bRedraw, BOOL
     PlaceCaret();
 }
 
+int CXTPSyntaxEditCtrl::GetTopScreenLine() const { return GetVisibleRowNumber(1, m_nTopRow); }
+
 BOOL CXTPSyntaxEditCtrl::ScrollUp(int nLines, BOOL bKeepCaretInside)
 {
-    int nOldTop = m_nTopRow;
-    m_nTopRow = std::max(1, m_nTopRow - nLines);
-    if (m_nTopRow == nOldTop)
+    int nTopLine = GetTopScreenLine();
+    int nNewLine = std::max(1, nTopLine - nLines);
+    if (nNewLine == nTopLine)
         return FALSE;
-    if (bKeepCaretInside && m_nCurRow > m_nTopRow + GetRowsPerPage() - 1)
-        SetCaretCharPos(m_nTopRow + GetRowsPerPage() - 1, ColumnToCharPos(m_nTopRow + GetRowsPerPage() - 1, m_nPreferredCol));
+    m_nTopRow = GetRowFromScreenLine(1, nNewLine);
+    int nPage = std::max(1, GetRowsPerPage());
+    if (bKeepCaretInside && m_nCurRow >= m_nTopRow && GetVisibleRowNumber(m_nTopRow, m_nCurRow) > nPage)
+    {
+        int nRow = GetRowFromScreenLine(m_nTopRow, nPage);
+        SetCaretCharPos(nRow, ColumnToCharPos(nRow, std::min(m_nPreferredCol, LineEndColumn(nRow))));
+    }
     UpdateScrollBars();
     Invalidate(FALSE);
     PlaceCaret();
@@ -1036,16 +1074,14 @@ BOOL CXTPSyntaxEditCtrl::ScrollUp(int nLines, BOOL bKeepCaretInside)
 
 BOOL CXTPSyntaxEditCtrl::ScrollDown(int nLines, BOOL bKeepCaretInside)
 {
-    int nOldTop = m_nTopRow;
-    int nMaxTop = std::max(1, GetRowCount() - GetRowsPerPage() + 1);
-    m_nTopRow = std::min(nMaxTop, m_nTopRow + nLines);
-    if (m_nTopRow <= nOldTop)
-    {
-        m_nTopRow = nOldTop;
+    int nTopLine = GetTopScreenLine();
+    int nMaxLine = std::max(1, GetVisibleRowCount(-1) - GetRowsPerPage() + 1);
+    int nNewLine = std::min(nMaxLine, nTopLine + nLines);
+    if (nNewLine <= nTopLine)
         return FALSE;
-    }
+    m_nTopRow = GetRowFromScreenLine(m_nTopRow, nNewLine - nTopLine + 1);
     if (bKeepCaretInside && m_nCurRow < m_nTopRow)
-        SetCaretCharPos(m_nTopRow, ColumnToCharPos(m_nTopRow, m_nPreferredCol));
+        SetCaretCharPos(m_nTopRow, ColumnToCharPos(m_nTopRow, std::min(m_nPreferredCol, LineEndColumn(m_nTopRow))));
     UpdateScrollBars();
     Invalidate(FALSE);
     PlaceCaret();
@@ -1076,11 +1112,14 @@ LRESULT CXTPSyntaxEditCtrl::OnVScroll(WPARAM wParam, LPARAM)
         si.cbSize = sizeof(si);
         si.fMask = SIF_TRACKPOS;
         ::GetScrollInfo(GetSafeHwnd(), SB_VERT, &si);
+        // The bar's 32-bit tracking position: the message's 16 bits end
+        // at 65535 screen lines.
         int nTarget = si.nTrackPos + 1;
-        if (nTarget > m_nTopRow)
-            ScrollDown(nTarget - m_nTopRow);
+        int nTopLine = GetTopScreenLine();
+        if (nTarget > nTopLine)
+            ScrollDown(nTarget - nTopLine);
         else
-            ScrollUp(m_nTopRow - nTarget);
+            ScrollUp(nTopLine - nTarget);
         break;
     }
     default:
@@ -1130,18 +1169,6 @@ LRESULT CXTPSyntaxEditCtrl::OnHScroll(WPARAM wParam, LPARAM)
         Invalidate(FALSE);
         PlaceCaret();
     }
-    return 0;
-}
-
-LRESULT CXTPSyntaxEditCtrl::OnMouseWheel(WPARAM wParam, LPARAM)
-{
-    int nDelta = static_cast<short>(HIWORD(wParam));
-    int nNotches = nDelta / WHEEL_DELTA;
-    if (nNotches > 0)
-        ScrollUp(nNotches * m_nWheelStep);
-    else if (nNotches < 0)
-        ScrollDown(-nNotches * m_nWheelStep);
-    m_bRedrawOnMove = TRUE;
     return 0;
 }
 
@@ -1214,9 +1241,10 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     int nRowHeight = GetRowHeight();
     int nLines = rcClient.Height() / nRowHeight;
     CString strRow;
+    m_arOnScreenCollapsed.clear();
     for (int nLine = 0; nLine <= nLines; ++nLine)
     {
-        int nRow = m_nTopRow + nLine;
+        int nRow = GetRowFromScreenLine(m_nTopRow, nLine + 1);
         int nFoldFlags = 0;
         if (pSchema && nRow <= GetRowCount())
         {
@@ -1240,10 +1268,15 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
         pManager->DrawLineNumber(this, &dcMargin, nLine, nRow);
         pManager->DrawFoldGlyph(this, &dcMargin, nLine, nFoldFlags);
         if (nRow <= GetRowCount())
-            m_pBuffer->GetLineText(nRow, strRow);
+            strRow = GetRowText(nRow);
         else
             strRow.Empty();
         pManager->DrawRowText(this, &dcText, strRow, nLine * nRowHeight, nRow, 0);
+        if (nRow <= GetRowCount() && GetCollapsedBlock(nRow))
+        {
+            m_arOnScreenCollapsed.push_back(nRow);
+            DrawCollapsedBox(&dcText, nRow, nLine * nRowHeight, strRow);
+        }
         m_clrRowText = m_clrRowBack = static_cast<COLORREF>(-1);
     }
     pManager->DrawCollapsedBoxes(this, &dcText);
@@ -1253,7 +1286,49 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     dcText.SelectObject(pOldText);
     dcMargin.SelectObject(pOldMargin);
     m_nRedrawRow = -1;
-    m_nLastPaintedRow = m_nTopRow + nLines;
+    m_nLastPaintedRow = GetRowFromScreenLine(m_nTopRow, nLines + 1);
+}
+
+CString CXTPSyntaxEditCtrl::GetRowText(int nRow) const
+{
+    if (!m_pBuffer || nRow < 1 || nRow > GetRowCount())
+        return CString();
+    CString strRow = m_pBuffer->GetLineText(nRow);
+    if (CXTPSyntaxEditCollapsedBlock* pRecord = GetCollapsedBlock(nRow))
+    {
+        if (pRecord->block.nStartCol >= 0 && pRecord->block.nStartCol < strRow.GetLength())
+            strRow = strRow.Left(pRecord->block.nStartCol);
+    }
+    return strRow;
+}
+
+void CXTPSyntaxEditCtrl::DrawCollapsedBox(CDC* pDC, int nRow, int y, const CString& strShown)
+{
+    CXTPSyntaxEditCollapsedBlock* pRecord = GetCollapsedBlock(nRow);
+    if (!pRecord)
+        return;
+    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
+    CString strText = pRecord->block.strCollapsedText.IsEmpty() ? CString("[..]") : pRecord->block.strCollapsedText;
+    int nCharWidth = GetCharWidth();
+    int nColumn = CharPosToColumn(nRow, strShown.GetLength() + 1);
+    int x = (nColumn - GetFirstVisibleColumn()) * nCharWidth + 1;
+    SIZE szText{};
+    ::GetTextExtentPoint32A(pDC->GetSafeHdc(), strText, strText.GetLength(), &szText);
+    CRect rcBox(x, y + 1, x + szText.cx + 4, y + GetRowHeight() - 1);
+    // Kept in text-area coordinates; the mouse adds the text left.
+    pRecord->rcCollapsed = rcBox;
+    pDC->FillSolidRect(rcBox, pManager->GetColorBack());
+    CPen pen(PS_SOLID, 1, pManager->GetColorText());
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    pDC->MoveTo(rcBox.left, rcBox.top);
+    pDC->LineTo(rcBox.right - 1, rcBox.top);
+    pDC->LineTo(rcBox.right - 1, rcBox.bottom - 1);
+    pDC->LineTo(rcBox.left, rcBox.bottom - 1);
+    pDC->LineTo(rcBox.left, rcBox.top);
+    pDC->SelectObject(pOldPen);
+    pDC->SetTextColor(pManager->GetColorText());
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->TextOut(rcBox.left + 2, y, strText);
 }
 
 void CXTPSyntaxEditCtrl::DrawPrintPage(CDC* pDC)
@@ -1413,13 +1488,6 @@ CXTPSyntaxEditScreenBlock* CXTPSyntaxEditCtrl::GetScreenBlock(int nRow)
 
 LRESULT CXTPSyntaxEditCtrl::OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS; }
 
-LRESULT CXTPSyntaxEditCtrl::OnLButtonDown(WPARAM, LPARAM)
-{
-    SetFocus();
-    SendNotify(XTP_EDIT_NM_SELINIT);
-    return 0;
-}
-
 void CXTPSyntaxEditCtrl::OnSetFocus(CWnd*)
 {
     m_bFocused = TRUE;
@@ -1434,6 +1502,8 @@ void CXTPSyntaxEditCtrl::OnSetFocus(CWnd*)
 void CXTPSyntaxEditCtrl::OnKillFocus(CWnd*)
 {
     m_bFocused = FALSE;
+    if (m_pAutoComplete)
+        m_pAutoComplete->Hide();
     ::DestroyCaret();
 }
 
@@ -1448,293 +1518,10 @@ void CXTPSyntaxEditCtrl::OnTimer(UINT_PTR nIDEvent)
     }
     if (nIDEvent == kTimerSelect)
     {
-        KillTimer(kTimerSelect);
+        OnSelectTimer();
         return;
     }
     Default();
-}
-
-void CXTPSyntaxEditCtrl::OnKeyDown(UINT nChar, UINT, UINT)
-{
-    BOOL bCtrl = ::GetKeyState(VK_CONTROL) < 0;
-    BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
-    switch (nChar)
-    {
-    case VK_DELETE:
-        if (m_bSelectionExist)
-        {
-            DeleteSelection(TRUE);
-        }
-        else if (m_nCurCharPos <= m_pBuffer->GetLineTextLength(m_nCurRow))
-        {
-            CString strRow = m_pBuffer->GetLineText(m_nCurRow);
-            const char* p = static_cast<LPCTSTR>(strRow) + m_nCurCharPos - 1;
-            int nBytes = XTPCharByteLength(p, static_cast<LPCTSTR>(strRow) + strRow.GetLength());
-            DeleteRange(m_nCurRow, m_nCurCharPos, m_nCurRow, m_nCurCharPos + nBytes, 1);
-        }
-        else if (m_nCurRow < GetRowCount())
-        {
-            DeleteRange(m_nCurRow, m_nCurCharPos, m_nCurRow + 1, 1, 3);
-        }
-        return;
-    case VK_BACK:
-        if (m_bSelectionExist)
-        {
-            DeleteSelection(TRUE);
-        }
-        else if (m_nCurCharPos > 1)
-        {
-            CString strRow = m_pBuffer->GetLineText(m_nCurRow);
-            int nEnd = std::min(m_nCurCharPos - 1, strRow.GetLength());
-            if (nEnd < m_nCurCharPos - 1)
-            {
-                // Past the row's end: the caret only moves back.
-                SetCaretCharPos(m_nCurRow, m_nCurCharPos - 1);
-                PlaceCaret();
-                return;
-            }
-            const char* pStart = strRow;
-            const char* p = pStart;
-            const char* pPrev = pStart;
-            while (p < pStart + nEnd)
-            {
-                pPrev = p;
-                p += XTPCharByteLength(p, pStart + nEnd);
-            }
-            DeleteRange(m_nCurRow, static_cast<int>(pPrev - pStart) + 1, m_nCurRow, m_nCurCharPos, 1);
-        }
-        else if (m_nCurRow > 1)
-        {
-            int nPrev = m_nCurRow - 1;
-            DeleteRange(nPrev, m_pBuffer->GetLineTextLength(nPrev) + 1, m_nCurRow, 1, 3);
-        }
-        return;
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-        break;
-    default:
-        Default();
-        return;
-    }
-
-    // A move: SHIFT extends the selection from the caret's old place.
-    int nOldRow = m_nCurRow, nOldCol = m_nCurCol;
-    BOOL bHadSelection = m_bSelectionExist;
-    if (bShift && !m_bSelectionExist)
-    {
-        m_nSelStartRow = nOldRow;
-        m_nSelStartCol = nOldCol;
-        m_bColumnSelect = ::GetKeyState(VK_MENU) < 0;
-    }
-    MoveCaretByKey(nChar, bCtrl);
-    m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
-    m_nCurCol = SnapColumn(m_nCurRow, m_nCurCol);
-    m_nCurCharPos = ColumnToCharPos(m_nCurRow, m_nCurCol);
-    if (bShift)
-    {
-        m_nSelEndRow = m_nCurRow;
-        m_nSelEndCol = m_nCurCol;
-        m_bSelectionExist = TRUE;
-        m_nRedrawRow = -1;
-    }
-    else if (bHadSelection)
-    {
-        ClearSelection(TRUE);
-    }
-    EnsureVisible(m_nCurRow, m_nCurCol, bShift || bHadSelection, TRUE);
-    m_pBuffer->GetUndoHistory()->SetGroupMode(FALSE);
-    UpdateWindow();
-    NotifyParentUpdate(3);
-}
-
-void CXTPSyntaxEditCtrl::MoveCaretByKey(UINT nChar, BOOL bCtrl)
-{
-    BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
-    int nRows = std::max(1, GetRowCount());
-    int nPage = std::max(1, GetRowsPerPage());
-    CXTPSyntaxEditRowCol start, end;
-    switch (nChar)
-    {
-    case VK_LEFT:
-        if (m_bSelectionExist && !bShift && GetSelection(start, end))
-        {
-            SetCaretCharPos(start.nLine, ColumnToCharPos(start.nLine, start.nCol));
-        }
-        else if (m_nCurCharPos > 1)
-        {
-            CString strRow = m_pBuffer->GetLineText(m_nCurRow);
-            int nEnd = std::min(m_nCurCharPos - 1, strRow.GetLength());
-            const char* pStart = strRow;
-            const char* p = pStart;
-            const char* pPrev = pStart;
-            while (p < pStart + nEnd)
-            {
-                pPrev = p;
-                p += XTPCharByteLength(p, pStart + nEnd);
-            }
-            int nPos = nEnd < m_nCurCharPos - 1 ? m_nCurCharPos - 1 : static_cast<int>(pPrev - pStart) + 1;
-            SetCaretCharPos(m_nCurRow, nPos);
-        }
-        else if (m_nCurRow > 1)
-        {
-            SetCaretCharPos(m_nCurRow - 1, m_pBuffer->GetLineTextLength(m_nCurRow - 1) + 1);
-        }
-        break;
-    case VK_RIGHT:
-        if (m_bSelectionExist && !bShift && GetSelection(start, end))
-        {
-            SetCaretCharPos(end.nLine, ColumnToCharPos(end.nLine, end.nCol));
-        }
-        else if (m_nCurCharPos <= m_pBuffer->GetLineTextLength(m_nCurRow))
-        {
-            CString strRow = m_pBuffer->GetLineText(m_nCurRow);
-            const char* p = static_cast<LPCTSTR>(strRow) + m_nCurCharPos - 1;
-            SetCaretCharPos(m_nCurRow, m_nCurCharPos + XTPCharByteLength(p, static_cast<LPCTSTR>(strRow) + strRow.GetLength()));
-        }
-        else if (m_nCurRow < nRows)
-        {
-            SetCaretCharPos(m_nCurRow + 1, 1);
-        }
-        break;
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    {
-        int nStep = (nChar == VK_UP || nChar == VK_DOWN) ? 1 : nPage;
-        int nRow = (nChar == VK_UP || nChar == VK_PRIOR) ? m_nCurRow - nStep : m_nCurRow + nStep;
-        if (nChar == VK_DOWN && m_nCurRow == nRows)
-        {
-            SetCaretCharPos(m_nCurRow, m_pBuffer->GetLineTextLength(m_nCurRow) + 1);
-            break;
-        }
-        nRow = std::clamp(nRow, 1, nRows);
-        int nPreferred = m_nPreferredCol;
-        m_nCurRow = nRow;
-        m_nCurCol = std::min(nPreferred, LineEndColumn(nRow));
-        m_nCurCharPos = ColumnToCharPos(nRow, m_nCurCol);
-        m_nPreferredCol = nPreferred;
-        return;
-    }
-    case VK_HOME:
-    {
-        if (bCtrl)
-        {
-            SetCaretCharPos(1, 1);
-            break;
-        }
-        CString strRow = m_pBuffer->GetLineText(m_nCurRow);
-        int nFirst = 0;
-        while (nFirst < strRow.GetLength() && (strRow[nFirst] == ' ' || strRow[nFirst] == '\t'))
-            ++nFirst;
-        SetCaretCharPos(m_nCurRow, m_nCurCharPos == nFirst + 1 ? 1 : nFirst + 1);
-        break;
-    }
-    case VK_END:
-    {
-        int nRow = bCtrl ? nRows : m_nCurRow;
-        SetCaretCharPos(nRow, m_pBuffer->GetLineTextLength(nRow) + 1);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-LRESULT CXTPSyntaxEditCtrl::OnChar(WPARAM wParam, LPARAM)
-{
-    char ch = static_cast<char>(wParam);
-    SendNotify(XTP_EDIT_NM_SELINIT);
-    if (!m_pBuffer)
-        return 0;
-    if (ch == 27)
-    {
-        ClearSelection(TRUE);
-        NotifyParentUpdate(7);
-        return 0;
-    }
-    if (ch == '\b' || ::GetKeyState(VK_CONTROL) < 0)
-        return 0;
-    if (static_cast<unsigned char>(ch) < 32 && ch != '\r' && ch != '\t')
-        return 0;
-    TypeCharacter(ch);
-    return 0;
-}
-
-void CXTPSyntaxEditCtrl::TypeCharacter(char ch)
-{
-    if (!CanEditText())
-        return;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
-    CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
-    BOOL bOverwrite = m_pBuffer->GetOverwriteFlag();
-    BOOL bEnter = ch == '\r';
-    BOOL bDeleted = FALSE;
-    if (m_bSelectionExist && !(bEnter && bOverwrite))
-    {
-        pHistory->SetGroupMode(FALSE);
-        bDeleted = DeleteSelection(TRUE);
-        m_pBuffer->SetOverwriteFlag(FALSE);
-    }
-    m_bSelectionExist = FALSE;
-
-    CString strText;
-    if (bEnter)
-    {
-        strText = m_pBuffer->GetEOLText();
-        if (m_bAutoIndent)
-        {
-            // The new row starts with the indentation of the caret row.
-            CString strRow = m_pBuffer->GetLineText(m_nCurRow);
-            int nIndent = 0;
-            while (nIndent < strRow.GetLength() && nIndent < m_nCurCharPos - 1 &&
-                   (strRow[nIndent] == ' ' || strRow[nIndent] == '\t'))
-                ++nIndent;
-            strText += strRow.Left(nIndent);
-        }
-    }
-    else if (ch == '\t' && m_bTabWithSpace)
-    {
-        int nTabSize = GetTabSize();
-        strText = CString(' ', nTabSize - ((m_nCurCol - 1) % nTabSize));
-    }
-    else
-    {
-        strText = CString(ch);
-    }
-
-    BOOL bBreaker = std::strchr(s_szGroupBreakers, ch) != nullptr;
-    pHistory->SetGroupMode(!bOverwrite && !bBreaker);
-    int nRow = m_nCurRow, nPos = m_nCurCharPos;
-    int nRowsBefore = GetRowCount();
-    CXTPSyntaxEditRowCol end;
-    BOOL bInserted = m_pBuffer->InsertText(strText, nRow, nPos, TRUE, &end);
-    if (bDeleted)
-    {
-        m_pBuffer->SetOverwriteFlag(bOverwrite);
-        if (bInserted)
-        {
-            pHistory->JoinLastCommand();
-            pHistory->SetLastCommandText(XTP_IDS_EDIT_TYPING);
-        }
-    }
-    if (!bInserted)
-        return;
-    SetCaretCharPos(end.nLine, end.nCol);
-    UpdateMaxRowWidth(nRow, end.nLine, GetRowCount() - nRowsBefore);
-    OnEditRange(nRow, nPos, end.nLine, end.nCol, 1);
-    NotifyEditChanged(nRow, end.nLine, xtpEditChangeText | (bEnter ? xtpEditChangeRowsInserted : 0));
-    EnsureVisible(m_nCurRow, m_nCurCol, TRUE, TRUE);
-    UpdateScrollBars();
-    UpdateWindow();
-    NotifyModified(TRUE);
 }
 
 // Search.

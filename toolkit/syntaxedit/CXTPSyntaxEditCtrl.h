@@ -2,6 +2,9 @@
 
 #include "CWnd.h"
 #include "CXTPNotificationSource.h"
+#include "CXTPSyntaxEditAutoComplete.h"
+#include "CXTPSyntaxEditLineMarksManager.h"
+#include "CXTPSyntaxEditToolTipWnd.h"
 #include "CXTPSyntaxEditCommand.h"
 #include "CXTPSyntaxEditRowCol.h"
 #include "CXTPSyntaxEditScreenSchema.h"
@@ -88,6 +91,22 @@ struct XTP_EDIT_NMHDR_PARSEEVENT
     LPARAM lParam;
 };
 
+// Commands of the right-button drag menu (also taken as WM_COMMAND).
+enum : UINT
+{
+    XTP_ID_EDIT_MOVE_HERE = 57645,
+    XTP_ID_EDIT_COPY_HERE = 57646
+};
+
+// The value of a "Collapsed" line mark: the block as the schema reported it
+// and the box (text-area coordinates) its collapsed text was drawn in last.
+class CXTPSyntaxEditCollapsedBlock
+{
+public:
+    CXTPSyntaxEditFoldBlock block;
+    CRect rcCollapsed;
+};
+
 // The folder of the program's executable, with its trailing backslash.
 CString GetModuleDirectory();
 
@@ -161,6 +180,73 @@ public:
     void GoToLine(int nRow, BOOL bSelectRow = FALSE);
     int GetSelectionText(CString& strText);
     HGLOBAL CopySelectionToGlobal(UINT nFormat);
+
+    // Clipboard and block commands. The clipboard keeps its old content
+    // when a copy fails; a refused edit changes nothing.
+    BOOL Copy();
+    BOOL Cut();
+    BOOL Paste();
+    BOOL InsertBlock(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bDeleteSelection = FALSE, BOOL bUpdate = TRUE);
+    void SetDragDropEnabled(BOOL bEnabled) { m_bDragDrop = bEnabled; }
+    BOOL IsDragDropEnabled() const { return m_bDragDrop; }
+    // Row and display column where a dragged selection lands.
+    void SetDropPosition(int nRow, int nColumn);
+    BOOL DropSelection(BOOL bCopy);
+    BOOL ChangeCase(BOOL bUpper);
+    BOOL UppercaseSelection() { return ChangeCase(TRUE); }
+    BOOL LowercaseSelection() { return ChangeCase(FALSE); }
+    BOOL IndentSelection();
+    BOOL OutdentSelection();
+    BOOL DeleteRows(int nRow);
+
+    // Collapsed blocks and line marks. Screen lines count from 1 and skip
+    // the rows hidden by "Collapsed" marks.
+    int GetRowFromScreenLine(int nTopRow, int nScreenLine) const;
+    int GetVisibleRowNumber(int nTopRow, int nRow) const;
+    // Rows among the first nCount (-1: all) that are not hidden.
+    int GetVisibleRowCount(int nCount = -1) const;
+    BOOL GetCollapsedRowCount(int nRow, int& nHidden) const;
+    // Flags: 1 starts collapsed, 2 starts open, 4 ends here, 16 inside a
+    // block begun earlier, 32 starts collapsed and ends later.
+    BOOL GetRowFoldFlags(int nRow, int& nFlags) const;
+    CXTPSyntaxEditCollapsedBlock* GetCollapsedBlock(int nRow) const;
+    CXTPSyntaxEditCollapsedBlock* HitTestCollapsedBox(CPoint point) const;
+    void ToggleCollapse(int nRow);
+    void CollapseAll();
+    void ExpandAll();
+    void ToggleBookmark(int nRow);
+    void ToggleBreakpoint(int nRow);
+    void NextBookmark();
+    void PrevBookmark();
+    BOOL HasBookmarks() const;
+    BOOL HasMark(int nRow, LPCTSTR lpszType, CXTPSyntaxEditLineMarkValue* pValue = nullptr) const;
+    // The hidden text of a block, at most nMaxRows rows, without the last
+    // row's indentation.
+    CString GetCollapsedText(const CXTPSyntaxEditCollapsedBlock* pRecord, int nMaxRows) const;
+    CXTPSyntaxEditToolTipWnd* GetToolTip() { return &m_tooltip; }
+    // The row's text as shown: a collapsed row ends at its block's start.
+    CString GetRowText(int nRow) const;
+
+    // Mouse. HitTest: TRUE when the point had to be clamped; nCharPos is
+    // the char position of the column in the row.
+    BOOL HitTest(int x, int y, int& nRow, int& nCol, int& nDispRow, int& nCharPos) const;
+    BOOL HitTest(CPoint point, int& nRow, int& nCol) const;
+    void SelectWordAt(const CPoint& point);
+    void ShowContextMenu();
+    void ScrollBy(int nRows, int nColumns);
+    HCURSOR CursorAt(CPoint point) const;
+    BOOL IsMouseBusy() const;
+
+    // Keyboard.
+    void MoveWord(int nDirection);  // 1 left, 2 right
+    BOOL MoveUp(int nLines);
+    BOOL MoveDown(int nLines);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void SetAutoCompleteWnd(CXTPSyntaxEditAutoCompleteTarget* pWnd) { m_pAutoComplete = pWnd; }
+    CXTPSyntaxEditAutoCompleteTarget* GetAutoCompleteWnd() const { return m_pAutoComplete; }
+    // Pending indentation of a caret past its row's end: tabs, spaces and
+    // the target column (0 when none).
+    int GetFillColumn() const { return m_nFillColumn; }
 
     // Text operations; each asks the owner first.
     int InsertString(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bDeleteSelection = FALSE, BOOL bUpdate = TRUE);
@@ -257,7 +343,8 @@ protected:
     // After a change: cuts the screen cache and tells the engine (action 1
     // inserted, 2 deleted); row 0 or less empties the cache.
     void OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2, int nAction);
-    void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction);
+    // Shifts the line marks first when rows were inserted or removed.
+    void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, BOOL bShiftMarks = TRUE);
     void NotifyModified(BOOL bModified);
     LRESULT SendNotifyRecord(NMHDR* pHeader, int nCode);
 
@@ -285,10 +372,37 @@ protected:
     LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDblClk(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDropCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnKeyUp(WPARAM wParam, LPARAM lParam);
+    // ALT with the movement keys (a column selection) arrives as a system key.
+    LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
+    LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+    // The Move/Copy/Cancel menu of a right-button drag; the command chosen
+    // (0 or IDCANCEL when none).
+    virtual UINT TrackDropMenu(CPoint ptScreen);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The outermost collapsed blocks in row order with the hidden rows
+    // before each: screen lines from row 1 by binary search instead of a
+    // walk over every "Collapsed" mark. Rebuilt when the marks or the row
+    // count changed.
+    struct HiddenBlock
+    {
+        int nStartRow;
+        int nLastRow;       // last hidden row, at most the last row of the text
+        int nHiddenBefore;  // hidden rows of the blocks before this one
+    };
+
     struct ScreenCacheEntry
     {
         int nFirstRow;
@@ -300,7 +414,39 @@ private:
     void DrawScreen(CDC* pDC);
     void DrawPrintPage(CDC* pDC);
     void ExpireScreenCache();
-    void TypeCharacter(char ch);
+    // FALSE when the owner refused the edit.
+    BOOL TypeCharacter(char ch);
+    void InsertTyped(const CString& strText, BOOL bEnter, BOOL bDeletedBefore);
+    void TypeEnter(BOOL bDeletedBefore);
+    void EnterInOverwrite();
+    void TypeTab(BOOL bDeletedBefore);
+    void OpenAutoComplete(const CString& strPrefix);
+    void DeleteWord(BOOL bForward);
+    int GetSelectionTextCRLF(CString& strText, BOOL bForceCRLF);
+    BOOL GetIndentRows(int& nFirstRow, int& nLastRow) const;
+    void WidenToRows(int nFirstRow, int nLastRow);
+    void FinishBlockCommand(BOOL bChanged);
+    CXTPSyntaxEditLineMarksManager* GetMarks() const;
+    POSITION CollapsedMarkPosition(int nRow) const;
+    const std::vector<HiddenBlock>& GetHiddenIndex() const;
+    CXTPSyntaxEditScreenSchema* GetFoldSchema() const;
+    BOOL CollapseBlock(const CXTPSyntaxEditFoldBlock& block);
+    void AfterCollapseChange(int nRow);
+    void ExpandCollapsedAt(int nRow);
+    void ToggleMarkAt(int nRow, LPCTSTR lpszType);
+    void GoToBookmark(BOOL bNext);
+    void UpdateCollapsedTip(CPoint point);
+    void DrawCollapsedBox(CDC* pDC, int nRow, int y, const CString& strShown);
+    BOOL WordAt(int nRow, int nCol, int& nStartCol, int& nEndCol) const;
+    void ExtendWordSelection(int nRow, int nCol);
+    void ResetMouseState();
+    BOOL PointInSelection(CPoint point) const;
+    void MoveCaretToPoint(CPoint point, BOOL bColumnAsIs);
+    void SelectRows(int nFirstRow, int nLastRow);
+    void FollowPointer(CPoint point);
+    void UpdateDropPoint(CPoint point);
+    void OnSelectTimer();
+    int GetTopScreenLine() const;
     void MoveCaretByKey(UINT nChar, BOOL bCtrl);
     void PlaceCaret();
     void SetCaretCharPos(int nRow, int nCharPos);
@@ -380,4 +526,23 @@ private:
     BOOL m_bMaxWidthStale = TRUE;
     std::vector<CString> m_arAutoComplete;
     CString m_strAutoCompleteDelims;
+    CXTPSyntaxEditAutoCompleteTarget* m_pAutoComplete = nullptr;
+    CXTPSyntaxEditToolTipWnd m_tooltip;
+    std::vector<int> m_arOnScreenCollapsed;  // rows
+    mutable std::vector<HiddenBlock> m_hiddenIndex;
+    mutable UINT m_nHiddenIndexVersion = 0;
+    mutable int m_nHiddenIndexRows = -1;
+    CPoint m_ptHover{-1, -1};
+    int m_nDropRow = 0;
+    int m_nDropCol = 0;
+    BOOL m_bMouseDownNoMove = FALSE;
+    BOOL m_bSelecting = FALSE;
+    BOOL m_bInternalDrag = FALSE;
+    BOOL m_bRightDrag = FALSE;
+    BOOL m_bDragCandidate = FALSE;
+    BOOL m_bDropValid = FALSE;
+    int m_nRowSelectionStart = 0;
+    int m_nWordRow = 0;
+    int m_nWordStartCol = 0;
+    int m_nWordEndCol = 0;
 };

@@ -96,6 +96,7 @@ CXTPSyntaxEditLineMarkList* CXTPSyntaxEditLineMarksManager::GetOrCreateList(LPCT
 
 void CXTPSyntaxEditLineMarksManager::SetMark(int nRow, LPCTSTR lpszType, const CXTPSyntaxEditLineMarkValue* pValue)
 {
+    ++m_nVersion;
     CXTPSyntaxEditLineMarkList* pList = GetOrCreateList(lpszType);
     CXTPSyntaxEditLineMarkValue value;
     if (pValue)
@@ -114,6 +115,7 @@ void CXTPSyntaxEditLineMarksManager::SetMark(int nRow, LPCTSTR lpszType, const C
 
 void CXTPSyntaxEditLineMarksManager::RemoveMark(int nRow, LPCTSTR lpszType)
 {
+    ++m_nVersion;
     CXTPSyntaxEditLineMarkList* pList = FindList(lpszType);
     if (!pList || nRow < 0)
         return;
@@ -221,12 +223,14 @@ int CXTPSyntaxEditLineMarksManager::GetMarkCount(LPCTSTR lpszType) const
 
 void CXTPSyntaxEditLineMarksManager::RemoveAllMarks(LPCTSTR lpszType)
 {
+    ++m_nVersion;
     if (CXTPSyntaxEditLineMarkList* pList = FindList(lpszType))
         pList->m_marks.clear();
 }
 
 void CXTPSyntaxEditLineMarksManager::AdjustRows(int nFirstRow, int nLastRow, int nAction)
 {
+    ++m_nVersion;
     int nFirst = std::min(nFirstRow, nLastRow);
     int nLast = std::max(nFirstRow, nLastRow);
     int nShift = nLast - nFirst;

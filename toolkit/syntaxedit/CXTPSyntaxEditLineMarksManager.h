@@ -120,6 +120,10 @@ public:
     // inserted (xtpEditLMA_RowsInserted) or removed (xtpEditLMA_RowsRemoved).
     virtual void AdjustRows(int nFirstRow, int nLastRow, int nAction);
 
+    // Grows with every change of any mark (set, removed, moved), so that a
+    // reader can keep an index of the marks and know when it is stale.
+    UINT GetVersion() const { return m_nVersion; }
+
 private:
     CXTPSyntaxEditLineMarkList* FindList(LPCTSTR lpszType) const;
     CXTPSyntaxEditLineMarkList* GetOrCreateList(LPCTSTR lpszType);
@@ -129,4 +133,5 @@ private:
         void operator()(CXTPSyntaxEditLineMarkList* pList) const { pList->InternalRelease(); }
     };
     std::map<CString, std::unique_ptr<CXTPSyntaxEditLineMarkList, ListRelease>> m_lists;
+    UINT m_nVersion = 0;
 };

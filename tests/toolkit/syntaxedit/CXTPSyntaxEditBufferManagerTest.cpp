@@ -200,7 +200,11 @@ TEST(CXTPSyntaxEditBufferManager, InsertTextBlockKeepsTheDisplayColumn)
     EXPECT_EQ(pHistory->GetStepCount(), 1) << "one undo step";
     CXTPSyntaxEditRowCol first, last;
     pHistory->Undo(first, last);
-    EXPECT_EQ(RowsOf(*pBuffer), Rows({"\tabc", "x   ", "12345678", "    "})) << "padding stays";
+    // The padding and the row made past the end go with the undo: the text
+    // is the one before the insert (a save point there says "unmodified").
+    EXPECT_EQ(RowsOf(*pBuffer), Rows({"\tabc", "x", "12345678"}));
+    pHistory->Redo(first, last);
+    EXPECT_EQ(RowsOf(*pBuffer), Rows({"\tAAabc", "x   BB", "1234CC5678", "    DD"}));
 }
 
 TEST(CXTPSyntaxEditBufferManager, ChangeCaseBetweenDisplayColumns)

@@ -1,14 +1,20 @@
 // Speed of the edit control: painting one screen at the top and at the end
-// of a small and a large text, scrolling by a page at the end, and the
-// application's whole-text replace.
+// of a small and a large text, scrolling by a page at the end, the
+// application's whole-text replace, indenting every row and its undo,
+// collapsing every block, and keys at the end of a text (also with many
+// blocks collapsed).
 #include "CDC.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditCtrl.h"
+#include "CXTPSyntaxEditParseEngine.h"
+#include "CXTPSyntaxEditScreenSchema.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -137,4 +143,120 @@ void BM_WholeTextReplace(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(replacement.size()));
 }
 BENCHMARK(BM_WholeTextReplace)->Arg(512)->Arg(5 * 1024)->Unit(benchmark::kMillisecond);
+
+// Select all and Tab (one indent of every row), then Undo; per row.
+void BM_IndentAllAndUndo(benchmark::State& state)
+{
+    EditorFixture fixture(0);
+    std::string text;
+    for (int i = 0; i < state.range(0); ++i)
+        text += "row text\r\n";
+    fixture.ctrl.GetEditBuffer()->InsertText(text.c_str(), 1, 1, FALSE);
+    for (auto _ : state)
+    {
+        fixture.ctrl.SelectAll();
+        fixture.ctrl.IndentSelection();
+        fixture.ctrl.Undo(1);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_IndentAllAndUndo)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A schema whose collapsible blocks are rows 10k+1 .. 10k+5.
+class CBlockSchema : public CXTPSyntaxEditScreenSchema
+{
+public:
+    explicit CBlockSchema(int nBlocks)
+    {
+        for (int i = 0; i < nBlocks; ++i)
+        {
+            CXTPSyntaxEditFoldBlock block;
+            block.nStartRow = i * 10 + 1;
+            block.nEndRow = i * 10 + 5;
+            block.strCollapsedText = "[..]";
+            m_blocks.push_back(block);
+        }
+    }
+    BOOL GetRowColors(CXTPSyntaxEditTextStream*, int, int, int, const CXTPSyntaxEditColorSet&,
+                      std::vector<CXTPSyntaxEditTextStyle>&, CCmdTarget*) override
+    {
+        return FALSE;
+    }
+    CCmdTarget* ParseScreen(CXTPSyntaxEditTextStream*, int, int) override { return nullptr; }
+    void RunParse(CXTPSyntaxEditTextStream*) override {}
+    void GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks) override
+    {
+        if (nRow == -1)
+        {
+            for (const CXTPSyntaxEditFoldBlock& block : m_blocks)
+            {
+                blocks.emplace_back();
+                blocks.back().Copy(block);
+            }
+            return;
+        }
+        size_t i = static_cast<size_t>((nRow - 1) / 10);
+        if (i < m_blocks.size() && m_blocks[i].nEndRow >= nRow)
+        {
+            blocks.emplace_back();
+            blocks.back().Copy(m_blocks[i]);
+        }
+    }
+
+private:
+    std::vector<CXTPSyntaxEditFoldBlock> m_blocks;
+};
+
+// CollapseAll then ExpandAll; per block.
+void BM_CollapseAll(benchmark::State& state)
+{
+    int nBlocks = static_cast<int>(state.range(0));
+    EditorFixture fixture(0);
+    std::string text;
+    for (int i = 0; i < nBlocks * 10; ++i)
+        text += "block row\r\n";
+    fixture.ctrl.GetEditBuffer()->InsertText(text.c_str(), 1, 1, FALSE);
+    CBlockSchema schema(nBlocks);
+    fixture.ctrl.GetEditBuffer()->GetParseEngine()->SetScreenSchema(&schema);
+    for (auto _ : state)
+    {
+        fixture.ctrl.CollapseAll();
+        fixture.ctrl.ExpandAll();
+    }
+    fixture.ctrl.GetEditBuffer()->GetParseEngine()->SetScreenSchema(nullptr);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * nBlocks);
+}
+BENCHMARK(BM_CollapseAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Up and Down near the end, each key with its paint. Arguments: KiB of
+// text, blocks of the schema, whether they are collapsed.
+void KeysAtEnd(benchmark::State& state, UINT nKeyA, UINT nKeyB)
+{
+    EditorFixture fixture(SizeOf(state));
+    std::unique_ptr<CBlockSchema> pSchema;
+    if (state.range(1) > 0)
+    {
+        pSchema = std::make_unique<CBlockSchema>(static_cast<int>(state.range(1)));
+        fixture.ctrl.GetEditBuffer()->GetParseEngine()->SetScreenSchema(pSchema.get());
+        if (state.range(2))
+            fixture.ctrl.CollapseAll();
+    }
+    int nRows = fixture.ctrl.GetRowCount();
+    fixture.ctrl.SetCurPos(nRows - 1, 1);
+    fixture.ctrl.SendMessage(WM_KEYDOWN, nKeyA, 0);
+    for (auto _ : state)
+    {
+        fixture.ctrl.SendMessage(WM_KEYDOWN, nKeyB, 0);
+        fixture.ctrl.Draw(&fixture.dc);
+        fixture.ctrl.SendMessage(WM_KEYDOWN, nKeyA, 0);
+        fixture.ctrl.Draw(&fixture.dc);
+    }
+    fixture.ctrl.GetEditBuffer()->GetParseEngine()->SetScreenSchema(nullptr);
+}
+
+void BM_KeyAtEnd(benchmark::State& state) { KeysAtEnd(state, VK_DOWN, VK_UP); }
+BENCHMARK(BM_KeyAtEnd)->Args({5, 0, 0})->Args({5 * 1024, 0, 0})->Args({5 * 1024, 10000, 0})->Args({5 * 1024, 10000, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_PageAtEnd(benchmark::State& state) { KeysAtEnd(state, VK_NEXT, VK_PRIOR); }
+BENCHMARK(BM_PageAtEnd)->Args({5, 0, 0})->Args({5 * 1024, 0, 0})->Args({5 * 1024, 10000, 0})->Args({5 * 1024, 10000, 1})->Unit(benchmark::kMicrosecond);
 }  // namespace

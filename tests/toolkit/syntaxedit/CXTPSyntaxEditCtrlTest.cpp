@@ -11,6 +11,8 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -107,6 +109,10 @@ protected:
     }
 };
 
+// The window whose PreTranslateMessage sees the messages first, as the
+// framework's loop does; null: none.
+CWnd* g_pPreTranslate = nullptr;
+
 void Pump()
 {
     MSG msg;
@@ -114,6 +120,11 @@ void Pump()
     {
         if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         {
+            if (g_pPreTranslate && g_pPreTranslate->PreTranslateMessage(&msg))
+            {
+                nQuiet = 0;
+                continue;
+            }
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
             nQuiet = 0;
@@ -199,6 +210,21 @@ private:
     DWORD* m_pBits = nullptr;
 };
 
+// The control with the right-drag menu answered by the test.
+class CTestEditCtrl : public CXTPSyntaxEditCtrl
+{
+public:
+    UINT m_nMenuAnswer = IDCANCEL;
+    int m_nMenus = 0;
+
+protected:
+    UINT TrackDropMenu(CPoint) override
+    {
+        ++m_nMenus;
+        return m_nMenuAnswer;
+    }
+};
+
 // An owner with an edit control over a buffer of the rows.
 class EditCtrlTest : public ::testing::Test
 {
@@ -248,7 +274,7 @@ protected:
 
     BufferPtr m_pBuffer;
     CTestOwner m_owner;
-    CXTPSyntaxEditCtrl m_ctrl;
+    CTestEditCtrl m_ctrl;
 };
 
 const int kChanging = XTP_EDIT_NM_EDITCHANGING;
@@ -841,5 +867,822 @@ TEST_F(EditCtrlTest, PictureOfAGeneratedFile)
     auto pCapture = Capture();
     EXPECT_TRUE(pCapture->WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-generated-file.png"));
     m_pBuffer->GetParseEngine()->SetScreenSchema(nullptr);
+}
+
+// Keys with modifiers through the keyboard: the key goes down and up with
+// the modifiers held around it.
+void Press(WORD vk, const std::vector<WORD>& modifiers = {})
+{
+    for (WORD m : modifiers)
+        SendKey(m, 0);
+    SendKey(vk, 0);
+    SendKey(vk, KEYEVENTF_KEYUP);
+    for (WORD m : modifiers)
+        SendKey(m, KEYEVENTF_KEYUP);
+}
+
+struct KeyCase
+{
+    const char* label;
+    std::vector<std::string> rows;
+    int nRow, nCol;                          // caret before (display column)
+    WORD vk;
+    std::vector<WORD> modifiers;
+    const char* typed;                       // characters typed afterwards
+    std::vector<std::string> expectedRows;
+    int nCaretRow, nCaretCol;
+    bool bSelection, bColumn;
+    int nUndoSteps;                          // Undos back to the rows before
+};
+
+TEST_F(EditCtrlTest, KeyTable)
+{
+    const std::vector<KeyCase> cases = {
+        {"Home to the first letter", {"\t  x"}, 1, 9, VK_HOME, {}, "", {"\t  x"}, 1, 7, false, false, 0},
+        {"Home twice to column 1", {"\t  x"}, 1, 7, VK_HOME, {}, "", {"\t  x"}, 1, 1, false, false, 0},
+        {"CTRL+Home", {"ab", "cd"}, 2, 2, VK_HOME, {VK_CONTROL}, "", {"ab", "cd"}, 1, 1, false, false, 0},
+        {"CTRL+End", {"ab", "cde"}, 1, 1, VK_END, {VK_CONTROL}, "", {"ab", "cde"}, 2, 4, false, false, 0},
+        {"Enter at the end of an indented row", {"    ab"}, 1, 7, VK_RETURN, {}, "", {"    ab", ""}, 2, 5, false,
+         false, 1},
+        {"Enter, then a letter lands at the indentation", {"    ab"}, 1, 7, VK_RETURN, {}, "y", {"    ab", "\ty"}, 2,
+         6, false, false, 2},
+        {"Enter in the middle of an indented row", {"    ab"}, 1, 6, VK_RETURN, {}, "", {"    a", "\tb"}, 2, 5,
+         false, false, 1},
+        {"Tab after three spaces", {"x   "}, 1, 5, VK_TAB, {}, "", {"x\t\t"}, 1, 9, false, false, 1},
+        {"Delete at the end of the last row", {"ab"}, 1, 3, VK_DELETE, {}, "", {"ab"}, 1, 3, false, false, 0},
+        {"Delete at a row's end joins", {"ab", "cd"}, 1, 3, VK_DELETE, {}, "", {"abcd"}, 1, 3, false, false, 1},
+        {"Backspace at (1, 1)", {"ab"}, 1, 1, VK_BACK, {}, "", {"ab"}, 1, 1, false, false, 0},
+        {"CTRL+Right over a word", {"foo(bar) x"}, 1, 1, VK_RIGHT, {VK_CONTROL}, "", {"foo(bar) x"}, 1, 4, false,
+         false, 0},
+        {"CTRL+Right over break characters and blanks", {"foo() x"}, 1, 4, VK_RIGHT, {VK_CONTROL}, "", {"foo() x"},
+         1, 7, false, false, 0},
+        {"CTRL+Left", {"foo bar"}, 1, 7, VK_LEFT, {VK_CONTROL}, "", {"foo bar"}, 1, 5, false, false, 0},
+        {"CTRL+Left at column 1", {"ab", "cd"}, 2, 1, VK_LEFT, {VK_CONTROL}, "", {"ab", "cd"}, 1, 3, false, false, 0},
+        {"CTRL+Delete to the next word", {"foo bar"}, 1, 1, VK_DELETE, {VK_CONTROL}, "", {"bar"}, 1, 1, false,
+         false, 1},
+        {"CTRL+Backspace to the previous word", {"foo bar"}, 1, 8, VK_BACK, {VK_CONTROL}, "", {"foo "}, 1, 5, false,
+         false, 1},
+        {"SHIFT+Down selects", {"abc", "def"}, 1, 2, VK_DOWN, {VK_SHIFT}, "", {"abc", "def"}, 2, 2, true, false, 0},
+        {"SHIFT+ALT+Down selects a column", {"abc", "def"}, 1, 2, VK_DOWN, {VK_SHIFT, VK_MENU}, "", {"abc", "def"}, 2,
+         2, true, true, 0},
+        {"Down keeps the preferred column", {"abcdef", "x", "abcdef"}, 1, 5, VK_DOWN, {}, "", {"abcdef", "x",
+         "abcdef"}, 2, 2, false, false, 0},
+        {"Up from the last row", {"abcdef", "xy"}, 2, 3, VK_UP, {}, "", {"abcdef", "xy"}, 1, 3, false, false, 0},
+        {"Down on the last row to its end", {"ab", "cde"}, 2, 1, VK_DOWN, {}, "", {"ab", "cde"}, 2, 4, false, false,
+         0},
+        {"CTRL+L deletes the row", {"ab", "cd", "ef"}, 2, 2, 'L', {VK_CONTROL}, "", {"ab", "ef"}, 2, 1, false, false,
+         1},
+        {"CTRL+L on the last row", {"ab", "cd"}, 2, 2, 'L', {VK_CONTROL}, "", {"ab", ""}, 2, 1, false, false, 1},
+        {"SHIFT+Tab moves back to a tab stop", {"abcdefgh"}, 1, 7, VK_TAB, {VK_SHIFT}, "", {"abcdefgh"}, 1, 5, false,
+         false, 0},
+    };
+    for (const KeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Open(c.rows);
+        ::SetForegroundWindow(m_owner);
+        m_ctrl.SetFocus();
+        Pump();
+        ASSERT_EQ(::GetFocus(), m_ctrl.GetSafeHwnd());
+        m_ctrl.SetCurPos(c.nRow, c.nCol);
+        Press(c.vk, c.modifiers);
+        for (const char* p = c.typed; *p; ++p)
+            Press(static_cast<WORD>(::VkKeyScanA(*p) & 0xFF));
+        EXPECT_EQ(Rows(), c.expectedRows);
+        EXPECT_EQ(m_ctrl.GetCurRow(), c.nCaretRow);
+        EXPECT_EQ(m_ctrl.GetCurCol(), c.nCaretCol);
+        EXPECT_EQ(m_ctrl.HasSelection() != FALSE, c.bSelection);
+        if (c.bSelection)
+        {
+            EXPECT_EQ(m_ctrl.IsColumnSelection() != FALSE, c.bColumn);
+        }
+        if (c.nUndoSteps > 0)
+        {
+            EXPECT_TRUE(m_ctrl.Undo(c.nUndoSteps));
+        }
+        EXPECT_EQ(Rows(), c.rows) << "undone in " << c.nUndoSteps << " steps";
+        EXPECT_FALSE(m_ctrl.CanUndo());
+        TearDown();
+    }
+}
+
+TEST_F(EditCtrlTest, ScrollMarginsKeepTheCaretInView)
+{
+    Open({std::string(300, 'x')}, 400, 200);
+    int nColumns = (400 - m_ctrl.GetTextLeft()) / m_ctrl.GetCharWidth();
+    // Past the right edge: 20 columns left of it.
+    m_ctrl.SetCurPos(1, nColumns + 5);
+    EXPECT_EQ(m_ctrl.GetFirstVisibleColumn() - 1, nColumns + 5 - nColumns + 20);
+    // One column left of the first visible column: scroll position column - 10.
+    int nFirst = m_ctrl.GetFirstVisibleColumn();
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    m_ctrl.SetCurPos(1, nFirst);
+    Press(VK_LEFT);
+    EXPECT_EQ(m_ctrl.GetCurCol(), nFirst - 1);
+    EXPECT_EQ(m_ctrl.GetFirstVisibleColumn() - 1, std::max(0, nFirst - 1 - 10));
+}
+
+// An auto-complete window that records what the control asks of it.
+class CAutoCompleteStandIn : public CXTPSyntaxEditAutoCompleteTarget
+{
+public:
+    BOOL IsVisible() const override { return m_bVisible; }
+    void Show(CPoint, const CString& strPrefix) override
+    {
+        m_bVisible = TRUE;
+        m_strPrefix = strPrefix;
+        ++m_nShows;
+    }
+    void Hide() override { m_bVisible = FALSE; }
+    const CString& GetDelimiters() const override { return m_strDelims; }
+    BOOL IsOpenTag(const CString& strText) const override { return strText == "<"; }
+    void OnKeyMessage(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_KEYDOWN)
+            m_keys.push_back(static_cast<int>(wParam));
+    }
+    BOOL HitTest(CPoint) const override { return FALSE; }
+
+    BOOL m_bVisible = FALSE;
+    CString m_strPrefix;
+    CString m_strDelims = " .(";
+    int m_nShows = 0;
+    std::vector<int> m_keys;
+};
+
+TEST_F(EditCtrlTest, KeysGoToAnOpenAutoCompleteWindow)
+{
+    Open({"call(obj.mem", "next"});
+    CAutoCompleteStandIn list;
+    m_ctrl.SetAutoCompleteWnd(&list);
+    g_pPreTranslate = &m_ctrl;
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    m_ctrl.SetCurPos(1, 13);
+    Press(VK_SPACE, {VK_CONTROL});
+    EXPECT_TRUE(list.IsVisible());
+    EXPECT_EQ(std::string(list.m_strPrefix), "mem");
+    EXPECT_EQ(Rows()[0], "call(obj.mem") << "CTRL+Space types nothing";
+
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    Press(VK_LEFT);
+    EXPECT_EQ(m_ctrl.GetCurRow(), 1);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 13) << "arrows and Return belong to the list";
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"call(obj.mem", "next"}));
+    EXPECT_EQ(list.m_keys, (std::vector<int>{VK_DOWN, VK_RETURN, VK_LEFT}));
+
+    Press('B');  // letters reach both
+    EXPECT_EQ(Rows()[0], "call(obj.memb");
+    list.Hide();
+    Press(VK_LEFT);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 13);
+    // A typed opening trigger opens the list with an empty prefix.
+    ::SendMessageA(m_ctrl, WM_CHAR, '<', 0);
+    EXPECT_TRUE(list.IsVisible());
+    EXPECT_EQ(std::string(list.m_strPrefix), "");
+    m_ctrl.SetFocus();
+    ::SetFocus(m_owner);
+    Pump();
+    EXPECT_FALSE(list.IsVisible()) << "losing the focus hides it";
+    g_pPreTranslate = nullptr;
+    m_ctrl.SetAutoCompleteWnd(nullptr);
+}
+
+// The clipboard's text and whether it holds the column marker.
+std::string ClipboardText(bool* pColumn = nullptr)
+{
+    std::string text;
+    if (!::OpenClipboard(nullptr))
+        return "<not opened>";
+    if (HANDLE h = ::GetClipboardData(CF_TEXT))
+    {
+        text = static_cast<const char*>(::GlobalLock(h));
+        ::GlobalUnlock(h);
+    }
+    if (pColumn)
+        *pColumn = ::GetClipboardData(::RegisterClipboardFormatA("MSDEVColumnSelect")) != nullptr;
+    ::CloseClipboard();
+    return text;
+}
+
+void SetClipboardBytes(const std::string& bytes)
+{
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(::GlobalLock(h), bytes.data(), bytes.size());
+    ::GlobalUnlock(h);
+    ::SetClipboardData(CF_TEXT, h);
+    ::CloseClipboard();
+}
+
+TEST_F(EditCtrlTest, ClipboardRoundTrips)
+{
+    Open({"abcdef", "gh", "ijklmn"});
+    // A normal selection: text with CR LF, no column marker; pasted as is.
+    ASSERT_TRUE(m_ctrl.SetSelection(1, 3, 2, 2, FALSE));
+    EXPECT_TRUE(m_ctrl.Copy());
+    bool bColumn = true;
+    EXPECT_EQ(ClipboardText(&bColumn), "cdef\r\ng");
+    EXPECT_FALSE(bColumn);
+    m_ctrl.SetCurPos(3, 7);
+    EXPECT_TRUE(m_ctrl.Paste());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdef", "gh", "ijklmncdef", "g"}));
+    EXPECT_EQ(std::string(m_pBuffer->GetUndoHistory()->GetUndoText()), "Paste");
+    EXPECT_TRUE(m_ctrl.Undo(1));
+
+    // A column selection keeps its rectangle, short rows padded.
+    ASSERT_TRUE(m_ctrl.SetSelection(1, 2, 3, 4, FALSE));
+    m_ctrl.SetColumnSelection(TRUE);
+    EXPECT_TRUE(m_ctrl.Cut());
+    EXPECT_EQ(ClipboardText(&bColumn), "bc\r\nh \r\njk\r\n");
+    EXPECT_TRUE(bColumn);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"adef", "g", "ilmn"}));
+    m_ctrl.SetCurPos(1, 5);
+    EXPECT_TRUE(m_ctrl.Paste());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"adefbc", "g   h ", "ilmnjk"}));
+
+    // Another program's text without a terminating zero.
+    SetClipboardBytes("xyz");
+    m_ctrl.SetCurPos(2, 1);
+    EXPECT_TRUE(m_ctrl.Paste());
+    // Wine puts its own zero into the block's last byte; the text is read
+    // no further than the block either way.
+    EXPECT_TRUE(Rows()[1] == "xyzg   h " || Rows()[1] == "xyg   h ") << Rows()[1];
+
+    // CopySelectionToGlobal's UTF-16 block ends in a zero.
+    ASSERT_TRUE(m_ctrl.SetSelection(1, 1, 1, 3, FALSE));
+    m_ctrl.SetColumnSelection(FALSE);
+    HGLOBAL hWide = m_ctrl.CopySelectionToGlobal(CF_UNICODETEXT);
+    ASSERT_NE(hWide, nullptr);
+    auto* pWide = static_cast<const WCHAR*>(::GlobalLock(hWide));
+    EXPECT_EQ(std::wstring(pWide), L"ad");
+    ::GlobalUnlock(hWide);
+    ::GlobalFree(hWide);
+}
+
+TEST_F(EditCtrlTest, ACopyThatCannotOpenTheClipboardKeepsItsContent)
+{
+    Open({"new text"});
+    SetClipboardBytes(std::string("old", 4));
+    ASSERT_TRUE(m_ctrl.SetSelection(1, 1, 1, 4, FALSE));
+    ASSERT_TRUE(::OpenClipboard(m_owner));  // another window holds it open
+    EXPECT_FALSE(m_ctrl.Copy());
+    ::CloseClipboard();
+    EXPECT_EQ(ClipboardText(), "old");
+}
+
+// An operation under a refusing owner: nothing changes, nothing is named,
+// nothing is reported.
+TEST_F(EditCtrlTest, ARefusingOwnerKeepsTextHistoryMarksAndState)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(CXTPSyntaxEditCtrl&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"paste", [](CXTPSyntaxEditCtrl& c) { c.Paste(); }},
+        {"column paste", [](CXTPSyntaxEditCtrl& c) { c.InsertBlock("p\r\nq", 1, 1, FALSE, TRUE); }},
+        {"typing", [](CXTPSyntaxEditCtrl& c) { ::SendMessageA(c, WM_CHAR, 'z', 0); }},
+        {"Enter", [](CXTPSyntaxEditCtrl& c) { ::SendMessageA(c, WM_CHAR, '\r', 0); }},
+        {"indent", [](CXTPSyntaxEditCtrl& c) { c.SetSelection(1, 1, 3, 1, FALSE); c.IndentSelection(); }},
+        {"outdent", [](CXTPSyntaxEditCtrl& c) { c.SetSelection(1, 1, 3, 1, FALSE); c.OutdentSelection(); }},
+        {"case", [](CXTPSyntaxEditCtrl& c) { c.SetSelection(1, 1, 2, 2, FALSE); c.UppercaseSelection(); }},
+        {"move drop", [](CXTPSyntaxEditCtrl& c) { c.SetSelection(1, 1, 1, 3, FALSE); c.SetDropPosition(3, 2);
+                                                  c.DropSelection(FALSE); }},
+        {"copy drop", [](CXTPSyntaxEditCtrl& c) { c.SetSelection(1, 1, 1, 3, FALSE); c.SetDropPosition(3, 2);
+                                                  c.DropSelection(TRUE); }},
+        {"delete rows", [](CXTPSyntaxEditCtrl& c) { c.DeleteRows(2); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Open({"  ab", "\tcd", "ef"});
+        m_owner.m_nAnswerChanging = 0;
+        ::SendMessageA(m_ctrl, WM_CHAR, 'w', 0);  // the user's last step
+        m_pBuffer->GetUndoHistory()->SetLastCommandText("mine");
+        m_pBuffer->GetLineMarksManager()->SetMark(3, xtpEditLMT_Bookmark);
+        SetClipboardBytes(std::string("pasted\r\nrows", 13));
+        std::vector<std::string> before = Rows();
+        BOOL bModified = m_pBuffer->IsModified();
+        int nSteps = m_pBuffer->GetUndoHistory()->GetStepCount();
+        m_owner.m_notes.clear();
+        m_owner.m_nAnswerChanging = 1;
+        c.run(m_ctrl);
+        EXPECT_EQ(Rows(), before);
+        EXPECT_EQ(std::string(m_pBuffer->GetUndoHistory()->GetUndoText()), "mine");
+        EXPECT_EQ(m_pBuffer->GetUndoHistory()->GetStepCount(), nSteps);
+        EXPECT_EQ(m_pBuffer->IsModified(), bModified);
+        EXPECT_TRUE(m_pBuffer->GetLineMarksManager()->HasMark(3, xtpEditLMT_Bookmark));
+        EXPECT_TRUE(m_owner.Notes({kChanged, kModified}).empty());
+        TearDown();
+    }
+}
+
+TEST_F(EditCtrlTest, DropsMoveAndCopyInOneUndoStep)
+{
+    struct Case
+    {
+        const char* label;
+        int nFromRow, nFromCol, nToRow, nToCol;
+        bool bColumn, bCopy;
+        int nDropRow, nDropCol;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> rows = {"abcdefgh", "ijklmnop", "qrstuvwx"};
+    const std::vector<Case> cases = {
+        // After the selection on its row: lands where the mouse pointed.
+        {"move on the same row", 1, 2, 1, 4, false, false, 1, 7, {"adefbcgh", "ijklmnop", "qrstuvwx"}},
+        {"move before on the same row", 1, 5, 1, 7, false, false, 1, 2, {"aefbcdgh", "ijklmnop", "qrstuvwx"}},
+        {"move across rows", 1, 7, 2, 3, false, false, 3, 3, {"abcdefklmnop", "qrgh\r\nijstuvwx"}},
+        {"copy across rows", 1, 2, 1, 4, false, true, 3, 1, {"abcdefgh", "ijklmnop", "bcqrstuvwx"}},
+        // A column block removes no rows: a drop right of it on one of its
+        // rows moves left by its width only.
+        {"column move right of it", 1, 2, 2, 4, true, false, 2, 7, {"adefgh", "ilmnbcop", "qrstjkuvwx"}},
+        {"column copy below it", 1, 2, 2, 4, true, true, 3, 1, {"abcdefgh", "ijklmnop", "bcqrstuvwx", "jk"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Open(rows);
+        ASSERT_TRUE(m_ctrl.SetSelection(c.nFromRow, c.nFromCol, c.nToRow, c.nToCol, FALSE));
+        m_ctrl.SetColumnSelection(c.bColumn);
+        m_ctrl.SetDropPosition(c.nDropRow, c.nDropCol);
+        EXPECT_TRUE(m_ctrl.DropSelection(c.bCopy));
+        std::vector<std::string> expected;
+        for (const std::string& row : c.expected)
+        {
+            size_t nBreak = row.find("\r\n");
+            expected.push_back(row.substr(0, nBreak));
+            if (nBreak != std::string::npos)
+                expected.push_back(row.substr(nBreak + 2));
+        }
+        EXPECT_EQ(Rows(), expected);
+        EXPECT_EQ(std::string(m_pBuffer->GetUndoHistory()->GetUndoText()), c.bCopy ? "Copy" : "Move");
+        EXPECT_TRUE(m_ctrl.Undo(1));
+        EXPECT_EQ(Rows(), rows);
+        TearDown();
+    }
+}
+
+TEST_F(EditCtrlTest, IndentOutdentAndCase)
+{
+    Open({"a", "b", "c", "d", "e"});
+    // Rows 2 to 4 selected from column 1 of row 2 to column 1 of row 5.
+    ASSERT_TRUE(m_ctrl.SetSelection(2, 1, 5, 1, FALSE));
+    EXPECT_TRUE(m_ctrl.IndentSelection());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "\tb", "\tc", "\td", "e"}));
+    EXPECT_EQ(std::string(m_pBuffer->GetUndoHistory()->GetUndoText()), "Indentation");
+    EXPECT_TRUE(m_ctrl.Undo(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+
+    TearDown();
+    Open({"x", "  two", "\t\tthree", "none", "y"});
+    ASSERT_TRUE(m_ctrl.SetSelection(2, 1, 5, 1, FALSE));
+    EXPECT_TRUE(m_ctrl.OutdentSelection());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"x", "two", "\tthree", "none", "y"}));
+    EXPECT_EQ(std::string(m_pBuffer->GetUndoHistory()->GetUndoText()), "Decrease Indent");
+    CXTPSyntaxEditRowCol start, end;
+    ASSERT_TRUE(m_ctrl.GetSelection(start, end));
+    EXPECT_EQ(start, CXTPSyntaxEditRowCol(2, 1));
+    EXPECT_EQ(end, CXTPSyntaxEditRowCol(5, 1));
+    EXPECT_TRUE(m_ctrl.Undo(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"x", "  two", "\t\tthree", "none", "y"}));
+    EXPECT_TRUE(m_ctrl.CanUndo() == FALSE);
+
+    ASSERT_TRUE(m_ctrl.SetSelection(2, 3, 3, 5, FALSE));
+    EXPECT_TRUE(m_ctrl.UppercaseSelection());
+    EXPECT_EQ(Rows()[1], "  TWO");
+    EXPECT_EQ(Rows()[2], "\t\tthree") << "row 3 up to display column 5 holds only a tab";
+    EXPECT_EQ(std::string(m_pBuffer->GetUndoHistory()->GetUndoText()), "Change selection case");
+    EXPECT_TRUE(m_ctrl.HasSelection());
+}
+
+TEST_F(EditCtrlTest, DeleteRowsOnTheLastRow)
+{
+    Open({"ab", "cd"});
+    EXPECT_TRUE(m_ctrl.DeleteRows(2));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"ab", ""}));
+    EXPECT_FALSE(m_ctrl.DeleteRows(2)) << "a lone empty last row stays";
+    EXPECT_TRUE(m_ctrl.DeleteRows(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{""}));
+}
+
+// A buffer of numbered rows with the fake schema's blocks.
+class FoldTest : public EditCtrlTest
+{
+protected:
+    void OpenRows(int nRows, int cx = 600, int cy = 400)
+    {
+        std::vector<std::string> rows;
+        for (int i = 1; i <= nRows; ++i)
+            rows.push_back(i % 10 == 0 ? "    block " + std::to_string(i) + " {" : "    row " + std::to_string(i));
+        Open(rows, cx, cy);
+        m_schema.m_pBuffer = m_pBuffer.get();
+        m_pBuffer->GetParseEngine()->SetScreenSchema(&m_schema);
+    }
+    void TearDown() override
+    {
+        if (m_pBuffer)
+            m_pBuffer->GetParseEngine()->SetScreenSchema(nullptr);
+        EditCtrlTest::TearDown();
+    }
+    CFakeScreenSchema m_schema;
+};
+
+TEST_F(FoldTest, CollapsedRowsAndScreenLinesAreInverse)
+{
+    OpenRows(100);
+    m_schema.AddBlock(10, 13, 20, 4);
+    m_schema.AddBlock(30, 13, 40, 4);
+    m_schema.AddBlock(32, 4, 35, 4);  // nested
+    m_schema.AddBlock(90, 13, 100, 4);
+    m_ctrl.ToggleCollapse(10);
+    m_ctrl.ToggleCollapse(32);
+    m_ctrl.ToggleCollapse(30);
+    EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 100 - 10 - 10);
+    EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 10), 10);
+    EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 11), 21);
+    EXPECT_EQ(std::string(m_ctrl.GetRowText(10)), "    block 10 ") << "cut at the block's start";
+    for (int nTop : {1, 5, 10, 21, 31, 45})
+    {
+        for (int nRow = nTop; nRow <= 100; ++nRow)
+        {
+            bool bHidden = (nRow > 10 && nRow <= 20) || (nRow > 30 && nRow <= 40);
+            if (bHidden)
+                continue;
+            int nLine = m_ctrl.GetVisibleRowNumber(nTop, nRow);
+            ASSERT_EQ(m_ctrl.GetRowFromScreenLine(nTop, nLine), nRow) << "top " << nTop << " row " << nRow;
+        }
+    }
+    int nFlags = 0;
+    EXPECT_TRUE(m_ctrl.GetRowFoldFlags(10, nFlags));
+    EXPECT_EQ(nFlags, 1 | 32);
+    EXPECT_TRUE(m_ctrl.GetRowFoldFlags(90, nFlags));
+    EXPECT_EQ(nFlags, 2);
+    EXPECT_TRUE(m_ctrl.GetRowFoldFlags(95, nFlags));
+    EXPECT_EQ(nFlags, 16);
+    EXPECT_TRUE(m_ctrl.GetRowFoldFlags(100, nFlags));
+    EXPECT_EQ(nFlags, 4 | 16);
+
+    // Up through a collapsed block skips its hidden rows.
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    m_ctrl.SetCurPos(21, 3);
+    Press(VK_UP);
+    EXPECT_EQ(m_ctrl.GetCurRow(), 10);
+    Press(VK_DOWN);
+    EXPECT_EQ(m_ctrl.GetCurRow(), 21);
+
+    // Rows inserted above move the marks before -950 goes out.
+    m_ctrl.InsertString("new\r\n", 1, 1, FALSE, TRUE);
+    EXPECT_TRUE(m_ctrl.HasMark(11, xtpEditLMT_Collapsed));
+    EXPECT_FALSE(m_ctrl.HasMark(10, xtpEditLMT_Collapsed));
+    m_ctrl.ExpandAll();
+    EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 101);
+}
+
+TEST_F(FoldTest, CollapseAllAndEnterOnACollapsedRowExpandsIt)
+{
+    OpenRows(50);
+    m_schema.AddBlock(10, 14, 20, 4);
+    m_schema.AddBlock(12, 4, 15, 4);
+    m_schema.AddBlock(30, 14, 40, 4);
+    m_ctrl.CollapseAll();
+    EXPECT_TRUE(m_ctrl.HasMark(10, xtpEditLMT_Collapsed));
+    EXPECT_TRUE(m_ctrl.HasMark(12, xtpEditLMT_Collapsed));
+    EXPECT_TRUE(m_ctrl.HasMark(30, xtpEditLMT_Collapsed));
+    EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 30);
+    m_ctrl.SetCurPos(30, 3);
+    ::SendMessageA(m_ctrl, WM_CHAR, '\r', 0);
+    EXPECT_FALSE(m_ctrl.HasMark(30, xtpEditLMT_Collapsed));
+}
+
+TEST_F(FoldTest, BookmarksWrapAndTheCaretRowsMarkIsPassedOver)
+{
+    OpenRows(40);
+    m_ctrl.ToggleBookmark(30);
+    m_ctrl.SetCurPos(30, 1);
+    m_ctrl.NextBookmark();
+    EXPECT_EQ(m_ctrl.GetCurRow(), 30) << "a single bookmark on the caret row";
+    m_ctrl.ToggleBookmark(5);
+    EXPECT_TRUE(m_ctrl.HasBookmarks());
+    m_ctrl.NextBookmark();
+    EXPECT_EQ(m_ctrl.GetCurRow(), 5);
+    m_ctrl.NextBookmark();
+    EXPECT_EQ(m_ctrl.GetCurRow(), 30);
+    m_ctrl.PrevBookmark();
+    EXPECT_EQ(m_ctrl.GetCurRow(), 5);
+    m_ctrl.PrevBookmark();
+    EXPECT_EQ(m_ctrl.GetCurRow(), 30) << "wraps to the last";
+}
+
+TEST_F(FoldTest, TooltipTextOfALongBlock)
+{
+    OpenRows(450);
+    m_schema.AddBlock(10, 13, 410, 4);
+    m_ctrl.ToggleCollapse(10);
+    CXTPSyntaxEditCollapsedBlock* pRecord = m_ctrl.GetCollapsedBlock(10);
+    ASSERT_NE(pRecord, nullptr);
+    CString strText = m_ctrl.GetCollapsedText(pRecord, 150);
+    int nLines = 1;
+    for (int i = 0; i + 1 < strText.GetLength(); ++i)
+        nLines += strText[i] == '\r' && strText[i + 1] == '\n';
+    EXPECT_EQ(nLines, 150);
+    EXPECT_EQ(std::string(strText.Left(4)), "{\r\nr") << "the last row's indentation comes off";
+}
+
+// A tooltip whose work area is a monitor left or right of the first one.
+class CTipOnMonitor : public CXTPSyntaxEditToolTipWnd
+{
+public:
+    CRect m_rcWork;
+
+protected:
+    CRect GetWorkArea() const override { return m_rcWork; }
+};
+
+TEST(EditToolTipTest, WidthReachesTheWorkAreasRightEdge)
+{
+    struct Case
+    {
+        const char* label;
+        CRect rcWork;
+        int x;
+        int nWidth;
+    };
+    const std::vector<Case> cases = {
+        {"first monitor", CRect(0, 0, 1280, 1024), 1000, 270},
+        {"monitor on the left", CRect(-1280, 0, 0, 1024), -500, 490},
+        {"monitor on the right", CRect(1280, 0, 2560, 1024), 2000, 550},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CTipOnMonitor tip;
+        tip.m_rcWork = c.rcWork;
+        tip.SetTipPosition(CPoint(c.x, 10));
+        EXPECT_EQ(tip.GetLayoutRect().Width(), c.nWidth);
+    }
+}
+
+// Mouse input through the system at a client point of the window: one
+// absolute move with the button flags. (SetCursorPos would let Wine take the
+// modifier keys' state from the X server, dropping a SendInput ALT.)
+INPUT MouseInput(CWnd* pWnd, CPoint point, DWORD dwFlags)
+{
+    if (pWnd)
+        pWnd->ClientToScreen(&point);
+    int cxScreen = ::GetSystemMetrics(SM_CXSCREEN), cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (point.x * 65535 + (cxScreen - 2)) / (cxScreen - 1);
+    in.mi.dy = (point.y * 65535 + (cyScreen - 2)) / (cyScreen - 1);
+    in.mi.dwFlags = dwFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
+void MouseAt(CWnd& wnd, CPoint point, DWORD dwFlags = 0)
+{
+    INPUT in = MouseInput(&wnd, point, dwFlags);
+    ::SendInput(1, &in, sizeof(INPUT));
+    Pump();
+}
+
+class MouseTest : public EditCtrlTest
+{
+protected:
+    CPoint CellPoint(int nRow, int nCol)
+    {
+        return CPoint(m_ctrl.GetTextLeft() + (nCol - m_ctrl.GetFirstVisibleColumn()) * m_ctrl.GetCharWidth() + 1,
+                      (m_ctrl.GetVisibleRowNumber(m_ctrl.GetTopRow(), nRow) - 1) * m_ctrl.GetRowHeight() +
+                          m_ctrl.GetRowHeight() / 2);
+    }
+    void Click(CPoint point)
+    {
+        MouseAt(m_ctrl, point, MOUSEEVENTF_LEFTDOWN);
+        MouseAt(m_ctrl, point, MOUSEEVENTF_LEFTUP);
+    }
+    void Focus()
+    {
+        ::SetForegroundWindow(m_owner);
+        m_ctrl.SetFocus();
+        Pump();
+    }
+};
+
+TEST_F(MouseTest, WordRowAndColumnSelections)
+{
+    Open({"alpha beta(gamma)", "second row", "third"});
+    Focus();
+    // Double click on a word.
+    MouseAt(m_ctrl, CellPoint(1, 8), MOUSEEVENTF_LEFTDOWN);
+    MouseAt(m_ctrl, CellPoint(1, 8), MOUSEEVENTF_LEFTUP);
+    MouseAt(m_ctrl, CellPoint(1, 8), MOUSEEVENTF_LEFTDOWN);
+    MouseAt(m_ctrl, CellPoint(1, 8), MOUSEEVENTF_LEFTUP);
+    CString strText;
+    m_ctrl.GetSelectionText(strText);
+    EXPECT_EQ(std::string(strText), "beta");
+
+    // A click on the selected text without a move clears it.
+    Click(CellPoint(1, 8));
+    EXPECT_FALSE(m_ctrl.HasSelection());
+    EXPECT_EQ(Rows()[0], "alpha beta(gamma)");
+
+    // A press in the line-number column selects the whole row.
+    Click(CPoint(m_ctrl.GetSelMarginWidth() + 2, CellPoint(2, 1).y));
+    m_ctrl.GetSelectionText(strText);
+    EXPECT_EQ(std::string(strText), "second row\r\n");
+
+    // ALT and a drag past the short rows' ends: a column block.
+    SendKey(VK_MENU, 0);
+    EXPECT_LT(::GetKeyState(VK_MENU), 0);
+    MouseAt(m_ctrl, CellPoint(1, 3), MOUSEEVENTF_LEFTDOWN);
+    MouseAt(m_ctrl, CellPoint(3, 14), MOUSEEVENTF_MOVE);
+    MouseAt(m_ctrl, CellPoint(3, 14), MOUSEEVENTF_LEFTUP);
+    SendKey(VK_MENU, KEYEVENTF_KEYUP);
+    EXPECT_TRUE(m_ctrl.IsColumnSelection());
+    m_ctrl.GetSelectionText(strText);
+    EXPECT_EQ(std::string(strText), "pha beta(ga\r\ncond row   \r\nird        \r\n");
+}
+
+TEST_F(MouseTest, DragMovesTheSelectionWhereThePointerIs)
+{
+    Open({"abcdefgh", "ijkl"});
+    Focus();
+    ASSERT_TRUE(m_ctrl.SetSelection(1, 2, 1, 4, FALSE));
+    MouseAt(m_ctrl, CellPoint(1, 2), MOUSEEVENTF_LEFTDOWN);
+    MouseAt(m_ctrl, CellPoint(2, 3), MOUSEEVENTF_MOVE);
+    MouseAt(m_ctrl, CellPoint(2, 3), MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"adefgh", "ijbckl"}));
+    EXPECT_TRUE(m_ctrl.Undo(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdefgh", "ijkl"}));
+}
+
+TEST_F(MouseTest, RightDragMenuCancelChangesNothing)
+{
+    Open({"abcdefgh", "ijkl"});
+    Focus();
+    ASSERT_TRUE(m_ctrl.SetSelection(1, 2, 1, 4, FALSE));
+    m_ctrl.m_nMenuAnswer = IDCANCEL;
+    MouseAt(m_ctrl, CellPoint(1, 2), MOUSEEVENTF_RIGHTDOWN);
+    MouseAt(m_ctrl, CellPoint(2, 3), MOUSEEVENTF_MOVE);
+    MouseAt(m_ctrl, CellPoint(2, 3), MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(m_ctrl.m_nMenus, 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdefgh", "ijkl"}));
+    EXPECT_FALSE(m_ctrl.CanUndo());
+
+    m_ctrl.m_nMenuAnswer = XTP_ID_EDIT_COPY_HERE;
+    MouseAt(m_ctrl, CellPoint(1, 2), MOUSEEVENTF_RIGHTDOWN);
+    MouseAt(m_ctrl, CellPoint(2, 3), MOUSEEVENTF_MOVE);
+    MouseAt(m_ctrl, CellPoint(2, 3), MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdefgh", "ijbckl"}));
+}
+
+TEST_F(MouseTest, AutoScrollBelowTheWindowStopsAtTheLastRow)
+{
+    std::vector<std::string> rows(60, "text");
+    Open(rows, 400, 200);
+    Focus();
+    MouseAt(m_ctrl, CellPoint(2, 2), MOUSEEVENTF_LEFTDOWN);
+    MouseAt(m_ctrl, CellPoint(3, 3), MOUSEEVENTF_MOVE);
+    MouseAt(m_ctrl, CPoint(100, 260), MOUSEEVENTF_MOVE);  // below the window, button held
+    int nPage = m_ctrl.GetRowsPerPage();
+    int nTop = m_ctrl.GetTopRow();
+    ::SendMessageA(m_ctrl, WM_TIMER, 100, 0);
+    EXPECT_EQ(m_ctrl.GetCurRow(), std::min(60, nTop + nPage + 2));
+    EXPECT_LE(m_ctrl.GetTopRow() - nTop, 3);
+    for (int i = 0; i < 40; ++i)
+        ::SendMessageA(m_ctrl, WM_TIMER, 100, 0);
+    EXPECT_EQ(m_ctrl.GetCurRow(), 60);
+    EXPECT_EQ(m_ctrl.GetTopRow(), 60 - nPage + 1);
+    MouseAt(m_ctrl, CPoint(100, 260), MOUSEEVENTF_LEFTUP);
+    CXTPSyntaxEditRowCol start, end;
+    ASSERT_TRUE(m_ctrl.GetSelection(start, end));
+    EXPECT_EQ(start, CXTPSyntaxEditRowCol(2, 2));
+    EXPECT_EQ(end.nLine, 60);
+}
+
+TEST_F(MouseTest, WheelAndThumbReachTheEndOf100000Rows)
+{
+    std::string text;
+    for (int i = 1; i <= 100000; ++i)
+        text += "row " + std::to_string(i) + (i < 100000 ? "\r\n" : "");
+    Open({}, 400, 300);
+    m_ctrl.InsertString(text.c_str(), 1, 1, FALSE, TRUE);
+    m_ctrl.SetCurPos(1, 1);
+    Focus();
+    MouseAt(m_ctrl, CPoint(100, 100));
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    ::SendInput(1, &in, sizeof(INPUT));
+    Pump();
+    EXPECT_EQ(m_ctrl.GetTopRow(), 5);
+
+    // Drag the bar's thumb to the bottom.
+    SCROLLBARINFO sbi = {};
+    sbi.cbSize = sizeof(sbi);
+    ASSERT_TRUE(::GetScrollBarInfo(m_ctrl, OBJID_VSCROLL, &sbi));
+    CPoint ptThumb(sbi.rcScrollBar.left + (sbi.rcScrollBar.right - sbi.rcScrollBar.left) / 2,
+                   sbi.rcScrollBar.top + (sbi.xyThumbTop + sbi.xyThumbBottom) / 2);
+    // The bar tracks the thumb in a modal loop of its own: the press, the
+    // moves and the release go in as one batch before it runs.
+    std::vector<INPUT> inputs = {MouseInput(nullptr, ptThumb, 0), MouseInput(nullptr, ptThumb, MOUSEEVENTF_LEFTDOWN)};
+    for (int y = ptThumb.y; y < sbi.rcScrollBar.bottom; y += 10)
+        inputs.push_back(MouseInput(nullptr, CPoint(ptThumb.x, y), 0));
+    CPoint ptEnd(ptThumb.x, sbi.rcScrollBar.bottom - 1);
+    inputs.push_back(MouseInput(nullptr, ptEnd, 0));
+    inputs.push_back(MouseInput(nullptr, ptEnd, MOUSEEVENTF_LEFTUP));
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump();
+    EXPECT_EQ(m_ctrl.GetTopRow(), 100000 - m_ctrl.GetRowsPerPage() + 1);
+}
+
+TEST_F(MouseTest, KeysWorkAfterTheCaptureWasTakenMidDrag)
+{
+    Open({"abcdefgh", "ijkl"});
+    Focus();
+    MouseAt(m_ctrl, CellPoint(1, 2), MOUSEEVENTF_LEFTDOWN);
+    MouseAt(m_ctrl, CellPoint(1, 5), MOUSEEVENTF_MOVE);
+    ASSERT_TRUE(m_ctrl.IsMouseBusy());
+    ::SetCapture(m_owner);  // another window takes the capture
+    Pump();
+    EXPECT_FALSE(m_ctrl.IsMouseBusy());
+    ::ReleaseCapture();
+    MouseAt(m_ctrl, CellPoint(1, 5), MOUSEEVENTF_LEFTUP);
+    m_ctrl.SetFocus();
+    Pump();
+    m_ctrl.SetCurPos(2, 5);
+    Press('Z');
+    EXPECT_EQ(Rows()[1], "ijklz");
+}
+
+TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)
+{
+    OpenRows(60, 640, 420);
+    m_schema.AddBlock(10, 13, 20, 4, "{...}");
+    m_schema.AddBlock(30, 13, 34, 4, "{...}");
+    m_ctrl.ToggleCollapse(10);
+    m_ctrl.ToggleBookmark(5);
+    m_ctrl.ToggleBreakpoint(7);
+    auto pCapture = Capture();
+    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
+    CXTPSyntaxEditCollapsedBlock* pRecord = m_ctrl.GetCollapsedBlock(10);
+    ASSERT_NE(pRecord, nullptr);
+    CRect rcBox = pRecord->rcCollapsed;
+    rcBox.OffsetRect(m_ctrl.GetTextLeft(), 0);
+    EXPECT_EQ(rcBox.top / m_ctrl.GetRowHeight(), 9) << "the box sits on row 10's line";
+    EXPECT_EQ(pCapture->Pixel(rcBox.left, rcBox.top + 2), pManager->GetColorText()) << "box border";
+    EXPECT_EQ(pCapture->Pixel(rcBox.left + 1, rcBox.bottom - 2), pManager->GetColorBack()) << "box inside";
+    // Row 21 follows on the next screen line.
+    EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 11), 21);
+
+    // The fold glyphs differ between a collapsed and an open start, and the
+    // bookmark row's margin differs from a plain row's.
+    int xFold = m_ctrl.GetSelMarginWidth() + m_ctrl.GetLineNumberWidth() + m_ctrl.GetFoldButtonSize() / 2;
+    auto Sample = [&](int nLine, int x) {
+        std::vector<COLORREF> pixels;
+        for (int y = (nLine - 1) * m_ctrl.GetRowHeight(); y < nLine * m_ctrl.GetRowHeight(); ++y)
+            for (int dx = -4; dx <= 4; ++dx)
+                pixels.push_back(pCapture->Pixel(x + dx, y));
+        return pixels;
+    };
+    int nLine30 = m_ctrl.GetVisibleRowNumber(1, 30);
+    EXPECT_NE(Sample(10, xFold), Sample(nLine30, xFold)) << "collapsed and open fold glyphs";
+    EXPECT_NE(Sample(5, 10), Sample(4, 10)) << "bookmark glyph";
+
+    // The tooltip over the box.
+    ::SetForegroundWindow(m_owner);
+    CPoint ptBox = rcBox.CenterPoint();
+    MouseAt(m_ctrl, ptBox);
+    ::SendMessageA(m_ctrl, WM_MOUSEMOVE, 0, MAKELPARAM(ptBox.x, ptBox.y));
+    Pump();
+    CXTPSyntaxEditToolTipWnd* pTip = m_ctrl.GetToolTip();
+    EXPECT_TRUE(pTip->IsWindowVisible());
+    EXPECT_EQ(std::string(pTip->GetTipText().Left(1)), "{");
+    EXPECT_TRUE(pCapture->WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-collapsed-blocks.png"));
+
+    // The screen with the tooltip over it, for review.
+    CRect rcOwner;
+    m_owner.GetWindowRect(rcOwner);
+    CRect rcTip;
+    pTip->GetWindowRect(rcTip);
+    CRect rcAll;
+    rcAll.UnionRect(rcOwner, rcTip);
+    CCapture screen(rcAll.Width(), rcAll.Height());
+    HDC hScreen = ::GetDC(nullptr);
+    ::BitBlt(screen.DC()->GetSafeHdc(), 0, 0, rcAll.Width(), rcAll.Height(), hScreen, rcAll.left, rcAll.top,
+             SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_TRUE(screen.WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-collapsed-tooltip.png"));
+    pTip->Hide();
 }
 }  // namespace

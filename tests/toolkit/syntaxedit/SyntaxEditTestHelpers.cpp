@@ -165,3 +165,26 @@ CCmdTarget* CFakeScreenSchema::ParseScreen(CXTPSyntaxEditTextStream*, int nFirst
     ++m_nScreenParses;
     return MakeScreenBlock(nFirstRow, nLastRow);
 }
+
+void CFakeScreenSchema::GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks)
+{
+    for (const CXTPSyntaxEditFoldBlock& block : m_blocks)
+    {
+        if (nRow == -1 || (block.nStartRow <= nRow && block.nEndRow >= nRow))
+        {
+            blocks.emplace_back();
+            blocks.back().Copy(block);
+        }
+    }
+}
+
+void CFakeScreenSchema::AddBlock(int nStartRow, int nStartCol, int nEndRow, int nEndCol, const char* pszText)
+{
+    CXTPSyntaxEditFoldBlock block;
+    block.nStartRow = nStartRow;
+    block.nStartCol = nStartCol;
+    block.nEndRow = nEndRow;
+    block.nEndCol = nEndCol;
+    block.strCollapsedText = pszText;
+    m_blocks.push_back(block);
+}

@@ -72,10 +72,14 @@ public:
                       CCmdTarget* pScreenBlock) override;
     CCmdTarget* ParseScreen(CXTPSyntaxEditTextStream* pStream, int nFirstRow, int nLastRow) override;
     void RunParse(CXTPSyntaxEditTextStream*) override { ++m_nRunParses; }
-    void GetCollapsableBlocks(int, std::vector<CXTPSyntaxEditFoldBlock>&) override {}
+    // The blocks of m_blocks that start, end or pass through the row (all
+    // of them for row -1).
+    void GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks) override;
+    void AddBlock(int nStartRow, int nStartCol, int nEndRow, int nEndCol, const char* pszText = "{...}");
 
     CXTPSyntaxEditBufferManager* m_pBuffer = nullptr;
     std::vector<Word> m_words;
+    std::vector<CXTPSyntaxEditFoldBlock> m_blocks;
     int m_nScreenParses = 0;
     int m_nRunParses = 0;
 };
