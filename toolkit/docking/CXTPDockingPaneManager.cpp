@@ -6,6 +6,7 @@
 #include "CWinThread.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneTheme.h"
@@ -44,9 +45,7 @@ private:
 
 BOOL IsFloatingSite(CWnd* pSite)
 {
-    // Floating frames are the windows of a later addition; none exist yet.
-    (void)pSite;
-    return FALSE;
+    return pSite && dynamic_cast<CXTPDockingPaneMiniWnd*>(pSite) != nullptr;
 }
 }  // namespace
 
@@ -138,7 +137,9 @@ CXTPDockingPaneElement* CXTPDockingPaneManager::CreateElement(int nType, CXTPDoc
         return new CXTPDockingPaneClientContainer(pLayout);
     case ElementAutoHide:
         return new CXTPDockingPaneAutoHidePanel(pLayout);
-    default:  // floating frames are not available yet
+    case ElementFloating:
+        return new CXTPDockingPaneMiniWnd(pLayout);
+    default:
         return nullptr;
     }
 }
@@ -395,9 +396,32 @@ void CXTPDockingPaneManager::AttachPane(CXTPDockingPaneElement* pElement, CXTPDo
     UpdateHolders();
 }
 
-CXTPDockingPaneElement* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneElement*, CRect)
+CXTPDockingPaneElement* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneElement* pElement, CRect rc)
 {
-    return nullptr;
+    if (!pElement || !m_pLayout)
+        return nullptr;
+    CElementHold hold(pElement);
+    if (pElement->GetType() == ElementPane)
+    {
+        if (CXTPDockingPaneElement* pContainer = pElement->GetContainer())
+            pContainer->RemovePane(pElement);
+    }
+    else
+    {
+        // A container gives its non-empty content to a copy; the original
+        // empties and is compacted away.
+        CXTPDockingPaneElement* pClone = pElement->Clone(m_pLayout, nullptr);
+        if (!pClone)
+            return nullptr;
+        pElement = pClone;
+    }
+    auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(CreateElement(ElementFloating, m_pLayout));
+    if (!pFrame)
+        return nullptr;
+    pFrame->Init(pElement, rc);
+    UpdateHolders();
+    m_hwndLastFocus = nullptr;
+    return pFrame;
 }
 
 BOOL CXTPDockingPaneManager::TogglePaneDocking(CXTPDockingPane* pPane, CXTPDockingPaneElement* pHolder)

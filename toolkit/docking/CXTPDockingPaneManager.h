@@ -86,7 +86,7 @@ public:
     void DockPane(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
     void DockElement(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
     void AttachPane(CXTPDockingPaneElement* pElement, CXTPDockingPaneElement* pTarget);
-    // Floating frames are not available: nothing is floated (null).
+    // Puts pElement in a new floating frame at rc (screen); the frame.
     CXTPDockingPaneElement* FloatPane(CXTPDockingPaneElement* pElement, CRect rc);
     BOOL TogglePaneDocking(CXTPDockingPane* pPane, CXTPDockingPaneElement* pHolder);
     void ToggleDocking(CXTPDockingPaneElement* pElement);
