@@ -6,6 +6,7 @@
 #include "CWinThread.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
@@ -64,6 +65,8 @@ CXTPDockingPaneManager::CXTPDockingPaneManager()
     m_pPaintManager = CreateDockingPaneTheme(0);
     m_pPaintManager->RefreshMetrics();
     m_pImageManager = new CXTPImageManager();
+    m_pDockingContext = new CXTPDockingPaneContext();
+    m_pDockingContext->SetManager(this);
     const struct
     {
         const char* lpszName;
@@ -90,6 +93,7 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager()
         m_pActivePane->Release();
     m_pPaintManager->InternalRelease();
     m_pImageManager->InternalRelease();
+    delete m_pDockingContext;
     if (m_hWnd)
         DestroyWindow();
     if (m_bOleInitialized)
@@ -750,10 +754,12 @@ void CXTPDockingPaneManager::ShowPaneMenu(CXTPDockingPane* pPane)
     m_pPaintManager->AdjustCaptionRect(pContainer, rc);
     HMENU hMenu = ::CreatePopupMenu();
     ::AppendMenuA(hMenu, MF_STRING, SC_MOVE, m_strMove);
-    // Moving with the keyboard belongs to the drag context; the menu shows
-    // the item so the choice is offered where it is expected.
-    ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, rc.left, rc.top, 0, m_pSite->GetSafeHwnd(), nullptr);
+    const UINT nCommand =
+        ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, rc.left, rc.top, 0, m_pSite->GetSafeHwnd(), nullptr);
     ::DestroyMenu(hMenu);
+    // Move drags the container with the keyboard.
+    if (nCommand == SC_MOVE)
+        m_pDockingContext->Drag(pContainer, -1, -1);
 }
 
 BOOL CXTPDockingPaneManager::SaveState(CXTPPropExchange* pPX)

@@ -2,6 +2,7 @@
 
 #include "AfxWindowMessages.h"
 #include "CXTPDockingPane.h"
+#include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPDockingPanePaintManager.h"
@@ -50,6 +51,8 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneMiniWnd, CMiniFrameWnd)
     ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfoMessage)
     ON_MESSAGE(WM_NCLBUTTONDBLCLK, OnNcLButtonDblClkMessage)
     ON_MESSAGE(WM_NCRBUTTONDOWN, OnNcRButtonDownMessage)
+    ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDownMessage)
+    ON_MESSAGE(WM_SIZING, OnSizingMessage)
     ON_MESSAGE(WM_NCMOUSEMOVE, OnNcMouseMoveMessage)
     ON_MESSAGE(WM_SIZE, OnSizeMessage)
     ON_MESSAGE(WM_DESTROY, OnDestroyMessage)
@@ -782,4 +785,30 @@ LRESULT CXTPDockingPaneMiniWnd::OnDestroyMessage(WPARAM, LPARAM)
     GetWindowRect(&rc);
     m_rcWindow = rc;
     return Default();
+}
+
+LRESULT CXTPDockingPaneMiniWnd::OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam)
+{
+    CXTPDockingPaneManager* pManager = GetManager();
+    if (wParam != HTCAPTION || !pManager || !m_pTopContainer)
+        return Default();
+    // The caption drags the content: it may dock again or move the frame. A
+    // press released in place is a click (and may be half a double click).
+    const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (!::DragDetect(m_hWnd, pt))
+        return 0;
+    if (HWND hTop = ::GetAncestor(pManager->GetSite()->GetSafeHwnd(), GA_ROOT))
+        ::SetActiveWindow(hTop);
+    SetWindowPos(CWnd::FromHandle(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pManager->GetDockingContext()->Drag(m_pTopContainer, static_cast<short>(LOWORD(lParam)),
+                                        static_cast<short>(HIWORD(lParam)));
+    return 0;
+}
+
+LRESULT CXTPDockingPaneMiniWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lResult = Default();
+    if (CXTPDockingPaneManager* pManager = GetManager())
+        pManager->GetDockingContext()->SnapSizingRect(this, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    return lResult;
 }

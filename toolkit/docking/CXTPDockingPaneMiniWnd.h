@@ -77,6 +77,8 @@ protected:
     LRESULT OnGetMinMaxInfoMessage(WPARAM, LPARAM);
     LRESULT OnNcLButtonDblClkMessage(WPARAM, LPARAM);
     LRESULT OnNcRButtonDownMessage(WPARAM, LPARAM);
+    LRESULT OnNcLButtonDownMessage(WPARAM, LPARAM);
+    LRESULT OnSizingMessage(WPARAM, LPARAM);
     LRESULT OnNcMouseMoveMessage(WPARAM, LPARAM);
     LRESULT OnSizeMessage(WPARAM, LPARAM);
     LRESULT OnDestroyMessage(WPARAM, LPARAM);
