@@ -611,8 +611,19 @@ void CXTPDockingPaneContext::Track()
     HWND hSite = pSite->GetSafeHwnd();
     ::SetCapture(hSite);
     BOOL bAccept = FALSE;
-    while (!bCancel && !bAccept && ::GetCapture() == hSite)
+    m_bFloatedContents = FALSE;
+    while (!bCancel && !bAccept)
     {
+        if (::GetCapture() != hSite)
+        {
+            // The frame floated during this drag takes the activation, which
+            // drops the capture to nobody: the drag goes on. A capture taken
+            // by another window ends it.
+            if (::GetCapture() || !m_bFloatedContents)
+                break;
+            m_bFloatedContents = FALSE;
+            ::SetCapture(hSite);
+        }
         if (!DispatchPendingPaints())
         {
             bCancel = TRUE;
@@ -1109,6 +1120,7 @@ void CXTPDockingPaneContext::DrawPreview(BOOL bRemove)
                     m_pManager->NotifyAction(ActionFloated, static_cast<CXTPDockingPane*>(p));
                 if (CWinThread* pThread = AfxGetThread())
                     pThread->OnIdle(0);
+                m_bFloatedContents = TRUE;
             }
         }
         m_rcLastOutline = m_rcDrag;

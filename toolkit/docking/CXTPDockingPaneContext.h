@@ -165,4 +165,5 @@ protected:
     BOOL m_bLocked = FALSE;
     BOOL m_bDragging = FALSE;
     BOOL m_bQuit = FALSE;
+    BOOL m_bFloatedContents = FALSE;
 };
