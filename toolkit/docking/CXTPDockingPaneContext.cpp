@@ -1121,6 +1121,10 @@ void CXTPDockingPaneContext::DrawPreview(BOOL bRemove)
                 if (CWinThread* pThread = AfxGetThread())
                     pThread->OnIdle(0);
                 m_bFloatedContents = TRUE;
+                // The stickers stay above the frame that now follows the mouse.
+                for (auto& pSticker : m_arrStickers)
+                    pSticker->SetWindowPos(CWnd::FromHandle(HWND_TOP), 0, 0, 0, 0,
+                                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             }
         }
         m_rcLastOutline = m_rcDrag;

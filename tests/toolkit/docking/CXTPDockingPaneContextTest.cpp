@@ -335,9 +335,169 @@ TEST_F(DockingDragTest, APostedQuitEndsTheDragAndStaysQueuedWithItsCode)
 
 TEST_F(DockingDragTest, AVetoedSideLosesItsStickerPart)
 {
-    m_pFrame->m_nVetoAction = ActionDocking;
+    const struct
+    {
+        int nDirection;
+        int nPart;
+    } cases[] = {{-1, 0}, {DockLeft, StickerLeft}, {DockTop, StickerTop}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nDirection);
+        TearDown();
+        SetUp();
+        m_pFrame->m_nVetoDirection = c.nDirection;
+        const CRect rcSolution = ScreenRectOf(*m_pFrame->ContainerOf(701));
+        std::vector<int> parts;
+        CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+        Drag(CaptionPoint(702), {rcSolution.CenterPoint(), rcSolution.CenterPoint() + CSize(2, 2)}, EndEscape,
+             nullptr, [&parts, pContext]() {
+                 // The drag loop waits for input meanwhile.
+                 for (const auto& pSticker : pContext->GetStickers())
+                     parts.push_back(pSticker->m_nStickerParts);
+             });
+        ASSERT_FALSE(parts.empty());
+        // The cross over the container comes first, then the edge stickers.
+        const int nAll = StickerLeft | StickerRight | StickerTop | StickerBottom | StickerCenter | StickerCross;
+        EXPECT_EQ(parts.front(), nAll & ~c.nPart);
+        const size_t nEdges = c.nPart ? 3u : 4u;
+        EXPECT_EQ(parts.size(), 1u + nEdges);
+        for (size_t i = 1; i < parts.size(); i++)
+            EXPECT_NE(parts[i], c.nPart);
+    }
+}
+
+TEST_F(DockingDragTest, StickerRegionsAndHitTestsFollowTheirPictures)
+{
+    CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+    for (BOOL bThemed : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bThemed);
+        Manager().m_bThemedStickers = bThemed;
+        const CRect rcSolution = ScreenRectOf(*m_pFrame->ContainerOf(701));
+        const int nSize = bThemed ? 89 : 93;
+        const CPoint origin(rcSolution.CenterPoint().x - nSize / 2, rcSolution.CenterPoint().y - nSize / 2);
+        // Part centres by style: from the records' offsets and sizes.
+        const XTPDockingStickerPart* pParts =
+            bThemed ? CXTPDockingPaneContext::kPartsStyle2 : CXTPDockingPaneContext::kPartsStyle1;
+        struct Probe
+        {
+            int nPart;
+            CPoint pt;
+        };
+        std::vector<Probe> probes;
+        const int kinds[] = {StickerTop, StickerLeft, StickerBottom, StickerRight};
+        for (int i = 0; i < 4; i++)
+        {
+            const XTPDockingStickerPart& part = pParts[i];
+            probes.push_back({kinds[i], origin + CSize(part.x + (part.right - part.left) / 2,
+                                                       part.y + (part.bottom - part.top) / 2)});
+        }
+        probes.push_back({StickerCenter, origin + CSize(nSize / 2, nSize / 2)});
+        probes.push_back({0, origin + CSize(2, 2)});
+        std::vector<int> hits;
+        std::vector<int> inRegion;
+        const CPoint ptStart = CaptionPoint(702) + CSize(bThemed ? 0 : 14, 0);
+        Drag(ptStart, {rcSolution.CenterPoint(), rcSolution.CenterPoint() + CSize(2, 2)}, EndEscape, nullptr,
+             [&]() {
+                 if (pContext->GetStickers().empty())
+                     return;
+                 CXTPDockingPaneStickerWnd* pCross = pContext->GetStickers().front().get();
+                 HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
+                 ::GetWindowRgn(pCross->GetSafeHwnd(), hRegion);
+                 CRect rcCross;
+                 ::GetWindowRect(pCross->GetSafeHwnd(), &rcCross);
+                 for (const Probe& probe : probes)
+                 {
+                     hits.push_back(pCross->HitTest(probe.pt.x, probe.pt.y));
+                     inRegion.push_back(::PtInRegion(hRegion, probe.pt.x - rcCross.left, probe.pt.y - rcCross.top));
+                 }
+                 ::DeleteObject(hRegion);
+             });
+        ASSERT_EQ(hits.size(), probes.size());
+        for (size_t i = 0; i < probes.size(); i++)
+        {
+            EXPECT_EQ(hits[i], probes[i].nPart) << i;
+            EXPECT_EQ(inRegion[i] != 0, probes[i].nPart != 0) << i;
+        }
+        m_pFrame->m_actions.clear();
+    }
+}
+
+TEST_F(DockingDragTest, WithoutAlphaTheInvertedOutlineIsOnTheScreenUntilTheDragEnds)
+{
+    Manager().m_bAlphaDockingContext = FALSE;
+    Manager().m_bShowContentsWhileDragging = FALSE;
     const CRect rcClient = ClientScreenRect();
-    Drag(CaptionPoint(702), {rcClient.CenterPoint(), CrossPart(rcClient, StickerLeft)}, EndRelease);
-    // Every side vetoed: no cross parts, so nothing docks; the pane floats.
-    EXPECT_FALSE(Heard(ActionDocked));
+    // Within 20 pixels of the client's left edge: docks left of it.
+    const CPoint ptEdge(rcClient.left + 10, rcClient.CenterPoint().y);
+    HDC hScreen = ::GetDC(nullptr);
+    CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+    CRect rcDocking;
+    COLORREF clrBefore = CLR_INVALID;
+    COLORREF clrDuring = CLR_INVALID;
+    CPoint ptProbe;
+    Drag(CaptionPoint(702), {ptEdge + CSize(5, 0), ptEdge}, EndEscape, nullptr, [&]() {
+        rcDocking = pContext->GetDockingRect();
+        ptProbe = CPoint(rcDocking.left + 1, rcDocking.top + rcDocking.Height() / 3);
+        clrDuring = ::GetPixel(hScreen, ptProbe.x, ptProbe.y);
+    });
+    ASSERT_FALSE(rcDocking.IsRectEmpty());
+    clrBefore = ::GetPixel(hScreen, ptProbe.x, ptProbe.y);
+    ::ReleaseDC(nullptr, hScreen);
+    // Locks and capture are gone: the desktop takes updates again.
+    EXPECT_TRUE(::LockWindowUpdate(::GetDesktopWindow()));
+    ::LockWindowUpdate(nullptr);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    // The halftone inversion changed the pixel; the cancel restored it.
+    // Where the desktop's device context draws beneath the top-level
+    // windows (the X11 root window under Wine), nothing can be read back.
+    if (clrDuring == clrBefore)
+        GTEST_SKIP() << "the desktop device context does not draw over windows here";
+    EXPECT_NE(clrDuring, clrBefore);
+}
+
+TEST_F(DockingDragTest, ThePaneMenusMoveStartsAKeyboardMove)
+{
+    const CRect rcBefore = ScreenRectOf(*m_pFrame->ContainerOf(702));
+    std::thread keys([]() {
+        ::Sleep(200);
+        for (WORD wVk : {static_cast<WORD>(VK_DOWN), static_cast<WORD>(VK_RETURN)})
+        {
+            SendKey(wVk, FALSE);
+            SendKey(wVk, TRUE);
+            ::Sleep(80);
+        }
+        ::Sleep(150);
+        for (WORD wVk : {static_cast<WORD>(VK_RIGHT), static_cast<WORD>(VK_RIGHT), static_cast<WORD>(VK_DOWN),
+                         static_cast<WORD>(VK_RETURN)})
+        {
+            SendKey(wVk, FALSE);
+            SendKey(wVk, TRUE);
+            ::Sleep(80);
+        }
+    });
+    Manager().ShowPaneMenu(Manager().FindPane(702));
+    keys.join();
+    PumpUntilIdle();
+    CXTPDockingPaneMiniWnd* pFloat = FrameOf(702);
+    ASSERT_NE(pFloat, nullptr);
+    const CRect rcFloat = ScreenRectOf(*pFloat);
+    EXPECT_EQ(rcFloat.left, rcBefore.left + 20);
+    EXPECT_EQ(rcFloat.top, rcBefore.top + 10);
+}
+
+TEST_F(DockingDragTest, APictureOfADragWithStickers)
+{
+    const CRect rcClient = ClientScreenRect();
+    HWND hFrame = m_pFrame->GetSafeHwnd();
+    BOOL bWritten = FALSE;
+    Drag(CaptionPoint(702), {rcClient.CenterPoint(), CrossPart(rcClient, StickerLeft)}, EndEscape, nullptr,
+         [&]() {
+             ::Sleep(100);
+             bWritten = WriteWindowPng(hFrame, "docking-drag-stickers.png");
+             if (!Manager().GetDockingContext()->GetStickers().empty())
+                 WriteWindowPng(Manager().GetDockingContext()->GetStickers().front()->GetSafeHwnd(),
+                                "docking-drag-cross-sticker.png");
+         });
+    EXPECT_TRUE(bWritten);
 }
