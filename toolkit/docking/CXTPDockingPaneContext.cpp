@@ -1123,7 +1123,7 @@ void CXTPDockingPaneContext::DrawPreview(BOOL bRemove)
                 m_bFloatedContents = TRUE;
                 // The stickers stay above the frame that now follows the mouse.
                 for (auto& pSticker : m_arrStickers)
-                    pSticker->SetWindowPos(CWnd::FromHandle(HWND_TOP), 0, 0, 0, 0,
+                    pSticker->SetWindowPos(CWnd::FromHandle(HWND_TOPMOST), 0, 0, 0, 0,
                                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             }
         }
