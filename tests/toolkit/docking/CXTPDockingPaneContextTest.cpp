@@ -501,3 +501,18 @@ TEST_F(DockingDragTest, APictureOfADragWithStickers)
          });
     EXPECT_TRUE(bWritten);
 }
+
+TEST_F(DockingDragTest, CtrlHeldFloatsOverTheStickers)
+{
+    const CRect rcClient = ClientScreenRect();
+    const CPoint ptPart = CrossPart(rcClient, StickerLeft);
+    MovePointerTo(CaptionPoint(702));
+    SendKey(VK_CONTROL, FALSE);
+    PumpUntilIdle();
+    Drag(CaptionPoint(702), {rcClient.CenterPoint(), ptPart + CSize(1, 0), ptPart}, EndRelease);
+    SendKey(VK_CONTROL, TRUE);
+    PumpUntilIdle();
+    EXPECT_NE(FrameOf(702), nullptr);
+    EXPECT_FALSE(Heard(ActionDocked));
+    EXPECT_TRUE(Heard(ActionFloated));
+}
