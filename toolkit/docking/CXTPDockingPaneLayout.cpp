@@ -5,6 +5,7 @@
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneManager.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPPropExchange.h"
@@ -205,6 +206,12 @@ void CXTPDockingPaneLayout::Compact()
         for (CXTPDockingPaneElement* pElement : elements)
         {
             const int nType = pElement->GetType();
+            if (nType == ElementFloating && !static_cast<CXTPDockingPaneMiniWnd*>(pElement)->GetTopContainer())
+            {
+                ReleaseElement(pElement);
+                bRemoved = TRUE;
+                break;
+            }
             if (nType == ElementTabbed && !IsNeeded(pElement))
             {
                 if (CXTPDockingPaneElement* pContainer = pElement->GetContainer())
@@ -303,7 +310,25 @@ void CXTPDockingPaneLayout::CreateWindows()
 {
     for (CXTPDockingPaneElement* pElement : m_arrElements)
     {
-        pElement->SetDockingSite(m_pManager->GetSite());
+        if (pElement->GetType() != ElementFloating)
+            pElement->SetDockingSite(m_pManager->GetSite());
+    }
+    // The content of a floating frame is laid out in the frame's window.
+    std::vector<CXTPDockingPaneMiniWnd*> frames;
+    for (CXTPDockingPaneElement* pElement : m_arrElements)
+    {
+        auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pElement);
+        if (!pFrame || !pFrame->GetTopContainer() || !pFrame->CreateFrame(pFrame->GetElementRect()))
+            continue;
+        frames.push_back(pFrame);
+        std::vector<CXTPDockingPaneElement*> inside;
+        for (int nType : {ElementPane, ElementTabbed, ElementSplitter})
+            pFrame->GetTopContainer()->FindElements(nType, inside);
+        for (CXTPDockingPaneElement* pInside : inside)
+            pInside->SetDockingSite(pFrame);
+    }
+    for (CXTPDockingPaneElement* pElement : m_arrElements)
+    {
         if (pElement->GetType() == ElementTabbed && !pElement->IsEmpty())
         {
             auto* pTabbed = static_cast<CXTPDockingPaneTabbedContainer*>(pElement);
@@ -316,6 +341,11 @@ void CXTPDockingPaneLayout::CreateWindows()
     {
         if (pElement->GetType() == ElementSplitter)
             static_cast<CXTPDockingPaneSplitterContainer*>(pElement)->UpdateSplitters();
+    }
+    for (CXTPDockingPaneMiniWnd* pFrame : frames)
+    {
+        pFrame->InvalidatePane(FALSE);
+        pFrame->RecalcLayout();
     }
 }
 

@@ -6,6 +6,8 @@
 #include "CWinThread.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPaneContext.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneTheme.h"
@@ -44,9 +46,7 @@ private:
 
 BOOL IsFloatingSite(CWnd* pSite)
 {
-    // Floating frames are the windows of a later addition; none exist yet.
-    (void)pSite;
-    return FALSE;
+    return pSite && dynamic_cast<CXTPDockingPaneMiniWnd*>(pSite) != nullptr;
 }
 }  // namespace
 
@@ -65,6 +65,8 @@ CXTPDockingPaneManager::CXTPDockingPaneManager()
     m_pPaintManager = CreateDockingPaneTheme(0);
     m_pPaintManager->RefreshMetrics();
     m_pImageManager = new CXTPImageManager();
+    m_pDockingContext = new CXTPDockingPaneContext();
+    m_pDockingContext->SetManager(this);
     const struct
     {
         const char* lpszName;
@@ -91,6 +93,7 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager()
         m_pActivePane->Release();
     m_pPaintManager->InternalRelease();
     m_pImageManager->InternalRelease();
+    delete m_pDockingContext;
     if (m_hWnd)
         DestroyWindow();
     if (m_bOleInitialized)
@@ -138,7 +141,9 @@ CXTPDockingPaneElement* CXTPDockingPaneManager::CreateElement(int nType, CXTPDoc
         return new CXTPDockingPaneClientContainer(pLayout);
     case ElementAutoHide:
         return new CXTPDockingPaneAutoHidePanel(pLayout);
-    default:  // floating frames are not available yet
+    case ElementFloating:
+        return new CXTPDockingPaneMiniWnd(pLayout);
+    default:
         return nullptr;
     }
 }
@@ -395,9 +400,32 @@ void CXTPDockingPaneManager::AttachPane(CXTPDockingPaneElement* pElement, CXTPDo
     UpdateHolders();
 }
 
-CXTPDockingPaneElement* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneElement*, CRect)
+CXTPDockingPaneElement* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneElement* pElement, CRect rc)
 {
-    return nullptr;
+    if (!pElement || !m_pLayout)
+        return nullptr;
+    CElementHold hold(pElement);
+    if (pElement->GetType() == ElementPane)
+    {
+        if (CXTPDockingPaneElement* pContainer = pElement->GetContainer())
+            pContainer->RemovePane(pElement);
+    }
+    else
+    {
+        // A container gives its non-empty content to a copy; the original
+        // empties and is compacted away.
+        CXTPDockingPaneElement* pClone = pElement->Clone(m_pLayout, nullptr);
+        if (!pClone)
+            return nullptr;
+        pElement = pClone;
+    }
+    auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(CreateElement(ElementFloating, m_pLayout));
+    if (!pFrame)
+        return nullptr;
+    pFrame->Init(pElement, rc);
+    UpdateHolders();
+    m_hwndLastFocus = nullptr;
+    return pFrame;
 }
 
 BOOL CXTPDockingPaneManager::TogglePaneDocking(CXTPDockingPane* pPane, CXTPDockingPaneElement* pHolder)
@@ -726,10 +754,12 @@ void CXTPDockingPaneManager::ShowPaneMenu(CXTPDockingPane* pPane)
     m_pPaintManager->AdjustCaptionRect(pContainer, rc);
     HMENU hMenu = ::CreatePopupMenu();
     ::AppendMenuA(hMenu, MF_STRING, SC_MOVE, m_strMove);
-    // Moving with the keyboard belongs to the drag context; the menu shows
-    // the item so the choice is offered where it is expected.
-    ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, rc.left, rc.top, 0, m_pSite->GetSafeHwnd(), nullptr);
+    const UINT nCommand =
+        ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, rc.left, rc.top, 0, m_pSite->GetSafeHwnd(), nullptr);
     ::DestroyMenu(hMenu);
+    // Move drags the container with the keyboard.
+    if (nCommand == SC_MOVE)
+        m_pDockingContext->Drag(pContainer, -1, -1);
 }
 
 BOOL CXTPDockingPaneManager::SaveState(CXTPPropExchange* pPX)

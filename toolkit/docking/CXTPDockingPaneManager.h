@@ -7,6 +7,7 @@ class CXTPImageManager;
 class CXTPImageManagerIcon;
 class CXTPDockingPanePaintManager;
 class CXTPDockingPaneTabbedContainer;
+class CXTPDockingPaneContext;
 
 // The message the manager sends its owner (wParam the code, lParam as below).
 #define XTPWM_DOCKINGPANE_NOTIFY 0x2AAD
@@ -86,7 +87,7 @@ public:
     void DockPane(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
     void DockElement(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
     void AttachPane(CXTPDockingPaneElement* pElement, CXTPDockingPaneElement* pTarget);
-    // Floating frames are not available: nothing is floated (null).
+    // Puts pElement in a new floating frame at rc (screen); the frame.
     CXTPDockingPaneElement* FloatPane(CXTPDockingPaneElement* pElement, CRect rc);
     BOOL TogglePaneDocking(CXTPDockingPane* pPane, CXTPDockingPaneElement* pHolder);
     void ToggleDocking(CXTPDockingPaneElement* pElement);
@@ -105,6 +106,7 @@ public:
     BOOL ActivateNextPane(CXTPDockingPane* pFrom, BOOL bForward);
     void ShowPaneMenu(CXTPDockingPane* pPane);
 
+    CXTPDockingPaneContext* GetDockingContext() const { return m_pDockingContext; }
     CWnd* GetSite() const { return m_pSite; }
     CXTPDockingPaneLayout* GetLayout() const { return m_pLayout; }
     CXTPDockingPaneElement* GetClientContainer() const;
@@ -164,6 +166,7 @@ private:
     CWnd* m_pSite = nullptr;
     CXTPDockingPaneLayout* m_pLayout = nullptr;
     CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
+    CXTPDockingPaneContext* m_pDockingContext = nullptr;
     CXTPDockingPane* m_pActivePane = nullptr;
     CXTPImageManager* m_pImageManager = nullptr;
     int m_nKeyboardFlags = 0;

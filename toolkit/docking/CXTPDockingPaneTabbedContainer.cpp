@@ -2,6 +2,7 @@
 
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPDockingPanePaintManager.h"
@@ -716,10 +717,15 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
     }
 }
 
-void CXTPDockingPaneTabbedContainer::OnCaptionLButtonDown(CPoint)
+void CXTPDockingPaneTabbedContainer::OnCaptionLButtonDown(CPoint ptScreen)
 {
     FocusSelectedPane();
-    // Dragging a container from its caption belongs to the drag context.
+    CXTPDockingPaneManager* pManager = GetManager();
+    if (!pManager || !(::GetAsyncKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000))
+        return;
+    if (m_pSelectedPane && pManager->NotifyAction(ActionDragging, m_pSelectedPane))
+        return;
+    pManager->GetDockingContext()->Drag(this, ptScreen.x, ptScreen.y);
 }
 
 CXTPDockingPaneCaptionButton* CXTPDockingPaneTabbedContainer::HitTestCaptionButton(CPoint pt) const
@@ -920,7 +926,13 @@ LRESULT CXTPDockingPaneTabbedContainer::OnMouseMoveMessage(WPARAM, LPARAM lParam
             for (const CRect& rc : m_arrTabRects)
                 bOverAny = bOverAny || rc.PtInRect(pt);
             if (!bOverAny && !pManager->NotifyAction(ActionDetaching, m_pDraggedPane))
+            {
                 EndTabDrag();
+                CPoint ptScreen = pt;
+                ClientToScreen(&ptScreen);
+                if (m_pSelectedPane)
+                    pManager->GetDockingContext()->Drag(m_pSelectedPane, ptScreen.x, ptScreen.y);
+            }
         }
         return 0;
     }

@@ -129,6 +129,9 @@ LRESULT CDockingTestFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
         m_actions.push_back(pAction->action);
         if (pAction->action == m_nVetoAction)
             pAction->bCancel = TRUE;
+        if (pAction->action == ActionDocking && m_nVetoDirection >= 0 &&
+            reinterpret_cast<INT_PTR>(pAction->pTarget) == m_nVetoDirection)
+            pAction->bCancel = TRUE;
         return 0;
     }
     default:

@@ -46,6 +46,7 @@ public:
     std::map<int, std::unique_ptr<CWnd>> m_paneWindows;
     std::vector<int> m_actions;   // action codes in the order heard
     int m_nVetoAction = -1;       // an action code the frame vetoes
+    int m_nVetoDirection = -1;    // ActionDocking is vetoed only for this direction
     BOOL m_bHideOnClose = TRUE;
 
 protected:
