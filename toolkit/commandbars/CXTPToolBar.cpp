@@ -49,7 +49,7 @@ public:
             return;
         BOOL bHidden = FALSE;
         for (int i = 0; i < pBar->GetControlCount(); ++i)
-            if (pBar->GetControl(i)->GetHideFlags() == xtpHideWrap)
+            if (pBar->GetControl(i) != this && pBar->GetControl(i)->GetHideFlags() == xtpHideWrap)
                 bHidden = TRUE;
         pBar->SetFlags(bHidden ? kFlagControlsHidden : 0, bHidden ? 0 : kFlagControlsHidden);
     }
@@ -202,7 +202,7 @@ CSize CXTPToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight)
         size = m_pControls->CalcDynamicSize(dc.DC(), nLength, dwMode, rcBorder, nRowHeight);
         BOOL bHidden = FALSE;
         for (int i = 0; i < m_pControls->GetCount(); ++i)
-            if (m_pControls->GetAt(i)->GetHideFlags() & xtpHideWrap)
+            if (m_pControls->GetAt(i) != pExpand && (m_pControls->GetAt(i)->GetHideFlags() & xtpHideWrap))
                 bHidden = TRUE;
         if (!bHidden || !pExpand)
         {
@@ -219,6 +219,7 @@ CSize CXTPToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight)
     if (pExpand)
     {
         pExpand->SetHideFlag(xtpHideGeneric, FALSE);
+        pExpand->SetHideFlag(xtpHideWrap, FALSE);
         GetPaintManager()->DrawSpecialControl(dc.DC(), xtpButtonExpandToolbar, pExpand, this, FALSE, &size);
     }
     if (dwMode & LM_COMMIT)
