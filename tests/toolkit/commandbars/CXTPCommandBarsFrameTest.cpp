@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -141,16 +142,22 @@ protected:
         ::ClientToScreen(pBar->GetSafeHwnd(), &pt);
         return pt;
     }
+    // The gesture is played from another thread: the press loop runs
+    // inside the pump of this one until the button comes up.
     void Click(CPoint ptDown, CPoint ptUp)
     {
-        SendMouse(MOUSEEVENTF_MOVE, ptDown.x, ptDown.y);
-        PumpFor(60);
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        PumpFor(60);
-        SendMouse(MOUSEEVENTF_MOVE, ptUp.x, ptUp.y);
-        PumpFor(60);
-        SendMouse(MOUSEEVENTF_LEFTUP);
-        PumpFor(100);
+        std::thread player([ptDown, ptUp] {
+            SendMouse(MOUSEEVENTF_MOVE, ptDown.x, ptDown.y);
+            ::Sleep(80);
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            ::Sleep(80);
+            SendMouse(MOUSEEVENTF_MOVE, ptUp.x, ptUp.y);
+            ::Sleep(80);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        });
+        PumpFor(500);
+        player.join();
+        PumpFor(50);
     }
     // The bar drawn through WM_PRINTCLIENT into a DIB section.
     void PrintBar(CXTPCommandBar* pBar, CDibSurface& surface)
@@ -235,6 +242,45 @@ TEST_F(CommandBarsFrameTest, AToolbarClickSendsTheCommandOnceAndNothingWhenRelea
     const CPoint ptOpen = ScreenCentre(m_pToolBar, pOpen);
     Click(ptOpen, ptOpen);
     EXPECT_EQ(m_pFrame->m_nNew + m_pFrame->m_nSave, nOpenBefore);
+}
+
+TEST_F(CommandBarsFrameTest, AQuitPostedWhileAToolbarButtonIsHeldEndsTheLoopAndIsKept)
+{
+    CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+    const CPoint pt = ScreenCentre(m_pToolBar, pNew);
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::thread player([pt, dwThread] {
+        SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+        ::Sleep(80);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        ::Sleep(150);
+        ::PostThreadMessageA(dwThread, WM_QUIT, 7, 0);
+        ::Sleep(150);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+    });
+    // The pump stops at the quit, as the program's message loop does.
+    int nExitCode = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    while (nExitCode == -1 && std::chrono::steady_clock::now() < end)
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                nExitCode = static_cast<int>(msg.wParam);
+                break;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+    player.join();
+    EXPECT_EQ(nExitCode, 7);
+    EXPECT_EQ(m_pFrame->m_nNew, 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    PumpFor(50);
 }
 
 TEST_F(CommandBarsFrameTest, AMaximisedChildShowsItsSystemMenuAndThreeButtonsOnTheMenuBar)
