@@ -374,6 +374,10 @@ TEST_F(CommandBarsFrameTest, TheToolbarIsPaintedInTheThemesColours)
 {
     CXTPGradientTheme* pTheme = dynamic_cast<CXTPGradientTheme*>(m_pToolBar->GetPaintManager());
     ASSERT_NE(pTheme, nullptr);
+    // Nothing hot: the mouse is away from the bar.
+    SendMouse(MOUSEEVENTF_MOVE, 1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+    PumpFor(100);
+    m_pToolBar->SetSelected(-1);
     const CRect rc = ClientOf(m_pToolBar);
     CDibSurface surface(rc.Width(), rc.Height(), RGB(255, 0, 255));
     PrintBar(m_pToolBar, surface);
