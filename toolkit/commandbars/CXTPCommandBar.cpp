@@ -3,6 +3,7 @@
 #include "CCmdUI.h"
 #include "CFrameWnd.h"
 #include "CMenu.h"
+#include "CModuleState.h"
 #include "AfxMessageMap.h"
 #include "CWinThread.h"
 #include "CXTPCommandBars.h"
@@ -11,6 +12,8 @@
 #include "CXTPControls.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CXTPCommandBar, CWnd)
 
@@ -259,9 +262,70 @@ BOOL CXTPCommandBar::LoadMenu(CMenu* pMenu, BOOL bRemoveControls)
     return m_pControls->LoadMenu(pMenu);
 }
 
-BOOL CXTPCommandBar::LoadToolBar(UINT, BOOL)
+BOOL CXTPCommandBar::ParseToolBarResource(const void* pData, size_t cbSize, ToolBarResource& result)
 {
-    return FALSE;
+    // Header: version, image width, image height, item count (16-bit words).
+    if (!pData || cbSize < 8)
+        return FALSE;
+    const BYTE* pBytes = static_cast<const BYTE*>(pData);
+    auto word = [pBytes](size_t nIndex) { return static_cast<WORD>(pBytes[2 * nIndex] | (pBytes[2 * nIndex + 1] << 8)); };
+    if (word(0) != 1)
+        return FALSE;
+    const size_t nStored = (cbSize - 8) / 2;
+    const size_t nCount = std::min(static_cast<size_t>(word(3)), nStored);
+    result.nWidth = word(1);
+    result.nHeight = word(2);
+    result.arrIds.clear();
+    result.arrIds.reserve(nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        result.arrIds.push_back(word(4 + i));
+    return TRUE;
+}
+
+BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount)
+{
+    m_pControls->RemoveAll();
+    BOOL bBeginGroup = FALSE;
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (pButtons[i] == 0)
+        {
+            bBeginGroup = TRUE;
+            continue;
+        }
+        CXTPControl* pControl = m_pControls->Add(xtpControlButton, static_cast<int>(pButtons[i]));
+        if (!pControl)
+            continue;
+        if (bBeginGroup)
+            pControl->SetBeginGroup(TRUE);
+        bBeginGroup = FALSE;
+    }
+    DelayLayout();
+    return TRUE;
+}
+
+BOOL CXTPCommandBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons)
+{
+    HINSTANCE hInstance = AfxGetResourceHandle();
+    HRSRC hResource = ::FindResourceA(hInstance, MAKEINTRESOURCEA(nIDResource), MAKEINTRESOURCEA(241));
+    if (!hResource)
+        return FALSE;
+    HGLOBAL hGlobal = ::LoadResource(hInstance, hResource);
+    const void* pData = hGlobal ? ::LockResource(hGlobal) : nullptr;
+    ToolBarResource toolbar;
+    if (!ParseToolBarResource(pData, ::SizeofResource(hInstance, hResource), toolbar))
+        return FALSE;
+    if (bLoadIcons)
+    {
+        std::vector<UINT> arrImageIds;
+        for (UINT nID : toolbar.arrIds)
+            if (nID)
+                arrImageIds.push_back(nID);
+        if (!arrImageIds.empty())
+            GetImageManager()->AddImagesFromResourceId(nIDResource, arrImageIds.data(), static_cast<int>(arrImageIds.size()),
+                                                       CSize(toolbar.nWidth, toolbar.nHeight));
+    }
+    return SetButtons(toolbar.arrIds.data(), static_cast<int>(toolbar.arrIds.size()));
 }
 
 CSize CXTPCommandBar::GetIconSize() const
@@ -338,8 +402,133 @@ void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL)
         ::InvalidateRect(GetSafeHwnd(), lpRect, FALSE);
 }
 
-void CXTPCommandBar::DrawCommandBar(CDC*, CRect)
+void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    pPaintManager->FillCommandBar(pDC, this);
+    if (GetPosition() != xtpBarFloating && GetPosition() != xtpBarPopup && GetShowGripper() && GetType() != xtpBarTypePopup)
+        pPaintManager->DrawCommandBarGripper(pDC, this, TRUE);
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        if (!pControl->IsVisible())
+            continue;
+        CRect rcControl = pControl->GetRect();
+        CRect rcCommon;
+        if (rcControl.IsRectEmpty() || !rcCommon.IntersectRect(rcControl, rcClipBox))
+            continue;
+        if (pControl->GetBeginGroup() && i > 0)
+            pPaintManager->DrawCommandBarSeparator(pDC, this, pControl, TRUE);
+        pControl->Draw(pDC);
+    }
+}
+
+// Window messages ------------------------------------------------------------------
+
+void CXTPCommandBar::PaintBar(CDC* pDC)
+{
+    CRect rcClient;
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    if (rcClient.IsRectEmpty())
+        return;
+    // Drawn off screen and copied in one step, so the bar does not flicker.
+    HDC hMemDC = ::CreateCompatibleDC(pDC->GetSafeHdc());
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(pDC->GetSafeHdc(), rcClient.Width(), rcClient.Height());
+    HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
+    DrawCommandBar(CDC::FromHandle(hMemDC), rcClient);
+    ::BitBlt(pDC->GetSafeHdc(), 0, 0, rcClient.Width(), rcClient.Height(), hMemDC, 0, 0, SRCCOPY);
+    ::SelectObject(hMemDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMemDC);
+}
+
+void CXTPCommandBar::OnBarMouseMove(CPoint point)
+{
+    if (!m_bMouseTracked)
+    {
+        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, GetSafeHwnd(), 0};
+        m_bMouseTracked = ::TrackMouseEvent(&tme);
+    }
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl)
+        pControl->OnMouseMove(point);
+    if (m_nPopuped != -1)
+        return;
+    const int nIndex = pControl && pControl->IsVisible() ? pControl->GetIndex() : -1;
+    if (nIndex != m_nSelected)
+        SetSelected(nIndex);
+}
+
+void CXTPCommandBar::OnBarMouseLeave()
+{
+    m_bMouseTracked = FALSE;
+    if (m_nPopuped == -1 && !m_bTracking)
+        SetSelected(-1);
+}
+
+void CXTPCommandBar::OnBarLButtonDown(CPoint point)
+{
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && pControl->IsVisible())
+    {
+        if (m_nSelected != pControl->GetIndex())
+            SetSelected(pControl->GetIndex());
+        pControl->OnClick(FALSE, point);
+    }
+}
+
+void CXTPCommandBar::OnBarLButtonUp(CPoint point)
+{
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && pControl->IsVisible())
+        pControl->OnLButtonUp(point);
+}
+
+BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    switch (message)
+    {
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(GetSafeHwnd(), &ps);
+        PaintBar(CDC::FromHandle(hDC));
+        ::EndPaint(GetSafeHwnd(), &ps);
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_PRINTCLIENT:
+        PaintBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+        *pResult = 0;
+        return TRUE;
+    case WM_ERASEBKGND:
+        *pResult = TRUE;
+        return TRUE;
+    case WM_MOUSEMOVE:
+        OnBarMouseMove(point);
+        *pResult = 0;
+        return TRUE;
+    case WM_MOUSELEAVE:
+        OnBarMouseLeave();
+        *pResult = 0;
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnBarLButtonDown(point);
+        *pResult = 0;
+        return TRUE;
+    case WM_LBUTTONUP:
+        OnBarLButtonUp(point);
+        *pResult = 0;
+        return TRUE;
+    case WM_MOUSEACTIVATE:
+        *pResult = MA_NOACTIVATE;
+        return TRUE;
+    default:
+        break;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
 
 void CXTPCommandBar::EnsureVisible(CXTPControl*)

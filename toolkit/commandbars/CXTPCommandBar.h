@@ -4,6 +4,8 @@
 #include "CXTPAccessibilityBase.h"
 #include "CXTPWindowHookRegistry.h"
 
+#include <vector>
+
 class CCmdUI;
 class CFrameWnd;
 class CDC;
@@ -179,8 +181,35 @@ public:
 
     int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
 
+    // Replaces the controls with buttons of the ids; id 0 starts a group at
+    // the next button.
+    BOOL SetButtons(const UINT* pButtons, int nCount);
+
+    // The contents of a toolbar resource: the image size and the item ids
+    // (0 for separators).
+    struct ToolBarResource
+    {
+        int nWidth = 0;
+        int nHeight = 0;
+        std::vector<UINT> arrIds;
+    };
+    // Reads a toolbar resource of cbSize bytes. A header shorter than 8
+    // bytes, or a version other than 1, is refused; the item count is
+    // bounded by what the resource holds.
+    static BOOL ParseToolBarResource(const void* pData, size_t cbSize, ToolBarResource& result);
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
 protected:
     CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    // Window messages of every bar: painting, printing into a device
+    // context and the mouse over the controls.
+    void PaintBar(CDC* pDC);
+    void OnBarMouseMove(CPoint point);
+    void OnBarMouseLeave();
+    void OnBarLButtonDown(CPoint point);
+    void OnBarLButtonUp(CPoint point);
+    BOOL m_bMouseTracked = FALSE;
 
     BOOL m_bIgnoreUpdateHandler = FALSE;  // ignore the tracker lock
     BOOL m_bHideCaret = TRUE;

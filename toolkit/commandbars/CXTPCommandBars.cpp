@@ -7,6 +7,17 @@
 #include "CXTPControlAction.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
+#include "CException.h"
+#include "CWinThread.h"
+#include "CDocTemplate.h"
+#include "CDocument.h"
+#include "CFrameWnd.h"
+#include "CMDIFrameWnd.h"
+#include "CXTPColorTable.h"
+#include "CXTPControls.h"
+#include "CXTPDockBar.h"
+#include "CXTPMenuBar.h"
+#include "CXTPToolBar.h"
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
 
@@ -22,6 +33,14 @@ CXTPCommandBars::~CXTPCommandBars()
     SetDragControl(nullptr);
     if (m_pAttached)
         m_pAttached->InternalRelease();
+    RemoveAll();
+    for (CXTPDockBar*& pDockBar : m_pDockBars)
+    {
+        if (pDockBar && pDockBar->GetSafeHwnd())
+            pDockBar->DestroyWindow();
+        delete pDockBar;
+        pDockBar = nullptr;
+    }
     m_pOptions->InternalRelease();
     m_pActions->RemoveAll();
     m_pActions->InternalRelease();
@@ -137,4 +156,324 @@ int CXTPCommandBars::GetCount() const
 CXTPToolBar* CXTPCommandBars::GetAt(int nIndex) const
 {
     return nIndex >= 0 && nIndex < GetCount() ? m_arrBars[nIndex] : nullptr;
+}
+
+int CXTPCommandBars::FindIndex(const CXTPToolBar* pBar) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_arrBars[i] == pBar)
+            return i;
+    return -1;
+}
+
+CXTPToolBar* CXTPCommandBars::GetToolBar(UINT nBarID) const
+{
+    if (nBarID == 0)
+        return nullptr;
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_arrBars[i]->GetBarID() == nBarID)
+            return m_arrBars[i];
+    return nullptr;
+}
+
+CXTPMenuBar* CXTPCommandBars::GetMenuBar() const
+{
+    return dynamic_cast<CXTPMenuBar*>(GetToolBar(1));
+}
+
+// The dock bars in the order top, bottom, left, right with their ids and
+// bar styles (edge and border).
+void CXTPCommandBars::CreateDockBars()
+{
+    static const struct
+    {
+        UINT nID;
+        DWORD dwStyle;
+    } kDockBars[4] = {{59419, 0x2800}, {59422, 0x8200}, {59420, 0x1400}, {59421, 0x4100}};
+    if (!m_pFrame || !m_pFrame->GetSafeHwnd())
+        return;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (m_pDockBars[i])
+            continue;
+        CXTPDockBar* pDockBar = new CXTPDockBar(this);
+        if (!pDockBar->Create(m_pFrame, kDockBars[i].dwStyle, kDockBars[i].nID))
+        {
+            delete pDockBar;
+            AfxThrowMemoryException();
+        }
+        m_pDockBars[i] = pDockBar;
+    }
+}
+
+CXTPDockBar* CXTPCommandBars::GetDockBar(int nPosition) const
+{
+    return nPosition >= 0 && nPosition < 4 ? m_pDockBars[nPosition] : nullptr;
+}
+
+CXTPMenuBar* CXTPCommandBars::SetMenu(LPCTSTR lpszCaption, UINT nMenuID)
+{
+    CXTPMenuBar* pMenuBar = new CXTPMenuBar;
+    pMenuBar->SetCommandBars(this);
+    pMenuBar->SetTitle(lpszCaption);
+    pMenuBar->SetBarID(1);
+    if (!DockCommandBar(pMenuBar, xtpBarTop) || !pMenuBar->LoadMenuBar(nMenuID))
+    {
+        if (CXTPDockBar* pDockBar = pMenuBar->GetDockBar())
+            pDockBar->RemoveCommandBar(pMenuBar);
+        pMenuBar->DestroyBarWindow();
+        pMenuBar->InternalRelease();
+        return nullptr;
+    }
+    if (nMenuID)
+    {
+        pMenuBar->GetControls()->SnapshotOriginal();
+        m_nDefaultMenuID = static_cast<WORD>(nMenuID);
+    }
+    m_arrBars.Add(pMenuBar);
+    RecalcFrameLayout(FALSE);
+    return pMenuBar;
+}
+
+CXTPToolBar* CXTPCommandBars::Add(LPCTSTR lpszCaption, int nPosition, CRuntimeClass* pToolBarClass)
+{
+    if (!pToolBarClass)
+        pToolBarClass = RUNTIME_CLASS(CXTPToolBar);
+    CObject* pObject = pToolBarClass->CreateObject();
+    CXTPToolBar* pBar = dynamic_cast<CXTPToolBar*>(pObject);
+    if (!pBar)
+    {
+        delete pObject;
+        return nullptr;
+    }
+    pBar->SetCommandBars(this);
+    pBar->SetTitle(lpszCaption);
+    if (!pBar->SetPosition(static_cast<XTPBarPosition>(nPosition)))
+    {
+        if (CXTPDockBar* pDockBar = pBar->GetDockBar())
+            pDockBar->RemoveCommandBar(pBar);
+        pBar->DestroyBarWindow();
+        pBar->InternalRelease();
+        return nullptr;
+    }
+    m_arrBars.Add(pBar);
+    return pBar;
+}
+
+CXTPToolBar* CXTPCommandBars::AddCustomToolBar(LPCTSTR lpszCaption, UINT nBarID, BOOL bFloating)
+{
+    CXTPToolBar* pBar = new CXTPToolBar;
+    pBar->SetCommandBars(this);
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+    {
+        // Creation record: bar, reserved, popup wanted, toolbar wanted,
+        // floating, caption, bar id (pointer-sized words).
+        INT_PTR record[7] = {reinterpret_cast<INT_PTR>(pBar), 0, 0, 1, bFloating, reinterpret_cast<INT_PTR>(lpszCaption),
+                             static_cast<INT_PTR>(nBarID)};
+        ::SendMessageA(m_pFrame->GetSafeHwnd(), XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(record));
+    }
+    pBar->SetTitle(lpszCaption);
+    if (!pBar->SetPosition(bFloating ? xtpBarFloating : xtpBarTop))
+    {
+        if (CXTPDockBar* pDockBar = pBar->GetDockBar())
+            pDockBar->RemoveCommandBar(pBar);
+        pBar->DestroyBarWindow();
+        pBar->InternalRelease();
+        return nullptr;
+    }
+    m_arrBars.Add(pBar);
+    pBar->SetBarID(nBarID);
+    pBar->SetBuiltIn(FALSE);
+    pBar->SetRemoveWhenHidden(bFloating);
+    if (!bFloating)
+        RecalcFrameLayout(FALSE);
+    return pBar;
+}
+
+void CXTPCommandBars::Remove(CXTPToolBar* pBar)
+{
+    const int nIndex = FindIndex(pBar);
+    if (nIndex == -1)
+        return;
+    if (pBar->GetSafeHwnd())
+        ::ShowWindow(pBar->GetSafeHwnd(), SW_HIDE);
+    pBar->SetRemoveWhenHidden(FALSE);
+    if (CXTPDockBar* pDockBar = pBar->GetDockBar())
+    {
+        pDockBar->RemoveCommandBar(pBar);
+        RecalcFrameLayout(FALSE);
+    }
+    pBar->DestroyBarWindow();
+    m_arrBars.RemoveAt(nIndex);
+    pBar->InternalRelease();
+}
+
+void CXTPCommandBars::RemoveAll()
+{
+    LockLayout(TRUE);
+    while (GetCount() > 0)
+        Remove(m_arrBars[GetCount() - 1]);
+    LockLayout(FALSE);
+    RecalcFrameLayout(TRUE);
+}
+
+BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, int nPosition)
+{
+    return DockCommandBar(pBar, nullptr, GetDockBar(nPosition));
+}
+
+BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDockBar* pDockBar)
+{
+    if (!pDockBar || !pDockBar->GetSafeHwnd())
+        return FALSE;
+    if (!pBar->Create(pDockBar, FALSE))
+        return FALSE;
+    if (::GetParent(pBar->GetSafeHwnd()) != pDockBar->GetSafeHwnd())
+        ::SetParent(pBar->GetSafeHwnd(), pDockBar->GetSafeHwnd());
+    if (CXTPDockBar* pOld = pBar->GetDockBar())
+        pOld->RemoveCommandBar(pBar);
+    if (lpRect)
+    {
+        CPoint point(lpRect->left, lpRect->top);
+        ::ScreenToClient(pDockBar->GetSafeHwnd(), &point);
+        pDockBar->DockCommandBar(pBar, &point);
+    }
+    else
+    {
+        pDockBar->DockCommandBar(pBar);
+    }
+    pBar->SetBarPosition(static_cast<XTPBarPosition>(pDockBar->GetPosition()));
+    RecalcFrameLayout(TRUE);
+    return TRUE;
+}
+
+BOOL CXTPCommandBars::FloatCommandBar(CXTPToolBar* pBar)
+{
+    if (!m_pFrame)
+        return FALSE;
+    if (CXTPDockBar* pOld = pBar->GetDockBar())
+        pOld->RemoveCommandBar(pBar);
+    if (!pBar->Create(m_pFrame, TRUE))
+        return FALSE;
+    pBar->SetBarPosition(xtpBarFloating);
+    pBar->OnRecalcLayout();
+    RecalcFrameLayout(TRUE);
+    return TRUE;
+}
+
+CXTPDockBar* CXTPCommandBars::FindDockBarAt(CPoint point, CXTPDockBar* pPreferred) const
+{
+    auto isNear = [&point](const CXTPDockBar* pDockBar) {
+        if (!pDockBar || !pDockBar->GetSafeHwnd())
+            return false;
+        CRect rc;
+        ::GetWindowRect(pDockBar->GetSafeHwnd(), &rc);
+        return rc.left - 20 < point.x && point.x < rc.right + 20 && rc.top - 20 < point.y && point.y < rc.bottom + 20;
+    };
+    if (isNear(pPreferred))
+        return pPreferred;
+    for (CXTPDockBar* pDockBar : m_pDockBars)
+        if (isNear(pDockBar))
+            return pDockBar;
+    return nullptr;
+}
+
+void CXTPCommandBars::ToggleBarVisibility(int nIndex)
+{
+    CXTPToolBar* pBar = GetAt(nIndex);
+    if (!pBar)
+        return;
+    pBar->SetVisible(!pBar->IsVisible());
+    m_pOptions->bDirtyState = TRUE;
+}
+
+void CXTPCommandBars::RecalcFrameLayout(BOOL bDelay)
+{
+    if (m_nLayoutLock > 0 || !m_pFrame || !m_pFrame->GetSafeHwnd())
+        return;
+    if (CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(m_pFrame))
+    {
+        if (bDelay)
+            pFrame->DelayRecalcLayout(FALSE);
+        else
+            pFrame->RecalcLayout(FALSE);
+        return;
+    }
+    CRect rc;
+    ::GetClientRect(m_pFrame->GetSafeHwnd(), &rc);
+    ::SendMessageA(m_pFrame->GetSafeHwnd(), WM_SIZE, 0, MAKELPARAM(rc.Width(), rc.Height()));
+}
+
+void CXTPCommandBars::RecalcLayoutNow()
+{
+    CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(m_pFrame);
+    if (pFrame && pFrame->GetSafeHwnd() && (pFrame->m_nIdleFlags & CFrameWnd::idleLayout))
+    {
+        pFrame->m_nIdleFlags &= ~CFrameWnd::idleLayout;
+        pFrame->RecalcLayout(FALSE);
+    }
+}
+
+void CXTPCommandBars::RedrawCommandBars()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_arrBars[i]->IsBarVisible())
+            m_arrBars[i]->Redraw();
+}
+
+void CXTPCommandBars::UpdateCommandBars()
+{
+    LockLayout(TRUE);
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        CXTPToolBar* pBar = m_arrBars[i];
+        if (pBar->IsBarVisible())
+            pBar->OnRecalcLayout();
+    }
+    LockLayout(FALSE);
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+    {
+        if (HWND hStatus = ::GetDlgItem(m_pFrame->GetSafeHwnd(), 59393))
+            ::InvalidateRect(hStatus, nullptr, FALSE);
+        RecalcFrameLayout(FALSE);
+        ::SendMessageA(m_pFrame->GetSafeHwnd(), WM_NCPAINT, 0, 0);
+    }
+}
+
+UINT CXTPCommandBars::GetActiveDocTemplate() const
+{
+    CMDIFrameWnd* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(m_pFrame);
+    CMDIChildWnd* pChild = pMDIFrame && pMDIFrame->GetSafeHwnd() ? pMDIFrame->MDIGetActive() : nullptr;
+    if (!pChild)
+        return m_nDefaultMenuID;
+    CDocument* pDocument = pChild->GetActiveDocument();
+    if (!pDocument)
+        return pChild->m_nIDHelp;
+    CDocTemplate* pTemplate = pDocument->GetDocTemplate();
+    if (pTemplate && (pChild->m_nIDHelp == 0 || pChild->m_nIDHelp == pTemplate->m_nIDResource))
+        return pTemplate->m_nIDResource;
+    return pChild->m_nIDHelp;
+}
+
+BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
+{
+    switch (message)
+    {
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        if (message == WM_SYSCOLORCHANGE)
+            RefreshColorTable();
+        GetPaintManager()->RefreshMetrics();
+        if (m_pFrame && m_pFrame->GetSafeHwnd())
+            ::RedrawWindow(m_pFrame->GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+        UpdateCommandBars();
+        return FALSE;
+    case WM_IDLEUPDATECMDUI:
+        for (int i = 0; i < GetCount(); ++i)
+            if (m_arrBars[i]->GetPosition() == xtpBarFloating)
+                m_arrBars[i]->OnIdleUpdate(TRUE, TRUE);
+        return FALSE;
+    default:
+        return FALSE;
+    }
 }

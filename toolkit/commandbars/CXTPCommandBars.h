@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CArray.h"
+#include "CRect.h"
 #include "CCmdTarget.h"
 
 class CArchive;
@@ -15,6 +16,9 @@ class CXTPControlActions;
 class CXTPImageManager;
 class CXTPPaintManager;
 class CXTPToolBar;
+class CXTPDockBar;
+class CXTPMenuBar;
+struct CRuntimeClass;
 
 // The context record of a layout being saved or loaded: the exchange's
 // owner parameter points to it, and bars and controls take the command bars
@@ -81,6 +85,46 @@ public:
     // The frame's bars; index accessors give null out of range.
     int GetCount() const;
     CXTPToolBar* GetAt(int nIndex) const;
+    int FindIndex(const CXTPToolBar* pBar) const;
+    // The first bar of the id; null for id 0 or none.
+    CXTPToolBar* GetToolBar(UINT nBarID) const;
+    virtual CXTPMenuBar* GetMenuBar() const;
+
+    // The four dock bars of the site (ids 59419 to 59422); raises a
+    // resource exception when one cannot be made.
+    void CreateDockBars();
+    // The dock bar of an edge (top, bottom, left, right), or null.
+    CXTPDockBar* GetDockBar(int nPosition) const;
+    // The menu bar from the menu resource, docked at the top; null when it
+    // cannot be made or loaded.
+    CXTPMenuBar* SetMenu(LPCTSTR lpszCaption, UINT nMenuID);
+    // A new toolbar of the class at the position; null on failure.
+    CXTPToolBar* Add(LPCTSTR lpszCaption, int nPosition, CRuntimeClass* pToolBarClass = nullptr);
+    virtual CXTPToolBar* AddCustomToolBar(LPCTSTR lpszCaption, UINT nBarID, BOOL bFloating = FALSE);
+    void Remove(CXTPToolBar* pBar);
+    void RemoveAll();
+    BOOL DockCommandBar(CXTPToolBar* pBar, int nPosition);
+    BOOL DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDockBar* pDockBar);
+    BOOL FloatCommandBar(CXTPToolBar* pBar);
+    // The dock bar within 20 pixels of the screen point, the preferred one
+    // first; null when none.
+    CXTPDockBar* FindDockBarAt(CPoint point, CXTPDockBar* pPreferred = nullptr) const;
+    void ToggleBarVisibility(int nIndex);
+    // Lays the site out again (at the next idle time with bDelay); nothing
+    // while the layout is locked.
+    void RecalcFrameLayout(BOOL bDelay = FALSE);
+    // Runs a pending idle layout of the frame at once.
+    void RecalcLayoutNow();
+    void RedrawCommandBars();
+    // After a theme change: every bar re-measures and the frame lays out.
+    void UpdateCommandBars();
+    void LockLayout(BOOL bLock) { m_nLayoutLock += bLock ? 1 : -1; }
+    // The menu id of the active MDI child's document template; the default
+    // menu id without one.
+    virtual UINT GetActiveDocTemplate() const;
+    UINT GetDefaultMenuID() const { return m_nDefaultMenuID; }
+    // Frame messages seen before the frame's own handling; TRUE consumes.
+    virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 private:
     CCmdTarget* m_pAttached = nullptr;
@@ -95,4 +139,6 @@ private:
     CWnd* m_pFrame = nullptr;
     CXTPControlActions* m_pActions = nullptr;      // owned reference
     CArray<CXTPToolBar*, CXTPToolBar*> m_arrBars;  // a reference held on each
+    CXTPDockBar* m_pDockBars[4] = {};               // top, bottom, left, right; owned
+    int m_nLayoutLock = 0;
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+// The control layout names its modes before the framework defines the same
+// values as macros.
+#include "XTPControlLayout.h"
+#include "CControlBar.h"
+
+#include <vector>
+
+class CXTPCommandBars;
+class CXTPToolBar;
+
+// One edge of the frame that holds docked toolbars in rows. Laid out by the
+// frame (WM_SIZEPARENT): each row is as thick as its thickest bar; the bars
+// of a row share its length, squeezed from the last one towards the first
+// when they do not fit (a squeezed bar hides what no longer fits behind its
+// expand button), and what is still too long runs over the edge.
+class CXTPDockBar : public CControlBar
+{
+    DECLARE_DYNAMIC(CXTPDockBar)
+
+public:
+    explicit CXTPDockBar(CXTPCommandBars* pCommandBars);
+
+    BOOL Create(CWnd* pParent, DWORD dwBarStyle, UINT nID);
+
+    BOOL IsVerticalDock() const { return (m_dwStyle & CBRS_ORIENT_VERT) != 0; }
+    // The edge: top, bottom, left or right (as the bar positions).
+    int GetPosition() const;
+
+    // Adds the bar at the end of the row at the client point (a new row
+    // after the last when none, or when lpPoint is null).
+    void DockCommandBar(CXTPToolBar* pBar, const POINT* lpPoint = nullptr);
+    // Takes the bar out; FALSE when it was not here.
+    BOOL RemoveCommandBar(CXTPToolBar* pBar);
+    BOOL Contains(const CXTPToolBar* pBar) const;
+    // The index of the bar's row, -1 when absent.
+    int FindRow(const CXTPToolBar* pBar) const;
+    int GetRowCount() const { return static_cast<int>(m_arrRows.size()); }
+    const std::vector<CXTPToolBar*>& GetRow(int nRow) const { return m_arrRows[static_cast<size_t>(nRow)]; }
+
+    // The dock bar's size for nLength pixels along its edge; with bCommit
+    // the toolbars take their places and lay out their controls.
+    CSize CalcDockBarSize(int nLength, BOOL bCommit);
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+    LRESULT OnSizeParentDock(LPARAM lParam);
+    void PaintDockBar(HDC hDC);
+
+    CXTPCommandBars* m_pCommandBars;
+    std::vector<std::vector<CXTPToolBar*>> m_arrRows;
+};

@@ -1,0 +1,61 @@
+#include "CXTPMDIFrameWnd.h"
+
+#include "CXTPCommandBars.h"
+
+IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
+
+CXTPMDIFrameWnd::~CXTPMDIFrameWnd()
+{
+    if (m_pCommandBars)
+    {
+        CXTPCommandBars* pCommandBars = m_pCommandBars;
+        m_pCommandBars = nullptr;
+        pCommandBars->InternalRelease();
+    }
+}
+
+BOOL CXTPMDIFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass)
+{
+    if (!pCommandBarsClass)
+        pCommandBarsClass = RUNTIME_CLASS(CXTPCommandBars);
+    CObject* pObject = pCommandBarsClass->CreateObject();
+    CXTPCommandBars* pCommandBars = dynamic_cast<CXTPCommandBars*>(pObject);
+    if (!pCommandBars)
+    {
+        delete pObject;
+        return FALSE;
+    }
+    if (m_pCommandBars)
+        m_pCommandBars->InternalRelease();
+    m_pCommandBars = pCommandBars;
+    m_pCommandBars->SetSite(this);
+    m_pCommandBars->CreateDockBars();
+    return TRUE;
+}
+
+BOOL CXTPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    return CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+}
+
+BOOL CXTPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+// The tab workspace commands go first to the MDI client's own object.
+BOOL CXTPMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID >= 9155 && nID <= 9158 && m_hWndMDIClient)
+        if (CWnd* pClient = CWnd::FromHandlePermanent(m_hWndMDIClient))
+            if (pClient->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+                return TRUE;
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CXTPMDIFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (m_pCommandBars && m_pCommandBars->OnFrameWndMsg(message, wParam, lParam, pResult))
+        return TRUE;
+    return CMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+}

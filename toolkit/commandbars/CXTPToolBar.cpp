@@ -1,0 +1,393 @@
+#include "CXTPToolBar.h"
+
+#include "AfxMessageMap.h"
+#include "CDC.h"
+#include "CModuleState.h"
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPControlPopup.h"
+#include "CXTPControls.h"
+#include "CXTPDockBar.h"
+#include "CXTPPaintManager.h"
+#include "XTPControlLayout.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CXTPToolBar, CXTPCommandBar)
+
+namespace
+{
+const char kToolBarClass[] = "XTPToolBar";
+const DWORD kFlagControlsHidden = 0x10000000;  // the bar has controls hidden for lack of room
+const DWORD kDockFlags = 0x3F;                 // may dock at the four edges and float
+
+void RegisterToolBarClass()
+{
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(AfxGetInstanceHandle(), kToolBarClass, &wc))
+        return;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    wc.lpszClassName = kToolBarClass;
+    AfxRegisterClass(&wc);
+}
+
+// The "Toolbar Options" button at the far end of a docked toolbar: the theme
+// places and draws it; its rectangle setter records whether the bar has
+// controls hidden for lack of room, which the theme shows as chevrons.
+class CXTPControlToolbarExpand : public CXTPControlPopup
+{
+public:
+    CXTPControlToolbarExpand() { m_controlType = xtpControlPopup; }
+    void SetRect(CRect rcControl) override
+    {
+        CXTPControlPopup::SetRect(rcControl);
+        CXTPCommandBar* pBar = GetParent();
+        if (!pBar)
+            return;
+        BOOL bHidden = FALSE;
+        for (int i = 0; i < pBar->GetControlCount(); ++i)
+            if (pBar->GetControl(i) != this && pBar->GetControl(i)->GetHideFlags() == xtpHideWrap)
+                bHidden = TRUE;
+        pBar->SetFlags(bHidden ? kFlagControlsHidden : 0, bHidden ? 0 : kFlagControlsHidden);
+    }
+    void Draw(CDC* pDC) override
+    {
+        if (CXTPCommandBar* pBar = GetParent())
+            pBar->GetPaintManager()->DrawSpecialControl(pDC, xtpButtonExpandToolbar, this, pBar, TRUE, nullptr);
+    }
+    CSize GetSize(CDC*) override { return CSize(13, 22); }
+};
+
+// A screen device context for measuring.
+class CScreenDC
+{
+public:
+    CScreenDC() : m_hDC(::GetDC(nullptr)) {}
+    ~CScreenDC() { ::ReleaseDC(nullptr, m_hDC); }
+    CScreenDC(const CScreenDC&) = delete;
+    CScreenDC& operator=(const CScreenDC&) = delete;
+    CDC* DC() const { return CDC::FromHandle(m_hDC); }
+
+private:
+    HDC m_hDC;
+};
+} // namespace
+
+CXTPToolBar::CXTPToolBar()
+{
+    m_dwFlags |= kDockFlags;
+    m_barPosition = xtpBarTop;
+    RegisterToolBarClass();
+}
+
+CXTPToolBar::~CXTPToolBar() = default;
+
+BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParent, UINT nID)
+{
+    m_dwStyle = dwStyle & 0x40FFFF;
+    if (!CreateEx(0, kToolBarClass, nullptr, (dwStyle & 0xFFBF0000) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                  pParent, nID))
+        return FALSE;
+    m_bPlainChild = TRUE;
+    m_barPosition = xtpBarTop;
+    m_dwFlags &= ~kDockFlags;
+    m_bVisible = (dwStyle & WS_VISIBLE) != 0;
+    return TRUE;
+}
+
+BOOL CXTPToolBar::Create(CWnd* pSite, BOOL bFloating)
+{
+    const DWORD dwCommon = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x100;
+    if (!GetSafeHwnd())
+    {
+        const DWORD dwStyle = (bFloating ? WS_POPUP : WS_CHILD) | dwCommon;
+        CRect rc(100, 100, 100, 100);
+        if (!CreateEx(0, kToolBarClass, m_strTitle, dwStyle, rc, pSite, 0))
+            return FALSE;
+    }
+    else if (bFloating)
+    {
+        ::SetParent(GetSafeHwnd(), nullptr);
+        ::SetWindowLongA(GetSafeHwnd(), GWL_STYLE, (GetStyle() & ~WS_CHILD) | WS_POPUP | 0x100);
+        ::SetWindowLongPtrA(GetSafeHwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(pSite->GetSafeHwnd()));
+    }
+    else
+    {
+        ::SetWindowLongA(GetSafeHwnd(), GWL_STYLE, (GetStyle() & ~WS_POPUP) | WS_CHILD);
+    }
+    if (m_bVisible)
+        ::ShowWindow(GetSafeHwnd(), SW_SHOWNA);
+    return TRUE;
+}
+
+CXTPControl* CXTPToolBar::GetExpandControl() const
+{
+    return m_pControls->FindControl(ID_EXPAND);
+}
+
+CXTPControl* CXTPToolBar::EnsureSpecialControl(int nID)
+{
+    CXTPControl* pControl = m_pControls->FindControl(nID);
+    if (pControl)
+        return pControl;
+    CXTPControl* pNew = nullptr;
+    if (nID == ID_EXPAND)
+    {
+        pNew = new CXTPControlToolbarExpand;
+        pNew->SetCaption("Toolbar Options");
+        pNew->SetFlags(0x1C);
+    }
+    else
+    {
+        pNew = new CXTPControlButton;
+        pNew->SetCaption("Close");
+    }
+    pControl = m_pControls->Add(pNew, nID);
+    if (pControl)
+        pControl->SetTemporary(TRUE);
+    return pControl;
+}
+
+CRect CXTPToolBar::GetBorders() const
+{
+    if (m_barPosition == xtpBarFloating)
+        return CRect(3, 3, 3, 3);
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    CRect rcBorders = pPaintManager->GetCommandBarBorders(const_cast<CXTPToolBar*>(this));
+    if (GetShowGripper() && !m_bPlainChild)
+    {
+        CScreenDC dc;
+        const CSize szGripper = pPaintManager->DrawCommandBarGripper(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
+        if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
+            rcBorders.top += szGripper.cx;
+        else
+            rcBorders.left += szGripper.cx;
+    }
+    return rcBorders;
+}
+
+CSize CXTPToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight)
+{
+    CScreenDC dc;
+    CRect rcBorder = GetBorders();
+    if (CXTPControl* pClose = m_pControls->FindControl(ID_CLOSE))
+        pClose->SetHideFlag(xtpHideGeneric, TRUE);
+    CXTPControl* pExpand = m_bShowExpandButton && !m_bPlainChild ? EnsureSpecialControl(ID_EXPAND) : nullptr;
+    if (pExpand)
+        pExpand->SetHideFlag(xtpHideGeneric, TRUE);
+    const BOOL bHorz = (dwMode & LM_VERTDOCK) == 0;
+    dwMode |= LM_HIDEWRAP;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    const BOOL bAlways = pExpand && pCommandBars && pCommandBars->GetOptions()->bShowExpandButtonAlways;
+
+    CSize size;
+    if (!bAlways)
+    {
+        if (!(dwMode & LM_COMMIT))
+        {
+            size = m_pControls->CalcDynamicSize(dc.DC(), nLength, dwMode, rcBorder, nRowHeight);
+            if (m_pControls->GetVisibleCount() > 1)
+            {
+                const CSize szShortest = m_pControls->CalcDynamicSize(dc.DC(), 1, dwMode, rcBorder, nRowHeight);
+                if (bHorz)
+                    size.cx = std::max(size.cx, szShortest.cx + 11);
+                else
+                    size.cy = std::max(size.cy, szShortest.cy + 11);
+            }
+            return size;
+        }
+        size = m_pControls->CalcDynamicSize(dc.DC(), nLength, dwMode, rcBorder, nRowHeight);
+        BOOL bHidden = FALSE;
+        for (int i = 0; i < m_pControls->GetCount(); ++i)
+            if (m_pControls->GetAt(i) != pExpand && (m_pControls->GetAt(i)->GetHideFlags() & xtpHideWrap))
+                bHidden = TRUE;
+        if (!bHidden || !pExpand)
+        {
+            m_nIdleFlags &= ~xtpIdleLayout;
+            Redraw();
+            return size;
+        }
+    }
+    if (bHorz)
+        rcBorder.right += 11;
+    else
+        rcBorder.bottom += 11;
+    size = m_pControls->CalcDynamicSize(dc.DC(), nLength, dwMode, rcBorder, nRowHeight);
+    if (pExpand)
+    {
+        pExpand->SetHideFlag(xtpHideGeneric, FALSE);
+        pExpand->SetHideFlag(xtpHideWrap, FALSE);
+        GetPaintManager()->DrawSpecialControl(dc.DC(), xtpButtonExpandToolbar, pExpand, this, FALSE, &size);
+    }
+    if (dwMode & LM_COMMIT)
+    {
+        m_nIdleFlags &= ~xtpIdleLayout;
+        Redraw();
+    }
+    return size;
+}
+
+CSize CXTPToolBar::CalcDynamicLayout(int nLength, DWORD dwMode)
+{
+    CScreenDC dc;
+    CRect rcBorder = GetBorders();
+    const CSize szCaption = GetPaintManager()->DrawFloatingBarCaption(dc.DC(), this, FALSE);
+    rcBorder.top += szCaption.cy + 1;
+    if (CXTPControl* pExpand = GetExpandControl())
+        pExpand->SetHideFlag(xtpHideGeneric, TRUE);
+    const CSize size = m_pControls->CalcDynamicSize(dc.DC(), nLength, dwMode, rcBorder);
+    if (dwMode & LM_COMMIT)
+        m_nIdleFlags &= ~xtpIdleLayout;
+    return size;
+}
+
+BOOL CXTPToolBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons)
+{
+    m_nBarID = nIDResource;
+    if (!CXTPCommandBar::LoadToolBar(nIDResource, bLoadIcons))
+        return FALSE;
+    m_pControls->SnapshotOriginal();
+    OnRecalcLayout();
+    return TRUE;
+}
+
+BOOL CXTPToolBar::IsBarVisible() const
+{
+    if (!GetSafeHwnd() || !m_bVisible || !::IsWindowVisible(GetSafeHwnd()))
+        return FALSE;
+    CRect rc;
+    ::GetWindowRect(GetSafeHwnd(), &rc);
+    return !rc.IsRectEmpty();
+}
+
+void CXTPToolBar::SetVisible(BOOL bVisible)
+{
+    bVisible = bVisible ? TRUE : FALSE;
+    if (m_bVisible == bVisible)
+        return;
+    m_bVisible = bVisible;
+    if (!bVisible)
+        SetTrackingMode(FALSE);
+    if (GetSafeHwnd())
+        ::ShowWindow(GetSafeHwnd(), bVisible ? SW_SHOWNA : SW_HIDE);
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (bVisible)
+        OnRecalcLayout();
+    else if (m_barPosition != xtpBarFloating)
+    {
+        if (pCommandBars)
+            pCommandBars->RecalcFrameLayout(FALSE);
+        else if (CWnd* pSite = GetSite())
+        {
+            CRect rc;
+            ::GetClientRect(pSite->GetSafeHwnd(), &rc);
+            ::SendMessageA(pSite->GetSafeHwnd(), WM_SIZE, 0, MAKELPARAM(rc.Width(), rc.Height()));
+            return;
+        }
+    }
+    if (!pCommandBars)
+        return;
+    if (CWnd* pSite = pCommandBars->GetSite())
+        if (pSite->GetSafeHwnd())
+            ::SendMessageA(pSite->GetSafeHwnd(), 0x2855, reinterpret_cast<WPARAM>(this), bVisible);
+    pCommandBars->GetOptions()->bDirtyState = TRUE;
+    if (!bVisible && m_bRemoveWhenHidden)
+        pCommandBars->Remove(this);
+}
+
+BOOL CXTPToolBar::SetPosition(XTPBarPosition barPosition)
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return FALSE;
+    if (barPosition >= xtpBarTop && barPosition <= xtpBarRight)
+        return pCommandBars->DockCommandBar(this, barPosition);
+    if (barPosition == xtpBarFloating)
+        return pCommandBars->FloatCommandBar(this);
+    return FALSE;
+}
+
+void CXTPToolBar::OnRecalcLayout()
+{
+    if (!GetSafeHwnd() || !m_bVisible || m_bInRecalcLayout)
+        return;
+    m_bInRecalcLayout = TRUE;
+    if (m_barPosition == xtpBarFloating)
+    {
+        const CSize size = CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH | LM_COMMIT);
+        ::SetWindowPos(GetSafeHwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    else if (CXTPCommandBars* pCommandBars = GetCommandBars())
+    {
+        pCommandBars->RecalcFrameLayout(FALSE);
+    }
+    else if (CWnd* pSite = GetSite())
+    {
+        CRect rc;
+        ::GetClientRect(pSite->GetSafeHwnd(), &rc);
+        ::SendMessageA(pSite->GetSafeHwnd(), WM_SIZE, 0, MAKELPARAM(rc.Width(), rc.Height()));
+    }
+    m_bInRecalcLayout = FALSE;
+    Redraw();
+}
+
+void CXTPToolBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
+{
+    CXTPCommandBar::Copy(pCommandBar, bRecursive);
+    if (CXTPToolBar* pToolBar = dynamic_cast<CXTPToolBar*>(pCommandBar))
+    {
+        m_bBuiltIn = pToolBar->m_bBuiltIn;
+        m_bRemoveWhenHidden = pToolBar->m_bRemoveWhenHidden;
+        m_bCloseable = pToolBar->m_bCloseable;
+    }
+}
+
+// A plain child toolbar takes its height from the top of the parent's
+// remaining rectangle.
+LRESULT CXTPToolBar::OnSizeParent(LPARAM lParam)
+{
+    AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    if (!m_bVisible || !(GetStyle() & WS_VISIBLE))
+        return 0;
+    DWORD dwMode = LM_HORZ | LM_HORZDOCK | LM_COMMIT;
+    if (m_dwFlags & 0x40)
+        dwMode |= LM_STRETCH;
+    if (m_dwFlags & 0x20)
+        dwMode |= LM_HIDEWRAP;
+    if (!lpLayout->hDWP)
+        dwMode &= ~LM_COMMIT;
+    CRect rcFree(lpLayout->rect);
+    CSize size = CalcDockingLayout(rcFree.Width(), dwMode);
+    size.cx = std::min(size.cx, static_cast<LONG>(rcFree.Width()));
+    size.cy = std::min(size.cy, static_cast<LONG>(rcFree.Height()));
+    CRect rc(rcFree.left, rcFree.top, rcFree.left + size.cx, rcFree.top + size.cy);
+    lpLayout->rect.top += size.cy;
+    lpLayout->sizeTotal.cx = std::max(lpLayout->sizeTotal.cx, size.cx);
+    lpLayout->sizeTotal.cy += size.cy;
+    AfxRepositionWindow(lpLayout, GetSafeHwnd(), &rc);
+    Redraw();
+    return 0;
+}
+
+BOOL CXTPToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    switch (message)
+    {
+    case WM_SIZEPARENT:
+        *pResult = OnSizeParent(lParam);
+        return TRUE;
+    case WM_CLOSE:
+        *pResult = 0;
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        if (m_barPosition == xtpBarFloating)
+            ::SetWindowPos(GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        break;
+    default:
+        break;
+    }
+    return CXTPCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+}

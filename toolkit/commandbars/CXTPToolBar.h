@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CXTPCommandBar.h"
+
+class CXTPDockBar;
+
+// The dockable, floating command bar; also a plain child toolbar of any
+// window without container. Docked, it lives in a dock bar of the frame
+// that lays it out in a row; when the row is too short for its controls the
+// ones that do not fit are hidden and the "Toolbar Options" expand button
+// appears at its far end.
+class CXTPToolBar : public CXTPCommandBar
+{
+    DECLARE_DYNCREATE(CXTPToolBar)
+
+public:
+    enum
+    {
+        ID_EXPAND = 9148,
+        ID_CLOSE = 9149
+    };
+
+    CXTPToolBar();
+    ~CXTPToolBar() override;
+
+    // A plain child toolbar of pParent (no container, no docking).
+    BOOL CreateToolBar(DWORD dwStyle, CWnd* pParent, UINT nID = 0xE800);
+    // Creates or re-parents the window: a child of the site when docked, a
+    // popup owned by it when floating.
+    virtual BOOL Create(CWnd* pSite, BOOL bFloating);
+
+    // The size docked at an edge for nLength pixels along it; with
+    // LM_COMMIT the controls take their places.
+    virtual CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0);
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+
+    BOOL LoadToolBar(UINT nIDResource, BOOL bLoadIcons = TRUE) override;
+    void SetVisible(BOOL bVisible) override;
+    BOOL IsVisible() const override { return m_bVisible; }
+    // Really on screen: a window, visible and not empty.
+    BOOL IsBarVisible() const;
+    BOOL SetPosition(XTPBarPosition barPosition) override;
+    CRect GetBorders() const override;
+    void OnRecalcLayout() override;
+    void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+
+    CXTPDockBar* GetDockBar() const { return m_pDockBar; }
+    void SetDockBar(CXTPDockBar* pDockBar) { m_pDockBar = pDockBar; }
+    BOOL IsBuiltIn() const { return m_bBuiltIn; }
+    void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
+    BOOL IsCloseable() const { return m_bCloseable; }
+    void SetCloseable(BOOL bCloseable) { m_bCloseable = bCloseable; }
+    BOOL GetRemoveWhenHidden() const { return m_bRemoveWhenHidden; }
+    void SetRemoveWhenHidden(BOOL bRemove) { m_bRemoveWhenHidden = bRemove; }
+    BOOL GetShowExpandButton() const { return m_bShowExpandButton; }
+    void SetShowExpandButton(BOOL bShow) { m_bShowExpandButton = bShow; }
+    // Whether the bar may dock at an edge or float (flags of the bar).
+    BOOL IsDockingAllowed() const { return (GetFlags() & 0x1F) != 0; }
+    // The expand control, when the bar has one.
+    CXTPControl* GetExpandControl() const;
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+    CXTPControl* EnsureSpecialControl(int nID);
+    LRESULT OnSizeParent(LPARAM lParam);
+
+    CXTPDockBar* m_pDockBar = nullptr;
+    BOOL m_bPlainChild = FALSE;
+    BOOL m_bBuiltIn = TRUE;
+    BOOL m_bRemoveWhenHidden = FALSE;
+    BOOL m_bShowExpandButton = TRUE;
+    BOOL m_bInRecalcLayout = FALSE;
+    BOOL m_bCloseable = TRUE;
+};
