@@ -188,8 +188,8 @@ void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const TlvSizes&
     if (IsWireIntegerSize(lengthSize))
     {
         WriteRoomCheck(out, form, 3, std::to_string(lengthSize));
-        out.Line(3, "memcpy(&" + member + ".length, " + Bytes(form, !form.IsHeader()) + ", " + std::to_string(lengthSize) +
-                        ");");
+        out.Line(3, "memcpy(&" + member + ".length, " + Bytes(form, !form.IsHeader()) + ", " +
+                        std::to_string(lengthSize) + ");");
         out.Line(3, member + ".length = " + NetworkToHost(lengthSize) + member + ".length);");
         out.Line(3, "cur_bits += " + std::to_string(lengthSize) + "*8;");
         out.Line();

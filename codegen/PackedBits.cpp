@@ -105,7 +105,8 @@ void WriteBitRunStore(TextBuffer& out, const FieldForm& form, const std::vector<
             add(shift > 0 ? value + " << " + std::to_string(shift)
                           : shift < 0 ? value + " >> " + std::to_string(-shift) : value);
         }
-        out.Line(depth, "buf[" + ByteAt(static_cast<int>(k)) + "] = (char)(" + (expression.empty() ? "0" : expression) + ");");
+        out.Line(depth,
+                 "buf[" + ByteAt(static_cast<int>(k)) + "] = (char)(" + (expression.empty() ? "0" : expression) + ");");
     }
     out.Line(depth, "cur_bits += " + std::to_string(total) + ";");
 }
@@ -168,8 +169,8 @@ void WriteOddIntegerStore(TextBuffer& out, int depth, int n, const std::string& 
     for (int i = 0; i < n; ++i)
     {
         int shift = 8 * (n - 1 - i);
-        out.Line(depth, "buf[" + at + (i ? "+" + std::to_string(i) : "") + "] = (char)((wendrel_uint64_t)(" + value + ")" +
-                            (shift ? " >> " + std::to_string(shift) : "") + ");");
+        out.Line(depth, "buf[" + at + (i ? "+" + std::to_string(i) : "") + "] = (char)((wendrel_uint64_t)(" + value +
+                            ")" + (shift ? " >> " + std::to_string(shift) : "") + ");");
     }
 }
 

@@ -49,7 +49,8 @@ void WriteStringArrayPrint(TextBuffer& out, const FieldForm& form, const std::st
     {
         // A fixed element that fills its length has no terminator of its own.
         out.Line(1, "for(i = 0; i < " + LoopCount(form, field) + "; i++){");
-        out.Line(2, "printf(\"DDD:" + label + "[%d] is %.*s\\n\", i, " + unitLen + ", " + member + "+i*" + unitLen + ");");
+        out.Line(2, "printf(\"DDD:" + label + "[%d] is %.*s\\n\", i, " + unitLen + ", " + member + "+i*" + unitLen +
+                        ");");
         out.Line(1, "}");
         return;
     }

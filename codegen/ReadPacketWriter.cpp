@@ -182,7 +182,8 @@ private:
     void WriteFixedHeaderReceive()
     {
         long long bytes = m_sizes.header_wire.SentBytes();
-        out.Line(1, "result = wendrel_socket_recv_all(trans->socket, buf, " + std::to_string(bytes) + ", &len, timeout);");
+        out.Line(1, "result = wendrel_socket_recv_all(trans->socket, buf, " + std::to_string(bytes) +
+                        ", &len, timeout);");
         out.Line(1, "if(result != 0)");
         out.Line(2, "return result;");
         if (TracksBufferLength())
