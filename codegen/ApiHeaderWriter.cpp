@@ -15,12 +15,12 @@ void WriteFieldDefines(TextBuffer& out, const std::string& stem, const FieldReco
 {
     if (field.datatype == kCharArrayType)
     {
-        out << "#define " << stem << "_MAX_LEN" << " " << FieldSize(field) << "\r\n";
+        out.Line(0, "#define " + stem + "_MAX_LEN " + std::to_string(FieldSize(field)));
     }
     else if (field.datatype == kCharPointerType)
     {
-        out << "#define " << stem << "_MAX_UNIT_LEN" << " " << FieldSize(field) << "\r\n";
-        out << "#define " << stem << "_MAX_COUNT" << " " << FieldMaxNumber(field) << "\r\n";
+        out.Line(0, "#define " + stem + "_MAX_UNIT_LEN " + std::to_string(FieldSize(field)));
+        out.Line(0, "#define " + stem + "_MAX_COUNT " + std::to_string(FieldMaxNumber(field)));
     }
 }
 
@@ -66,17 +66,17 @@ void WriteTlvValueType(TextBuffer& out, const ProjectRecord& project, const std:
 void WriteMember(TextBuffer& out, const ProjectRecord& project, const std::string& stem, const FieldRecord& field,
                  bool packetForm)
 {
-    out << "\t";
+    const std::string name = field.name.str();
     if (field.unit == UNIT_TLV)
-        out << project.name << "_tlv_t " << field.name << ";\r\n";
+        out.Line(1, project.name.str() + "_tlv_t " + name + ";");
     else if (field.datatype == kCharArrayType)
-        out << "char " << field.name << "[" << stem << "_MAX_LEN+1];\r\n";
+        out.Line(1, "char " + name + "[" + stem + "_MAX_LEN+1];");
     else if (packetForm && field.datatype == "signed int64")
-        out << "wendrel_int64_t" << " " << field.name << ";\r\n";
+        out.Line(1, "wendrel_int64_t " + name + ";");
     else if (packetForm && field.datatype == "unsigned int64")
-        out << "wendrel_uint64_t" << " " << field.name << ";\r\n";
+        out.Line(1, "wendrel_uint64_t " + name + ";");
     else
-        out << field.datatype << " " << field.name << ";\r\n";
+        out.Line(1, field.datatype.str() + " " + name + ";");
 }
 
 }  // namespace
@@ -127,85 +127,92 @@ void WriteHeaderDefines(TextBuffer& out, const ProjectRecord& project, const Siz
 
     if (project.tlv_support)
     {
-        out << "#define " << P << "_MAX_TLV_BUFF_LEN" << " " << sizes.tlv.buffer_length << "\r\n";
+        out.Line(0, "#define " + P + "_MAX_TLV_BUFF_LEN " + std::to_string(sizes.tlv.buffer_length));
     }
     const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
         WriteFieldDefines(out, headStem + UpperName(field.name), field);
-    out << "\r\n";
+    out.Line();
 
     for (const PacketRecord& packet : project.packets)
     {
         const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
             WriteFieldDefines(out, packetStem + UpperName(field.name), field);
-        out << "\r\n";
+        out.Line();
     }
 
-    out << "\r\n";
-    out << "#define " << P << "_MAX_PK_SIZE " << sizes.max_message_capacity << "\r\n" << "\r\n";
+    out.Line();
+    out.Line(0, "#define " + P + "_MAX_PK_SIZE " + std::to_string(sizes.max_message_capacity));
+    out.Line();
 }
 
 void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project)
 {
     if (project.has_packet_type && HasNamedPacketType(project))
     {
-        out << "enum{\r\n";
+        out.Line(0, "enum{");
         for (const PacketRecord& packet : project.packets)
             if (!packet.ptype.empty())
-                out << "\t" << PacketTypeConstant(project, packet) << " = " << packet.ptype << "," << "\r\n";
-        out << "};" << "\r\n\r\n";
+                out.Line(1, PacketTypeConstant(project, packet) + " = " + packet.ptype.str() + ",");
+        out.Line(0, "};");
+        out.Line();
     }
     if (project.tlv_support && ProjectHasTlvField(project))
     {
-        out << "//TLV type tag\r\n" << "enum{\r\n";
+        out.Line(0, "//TLV type tag");
+        out.Line(0, "enum{");
         const std::string headStem = MacroStemPrefix(project, nullptr);
         for (const FieldRecord& field : project.head)
             if (field.unit == UNIT_TLV)
-                out << "\t" << headStem << UpperName(field.name) << "_TAG" << " = " << field.tag << "," << "\r\n";
+                out.Line(1, headStem + UpperName(field.name) + "_TAG = " + field.tag.str() + ",");
         for (const PacketRecord& packet : project.packets)
         {
             const std::string packetStem = MacroStemPrefix(project, &packet);
             for (const FieldRecord& field : packet.fields)
                 if (field.unit == UNIT_TLV)
-                    out << "\t" << packetStem << UpperName(field.name) << "_TAG" << " = " << field.tag
-                        << "," << "\r\n";
+                    out.Line(1, packetStem + UpperName(field.name) + "_TAG = " + field.tag.str() + ",");
         }
-        out << "};" << "\r\n\r\n";
+        out.Line(0, "};");
+        out.Line();
     }
 }
 
 void WriteHeaderTypedefs(TextBuffer& out, const ProjectRecord& project)
 {
     std::string P = UpperName(project.name);
-    const auto& name = project.name;
+    const std::string name = project.name.str();
 
     if (project.tlv_support)
         WriteTlvValueType(out, project, P);
 
-    out << "typedef struct " << name << "_head{\r\n";
+    out.Line(0, "typedef struct " + name + "_head{");
     const std::string headStem = MacroStemPrefix(project, nullptr);
     for (const FieldRecord& field : project.head)
         WriteMember(out, project, headStem + UpperName(field.name), field, false);
-    out << "}" << name << "_head;\r\n" << "\r\n";
+    out.Line(0, "}" + name + "_head;");
+    out.Line();
 
-    out << "typedef struct " << name << "_packet{\r\n";
-    out << "\t" << name << "_head pk_head;\r\n";
-    out << "\t" << "char pk_body[" << P << "_MAX_PK_SIZE+1];\r\n";
-    out << "}" << name << "_packet;\r\n" << "\r\n";
+    out.Line(0, "typedef struct " + name + "_packet{");
+    out.Line(1, name + "_head pk_head;");
+    out.Line(1, "char pk_body[" + P + "_MAX_PK_SIZE+1];");
+    out.Line(0, "}" + name + "_packet;");
+    out.Line();
 
     for (const PacketRecord& packet : project.packets)
     {
-        out << "typedef struct " << name << "_" << packet.name << "{\r\n";
-        out << "\t" << name << "_head " << "head;\r\n";
+        const std::string packetType = name + "_" + packet.name.str();
+        out.Line(0, "typedef struct " + packetType + "{");
+        out.Line(1, name + "_head head;");
         const std::string packetStem = MacroStemPrefix(project, &packet);
         for (const FieldRecord& field : packet.fields)
             WriteMember(out, project, packetStem + UpperName(field.name), field, true);
-        out << "}" << name << "_" << packet.name << ";\r\n" << "\r\n";
+        out.Line(0, "}" + packetType + ";");
+        out.Line();
     }
 
     // Any transport but TCP is UDP, as in the send functions that use these members.
-    out.Line(0, "typedef struct " + name.str() + "_trans{");
+    out.Line(0, "typedef struct " + name + "_trans{");
     out.Line(1, "wendrel_socket_t socket;");
     if (project.protocol_based != PROTOCOL_TCP)
     {
@@ -214,48 +221,56 @@ void WriteHeaderTypedefs(TextBuffer& out, const ProjectRecord& project)
         out.Line(1, "char src_ip[256];//source ip");
         out.Line(1, "wendrel_port_t src_port;//source port");
     }
-    out.Line(0, "}" + name.str() + "_trans;");
+    out.Line(0, "}" + name + "_trans;");
     out.Line();
 
-    out << "typedef struct " << name << "_upacket{\r\n";
+    out.Line(0, "typedef struct " + name + "_upacket{");
     auto typeField = std::find_if(project.head.begin(), project.head.end(),
                                   [](const FieldRecord& field) { return field.type == FIELD_PACKET_TYPE; });
     if (typeField != project.head.end())
-        out << "\t" << typeField->datatype << " " << typeField->name << ";\r\n";
-    out << "\t" << "union{\r\n";
+        out.Line(1, typeField->datatype.str() + " " + typeField->name.str() + ";");
+    out.Line(1, "union{");
     for (const PacketRecord& packet : project.packets)
-        out << "\t\t" << name << "_" << packet.name << " " << packet.name << ";\r\n";
-    out << "\t" << "};\r\n";
-    out << "}" << name << "_upacket;\r\n" << "\r\n\r\n";
+        out.Line(2, name + "_" + packet.name.str() + " " + packet.name.str() + ";");
+    out.Line(1, "};");
+    out.Line(0, "}" + name + "_upacket;");
+    out.Line();
+    out.Line();
 }
 
 void WriteApiPrototypes(TextBuffer& out, const ProjectRecord& project)
 {
-    const auto& name = project.name;
+    const std::string name = project.name.str();
     std::string P = UpperName(project.name);
-    out << "//timeout:waitting seconds when sending or reading message\r\n";
-    out << "//message type field and message length field will be set auto by the interface,"
-           "others fields should be set by api user\r\n";
+    out.Line(0, "//timeout:waitting seconds when sending or reading message");
+    out.Line(0, "//message type field and message length field will be set auto by the interface,"
+                "others fields should be set by api user");
     for (const PacketRecord& packet : project.packets)
-        out << "_declspec(dllexport) int WINAPI " << name << "_" << packet.name << "_send(" << name
-            << "_trans *trans, " << name << "_" << packet.name << " *pk" << ", int timeout);\r\n";
-    out << "\r\n";
-    out << "//" << name << "_read_packet returns 0, a transport failure, ENOMEM, or -1 for a message refused\r\n"
-        << "//whole (a failed check, an unknown TLV tag): the next message can be read. Over TCP it returns\r\n"
-        << "//" << FramingErrorName(project) << " when a message cannot be framed (a length beyond " << P
-        << "_MAX_PK_SIZE or below\r\n"
-        << "//the header, a check failing before the message's end is known): the stream is out of step and\r\n"
-        << "//the connection must be closed.\r\n"
-        << "#define " << FramingErrorName(project) << " (-2)\r\n";
-    out << "_declspec(dllexport) int WINAPI " << name << "_read_packet(" << name << "_trans *trans, " << name
-        << "_upacket *pk, int timeout);\r\n";
-    out << "\r\n";
-    out << "_declspec(dllexport) void WINAPI " << name << "_print_head(" << name << "_head *head);\r\n";
-    out << "\r\n";
+    {
+        const std::string packetType = name + "_" + packet.name.str();
+        out.Line(0, "_declspec(dllexport) int WINAPI " + packetType + "_send(" + name + "_trans *trans, " + packetType +
+                        " *pk, int timeout);");
+    }
+    out.Line();
+    out.Line(0, "//" + name + "_read_packet returns 0, a transport failure, ENOMEM, or -1 for a message refused");
+    out.Line(0, "//whole (a failed check, an unknown TLV tag): the next message can be read. Over TCP it returns");
+    out.Line(0, "//" + FramingErrorName(project) + " when a message cannot be framed (a length beyond " + P +
+                    "_MAX_PK_SIZE or below");
+    out.Line(0, "//the header, a check failing before the message's end is known): the stream is out of step and");
+    out.Line(0, "//the connection must be closed.");
+    out.Line(0, "#define " + FramingErrorName(project) + " (-2)");
+    out.Line(0, "_declspec(dllexport) int WINAPI " + name + "_read_packet(" + name + "_trans *trans, " + name +
+                    "_upacket *pk, int timeout);");
+    out.Line();
+    out.Line(0, "_declspec(dllexport) void WINAPI " + name + "_print_head(" + name + "_head *head);");
+    out.Line();
     for (const PacketRecord& packet : project.packets)
-        out << "_declspec(dllexport) void WINAPI " << name << "_print_" << packet.name << "(" << name << "_"
-            << packet.name << " *pk);\r\n";
-    out << "\r\n";
+    {
+        const std::string packetType = name + "_" + packet.name.str();
+        out.Line(0, "_declspec(dllexport) void WINAPI " + name + "_print_" + packet.name.str() + "(" + packetType +
+                        " *pk);");
+    }
+    out.Line();
 }
 
 void WriteHeaderEpilogue(TextBuffer& out)

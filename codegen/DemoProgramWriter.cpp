@@ -16,108 +16,183 @@ bool IsTcp(const ProjectRecord& project) { return project.protocol_based == PROT
 
 void WriteIncludes(TextBuffer& out, const ProjectRecord& project)
 {
-    out << "#include <stdio.h>\r\n" << "#include <stdlib.h>\r\n" << "#include <string.h>\r\n";
-    out << (IsWindows(project) ? "#include <process.h>\r\n" : "#include <pthread.h>\r\n");
+    out.Line(0, "#include <stdio.h>");
+    out.Line(0, "#include <stdlib.h>");
+    out.Line(0, "#include <string.h>");
+    out.Line(0, IsWindows(project) ? "#include <process.h>" : "#include <pthread.h>");
     // The system's socket names (accept, sockaddr_in, close) come from the
     // system's headers: the support library need give only its own names.
     if (!IsWindows(project))
-        out << "#ifdef _WIN32\r\n" << "#include <ws2tcpip.h>\r\n" << "#else\r\n" << "#include <unistd.h>\r\n"
-            << "#include <sys/socket.h>\r\n" << "#include <netinet/in.h>\r\n" << "#endif\r\n";
-    out << "\r\n" << "#include \"" << project.name << "_api.h\"\r\n" << "\r\n";
-    out << "#include \"wendrel_socket.h\"\r\n" << "#include \"wendrel_util.h\"\r\n" << "\r\n";
+    {
+        out.Line(0, "#ifdef _WIN32");
+        out.Line(0, "#include <ws2tcpip.h>");
+        out.Line(0, "#else");
+        out.Line(0, "#include <unistd.h>");
+        out.Line(0, "#include <sys/socket.h>");
+        out.Line(0, "#include <netinet/in.h>");
+        out.Line(0, "#endif");
+    }
+    out.Line();
+    out.Line(0, "#include \"" + project.name.str() + "_api.h\"");
+    out.Line();
+    out.Line(0, "#include \"wendrel_socket.h\"");
+    out.Line(0, "#include \"wendrel_util.h\"");
+    out.Line();
     if (!IsWindows(project))
-        out << "#ifndef INVALID_SOCKET\r\n" << "#define INVALID_SOCKET (-1)\r\n" << "#endif\r\n" << "\r\n";
+    {
+        out.Line(0, "#ifndef INVALID_SOCKET");
+        out.Line(0, "#define INVALID_SOCKET (-1)");
+        out.Line(0, "#endif");
+        out.Line();
+    }
 }
 
 // Releases the string arrays that a received packet owns.
 void WriteReceivedRelease(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet, int depth)
 {
+    const std::string received = "upk." + packet.name.str() + ".";
     for (const FieldRecord& field : project.head)
         if (IsAllocatedStringArray(field))
-            out << Tabs(depth) << "free(upk." << packet.name << ".head." << field.name << ");\r\n";
+            out.Line(depth, "free(" + received + "head." + field.name.str() + ");");
     for (const FieldRecord& field : packet.fields)
         if (IsAllocatedStringArray(field))
-            out << Tabs(depth) << "free(upk." << packet.name << "." << field.name << ");\r\n";
+            out.Line(depth, "free(" + received + field.name.str() + ");");
+}
+
+// Closes the connection, with the call of the system the demo is built on.
+void WriteCloseConnection(TextBuffer& out, const ProjectRecord& project, int depth)
+{
+    if (IsWindows(project))
+    {
+        out.Line(depth, "closesocket(conn.socket);");
+        return;
+    }
+    out.Line(0, "#ifdef _WIN32");
+    out.Line(depth, "closesocket(conn.socket);");
+    out.Line(0, "#else");
+    out.Line(depth, "close(conn.socket);");
+    out.Line(0, "#endif");
 }
 
 void WriteServerThread(TextBuffer& out, const ProjectRecord& project)
 {
-    const auto& name = project.name;
-    out << (IsWindows(project) ? "unsigned int __stdcall server_thread_func( void * param )\r\n"
-                               : "void* server_thread_func( void * param )\r\n");
-    out << "{\r\n" << "\tint result = 0;\r\n" << "\r\n";
+    const std::string name = project.name.str();
+    out.Line(0, IsWindows(project) ? "unsigned int __stdcall server_thread_func( void * param )"
+                                   : "void* server_thread_func( void * param )");
+    out.Line(0, "{");
+    out.Line(1, "int result = 0;");
+    out.Line();
     // accept() takes an int on Windows and a socklen_t elsewhere.
     if (IsTcp(project))
-        out << "\twendrel_socket_t tcp_socket;\r\n" << "\twendrel_socket_t coming_socket;\r\n" << "\r\n"
-            << "\tstruct sockaddr_in\taddr;\r\n"
-            << (IsWindows(project) ? "\tint\t\tsize = sizeof(addr);\r\n" : "\tsocklen_t\tsize = sizeof(addr);\r\n")
-            << "\r\n";
-    out << "\t" << name << "_trans conn;\r\n" << "\t" << name << "_upacket upk;\r\n" << "\r\n";
-    out << "\t(void)param;\r\n" << "\r\n";
+    {
+        out.Line(1, "wendrel_socket_t tcp_socket;");
+        out.Line(1, "wendrel_socket_t coming_socket;");
+        out.Line();
+        out.Line(1, "struct sockaddr_in\taddr;");
+        out.Line(1, IsWindows(project) ? "int\t\tsize = sizeof(addr);" : "socklen_t\tsize = sizeof(addr);");
+        out.Line();
+    }
+    out.Line(1, name + "_trans conn;");
+    out.Line(1, name + "_upacket upk;");
+    out.Line();
+    out.Line(1, "(void)param;");
+    out.Line();
 
     if (IsTcp(project))
     {
-        out << "\tresult = wendrel_socket_create_tcp_listen(&tcp_socket, 4321, 100);\r\n" << "\tif(result != 0){\r\n"
-            << "\t\tprintf(\"create tcp listen error\\n\");\r\n" << "\t\treturn 0;\r\n" << "\t}\r\n" << "\r\n";
-        out << (IsWindows(project)
-                    ? "\tif ((coming_socket = accept(tcp_socket, (LPSOCKADDR)&addr, &size)) == INVALID_SOCKET){\r\n"
-                    : "\tif ((coming_socket = accept(tcp_socket, (struct sockaddr *)&addr, &size)) == "
-                      "INVALID_SOCKET){\r\n");
-        out << "\t\tprintf(\"accept socket error\\n\");\r\n" << "\t\treturn 0;\r\n" << "\t}\r\n" << "\r\n"
-            << "\tconn.socket = coming_socket;\r\n";
+        out.Line(1, "result = wendrel_socket_create_tcp_listen(&tcp_socket, 4321, 100);");
+        out.Line(1, "if(result != 0){");
+        out.Line(2, "printf(\"create tcp listen error\\n\");");
+        out.Line(2, "return 0;");
+        out.Line(1, "}");
+        out.Line();
+        out.Line(1, IsWindows(project)
+                        ? "if ((coming_socket = accept(tcp_socket, (LPSOCKADDR)&addr, &size)) == INVALID_SOCKET){"
+                        : "if ((coming_socket = accept(tcp_socket, (struct sockaddr *)&addr, &size)) == "
+                          "INVALID_SOCKET){");
+        out.Line(2, "printf(\"accept socket error\\n\");");
+        out.Line(2, "return 0;");
+        out.Line(1, "}");
+        out.Line();
+        out.Line(1, "conn.socket = coming_socket;");
     }
     else
     {
-        out << "\tresult = wendrel_socket_create_and_bind_udp_socket(&conn.socket, \"127.0.0.1\", 4321);\r\n"
-            << "\tif(result != 0){\r\n" << "\t\tprintf(\"bind udp error\\n\");\r\n" << "\t\treturn 0;\r\n"
-            << "\t}\r\n";
+        out.Line(1, "result = wendrel_socket_create_and_bind_udp_socket(&conn.socket, \"127.0.0.1\", 4321);");
+        out.Line(1, "if(result != 0){");
+        out.Line(2, "printf(\"bind udp error\\n\");");
+        out.Line(2, "return 0;");
+        out.Line(1, "}");
     }
 
-    out << "\r\n" << "\twhile(1){\r\n" << "\t\tmemset(&upk, 0, sizeof(" << name << "_upacket));\r\n" << "\r\n"
-        << "\t\tresult = " << name << "_read_packet(&conn, &upk, 30);\r\n" << "\t\tif(result != 0){\r\n"
-        << "\t\t\tprintf(\"read_packet stat is %d!\\n\", result);\r\n";
+    out.Line();
+    out.Line(1, "while(1){");
+    out.Line(2, "memset(&upk, 0, sizeof(" + name + "_upacket));");
+    out.Line();
+    out.Line(2, "result = " + name + "_read_packet(&conn, &upk, 30);");
+    out.Line(2, "if(result != 0){");
+    out.Line(3, "printf(\"read_packet stat is %d!\\n\", result);");
     // After a message that cannot be framed the stream is out of step: every
     // later read would fail the same way, so the connection is closed.
-    out << "\t\t\tif(result == " << FramingErrorName(project) << "){\r\n"
-        << (IsWindows(project) ? "\t\t\t\tclosesocket(conn.socket);\r\n"
-                               : "#ifdef _WIN32\r\n\t\t\t\tclosesocket(conn.socket);\r\n#else\r\n"
-                                 "\t\t\t\tclose(conn.socket);\r\n#endif\r\n")
-        << "\t\t\t\treturn 0;\r\n" << "\t\t\t}\r\n";
-    out << "\t\t\tcontinue;\r\n" << "\t\t}\r\n" << "\r\n";
+    out.Line(3, "if(result == " + FramingErrorName(project) + "){");
+    WriteCloseConnection(out, project, 4);
+    out.Line(4, "return 0;");
+    out.Line(3, "}");
+    out.Line(3, "continue;");
+    out.Line(2, "}");
+    out.Line();
 
     const FieldRecord* typeField = FindRoleField(project.head, FIELD_PACKET_TYPE);
     if (project.has_packet_type && typeField)
     {
-        out << "\t\tswitch(upk." << typeField->name << "){\r\n";
+        out.Line(2, "switch(upk." + typeField->name.str() + "){");
         for (const PacketRecord& packet : project.packets)
         {
             if (packet.ptype.empty())
                 continue;
-            out << "\t\tcase " << PacketTypeConstant(project, packet) << ":\r\n"
-                << "\t\t\tprintf(\"---------------------------------------------->\\n\");\r\n"
-                << "\t\t\t" << name << "_print_head(&upk." << packet.name << ".head);\r\n"
-                << "\t\t\t" << name << "_print_" << packet.name << "(&upk." << packet.name << ");\r\n"
-                << "\t\t\tprintf(\"---------------------------------------------->\\n\");\r\n";
+            const std::string received = "upk." + packet.name.str();
+            out.Line(2, "case " + PacketTypeConstant(project, packet) + ":");
+            out.Line(3, "printf(\"---------------------------------------------->\\n\");");
+            out.Line(3, name + "_print_head(&" + received + ".head);");
+            out.Line(3, name + "_print_" + packet.name.str() + "(&" + received + ");");
+            out.Line(3, "printf(\"---------------------------------------------->\\n\");");
             WriteReceivedRelease(out, project, packet, 3);
-            out << "\t\t\tbreak;\r\n";
+            out.Line(3, "break;");
         }
-        out << "\t\tdefault:\r\n" << "\t\t\tbreak;\r\n" << "\t\t}\r\n";
+        out.Line(2, "default:");
+        out.Line(3, "break;");
+        out.Line(2, "}");
     }
     else
     {
         for (const PacketRecord& packet : project.packets)
-            out << "\t\t" << name << "_print_head(&upk." << packet.name << ".head);\r\n"
-                << "\t\t" << name << "_print_" << packet.name << "(&upk." << packet.name << ");\r\n";
+        {
+            const std::string received = "upk." + packet.name.str();
+            out.Line(2, name + "_print_head(&" + received + ".head);");
+            out.Line(2, name + "_print_" + packet.name.str() + "(&" + received + ");");
+        }
         // Without a packet type every message is decoded as the first packet.
         if (!project.packets.empty())
             WriteReceivedRelease(out, project, project.packets.front(), 2);
     }
-    out << "\r\n" << "\t}\r\n" << "\r\n" << "\treturn 0;\r\n" << "\r\n" << "}\r\n";
+    out.Line();
+    out.Line(1, "}");
+    out.Line();
+    out.Line(1, "return 0;");
+    out.Line();
+    out.Line(0, "}");
+}
+
+// The client waits a moment for the server thread to listen.
+void WritePause(TextBuffer& out, const ProjectRecord& project, int depth)
+{
+    out.Line(depth, IsWindows(project) ? "wendrel_sleep(1000);" : "wendrel_sleep(1);");
+    out.Line();
 }
 
 void WriteMainStart(TextBuffer& out, const ProjectRecord& project)
 {
-    const auto& name = project.name;
+    const std::string name = project.name.str();
     // i and len serve the sample string arrays only.
     bool index = false, offset = false;
     for (const PacketRecord& packet : project.packets)
@@ -128,42 +203,75 @@ void WriteMainStart(TextBuffer& out, const ProjectRecord& project)
                     index = true;
                     offset = offset || (IsVariableField(field) && field.variant == VARIANT_BINARY_ZERO);
                 }
-    out << "int main(int argc, char ** argv)\r\n" << "{\r\n" << "\tint\t\tresult = 0;\r\n";
+    out.Line(0, "int main(int argc, char ** argv)");
+    out.Line(0, "{");
+    out.Line(1, "int\t\tresult = 0;");
     if (index)
-        out << "\tint\t\ti = 0;\r\n";
+        out.Line(1, "int\t\ti = 0;");
     if (offset)
-        out << "\tint\t\tlen = 0;\r\n";
+        out.Line(1, "int\t\tlen = 0;");
     if (IsWindows(project))
-        out << "\tunsigned int tid;\r\n" << "\tWORD wVersionRequested;\r\n" << "\tWSADATA wsaData;\r\n"
-            << "\tint err;\r\n";
+    {
+        out.Line(1, "unsigned int tid;");
+        out.Line(1, "WORD wVersionRequested;");
+        out.Line(1, "WSADATA wsaData;");
+        out.Line(1, "int err;");
+    }
     else
-        out << "\tpthread_t tid;\r\n";
-    out << "\r\n" << "\t" << name << "_trans conn;\r\n" << "\r\n";
+        out.Line(1, "pthread_t tid;");
+    out.Line();
+    out.Line(1, name + "_trans conn;");
+    out.Line();
     for (const PacketRecord& packet : project.packets)
-        out << "\t" << name << "_" << packet.name << " " << packet.name << ";\r\n";
-    out << "\r\n" << "\t(void)argc;\r\n" << "\t(void)argv;\r\n" << "\r\n";
+        out.Line(1, name + "_" + packet.name.str() + " " + packet.name.str() + ";");
+    out.Line();
+    out.Line(1, "(void)argc;");
+    out.Line(1, "(void)argv;");
+    out.Line();
 
     if (IsWindows(project))
-        out << "\twVersionRequested = MAKEWORD (2, 2);\r\n" << "\terr = WSAStartup (wVersionRequested, &wsaData);\r\n"
-            << "\tif(err != 0){\r\n" << "\t\tprintf(\"WSAStartup error is %d\\n\", err);\r\n" << "\t\treturn 1;\r\n"
-            << "\t}\r\n";
-    out << "\r\n" << "\tmemset(&conn,0,sizeof(conn));\r\n" << "\r\n";
-    out << (IsWindows(project) ? "\t_beginthreadex(NULL, 0, server_thread_func, NULL, 0, &tid);\r\n"
-                               : "\tpthread_create(&tid, NULL, server_thread_func, NULL);\r\n");
-    out << "\r\n";
+    {
+        out.Line(1, "wVersionRequested = MAKEWORD (2, 2);");
+        out.Line(1, "err = WSAStartup (wVersionRequested, &wsaData);");
+        out.Line(1, "if(err != 0){");
+        out.Line(2, "printf(\"WSAStartup error is %d\\n\", err);");
+        out.Line(2, "return 1;");
+        out.Line(1, "}");
+    }
+    out.Line();
+    out.Line(1, "memset(&conn,0,sizeof(conn));");
+    out.Line();
+    out.Line(1, IsWindows(project) ? "_beginthreadex(NULL, 0, server_thread_func, NULL, 0, &tid);"
+                                   : "pthread_create(&tid, NULL, server_thread_func, NULL);");
+    out.Line();
 
-    const char* pause = IsWindows(project) ? "\twendrel_sleep(1000);\r\n\r\n" : "\twendrel_sleep(1);\r\n\r\n";
     if (IsTcp(project))
-        out << "\tresult = wendrel_create_tcp_socket(&(conn.socket));\r\n" << "\t\tif(result != 0){\r\n"
-            << "\t\tprintf(\"wendrel_create_tcp_socket error is %d\\n\", result);\r\n" << "\t\treturn 0;\r\n"
-            << "\t}\r\n" << "\r\n" << pause << "\tresult = wendrel_connect(conn.socket, \"127.0.0.1\",4321);\r\n"
-            << "\tif(result != 0){\r\n" << "\t\tprintf(\"wendrel_connect result is %d\\n\", result);\r\n"
-            << "\t\treturn 0;\r\n" << "\t}\r\n";
+    {
+        out.Line(1, "result = wendrel_create_tcp_socket(&(conn.socket));");
+        out.Line(2, "if(result != 0){");
+        out.Line(2, "printf(\"wendrel_create_tcp_socket error is %d\\n\", result);");
+        out.Line(2, "return 0;");
+        out.Line(1, "}");
+        out.Line();
+        WritePause(out, project, 1);
+        out.Line(1, "result = wendrel_connect(conn.socket, \"127.0.0.1\",4321);");
+        out.Line(1, "if(result != 0){");
+        out.Line(2, "printf(\"wendrel_connect result is %d\\n\", result);");
+        out.Line(2, "return 0;");
+        out.Line(1, "}");
+    }
     else
-        out << "\tresult = wendrel_create_udp_socket(&(conn.socket));\r\n" << "\t\tif(result != 0){\r\n"
-            << "\t\tprintf(\"wendrel_create_udp_socket error is %d\\n\", result);\r\n" << "\t\treturn 0;\r\n"
-            << "\t}\r\n" << "\tstrcpy(conn.dest_ip, \"127.0.0.1\");\r\n" << "\tconn.dest_port = 4321;\r\n"
-            << "\r\n" << pause;
+    {
+        out.Line(1, "result = wendrel_create_udp_socket(&(conn.socket));");
+        out.Line(2, "if(result != 0){");
+        out.Line(2, "printf(\"wendrel_create_udp_socket error is %d\\n\", result);");
+        out.Line(2, "return 0;");
+        out.Line(1, "}");
+        out.Line(1, "strcpy(conn.dest_ip, \"127.0.0.1\");");
+        out.Line(1, "conn.dest_port = 4321;");
+        out.Line();
+        WritePause(out, project, 1);
+    }
 }
 
 // The sample value of one field, reached through the form's member path.
@@ -174,72 +282,90 @@ void WriteSampleValue(TextBuffer& out, const FieldForm& form, const std::string&
     int n = FieldSize(field);
     if (field.unit == UNIT_TLV)
     {
-        out << "\t\t" << m << ".tag = " << stem << "_TAG;\r\n";
+        out.Line(2, m + ".tag = " + stem + "_TAG;");
         if (field.datatype == kCharArrayType)
-            out << "\t\t" << m << ".length = 1;\r\n" << "\t\tstrcpy(" << m << ".value.buff, \"a\");\r\n";
+        {
+            out.Line(2, m + ".length = 1;");
+            out.Line(2, "strcpy(" + m + ".value.buff, \"a\");");
+        }
         else if (IsWireIntegerSize(n))
-            out << "\t\t" << m << ".length = " << n << ";\r\n"
-                << "\t\t" << m << ".value.dw" << n << " = 1;\r\n";
+        {
+            out.Line(2, m + ".length = " + std::to_string(n) + ";");
+            out.Line(2, m + ".value.dw" + std::to_string(n) + " = 1;");
+        }
         return;
     }
     if (field.datatype == kCharArrayType)
     {
-        out << "\t\tstrcpy(" << m << ", \"a\");\r\n";
+        out.Line(2, "strcpy(" + m + ", \"a\");");
         return;
     }
     if (field.datatype != kCharPointerType)
     {
-        out << "\t\t" << m << " = 1;\r\n";
+        out.Line(2, m + " = 1;");
         return;
     }
     // Room for every element's "a" and terminator, whatever the layout.
     std::string count = owner + field.related_count.str();
-    out << "\t\t" << m << " = (char *)malloc(" << count << "*(" << stem << "_MAX_UNIT_LEN+1)+1);\r\n";
+    out.Line(2, m + " = (char *)malloc(" + count + "*(" + stem + "_MAX_UNIT_LEN+1)+1);");
     if (!IsVariableField(field))
-        out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
-            << "\t\t\tstrcpy(" << m << "+i*" << stem << "_MAX_UNIT_LEN" << ", \"a\");\r\n";
+    {
+        out.Line(2, "for(i = 0; i < " + LoopCount(form, field) + "; i++){");
+        out.Line(3, "strcpy(" + m + "+i*" + stem + "_MAX_UNIT_LEN, \"a\");");
+    }
     else if (field.variant == VARIANT_BINARY_ZERO)
-        out << "\t\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
-            << "\t\t\tstrcpy(" << m << "+len" << ", \"a\");\r\n" << "\t\t\tlen += strlen(\"a\")+1;\r\n";
+    {
+        out.Line(2, "for(len = 0, i = 0; i < " + LoopCount(form, field) + "; i++){");
+        out.Line(3, "strcpy(" + m + "+len, \"a\");");
+        out.Line(3, "len += strlen(\"a\")+1;");
+    }
     else
-        out << "\t\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
-            << "\t\t\tstrcpy(" << m << "+i*" << owner << field.related_len << ", \"a\");\r\n";
-    out << "\t\t}\r\n";
+    {
+        out.Line(2, "for(i = 0; i < " + LoopCount(form, field) + "; i++){");
+        out.Line(3, "strcpy(" + m + "+i*" + owner + field.related_len.str() + ", \"a\");");
+    }
+    out.Line(2, "}");
 }
 
 void WriteSampleRelease(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields)
 {
     for (const FieldRecord& field : fields)
         if (field.unit != UNIT_TLV && field.datatype == kCharPointerType)
-            out << "\t\tfree(" << form.Member(field.name) << ");\r\n";
+            out.Line(2, "free(" + form.Member(field.name) + ");");
 }
 
 void WriteSendLoop(TextBuffer& out, const ProjectRecord& project)
 {
-    const auto& name = project.name;
-    out << "\r\n" << "\twhile(1){\r\n";
+    const std::string name = project.name.str();
+    out.Line();
+    out.Line(1, "while(1){");
     for (const PacketRecord& packet : project.packets)
     {
-        std::string headOwner = packet.name.str() + ".head.";
-        std::string packetOwner = packet.name.str() + ".";
+        const std::string packetName = packet.name.str();
+        std::string headOwner = packetName + ".head.";
+        std::string packetOwner = packetName + ".";
         FieldForm headForm(project, nullptr, headOwner);
         FieldForm packetForm(project, &packet, packetOwner);
-        out << "\t\tmemset(&" << packet.name << ", 0, " << "sizeof(" << name << "_" << packet.name << "));\r\n";
+        out.Line(2, "memset(&" + packetName + ", 0, sizeof(" + name + "_" + packetName + "));");
         for (const FieldRecord& field : project.head)
             WriteSampleValue(out, headForm, headOwner, field);
         for (const FieldRecord& field : packet.fields)
             WriteSampleValue(out, packetForm, packetOwner, field);
-        out << "\r\n" << "\t\tresult = " << name << "_" << packet.name << "_send(&conn,&" << packet.name
-            << ", 30);\r\n";
+        out.Line();
+        out.Line(2, "result = " + name + "_" + packetName + "_send(&conn,&" + packetName + ", 30);");
         // The sample arrays are the demonstration's own: released after each send.
         WriteSampleRelease(out, headForm, project.head);
         WriteSampleRelease(out, packetForm, packet.fields);
-        out << "\t\tif(result != 0){\r\n" << "\t\t\tprintf(\"smpp_submit_send result is %d\\n\", result);\r\n"
-            << "\t\t\treturn result;\r\n" << "\t\t}\r\n";
-        out << (IsWindows(project) ? "\t\twendrel_sleep(1000);\r\n\r\n" : "\t\twendrel_sleep(1);\r\n\r\n");
-        out << "//=================================================================\r\n" << "\r\n";
+        out.Line(2, "if(result != 0){");
+        out.Line(3, "printf(\"smpp_submit_send result is %d\\n\", result);");
+        out.Line(3, "return result;");
+        out.Line(2, "}");
+        WritePause(out, project, 2);
+        out.Line(0, "//=================================================================");
+        out.Line();
     }
-    out << "\t}\r\n" << "}\r\n";
+    out.Line(1, "}");
+    out.Line(0, "}");
 }
 
 }  // namespace

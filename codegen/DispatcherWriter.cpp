@@ -19,9 +19,9 @@ void WriteRelease(TextBuffer& out, const std::vector<FieldRecord>& fields, const
     for (const FieldRecord& field : fields)
         if (IsAllocatedStringArray(field))
         {
-            out << Tabs(depth) << "free(" << path << field.name << ");\r\n";
+            out.Line(depth, "free(" + path + field.name.str() + ");");
             if (reset)
-                out << Tabs(depth) << path << field.name << " = NULL;\r\n";
+                out.Line(depth, path + field.name.str() + " = NULL;");
         }
 }
 
@@ -56,41 +56,51 @@ bool HasStringArray(const std::vector<FieldRecord>& fields)
 // returns, so that only a decoded packet owns memory.
 void WriteParseCall(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet, int depth)
 {
-    std::string call = "parse_" + packet.name.str() + "(trans, &pk, &(upk->" + packet.name.str() + "), body_len);\r\n";
+    std::string call = "parse_" + packet.name.str() + "(trans, &pk, &(upk->" + packet.name.str() + "), body_len);";
     if (!HasStringArray(project.head) && !HasStringArray(packet.fields))
     {
-        out << Tabs(depth) << "return " << call;
+        out.Line(depth, "return " + call);
         return;
     }
     std::string owner = "upk->" + packet.name.str() + ".";
-    out << Tabs(depth) << "result = " << call;
-    out << Tabs(depth) << "if(result != 0){\r\n";
+    out.Line(depth, "result = " + call);
+    out.Line(depth, "if(result != 0){");
     WriteRelease(out, project.head, owner + "head.", depth + 1, true);
     WriteRelease(out, packet.fields, owner, depth + 1, true);
-    out << Tabs(depth) << "}\r\n";
-    out << Tabs(depth) << "return result;\r\n";
+    out.Line(depth, "}");
+    out.Line(depth, "return result;");
 }
 
 }  // namespace
 
 void WriteReadPacketDispatcher(TextBuffer& out, const ProjectRecord& project)
 {
-    const auto& name = project.name;
+    const std::string name = project.name.str();
     bool headerArrays = HasStringArray(project.head);
-    out << "int WINAPI " << name << "_read_packet(" << name << "_trans *trans, " << name
-        << "_upacket *upk, int timeout)\r\n" << "{\r\n" << "\tint result = 0;\r\n"
-        << "\tint body_len = 0;\r\n\t" << name << "_packet pk;\r\n" << "\r\n"
-        << (HeaderNeedsClearing(project) ? "\tmemset(&pk.pk_head, 0, sizeof(pk.pk_head));\r\n" : "")
-        << "\r\n" << "\tresult = read_packet(trans, &pk, timeout, &body_len);\r\n";
+    out.Line(0, "int WINAPI " + name + "_read_packet(" + name + "_trans *trans, " + name +
+                    "_upacket *upk, int timeout)");
+    out.Line(0, "{");
+    out.Line(1, "int result = 0;");
+    out.Line(1, "int body_len = 0;");
+    out.Line(1, name + "_packet pk;");
+    out.Line();
+    if (HeaderNeedsClearing(project))
+        out.Line(1, "memset(&pk.pk_head, 0, sizeof(pk.pk_head));");
+    out.Line();
+    out.Line(1, "result = read_packet(trans, &pk, timeout, &body_len);");
     if (headerArrays)
     {
-        out << "\tif(result != 0){\r\n";
+        out.Line(1, "if(result != 0){");
         WriteRelease(out, project.head, "pk.pk_head.", 2, false);
-        out << "\t\treturn result;\r\n" << "\t}\r\n\r\n";
+        out.Line(2, "return result;");
+        out.Line(1, "}");
+        out.Line();
     }
     else
     {
-        out << "\tif(result != 0)\r\n\t\treturn result;\r\n\r\n";
+        out.Line(1, "if(result != 0)");
+        out.Line(2, "return result;");
+        out.Line();
     }
 
     const FieldRecord* typeField = FindRoleField(project.head, FIELD_PACKET_TYPE);
@@ -100,40 +110,43 @@ void WriteReadPacketDispatcher(TextBuffer& out, const ProjectRecord& project)
     bool anyCase = false;
     for (const PacketRecord& packet : project.packets)
         if (switched && packet.ptype.empty())
-            out << "\t(void)parse_" << packet.name << ";\r\n";
+            out.Line(1, "(void)parse_" + packet.name.str() + ";");
         else
             anyCase = true;
     if (!anyCase)
-        out << "\t(void)upk;\r\n";
+        out.Line(1, "(void)upk;");
     if (switched)
     {
         std::string type = typeField->name.str();
-        out << "\tswitch(pk.pk_head." << type << "){\r\n";
+        out.Line(1, "switch(pk.pk_head." + type + "){");
         for (const PacketRecord& packet : project.packets)
         {
             // A packet without a type value has no case: no message is taken for it.
             if (packet.ptype.empty())
                 continue;
-            out << "\tcase " << PacketTypeConstant(project, packet) << ":\r\n";
-            out << "\t\tupk->" << packet.name << ".head = pk.pk_head;\r\n";
-            out << "\t\tupk->" << type << " = pk.pk_head." << type << ";\r\n";
+            out.Line(1, "case " + PacketTypeConstant(project, packet) + ":");
+            out.Line(2, "upk->" + packet.name.str() + ".head = pk.pk_head;");
+            out.Line(2, "upk->" + type + " = pk.pk_head." + type + ";");
             WriteParseCall(out, project, packet, 2);
-            out << "\t\tbreak;\r\n";
+            out.Line(2, "break;");
         }
-        out << "\tdefault:\r\n";
+        out.Line(1, "default:");
         // A message no packet takes still leaves the header's arrays.
         WriteRelease(out, project.head, "pk.pk_head.", 2, false);
-        out << "\t\tbreak;\r\n" << "\t}\r\n";
+        out.Line(2, "break;");
+        out.Line(1, "}");
     }
     else
     {
         for (const PacketRecord& packet : project.packets)
         {
-            out << "\tupk->" << packet.name << ".head = pk.pk_head;\r\n";
+            out.Line(1, "upk->" + packet.name.str() + ".head = pk.pk_head;");
             WriteParseCall(out, project, packet, 1);
         }
         if (project.packets.empty())
             WriteRelease(out, project.head, "pk.pk_head.", 1, false);
     }
-    out << "\r\n" << "\treturn 0;\r\n" << "}\r\n";
+    out.Line();
+    out.Line(1, "return 0;");
+    out.Line(0, "}");
 }

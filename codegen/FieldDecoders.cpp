@@ -29,14 +29,14 @@ void WriteRoomCheck(TextBuffer& out, const FieldForm& form, int depth, const std
 {
     if (form.RoomKnown())
         return;
-    out << Tabs(depth) << "if(cur_bits/8+" << count << " > " << Limit(form) << ")\r\n"
-                   << Tabs(depth + 1) << "return " << form.Failure() << ";\r\n";
+    out.Line(depth, "if(cur_bits/8+" + count + " > " + Limit(form) + ")");
+    out.Line(depth + 1, "return " + form.Failure() + ";");
 }
 
 void WriteFailWhen(TextBuffer& out, const FieldForm& form, int depth, const std::string& condition)
 {
-    out << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return " << form.Failure()
-                   << ";\r\n";
+    out.Line(depth, "if(" + condition + ")");
+    out.Line(depth + 1, "return " + form.Failure() + ";");
 }
 
 // Finds the terminating zero within the next at-most bytes and within the
@@ -45,8 +45,8 @@ void WriteFailWhen(TextBuffer& out, const FieldForm& form, int depth, const std:
 void WriteTerminatorSearch(TextBuffer& out, const FieldForm& form, int depth, const std::string& atMost)
 {
     std::string left = std::string(Limit(form)) + "-cur_bits/8";
-    out << Tabs(depth) << "text_end = (const char *)memchr(" << Bytes(form, false) << ", 0, " << left
-                   << " < " << atMost << " ? " << left << " : " << atMost << ");\r\n";
+    out.Line(depth, "text_end = (const char *)memchr(" + Bytes(form, false) + ", 0, " + left + " < " + atMost + " ? " +
+                        left + " : " + atMost + ");");
     WriteFailWhen(out, form, depth, "text_end == NULL");
 }
 
@@ -71,20 +71,22 @@ void WriteIntegerDecoder(TextBuffer& out, const FieldForm& form, const FieldReco
     WriteRoomCheck(out, form, 1, std::to_string(n));
     if (IsWireIntegerSize(n) && n <= memberSize)
     {
-        out << "\tmemcpy(&" << member << ", " << Bytes(form, false) << ", " << n << ");\r\n";
-        out << "\t" << member << " = " << NetworkToHost(n) << member << ");\r\n";
+        out.Line(1, "memcpy(&" + member + ", " + Bytes(form, false) + ", " + std::to_string(n) + ");");
+        out.Line(1, member + " = " + NetworkToHost(n) + member + ");");
     }
     else if (IsWireIntegerSize(n))
     {
         // Wider on the wire than its member: converted through a variable of its width.
-        out << "\t{\r\n" << "\t\t" << StagingType(n) << " " << Staging(n) << " = 0;\r\n";
-        out << "\t\tmemcpy(&" << Staging(n) << ", " << Bytes(form, false) << ", " << n << ");\r\n";
-        out << "\t\t" << member << " = " << NetworkToHost(n) << Staging(n) << ");\r\n" << "\t}\r\n";
+        out.Line(1, "{");
+        out.Line(2, StagingType(n) + (" " + std::string(Staging(n))) + " = 0;");
+        out.Line(2, "memcpy(&" + (Staging(n) + (", " + Bytes(form, false))) + ", " + std::to_string(n) + ");");
+        out.Line(2, member + " = " + NetworkToHost(n) + Staging(n) + ");");
+        out.Line(1, "}");
     }
     else if (IsOddIntegerWidth(n))
         WriteOddIntegerLoad(out, 1, n, Source(form), member);
     // Any other size was sent as that many zero bytes: they are skipped.
-    out << "\tcur_bits += " << n << "*8;\r\n";
+    out.Line(1, "cur_bits += " + std::to_string(n) + "*8;");
 }
 
 void WriteCharArrayDecoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
@@ -94,20 +96,20 @@ void WriteCharArrayDecoder(TextBuffer& out, const FieldForm& form, const FieldRe
     if (!IsVariableField(field))
     {
         WriteRoomCheck(out, form, 1, maxLen);
-        out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << maxLen << ");\r\n";
+        out.Line(1, "memcpy(" + member + ", " + Bytes(form, true) + ", " + maxLen + ");");
         // A string of the whole length arrives without its terminator.
-        out << "\t" << member << "[" << maxLen << "] = 0;\r\n";
+        out.Line(1, member + "[" + maxLen + "] = 0;");
         WriteFailWhen(out, form, 1, "strlen(" + member + ") > " + maxLen);
-        out << "\tcur_bits += " << maxLen << "*8;\r\n";
+        out.Line(1, "cur_bits += " + maxLen + "*8;");
         return;
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
         // The search bounds the length by the maximum: no check follows it.
         WriteTerminatorSearch(out, form, 1, maxLen + "+1");
-        out << "\ttext_len = " << FoundLength(form) << ";\r\n";
-        out << "\tmemcpy(" << member << ", " << CharBytes(form) << ", text_len+1);\r\n";
-        out << "\tcur_bits += text_len*8+1*8;\r\n";
+        out.Line(1, "text_len = " + FoundLength(form) + ";");
+        out.Line(1, "memcpy(" + member + ", " + CharBytes(form) + ", text_len+1);");
+        out.Line(1, "cur_bits += text_len*8+1*8;");
         return;
     }
     std::string length = form.Member(field.related_len);
@@ -115,11 +117,11 @@ void WriteCharArrayDecoder(TextBuffer& out, const FieldForm& form, const FieldRe
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
         WriteFailWhen(out, form, 1, AboveMaximum(length, maxLen));
     WriteRoomCheck(out, form, 1, "(int)" + length + (zero ? "+1" : ""));
-    out << "\tmemcpy(" << member << ", " << Bytes(form, true) << ", " << length << ");\r\n";
-    out << "\t" << member << "[" << length << "] = 0;\r\n";
-    out << "\tcur_bits += " << length << "*8;\r\n";
+    out.Line(1, "memcpy(" + member + ", " + Bytes(form, true) + ", " + length + ");");
+    out.Line(1, member + "[" + length + "] = 0;");
+    out.Line(1, "cur_bits += " + length + "*8;");
     if (zero)
-        out << "\tcur_bits += 1*8;\r\n";
+        out.Line(1, "cur_bits += 1*8;");
 }
 
 void WriteStringArrayDecoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
@@ -134,27 +136,29 @@ void WriteStringArrayDecoder(TextBuffer& out, const FieldForm& form, const Field
     if (CanExceed(form.DatatypeOf(field.related_count), FieldMaxNumber(field)))
         WriteFailWhen(out, form, 1, AboveMaximum(count, stem + "_MAX_COUNT"));
     // Variant-0 elements are stored end to end with their terminators.
-    out << "\t" << member << " = (char *)malloc(" << count << "*"
-        << (terminated ? "(" + unitLen + "+1)" : unitLen) << ");\r\n";
-    out << "\tif(" << member << " == NULL)\r\n\t\treturn ENOMEM;\r\n\r\n";
+    out.Line(1, member + " = (char *)malloc(" + count + "*" + (terminated ? "(" + unitLen + "+1)" : unitLen) + ");");
+    out.Line(1, "if(" + member + " == NULL)");
+    out.Line(2, "return ENOMEM;");
+    out.Line();
 
     if (!variable)
     {
         WriteRoomCheck(out, form, 1, "(int)" + count + "*" + unitLen);
-        out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
-        out << "\t\tmemcpy(" << member << "+i*(" << unitLen << ")" << ", " << Bytes(form, true) << ", " << unitLen
-            << ");\r\n";
-        out << "\t\tcur_bits += " << unitLen << "*8;\r\n" << "\t}\r\n";
+        out.Line(1, "for(i = 0; i < " + LoopCount(form, field) + "; i++){");
+        out.Line(2, "memcpy(" + member + "+i*(" + unitLen + "), " + Bytes(form, true) + ", " + unitLen + ");");
+        out.Line(2, "cur_bits += " + unitLen + "*8;");
+        out.Line(1, "}");
         return;
     }
     if (terminated)
     {
-        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
+        out.Line(1, "for(len = 0, i = 0; i < " + LoopCount(form, field) + "; i++){");
         WriteTerminatorSearch(out, form, 2, unitLen + "+1");
-        out << "\t\ttext_len = " << FoundLength(form) << ";\r\n";
-        out << "\t\tmemcpy(" << member << "+len, " << CharBytes(form) << ", text_len+1);\r\n";
-        out << "\t\tlen += text_len +1;\r\n";
-        out << "\t\tcur_bits += text_len*8+1*8;\r\n" << "\t}\r\n";
+        out.Line(2, "text_len = " + FoundLength(form) + ";");
+        out.Line(2, "memcpy(" + member + "+len, " + CharBytes(form) + ", text_len+1);");
+        out.Line(2, "len += text_len +1;");
+        out.Line(2, "cur_bits += text_len*8+1*8;");
+        out.Line(1, "}");
         return;
     }
     std::string length = form.Member(field.related_len);
@@ -162,12 +166,12 @@ void WriteStringArrayDecoder(TextBuffer& out, const FieldForm& form, const Field
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
         WriteFailWhen(out, form, 1, AboveMaximum(length, unitLen));
     WriteRoomCheck(out, form, 1, "(int)" + count + "*(int)" + length + (zero ? "+1" : ""));
-    out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
-    out << "\t\tmemcpy(" << member << "+i*" << length << ", " << Bytes(form, form.IsHeader()) << ", " << length
-        << ");\r\n";
-    out << "\t\tcur_bits += " << length << "*8;\r\n" << "\t}\r\n";
+    out.Line(1, "for(i = 0; i < " + LoopCount(form, field) + "; i++){");
+    out.Line(2, "memcpy(" + member + "+i*" + length + ", " + Bytes(form, form.IsHeader()) + ", " + length + ");");
+    out.Line(2, "cur_bits += " + length + "*8;");
+    out.Line(1, "}");
     if (zero)
-        out << "\t\tcur_bits += 1*8;\r\n";
+        out.Line(2, "cur_bits += 1*8;");
 }
 
 void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
@@ -175,17 +179,20 @@ void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const TlvSizes&
 {
     std::string member = form.Member(field.name);
     std::string stem = form.Stem(field);
-    out << "\t\tcase " << stem << "_TAG:\r\n" << "\t\t\t" << member << ".tag = tag;\r\n" << "\r\n";
+    out.Line(2, "case " + stem + "_TAG:");
+    out.Line(3, member + ".tag = tag;");
+    out.Line();
 
     // A width that is none of 1, 2, 4 and 8 was not sent: nothing to read.
     int lengthSize = tlv.length_size;
     if (IsWireIntegerSize(lengthSize))
     {
         WriteRoomCheck(out, form, 3, std::to_string(lengthSize));
-        out << "\t\t\tmemcpy(&" << member << ".length, " << Bytes(form, !form.IsHeader()) << ", " << lengthSize
-            << ");\r\n";
-        out << "\t\t\t" << member << ".length = " << NetworkToHost(lengthSize) << member << ".length);\r\n";
-        out << "\t\t\tcur_bits += " << lengthSize << "*8;\r\n" << "\r\n";
+        out.Line(3, "memcpy(&" + member + ".length, " + Bytes(form, !form.IsHeader()) + ", " +
+                        std::to_string(lengthSize) + ");");
+        out.Line(3, member + ".length = " + NetworkToHost(lengthSize) + member + ".length);");
+        out.Line(3, "cur_bits += " + std::to_string(lengthSize) + "*8;");
+        out.Line();
     }
 
     if (field.datatype == kCharArrayType)
@@ -193,10 +200,9 @@ void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const TlvSizes&
         if (CanExceed(project.length_datatype, FieldSize(field)))
             WriteFailWhen(out, form, 3, AboveMaximum(member + ".length", stem + "_MAX_LEN"));
         WriteRoomCheck(out, form, 3, "(int)" + member + ".length");
-        out << "\t\t\tmemcpy(" << member << ".value.buff, " << Bytes(form, true) << ", " << member
-            << ".length);\r\n";
-        out << "\t\t\t" << member << ".value.buff[" << member << ".length] = 0;\r\n";
-        out << "\t\t\tcur_bits += " << member << ".length*8;\r\n";
+        out.Line(3, "memcpy(" + member + ".value.buff, " + Bytes(form, true) + ", " + member + ".length);");
+        out.Line(3, member + ".value.buff[" + member + ".length] = 0;");
+        out.Line(3, "cur_bits += " + member + ".length*8;");
     }
     else
     {
@@ -205,13 +211,13 @@ void WriteTlvCase(TextBuffer& out, const ProjectRecord& project, const TlvSizes&
         {
             std::string value = member + ".value." + Staging(n);
             WriteRoomCheck(out, form, 3, std::to_string(n));
-            out << "\t\t\tmemcpy(&" << value << ", " << Bytes(form, !form.IsHeader()) << ", " << n << ");\r\n";
+            out.Line(3, "memcpy(&" + value + ", " + Bytes(form, !form.IsHeader()) + ", " + std::to_string(n) + ");");
             if (n != 1)
-                out << "\t\t\t" << value << " = " << NetworkToHost(n) << value << ");\r\n";
-            out << "\t\t\tcur_bits += " << n << "*8;\r\n";
+                out.Line(3, value + " = " + NetworkToHost(n) + value + ");");
+            out.Line(3, "cur_bits += " + std::to_string(n) + "*8;");
         }
     }
-    out << "\t\t\tbreak;\r\n";
+    out.Line(3, "break;");
 }
 
 }  // namespace
@@ -286,23 +292,30 @@ void WriteTlvLoopBody(TextBuffer& out, const ProjectRecord& project, const TlvSi
     if (!IsWireIntegerSize(tagSize))
     {
         // No tag is sent in this width: no element can be read.
-        out << "\t\treturn " << form.Failure() << ";\r\n" << "\t}\r\n" << "\r\n";
+        out.Line(2, "return " + form.Failure() + ";");
+        out.Line(1, "}");
+        out.Line();
         return;
     }
     WriteRoomCheck(out, form, 2, std::to_string(tagSize));
-    out << "\t\tmemcpy(&tag, " << Bytes(form, !form.IsHeader()) << ", " << tagSize << ");\r\n";
+    out.Line(2, "memcpy(&tag, " + Bytes(form, !form.IsHeader()) + ", " + std::to_string(tagSize) + ");");
     // A one-byte tag is in host order as it stands.
     switch (tagSize)
     {
-    case 8: out << "\t\ttag = ntohll(tag);\r\n"; break;
-    case 4: out << "\t\ttag = ntohl(tag);\r\n"; break;
-    case 2: out << "\t\ttag = ntohs(tag);\r\n"; break;
+    case 8: out.Line(2, "tag = ntohll(tag);"); break;
+    case 4: out.Line(2, "tag = ntohl(tag);"); break;
+    case 2: out.Line(2, "tag = ntohs(tag);"); break;
     default: break;
     }
-    out << "\t\tcur_bits += " << tagSize << "*8;\r\n" << "\r\n" << "\t\tswitch(tag){\r\n";
+    out.Line(2, "cur_bits += " + std::to_string(tagSize) + "*8;");
+    out.Line();
+    out.Line(2, "switch(tag){");
     for (std::size_t i = first; i < fields.size(); ++i)
         if (fields[i].unit == UNIT_TLV)
             WriteTlvCase(out, project, tlv, form, fields[i]);
-    out << "\t\tdefault:\r\n" << "\t\t\treturn " << form.Failure() << (form.IsHeader() ? ";;\r\n" : ";\r\n") << "\t\t}\r\n"
-        << "\t}\r\n" << "\r\n";
+    out.Line(2, "default:");
+    out.Line(3, "return " + form.Failure() + (form.IsHeader() ? ";;" : ";"));
+    out.Line(2, "}");
+    out.Line(1, "}");
+    out.Line();
 }

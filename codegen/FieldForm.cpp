@@ -22,8 +22,6 @@ std::string_view FieldForm::DatatypeOf(std::string_view name) const
     return found == m_datatypes.end() ? std::string_view() : found->second;
 }
 
-std::string Tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t'); }
-
 bool IsWireIntegerSize(int n) { return n == 1 || n == 2 || n == 4 || n == 8; }
 
 std::string AboveMaximum(std::string_view value, std::string_view maximum)

@@ -45,8 +45,6 @@ private:
     bool m_roomKnown = false;
 };
 
-// n tab characters.
-std::string Tabs(int n);
 // The sizes the generated code converts to and from network byte order.
 bool IsWireIntegerSize(int n);
 // A condition that holds when the value is above the maximum or negative:

@@ -105,10 +105,10 @@ void WriteBitRunStore(TextBuffer& out, const FieldForm& form, const std::vector<
             add(shift > 0 ? value + " << " + std::to_string(shift)
                           : shift < 0 ? value + " >> " + std::to_string(-shift) : value);
         }
-        out << Tabs(depth) << "buf[" << ByteAt(static_cast<int>(k)) << "] = (char)("
-            << (expression.empty() ? "0" : expression) << ");\r\n";
+        out.Line(depth,
+                 "buf[" + ByteAt(static_cast<int>(k)) + "] = (char)(" + (expression.empty() ? "0" : expression) + ");");
     }
-    out << Tabs(depth) << "cur_bits += " << total << ";\r\n";
+    out.Line(depth, "cur_bits += " + std::to_string(total) + ";");
 }
 
 void WriteBitRunLoad(TextBuffer& out, const FieldForm& form, const std::vector<FieldRecord>& fields, std::size_t first,
@@ -124,20 +124,19 @@ void WriteBitRunLoad(TextBuffer& out, const FieldForm& form, const std::vector<F
 
     if (anyBits)
     {
-        out << Tabs(depth) << "{\r\n";
-        out << Tabs(depth + 1) << "const unsigned char *bits = (const unsigned char *)&" << source
-            << "[cur_bits/8];\r\n";
+        out.Line(depth, "{");
+        out.Line(depth + 1, "const unsigned char *bits = (const unsigned char *)&" + source + "[cur_bits/8];");
         // The run's last byte is not sent when the run ends inside it.
         if (partial)
-            out << Tabs(depth + 1) << "unsigned int last = " << ByteAt(static_cast<int>(bytes - 1)) << " < " << limit
-                << " ? bits[" << bytes - 1 << "] : 0;\r\n";
+            out.Line(depth + 1, "unsigned int last = " + ByteAt(static_cast<int>(bytes - 1)) + " < " + limit +
+                                    " ? bits[" + std::to_string(bytes - 1) + "] : 0;");
     }
     for (const Placed& p : placed)
     {
         std::string member = form.Member(p.field->name.str());
         if (!CarriesBits(p.bits))
         {
-            out << Tabs(depth + (anyBits ? 1 : 0)) << member << " = 0;\r\n";
+            out.Line(depth + (anyBits ? 1 : 0), member + " = 0;");
             continue;
         }
         std::string expression;
@@ -156,11 +155,11 @@ void WriteBitRunLoad(TextBuffer& out, const FieldForm& form, const std::vector<F
         }
         if (terms > 1)
             expression = "(" + expression + ")";
-        out << Tabs(depth + 1) << member << " = " << expression << " & " << Mask(p.bits) << ";\r\n";
+        out.Line(depth + 1, member + " = " + expression + " & " + Mask(p.bits) + ";");
     }
     if (anyBits)
-        out << Tabs(depth) << "}\r\n";
-    out << Tabs(depth) << "cur_bits += " << total << ";\r\n";
+        out.Line(depth, "}");
+    out.Line(depth, "cur_bits += " + std::to_string(total) + ";");
 }
 
 bool IsOddIntegerWidth(int n) { return n == 3 || n == 5 || n == 6 || n == 7; }
@@ -170,21 +169,22 @@ void WriteOddIntegerStore(TextBuffer& out, int depth, int n, const std::string& 
     for (int i = 0; i < n; ++i)
     {
         int shift = 8 * (n - 1 - i);
-        out << Tabs(depth) << "buf[" << at << (i ? "+" + std::to_string(i) : "") << "] = (char)((wendrel_uint64_t)("
-            << value << ")" << (shift ? " >> " + std::to_string(shift) : "") << ");\r\n";
+        out.Line(depth, "buf[" + at + (i ? "+" + std::to_string(i) : "") + "] = (char)((wendrel_uint64_t)(" + value +
+                            ")" + (shift ? " >> " + std::to_string(shift) : "") + ");");
     }
 }
 
 void WriteOddIntegerLoad(TextBuffer& out, int depth, int n, const std::string& source, const std::string& target)
 {
-    out << Tabs(depth) << "{\r\n";
-    out << Tabs(depth + 1) << "const unsigned char *bytes = (const unsigned char *)&" << source << "[cur_bits/8];\r\n";
-    out << Tabs(depth + 1) << target << " = ";
+    out.Line(depth, "{");
+    out.Line(depth + 1, "const unsigned char *bytes = (const unsigned char *)&" + source + "[cur_bits/8];");
+    std::string assignment = target + " = ";
     for (int i = 0; i < n; ++i)
     {
         int shift = 8 * (n - 1 - i);
-        out << (i ? " | " : "") << "((wendrel_uint64_t)bytes[" << i << "]" << (shift ? " << " + std::to_string(shift) : "")
-            << ")";
+        assignment += (i ? " | " : "") + ("((wendrel_uint64_t)bytes[" + std::to_string(i) + "]") +
+                      (shift ? " << " + std::to_string(shift) : "") + ")";
     }
-    out << ";\r\n" << Tabs(depth) << "}\r\n";
+    out.Line(depth + 1, assignment + ";");
+    out.Line(depth, "}");
 }

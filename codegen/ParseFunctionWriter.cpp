@@ -7,6 +7,7 @@
 #include "SizeAnalysis.h"
 
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -66,7 +67,8 @@ std::size_t WriteGroupRoomCheck(TextBuffer& out, const std::vector<FieldRecord>&
     }
     if (elements < 2)
         return first;
-    out << "\tif(cur_bits/8+" << bytes << " > body_len)\r\n" << "\t\treturn -1;\r\n";
+    out.Line(1, "if(cur_bits/8+" + std::to_string(bytes) + " > body_len)");
+    out.Line(2, "return -1;");
     return end;
 }
 
@@ -83,36 +85,43 @@ void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const Packe
     }
     reads = reads || HasTlvSection(project, packet);
     if (offset)
-        out << "\tint len = 0;\r\n";
+        out.Line(1, "int len = 0;");
     long long bodyOffset = ReceivedBodyOffset(project);
     if (bodyOffset > 0)
-        out << "\tint cur_bits = " << bodyOffset << "*8;\t//the body follows the header's last bytes\r\n";
+        out.Line(1, "int cur_bits = " + std::to_string(bodyOffset) + "*8;\t//the body follows the header's last bytes");
     else
-        out << "\tint cur_bits = 0;\r\n";
+        out.Line(1, "int cur_bits = 0;");
     if (loop)
-        out << "\tint i = 0;\r\n";
+        out.Line(1, "int i = 0;");
     if (search)
-        out << "\tconst char *text_end = NULL;\r\n" << "\tint text_len = 0;\r\n";
+    {
+        out.Line(1, "const char *text_end = NULL;");
+        out.Line(1, "int text_len = 0;");
+    }
     // The tag exists only where a TLV setting gives it a type.
     if (HasTlvSection(project, packet))
-        out << "\t" << project.tag_datatype << " tag;\r\n";
-    out << "\r\n" << "\tassert(trans != NULL);\r\n" << "\tassert(pk != NULL);\r\n";
+        out.Line(1, project.tag_datatype.str() + " tag;");
+    out.Line();
+    out.Line(1, "assert(trans != NULL);");
+    out.Line(1, "assert(pk != NULL);");
     // The transport is passed for the interface's sake; an empty body reads nothing.
-    out << "\t(void)trans;\r\n";
+    out.Line(1, "(void)trans;");
     if (!reads)
-        out << "\t(void)hpk;\r\n";
+        out.Line(1, "(void)hpk;");
     if (!writes)
-        out << "\t(void)pk;\r\n";
-    out << "\r\n";
+        out.Line(1, "(void)pk;");
+    out.Line();
 }
 
 void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
-    const auto& name = project.name;
+    const std::string name = project.name.str();
+    const std::string packetName = packet.name.str();
     FieldForm form(project, &packet, "pk->");
 
-    out << "static int parse_" << packet.name << "(" << name << "_trans *trans, " << name << "_packet *hpk, "
-        << name << "_" << packet.name << " *pk, int body_len)\r\n" << "{\r\n";
+    out.Line(0, "static int parse_" + packetName + "(" + name + "_trans *trans, " + name + "_packet *hpk, " + name +
+                    "_" + packetName + " *pk, int body_len)");
+    out.Line(0, "{");
     WriteParseLocals(out, project, packet);
 
     // String arrays start empty, so that the receive function can release
@@ -121,11 +130,11 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Tlv
     for (const FieldRecord& field : packet.fields)
         if (IsAllocatedStringArray(field))
         {
-            out << "\t" << form.Member(field.name) << " = NULL;\r\n";
+            out.Line(1, form.Member(field.name) + " = NULL;");
             anyArray = true;
         }
     if (anyArray)
-        out << "\r\n";
+        out.Line();
 
     const std::vector<FieldRecord>& fields = packet.fields;
     int remainder = 0;
@@ -140,7 +149,7 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Tlv
         if (field.unit == UNIT_BYTE)
         {
             WriteByteDecoder(out, form, field);
-            out << "\r\n";
+            out.Line();
         }
         else if (field.unit == UNIT_BIT)
         {
@@ -152,18 +161,27 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Tlv
         else if (HasTlvSection(project, packet))
         {
             // The TLV loop takes every field from here to the end.
-            out << "\twhile(cur_bits < body_len*8){\r\n";
+            out.Line(1, "while(cur_bits < body_len*8){");
             WriteTlvLoopBody(out, project, tlv, form, fields, i);
             lastField = true;
         }
         if (!form.RoomKnown())
-            out << "\tif(cur_bits/8 > body_len)\r\n" << "\t\treturn -1;\r\n" << "\r\n";
+        {
+            out.Line(1, "if(cur_bits/8 > body_len)");
+            out.Line(2, "return -1;");
+            out.Line();
+        }
         if (lastField)
             break;
     }
 
-    out << "\tif(cur_bits/8 != body_len){\r\n" << "\t\t//invalid packet\r\n" << "\t\treturn -1;\r\n" << "\t}\r\n"
-        << "\r\n" << "\treturn 0;\r\n" << "}\r\n";
+    out.Line(1, "if(cur_bits/8 != body_len){");
+    out.Line(2, "//invalid packet");
+    out.Line(2, "return -1;");
+    out.Line(1, "}");
+    out.Line();
+    out.Line(1, "return 0;");
+    out.Line(0, "}");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 void WritePrintLine(TextBuffer& out, const std::string& label, std::string_view format, const std::string& value,
                     std::string_view cast = {})
 {
-    out << "\tprintf(\"DDD:" << label << " is " << format << "\\n\", " << cast << value << ");\r\n";
+    out.Line(1, "printf(\"DDD:" + label + " is " + std::string(format) + "\\n\", " + std::string(cast) + value + ");");
 }
 
 void WriteTlvPrint(TextBuffer& out, const ProjectRecord& project, const FieldForm& form, const std::string& label,
@@ -48,31 +48,32 @@ void WriteStringArrayPrint(TextBuffer& out, const FieldForm& form, const std::st
     if (!IsVariableField(field))
     {
         // A fixed element that fills its length has no terminator of its own.
-        out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
-        out << "\t\tprintf(\"DDD:" << label << "[%d] is %.*s\\n\", i, " << unitLen << ", " << member << "+i*"
-            << unitLen << ");\r\n";
-        out << "\t}\r\n";
+        out.Line(1, "for(i = 0; i < " + LoopCount(form, field) + "; i++){");
+        out.Line(2, "printf(\"DDD:" + label + "[%d] is %.*s\\n\", i, " + unitLen + ", " + member + "+i*" + unitLen +
+                        ");");
+        out.Line(1, "}");
         return;
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
-        out << "\t\tprintf(\"DDD:" << label << "[%d] is %s\\n\", i, " << member << "+len);\r\n";
-        out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
-        out << "\t}\r\n";
+        out.Line(1, "for(len = 0, i = 0; i < " + LoopCount(form, field) + "; i++){");
+        out.Line(2, "printf(\"DDD:" + label + "[%d] is %s\\n\", i, " + member + "+len);");
+        out.Line(2, "len += strlen(" + member + "+len)+1;");
+        out.Line(1, "}");
         return;
     }
     // Related-length elements carry no terminator: each is copied into temp,
     // at most as much as temp holds with its terminator.
     std::string length = form.Member(field.related_len);
-    out << "\tfor(i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
-    out << "\t\tmemset(temp, 0, sizeof(temp));\r\n";
-    out << "\t\tlen = " << length << ";\r\n";
-    out << "\t\tif(len > (int)sizeof(temp)-1)\r\n" << "\t\t\tlen = sizeof(temp)-1;\r\n";
-    out << "\t\tif(len > 0)\r\n";
-    out << "\t\t\tstrncpy(temp, " << member << "+i*" << length << ", len);\r\n";
-    out << "\t\tprintf(\"DDD:" << label << "[%d] is %s\\n\", i, temp);\r\n";
-    out << "\t}\r\n";
+    out.Line(1, "for(i = 0; i < " + LoopCount(form, field) + "; i++){");
+    out.Line(2, "memset(temp, 0, sizeof(temp));");
+    out.Line(2, "len = " + length + ";");
+    out.Line(2, "if(len > (int)sizeof(temp)-1)");
+    out.Line(3, "len = sizeof(temp)-1;");
+    out.Line(2, "if(len > 0)");
+    out.Line(3, "strncpy(temp, " + member + "+i*" + length + ", len);");
+    out.Line(2, "printf(\"DDD:" + label + "[%d] is %s\\n\", i, temp);");
+    out.Line(1, "}");
 }
 
 void WriteFieldPrint(TextBuffer& out, const ProjectRecord& project, const FieldForm& form,
@@ -112,44 +113,44 @@ void WriteLocals(TextBuffer& out, const std::vector<FieldRecord>& fields)
         length = length || IsVariableField(field);
         copy = copy || (IsVariableField(field) && field.variant != VARIANT_BINARY_ZERO);
     }
-    out << "{\r\n";
+    out.Line(0, "{");
     if (index)
-        out << "\tint i = 0;\r\n";
+        out.Line(1, "int i = 0;");
     if (length)
-        out << "\tint len = 0;\r\n";
+        out.Line(1, "int len = 0;");
     if (copy)
-        out << "\tchar temp[1024];\r\n";
-    out << "\r\n";
+        out.Line(1, "char temp[1024];");
+    out.Line();
 }
 
 }  // namespace
 
 void WritePrintHeadFunction(TextBuffer& out, const ProjectRecord& project)
 {
-    const auto& name = project.name;
+    const std::string name = project.name.str();
     FieldForm form(project, nullptr, "head->");
-    out << "void WINAPI " << name << "_print_head(" << name << "_head *head)\r\n";
+    out.Line(0, "void WINAPI " + name + "_print_head(" + name + "_head *head)");
     WriteLocals(out, project.head);
     if (project.head.empty())
-        out << "\t(void)head;\r\n";
+        out.Line(1, "(void)head;");
     for (const FieldRecord& field : project.head)
         WriteFieldPrint(out, project, form, "head.", field);
-    out << "}\r\n";
+    out.Line(0, "}");
 }
 
 void WritePrintPacketFunctions(TextBuffer& out, const ProjectRecord& project)
 {
-    const auto& name = project.name;
+    const std::string name = project.name.str();
     for (const PacketRecord& packet : project.packets)
     {
         FieldForm form(project, &packet, "pk->");
-        out << "void WINAPI " << name << "_print_" << packet.name << "(" << name << "_" << packet.name
-            << " *pk)\r\n";
+        const std::string packetName = packet.name.str();
+        out.Line(0, "void WINAPI " + name + "_print_" + packetName + "(" + name + "_" + packetName + " *pk)");
         WriteLocals(out, packet.fields);
         if (packet.fields.empty())
-            out << "\t(void)pk;\r\n";
+            out.Line(1, "(void)pk;");
         for (const FieldRecord& field : packet.fields)
             WriteFieldPrint(out, project, form, "pk.", field);
-        out << "}\r\n";
+        out.Line(0, "}");
     }
 }

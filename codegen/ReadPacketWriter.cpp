@@ -76,15 +76,17 @@ public:
             WriteDatagramReceive();
         else if (ReceivesFixedHeaderWhole())
             WriteFixedHeaderReceive();
-        out << "\r\n";
+        out.Line();
         std::size_t stop = WriteHeaderWalk();
-        out << "\r\n";
+        out.Line();
         if (m_project.tlv_support && m_project.header_has_tlv && stop < m_project.head.size())
             WriteHeaderTlvSection(stop);
         WriteHeaderLengthCheck();
         WriteBodyLength();
         WriteBody();
-        out << "\r\n" << "\treturn 0;\r\n" << "}\r\n";
+        out.Line();
+        out.Line(1, "return 0;");
+        out.Line(0, "}");
     }
 
 private:
@@ -115,45 +117,56 @@ private:
 
     void WriteHeadAndLocals()
     {
-        const auto& name = m_project.name;
+        const std::string name = m_project.name.str();
         bool loop = false, search = false;
         for (std::size_t i = 0; i < WalkEnd(); ++i)
         {
             loop = loop || UsesLoopIndex(m_project.head[i]);
             search = search || SearchesTerminator(m_project.head[i]);
         }
-        out << "static int read_packet(" << name << "_trans *trans, " << name
-            << "_packet *pk, int timeout, int *body_len)\r\n" << "{\r\n" << "\tint result = 0;\r\n";
+        out.Line(0, "static int read_packet(" + name + "_trans *trans, " + name +
+                        "_packet *pk, int timeout, int *body_len)");
+        out.Line(0, "{");
+        out.Line(1, "int result = 0;");
         if (UsesBuffer())
-            out << (m_tcp ? "\tchar buf[sizeof(" + name.str() + "_packet)];\r\n" : std::string("\tchar buf[65536];\r\n"));
-        out << "\tint len = 0;\r\n";
+            out.Line(1, m_tcp ? "char buf[sizeof(" + name + "_packet)];" : std::string("char buf[65536];"));
+        out.Line(1, "int len = 0;");
         if (UsesBuffer())
-            out << "\tint cur_bits = 0;\r\n";
+            out.Line(1, "int cur_bits = 0;");
         if (loop)
-            out << "\tint i = 0;\r\n";
+            out.Line(1, "int i = 0;");
         if (search)
-            out << "\tconst char *text_end = NULL;\r\n" << "\tint text_len = 0;\r\n";
+        {
+            out.Line(1, "const char *text_end = NULL;");
+            out.Line(1, "int text_len = 0;");
+        }
         if (HasHeaderTlv())
-            out << "\t" << m_project.tag_datatype << " tag;\r\n";
+            out.Line(1, m_project.tag_datatype.str() + " tag;");
         if (TracksBufferLength())
-            out << "\tint buf_len = 0;\r\n";
-        out << "\r\n" << "\tassert(trans != NULL);\r\n" << "\tassert(pk != NULL);\r\n" << "\r\n";
+            out.Line(1, "int buf_len = 0;");
+        out.Line();
+        out.Line(1, "assert(trans != NULL);");
+        out.Line(1, "assert(pk != NULL);");
+        out.Line();
         // Fields that start inside a byte rely on the bytes around them being 0;
         // otherwise every byte read has been received first.
         if (UsesBuffer() && !m_aligned)
-            out << "\tmemset(buf, 0, sizeof(buf));\r\n";
-        out << "\ttimeout = timeout*WENDREL_USEC_PER_SEC;\r\n" << "\r\n";
+            out.Line(1, "memset(buf, 0, sizeof(buf));");
+        out.Line(1, "timeout = timeout*WENDREL_USEC_PER_SEC;");
+        out.Line();
     }
 
     void WriteDatagramReceive()
     {
-        out << "\tlen = sizeof(buf);\r\n";
-        out << "\tresult = wendrel_socket_udp_recv(trans->socket, buf, (wendrel_size_t *)&len, timeout, "
-               "trans->src_ip, &trans->src_port);\r\n";
-        out << "\tif(result != 0)\r\n\t\treturn result;\r\n";
+        out.Line(1, "len = sizeof(buf);");
+        out.Line(1, "result = wendrel_socket_udp_recv(trans->socket, buf, (wendrel_size_t *)&len, timeout, "
+                    "trans->src_ip, &trans->src_port);");
+        out.Line(1, "if(result != 0)");
+        out.Line(2, "return result;");
         // No message of the design is longer; a longer datagram is not one.
-        out << "\tif(len > " << MaxPacket() << ")\r\n\t\treturn -1;\r\n";
-        out << "\tbuf_len = len;\r\n";
+        out.Line(1, "if(len > " + MaxPacket() + ")");
+        out.Line(2, "return -1;");
+        out.Line(1, "buf_len = len;");
         m_received = Received::Message;
         UpdateFailure();
     }
@@ -169,25 +182,28 @@ private:
     void WriteFixedHeaderReceive()
     {
         long long bytes = m_sizes.header_wire.SentBytes();
-        out << "\tresult = wendrel_socket_recv_all(trans->socket, buf, " << bytes << ", &len, timeout);\r\n";
-        out << "\tif(result != 0)\r\n\t\treturn result;\r\n";
+        out.Line(1, "result = wendrel_socket_recv_all(trans->socket, buf, " + std::to_string(bytes) +
+                        ", &len, timeout);");
+        out.Line(1, "if(result != 0)");
+        out.Line(2, "return result;");
         if (TracksBufferLength())
-            out << "\tbuf_len = " << bytes << ";\r\n";
-        out << "\r\n";
+            out.Line(1, "buf_len = " + std::to_string(bytes) + ";");
+        out.Line();
         m_received = Received::Header;
     }
 
     void WriteReceive(const std::string& count)
     {
-        out << "\tresult = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " << count
-            << ", &len, timeout);\r\n";
-        out << "\tif(result != 0)\r\n\t\treturn result;\r\n";
-        out << "\tbuf_len = cur_bits/8+" << count << ";\r\n";
+        out.Line(1, "result = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " + count + ", &len, timeout);");
+        out.Line(1, "if(result != 0)");
+        out.Line(2, "return result;");
+        out.Line(1, "buf_len = cur_bits/8+" + count + ";");
     }
 
     void WriteFailWhen(const std::string& condition)
     {
-        out << "\tif(" << condition << ")\r\n" << "\t\treturn " << m_form.Failure() << ";\r\n";
+        out.Line(1, "if(" + condition + ")");
+        out.Line(2, "return " + m_form.Failure() + ";");
     }
 
     // The receive of one byte field over TCP. Counts that come from the
@@ -220,31 +236,35 @@ private:
     void WriteRestReceive(const FieldRecord& lengthField)
     {
         std::string length = Member(lengthField);
-        out << "\r\n";
+        out.Line();
         std::string shorter = "(wendrel_uint64_t)" + length + " < (wendrel_uint64_t)(cur_bits/8)";
         WriteFailWhen(CanExceed(lengthField.datatype, MaxPacketSize()) ? shorter + " || " + AboveMaximum(length, MaxPacket())
                                                                     : shorter);
         long long offset = lengthField.type == FIELD_TOTAL_LENGTH ? BodyOffsetInPlace(m_project) : -1;
-        out << "\tif((" << length << "-cur_bits/8) != 0){\r\n";
+        out.Line(1, "if((" + length + "-cur_bits/8) != 0){");
         if (offset < 0)
         {
-            out << "\t\tresult = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " << length
-                << "-cur_bits/8" << ", &len, timeout);\r\n";
-            out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n" << "\t}\r\n";
+            out.Line(2, "result = wendrel_socket_recv_all(trans->socket, buf+cur_bits/8, " + length +
+                            "-cur_bits/8, &len, timeout);");
+            out.Line(2, "if(result != 0)");
+            out.Line(3, "return result;");
+            out.Line(1, "}");
         }
         else
         {
             // Straight into place; the header's last bytes come back into buf.
-            out << "\t\tresult = wendrel_socket_recv_all(trans->socket, pk->pk_body, " << length << "-cur_bits/8"
-                << ", &len, timeout);\r\n";
-            out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n";
+            out.Line(2, "result = wendrel_socket_recv_all(trans->socket, pk->pk_body, " + length +
+                            "-cur_bits/8, &len, timeout);");
+            out.Line(2, "if(result != 0)");
+            out.Line(3, "return result;");
             // Bytes copied beyond those received stay unread: buf_len bounds the decoders.
             if (offset > 0)
-                out << "\t\tmemcpy(buf+cur_bits/8, pk->pk_body, " << offset << ");\r\n";
-            out << "\t}\r\n";
+                out.Line(2, "memcpy(buf+cur_bits/8, pk->pk_body, " + std::to_string(offset) + ");");
+            out.Line(1, "}");
             m_bodyInPlace = true;
         }
-        out << "\tbuf_len = " << length << ";\r\n" << "\r\n";
+        out.Line(1, "buf_len = " + length + ";");
+        out.Line();
         m_received = lengthField.type == FIELD_TOTAL_LENGTH ? Received::Message : Received::Header;
         UpdateFailure();
     }
@@ -293,9 +313,10 @@ private:
         }
         if (elements < 2)
             return first;
-        out << "\t//the next " << bytes << " bytes of fixed fields arrive in one receive: one time-out covers them together\r\n";
+        out.Line(1, "//the next " + std::to_string(bytes) +
+                        " bytes of fixed fields arrive in one receive: one time-out covers them together");
         WriteReceive(std::to_string(bytes));
-        out << "\r\n";
+        out.Line();
         return end;
     }
 
@@ -324,7 +345,7 @@ private:
                 if (ReceivesFieldByField() && !received)
                     WriteFieldReceive(field);
                 WriteByteDecoder(out, m_form, field);
-                out << "\r\n";
+                out.Line();
                 bool lengthRole = field.type == FIELD_HEADER_LENGTH || field.type == FIELD_TOTAL_LENGTH;
                 if (lengthRole && ReceivesFieldByField())
                     WriteRestReceive(field);
@@ -341,7 +362,7 @@ private:
             if (ReceivesFieldByField() && !received)
             {
                 WriteReceive(std::to_string(runBits / 8));
-                out << "\r\n";
+                out.Line();
             }
             WriteBitRunDecoder(out, m_form, head, i, end, remainder);
             remainder = static_cast<int>((remainder + runBits) % 8);
@@ -366,7 +387,7 @@ private:
             std::string hl = Member(*headerLength);
             WriteFailWhen(AboveMaximum(hl, "(wendrel_uint64_t)buf_len"));
             // Checked against buf_len above, so it fits the int cursor's sign.
-            out << "\twhile(cur_bits < 8*(int)" << hl << "){\r\n";
+            out.Line(1, "while(cur_bits < 8*(int)" + hl + "){");
         }
         else if (totalLength && bodyLength)
         {
@@ -374,7 +395,7 @@ private:
             std::string bl = Member(*bodyLength);
             WriteFailWhen(AboveMaximum(tl, "(wendrel_uint64_t)buf_len") + " || " +
                           AboveMaximum(bl, "(wendrel_uint64_t)" + tl));
-            out << "\twhile(cur_bits < 8*(int)(" << tl << "-" << bl << ")){\r\n";
+            out.Line(1, "while(cur_bits < 8*(int)(" + tl + "-" + bl + ")){");
         }
         else
         {
@@ -402,14 +423,14 @@ private:
             {
                 WriteFailWhen("(wendrel_uint64_t)" + length + " < (wendrel_uint64_t)(cur_bits/8) || (wendrel_uint64_t)" +
                               length + "-cur_bits/8 > " + MaxPacket());
-                out << "\t*body_len = " << length << " - cur_bits/8;\r\n";
+                out.Line(1, "*body_len = " + length + " - cur_bits/8;");
                 break;
             }
             if (field.type == FIELD_BODY_LENGTH)
             {
                 if (CanExceed(field.datatype, MaxPacketSize()))
                     WriteFailWhen(AboveMaximum(length, MaxPacket()));
-                out << "\t*body_len = " << length << ";\r\n";
+                out.Line(1, "*body_len = " + length + ";");
                 break;
             }
         }
@@ -417,7 +438,7 @@ private:
         if (m_project.single_fixed_packet && !m_project.has_body_length && !m_project.has_total_length)
         {
             long long bytes = m_sizes.body_wire.empty() ? 0 : m_sizes.body_wire.front().SentBytes();
-            out << "\t*body_len = " << bytes << ";\r\n";
+            out.Line(1, "*body_len = " + std::to_string(bytes) + ";");
         }
     }
 
@@ -425,19 +446,22 @@ private:
     // whole message; then buf must hold header and body exactly.
     void WriteBody()
     {
-        out << "\r\n";
+        out.Line();
         if (m_received == Received::Message)
         {
             WriteFailWhen("cur_bits/8+*body_len != buf_len");
             if (!m_bodyInPlace)
-                out << "\tmemcpy(pk->pk_body, buf+cur_bits/8, *body_len);\r\n";
+                out.Line(1, "memcpy(pk->pk_body, buf+cur_bits/8, *body_len);");
             else if (ReceivedBodyOffset(m_project) > 0)
-                out << "\t*body_len += " << ReceivedBodyOffset(m_project) << ";\t//the body follows the header's last bytes\r\n";
+                out.Line(1, "*body_len += " + std::to_string(ReceivedBodyOffset(m_project)) +
+                                ";\t//the body follows the header's last bytes");
             return;
         }
-        out << "\tif(*body_len != 0){\r\n";
-        out << "\t\tresult = wendrel_socket_recv_all(trans->socket, pk->pk_body, *body_len" << ", &len, timeout);\r\n";
-        out << "\t\tif(result != 0)\r\n\t\t\treturn result;\r\n" << "\t}\r\n";
+        out.Line(1, "if(*body_len != 0){");
+        out.Line(2, "result = wendrel_socket_recv_all(trans->socket, pk->pk_body, *body_len, &len, timeout);");
+        out.Line(2, "if(result != 0)");
+        out.Line(3, "return result;");
+        out.Line(1, "}");
     }
 
     TextBuffer& out;

@@ -15,7 +15,7 @@ namespace {
 struct Section
 {
     int role;
-    const char* heading;
+    const char* heading;  // the comment line that opens the section
     bool reset;         // the section starts bit_offset again at 0
     std::string value;  // the value written, as C text; empty when there is none
 };
@@ -24,10 +24,10 @@ std::vector<Section> Sections(const ProjectRecord& project, const PacketRecord& 
 {
     std::string typeConstant = packet.ptype.empty() ? std::string() : PacketTypeConstant(project, packet);
     return {
-        {FIELD_PACKET_TYPE, "\t//assign packet type\r\n", false, typeConstant},
-        {FIELD_HEADER_LENGTH, "\t//assign packet header length\r\n", true, "header_len"},
-        {FIELD_BODY_LENGTH, "\t//assign packet body length\r\n", true, "body_len"},
-        {FIELD_TOTAL_LENGTH, "\t//assign packet total length\r\n", true, "cur_bits/8"},
+        {FIELD_PACKET_TYPE, "//assign packet type", false, typeConstant},
+        {FIELD_HEADER_LENGTH, "//assign packet header length", true, "header_len"},
+        {FIELD_BODY_LENGTH, "//assign packet body length", true, "body_len"},
+        {FIELD_TOTAL_LENGTH, "//assign packet total length", true, "cur_bits/8"},
     };
 }
 
@@ -79,33 +79,36 @@ void WriteOffsetStep(TextBuffer& out, const FieldForm& form, const FieldRecord& 
     {
         std::string count = form.Member(field.related_count);
         if (!IsVariableField(field))
-            out << "\tbit_offset += " << stem << "_MAX_UNIT_LEN" << "*" << count << "*8;\r\n";
+            out.Line(1, "bit_offset += " + stem + "_MAX_UNIT_LEN*" + count + "*8;");
         else if (field.variant == VARIANT_BINARY_ZERO)
-            out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n"
-                << "\t\tbit_offset += strlen(" << member << "+len)*8+1*8;\r\n"
-                << "\t\tlen += strlen(" << member << "+len)+1;\r\n" << "\t}\r\n";
+        {
+            out.Line(1, "for(len = 0, i = 0; i < " + LoopCount(form, field) + "; i++){");
+            out.Line(2, "bit_offset += strlen(" + member + "+len)*8+1*8;");
+            out.Line(2, "len += strlen(" + member + "+len)+1;");
+            out.Line(1, "}");
+        }
         else
-            out << "\tbit_offset += " << count << "*" << form.Member(field.related_len) << "*8;\r\n";
+            out.Line(1, "bit_offset += " + count + "*" + form.Member(field.related_len) + "*8;");
         if (IsVariableField(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-            out << "\tbit_offset += 1*8;\r\n";
+            out.Line(1, "bit_offset += 1*8;");
         return;
     }
     case KIND_CHAR_ARRAY:
         if (!IsVariableField(field))
-            out << "\tbit_offset += " << stem << "_MAX_LEN" << "*8;\r\n";
+            out.Line(1, "bit_offset += " + stem + "_MAX_LEN*8;");
         else if (field.variant == VARIANT_BINARY_ZERO)
-            out << "\tbit_offset += strlen(" << member << ")*8+1*8;\r\n";
+            out.Line(1, "bit_offset += strlen(" + member + ")*8+1*8;");
         else
-            out << "\tbit_offset += " << form.Member(field.related_len) << "*8;\r\n";
+            out.Line(1, "bit_offset += " + form.Member(field.related_len) + "*8;");
         if (IsVariableField(field) && field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-            out << "\tbit_offset += 1*8;\r\n";
+            out.Line(1, "bit_offset += 1*8;");
         return;
     case KIND_INTEGER:
-        out << "\tbit_offset += " << FieldSize(field) << "*8;\r\n";
+        out.Line(1, "bit_offset += " + std::to_string(FieldSize(field)) + "*8;");
         return;
     case KIND_BITS:
     case KIND_TLV:
-        out << "\tbit_offset += " << FieldSize(field) << ";\r\n";
+        out.Line(1, "bit_offset += " + std::to_string(FieldSize(field)) + ";");
         return;
     }
 }
@@ -121,7 +124,7 @@ void WriteAssignment(TextBuffer& out, const FieldRecord& field, const std::strin
         return;
     case KIND_BITS:
     case KIND_TLV:
-        out << "\twendrel_set_bits(buf, bit_offset, " << n << ", " << value << ");\r\n";
+        out.Line(1, "wendrel_set_bits(buf, bit_offset, " + std::to_string(n) + ", " + value + ");");
         return;
     case KIND_INTEGER:
         break;
@@ -134,24 +137,24 @@ void WriteAssignment(TextBuffer& out, const FieldRecord& field, const std::strin
     const char* staging = n == 8 ? "dw8" : n == 4 ? "dw4" : n == 2 ? "dw2" : "dw1";
     switch (n)
     {
-    case 8: out << "\tdw8 = htonll(" << value << ");\r\n"; break;
-    case 4: out << "\tdw4 = htonl(" << value << ");\r\n"; break;
-    case 2: out << "\tdw2 = htons(" << value << ");\r\n"; break;
-    case 1: out << "\tdw1 = " << value << ";\r\n"; break;
+    case 8: out.Line(1, "dw8 = htonll(" + value + ");"); break;
+    case 4: out.Line(1, "dw4 = htonl(" + value + ");"); break;
+    case 2: out.Line(1, "dw2 = htons(" + value + ");"); break;
+    case 1: out.Line(1, "dw1 = " + value + ";"); break;
     default: return;
     }
-    out << "\tmemcpy((void *)&buf[bit_offset/8], &" << staging << ", " << n << ");\r\n";
+    out.Line(1, "memcpy((void *)&buf[bit_offset/8], &" + (staging + (", " + std::to_string(n))) + ");");
 }
 
 void WriteSection(TextBuffer& out, const ProjectRecord& project, const Section& section)
 {
     FieldForm form(project, nullptr, "pk->head.");
-    out << section.heading;
+    out.Line(1, section.heading);
     const FieldRecord* target = Target(project, section);
     if (!target)
         return;
     if (section.reset)
-        out << "\tbit_offset = 0;\r\n";
+        out.Line(1, "bit_offset = 0;");
     for (const FieldRecord& field : project.head)
     {
         if (&field == target)
@@ -169,7 +172,7 @@ void WriteBackPatchSections(TextBuffer& out, const ProjectRecord& project, const
     {
         if (SectionEnabled(project, section.role))
             WriteSection(out, project, section);
-        out << "\r\n";
+        out.Line();
     }
 }
 

@@ -14,19 +14,21 @@ void WriteCheck(TextBuffer& out, int depth, const std::string& condition, bool h
 {
     if (!heapBuffer)
     {
-        out << Tabs(depth) << "if(" << condition << ")\r\n" << Tabs(depth + 1) << "return -1;\r\n";
+        out.Line(depth, "if(" + condition + ")");
+        out.Line(depth + 1, "return -1;");
         return;
     }
-    out << Tabs(depth) << "if(" << condition << "){\r\n";
-    out << Tabs(depth + 1) << "free(buf);\r\n";
-    out << Tabs(depth + 1) << "return -1;\r\n";
-    out << Tabs(depth) << "}\r\n";
+    out.Line(depth, "if(" + condition + "){");
+    out.Line(depth + 1, "free(buf);");
+    out.Line(depth + 1, "return -1;");
+    out.Line(depth, "}");
 }
 
-// The 0 byte that variant 2 sends after its bytes.
-void WriteClosingZero(TextBuffer& out, const char* cursor)
+// The 0 byte that variant 2 sends after its bytes, and the cursor past it.
+void WriteClosingZero(TextBuffer& out)
 {
-    out << "\tbuf[cur_bits/8] = 0;\r\n" << cursor;
+    out.Line(1, "buf[cur_bits/8] = 0;");
+    out.Line(1, "cur_bits += 1*8;");
 }
 
 // The staging variable and conversion of an n-byte value; n is 1, 2, 4 or 8.
@@ -37,9 +39,9 @@ const char* HostToNetwork(int n) { return n == 8 ? "htonll(" : n == 4 ? "htonl("
 // copy writes the count as given (the field's size, or the TLV width).
 void WriteStagedValue(TextBuffer& out, int depth, int n, const std::string& value, const std::string& count)
 {
-    const char* close = n == 1 ? ";\r\n" : ");\r\n";
-    out << Tabs(depth) << StagingVariable(n) << " = " << HostToNetwork(n) << value << close;
-    out << Tabs(depth) << "memcpy((void *)&buf[cur_bits/8], &" << StagingVariable(n) << ", " << count << ");\r\n";
+    const char* close = n == 1 ? ";" : ");";
+    out.Line(depth, StagingVariable(n) + (" = " + (HostToNetwork(n) + value)) + close);
+    out.Line(depth, "memcpy((void *)&buf[cur_bits/8], &" + (StagingVariable(n) + (", " + count)) + ");");
 }
 
 // A TLV tag or length of the project's width: written only for 1, 2, 4 and 8.
@@ -48,7 +50,7 @@ void WriteTlvElement(TextBuffer& out, int width, const std::string& value)
     if (!IsWireIntegerSize(width))
         return;
     WriteStagedValue(out, 2, width, value, std::to_string(width));
-    out << "\t\tcur_bits += " << width << "*8;\r\n";
+    out.Line(2, "cur_bits += " + std::to_string(width) + "*8;");
 }
 
 }  // namespace
@@ -97,8 +99,8 @@ void WriteIntegerEncoder(TextBuffer& out, const FieldForm& form, const FieldReco
     if (IsWireIntegerSize(n))
         WriteStagedValue(out, 1, n, form.Member(field.name), std::to_string(n));
     else if (n > 0)
-        out << "\tmemset((void *)&buf[cur_bits/8], 0, " << n << ");\r\n";
-    out << "\tcur_bits += " << n << "*8;\r\n";
+        out.Line(1, "memset((void *)&buf[cur_bits/8], 0, " + std::to_string(n) + ");");
+    out.Line(1, "cur_bits += " + std::to_string(n) + "*8;");
 }
 
 void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const FieldForm& form,
@@ -106,20 +108,19 @@ void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const TlvSiz
 {
     std::string member = form.Member(field.name);
     std::string stem = form.Stem(field);
-    out << "\tif(" << member << ".tag == " << stem << "_TAG){\r\n";
+    out.Line(1, "if(" + member + ".tag == " + stem + "_TAG){");
     WriteTlvElement(out, tlv.tag_size, member + ".tag");
-    out << "\r\n";
+    out.Line();
     WriteTlvElement(out, tlv.length_size, member + ".length");
-    out << "\r\n";
+    out.Line();
     if (field.datatype == kCharArrayType)
     {
         WriteCheck(out, 2, "strlen(" + member + ".value.buff) > " + stem + "_MAX_LEN", heapBuffer);
         // The caller's length is what gets copied: it must fit the value.
         if (CanExceed(project.length_datatype, FieldSize(field)))
             WriteCheck(out, 2, AboveMaximum(member + ".length", stem + "_MAX_LEN"), heapBuffer);
-        out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ".value.buff, " << member << ".length"
-            << ");\r\n";
-        out << "\t\tcur_bits += " << member << ".length*8;\r\n";
+        out.Line(2, "memcpy((void *)&buf[cur_bits/8], " + member + ".value.buff, " + member + ".length);");
+        out.Line(2, "cur_bits += " + member + ".length*8;");
     }
     else
     {
@@ -127,10 +128,11 @@ void WriteTlvEncoder(TextBuffer& out, const ProjectRecord& project, const TlvSiz
         if (IsWireIntegerSize(n))
         {
             WriteStagedValue(out, 2, n, member + ".value." + StagingVariable(n), std::to_string(n));
-            out << "\t\tcur_bits += " << n << "*8;\r\n";
+            out.Line(2, "cur_bits += " + std::to_string(n) + "*8;");
         }
     }
-    out << "\t}\r\n\r\n";
+    out.Line(1, "}");
+    out.Line();
 }
 
 void WriteCharArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer)
@@ -140,26 +142,28 @@ void WriteCharArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRe
     if (!IsVariableField(field))
     {
         WriteCheck(out, 1, "strlen(" + member + ") > " + maxLen, heapBuffer);
-        out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << maxLen << ");\r\n";
-        out << "\tcur_bits += " << maxLen << "*8;\r\n";
+        out.Line(1, "memcpy((void *)&buf[cur_bits/8], " + member + ", " + maxLen + ");");
+        out.Line(1, "cur_bits += " + maxLen + "*8;");
         return;
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
         // Measured once: the length serves the check, the copy and the cursor.
-        out << "\t{\r\n" << "\t\tsize_t text_len = strlen(" << member << ");\r\n";
+        out.Line(1, "{");
+        out.Line(2, "size_t text_len = strlen(" + member + ");");
         WriteCheck(out, 2, "text_len > " + maxLen, heapBuffer);
-        out << "\t\tmemcpy((void *)&buf[cur_bits/8], " << member << ", text_len+1);\r\n";
-        out << "\t\tcur_bits += (int)text_len*8+1*8;\r\n" << "\t}\r\n";
+        out.Line(2, "memcpy((void *)&buf[cur_bits/8], " + member + ", text_len+1);");
+        out.Line(2, "cur_bits += (int)text_len*8+1*8;");
+        out.Line(1, "}");
         return;
     }
     std::string length = form.Member(field.related_len);
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
         WriteCheck(out, 1, AboveMaximum(length, maxLen), heapBuffer);
-    out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << length << ");\r\n";
-    out << "\tcur_bits += " << length << "*8;\r\n";
+    out.Line(1, "memcpy((void *)&buf[cur_bits/8], " + member + ", " + length + ");");
+    out.Line(1, "cur_bits += " + length + "*8;");
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-        WriteClosingZero(out, "\tcur_bits += 1*8;\r\n");
+        WriteClosingZero(out);
 }
 
 void WriteStringArrayEncoder(TextBuffer& out, const FieldForm& form, const FieldRecord& field, bool heapBuffer)
@@ -172,25 +176,25 @@ void WriteStringArrayEncoder(TextBuffer& out, const FieldForm& form, const Field
         WriteCheck(out, 1, AboveMaximum(count, stem + "_MAX_COUNT"), heapBuffer);
     if (!IsVariableField(field))
     {
-        out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << unitLen << ");\r\n";
-        out << "\tcur_bits += " << unitLen << "*" << count << "*8;\r\n";
+        out.Line(1, "memcpy((void *)&buf[cur_bits/8], " + member + ", " + count + "*" + unitLen + ");");
+        out.Line(1, "cur_bits += " + unitLen + "*" + count + "*8;");
         return;
     }
     if (field.variant == VARIANT_BINARY_ZERO)
     {
-        out << "\tfor(len = 0, i = 0; i < " << LoopCount(form, field) << "; i++){\r\n";
+        out.Line(1, "for(len = 0, i = 0; i < " + LoopCount(form, field) + "; i++){");
         WriteCheck(out, 2, "strlen(" + member + "+len) > " + unitLen, heapBuffer);
-        out << "\t\tstrcpy((char *)&buf[cur_bits/8], " << member << "+len);\r\n";
-        out << "\t\tcur_bits += strlen(" << member << "+len)*8+1*8;\r\n";
-        out << "\t\tlen += strlen(" << member << "+len)+1;\r\n";
-        out << "\t}\r\n";
+        out.Line(2, "strcpy((char *)&buf[cur_bits/8], " + member + "+len);");
+        out.Line(2, "cur_bits += strlen(" + member + "+len)*8+1*8;");
+        out.Line(2, "len += strlen(" + member + "+len)+1;");
+        out.Line(1, "}");
         return;
     }
     std::string length = form.Member(field.related_len);
     if (CanExceed(form.DatatypeOf(field.related_len), FieldSize(field)))
         WriteCheck(out, 1, AboveMaximum(length, unitLen), heapBuffer);
-    out << "\tmemcpy((void *)&buf[cur_bits/8], " << member << ", " << count << "*" << length << ");\r\n";
-    out << "\tcur_bits += " << count << "*" << length << "*8;\r\n";
+    out.Line(1, "memcpy((void *)&buf[cur_bits/8], " + member + ", " + count + "*" + length + ");");
+    out.Line(1, "cur_bits += " + count + "*" + length + "*8;");
     if (field.variant == VARIANT_RELATED_FIELD_AND_ZERO)
-        WriteClosingZero(out, "\tcur_bits += 1*8;\r\n");
+        WriteClosingZero(out);
 }

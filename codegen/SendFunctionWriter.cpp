@@ -57,7 +57,7 @@ SendFrame PlanSendFunction(const ProjectRecord& project, const TlvSizes& tlv, co
 // The string array's pointer must be set before anything is packed.
 void WriteStringArrayAssert(TextBuffer& out, const FieldForm& form, const FieldRecord& field)
 {
-    out << "\tassert(" << form.Member(field.name) << "!=NULL);\r\n";
+    out.Line(1, "assert(" + form.Member(field.name) + "!=NULL);");
 }
 
 // The fields of one list, bit runs packed whole; remainder is where the
@@ -72,7 +72,9 @@ void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const Tlv
         // A role field's bytes are written once, with the value computed below.
         if (form.IsHeader() && IsBackPatchedInteger(project, packet, field))
         {
-            out << "\tcur_bits += " << FieldSize(field) << "*8;\t//written below\r\n" << "\r\n" << "\r\n";
+            out.Line(1, "cur_bits += " + std::to_string(FieldSize(field)) + "*8;\t//written below");
+            out.Line();
+            out.Line();
             ++i;
             continue;
         }
@@ -80,25 +82,28 @@ void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const Tlv
         {
         case KIND_CHAR_ARRAY:
             WriteCharArrayEncoder(out, form, field, frame.heap);
-            out << "\r\n" << "\r\n";
+            out.Line();
+            out.Line();
             break;
         case KIND_STRING_ARRAY:
             WriteStringArrayEncoder(out, form, field, frame.heap);
-            out << "\r\n" << "\r\n";
+            out.Line();
+            out.Line();
             break;
         case KIND_INTEGER:
             WriteIntegerEncoder(out, form, field);
-            out << "\r\n" << "\r\n";
+            out.Line();
+            out.Line();
             break;
         case KIND_TLV:
             WriteTlvEncoder(out, project, tlv, form, field, frame.heap);
-            out << "\r\n";
+            out.Line();
             break;
         case KIND_BITS:
         {
             std::size_t end = BitRunEnd(fields, i);
             WriteBitRunStore(out, form, fields, i, end, remainder, 1);
-            out << "\r\n";
+            out.Line();
             remainder = static_cast<int>((remainder + BitRunBits(fields, i, end)) % 8);
             i = end;
             continue;
@@ -112,85 +117,113 @@ void WriteLocals(TextBuffer& out, const SendFrame& frame)
 {
     const SendLocals& use = frame.locals;
     if (use.staging[1])
-        out << "\tunsigned char dw1 = 0;\r\n";
+        out.Line(1, "unsigned char dw1 = 0;");
     if (use.staging[2])
-        out << "\tunsigned short int dw2 = 0;\r\n";
+        out.Line(1, "unsigned short int dw2 = 0;");
     if (use.staging[4])
-        out << "\tunsigned int dw4 = 0;\r\n";
+        out.Line(1, "unsigned int dw4 = 0;");
     if (use.staging[8])
-        out << "\twendrel_int64_t dw8 = 0;\r\n";
-    out << "\tint len = 0;\r\n";
+        out.Line(1, "wendrel_int64_t dw8 = 0;");
+    out.Line(1, "int len = 0;");
     if (use.loop)
-        out << "\tint i = 0;\r\n";
+        out.Line(1, "int i = 0;");
     if (use.bitOffset)
-        out << "\tint bit_offset = 0;\r\n";
-    out << "\tint cur_bits = 0;\r\n" << "\tint result = 0;\r\n";
+        out.Line(1, "int bit_offset = 0;");
+    out.Line(1, "int cur_bits = 0;");
+    out.Line(1, "int result = 0;");
     if (use.headerLen)
-        out << "\tint header_len = 0;\r\n";
+        out.Line(1, "int header_len = 0;");
     if (use.bodyLen)
-        out << "\tint body_len = 0;\r\n";
-    out << "\r\n";
+        out.Line(1, "int body_len = 0;");
+    out.Line();
     if (frame.heap)
-        out << "\tchar *buf = NULL;\r\n";
+        out.Line(1, "char *buf = NULL;");
     else
-        out << "\tchar buf[" << frame.bufferSize << "];\t//the longest message of the packet\r\n";
-    out << "\r\n" << "\tassert(trans != NULL);\r\n";
+        out.Line(1, "char buf[" + std::to_string(frame.bufferSize) + "];\t//the longest message of the packet");
+    out.Line();
+    out.Line(1, "assert(trans != NULL);");
     if (!frame.readsPacket)
-        out << "\t(void)pk;\r\n";
-    out << "\r\n";
+        out.Line(1, "(void)pk;");
+    out.Line();
 }
 
 void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
 {
-    const auto& name = project.name;
+    const std::string name = project.name.str();
+    const std::string packetName = packet.name.str();
     FieldForm headForm(project, nullptr, "pk->head.");
     FieldForm packetForm(project, &packet, "pk->");
     SendFrame frame = PlanSendFunction(project, tlv, packet);
+    const std::string bufferSize = std::to_string(frame.bufferSize);
 
-    out << "int WINAPI " << name << "_" << packet.name << "_send(" << name << "_trans *trans, " << name << "_"
-        << packet.name << " *pk, int timeout)\r\n" << "{\r\n";
+    out.Line(0, "int WINAPI " + name + "_" + packetName + "_send(" + name + "_trans *trans, " + name + "_" +
+                    packetName + " *pk, int timeout)");
+    out.Line(0, "{");
     WriteLocals(out, frame);
 
     for (const FieldRecord& field : project.head)
         if (field.datatype == kCharPointerType)
             WriteStringArrayAssert(out, headForm, field);
-    out << "\r\n";
+    out.Line();
     for (const FieldRecord& field : packet.fields)
         if (field.datatype == kCharPointerType)
             WriteStringArrayAssert(out, packetForm, field);
-    out << "\r\n";
+    out.Line();
     if (frame.heap)
-        out << "\tbuf = (char *)malloc(" << frame.bufferSize << ");\r\n" << "\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"
-            << "\r\n";
+    {
+        out.Line(1, "buf = (char *)malloc(" + bufferSize + ");");
+        out.Line(1, "if(buf == NULL)");
+        out.Line(2, "return ENOMEM;");
+        out.Line();
+    }
     // Fields that start inside a byte rely on the bytes around them being 0.
     if (frame.clear)
-        out << "\tmemset(buf, 0, " << frame.bufferSize << ");\r\n" << "\r\n";
+    {
+        out.Line(1, "memset(buf, 0, " + bufferSize + ");");
+        out.Line();
+    }
 
     int remainder = 0;
-    out << "\t//handle protocol head\r\n";
+    out.Line(1, "//handle protocol head");
     WriteFieldEncoders(out, project, tlv, packet, headForm, project.head, frame, remainder);
-    out << "\r\n";
+    out.Line();
     if (frame.locals.headerLen)
-        out << "\theader_len = cur_bits/8;\r\n" << "\r\n";
+    {
+        out.Line(1, "header_len = cur_bits/8;");
+        out.Line();
+    }
 
-    out << "\t//handle protocol packet\r\n";
+    out.Line(1, "//handle protocol packet");
     WriteFieldEncoders(out, project, tlv, packet, packetForm, packet.fields, frame, remainder);
-    out << "\r\n" << "\r\n";
+    out.Line();
+    out.Line();
     if (frame.locals.bodyLen)
-        out << "\tbody_len = cur_bits/8-header_len;\r\n" << "\r\n";
+    {
+        out.Line(1, "body_len = cur_bits/8-header_len;");
+        out.Line();
+    }
 
     WriteBackPatchSections(out, project, packet);
 
-    out << "\t//send data\r\n" << "\ttimeout = timeout*WENDREL_USEC_PER_SEC;\r\n";
+    out.Line(1, "//send data");
+    out.Line(1, "timeout = timeout*WENDREL_USEC_PER_SEC;");
     if (project.protocol_based == PROTOCOL_TCP)
-        out << "\tresult = wendrel_socket_send_all(trans->socket, buf, cur_bits/8, &len, timeout);\r\n";
+        out.Line(1, "result = wendrel_socket_send_all(trans->socket, buf, cur_bits/8, &len, timeout);");
     else
-        out << "\tresult = wendrel_socket_udp_send_all(trans->socket, buf, cur_bits/8, &len, timeout, "
-               "trans->dest_ip, trans->dest_port);\r\n";
-    out << "\r\n";
+        out.Line(1, "result = wendrel_socket_udp_send_all(trans->socket, buf, cur_bits/8, &len, timeout, "
+                    "trans->dest_ip, trans->dest_port);");
+    out.Line();
     if (frame.heap)
-        out << "\tfree(buf);\r\n" << "\r\n";
-    out << "\tif(result != 0)\r\n\t\treturn result;\r\n" << "\r\n" << "\treturn 0;\r\n" << "}\r\n" << "\r\n";
+    {
+        out.Line(1, "free(buf);");
+        out.Line();
+    }
+    out.Line(1, "if(result != 0)");
+    out.Line(2, "return result;");
+    out.Line();
+    out.Line(1, "return 0;");
+    out.Line(0, "}");
+    out.Line();
 }
 
 }  // namespace

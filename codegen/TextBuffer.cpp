@@ -34,7 +34,9 @@ void TextBuffer::Append(std::string_view text)
 void TextBuffer::Line(int depth, std::string_view text)
 {
     std::size_t tabs = depth > 0 ? static_cast<std::size_t>(depth) : 0;
-    if (!m_bOverflow && tabs + text.size() + 2 > m_nCapacity - m_nLength)
+    if (m_bOverflow)
+        return;
+    if (tabs + text.size() + 2 > m_nCapacity - m_nLength)
     {
         m_bOverflow = true;
         return;

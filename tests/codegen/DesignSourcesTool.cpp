@@ -36,7 +36,8 @@ bool WriteProject(const fs::path& folder, ProjectRecord project)
         return false;
     std::string name = project.name.str();
     return WriteFile(folder / (name + "_api.h"), g_HeaderBuffer.View()) &&
-           WriteFile(folder / (name + "_api.c"), g_SourceBuffer.View());
+           WriteFile(folder / (name + "_api.c"), g_SourceBuffer.View()) &&
+           WriteFile(folder / (name + "_demo.c"), g_DemoBuffer.View());
 }
 
 FuzzTransport TransportOf(const ProjectRecord& project)

@@ -49,6 +49,8 @@ TEST(TextBuffer, OverflowIsReportedAndNeverWritesPastCapacity)
         EXPECT_EQ(buffer.View(), "abcd");
         buffer.Append("x");
         EXPECT_EQ(buffer.View(), "abcd") << "appends after an overflow are dropped";
+        buffer.Line(3, "y");
+        EXPECT_EQ(buffer.View(), "abcd") << "a line after an overflow writes not even its indent";
         buffer.Clear();
         EXPECT_FALSE(buffer.Overflowed());
         EXPECT_EQ(buffer.Length(), 0u);
