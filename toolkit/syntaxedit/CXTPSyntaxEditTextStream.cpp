@@ -38,7 +38,8 @@ void CXTPSyntaxEditTextStream::Reset()
 {
     m_curPos = CXTPSyntaxEditRowCol(1, 0);
     int nRows = m_pBuffer ? m_pBuffer->GetRowCount() : 0;
-    m_rowLengths.assign(static_cast<size_t>(nRows) + 2, -1);
+    m_rowLengths.clear();
+    m_nFirstKnownRow = 1;
     m_window.assign(static_cast<size_t>(kLeadOffset), '\0');
     m_window.reserve(static_cast<size_t>(std::max(500, m_nMaxBackOffset)));
     m_window += "\r\n";
@@ -61,9 +62,9 @@ int CXTPSyntaxEditTextStream::CharCount(const char* p, int nBytes) const
 
 int CXTPSyntaxEditTextStream::KnownRowLength(int nRow) const
 {
-    if (nRow < 1 || static_cast<size_t>(nRow) >= m_rowLengths.size())
+    if (nRow < m_nFirstKnownRow || static_cast<size_t>(nRow - m_nFirstKnownRow) >= m_rowLengths.size())
         return -1;
-    return m_rowLengths[static_cast<size_t>(nRow)];
+    return m_rowLengths[static_cast<size_t>(nRow - m_nFirstKnownRow)];
 }
 
 const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
@@ -75,8 +76,11 @@ const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
         m_pBuffer->GetLineText(m_nNextRow, strRow, TRUE);
         m_window.append(strRow, static_cast<size_t>(strRow.GetLength()));
         m_nBytesLoaded += strRow.GetLength();
-        if (static_cast<size_t>(m_nNextRow) < m_rowLengths.size())
-            m_rowLengths[static_cast<size_t>(m_nNextRow)] = CharCount(strRow, strRow.GetLength());
+        // Rows load consecutively from the reset or seek point on.
+        if (m_rowLengths.empty())
+            m_nFirstKnownRow = m_nNextRow;
+        if (m_nNextRow == m_nFirstKnownRow + static_cast<int>(m_rowLengths.size()))
+            m_rowLengths.push_back(CharCount(strRow, strRow.GetLength()));
         if (m_nNextRow == nRows)
         {
             m_window += "\r\n";

@@ -64,7 +64,10 @@ private:
     CXTPSyntaxEditBufferManager* m_pBuffer;  // counted reference
     CXTPSyntaxEditRowCol m_curPos{1, 0};
     BOOL m_bEOF = FALSE;
-    std::vector<int> m_rowLengths;  // by row; -1 while unknown
+    // Lengths of the rows loaded since the last reset, consecutive from
+    // m_nFirstKnownRow: a reset or seek costs nothing per row of the text.
+    std::vector<int> m_rowLengths;
+    int m_nFirstKnownRow = 1;
     std::string m_window;
     int m_nBytesLoaded = 0;  // after the current character
     int m_nNextRow = 1;
