@@ -4,8 +4,13 @@
 #include "CCmdUI.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDoc.h"
+#include "CFrameWnd.h"
+#include "CSplitterWnd.h"
+#include "CWinThread.h"
 #include "CXTPSyntaxEditUndoHistory.h"
 #include "XTPSyntaxEditProfile.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CXTPSyntaxEditView, CView)
 
@@ -13,6 +18,12 @@ namespace
 {
 // The framework's Edit menu command ids.
 const UINT kIdEditDelete = 57632;
+const UINT kIdEditCopy = 57634;
+const UINT kIdEditCut = 57635;
+const UINT kIdEditFind = 57636;
+const UINT kIdEditPaste = 57637;
+const UINT kIdEditRepeat = 57640;
+const UINT kIdEditReplace = 57641;
 const UINT kIdEditSelectAll = 57642;
 const UINT kIdEditUndo = 57643;
 const UINT kIdEditRedo = 57644;
@@ -31,6 +42,18 @@ BEGIN_MESSAGE_MAP(CXTPSyntaxEditView, CView)
     ON_UPDATE_COMMAND_UI(kIdEditRedo, OnUpdateEditRedo)
     ON_UPDATE_COMMAND_UI(kIdEditDelete, OnUpdateEditSelection)
     ON_UPDATE_COMMAND_UI(kIdEditSelectAll, OnUpdateEditAlways)
+    ON_COMMAND(kIdEditCut, OnEditCut)
+    ON_COMMAND(kIdEditCopy, OnEditCopy)
+    ON_COMMAND(kIdEditPaste, OnEditPaste)
+    ON_COMMAND(kIdEditFind, OnEditFind)
+    ON_COMMAND(kIdEditReplace, OnEditReplace)
+    ON_COMMAND(kIdEditRepeat, OnEditRepeat)
+    ON_UPDATE_COMMAND_UI(kIdEditCut, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(kIdEditCopy, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(kIdEditPaste, OnUpdateEditPaste)
+    ON_UPDATE_COMMAND_UI(kIdEditFind, OnUpdateEditAlways)
+    ON_UPDATE_COMMAND_UI(kIdEditReplace, OnUpdateEditAlways)
+    ON_UPDATE_COMMAND_UI(kIdEditRepeat, OnUpdateEditRepeat)
 END_MESSAGE_MAP()
 
 CXTPSyntaxEditView::CXTPSyntaxEditView() = default;
@@ -61,7 +84,12 @@ int CXTPSyntaxEditView::OnCreate(LPCREATESTRUCTA lpcs)
     CXTPSyntaxEditDoc* pDoc = GetEditDocument();
     CXTPSyntaxEditBufferManager* pBuffer = pDoc ? pDoc->GetBufferManager() : nullptr;
     CXTPSyntaxEditCtrl& edit = GetEditCtrl();
-    if (!edit.Create(this, TRUE, TRUE, pBuffer))
+    // Panes of a splitter share its scroll bars when the control uses its
+    // parent's; a view in a frame keeps its own, as the control does not
+    // drive a frame's scroll bars.
+    CWnd* pParent = GetParent();
+    m_bOwnScrollBars = !(pParent->IsKindOf(RUNTIME_CLASS(CSplitterWnd)) && edit.GetUseParentScrollBars());
+    if (!edit.Create(this, m_bOwnScrollBars, m_bOwnScrollBars, pBuffer))
         return -1;
     edit.UpdateScrollBars();
     edit.SetTopRow(m_nTopRow);
@@ -115,7 +143,13 @@ void CXTPSyntaxEditView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     switch (lHint)
     {
     case xtpEditHintReloadSettings:
+    {
         edit.ReadSettings();
+        CXTPSyntaxEditProfile* pProfile = XTPGetSyntaxEditProfile();
+        BOOL bHorz = pProfile ? pProfile->GetProfileInt("Settings", "HScrollBar", m_bHorzScrollBar) != 0 : m_bHorzScrollBar;
+        BOOL bVert = pProfile ? pProfile->GetProfileInt("Settings", "VScrollBar", m_bVertScrollBar) != 0 : m_bVertScrollBar;
+        SetScrollBars(bHorz, bVert, FALSE, FALSE);
+    }
         [[fallthrough]];
     case xtpEditHintRefresh:
     {
@@ -141,6 +175,11 @@ void CXTPSyntaxEditView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         break;
     case xtpEditHintSyntaxColor:
         edit.SetSyntaxColor(nValue, FALSE);
+        break;
+    case xtpEditHintSiblingPanes:
+        // The sender's flags reach its other panes.
+        if (pSender && pSender->IsKindOf(RUNTIME_CLASS(CXTPSyntaxEditView)) && pHint)
+            static_cast<CXTPSyntaxEditView*>(pSender)->UpdateSiblingPane(this, nValue);
         break;
     default:
         break;
@@ -180,6 +219,12 @@ BOOL CXTPSyntaxEditView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case XTP_EDIT_NM_SETDOCMODIFIED:
         lResult = OnModifiedChanged(reinterpret_cast<XTP_EDIT_NMHDR_DOCMODIFIED*>(pNMHDR));
         break;
+    case XTP_EDIT_NM_SELINIT:
+        lResult = OnInputNotify(pNMHDR);
+        break;
+    case XTP_EDIT_NM_UPDATESCROLLPOS:
+        lResult = OnParentUpdate(reinterpret_cast<XTP_EDIT_NMHDR_UPDATE*>(pNMHDR));
+        break;
     default:
         break;
     }
@@ -193,9 +238,180 @@ int CXTPSyntaxEditView::OnEditChanging(NMHDR*)
     return CanEditText() ? 0 : 1;
 }
 
-int CXTPSyntaxEditView::OnTextChangedNotify(XTP_EDIT_NMHDR_EDITCHANGED*)
+int CXTPSyntaxEditView::OnTextChangedNotify(XTP_EDIT_NMHDR_EDITCHANGED* pNotify)
 {
+    int nRowFrom = pNotify ? std::max(1, pNotify->nRowFrom) : 1;
+    for (const Pane& pane : GetOtherPanes())
+    {
+        CXTPSyntaxEditCtrl& other = pane.pView->GetEditCtrl();
+        other.SetRedrawRow(std::min(nRowFrom, std::max(1, other.GetRowCount())));
+        other.UpdateScrollBars();
+        other.Invalidate(FALSE);
+        other.UpdateWindow();
+    }
     return 1;
+}
+
+int CXTPSyntaxEditView::OnInputNotify(NMHDR*)
+{
+    ClearOtherPanesSelection();
+    return 0;
+}
+
+int CXTPSyntaxEditView::OnParentUpdate(XTP_EDIT_NMHDR_UPDATE* pNotify)
+{
+    CDocument* pDoc = GetDocument();
+    if (pDoc && pNotify)
+    {
+        CXTPSyntaxEditHintValue hint(pNotify->nFlags);
+        pDoc->UpdateAllViews(this, xtpEditHintSiblingPanes, &hint);
+    }
+    else if (pNotify)
+        UpdateSiblingPanes(pNotify->nFlags);
+    return 1;
+}
+
+void CXTPSyntaxEditView::ClearOtherPanesSelection()
+{
+    for (const Pane& pane : GetOtherPanes())
+    {
+        CXTPSyntaxEditCtrl& other = pane.pView->GetEditCtrl();
+        other.ClearSelection();
+        other.SetRedrawRow(-1);
+        other.Invalidate(FALSE);
+        other.UpdateWindow();
+    }
+}
+
+CSplitterWnd* CXTPSyntaxEditView::GetParentSplitter(int* pRow, int* pCol) const
+{
+    CWnd* pParent = GetParent();
+    if (!pParent || !pParent->IsKindOf(RUNTIME_CLASS(CSplitterWnd)) ||
+        !const_cast<CXTPSyntaxEditView*>(this)->GetEditCtrl().GetUseParentScrollBars())
+        return nullptr;
+    CSplitterWnd* pSplitter = static_cast<CSplitterWnd*>(pParent);
+    int nId = GetDlgCtrlID() - static_cast<int>(AFX_IDW_PANE_FIRST);
+    if (nId < 0)
+        return nullptr;
+    if (pRow)
+        *pRow = std::min(nId / 16, pSplitter->GetRowCount() - 1);
+    if (pCol)
+        *pCol = std::min(nId % 16, pSplitter->GetColumnCount() - 1);
+    return pSplitter;
+}
+
+std::vector<CXTPSyntaxEditView::Pane> CXTPSyntaxEditView::GetOtherPanes() const
+{
+    std::vector<Pane> panes;
+    CSplitterWnd* pSplitter = GetParentSplitter();
+    if (!pSplitter)
+        return panes;
+    for (int row = 0; row < pSplitter->GetRowCount(); ++row)
+        for (int col = 0; col < pSplitter->GetColumnCount(); ++col)
+        {
+            CWnd* pPane = pSplitter->GetPane(row, col);
+            if (pPane && pPane != this && pPane->IsKindOf(RUNTIME_CLASS(CXTPSyntaxEditView)) &&
+                static_cast<CXTPSyntaxEditView*>(pPane)->GetEditCtrl().GetSafeHwnd())
+                panes.push_back({static_cast<CXTPSyntaxEditView*>(pPane), row, col});
+        }
+    return panes;
+}
+
+void CXTPSyntaxEditView::UpdateSiblingPanes(int nFlags)
+{
+    std::vector<Pane> panes = GetOtherPanes();
+    if (!GetParentSplitter())
+    {
+        CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+        edit.UpdateScrollBars();
+        edit.SetRedrawRow(-1);
+        edit.Invalidate(FALSE);
+        edit.UpdateWindow();
+        return;
+    }
+    for (const Pane& pane : panes)
+        UpdateSiblingPane(pane.pView, nFlags);
+}
+
+void CXTPSyntaxEditView::UpdateSiblingPane(CXTPSyntaxEditView* pPane, int nFlags)
+{
+    int nRow = 0, nCol = 0, nPaneRow = 0, nPaneCol = 0;
+    CSplitterWnd* pSplitter = GetParentSplitter(&nRow, &nCol);
+    if (!pSplitter || pPane == this || pPane->GetParentSplitter(&nPaneRow, &nPaneCol) != pSplitter ||
+        !pPane->GetEditCtrl().GetSafeHwnd())
+        return;
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    CXTPSyntaxEditCtrl& other = pPane->GetEditCtrl();
+    other.SetRedrawRow(-1);
+    other.UpdateScrollBars();
+    BOOL bSameFrame = GetParentFrame() == pPane->GetParentFrame();
+    // The control shows no collapsed blocks, so a row's screen line is its
+    // distance from the top row.
+    auto replaceCaret = [&other]() {
+        other.UpdateCaret(other.GetCurRow() - other.GetTopRow() + 1, other.GetCurCol(), FALSE);
+    };
+    BOOL bRepaint = FALSE;
+    if ((nFlags & 1) && nPaneRow == nRow && nPaneCol != nCol)
+    {
+        if (bSameFrame)
+            other.SetTopRow(edit.GetTopRow());
+        bRepaint = TRUE;
+    }
+    else if ((nFlags & 2) && nPaneCol == nCol && nPaneRow != nRow)
+    {
+        if (bSameFrame)
+        {
+            other.EnsureVisible(other.GetTopRow(), edit.GetCurCol(), TRUE, FALSE);
+            replaceCaret();
+        }
+        bRepaint = TRUE;
+    }
+    else if ((nFlags & 4) && nPaneRow != nRow && nPaneCol != nCol)
+    {
+        bRepaint = TRUE;
+        if (bSameFrame)
+            replaceCaret();
+    }
+    if (bRepaint)
+    {
+        other.Invalidate(FALSE);
+        other.UpdateWindow();
+    }
+}
+
+BOOL CXTPSyntaxEditView::SetScrollBars(BOOL bHorz, BOOL bVert, BOOL bSave, BOOL bRecalcLayout)
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    if (CSplitterWnd* pSplitter = GetParentSplitter())
+    {
+        m_bHorzScrollBar = bHorz;
+        m_bVertScrollBar = bVert;
+        BOOL bResult = TRUE;
+        if (bSave)
+        {
+            CXTPSyntaxEditProfile* pProfile = XTPGetSyntaxEditProfile();
+            bResult = pProfile && pProfile->WriteProfileInt("Settings", "HScrollBar", bHorz) &&
+                      pProfile->WriteProfileInt("Settings", "VScrollBar", bVert);
+        }
+        pSplitter->SetScrollStyle((bHorz ? WS_HSCROLL : 0) | (bVert ? WS_VSCROLL : 0));
+        if (bRecalcLayout)
+        {
+            for (int row = 0; row < pSplitter->GetRowCount(); ++row)
+                for (int col = 0; col < pSplitter->GetColumnCount(); ++col)
+                {
+                    CWnd* pPane = pSplitter->GetPane(row, col);
+                    if (!pPane || !pPane->IsKindOf(RUNTIME_CLASS(CXTPSyntaxEditView)))
+                        return FALSE;
+                }
+            pSplitter->RecalcLayout();
+        }
+        return bResult;
+    }
+    m_bHorzScrollBar = bHorz;
+    m_bVertScrollBar = bVert;
+    if (m_bOwnScrollBars && edit.GetSafeHwnd())
+        return edit.SetScrollBars(bHorz, bVert, bSave);
+    return TRUE;
 }
 
 int CXTPSyntaxEditView::OnModifiedChanged(XTP_EDIT_NMHDR_DOCMODIFIED* pNotify)
@@ -217,12 +433,14 @@ int CXTPSyntaxEditView::OnModifiedChanged(XTP_EDIT_NMHDR_DOCMODIFIED* pNotify)
 void CXTPSyntaxEditView::OnEditUndo()
 {
     GetEditCtrl().Undo(1);
+    ClearOtherPanesSelection();
     Invalidate(FALSE);
 }
 
 void CXTPSyntaxEditView::OnEditRedo()
 {
     GetEditCtrl().Redo(1);
+    ClearOtherPanesSelection();
     Invalidate(FALSE);
 }
 
@@ -254,6 +472,112 @@ void CXTPSyntaxEditView::OnUpdateEditSelection(CCmdUI* pCmdUI)
 void CXTPSyntaxEditView::OnUpdateEditAlways(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+BOOL CXTPSyntaxEditView::CopySelectionToClipboard()
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    if (!edit.HasSelection() || !::OpenClipboard(GetSafeHwnd()))
+        return FALSE;
+    ::EmptyClipboard();
+    BOOL bDone = FALSE;
+    for (UINT nFormat : {static_cast<UINT>(CF_TEXT), static_cast<UINT>(CF_UNICODETEXT)})
+    {
+        HGLOBAL hData = edit.CopySelectionToGlobal(nFormat);
+        if (!hData)
+            continue;
+        if (::SetClipboardData(nFormat, hData))
+            bDone = TRUE;
+        else
+            ::GlobalFree(hData);
+    }
+    ::CloseClipboard();
+    return bDone;
+}
+
+void CXTPSyntaxEditView::OnEditCopy()
+{
+    CopySelectionToClipboard();
+}
+
+void CXTPSyntaxEditView::OnEditCut()
+{
+    // The selection goes only once it is on the clipboard.
+    if (CopySelectionToClipboard())
+        GetEditCtrl().DeleteSelection(TRUE);
+}
+
+void CXTPSyntaxEditView::OnEditPaste()
+{
+    if (!::OpenClipboard(GetSafeHwnd()))
+        return;
+    CString strText;
+    HGLOBAL hData = ::GetClipboardData(CF_TEXT);
+    if (const char* p = hData ? static_cast<const char*>(::GlobalLock(hData)) : nullptr)
+    {
+        // Another program's block need not end in a zero: read no further
+        // than the block.
+        SIZE_T nSize = ::GlobalSize(hData);
+        SIZE_T nLen = 0;
+        while (nLen < nSize && p[nLen])
+            ++nLen;
+        strText = CString(p, static_cast<int>(nLen));
+        ::GlobalUnlock(hData);
+    }
+    ::CloseClipboard();
+    if (strText.IsEmpty())
+        return;
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    if (edit.InsertString(strText, edit.GetCurRow(), edit.GetCurCharPos(), TRUE, TRUE))
+        edit.GetEditBuffer()->GetUndoHistory()->SetLastCommandText(XTPSyntaxEditLoadString(XTP_IDS_EDIT_PASTE));
+}
+
+void CXTPSyntaxEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CXTPSyntaxEditView::SeedAndShowFind(BOOL bReplace)
+{
+    CString strText;
+    GetEditCtrl().GetSelectionText(strText);
+    int nBreak = strText.Find("\r\n");
+    if (nBreak >= 0)
+        strText = strText.Left(nBreak);
+    strText.Replace("\t", "    ");
+    if (!strText.IsEmpty())
+        m_dlgFind.m_csFindText = strText;
+    m_dlgFind.ShowDialog(this, bReplace);
+}
+
+void CXTPSyntaxEditView::OnEditFind()
+{
+    SeedAndShowFind(FALSE);
+}
+
+void CXTPSyntaxEditView::OnEditReplace()
+{
+    SeedAndShowFind(TRUE);
+}
+
+void CXTPSyntaxEditView::OnEditRepeat()
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    BOOL bForward = ::GetKeyState(VK_SHIFT) >= 0;
+    if (edit.Find(m_dlgFind.m_csFindText, m_dlgFind.m_nMatchWholeWord, m_dlgFind.m_nMatchCase, bForward, TRUE))
+    {
+        edit.SetRedrawRow(-1);
+        edit.Invalidate(FALSE);
+        Invalidate(FALSE);
+        UpdateWindow();
+    }
+    else
+        AfxMessageBox(XTPSyntaxEditLoadString(XTP_IDS_EDIT_FINISHED));
+}
+
+void CXTPSyntaxEditView::OnUpdateEditRepeat(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_dlgFind.m_csFindText.IsEmpty());
 }
 
 int CXTPSyntaxEditView::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bWholeWord, BOOL bMatchCase)

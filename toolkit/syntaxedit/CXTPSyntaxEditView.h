@@ -2,8 +2,12 @@
 
 #include "CView.h"
 #include "CXTPSyntaxEditCtrl.h"
+#include "CXTPSyntaxEditSearchDlg.h"
+
+#include <vector>
 
 class CCmdUI;
+class CSplitterWnd;
 class CXTPSyntaxEditDoc;
 
 // Update hints of the editor's document.
@@ -60,6 +64,21 @@ public:
     // Replaces every match from the top as one undo step; the caret and the
     // top row come back. Returns the number of replacements.
     int ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bWholeWord, BOOL bMatchCase);
+    CXTPSyntaxEditSearchDlg& GetSearchDlg() { return m_dlgFind; }
+
+    // Keeps the other panes of the splitter in step: flag 1 panes in the
+    // same row take the top row, flag 2 panes in the same column follow the
+    // caret column, flag 4 the rest repaint.
+    virtual void UpdateSiblingPanes(int nFlags);
+    // In a splitter whose panes share its scroll bars the splitter's scroll
+    // style changes (and with bRecalcLayout its layout); else the control's
+    // own scroll bars. FALSE when a pane of the splitter is no editor view
+    // or saving fails.
+    BOOL SetScrollBars(BOOL bHorz, BOOL bVert, BOOL bSave = FALSE, BOOL bRecalcLayout = TRUE);
+    BOOL HasOwnScrollBars() const { return m_bOwnScrollBars; }
+    // The splitter this view is a pane of, when its control uses the
+    // parent's scroll bars; the pane's row and column.
+    CSplitterWnd* GetParentSplitter(int* pRow = nullptr, int* pCol = nullptr) const;
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -67,6 +86,20 @@ protected:
     virtual int OnTextChangedNotify(XTP_EDIT_NMHDR_EDITCHANGED* pNotify);
     virtual int OnModifiedChanged(XTP_EDIT_NMHDR_DOCMODIFIED* pNotify);
     virtual BOOL CanEditText() { return TRUE; }
+    virtual int OnInputNotify(NMHDR* pNMHDR);
+    virtual int OnParentUpdate(XTP_EDIT_NMHDR_UPDATE* pNotify);
+    // The other editor views of the splitter, with their row and column.
+    struct Pane
+    {
+        CXTPSyntaxEditView* pView;
+        int nRow;
+        int nCol;
+    };
+    std::vector<Pane> GetOtherPanes() const;
+    // Every other pane clears its selection and repaints all its rows.
+    void ClearOtherPanesSelection();
+    // Applies this view's sibling flags to one other pane.
+    void UpdateSiblingPane(CXTPSyntaxEditView* pPane, int nFlags);
 
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnSize(UINT nType, int cx, int cy);
@@ -77,6 +110,19 @@ protected:
     void OnEditRedo();
     void OnEditDelete();
     void OnEditSelectAll();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditFind();
+    void OnEditReplace();
+    void OnEditRepeat();
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnUpdateEditRepeat(CCmdUI* pCmdUI);
+    // Puts the selection on the clipboard as CF_TEXT and CF_UNICODETEXT.
+    BOOL CopySelectionToClipboard();
+    // The selected text, cut before its first line break, tabs as four
+    // spaces, becomes the find text; then the find dialog is shown.
+    void SeedAndShowFind(BOOL bReplace);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnUpdateEditSelection(CCmdUI* pCmdUI);
@@ -85,6 +131,10 @@ protected:
     CXTPSyntaxEditCtrl m_wndEdit;
     CXTPSyntaxEditCtrl* m_pExternalCtrl = nullptr;
     int m_nTopRow = 1;
+    CXTPSyntaxEditSearchDlg m_dlgFind;
+    BOOL m_bOwnScrollBars = TRUE;
+    BOOL m_bHorzScrollBar = TRUE;
+    BOOL m_bVertScrollBar = TRUE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -57,7 +57,10 @@ void Type(const std::string& keys)
     }
 }
 
-// The window's pixels as they are on the screen, into a PNG.
+}  // namespace
+
+// The window's pixels as they are on the screen, into a PNG (the splitter
+// tests use it too).
 bool WriteWindowPng(HWND hWnd, const std::string& path)
 {
     RECT rc;
@@ -111,6 +114,9 @@ bool WriteWindowPng(HWND hWnd, const std::string& path)
     ::DeleteDC(hMem);
     return bOk;
 }
+
+namespace
+{
 
 class GoToLineDlgTest : public ::testing::Test
 {

@@ -255,3 +255,157 @@ TEST_F(EditViewTest, ASecondViewStartsAtTheFirstsTopRowAndTheLastViewReleasesThe
     EXPECT_EQ(pBuffer->GetRowCount(), 0);
     EXPECT_EQ(pBuffer->InternalRelease(), 0u);
 }
+
+namespace
+{
+// Puts bytes on the clipboard as CF_TEXT exactly as given, without adding a
+// terminating zero.
+bool PutClipboardBytes(HWND hOwner, const std::string& bytes)
+{
+    if (!::OpenClipboard(hOwner))
+        return false;
+    ::EmptyClipboard();
+    HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (hData)
+    {
+        memcpy(::GlobalLock(hData), bytes.data(), bytes.size());
+        ::GlobalUnlock(hData);
+        if (!::SetClipboardData(CF_TEXT, hData))
+            ::GlobalFree(hData);
+    }
+    ::CloseClipboard();
+    return hData != nullptr;
+}
+
+std::string ClipboardText(HWND hOwner)
+{
+    std::string text;
+    if (!::OpenClipboard(hOwner))
+        return "<no clipboard>";
+    if (HGLOBAL hData = ::GetClipboardData(CF_TEXT))
+    {
+        text = static_cast<const char*>(::GlobalLock(hData));
+        ::GlobalUnlock(hData);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void EmptyTheClipboard(HWND hOwner)
+{
+    if (::OpenClipboard(hOwner))
+    {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+}
+}  // namespace
+
+TEST_F(EditViewTest, CutCopyAndPasteGoThroughTheClipboard)
+{
+    HWND hView = m_pView->GetSafeHwnd();
+    SetText({"alpha beta", "gamma"});
+    Edit().ClearSelection();
+    EmptyTheClipboard(hView);
+    EXPECT_FALSE(Enabled(57634));  // Copy without a selection
+    EXPECT_FALSE(Enabled(57635));  // Cut without a selection
+    EXPECT_FALSE(Enabled(57637));  // Paste with an empty clipboard
+
+    Edit().SetSelection(1, 1, 1, 6);
+    EXPECT_TRUE(Enabled(57634));
+    EXPECT_TRUE(Enabled(57635));
+    m_pFrame->SendMessage(WM_COMMAND, 57634);
+    EXPECT_EQ(ClipboardText(hView), "alpha");
+    EXPECT_TRUE(Enabled(57637));
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), (std::vector<std::string>{"alpha beta", "gamma"}));
+
+    m_pFrame->SendMessage(WM_COMMAND, 57635);
+    EXPECT_EQ(ClipboardText(hView), "alpha");
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), (std::vector<std::string>{" beta", "gamma"}));
+
+    // Paste replaces the selection and is one step named "Paste".
+    Edit().SetSelection(2, 1, 2, 6);
+    m_pFrame->SendMessage(WM_COMMAND, 57637);
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), (std::vector<std::string>{" beta", "alpha"}));
+    EXPECT_EQ(std::string(Edit().GetEditBuffer()->GetUndoHistory()->GetUndoText()), "Paste");
+    m_pFrame->SendMessage(WM_COMMAND, 57643);
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), (std::vector<std::string>{" beta", "gamma"}));
+}
+
+TEST_F(EditViewTest, PasteTakesTheClipboardTextUpToItsZero)
+{
+    HWND hView = m_pView->GetSafeHwnd();
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"ends at the first zero", std::string("xy\0zz", 5), {"xy"}},
+        {"two rows", std::string("a\r\nb\0", 5), {"a", "b"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetText({""});
+        ASSERT_TRUE(PutClipboardBytes(hView, c.bytes));
+        m_pFrame->SendMessage(WM_COMMAND, 57637);
+        EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), c.rows);
+    }
+    EmptyTheClipboard(hView);
+}
+
+TEST_F(EditViewTest, FindAndReplaceSeedTheFindTextFromTheSelection)
+{
+    struct Case
+    {
+        const char* name;
+        int startRow, startCol, endRow, endCol;
+        UINT nCommand;
+        std::string expected;
+        int bReplace;
+    } cases[] = {
+        {"two rows search the first", 1, 3, 2, 3, 57636, "ta one", 0},
+        {"tabs become four spaces", 3, 1, 3, 6, 57636, "x    y", 0},
+        {"replace mode", 1, 1, 1, 5, 57641, "beta", 1},
+        // Without a selection the find text stays as it was.
+        {"no selection", 0, 0, 0, 0, 57636, "beta", 0},
+    };
+    SetText({"beta one", "two", "x\ty z"});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Edit().ClearSelection();
+        if (c.startRow)
+            Edit().SetSelection(c.startRow, c.startCol, c.endRow, c.endCol);
+        m_pFrame->SendMessage(WM_COMMAND, c.nCommand);
+        EXPECT_EQ(std::string(m_pView->GetSearchDlg().m_csFindText), c.expected);
+        EXPECT_EQ(m_pView->GetSearchDlg().m_bReplaceDlg, c.bReplace);
+        EXPECT_EQ(m_pView->GetSearchDlg().m_pView, m_pView);
+    }
+}
+
+TEST_F(EditViewTest, FindNextSearchesWithTheDialogsSettingsAndSaysWhenItIsDone)
+{
+    SetText({"Key key", "KEY", "keyboard"});
+    CXTPSyntaxEditSearchDlg& dlg = m_pView->GetSearchDlg();
+    dlg.m_csFindText = "";
+    EXPECT_FALSE(Enabled(57640));
+    dlg.m_csFindText = "key";
+    EXPECT_TRUE(Enabled(57640));
+    dlg.m_nMatchCase = 1;
+    dlg.m_nMatchWholeWord = 1;
+    Edit().ClearSelection();
+    Edit().SetCurPos(1, 1);
+    m_pFrame->SendMessage(WM_COMMAND, 57640);
+    EXPECT_EQ(Edit().GetCurRow(), 1);
+    CXTPSyntaxEditRowCol start, end;
+    ASSERT_TRUE(Edit().GetSelection(start, end));
+    EXPECT_EQ(start.nLine, 1);
+    EXPECT_EQ(start.nCol, 5);
+    EXPECT_TRUE(m_messages.empty());
+    // "keyboard" is no whole word and "KEY" differs in case.
+    m_pFrame->SendMessage(WM_COMMAND, 57640);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "Finished searching!");
+}
