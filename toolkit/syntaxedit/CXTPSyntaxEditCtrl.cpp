@@ -1657,59 +1657,15 @@ BOOL CXTPSyntaxEditCtrl::CanUndo() const { return m_pBuffer && m_pBuffer->GetUnd
 
 BOOL CXTPSyntaxEditCtrl::CanRedo() const { return m_pBuffer && m_pBuffer->GetUndoHistory()->CanRedo(); }
 
-BOOL CXTPSyntaxEditCtrl::Undo(int nCount)
-{
-    if (!CanUndo() || !CanEditText())
-        return FALSE;
-    HCURSOR hOldCursor = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-    CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
-    pHistory->SetGroupMode(FALSE);
-    m_bSelectionExist = FALSE;
-    m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
-    CXTPSyntaxEditRowCol minFirst = CXTPSyntaxEditRowCol::RangeStartValue();
-    CXTPSyntaxEditRowCol maxLast = CXTPSyntaxEditRowCol::RangeEndValue();
-    for (int i = 0; i < nCount && pHistory->CanUndo(); ++i)
-    {
-        CXTPSyntaxEditRowCol first = CXTPSyntaxEditRowCol::RangeStartValue();
-        CXTPSyntaxEditRowCol last = CXTPSyntaxEditRowCol::RangeEndValue();
-        int nFlags = pHistory->Undo(first, last, this);
-        CutScreenCache(first.nLine);
-        NotifyEditChanged(first.nLine, last.nLine, nFlags);
-        if (first < minFirst)
-            minFirst = first;
-        if (maxLast < last)
-            maxLast = last;
-    }
-    AfterUndoSteps(minFirst.nLine, maxLast.nLine);
-    m_nCurCol = CharPosToColumn(m_nCurRow, m_nCurCharPos);
-    m_nPreferredCol = m_nCurCol;
-    UpdateScrollBars();
-    if (maxLast.nLine > minFirst.nLine || nCount != 1)
-    {
-        m_nRedrawRow = -1;
-        if (m_nCurRow > GetRowCount())
-            SetCaretCharPos(std::max(1, GetRowCount()), 1);
-    }
-    else
-    {
-        m_nRedrawRow = m_nCurRow;
-    }
-    if (GetSafeHwnd())
-    {
-        EnsureVisible(m_nCurRow, m_nCurCol, TRUE, FALSE);
-        UpdateWindow();
-    }
-    NotifyParentUpdate(7);
-    NotifyModified(m_pBuffer->IsModified());
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-    ::SetCursor(hOldCursor);
-    return TRUE;
-}
+BOOL CXTPSyntaxEditCtrl::Undo(int nCount) { return RunHistorySteps(nCount, FALSE); }
 
-BOOL CXTPSyntaxEditCtrl::Redo(int nCount)
+BOOL CXTPSyntaxEditCtrl::Redo(int nCount) { return RunHistorySteps(nCount, TRUE); }
+
+// Undo and Redo share one walk over the history: each step cuts the screen
+// cache at its first row and reports itself, the caret and view follow once.
+BOOL CXTPSyntaxEditCtrl::RunHistorySteps(int nCount, BOOL bRedo)
 {
-    if (!CanRedo() || !CanEditText())
+    if (!(bRedo ? CanRedo() : CanUndo()) || !CanEditText())
         return FALSE;
     HCURSOR hOldCursor = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
@@ -1718,11 +1674,11 @@ BOOL CXTPSyntaxEditCtrl::Redo(int nCount)
     m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
     CXTPSyntaxEditRowCol minFirst = CXTPSyntaxEditRowCol::RangeStartValue();
     CXTPSyntaxEditRowCol maxLast = CXTPSyntaxEditRowCol::RangeEndValue();
-    for (int i = 0; i < nCount && pHistory->CanRedo(); ++i)
+    for (int i = 0; i < nCount && (bRedo ? pHistory->CanRedo() : pHistory->CanUndo()); ++i)
     {
         CXTPSyntaxEditRowCol first = CXTPSyntaxEditRowCol::RangeStartValue();
         CXTPSyntaxEditRowCol last = CXTPSyntaxEditRowCol::RangeEndValue();
-        int nFlags = pHistory->Redo(first, last, this);
+        int nFlags = bRedo ? pHistory->Redo(first, last, this) : pHistory->Undo(first, last, this);
         CutScreenCache(first.nLine);
         NotifyEditChanged(first.nLine, last.nLine, nFlags);
         if (first < minFirst)

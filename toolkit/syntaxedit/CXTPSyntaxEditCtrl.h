@@ -455,6 +455,7 @@ private:
     // the text changed and nRowDelta rows were added (negative: removed).
     void UpdateMaxRowWidth(int nFirstRow, int nLastRow, int nRowDelta);
     int RowWidth(int nRow) const;
+    BOOL RunHistorySteps(int nCount, BOOL bRedo);
     void AfterUndoSteps(int nFirstRow, int nLastRow);
     BOOL MatchInRow(const CString& strRow, const CString& strText, int nStart, BOOL bForward, BOOL bWholeWord,
                     BOOL bMatchCase, int& nFound) const;
