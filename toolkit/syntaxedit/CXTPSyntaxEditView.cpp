@@ -474,62 +474,21 @@ void CXTPSyntaxEditView::OnUpdateEditAlways(CCmdUI* pCmdUI)
     pCmdUI->Enable(TRUE);
 }
 
-BOOL CXTPSyntaxEditView::CopySelectionToClipboard()
-{
-    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
-    if (!edit.HasSelection() || !::OpenClipboard(GetSafeHwnd()))
-        return FALSE;
-    ::EmptyClipboard();
-    BOOL bDone = FALSE;
-    for (UINT nFormat : {static_cast<UINT>(CF_TEXT), static_cast<UINT>(CF_UNICODETEXT)})
-    {
-        HGLOBAL hData = edit.CopySelectionToGlobal(nFormat);
-        if (!hData)
-            continue;
-        if (::SetClipboardData(nFormat, hData))
-            bDone = TRUE;
-        else
-            ::GlobalFree(hData);
-    }
-    ::CloseClipboard();
-    return bDone;
-}
-
+// The control owns the clipboard formats (text, UTF-16 and the column
+// marker) and the undo step names.
 void CXTPSyntaxEditView::OnEditCopy()
 {
-    CopySelectionToClipboard();
+    GetEditCtrl().Copy();
 }
 
 void CXTPSyntaxEditView::OnEditCut()
 {
-    // The selection goes only once it is on the clipboard.
-    if (CopySelectionToClipboard())
-        GetEditCtrl().DeleteSelection(TRUE);
+    GetEditCtrl().Cut();
 }
 
 void CXTPSyntaxEditView::OnEditPaste()
 {
-    if (!::OpenClipboard(GetSafeHwnd()))
-        return;
-    CString strText;
-    HGLOBAL hData = ::GetClipboardData(CF_TEXT);
-    if (const char* p = hData ? static_cast<const char*>(::GlobalLock(hData)) : nullptr)
-    {
-        // Another program's block need not end in a zero: read no further
-        // than the block.
-        SIZE_T nSize = ::GlobalSize(hData);
-        SIZE_T nLen = 0;
-        while (nLen < nSize && p[nLen])
-            ++nLen;
-        strText = CString(p, static_cast<int>(nLen));
-        ::GlobalUnlock(hData);
-    }
-    ::CloseClipboard();
-    if (strText.IsEmpty())
-        return;
-    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
-    if (edit.InsertString(strText, edit.GetCurRow(), edit.GetCurCharPos(), TRUE, TRUE))
-        edit.GetEditBuffer()->GetUndoHistory()->SetLastCommandText(XTPSyntaxEditLoadString(XTP_IDS_EDIT_PASTE));
+    GetEditCtrl().Paste();
 }
 
 void CXTPSyntaxEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)

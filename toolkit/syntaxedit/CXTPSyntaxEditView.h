@@ -118,8 +118,6 @@ protected:
     void OnEditRepeat();
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
     void OnUpdateEditRepeat(CCmdUI* pCmdUI);
-    // Puts the selection on the clipboard as CF_TEXT and CF_UNICODETEXT.
-    BOOL CopySelectionToClipboard();
     // The selected text, cut before its first line break, tabs as four
     // spaces, becomes the find text; then the find dialog is shown.
     void SeedAndShowFind(BOOL bReplace);
