@@ -133,7 +133,24 @@ TEST_F(DockingManagerTest, CloseHidesThePaneAClickSlidesItOutAndLeavingSlidesItB
     EXPECT_EQ(m_pFrame->ChildRect(m_pFrame->m_wndClient).bottom, rcStrip.top);
     EXPECT_FALSE(pContainer->GetSafeHwnd() && pContainer->IsWindowVisible());
 
-    // A click on the tab opens the sliding window over the client's side.
+    // A click on the tab opens the sliding window over the client's side. The
+    // animation keeps its eight steps but its timer would first fire long after
+    // the test ends, so a slow machine cannot advance it while the click is pumped.
+    struct SlowAnimation
+    {
+        int nInterval = CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs;
+        int nDuration = CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs;
+        SlowAnimation()
+        {
+            CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = nInterval * 1000;
+            CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = nDuration * 1000;
+        }
+        ~SlowAnimation()
+        {
+            CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = nInterval;
+            CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = nDuration;
+        }
+    } slow;
     ASSERT_FALSE(pPanel->GetGroups().empty());
     CRect rcTab = pPanel->GetGroups().front()->GetItem(0)->GetRect();
     CPoint ptTab = rcTab.CenterPoint();
