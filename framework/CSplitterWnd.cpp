@@ -26,6 +26,22 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     return CreateEx(0, nullptr, "", dwWindowStyle, rc, pParentWnd, nID);
 }
 
+BOOL CSplitterWnd::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    if (cs.lpszClass)
+        return TRUE;
+    WNDCLASSA wc = {};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = cs.hInstance;
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "LantroveSplitter";
+    if (!AfxRegisterClass(&wc))
+        return FALSE;
+    cs.lpszClass = wc.lpszClassName;
+    return TRUE;
+}
+
 BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE, CCreateContext* pContext)
 {
     if (!GetSafeHwnd() || row < 0 || row >= m_nRows || col < 0 || col >= m_nCols || !pViewClass || GetPane(row, col))

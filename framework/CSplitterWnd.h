@@ -39,6 +39,8 @@ public:
     int m_cySplitterGap = 4;
 
 protected:
+    // Registers the splitter's window class when no class is given.
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* pDC);
 

@@ -118,7 +118,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(SplitterViewTest, DISABLED_PanesShareTheBufferAndTheSplittersScrollBars)
+TEST_F(SplitterViewTest, PanesShareTheBufferAndTheSplittersScrollBars)
 {
     Open(2, 2);
     ASSERT_NE(View(1, 1), nullptr);
@@ -150,7 +150,7 @@ TEST_F(SplitterViewTest, DISABLED_PanesShareTheBufferAndTheSplittersScrollBars)
     EXPECT_EQ(m_pSplitter->GetScrollStyle(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
 }
 
-TEST_F(SplitterViewTest, DISABLED_FlagsReachOnlyThePanesTheyConcern)
+TEST_F(SplitterViewTest, FlagsReachOnlyThePanesTheyConcern)
 {
     struct Case
     {
@@ -182,9 +182,15 @@ TEST_F(SplitterViewTest, DISABLED_FlagsReachOnlyThePanesTheyConcern)
         Open(c.nRows, c.nCols);
         CXTPSyntaxEditCtrl& src = Edit(0, 0);
         CXTPSyntaxEditCtrl& dst = Edit(c.dstRow, c.dstCol);
-        src.SetTopRow(100);
+        // Moving a caret tells the other panes itself (flags 3): the target
+        // pane is put back to the top left after the source moved, and the
+        // source's top row is set without a notification.
         src.SetCurPos(10, 180, FALSE, FALSE);
+        dst.SetCurPos(1, 1, FALSE, FALSE);
+        src.SetTopRow(100);
         ASSERT_EQ(src.GetCurCol(), 180);
+        ASSERT_EQ(dst.GetTopRow(), 1);
+        ASSERT_EQ(dst.GetFirstVisibleColumn(), 1);
         src.NotifyParentUpdate(c.nFlags);
         Pump();
         EXPECT_EQ(dst.GetTopRow(), c.bTakesTopRow ? 100 : 1);
@@ -198,7 +204,7 @@ TEST_F(SplitterViewTest, DISABLED_FlagsReachOnlyThePanesTheyConcern)
     }
 }
 
-TEST_F(SplitterViewTest, DISABLED_TypingInOnePaneRepaintsTheOthersAndClearsTheirSelection)
+TEST_F(SplitterViewTest, TypingInOnePaneRepaintsTheOthersAndClearsTheirSelection)
 {
     Open(2, 1);
     CXTPSyntaxEditCtrl& src = Edit(0, 0);
