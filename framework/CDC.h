@@ -24,6 +24,9 @@ public:
     static CBrush* GetHalftoneBrush();
 
     HDC GetSafeHdc() const { return m_hDC; }
+    // A DC that prints (a printer's, or one standing in for it).
+    BOOL IsPrinting() const { return m_bPrinting; }
+    BOOL m_bPrinting = FALSE;
     operator HDC() const { return m_hDC; }  // NOLINT: implicit by design
 
     BOOL Attach(HDC hDC);

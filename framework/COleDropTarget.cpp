@@ -1,6 +1,7 @@
 #include "COleDropTarget.h"
 
-#include "CWnd.h"
+#include "COleDataSource.h"
+#include "CView.h"
 
 COleDropTarget::COleDropTarget() = default;
 
@@ -29,21 +30,41 @@ void COleDropTarget::Revoke()
     m_hWnd = nullptr;
 }
 
-DWORD COleDropTarget::OnDragEnter(CWnd*, IDataObject*, DWORD, CPoint)
+// By default a drag over a view reaches the view's own handlers.
+DWORD COleDropTarget::OnDragEnter(CWnd* pWnd, IDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
-    return DROPEFFECT_NONE;
+    CView* pView = dynamic_cast<CView*>(pWnd);
+    if (!pView)
+        return DROPEFFECT_NONE;
+    COleDataObject data;
+    data.Attach(pDataObject, FALSE);
+    return pView->OnDragEnter(&data, dwKeyState, point);
 }
 
-DWORD COleDropTarget::OnDragOver(CWnd*, IDataObject*, DWORD, CPoint)
+DWORD COleDropTarget::OnDragOver(CWnd* pWnd, IDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
-    return DROPEFFECT_NONE;
+    CView* pView = dynamic_cast<CView*>(pWnd);
+    if (!pView)
+        return DROPEFFECT_NONE;
+    COleDataObject data;
+    data.Attach(pDataObject, FALSE);
+    return pView->OnDragOver(&data, dwKeyState, point);
 }
 
-void COleDropTarget::OnDragLeave(CWnd*) {}
-
-BOOL COleDropTarget::OnDrop(CWnd*, IDataObject*, DWORD, CPoint)
+void COleDropTarget::OnDragLeave(CWnd* pWnd)
 {
-    return FALSE;
+    if (CView* pView = dynamic_cast<CView*>(pWnd))
+        pView->OnDragLeave();
+}
+
+BOOL COleDropTarget::OnDrop(CWnd* pWnd, IDataObject* pDataObject, DWORD dwEffect, CPoint point)
+{
+    CView* pView = dynamic_cast<CView*>(pWnd);
+    if (!pView)
+        return FALSE;
+    COleDataObject data;
+    data.Attach(pDataObject, FALSE);
+    return pView->OnDrop(&data, dwEffect, point);
 }
 
 CPoint COleDropTarget::ToClient(POINTL pt) const

@@ -23,7 +23,8 @@ public:
     void Revoke();
     HWND GetRegisteredWindow() const { return m_hWnd; }
 
-    // Each returns the drop effect (DROPEFFECT_NONE refuses the drop).
+    // Each returns the drop effect (DROPEFFECT_NONE refuses the drop). By
+    // default a view registered here answers through its own handlers.
     virtual DWORD OnDragEnter(CWnd* pWnd, IDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual DWORD OnDragOver(CWnd* pWnd, IDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual void OnDragLeave(CWnd* pWnd);

@@ -3,6 +3,8 @@
 #include "AfxWindowMessages.h"
 #include "CDC.h"
 #include "CDocument.h"
+#include "COleDataSource.h"
+#include "CPrintInfo.h"
 #include "CFrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -106,8 +108,52 @@ void CView::OnDraw(CDC*)
 {
 }
 
-void CView::OnPrepareDC(CDC*)
+void CView::OnPrepareDC(CDC*, CPrintInfo*)
 {
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo*)
+{
+    return FALSE;
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    OnDraw(pDC);
+}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return FALSE;
+    PRINTDLGA& pd = pInfo->m_pd;
+    if (pd.hDC)
+    {
+        ::DeleteDC(pd.hDC);
+        pd.hDC = nullptr;
+    }
+    pd.hwndOwner = m_hWnd ? GetTopLevelParent()->GetSafeHwnd() : nullptr;
+    pd.Flags |= PD_RETURNDC;
+    // The default printer is asked for only without a chosen one.
+    if (pInfo->m_bDirect && !pd.hDevMode && !pd.hDevNames)
+        pd.Flags |= PD_RETURNDEFAULT;
+    else
+        pd.Flags &= ~static_cast<DWORD>(PD_RETURNDEFAULT);
+    // Without a printer the dialog fails (or returns no DC): no job.
+    if (!::PrintDlgA(&pd) || !pd.hDC)
+    {
+        if (pd.hDC)
+        {
+            ::DeleteDC(pd.hDC);
+            pd.hDC = nullptr;
+        }
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -115,4 +161,21 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+DWORD CView::OnDragEnter(COleDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
+}
+
+DWORD CView::OnDragOver(COleDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
+}
+
+void CView::OnDragLeave() {}
+
+BOOL CView::OnDrop(COleDataObject*, DWORD, CPoint)
+{
+    return FALSE;
 }

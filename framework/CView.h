@@ -3,6 +3,8 @@
 #include "CWnd.h"
 
 class CDC;
+class COleDataObject;
+class CPrintInfo;
 class CDocument;
 class CFrameWnd;
 
@@ -24,7 +26,26 @@ public:
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     virtual void OnDraw(CDC* pDC);
-    virtual void OnPrepareDC(CDC* pDC);
+    // Before drawing; while printing pInfo is the job's.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+
+    // Printing slots, in the order a print job calls them; the defaults do
+    // nothing (OnPreparePrinting: FALSE, no job).
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Asks for the printer (the print dialog, or the default printer for a
+    // direct job) and keeps its DC in the print info. FALSE when cancelled
+    // or when there is no printer; nothing is left open then.
+    virtual BOOL DoPreparePrinting(CPrintInfo* pInfo);
+
+    // A drag over the view, reached through a COleDropTarget registered on
+    // it; each returns the drop effect (DROPEFFECT_NONE by default).
+    virtual DWORD OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DWORD OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DWORD dwDropEffect, CPoint point);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

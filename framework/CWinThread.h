@@ -128,6 +128,7 @@ public:
     CString m_strRegistryKey;
     CString m_strProfileName;
     CRecentFileList* m_pRecentFileList = nullptr;  // owned
+    UINT m_nNumPreviewPages = 0;  // pages a print preview shows at once; 0: its choice
 
 protected:
     BOOL OnOpenRecentFile(UINT nID);

@@ -1206,7 +1206,7 @@ void CXTPSyntaxEditCtrl::Draw(CDC* pDC)
 {
     if (!m_pBuffer || !pDC || GetRowHeight() <= 0)
         return;
-    if (pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER)
+    if (pDC->IsPrinting() || pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER)
         DrawPrintPage(pDC);
     else
         DrawScreen(pDC);

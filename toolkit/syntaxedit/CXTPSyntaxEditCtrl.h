@@ -189,6 +189,10 @@ public:
     BOOL InsertBlock(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bDeleteSelection = FALSE, BOOL bUpdate = TRUE);
     void SetDragDropEnabled(BOOL bEnabled) { m_bDragDrop = bEnabled; }
     BOOL IsDragDropEnabled() const { return m_bDragDrop; }
+    // A drag of the selection begun with the right button (the owner's OLE
+    // drag reads and clears it).
+    BOOL IsRightButtonDrag() const { return m_bRightDrag; }
+    void SetRightButtonDrag(BOOL bRightDrag) { m_bRightDrag = bRightDrag; }
     // Row and display column where a dragged selection lands.
     void SetDropPosition(int nRow, int nColumn);
     BOOL DropSelection(BOOL bCopy);

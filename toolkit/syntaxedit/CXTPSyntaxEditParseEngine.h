@@ -51,6 +51,10 @@ public:
     CXTPNotificationSource* GetConnection() const { return m_pConnection; }
     // Stops the background parser thread, waiting for it.
     virtual void StopParseThread() {}
+    // The background parser thread's priority (THREAD_PRIORITY_* values);
+    // a thread made later starts with it.
+    virtual void SetThreadPriority(int nPriority) { m_nThreadPriority = nPriority; }
+    int GetThreadPriority() const { return m_nThreadPriority; }
     // The schema's drawing side, or null when nothing colours the text.
     virtual CXTPSyntaxEditScreenSchema* GetScreenSchema() const { return m_pScreenSchema; }
     void SetScreenSchema(CXTPSyntaxEditScreenSchema* pSchema) { m_pScreenSchema = pSchema; }
@@ -71,4 +75,5 @@ private:
     CXTPNotificationSource* m_pConnection;
     CXTPSyntaxEditTextSchema* m_pSchema = nullptr;  // not owned by the stand-in
     CXTPSyntaxEditScreenSchema* m_pScreenSchema = nullptr;  // not owned
+    int m_nThreadPriority = 0;  // THREAD_PRIORITY_NORMAL
 };

@@ -5,12 +5,17 @@
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDoc.h"
 #include "CFrameWnd.h"
+#include "CMDIFrameWnd.h"
+#include "CPrintInfo.h"
+#include "CXTPSyntaxEditDrawManager.h"
+#include "CXTPSyntaxEditParseEngine.h"
 #include "CSplitterWnd.h"
 #include "CWinThread.h"
 #include "CXTPSyntaxEditUndoHistory.h"
 #include "XTPSyntaxEditProfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CXTPSyntaxEditView, CView)
 
@@ -27,6 +32,31 @@ const UINT kIdEditReplace = 57641;
 const UINT kIdEditSelectAll = 57642;
 const UINT kIdEditUndo = 57643;
 const UINT kIdEditRedo = 57644;
+
+// The drag in progress, shared by all views: the source's buffer and where
+// a drop into that same buffer landed (the source moves or copies there).
+struct DragState
+{
+    CXTPSyntaxEditBufferManager* pSourceBuffer = nullptr;
+    BOOL bDroppedInside = FALSE;
+    CXTPSyntaxEditView* pDropView = nullptr;
+    int nDropRow = 0;
+    int nDropCol = 0;
+};
+DragState s_drag;
+
+// The text of a global block, read no further than the block: text from
+// another program need not end in a zero.
+CString TextOfGlobal(HGLOBAL hGlobal)
+{
+    SIZE_T nSize = hGlobal ? ::GlobalSize(hGlobal) : 0;
+    const char* pText = nSize ? static_cast<const char*>(::GlobalLock(hGlobal)) : nullptr;
+    if (!pText)
+        return CString();
+    CString strText(pText, static_cast<int>(strnlen(pText, nSize)));
+    ::GlobalUnlock(hGlobal);
+    return strText;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXTPSyntaxEditView, CView)
@@ -93,6 +123,7 @@ int CXTPSyntaxEditView::OnCreate(LPCREATESTRUCTA lpcs)
         return -1;
     edit.UpdateScrollBars();
     edit.SetTopRow(m_nTopRow);
+    edit.SetDragDropEnabled(m_dropTarget.Register(this));
     if (!pDoc)
     {
         edit.GetEditBuffer()->InsertText("", 1, 1, FALSE);
@@ -188,6 +219,11 @@ void CXTPSyntaxEditView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 
 void CXTPSyntaxEditView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
+    CXTPSyntaxEditDoc* pDoc = GetEditDocument();
+    CXTPSyntaxEditBufferManager* pBuffer = pDoc && pDoc->GetBufferManager() ? pDoc->GetBufferManager()
+                                                                            : GetEditCtrl().GetEditBuffer();
+    if (pBuffer && pBuffer->GetParseEngine())
+        pBuffer->GetParseEngine()->SetThreadPriority(bActivate ? m_nActivePriority : m_nInactivePriority);
     if (GetEditCtrl().GetSafeHwnd())
         GetEditCtrl().SetActive(bActivate);
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
@@ -225,6 +261,24 @@ BOOL CXTPSyntaxEditView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case XTP_EDIT_NM_UPDATESCROLLPOS:
         lResult = OnParentUpdate(reinterpret_cast<XTP_EDIT_NMHDR_UPDATE*>(pNMHDR));
         break;
+    case XTP_EDIT_NM_STARTOLEDRAG:
+        lResult = OnBeginDrag(pNMHDR);
+        break;
+    case XTP_EDIT_NM_DRAWBOOKMARK:
+        lResult = OnDrawRowNotify(reinterpret_cast<XTP_EDIT_NMHDR_DRAWBOOKMARK*>(pNMHDR));
+        break;
+    case XTP_EDIT_NM_ROWCOLCHANGED:
+        lResult = OnCaretMovedNotify(reinterpret_cast<XTP_EDIT_NMHDR_ROWCOLCHANGED*>(pNMHDR));
+        break;
+    case XTP_EDIT_NM_INSERTKEY:
+        lResult = OnInsertKeyNotify(pNMHDR);
+        break;
+    case XTP_EDIT_NM_MARGINCLICKED:
+        lResult = OnMarginClickNotify(reinterpret_cast<XTP_EDIT_NMHDR_MARGINCLICKED*>(pNMHDR));
+        break;
+    case XTP_EDIT_NM_PARSEEVENT:
+        lResult = OnParseEventNotify(reinterpret_cast<XTP_EDIT_NMHDR_PARSEEVENT*>(pNMHDR));
+        break;
     default:
         break;
     }
@@ -250,6 +304,38 @@ int CXTPSyntaxEditView::OnTextChangedNotify(XTP_EDIT_NMHDR_EDITCHANGED* pNotify)
         other.UpdateWindow();
     }
     return 1;
+}
+
+int CXTPSyntaxEditView::OnDrawRowNotify(XTP_EDIT_NMHDR_DRAWBOOKMARK*)
+{
+    return 0;
+}
+
+int CXTPSyntaxEditView::OnCaretMovedNotify(XTP_EDIT_NMHDR_ROWCOLCHANGED*)
+{
+    return 0;
+}
+
+int CXTPSyntaxEditView::OnInsertKeyNotify(NMHDR*)
+{
+    return 0;
+}
+
+int CXTPSyntaxEditView::OnMarginClickNotify(XTP_EDIT_NMHDR_MARGINCLICKED*)
+{
+    return 0;
+}
+
+int CXTPSyntaxEditView::OnParseEventNotify(XTP_EDIT_NMHDR_PARSEEVENT*)
+{
+    return 0;
+}
+
+void CXTPSyntaxEditView::SetEditCtrl(CXTPSyntaxEditCtrl* pCtrl)
+{
+    if (m_wndEdit.GetSafeHwnd())
+        m_wndEdit.DestroyWindow();
+    m_pExternalCtrl = pCtrl;
 }
 
 int CXTPSyntaxEditView::OnInputNotify(NMHDR*)
@@ -498,8 +584,19 @@ void CXTPSyntaxEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 
 void CXTPSyntaxEditView::SeedAndShowFind(BOOL bReplace)
 {
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
     CString strText;
-    GetEditCtrl().GetSelectionText(strText);
+    edit.GetSelectionText(strText);
+    if (strText.IsEmpty() && !bReplace)
+    {
+        // The word at the caret: the caret's client position, 2 pixels down
+        // so that it lies inside the row.
+        int nLine = edit.GetVisibleRowNumber(edit.GetTopRow(), edit.GetCurRow());
+        CPoint point(edit.GetTextLeft() + (edit.GetCurCol() - edit.GetFirstVisibleColumn()) * edit.GetCharWidth(),
+                     (nLine - 1) * edit.GetRowHeight() + 2);
+        edit.SelectWordAt(point);
+        edit.GetSelectionText(strText);
+    }
     int nBreak = strText.Find("\r\n");
     if (nBreak >= 0)
         strText = strText.Left(nBreak);
@@ -570,4 +667,279 @@ int CXTPSyntaxEditView::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL b
     edit.Invalidate(FALSE);
     ::SetCursor(hOld);
     return nCount;
+}
+
+// OLE drag and drop.
+
+void CXTPSyntaxEditView::OnDropFilesForward(HDROP hDropInfo)
+{
+    CWnd* pMainWnd = AfxGetMainWnd();
+    HWND hMainWnd = pMainWnd ? pMainWnd->GetSafeHwnd() : nullptr;
+    if (!hMainWnd || !::PostMessageA(hMainWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(hDropInfo), 0))
+        ::DragFinish(hDropInfo);
+}
+
+void CXTPSyntaxEditView::CaretToSelectionEnd()
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    CXTPSyntaxEditRowCol start, end;
+    if (edit.GetSelection(start, end))
+        edit.SetCurPos(end.nLine, end.nCol, TRUE, TRUE);
+}
+
+int CXTPSyntaxEditView::OnBeginDrag(NMHDR*)
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, edit.CopySelectionToGlobal(CF_TEXT));
+    source.CacheGlobalData(CF_UNICODETEXT, edit.CopySelectionToGlobal(CF_UNICODETEXT));
+    if (source.IsEmpty())
+        return 0;
+    s_drag = DragState();
+    s_drag.pSourceBuffer = edit.GetEditBuffer();
+    m_bInDrag = TRUE;
+    m_bDragOver = FALSE;
+    // The drag loop takes the mouse capture, which ends the control's own
+    // drag state: the right-button flag is read first.
+    BOOL bRightDrag = edit.IsRightButtonDrag();
+    DWORD dwEffect = RunDragDrop(source, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    if (::GetCapture() == edit.GetSafeHwnd())
+        ::ReleaseCapture();
+
+    if (s_drag.bDroppedInside)
+    {
+        // A drop into the same buffer: the source moves or copies.
+        edit.SetDropPosition(s_drag.nDropRow, s_drag.nDropCol);
+        edit.DropSelection(dwEffect == DROPEFFECT_COPY);
+        CXTPSyntaxEditView* pDropView = s_drag.pDropView;
+        if (pDropView && pDropView != this && ::IsWindow(pDropView->GetSafeHwnd()))
+        {
+            edit.ClearSelection(TRUE);
+            CXTPSyntaxEditCtrl& dropEdit = pDropView->GetEditCtrl();
+            dropEdit.EnsureVisible(dropEdit.GetCurRow(), dropEdit.GetCurCol(), TRUE, TRUE);
+        }
+    }
+    else if (dwEffect != DROPEFFECT_NONE)
+    {
+        // Dropped into another buffer or program.
+        if (dwEffect == DROPEFFECT_MOVE)
+        {
+            edit.DeleteSelection(TRUE);
+            edit.SetRedrawRow(-1);
+            edit.Invalidate(FALSE);
+        }
+        edit.SetRightButtonDrag(FALSE);
+        CaretToSelectionEnd();
+    }
+    else
+    {
+        if (!m_bDragOver)
+        {
+            // Pressed and released on the selection without a drag.
+            if (!bRightDrag)
+            {
+                CPoint point;
+                ::GetCursorPos(&point);
+                ::ScreenToClient(edit.GetSafeHwnd(), &point);
+                int nRow = 0, nCol = 0;
+                edit.HitTest(point, nRow, nCol);
+                edit.ClearSelection(TRUE);
+                edit.SetCurPos(nRow, edit.SnapColumn(nRow, std::max(1, nCol)), TRUE, TRUE);
+            }
+            else
+            {
+                edit.SetRightButtonDrag(FALSE);
+                edit.ShowContextMenu();
+            }
+        }
+        else
+            CaretToSelectionEnd();
+        edit.SetRightButtonDrag(FALSE);
+    }
+    m_bInDrag = FALSE;
+    m_bDragOver = FALSE;
+    s_drag = DragState();
+    return 0;
+}
+
+DWORD CXTPSyntaxEditView::OnDragEnter(COleDataObject* pDataObject, DWORD, CPoint)
+{
+    m_bCanDropText = pDataObject && pDataObject->IsDataAvailable(CF_TEXT);
+    m_bCanDropFiles = pDataObject && pDataObject->IsDataAvailable(CF_HDROP);
+    s_drag.bDroppedInside = FALSE;
+    if (CFrameWnd* pFrame = GetParentFrame())
+    {
+        if (pFrame->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
+            static_cast<CMDIChildWnd*>(pFrame)->MDIActivate();
+        pFrame->SetActiveView(this);
+    }
+    return DROPEFFECT_NONE;
+}
+
+DWORD CXTPSyntaxEditView::OnDragOver(COleDataObject*, DWORD dwKeyState, CPoint point)
+{
+    if (m_bCanDropFiles)
+        return DROPEFFECT_COPY;
+    if (!m_bCanDropText)
+        return DROPEFFECT_NONE;
+    DWORD dwEffect = (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    if (edit.GetSafeHwnd())
+    {
+        // The caret follows the mouse; at the top and bottom visible rows
+        // it goes one row further, which scrolls the text by a row.
+        CPoint ptEdit = point;
+        ::MapWindowPoints(GetSafeHwnd(), edit.GetSafeHwnd(), &ptEdit, 1);
+        int nRow = 0, nCol = 0;
+        edit.HitTest(ptEdit, nRow, nCol);
+        int nTopRow = edit.GetTopRow();
+        int nLastVisible = edit.GetRowFromScreenLine(nTopRow, std::max(1, edit.GetRowsPerPage()));
+        if (nRow == nTopRow && nRow > 1)
+            --nRow;
+        else if (nRow >= nLastVisible && nRow < edit.GetRowCount())
+            ++nRow;
+        nCol = edit.SnapColumn(nRow, std::max(1, nCol));
+        if (nRow != edit.GetCurRow() || nCol != edit.GetCurCol())
+        {
+            edit.SetRedrawRow(-1);
+            edit.SetCurPos(nRow, nCol, TRUE, TRUE);
+        }
+        if (::GetFocus() != edit.GetSafeHwnd())
+            edit.SetFocus();
+    }
+    m_bDragOver = TRUE;
+    s_drag.bDroppedInside = FALSE;
+    return dwEffect;
+}
+
+void CXTPSyntaxEditView::OnDragLeave()
+{
+    m_bCanDropText = FALSE;
+    m_bCanDropFiles = FALSE;
+    s_drag.bDroppedInside = FALSE;
+}
+
+BOOL CXTPSyntaxEditView::OnDrop(COleDataObject* pDataObject, DWORD, CPoint)
+{
+    if (!pDataObject)
+        return FALSE;
+    if (pDataObject->IsDataAvailable(CF_HDROP))
+    {
+        if (HGLOBAL hDrop = pDataObject->GetGlobalData(CF_HDROP))
+            OnDropFilesForward(static_cast<HDROP>(hDrop));
+        return TRUE;
+    }
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    if (edit.GetEditBuffer() && edit.GetEditBuffer() == s_drag.pSourceBuffer)
+    {
+        // Into the buffer being dragged from: the source moves or copies;
+        // onto the selection itself nothing is dropped.
+        if (edit.HasSelection() && edit.IsInSelection(edit.GetCurRow(), edit.GetCurCol()))
+        {
+            edit.ClearSelection(TRUE);
+            return FALSE;
+        }
+        s_drag.nDropRow = edit.GetCurRow();
+        s_drag.nDropCol = edit.GetCurCol();
+        s_drag.pDropView = this;
+        s_drag.bDroppedInside = TRUE;
+        return TRUE;
+    }
+    HGLOBAL hText = pDataObject->GetGlobalData(CF_TEXT);
+    CString strText = TextOfGlobal(hText);
+    if (hText)
+        ::GlobalFree(hText);
+    edit.ClearSelection(TRUE);
+    // An insert the owner refused names no step and changes nothing.
+    if (!strText.IsEmpty() && edit.InsertString(strText, edit.GetCurRow(), edit.GetCurCharPos(), FALSE, TRUE))
+    {
+        edit.GetEditBuffer()->GetUndoHistory()->SetLastCommandText(XTPSyntaxEditLoadString(XTP_IDS_EDIT_PASTE));
+        if (GetDocument())
+            GetDocument()->SetModifiedFlag(TRUE);
+    }
+    edit.SetRightButtonDrag(FALSE);
+    return TRUE;
+}
+
+// Printing.
+
+void CXTPSyntaxEditView::OnPrepareDC(CDC* pDC, CPrintInfo*)
+{
+    if (!pDC)
+        return;
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    ::SetViewportExtEx(pDC->GetSafeHdc(), pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY), nullptr);
+    ::SetWindowExtEx(pDC->GetSafeHdc(), 100, 100, nullptr);
+    ::OffsetWindowOrgEx(pDC->GetSafeHdc(), 0, 0, nullptr);
+}
+
+void CXTPSyntaxEditView::SetCourierPrintFont()
+{
+    LOGFONTA lf = m_lfPrint;
+    lstrcpynA(lf.lfFaceName, "Courier New", LF_FACESIZE);
+    GetSyntaxEditDrawManager()->SetPrintFont(&lf);
+}
+
+void CXTPSyntaxEditView::RestorePrintFont()
+{
+    GetSyntaxEditDrawManager()->SetPrintFont(&m_lfPrint);
+}
+
+BOOL CXTPSyntaxEditView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return FALSE;
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    ::GetObjectA(GetSyntaxEditDrawManager()->GetTextFont()->GetSafeHandle(), sizeof(m_lfPrint), &m_lfPrint);
+    // The page count is taken with the font the pages are printed in.
+    SetCourierPrintFont();
+    m_bFirstPrintPage = TRUE;
+    m_nPrintTopRow = edit.GetTopRow();
+    UINT nPages = static_cast<UINT>(std::max(1, edit.GetPrintPageCount()));
+    pInfo->m_nNumPreviewPages = nPages;
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->m_nNumPreviewPages = nPages;
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(nPages);
+    RestorePrintFont();
+    return DoPreparePrinting(pInfo);
+}
+
+void CXTPSyntaxEditView::OnBeginPrinting(CDC*, CPrintInfo*)
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    edit.SendMessage(WM_SETREDRAW, FALSE);
+    m_nPrintTopRow = edit.GetTopRow();
+}
+
+void CXTPSyntaxEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pInfo)
+        return;
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    if (m_bFirstPrintPage)
+    {
+        edit.SetPrintPageSize(pInfo->m_rectDraw.Width(), pInfo->m_rectDraw.Height());
+        m_bFirstPrintPage = FALSE;
+    }
+    CRect rcClip = pInfo->m_rectDraw;
+    rcClip.DeflateRect(10, 10);
+    int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(rcClip);
+    SetCourierPrintFont();
+    edit.SetPrintPage(static_cast<int>(pInfo->m_nCurPage));
+    edit.SetRedrawRow(-1);
+    edit.Draw(pDC);
+    RestorePrintFont();
+    pDC->RestoreDC(nSaved);
+}
+
+void CXTPSyntaxEditView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    RestorePrintFont();
+    edit.SetTopRow(m_nPrintTopRow);
+    edit.SetRedrawRow(-1);
+    edit.SendMessage(WM_SETREDRAW, TRUE);
+    edit.Invalidate(FALSE);
 }

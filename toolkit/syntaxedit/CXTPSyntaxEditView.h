@@ -1,12 +1,17 @@
 #pragma once
 
+#include "COleDataSource.h"
+#include "COleDropTarget.h"
 #include "CView.h"
 #include "CXTPSyntaxEditCtrl.h"
 #include "CXTPSyntaxEditSearchDlg.h"
 
+#include <shellapi.h>
+
 #include <vector>
 
 class CCmdUI;
+class CPrintInfo;
 class CSplitterWnd;
 class CXTPSyntaxEditDoc;
 
@@ -41,7 +46,9 @@ public:
 // Puts an edit control into the document/view architecture: creates and
 // sizes it, shares the document's text buffer, answers the control's
 // notifications (the modified marker " *" of the title), applies the
-// document's update hints and routes the Edit commands to the control.
+// document's update hints, routes the Edit commands to the control, serves
+// as OLE drag source and drop target and sets the parser thread's priority
+// on activation.
 class CXTPSyntaxEditView : public CView
 {
     DECLARE_DYNCREATE(CXTPSyntaxEditView)
@@ -51,6 +58,12 @@ public:
     ~CXTPSyntaxEditView() override;
 
     virtual CXTPSyntaxEditCtrl& GetEditCtrl() { return m_pExternalCtrl ? *m_pExternalCtrl : m_wndEdit; }
+    // Destroys the embedded control's window and shows the given one
+    // instead (not owned; it must outlive the view).
+    virtual void SetEditCtrl(CXTPSyntaxEditCtrl* pCtrl);
+    // Files dropped on the view go to the main window as WM_DROPFILES; the
+    // handle is released here when there is none or the post fails.
+    virtual void OnDropFilesForward(HDROP hDropInfo);
     CXTPSyntaxEditDoc* GetEditDocument() const;
     // Sets the top row now and the one re-applied on refresh.
     void SetTopRowOfView(int nTopRow);
@@ -59,6 +72,19 @@ public:
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnDraw(CDC*) override {}
+
+    // Printing: one logical unit is a hundredth of an inch; the pages are
+    // printed in "Courier New" at the editor font's size.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    DWORD OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DWORD OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    void OnDragLeave() override;
+    BOOL OnDrop(COleDataObject* pDataObject, DWORD dwDropEffect, CPoint point) override;
 
     void SetEditorFont(const LOGFONTA& lf, BOOL bSave);
     // Replaces every match from the top as one undo step; the caret and the
@@ -88,6 +114,23 @@ protected:
     virtual BOOL CanEditText() { return TRUE; }
     virtual int OnInputNotify(NMHDR* pNMHDR);
     virtual int OnParentUpdate(XTP_EDIT_NMHDR_UPDATE* pNotify);
+    // -941: runs the OLE drag of the selection, then finishes it by the
+    // effect the drag returned.
+    virtual int OnBeginDrag(NMHDR* pNMHDR);
+    // The notifications a derived view may react to; each answers 0.
+    virtual int OnDrawRowNotify(XTP_EDIT_NMHDR_DRAWBOOKMARK* pNotify);
+    virtual int OnCaretMovedNotify(XTP_EDIT_NMHDR_ROWCOLCHANGED* pNotify);
+    virtual int OnInsertKeyNotify(NMHDR* pNMHDR);
+    virtual int OnMarginClickNotify(XTP_EDIT_NMHDR_MARGINCLICKED* pNotify);
+    virtual int OnParseEventNotify(XTP_EDIT_NMHDR_PARSEEVENT* pNotify);
+    // The system's drag loop with the selection's data (a seam for tests).
+    virtual DWORD RunDragDrop(COleDataSource& source, DWORD dwEffects) { return source.DoDragDrop(dwEffects); }
+    // The saved editor font with the face "Courier New" as the text font.
+    void SetCourierPrintFont();
+    // The saved editor font back as the text font.
+    void RestorePrintFont();
+    // After the drag: the caret goes to the selection's end.
+    void CaretToSelectionEnd();
     // The other editor views of the splitter, with their row and column.
     struct Pane
     {
@@ -133,6 +176,16 @@ protected:
     BOOL m_bOwnScrollBars = TRUE;
     BOOL m_bHorzScrollBar = TRUE;
     BOOL m_bVertScrollBar = TRUE;
+    int m_nActivePriority = -2;     // THREAD_PRIORITY_* of the parser while active
+    int m_nInactivePriority = -15;  // and while not
+    BOOL m_bDragOver = FALSE;       // a drag passed over this view during this drag
+    BOOL m_bInDrag = FALSE;         // this view is the source of a drag in progress
+    BOOL m_bCanDropText = FALSE;
+    BOOL m_bCanDropFiles = FALSE;
+    COleDropTarget m_dropTarget;
+    LOGFONTA m_lfPrint{};           // the editor font saved while printing
+    int m_nPrintTopRow = 1;         // top row saved when printing starts
+    BOOL m_bFirstPrintPage = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,7 +1,11 @@
 #include "CXTPSyntaxEditView.h"
 
 #include "CCmdUI.h"
+#include "CDC.h"
 #include "CFrameWnd.h"
+#include "CPrintInfo.h"
+#include "CXTPSyntaxEditDrawManager.h"
+#include "CXTPSyntaxEditParseEngine.h"
 #include "CWinThread.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDoc.h"
@@ -9,9 +13,50 @@
 #include "SyntaxEditTestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
+
+// An editor view whose owner answers may refuse edits, whose OLE drag loop
+// is a test's function and which records the context menus it is asked for.
+class CTestEditView : public CXTPSyntaxEditView
+{
+    DECLARE_DYNCREATE(CTestEditView)
+
+public:
+    BOOL m_bRefuse = FALSE;
+    int m_nContextMenus = 0;
+    // The text the drag offered as CF_TEXT.
+    std::string m_strDragged;
+    std::function<DWORD(COleDataSource&)> m_drag;
+
+protected:
+    BOOL CanEditText() override { return !m_bRefuse; }
+    DWORD RunDragDrop(COleDataSource& source, DWORD) override
+    {
+        COleDataObject data;
+        data.Attach(source.GetDataObject(), FALSE);
+        HGLOBAL hText = data.GetGlobalData(CF_TEXT);
+        if (hText)
+        {
+            m_strDragged = static_cast<const char*>(::GlobalLock(hText));
+            ::GlobalUnlock(hText);
+            ::GlobalFree(hText);
+        }
+        return m_drag ? m_drag(source) : DROPEFFECT_NONE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CONTEXTMENU)
+            ++m_nContextMenus;
+        return CXTPSyntaxEditView::WindowProc(message, wParam, lParam);
+    }
+};
+
+IMPLEMENT_DYNCREATE(CTestEditView, CXTPSyntaxEditView)
 
 namespace
 {
@@ -46,7 +91,7 @@ void TypeKey(WORD vk)
 CFrameWnd* OpenFrame(CXTPSyntaxEditDoc* pDoc, int x)
 {
     CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CXTPSyntaxEditView);
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestEditView);
     context.m_pCurrentDoc = pDoc;
     CFrameWnd* pFrame = new CFrameWnd;
     RECT rc = {x, 20, x + 420, 320};
@@ -60,11 +105,13 @@ class EditViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The view registers itself as a drop target.
+        m_bOle = SUCCEEDED(::OleInitialize(nullptr));
         m_pDoc = new CXTPSyntaxEditDoc;
         m_pFrame = OpenFrame(m_pDoc, 20);
         ASSERT_NE(m_pFrame, nullptr);
         ASSERT_EQ(m_pDoc->GetViewCount(), 1);
-        m_pView = static_cast<CXTPSyntaxEditView*>(m_pDoc->GetView(0));
+        m_pView = static_cast<CTestEditView*>(m_pDoc->GetView(0));
         ASSERT_NE(m_pDoc->GetBufferManager(), nullptr);
         ASSERT_TRUE(m_pDoc->OnNewDocument());
         m_pDoc->SetTitle("a.c");
@@ -83,6 +130,8 @@ protected:
             m_pFrame->DestroyWindow();
         Pump();
         AfxSetMessageBoxAnswer(nullptr);
+        if (m_bOle)
+            ::OleUninitialize();
     }
     CXTPSyntaxEditCtrl& Edit() { return m_pView->GetEditCtrl(); }
     BOOL Enabled(UINT nID)
@@ -104,8 +153,9 @@ protected:
 
     CXTPSyntaxEditDoc* m_pDoc = nullptr;
     CFrameWnd* m_pFrame = nullptr;
-    CXTPSyntaxEditView* m_pView = nullptr;
+    CTestEditView* m_pView = nullptr;
     HWND m_hFrame2 = nullptr;
+    BOOL m_bOle = FALSE;
     std::vector<std::string> m_messages;
 };
 }  // namespace
@@ -368,14 +418,17 @@ TEST_F(EditViewTest, FindAndReplaceSeedTheFindTextFromTheSelection)
         {"two rows search the first", 1, 3, 2, 3, 57636, "ta one", 0},
         {"tabs become four spaces", 3, 1, 3, 6, 57636, "x    y", 0},
         {"replace mode", 1, 1, 1, 5, 57641, "beta", 1},
-        // Without a selection the find text stays as it was.
-        {"no selection", 0, 0, 0, 0, 57636, "beta", 0},
+        // Without a selection Replace keeps the find text; Find takes the
+        // word at the caret (row 2, column 2 here).
+        {"replace without a selection", 0, 0, 0, 0, 57641, "beta", 1},
+        {"find takes the word at the caret", 0, 0, 0, 0, 57636, "two", 0},
     };
     SetText({"beta one", "two", "x\ty z"});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         Edit().ClearSelection();
+        Edit().SetCurPos(2, 2);
         if (c.startRow)
             Edit().SetSelection(c.startRow, c.startCol, c.endRow, c.endCol);
         m_pFrame->SendMessage(WM_COMMAND, c.nCommand);
@@ -408,4 +461,442 @@ TEST_F(EditViewTest, FindNextSearchesWithTheDialogsSettingsAndSaysWhenItIsDone)
     m_pFrame->SendMessage(WM_COMMAND, 57640);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], "Finished searching!");
+}
+
+namespace
+{
+// A data object of another program: blocks by format, each handed out as a
+// new global block the receiver owns. A text without a terminator fills
+// its whole block, however large the system made it.
+class CTestDataObject : public IDataObject
+{
+public:
+    void Add(CLIPFORMAT cfFormat, const std::string& bytes, bool bFillBlock = false)
+    {
+        m_formats.push_back({cfFormat, bytes, bFillBlock});
+    }
+    SIZE_T m_nLastBlockSize = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject))
+        {
+            *ppv = this;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* pFormat, STGMEDIUM* pMedium) override
+    {
+        const Format* pFound = Find(pFormat);
+        if (!pFound)
+            return DV_E_FORMATETC;
+        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, pFound->bytes.size());
+        m_nLastBlockSize = ::GlobalSize(hGlobal);
+        char* p = static_cast<char*>(::GlobalLock(hGlobal));
+        memcpy(p, pFound->bytes.data(), pFound->bytes.size());
+        if (pFound->bFillBlock)
+            memset(p, 'q', m_nLastBlockSize);
+        ::GlobalUnlock(hGlobal);
+        pMedium->tymed = TYMED_HGLOBAL;
+        pMedium->hGlobal = hGlobal;
+        pMedium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* pFormat) override { return Find(pFormat) ? S_OK : DV_E_FORMATETC; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    struct Format
+    {
+        CLIPFORMAT cfFormat;
+        std::string bytes;
+        bool bFillBlock;
+    };
+    const Format* Find(const FORMATETC* pFormat) const
+    {
+        if (!pFormat || !(pFormat->tymed & TYMED_HGLOBAL))
+            return nullptr;
+        for (const Format& format : m_formats)
+            if (format.cfFormat == pFormat->cfFormat)
+                return &format;
+        return nullptr;
+    }
+    std::vector<Format> m_formats;
+};
+
+// A DROPFILES block naming the files.
+std::string FileList(const std::vector<std::string>& files)
+{
+    DROPFILES header = {};
+    header.pFiles = sizeof(header);
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
+    for (const std::string& file : files)
+        bytes += file + '\0';
+    return bytes + '\0';
+}
+
+// The view's client point in the middle of a row's character cell.
+CPoint PointOf(CXTPSyntaxEditCtrl& edit, int nRow, int nCol)
+{
+    int nLine = edit.GetVisibleRowNumber(edit.GetTopRow(), nRow);
+    return CPoint(edit.GetTextLeft() + (nCol - edit.GetFirstVisibleColumn()) * edit.GetCharWidth() + 1,
+                  (nLine - 1) * edit.GetRowHeight() + edit.GetRowHeight() / 2);
+}
+
+// A main window that keeps the file names of the WM_DROPFILES it gets.
+std::vector<std::string> g_droppedFiles;
+LRESULT CALLBACK DropFilesProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_DROPFILES)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    HDROP hDrop = reinterpret_cast<HDROP>(wParam);
+    UINT nFiles = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < nFiles; ++i)
+    {
+        char szFile[MAX_PATH] = {};
+        ::DragQueryFileA(hDrop, i, szFile, sizeof(szFile));
+        g_droppedFiles.push_back(szFile);
+    }
+    ::DragFinish(hDrop);
+    return 0;
+}
+
+// A global block that is still allocated.
+bool IsLiveBlock(HGLOBAL hGlobal)
+{
+    return ::GlobalFlags(hGlobal) != GMEM_INVALID_HANDLE;
+}
+}  // namespace
+
+TEST_F(EditViewTest, TextDroppedFromAnotherProgramIsInsertedAtTheCaretAsOnePasteStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool bFillBlock;
+        BOOL bRefuse;
+    } cases[] = {
+        {"text with its zero", std::string("abc\0def", 7), false, FALSE},
+        // No zero anywhere in the block: read no further than it.
+        {"text filling its block", "abcde", true, FALSE},
+        // The owner refuses: no step renamed, nothing modified.
+        {"refused", "abc", false, TRUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetText({"hello", "world"});
+        Edit().GetEditBuffer()->GetUndoHistory()->SetLastCommandText("Before");
+        m_pDoc->SetModifiedFlag(FALSE);
+        Edit().SetCurPos(1, 3);
+        m_pView->m_bRefuse = c.bRefuse;
+        CTestDataObject data;
+        data.Add(CF_TEXT, c.bytes, c.bFillBlock);
+        // Through a drop target as OLE calls it.
+        COleDropTarget target;
+        CPoint point = PointOf(Edit(), 1, 3);
+        EXPECT_EQ(target.OnDragEnter(m_pView, &data, 0, point), static_cast<DWORD>(DROPEFFECT_NONE));
+        EXPECT_EQ(target.OnDragOver(m_pView, &data, 0, point), static_cast<DWORD>(DROPEFFECT_MOVE));
+        EXPECT_TRUE(target.OnDrop(m_pView, &data, DROPEFFECT_MOVE, point));
+        m_pView->m_bRefuse = FALSE;
+        std::string expected = c.bFillBlock ? std::string(data.m_nLastBlockSize, 'q') : c.bytes.substr(0, 3);
+        std::vector<std::string> rows = RowsOf(*Edit().GetEditBuffer());
+        if (c.bRefuse)
+        {
+            EXPECT_EQ(rows[0], "hello");
+            EXPECT_EQ(std::string(Edit().GetEditBuffer()->GetUndoHistory()->GetUndoText()), "Before");
+            EXPECT_FALSE(m_pDoc->IsModified());
+            continue;
+        }
+        EXPECT_EQ(rows[0], "he" + expected + "llo");
+        EXPECT_EQ(std::string(Edit().GetEditBuffer()->GetUndoHistory()->GetUndoText()), "Paste");
+        EXPECT_TRUE(m_pDoc->IsModified());
+        Edit().Undo(1);
+        EXPECT_EQ(RowsOf(*Edit().GetEditBuffer())[0], "hello");
+    }
+}
+
+TEST_F(EditViewTest, DragOverAnswersTheEffectAndTheCaretFollowsTheMouse)
+{
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 100; ++i)
+        rows.push_back("row " + std::to_string(i));
+    SetText(rows);
+    CTestDataObject text, files, other;
+    text.Add(CF_TEXT, "x");
+    files.Add(CF_HDROP, FileList({"C:\\a.txt"}));
+    other.Add(CF_BITMAP, "x");
+    struct Case
+    {
+        const char* name;
+        CTestDataObject* pData;
+        DWORD dwKeyState;
+        DWORD dwEffect;
+    } cases[] = {
+        {"files are copied", &files, 0, DROPEFFECT_COPY},
+        {"no text", &other, 0, DROPEFFECT_NONE},
+        {"text is moved", &text, 0, DROPEFFECT_MOVE},
+        {"text with CTRL is copied", &text, MK_CONTROL, DROPEFFECT_COPY},
+    };
+    COleDropTarget target;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        target.OnDragEnter(m_pView, c.pData, c.dwKeyState, CPoint(0, 0));
+        EXPECT_EQ(target.OnDragOver(m_pView, c.pData, c.dwKeyState, PointOf(Edit(), 3, 2)), c.dwEffect);
+        target.OnDragLeave(m_pView);
+    }
+
+    // The caret follows; at the top and bottom visible rows it goes one row
+    // further, which scrolls the text.
+    Edit().SetTopRow(10);
+    Edit().SetCurPos(12, 1);
+    target.OnDragEnter(m_pView, &text, 0, CPoint(0, 0));
+    target.OnDragOver(m_pView, &text, 0, PointOf(Edit(), 12, 3));
+    EXPECT_EQ(Edit().GetCurRow(), 12);
+    EXPECT_EQ(Edit().GetCurCol(), 3);
+    target.OnDragOver(m_pView, &text, 0, PointOf(Edit(), 10, 2));
+    EXPECT_EQ(Edit().GetCurRow(), 9);
+    EXPECT_EQ(Edit().GetTopRow(), 9);
+    int nLast = Edit().GetTopRow() + Edit().GetRowsPerPage() - 1;
+    target.OnDragOver(m_pView, &text, 0, PointOf(Edit(), nLast, 2));
+    EXPECT_EQ(Edit().GetCurRow(), nLast + 1);
+    EXPECT_GT(Edit().GetTopRow(), 9);
+    target.OnDragLeave(m_pView);
+}
+
+TEST_F(EditViewTest, FilesDroppedOnTheEditorReachTheMainWindow)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DropFilesProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LantroveTestDropMain";
+    ::RegisterClassA(&wc);
+    CWinThread thread;
+    CWnd mainWnd;
+    ASSERT_TRUE(mainWnd.CreateEx(0, "LantroveTestDropMain", "Main", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    CWinThread* pThread = AfxGetThread();
+    ASSERT_NE(pThread, nullptr);
+    CWnd* pOldMain = pThread->m_pMainWnd;
+    pThread->m_pMainWnd = &mainWnd;
+    g_droppedFiles.clear();
+
+    CTestDataObject files;
+    files.Add(CF_HDROP, FileList({"C:\\a.txt", "C:\\dir\\b.c"}));
+    COleDropTarget target;
+    target.OnDragEnter(m_pView, &files, 0, CPoint(5, 5));
+    EXPECT_EQ(target.OnDragOver(m_pView, &files, 0, CPoint(5, 5)), static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_TRUE(target.OnDrop(m_pView, &files, DROPEFFECT_COPY, CPoint(5, 5)));
+    Pump();
+    EXPECT_EQ(g_droppedFiles, (std::vector<std::string>{"C:\\a.txt", "C:\\dir\\b.c"}));
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer())[0], "");
+
+    // A post that fails, and no main window: the handle is released here.
+    std::string list = FileList({"C:\\c.txt"});
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i == 0 ? "main window gone" : "no main window");
+        if (i == 0)
+            mainWnd.DestroyWindow();
+        else
+            pThread->m_pMainWnd = nullptr;
+        HGLOBAL hDrop = ::GlobalAlloc(GMEM_MOVEABLE, list.size());
+        memcpy(::GlobalLock(hDrop), list.data(), list.size());
+        ::GlobalUnlock(hDrop);
+        ASSERT_TRUE(IsLiveBlock(hDrop));
+        m_pView->OnDropFilesForward(static_cast<HDROP>(hDrop));
+        EXPECT_FALSE(IsLiveBlock(hDrop));
+    }
+    pThread->m_pMainWnd = pOldMain;
+}
+
+TEST_F(EditViewTest, TheEndOfAnOleDragFollowsWhereItWasDropped)
+{
+    // The source view's selection is "beta" on row 1.
+    struct Case
+    {
+        const char* name;
+        BOOL bRightDrag;
+        // What happens during the drag: over this view at (row, col) with
+        // the key state, and whether it is dropped there; or an effect from
+        // elsewhere.
+        int nOverRow, nOverCol;
+        DWORD dwKeyState;
+        bool bDropHere;
+        DWORD dwElsewhere;
+        std::vector<std::string> rows;
+        bool bSelection;
+        int nCaretRow, nCaretCol;
+        int nContextMenus;
+    } cases[] = {
+        {"moved inside", FALSE, 3, 1, 0, true, 0, {"alpha ", "gamma", "betadelta"}, true, 3, 5, 0},
+        {"copied inside", FALSE, 3, 1, MK_CONTROL, true, 0, {"alpha beta", "gamma", "betadelta"}, true, 3, 5, 0},
+        {"onto its own selection", FALSE, 1, 8, 0, true, 0, {"alpha beta", "gamma", "delta"}, false, 1, 8, 0},
+        {"moved elsewhere", FALSE, 0, 0, 0, false, DROPEFFECT_MOVE, {"alpha ", "gamma", "delta"}, false, 1, 7, 0},
+        {"copied elsewhere", FALSE, 0, 0, 0, false, DROPEFFECT_COPY, {"alpha beta", "gamma", "delta"}, true, 1, 11,
+         0},
+        // Pressed and released on the selection: the caret goes to the
+        // mouse, or the right button shows the context menu.
+        {"left click", FALSE, 0, 0, 0, false, DROPEFFECT_NONE, {"alpha beta", "gamma", "delta"}, false, 2, 3, 0},
+        {"right click", TRUE, 0, 0, 0, false, DROPEFFECT_NONE, {"alpha beta", "gamma", "delta"}, true, 1, 11, 1},
+        // Dragged over this view, then cancelled.
+        {"cancelled", FALSE, 3, 1, 0, false, DROPEFFECT_NONE, {"alpha beta", "gamma", "delta"}, true, 1, 11, 0},
+    };
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetText({"alpha beta", "gamma", "delta"});
+        Edit().SetSelection(1, 7, 1, 11);
+        Edit().SetRightButtonDrag(c.bRightDrag);
+        m_pView->m_nContextMenus = 0;
+        m_pView->m_strDragged.clear();
+        // The mouse rests over row 2, column 3 of the control.
+        CPoint ptMouse = PointOf(Edit(), 2, 3);
+        Edit().ClientToScreen(&ptMouse);
+        ::SetCursorPos(ptMouse.x, ptMouse.y);
+        m_pView->m_drag = [&](COleDataSource& source) -> DWORD {
+            if (!c.nOverRow)
+                return c.dwElsewhere;
+            COleDropTarget target;
+            IDataObject* pData = source.GetDataObject();
+            CPoint point = PointOf(Edit(), c.nOverRow, c.nOverCol);
+            target.OnDragEnter(m_pView, pData, c.dwKeyState, point);
+            DWORD dwEffect = target.OnDragOver(m_pView, pData, c.dwKeyState, point);
+            if (!c.bDropHere)
+            {
+                target.OnDragLeave(m_pView);
+                return DROPEFFECT_NONE;
+            }
+            return target.OnDrop(m_pView, pData, dwEffect, point) ? dwEffect : DROPEFFECT_NONE;
+        };
+        int nStepsBefore = Edit().GetEditBuffer()->GetUndoHistory()->GetStepCount();
+        Edit().SendNotify(XTP_EDIT_NM_STARTOLEDRAG);
+        m_pView->m_drag = nullptr;
+        EXPECT_EQ(m_pView->m_strDragged, "beta");
+        EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), c.rows);
+        EXPECT_EQ(Edit().HasSelection(), c.bSelection);
+        EXPECT_EQ(Edit().GetCurRow(), c.nCaretRow);
+        EXPECT_EQ(Edit().GetCurCol(), c.nCaretCol);
+        EXPECT_EQ(m_pView->m_nContextMenus, c.nContextMenus);
+        EXPECT_FALSE(Edit().IsRightButtonDrag());
+        // A change inside the buffer is one undo step.
+        if (c.rows[0] != "alpha beta" || c.rows[2] != "delta")
+        {
+            EXPECT_EQ(Edit().GetEditBuffer()->GetUndoHistory()->GetStepCount(), nStepsBefore + 1);
+            Edit().Undo(1);
+            EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), (std::vector<std::string>{"alpha beta", "gamma", "delta"}));
+        }
+    }
+}
+
+TEST_F(EditViewTest, ActivationSetsTheParserThreadsPriority)
+{
+    CXTPSyntaxEditParseEngine* pEngine = m_pDoc->GetBufferManager()->GetParseEngine();
+    m_pView->OnActivateView(FALSE, nullptr, m_pView);
+    EXPECT_EQ(pEngine->GetThreadPriority(), -15);
+    EXPECT_FALSE(Edit().IsActive());
+    m_pView->OnActivateView(TRUE, m_pView, nullptr);
+    EXPECT_EQ(pEngine->GetThreadPriority(), -2);
+    EXPECT_TRUE(Edit().IsActive());
+}
+
+TEST_F(EditViewTest, AnAttachedControlTakesTheEmbeddedOnesPlace)
+{
+    HWND hEmbedded = Edit().GetSafeHwnd();
+    CXTPSyntaxEditCtrl external;
+    ASSERT_TRUE(external.Create(m_pView, TRUE, TRUE, m_pDoc->GetBufferManager()));
+    m_pView->SetEditCtrl(&external);
+    EXPECT_FALSE(::IsWindow(hEmbedded));
+    EXPECT_EQ(&m_pView->GetEditCtrl(), &external);
+    m_pView->SetEditCtrl(nullptr);
+    external.DestroyWindow();
+}
+
+namespace
+{
+// The face names of the fonts an enhanced metafile made.
+int CALLBACK CollectFaces(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    if (pRecord->iType == EMR_EXTCREATEFONTINDIRECTW)
+    {
+        const EMREXTCREATEFONTINDIRECTW* pFont = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(pRecord);
+        char szFace[LF_FACESIZE] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, pFont->elfw.elfLogFont.lfFaceName, -1, szFace, sizeof(szFace), nullptr,
+                              nullptr);
+        reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(szFace);
+    }
+    return 1;
+}
+}  // namespace
+
+TEST_F(EditViewTest, PrintingUsesCourierNewAndRestoresFontTopRowAndRedrawing)
+{
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 120; ++i)
+        rows.push_back("printed row " + std::to_string(i));
+    SetText(rows);
+    Edit().SetTopRow(30);
+    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
+    LOGFONTA lfBefore = {};
+    ::GetObjectA(pManager->GetTextFont()->GetSafeHandle(), sizeof(lfBefore), &lfBefore);
+
+    // A page of 6 1/2 by 9 inches in hundredths of an inch.
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    info.m_rectDraw = CRect(0, 0, 650, 900);
+    Edit().SetPrintPageSize(info.m_rectDraw.Width(), info.m_rectDraw.Height());
+    BOOL bPrinter = m_pView->OnPreparePrinting(&info);
+    // Without a printer (as on the test machine) the job is refused with
+    // nothing left open; the page count is taken all the same.
+    EXPECT_EQ(bPrinter, info.GetPrinterDC() != nullptr);
+    UINT nPages = info.GetMaxPage();
+    EXPECT_GE(nPages, 2u);
+    EXPECT_EQ(info.GetMinPage(), 1u);
+    LOGFONTA lf = {};
+    ::GetObjectA(pManager->GetTextFont()->GetSafeHandle(), sizeof(lf), &lf);
+    EXPECT_STREQ(lf.lfFaceName, lfBefore.lfFaceName);
+
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hEmf = ::CreateEnhMetaFileA(hScreen, nullptr, nullptr, nullptr);
+    ::ReleaseDC(nullptr, hScreen);
+    ASSERT_NE(hEmf, nullptr);
+    CDC dc;
+    dc.Attach(hEmf);
+    dc.m_bPrinting = TRUE;
+    m_pView->OnBeginPrinting(&dc, &info);
+    EXPECT_FALSE(Edit().IsWindowVisible());  // no redrawing while printing
+    for (info.m_nCurPage = 1; info.m_nCurPage <= nPages; ++info.m_nCurPage)
+    {
+        m_pView->OnPrepareDC(&dc, &info);
+        EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+        m_pView->OnPrint(&dc, &info);
+    }
+    m_pView->OnEndPrinting(&dc, &info);
+    HENHMETAFILE hMeta = ::CloseEnhMetaFile(dc.Detach());
+    ASSERT_NE(hMeta, nullptr);
+    std::vector<std::string> faces;
+    ::EnumEnhMetaFile(nullptr, hMeta, CollectFaces, &faces, nullptr);
+    ::DeleteEnhMetaFile(hMeta);
+    // Each page asks for the text font in "Courier New" (the line numbers
+    // keep their own font).
+    ASSERT_STRNE(lfBefore.lfFaceName, "Courier New");
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), "Courier New"), static_cast<long>(nPages));
+
+    ::GetObjectA(pManager->GetTextFont()->GetSafeHandle(), sizeof(lf), &lf);
+    EXPECT_STREQ(lf.lfFaceName, lfBefore.lfFaceName);
+    EXPECT_EQ(lf.lfHeight, lfBefore.lfHeight);
+    EXPECT_EQ(Edit().GetTopRow(), 30);
+    EXPECT_TRUE(Edit().IsWindowVisible());
 }
