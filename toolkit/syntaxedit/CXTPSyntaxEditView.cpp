@@ -64,6 +64,10 @@ BEGIN_MESSAGE_MAP(CXTPSyntaxEditView, CView)
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDownMessage)
+    ON_MESSAGE(WM_CHAR, OnCharMessage)
+    ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
+    ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
     ON_COMMAND(kIdEditUndo, OnEditUndo)
     ON_COMMAND(kIdEditRedo, OnEditRedo)
     ON_COMMAND(kIdEditDelete, OnEditDelete)
@@ -155,6 +159,14 @@ void CXTPSyntaxEditView::OnSetFocus(CWnd*)
     Default();
     if (GetEditCtrl().GetSafeHwnd())
         GetEditCtrl().SetFocus();
+}
+
+LRESULT CXTPSyntaxEditView::ForwardToEdit(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+    if (edit.GetSafeHwnd() && edit.SendMessage(message, wParam, lParam) == 0)
+        return 0;
+    return Default();
 }
 
 void CXTPSyntaxEditView::OnInitialUpdate()

@@ -148,6 +148,13 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnSetFocus(CWnd* pOldWnd);
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    // Keys and scrolling sent to the view go on to the control; the default
+    // handling runs too when the control answers non-zero.
+    LRESULT ForwardToEdit(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnKeyDownMessage(WPARAM wParam, LPARAM lParam) { return ForwardToEdit(WM_KEYDOWN, wParam, lParam); }
+    LRESULT OnCharMessage(WPARAM wParam, LPARAM lParam) { return ForwardToEdit(WM_CHAR, wParam, lParam); }
+    LRESULT OnVScrollMessage(WPARAM wParam, LPARAM lParam) { return ForwardToEdit(WM_VSCROLL, wParam, lParam); }
+    LRESULT OnHScrollMessage(WPARAM wParam, LPARAM lParam) { return ForwardToEdit(WM_HSCROLL, wParam, lParam); }
 
     void OnEditUndo();
     void OnEditRedo();

@@ -900,3 +900,17 @@ TEST_F(EditViewTest, PrintingUsesCourierNewAndRestoresFontTopRowAndRedrawing)
     EXPECT_EQ(Edit().GetTopRow(), 30);
     EXPECT_TRUE(Edit().IsWindowVisible());
 }
+
+TEST_F(EditViewTest, KeysAndScrollingSentToTheViewReachTheControl)
+{
+    std::vector<std::string> rows(60, "row");
+    SetText(rows);
+    Edit().SetCurPos(1, 1);
+    Edit().SetTopRow(1);
+    m_pView->SendMessage(WM_CHAR, 'k', 1);
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer())[0], "krow");
+    m_pView->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(Edit().GetTopRow(), 2);
+    m_pView->SendMessage(WM_KEYDOWN, VK_END, 1);
+    EXPECT_EQ(Edit().GetCurCol(), 5);
+}
