@@ -35,7 +35,7 @@ public:
 
 protected:
     BOOL CanEditText() override { return !m_bRefuse; }
-    DWORD RunDragDrop(COleDataSource& source, DWORD) override
+    DWORD RunDragDrop(COleDataSource& source, DWORD dwEffects) override
     {
         COleDataObject data;
         data.Attach(source.GetDataObject(), FALSE);
@@ -46,7 +46,7 @@ protected:
             ::GlobalUnlock(hText);
             ::GlobalFree(hText);
         }
-        return m_drag ? m_drag(source) : DROPEFFECT_NONE;
+        return m_drag ? m_drag(source) : CXTPSyntaxEditView::RunDragDrop(source, dwEffects);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -913,4 +913,40 @@ TEST_F(EditViewTest, KeysAndScrollingSentToTheViewReachTheControl)
     EXPECT_EQ(Edit().GetTopRow(), 2);
     m_pView->SendMessage(WM_KEYDOWN, VK_END, 1);
     EXPECT_EQ(Edit().GetCurCol(), 5);
+}
+
+namespace
+{
+// An absolute mouse event at a screen point.
+INPUT MouseAt(CPoint ptScreen, DWORD dwFlags)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = ptScreen.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
+    in.mi.dy = ptScreen.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN) + 1;
+    in.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    return in;
+}
+}  // namespace
+
+TEST_F(EditViewTest, ASelectionDraggedWithTheMouseMovesThroughTheSystemsDragLoop)
+{
+    ASSERT_TRUE(m_bOle);
+    ASSERT_TRUE(Edit().IsDragDropEnabled());
+    SetText({"alpha beta", "gamma", "delta"});
+    Edit().SetSelection(1, 7, 1, 11);
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    Pump();
+    CPoint ptFrom = PointOf(Edit(), 1, 8);
+    CPoint ptTo = PointOf(Edit(), 3, 1);
+    Edit().ClientToScreen(&ptFrom);
+    Edit().ClientToScreen(&ptTo);
+    // The whole gesture is queued at once: the press starts the system's
+    // drag loop, which takes the moves and the release from the queue.
+    CPoint ptMid((ptFrom.x + ptTo.x) / 2, (ptFrom.y + ptTo.y) / 2);
+    INPUT gesture[] = {MouseAt(ptFrom, 0), MouseAt(ptFrom, MOUSEEVENTF_LEFTDOWN), MouseAt(ptMid, 0),
+                       MouseAt(ptTo, 0), MouseAt(ptTo, 0), MouseAt(ptTo, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(static_cast<UINT>(std::size(gesture)), gesture, sizeof(INPUT));
+    Pump();
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), (std::vector<std::string>{"alpha ", "gamma", "betadelta"}));
 }
