@@ -443,10 +443,10 @@ void CXTPSyntaxEditView::UpdateSiblingPane(CXTPSyntaxEditView* pPane, int nFlags
     other.SetRedrawRow(-1);
     other.UpdateScrollBars();
     BOOL bSameFrame = GetParentFrame() == pPane->GetParentFrame();
-    // The control shows no collapsed blocks, so a row's screen line is its
-    // distance from the top row.
+    // UpdateCaret takes a screen line: rows hidden in collapsed blocks
+    // above the caret do not count.
     auto replaceCaret = [&other]() {
-        other.UpdateCaret(other.GetCurRow() - other.GetTopRow() + 1, other.GetCurCol(), FALSE);
+        other.UpdateCaret(other.GetVisibleRowNumber(other.GetTopRow(), other.GetCurRow()), other.GetCurCol(), FALSE);
     };
     BOOL bRepaint = FALSE;
     if ((nFlags & 1) && nPaneRow == nRow && nPaneCol != nCol)

@@ -2,6 +2,7 @@
 #include "CSplitterWnd.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDoc.h"
+#include "CXTPSyntaxEditParseEngine.h"
 #include "CXTPSyntaxEditView.h"
 #include "SyntaxEditTestHelpers.h"
 
@@ -244,4 +245,29 @@ TEST_F(SplitterViewTest, TypingInOnePaneRepaintsTheOthersAndClearsTheirSelection
     Pump();
     EXPECT_EQ(after, ClientPixels(dst.GetSafeHwnd()));
     EXPECT_TRUE(WriteWindowPng(m_pFrame->GetSafeHwnd(), std::string(LANTROVE_PICTURE_DIR) + "/syntaxedit-splitter-2x1.png"));
+}
+
+TEST_F(SplitterViewTest, APaneReplacesItsCaretOnItsScreenLineBelowACollapsedBlock)
+{
+    Open(2, 1);
+    CFakeScreenSchema schema;
+    schema.m_pBuffer = m_pDoc->GetBufferManager();
+    m_pDoc->GetBufferManager()->GetParseEngine()->SetScreenSchema(&schema);
+    schema.AddBlock(3, 1, 8, 4);
+    CXTPSyntaxEditCtrl& src = Edit(0, 0);
+    CXTPSyntaxEditCtrl& dst = Edit(1, 0);
+    dst.ToggleCollapse(3);
+    ASSERT_EQ(dst.GetVisibleRowNumber(1, 12), 7);  // rows 4 to 8 hidden
+    dst.SetCurPos(12, 2, FALSE, FALSE);
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    dst.SetFocus();
+    Pump();
+    ASSERT_EQ(::GetFocus(), dst.GetSafeHwnd());
+    // The other pane of the column follows the source's caret column and
+    // re-places its own caret.
+    src.NotifyParentUpdate(2);
+    POINT ptCaret = {};
+    ::GetCaretPos(&ptCaret);
+    EXPECT_EQ(ptCaret.y, 6 * dst.GetRowHeight());
+    m_pDoc->GetBufferManager()->GetParseEngine()->SetScreenSchema(nullptr);
 }
