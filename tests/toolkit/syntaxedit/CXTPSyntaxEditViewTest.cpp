@@ -950,3 +950,29 @@ TEST_F(EditViewTest, ASelectionDraggedWithTheMouseMovesThroughTheSystemsDragLoop
     Pump();
     EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), (std::vector<std::string>{"alpha ", "gamma", "betadelta"}));
 }
+
+TEST_F(EditViewTest, RefreshKeepsTheTopRowAndAFontHintReachesTheControl)
+{
+    std::vector<std::string> rows(80, "row");
+    SetText(rows);
+    Edit().SetTopRow(40);
+    m_pDoc->UpdateAllViews(nullptr, xtpEditHintRefresh, nullptr);
+    EXPECT_EQ(Edit().GetTopRow(), 40);
+
+    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
+    LOGFONTA lfBefore = {};
+    ::GetObjectA(pManager->GetTextFont()->GetSafeHandle(), sizeof(lfBefore), &lfBefore);
+    int nRowHeight = Edit().GetRowHeight();
+    CXTPSyntaxEditHintFont hint;
+    hint.m_lf = lfBefore;
+    hint.m_lf.lfHeight = lfBefore.lfHeight * 2;
+    m_pDoc->UpdateAllViews(nullptr, xtpEditHintFont, &hint);
+    LOGFONTA lf = {};
+    ::GetObjectA(pManager->GetTextFont()->GetSafeHandle(), sizeof(lf), &lf);
+    EXPECT_EQ(lf.lfHeight, lfBefore.lfHeight * 2);
+    EXPECT_GT(Edit().GetRowHeight(), nRowHeight);
+    // The editor's font is shared by every control: put it back.
+    hint.m_lf = lfBefore;
+    m_pDoc->UpdateAllViews(nullptr, xtpEditHintFont, &hint);
+    EXPECT_EQ(Edit().GetRowHeight(), nRowHeight);
+}
