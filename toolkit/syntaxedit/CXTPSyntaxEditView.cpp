@@ -61,6 +61,7 @@ CString TextOfGlobal(HGLOBAL hGlobal)
 
 BEGIN_MESSAGE_MAP(CXTPSyntaxEditView, CView)
     ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_ERASEBKGND()
@@ -142,6 +143,12 @@ int CXTPSyntaxEditView::OnCreate(LPCREATESTRUCTA lpcs)
     // the document set it while the control did not exist yet.
     edit.SetTopRow(m_nTopRow);
     return 0;
+}
+
+void CXTPSyntaxEditView::OnDestroy()
+{
+    m_dropTarget.Revoke();
+    CView::OnDestroy();
 }
 
 void CXTPSyntaxEditView::OnSize(UINT, int cx, int cy)

@@ -145,6 +145,8 @@ protected:
     void UpdateSiblingPane(CXTPSyntaxEditView* pPane, int nFlags);
 
     int OnCreate(LPCREATESTRUCTA lpcs);
+    // The drop target is revoked while the window still exists.
+    void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     void OnSetFocus(CWnd* pOldWnd);
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
