@@ -9,6 +9,7 @@
 #include "SizeAnalysis.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -17,13 +18,14 @@ namespace {
 // designs whose longest message is larger take one from the heap.
 constexpr long long kStackBufferLimit = 65536;
 
-// The bytes the longest message of the packet can occupy while it is packed:
-// every field at its capacity, or its packed bits where a bit field is wider
-// than its capacity counts, and the incomplete byte a bit run may end in.
-long long LongestMessage(const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
+// The bytes the longest message of the packet (the index-th) can occupy
+// while it is packed: every field at its capacity, or its packed bits where
+// a bit field is wider than its capacity counts, and the incomplete byte a
+// bit run may end in. The header's sizes are the analysis's, once per design.
+long long LongestMessage(const SizeAnalysis& sizes, const PacketRecord& packet, std::size_t index)
 {
-    long long capacity = FieldsCapacity(project.head, tlv) + FieldsCapacity(packet.fields, tlv);
-    long long bits = FieldsWireSize(project.head, tlv).max_bits + FieldsWireSize(packet.fields, tlv).max_bits;
+    long long capacity = sizes.header_capacity + FieldsCapacity(packet.fields, sizes.tlv);
+    long long bits = sizes.header_wire.max_bits + sizes.body_wire[index].max_bits;
     return std::max(capacity, (bits + 7) / 8) + 1;
 }
 
@@ -36,11 +38,12 @@ struct SendFrame
     SendLocals locals;
 };
 
-SendFrame PlanSendFunction(const ProjectRecord& project, const DesignAnalysis& design, const PacketRecord& packet)
+SendFrame PlanSendFunction(const ProjectRecord& project, const DesignAnalysis& design, const PacketRecord& packet,
+                           std::size_t index)
 {
     const TlvSizes& tlv = design.sizes.tlv;
     SendFrame frame;
-    frame.bufferSize = LongestMessage(project, tlv, packet);
+    frame.bufferSize = LongestMessage(design.sizes, packet, index);
     frame.heap = frame.bufferSize > kStackBufferLimit;
     BitAlignment header = FollowAlignment(project.head);
     frame.clear = !FollowAlignment(packet.fields, header).aligned;
@@ -148,14 +151,15 @@ void WriteLocals(TextBuffer& out, const SendFrame& frame)
     out.Line();
 }
 
+// The send function of the index-th packet.
 void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design,
-                       const PacketRecord& packet)
+                       const PacketRecord& packet, std::size_t index)
 {
     const std::string name = project.name.str();
     const std::string packetName = packet.name.str();
     FieldForm headForm(project, nullptr, "pk->head.");
     FieldForm packetForm(project, &packet, "pk->");
-    SendFrame frame = PlanSendFunction(project, design, packet);
+    SendFrame frame = PlanSendFunction(project, design, packet, index);
     const std::string bufferSize = std::to_string(frame.bufferSize);
 
     out.Line(0, "int WINAPI " + name + "_" + packetName + "_send(" + name + "_trans *trans, " + name + "_" +
@@ -232,6 +236,6 @@ void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const Desi
 
 void WriteSendFunctions(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
-    for (const PacketRecord& packet : project.packets)
-        WriteSendFunction(out, project, design, packet);
+    for (std::size_t i = 0; i < project.packets.size(); ++i)
+        WriteSendFunction(out, project, design, project.packets[i], i);
 }
