@@ -3,7 +3,6 @@
 #include "GeneratedNames.h"
 #include "OutputSink.h"
 #include "ProtocolCodes.h"
-#include "SizeAnalysis.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,26 +46,19 @@ const char kPacketTypeTwice[] =
 const char kPacketTypeNotInteger[] =
     "Error:the \"packet type\" field's data type is not integer,please redesign your protocol!\r\n";
 
-// A header role: its flag and position among the analysis values, and its two
-// messages.
+// A header role and its two messages.
 struct RoleRule
 {
     int type;
-    int ProjectDesign::*has;
-    int ProjectDesign::*index;  // none for the packet type
     const char* twice;
     const char* not_integer;
 };
 
 const RoleRule kRoleRules[] = {
-    {FIELD_HEADER_LENGTH, &ProjectDesign::has_header_length, &ProjectDesign::header_length_index,
-     kHeaderLengthTwice, kHeaderLengthNotInteger},
-    {FIELD_BODY_LENGTH, &ProjectDesign::has_body_length, &ProjectDesign::body_length_index,
-     kBodyLengthTwice, kBodyLengthNotInteger},
-    {FIELD_TOTAL_LENGTH, &ProjectDesign::has_total_length, &ProjectDesign::total_length_index,
-     kTotalLengthTwice, kTotalLengthNotInteger},
-    {FIELD_PACKET_TYPE, &ProjectDesign::has_packet_type, nullptr, kPacketTypeTwice,
-     kPacketTypeNotInteger},
+    {FIELD_HEADER_LENGTH, kHeaderLengthTwice, kHeaderLengthNotInteger},
+    {FIELD_BODY_LENGTH, kBodyLengthTwice, kBodyLengthNotInteger},
+    {FIELD_TOTAL_LENGTH, kTotalLengthTwice, kTotalLengthNotInteger},
+    {FIELD_PACKET_TYPE, kPacketTypeTwice, kPacketTypeNotInteger},
 };
 
 const char kNoBodyLength[] =
@@ -387,8 +379,8 @@ std::string TagKey(std::string_view tag)
 class DesignChecker
 {
 public:
-    DesignChecker(ProjectRecord& project, OutputSink& output, SizeAnalysis& sizes)
-        : m_project(project), m_output(output), m_sizes(sizes), m_header{project.head, nullptr}
+    DesignChecker(const ProjectRecord& project, const DesignAnalysis& design, OutputSink& output)
+        : m_project(project), m_design(design), m_output(output), m_header{project.head, nullptr}
     {
     }
 
@@ -398,19 +390,16 @@ public:
     // after the last one.
     bool Run()
     {
-        if (!CheckHeaderRoles())
+        if (!CheckHeaderRoles() || !CheckHeaderFraming() || !CheckTlvFields(m_header))
             return false;
-        ComputeShape();
-        if (!CheckHeaderFraming() || !CheckTlvFields(m_header, &m_project.header_has_tlv))
-            return false;
-        if (m_project.header_has_tlv && !m_project.has_header_length &&
-            (!m_project.has_total_length || !m_project.has_body_length))
+        if (m_design.header_has_tlv && !m_design.HasHeaderLength() &&
+            (!m_design.HasTotalLength() || !m_design.HasBodyLength()))
             return Fail(kTlvHeaderFraming);
-        if (!CheckTags(m_header) || !CheckTagValues(m_header, m_project.header_has_tlv))
+        if (!CheckTags(m_header) || !CheckTagValues(m_header, m_design.header_has_tlv))
             return false;
         if (!CheckPacketTlvFields())
             return false;
-        if (m_project.packets.size() > 1 && !m_project.has_packet_type)
+        if (m_project.packets.size() > 1 && !m_design.HasPacketType())
             return Fail(kPacketTypeMissing);
         if (!CheckBitRuns(m_header) || !CheckSizesAndRelatedFields(m_header) || !CheckFieldValues(m_header))
             return false;
@@ -530,7 +519,7 @@ private:
         {
             const std::string upper = UpperName(packet.name);
             names.clear();
-            if (m_project.has_packet_type && !packet.ptype.empty())
+            if (m_design.HasPacketType() && !packet.ptype.empty())
                 names.push_back(upper);
             if (!fresh())
                 return Fail(kPacketNameReserved, {{}, {}, packet.name, {}, {}});
@@ -602,19 +591,14 @@ private:
     // Stage of the header roles: each role at most once, and an integer.
     bool CheckHeaderRoles()
     {
-        ProjectRecord& p = m_project;
-        for (std::size_t i = 0; i < p.head.size(); ++i)
+        for (const FieldRecord& field : m_project.head)
         {
-            const FieldRecord& field = p.head[i];
             for (const RoleRule& role : kRoleRules)
             {
                 if (field.type != role.type)
                     continue;
-                if (p.*role.has)
+                if (m_design.RoleField(m_project, role.type) != &field)
                     return Fail(role.twice);
-                p.*role.has = 1;
-                if (role.index)
-                    p.*role.index = static_cast<int>(i);
                 if (IsStringField(field))
                     return Fail(role.not_integer);
             }
@@ -622,17 +606,11 @@ private:
         return true;
     }
 
-    void ComputeShape()
-    {
-        m_project.header_fixed = HasFixedLayout(m_project.head);
-        m_project.single_fixed_packet = HasSingleFixedPacket(m_project);
-    }
-
     // Without a length field a receiver knows the body's length only from the
     // design: one fixed packet, and no "char *", whose count * unit bytes vary.
     bool SinglePacketHasConstantSize() const
     {
-        if (!m_project.single_fixed_packet)
+        if (!m_design.single_fixed_packet)
             return false;
         if (m_project.packets.empty())
             return true;
@@ -652,21 +630,21 @@ private:
 
     bool CheckHeaderFraming()
     {
-        const ProjectRecord& p = m_project;
-        if (!p.has_body_length && !p.has_total_length && !SinglePacketHasConstantSize())
+        const DesignAnalysis& d = m_design;
+        if (!d.HasBodyLength() && !d.HasTotalLength() && !SinglePacketHasConstantSize())
             return Fail(kNoBodyLength);
-        if (p.has_header_length && VariableHeaderFieldBefore(static_cast<std::size_t>(p.header_length_index)))
+        if (d.HasHeaderLength() && VariableHeaderFieldBefore(static_cast<std::size_t>(d.header_length_index)))
             return Fail(kVariantBeforeHeaderLength);
-        if (!p.has_header_length && !p.has_total_length && VariableHeaderFieldBefore(p.head.size()))
+        if (!d.HasHeaderLength() && !d.HasTotalLength() && VariableHeaderFieldBefore(m_project.head.size()))
             return Fail(kVariantWithoutLength);
-        if (p.has_total_length && !p.has_header_length &&
-            VariableHeaderFieldBefore(static_cast<std::size_t>(p.total_length_index)))
+        if (d.HasTotalLength() && !d.HasHeaderLength() &&
+            VariableHeaderFieldBefore(static_cast<std::size_t>(d.total_length_index)))
             return Fail(kVariantBeforeTotalLength);
         return true;
     }
 
     // TLV fields: each allowed here, and none but TLV fields after the first.
-    bool CheckTlvFields(const FieldList& list, int* has_tlv)
+    bool CheckTlvFields(const FieldList& list)
     {
         const FieldRecord* first_tlv = nullptr;
         for (const FieldRecord& field : list.fields)
@@ -677,7 +655,6 @@ private:
                     return Fail(list.Text(kTlvNotAtEnd), list.With(first_tlv->name));
                 continue;
             }
-            *has_tlv = 1;
             if (!first_tlv)
                 first_tlv = &field;
             const Names names = list.With(field.name);
@@ -710,18 +687,18 @@ private:
 
     bool CheckPacketTlvFields()
     {
-        for (PacketRecord& packet : m_project.packets)
-        {
-            packet.has_tlv = 0;
-            if (!CheckTlvFields({packet.fields, &packet}, &packet.has_tlv))
+        for (const PacketRecord& packet : m_project.packets)
+            if (!CheckTlvFields({packet.fields, &packet}))
                 return false;
-        }
         for (const PacketRecord& packet : m_project.packets)
             if (!CheckTags({packet.fields, &packet}))
                 return false;
-        for (const PacketRecord& packet : m_project.packets)
-            if (!CheckTagValues({packet.fields, &packet}, packet.has_tlv))
+        for (std::size_t i = 0; i < m_project.packets.size(); ++i)
+        {
+            const PacketRecord& packet = m_project.packets[i];
+            if (!CheckTagValues({packet.fields, &packet}, m_design.packet_has_tlv[i]))
                 return false;
+        }
         return true;
     }
 
@@ -849,7 +826,7 @@ private:
     // field can carry: the dispatcher has one case per packet.
     bool CheckPacketTypes()
     {
-        if (!m_project.has_packet_type)
+        if (!m_design.HasPacketType())
             return true;
         const std::uint64_t max = PacketTypeMax();
         std::unordered_map<std::uint64_t, std::size_t> seen;
@@ -873,45 +850,25 @@ private:
     // generated code can count its largest message, terminators included.
     bool CheckMessageSize()
     {
-        m_sizes = AnalyseSizes(m_project);
-        if (m_sizes.too_large)
+        if (m_design.sizes.too_large)
             return Fail(kMessageTooLarge);
         return true;
     }
 
-    ProjectRecord& m_project;
+    const ProjectRecord& m_project;
+    const DesignAnalysis& m_design;
     OutputSink& m_output;
-    SizeAnalysis& m_sizes;
     FieldList m_header;
 };
 
 } // namespace
 
-namespace {
-
-void ClearAnalysisValues(ProjectRecord& project)
+bool RunDesignChecks(const ProjectRecord& project, const DesignAnalysis& design, OutputSink& output)
 {
-    project.has_header_length = 0;
-    project.has_body_length = 0;
-    project.has_total_length = 0;
-    project.has_packet_type = 0;
-    project.header_length_index = 0;
-    project.header_has_tlv = 0;
-    project.header_fixed = 0;
-    project.single_fixed_packet = 0;
+    return DesignChecker(project, design, output).Run();
 }
 
-} // namespace
-
-bool RunDesignChecks(ProjectRecord& project, OutputSink& output, SizeAnalysis& sizes)
+bool RunDesignChecks(const ProjectRecord& project, OutputSink& output)
 {
-    ClearAnalysisValues(project);
-    sizes = SizeAnalysis();
-    return DesignChecker(project, output, sizes).Run();
-}
-
-bool RunDesignChecks(ProjectRecord& project, OutputSink& output)
-{
-    SizeAnalysis sizes;
-    return RunDesignChecks(project, output, sizes);
+    return RunDesignChecks(project, AnalyseDesign(project), output);
 }

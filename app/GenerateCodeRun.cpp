@@ -10,30 +10,16 @@
 
 namespace {
 
-void ResetAnalysisValues(ProjectRecord& project)
-{
-    project.has_header_length = 0;
-    project.has_body_length = 0;
-    project.has_total_length = 0;
-    project.has_packet_type = 0;
-    project.header_length_index = 0;
-    project.header_has_tlv = 0;
-    project.header_fixed = 0;
-    project.single_fixed_packet = 0;
-    for (PacketRecord& packet : project.packets)
-        packet.has_tlv = 0;
-}
-
 // Fills the three buffers; the first failure, or GENERATION_OK.
-GenerationResult GenerateTexts(const ProjectRecord& project, const SizeAnalysis& sizes)
+GenerationResult GenerateTexts(const ProjectRecord& project, const DesignAnalysis& design)
 {
     g_HeaderBuffer.Clear();
-    GenerationResult header = GenerateApiHeader(project, sizes);
+    GenerationResult header = GenerateApiHeader(project, design);
     if (header != GENERATION_OK)
         return header;
     g_SourceBuffer.Clear();
     g_DemoBuffer.Clear();
-    return GenerateApiSource(project, sizes);
+    return GenerateApiSource(project, design);
 }
 
 // The generated text a tab's file name stands for; nullptr for other files.
@@ -68,13 +54,13 @@ void RunGenerateCode(CommandHost& host, OutputPane& output, EditorTabs& tabs)
     ProjectRecord* project = host.CurrentProject();
     if (!project)
         return;
-    ResetAnalysisValues(*project);
     host.SaveCurrentProject();
     output.SetText("Start Generating...\r\n");
-    SizeAnalysis sizes;
-    if (!RunDesignChecks(*project, output, sizes))
+    // The checks and the generators read this one analysis of the design.
+    const DesignAnalysis design = AnalyseDesign(*project);
+    if (!RunDesignChecks(*project, design, output))
         return;
-    GenerationResult generated = GenerateTexts(*project, sizes);
+    GenerationResult generated = GenerateTexts(*project, design);
     if (generated != GENERATION_OK)
     {
         output.AppendText(GenerationResultText(generated));

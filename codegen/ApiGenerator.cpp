@@ -1,7 +1,6 @@
 #include "ApiGenerator.h"
 
 #include "ApiHeaderWriter.h"
-#include "SizeAnalysis.h"
 #include "SourceWriters.h"
 
 TextBuffer g_HeaderBuffer(kHeaderBufferSize);
@@ -23,33 +22,33 @@ const char* GenerationResultText(GenerationResult result)
     return "";
 }
 
-GenerationResult GenerateApiHeader(const ProjectRecord& project, const SizeAnalysis& sizes)
+GenerationResult GenerateApiHeader(const ProjectRecord& project, const DesignAnalysis& design)
 {
     TextBuffer& header = g_HeaderBuffer;
     WriteHeaderPrologue(header, project);
-    WriteHeaderDefines(header, project, sizes);
-    WriteTlvTagEnum(header, project);
+    WriteHeaderDefines(header, project, design.sizes);
+    WriteTlvTagEnum(header, project, design);
     WriteHeaderTypedefs(header, project);
     WriteApiPrototypes(header, project);
     WriteHeaderEpilogue(header);
     if (header.Overflowed())
         return GENERATION_BUFFER_FULL;
-    return sizes.too_large ? GENERATION_TOO_LARGE : GENERATION_OK;
+    return design.sizes.too_large ? GENERATION_TOO_LARGE : GENERATION_OK;
 }
 
-GenerationResult GenerateApiSource(const ProjectRecord& project, const SizeAnalysis& sizes)
+GenerationResult GenerateApiSource(const ProjectRecord& project, const DesignAnalysis& design)
 {
     TextBuffer& source = g_SourceBuffer;
     WriteSourceIncludes(source, project);
     WriteStaticPrototypes(source, project);
-    WriteSendFunctions(source, project, sizes);
-    WriteReadPacketFunction(source, project, sizes);
-    WriteParseFunctions(source, project, sizes);
-    WriteReadPacketDispatcher(source, project);
+    WriteSendFunctions(source, project, design);
+    WriteReadPacketFunction(source, project, design);
+    WriteParseFunctions(source, project, design);
+    WriteReadPacketDispatcher(source, project, design);
     source.Line();
     WritePrintHeadFunction(source, project);
     WritePrintPacketFunctions(source, project);
-    WriteDemoProgram(g_DemoBuffer, project);
+    WriteDemoProgram(g_DemoBuffer, project, design);
     if (source.Overflowed() || g_DemoBuffer.Overflowed())
         return GENERATION_BUFFER_FULL;
     return GENERATION_OK;

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "ProtocolRecords.h"
-#include "SizeAnalysis.h"
+#include "DesignAnalysis.h"
 #include "TextBuffer.h"
 
 #include <cstddef>
 
 // The generator frame: the four process-wide text buffers and the two drivers
-// of a generation run. The run empties the buffers it fills, runs the design
-// checks, which set the analysis values and give the size analysis, calls
-// GenerateApiHeader and then GenerateApiSource with that one analysis, and
-// hands each text to the tab of its file.
+// of a generation run. The run empties the buffers it fills, analyses the
+// design, runs the design checks on it, calls GenerateApiHeader and then
+// GenerateApiSource with that one analysis, and hands each text to the tab of
+// its file.
 
 constexpr std::size_t kHeaderBufferSize = 2097152;    // {project}_api.h
 constexpr std::size_t kSourceBufferSize = 5242880;    // {project}_api.c
@@ -34,7 +34,7 @@ const char* GenerationResultText(GenerationResult result);
 
 // Appends the whole header to g_HeaderBuffer; a design whose sizes are too
 // large gives GENERATION_TOO_LARGE.
-GenerationResult GenerateApiHeader(const ProjectRecord& project, const SizeAnalysis& sizes);
+GenerationResult GenerateApiHeader(const ProjectRecord& project, const DesignAnalysis& design);
 // Appends the source to g_SourceBuffer and the demonstration program to
 // g_DemoBuffer.
-GenerationResult GenerateApiSource(const ProjectRecord& project, const SizeAnalysis& sizes);
+GenerationResult GenerateApiSource(const ProjectRecord& project, const DesignAnalysis& design);

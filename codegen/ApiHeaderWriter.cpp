@@ -147,9 +147,9 @@ void WriteHeaderDefines(TextBuffer& out, const ProjectRecord& project, const Siz
     out.Line();
 }
 
-void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project)
+void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
-    if (project.has_packet_type && HasNamedPacketType(project))
+    if (design.HasPacketType() && HasNamedPacketType(project))
     {
         out.Line(0, "enum{");
         for (const PacketRecord& packet : project.packets)

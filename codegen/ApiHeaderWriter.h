@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ProtocolRecords.h"
+#include "DesignAnalysis.h"
 #include "TextBuffer.h"
-#include "SizeAnalysis.h"
 
 // The writers of {project}_api.h, in the order GenerateApiHeader calls them;
 // each appends to the buffer it is given.
@@ -14,7 +14,7 @@ void WriteHeaderPrologue(TextBuffer& out, const ProjectRecord& project);
 // size analysis.
 void WriteHeaderDefines(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes);
 // The packet-type and TLV-tag enumerations; one without enumerators is left out.
-void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project);
+void WriteTlvTagEnum(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design);
 // The TLV value, header, raw message, packet, transport and any-packet types.
 void WriteHeaderTypedefs(TextBuffer& out, const ProjectRecord& project);
 // The exported send, receive and print functions.

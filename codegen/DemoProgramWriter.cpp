@@ -74,7 +74,7 @@ void WriteCloseConnection(TextBuffer& out, const ProjectRecord& project, int dep
     out.Line(0, "#endif");
 }
 
-void WriteServerThread(TextBuffer& out, const ProjectRecord& project)
+void WriteServerThread(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
     const std::string name = project.name.str();
     out.Line(0, IsWindows(project) ? "unsigned int __stdcall server_thread_func( void * param )"
@@ -142,8 +142,8 @@ void WriteServerThread(TextBuffer& out, const ProjectRecord& project)
     out.Line(2, "}");
     out.Line();
 
-    const FieldRecord* typeField = FindRoleField(project.head, FIELD_PACKET_TYPE);
-    if (project.has_packet_type && typeField)
+    const FieldRecord* typeField = design.RoleField(project, FIELD_PACKET_TYPE);
+    if (typeField)
     {
         out.Line(2, "switch(upk." + typeField->name.str() + "){");
         for (const PacketRecord& packet : project.packets)
@@ -370,10 +370,10 @@ void WriteSendLoop(TextBuffer& out, const ProjectRecord& project)
 
 }  // namespace
 
-void WriteDemoProgram(TextBuffer& out, const ProjectRecord& project)
+void WriteDemoProgram(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
     WriteIncludes(out, project);
-    WriteServerThread(out, project);
+    WriteServerThread(out, project, design);
     WriteMainStart(out, project);
     WriteSendLoop(out, project);
 }

@@ -73,7 +73,7 @@ void WriteParseCall(TextBuffer& out, const ProjectRecord& project, const PacketR
 
 }  // namespace
 
-void WriteReadPacketDispatcher(TextBuffer& out, const ProjectRecord& project)
+void WriteReadPacketDispatcher(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
     const std::string name = project.name.str();
     bool headerArrays = HasStringArray(project.head);
@@ -103,8 +103,8 @@ void WriteReadPacketDispatcher(TextBuffer& out, const ProjectRecord& project)
         out.Line();
     }
 
-    const FieldRecord* typeField = FindRoleField(project.head, FIELD_PACKET_TYPE);
-    bool switched = project.has_packet_type && typeField;
+    const FieldRecord* typeField = design.RoleField(project, FIELD_PACKET_TYPE);
+    bool switched = typeField != nullptr;
     // A packet no message is taken for (one without a type value) keeps its
     // parse function; it is named here so that it counts as used.
     bool anyCase = false;

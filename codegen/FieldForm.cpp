@@ -45,14 +45,6 @@ std::string LoopCount(const FieldForm& form, const FieldRecord& field)
     return (promoted ? "" : "(int)") + form.Member(field.related_count);
 }
 
-const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role)
-{
-    for (const FieldRecord& field : head)
-        if (field.type == role)
-            return &field;
-    return nullptr;
-}
-
 bool IsAllocatedStringArray(const FieldRecord& field) { return ClassifyField(field) == KIND_STRING_ARRAY; }
 
 PrintConversion PrintConversionOf(std::string_view datatype)

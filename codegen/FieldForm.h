@@ -60,8 +60,6 @@ bool CanExceed(std::string_view datatype, long long maximum);
 // comparison is of one signedness (the count is checked against its maximum
 // before any loop runs).
 std::string LoopCount(const FieldForm& form, const FieldRecord& field);
-// The first header field with the role, or null.
-const FieldRecord* FindRoleField(const std::vector<FieldRecord>& head, int role);
 // A "char *" field of unit "byte": the kind the generated code allocates for
 // on receive.
 bool IsAllocatedStringArray(const FieldRecord& field);

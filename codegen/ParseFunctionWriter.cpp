@@ -11,21 +11,17 @@
 
 namespace {
 
-bool HasTlvSection(const ProjectRecord& project, const PacketRecord& packet)
-{
-    return project.tlv_support && packet.has_tlv;
-}
-
 // The fields the parse function decodes field by field: up to the first TLV
-// field when a TLV loop takes the rest, every field but the TLV ones otherwise.
-std::vector<const FieldRecord*> DecodedFields(const ProjectRecord& project, const PacketRecord& packet)
+// field when a TLV loop (tlvSection) takes the rest, every field but the TLV
+// ones otherwise.
+std::vector<const FieldRecord*> DecodedFields(const PacketRecord& packet, bool tlvSection)
 {
     std::vector<const FieldRecord*> decoded;
     for (const FieldRecord& field : packet.fields)
     {
         if (field.unit == UNIT_BYTE || field.unit == UNIT_BIT)
             decoded.push_back(&field);
-        else if (HasTlvSection(project, packet))
+        else if (tlvSection)
             break;
     }
     return decoded;
@@ -72,10 +68,10 @@ std::size_t WriteGroupRoomCheck(TextBuffer& out, const std::vector<FieldRecord>&
     return end;
 }
 
-void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet)
+void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet, bool tlvSection)
 {
-    bool loop = false, offset = false, search = false, reads = false, writes = HasTlvSection(project, packet);
-    for (const FieldRecord* field : DecodedFields(project, packet))
+    bool loop = false, offset = false, search = false, reads = false, writes = tlvSection;
+    for (const FieldRecord* field : DecodedFields(packet, tlvSection))
     {
         loop = loop || UsesLoopIndex(*field);
         offset = offset || UsesStringOffset(*field);
@@ -83,7 +79,7 @@ void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const Packe
         reads = reads || ReadsBytes(*field);
         writes = writes || ReadsBytes(*field) || field->unit == UNIT_BIT;
     }
-    reads = reads || HasTlvSection(project, packet);
+    reads = reads || tlvSection;
     if (offset)
         out.Line(1, "int len = 0;");
     long long bodyOffset = ReceivedBodyOffset(project);
@@ -99,7 +95,7 @@ void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const Packe
         out.Line(1, "int text_len = 0;");
     }
     // The tag exists only where a TLV setting gives it a type.
-    if (HasTlvSection(project, packet))
+    if (tlvSection)
         out.Line(1, project.tag_datatype.str() + " tag;");
     out.Line();
     out.Line(1, "assert(trans != NULL);");
@@ -113,7 +109,10 @@ void WriteParseLocals(TextBuffer& out, const ProjectRecord& project, const Packe
     out.Line();
 }
 
-void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
+// tlvSection: the packet's TLV fields are decoded, in a loop after its other
+// fields.
+void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet,
+                        bool tlvSection)
 {
     const std::string name = project.name.str();
     const std::string packetName = packet.name.str();
@@ -122,7 +121,7 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Tlv
     out.Line(0, "static int parse_" + packetName + "(" + name + "_trans *trans, " + name + "_packet *hpk, " + name +
                     "_" + packetName + " *pk, int body_len)");
     out.Line(0, "{");
-    WriteParseLocals(out, project, packet);
+    WriteParseLocals(out, project, packet, tlvSection);
 
     // String arrays start empty, so that the receive function can release
     // what a failed parse has allocated.
@@ -158,7 +157,7 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Tlv
             remainder = static_cast<int>((remainder + BitRunBits(fields, i, end)) % 8);
             i = end - 1;
         }
-        else if (HasTlvSection(project, packet))
+        else if (tlvSection)
         {
             // The TLV loop takes every field from here to the end.
             out.Line(1, "while(cur_bits < body_len*8){");
@@ -186,8 +185,9 @@ void WriteParseFunction(TextBuffer& out, const ProjectRecord& project, const Tlv
 
 }  // namespace
 
-void WriteParseFunctions(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
+void WriteParseFunctions(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
-    for (const PacketRecord& packet : project.packets)
-        WriteParseFunction(out, project, sizes.tlv, packet);
+    for (std::size_t i = 0; i < project.packets.size(); ++i)
+        WriteParseFunction(out, project, design.sizes.tlv, project.packets[i],
+                           project.tlv_support && design.packet_has_tlv[i]);
 }

@@ -61,8 +61,9 @@ namespace {
 class ReadPacketText
 {
 public:
-    ReadPacketText(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
-        : out(out), m_project(project), m_sizes(sizes), m_form(project, nullptr, "pk->pk_head."),
+    ReadPacketText(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
+        : out(out), m_project(project), m_design(design), m_sizes(design.sizes),
+          m_form(project, nullptr, "pk->pk_head."),
           m_tcp(project.protocol_based == PROTOCOL_TCP), m_P(UpperName(project.name)),
           m_aligned(FollowAlignment(project.head).aligned)
     {
@@ -79,7 +80,7 @@ public:
         out.Line();
         std::size_t stop = WriteHeaderWalk();
         out.Line();
-        if (m_project.tlv_support && m_project.header_has_tlv && stop < m_project.head.size())
+        if (HasHeaderTlv() && stop < m_project.head.size())
             WriteHeaderTlvSection(stop);
         WriteHeaderLengthCheck();
         WriteBodyLength();
@@ -93,7 +94,7 @@ private:
     std::string MaxPacket() const { return m_P + "_MAX_PK_SIZE"; }
     long long MaxPacketSize() const { return m_sizes.max_message_capacity; }
     std::string Member(const FieldRecord& field) const { return m_form.Member(field.name); }
-    bool HasHeaderTlv() const { return m_project.tlv_support && m_project.header_has_tlv; }
+    bool HasHeaderTlv() const { return m_project.tlv_support && m_design.header_has_tlv; }
     // buf_len counts the message's bytes in buf, which the decoders stay within.
     bool TracksBufferLength() const { return !m_project.head.empty() || !m_tcp; }
     bool UsesBuffer() const { return TracksBufferLength(); }
@@ -175,7 +176,7 @@ private:
     // packed size, when every message sends the same number of bytes there.
     bool ReceivesFixedHeaderWhole() const
     {
-        return m_project.header_fixed && !m_project.has_header_length && !m_project.has_total_length &&
+        return m_design.header_fixed && !m_design.HasHeaderLength() && !m_design.HasTotalLength() &&
                m_sizes.header_wire.constant;
     }
 
@@ -379,10 +380,10 @@ private:
     // against the bytes received before it is used.
     void WriteHeaderTlvSection(std::size_t first)
     {
-        const FieldRecord* headerLength = FindRoleField(m_project.head, FIELD_HEADER_LENGTH);
-        const FieldRecord* totalLength = FindRoleField(m_project.head, FIELD_TOTAL_LENGTH);
-        const FieldRecord* bodyLength = FindRoleField(m_project.head, FIELD_BODY_LENGTH);
-        if (m_project.has_header_length && headerLength)
+        const FieldRecord* headerLength = m_design.RoleField(m_project, FIELD_HEADER_LENGTH);
+        const FieldRecord* totalLength = m_design.RoleField(m_project, FIELD_TOTAL_LENGTH);
+        const FieldRecord* bodyLength = m_design.RoleField(m_project, FIELD_BODY_LENGTH);
+        if (headerLength)
         {
             std::string hl = Member(*headerLength);
             WriteFailWhen(AboveMaximum(hl, "(wendrel_uint64_t)buf_len"));
@@ -408,8 +409,8 @@ private:
     // A header-length field must hold the length of the header just decoded.
     void WriteHeaderLengthCheck()
     {
-        const FieldRecord* headerLength = FindRoleField(m_project.head, FIELD_HEADER_LENGTH);
-        if (!m_project.has_header_length || !headerLength)
+        const FieldRecord* headerLength = m_design.RoleField(m_project, FIELD_HEADER_LENGTH);
+        if (!headerLength)
             return;
         WriteFailWhen("(wendrel_uint64_t)(cur_bits/8) != (wendrel_uint64_t)" + Member(*headerLength));
     }
@@ -435,7 +436,7 @@ private:
             }
         }
         // A single fixed packet's body is as long as its packed fields.
-        if (m_project.single_fixed_packet && !m_project.has_body_length && !m_project.has_total_length)
+        if (m_design.single_fixed_packet && !m_design.HasBodyLength() && !m_design.HasTotalLength())
         {
             long long bytes = m_sizes.body_wire.empty() ? 0 : m_sizes.body_wire.front().SentBytes();
             out.Line(1, "*body_len = " + std::to_string(bytes) + ";");
@@ -466,6 +467,7 @@ private:
 
     TextBuffer& out;
     const ProjectRecord& m_project;
+    const DesignAnalysis& m_design;
     const SizeAnalysis& m_sizes;
     FieldForm m_form;
     bool m_tcp = true;
@@ -477,7 +479,7 @@ private:
 
 }  // namespace
 
-void WriteReadPacketFunction(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
+void WriteReadPacketFunction(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
-    ReadPacketText(out, project, sizes).Write();
+    ReadPacketText(out, project, design).Write();
 }

@@ -5,7 +5,7 @@
 #include "GeneratedNames.h"
 #include "PackedBits.h"
 #include "ProtocolCodes.h"
-#include "SizeAnalysis.h"
+#include "DesignAnalysis.h"
 
 #include <string>
 #include <vector>
@@ -31,15 +31,10 @@ std::vector<Section> Sections(const ProjectRecord& project, const PacketRecord& 
     };
 }
 
-bool SectionEnabled(const ProjectRecord& project, int role)
+// A section is written when the header has a field of its role.
+bool SectionEnabled(const ProjectRecord& project, const DesignAnalysis& design, int role)
 {
-    switch (role)
-    {
-    case FIELD_PACKET_TYPE: return project.has_packet_type != 0;
-    case FIELD_HEADER_LENGTH: return project.has_header_length != 0;
-    case FIELD_BODY_LENGTH: return project.has_body_length != 0;
-    default: return project.has_total_length != 0;
-    }
+    return design.RoleField(project, role) != nullptr;
 }
 
 // Whether a value goes into the role field: integers of 1 to 8 bytes, bit
@@ -60,11 +55,11 @@ bool Assignable(const FieldRecord& field)
 }
 
 // The role field the section writes, or null when it writes nothing.
-const FieldRecord* Target(const ProjectRecord& project, const Section& section)
+const FieldRecord* Target(const ProjectRecord& project, const DesignAnalysis& design, const Section& section)
 {
-    if (!SectionEnabled(project, section.role) || section.value.empty())
+    if (section.value.empty())
         return nullptr;
-    const FieldRecord* field = FindRoleField(project.head, section.role);
+    const FieldRecord* field = design.RoleField(project, section.role);
     return field && Assignable(*field) ? field : nullptr;
 }
 
@@ -146,11 +141,11 @@ void WriteAssignment(TextBuffer& out, const FieldRecord& field, const std::strin
     out.Line(1, "memcpy((void *)&buf[bit_offset/8], &" + (staging + (", " + std::to_string(n))) + ");");
 }
 
-void WriteSection(TextBuffer& out, const ProjectRecord& project, const Section& section)
+void WriteSection(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design, const Section& section)
 {
     FieldForm form(project, nullptr, "pk->head.");
     out.Line(1, section.heading);
-    const FieldRecord* target = Target(project, section);
+    const FieldRecord* target = Target(project, design, section);
     if (!target)
         return;
     if (section.reset)
@@ -166,31 +161,34 @@ void WriteSection(TextBuffer& out, const ProjectRecord& project, const Section& 
 
 }  // namespace
 
-void WriteBackPatchSections(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet)
+void WriteBackPatchSections(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design,
+                            const PacketRecord& packet)
 {
     for (const Section& section : Sections(project, packet))
     {
-        if (SectionEnabled(project, section.role))
-            WriteSection(out, project, section);
+        if (SectionEnabled(project, design, section.role))
+            WriteSection(out, project, design, section);
         out.Line();
     }
 }
 
-bool IsBackPatchedInteger(const ProjectRecord& project, const PacketRecord& packet, const FieldRecord& field)
+bool IsBackPatchedInteger(const ProjectRecord& project, const DesignAnalysis& design, const PacketRecord& packet,
+                          const FieldRecord& field)
 {
     if (ClassifyField(field) != KIND_INTEGER)
         return false;
     for (const Section& section : Sections(project, packet))
-        if (Target(project, section) == &field)
+        if (Target(project, design, section) == &field)
             return true;
     return false;
 }
 
-void NoteBackPatchLocals(const ProjectRecord& project, const PacketRecord& packet, SendLocals& locals)
+void NoteBackPatchLocals(const ProjectRecord& project, const DesignAnalysis& design, const PacketRecord& packet,
+                         SendLocals& locals)
 {
     for (const Section& section : Sections(project, packet))
     {
-        const FieldRecord* target = Target(project, section);
+        const FieldRecord* target = Target(project, design, section);
         if (!target)
             continue;
         locals.bitOffset = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignAnalysis.h"
 #include "ProtocolRecords.h"
 #include "TextBuffer.h"
 #include "SendFieldEncoders.h"
@@ -11,9 +12,12 @@
 // value there, an integer field of any size from 1 to 8 bytes most
 // significant byte first. A section with nothing to write is its comment
 // alone. Each section is followed by a blank line, written or not.
-void WriteBackPatchSections(TextBuffer& out, const ProjectRecord& project, const PacketRecord& packet);
+void WriteBackPatchSections(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design,
+                            const PacketRecord& packet);
 // Whether a section writes the whole value of this header integer field, so
 // that packing need not write it first.
-bool IsBackPatchedInteger(const ProjectRecord& project, const PacketRecord& packet, const FieldRecord& field);
+bool IsBackPatchedInteger(const ProjectRecord& project, const DesignAnalysis& design, const PacketRecord& packet,
+                          const FieldRecord& field);
 // Notes the locals those sections use.
-void NoteBackPatchLocals(const ProjectRecord& project, const PacketRecord& packet, SendLocals& locals);
+void NoteBackPatchLocals(const ProjectRecord& project, const DesignAnalysis& design, const PacketRecord& packet,
+                         SendLocals& locals);

@@ -9,6 +9,7 @@
 #include "SizeAnalysis.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -17,13 +18,14 @@ namespace {
 // designs whose longest message is larger take one from the heap.
 constexpr long long kStackBufferLimit = 65536;
 
-// The bytes the longest message of the packet can occupy while it is packed:
-// every field at its capacity, or its packed bits where a bit field is wider
-// than its capacity counts, and the incomplete byte a bit run may end in.
-long long LongestMessage(const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
+// The bytes the longest message of the packet (the index-th) can occupy
+// while it is packed: every field at its capacity, or its packed bits where
+// a bit field is wider than its capacity counts, and the incomplete byte a
+// bit run may end in. The header's sizes are the analysis's, once per design.
+long long LongestMessage(const SizeAnalysis& sizes, const PacketRecord& packet, std::size_t index)
 {
-    long long capacity = FieldsCapacity(project.head, tlv) + FieldsCapacity(packet.fields, tlv);
-    long long bits = FieldsWireSize(project.head, tlv).max_bits + FieldsWireSize(packet.fields, tlv).max_bits;
+    long long capacity = sizes.header_capacity + FieldsCapacity(packet.fields, sizes.tlv);
+    long long bits = sizes.header_wire.max_bits + sizes.body_wire[index].max_bits;
     return std::max(capacity, (bits + 7) / 8) + 1;
 }
 
@@ -36,10 +38,12 @@ struct SendFrame
     SendLocals locals;
 };
 
-SendFrame PlanSendFunction(const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
+SendFrame PlanSendFunction(const ProjectRecord& project, const DesignAnalysis& design, const PacketRecord& packet,
+                           std::size_t index)
 {
+    const TlvSizes& tlv = design.sizes.tlv;
     SendFrame frame;
-    frame.bufferSize = LongestMessage(project, tlv, packet);
+    frame.bufferSize = LongestMessage(design.sizes, packet, index);
     frame.heap = frame.bufferSize > kStackBufferLimit;
     BitAlignment header = FollowAlignment(project.head);
     frame.clear = !FollowAlignment(packet.fields, header).aligned;
@@ -47,10 +51,10 @@ SendFrame PlanSendFunction(const ProjectRecord& project, const TlvSizes& tlv, co
         for (const FieldRecord& field : *fields)
         {
             NoteEncoderLocals(tlv, field, frame.locals);
-            bool patched = fields == &project.head && IsBackPatchedInteger(project, packet, field);
+            bool patched = fields == &project.head && IsBackPatchedInteger(project, design, packet, field);
             frame.readsPacket = frame.readsPacket || (EncoderReadsMember(field) && !patched);
         }
-    NoteBackPatchLocals(project, packet, frame.locals);
+    NoteBackPatchLocals(project, design, packet, frame.locals);
     return frame;
 }
 
@@ -62,15 +66,15 @@ void WriteStringArrayAssert(TextBuffer& out, const FieldForm& form, const FieldR
 
 // The fields of one list, bit runs packed whole; remainder is where the
 // cursor stands in its byte, and is where it stands after them on return.
-void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet,
-                        const FieldForm& form,
-                        const std::vector<FieldRecord>& fields, const SendFrame& frame, int& remainder)
+void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design,
+                        const PacketRecord& packet, const FieldForm& form, const std::vector<FieldRecord>& fields,
+                        const SendFrame& frame, int& remainder)
 {
     for (std::size_t i = 0; i < fields.size();)
     {
         const FieldRecord& field = fields[i];
         // A role field's bytes are written once, with the value computed below.
-        if (form.IsHeader() && IsBackPatchedInteger(project, packet, field))
+        if (form.IsHeader() && IsBackPatchedInteger(project, design, packet, field))
         {
             out.Line(1, "cur_bits += " + std::to_string(FieldSize(field)) + "*8;\t//written below");
             out.Line();
@@ -96,7 +100,7 @@ void WriteFieldEncoders(TextBuffer& out, const ProjectRecord& project, const Tlv
             out.Line();
             break;
         case KIND_TLV:
-            WriteTlvEncoder(out, project, tlv, form, field, frame.heap);
+            WriteTlvEncoder(out, project, design.sizes.tlv, form, field, frame.heap);
             out.Line();
             break;
         case KIND_BITS:
@@ -147,13 +151,15 @@ void WriteLocals(TextBuffer& out, const SendFrame& frame)
     out.Line();
 }
 
-void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvSizes& tlv, const PacketRecord& packet)
+// The send function of the index-th packet.
+void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design,
+                       const PacketRecord& packet, std::size_t index)
 {
     const std::string name = project.name.str();
     const std::string packetName = packet.name.str();
     FieldForm headForm(project, nullptr, "pk->head.");
     FieldForm packetForm(project, &packet, "pk->");
-    SendFrame frame = PlanSendFunction(project, tlv, packet);
+    SendFrame frame = PlanSendFunction(project, design, packet, index);
     const std::string bufferSize = std::to_string(frame.bufferSize);
 
     out.Line(0, "int WINAPI " + name + "_" + packetName + "_send(" + name + "_trans *trans, " + name + "_" +
@@ -185,7 +191,7 @@ void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvS
 
     int remainder = 0;
     out.Line(1, "//handle protocol head");
-    WriteFieldEncoders(out, project, tlv, packet, headForm, project.head, frame, remainder);
+    WriteFieldEncoders(out, project, design, packet, headForm, project.head, frame, remainder);
     out.Line();
     if (frame.locals.headerLen)
     {
@@ -194,7 +200,7 @@ void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvS
     }
 
     out.Line(1, "//handle protocol packet");
-    WriteFieldEncoders(out, project, tlv, packet, packetForm, packet.fields, frame, remainder);
+    WriteFieldEncoders(out, project, design, packet, packetForm, packet.fields, frame, remainder);
     out.Line();
     out.Line();
     if (frame.locals.bodyLen)
@@ -203,7 +209,7 @@ void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvS
         out.Line();
     }
 
-    WriteBackPatchSections(out, project, packet);
+    WriteBackPatchSections(out, project, design, packet);
 
     out.Line(1, "//send data");
     out.Line(1, "timeout = timeout*WENDREL_USEC_PER_SEC;");
@@ -228,8 +234,8 @@ void WriteSendFunction(TextBuffer& out, const ProjectRecord& project, const TlvS
 
 }  // namespace
 
-void WriteSendFunctions(TextBuffer& out, const ProjectRecord& project, const SizeAnalysis& sizes)
+void WriteSendFunctions(TextBuffer& out, const ProjectRecord& project, const DesignAnalysis& design)
 {
-    for (const PacketRecord& packet : project.packets)
-        WriteSendFunction(out, project, sizes.tlv, packet);
+    for (std::size_t i = 0; i < project.packets.size(); ++i)
+        WriteSendFunction(out, project, design, project.packets[i], i);
 }

@@ -12,16 +12,13 @@ auto Members(const FieldRecord& f)
 
 auto Members(const PacketRecord& p)
 {
-    return std::tie(p.name, p.ptype, p.hasbody, p.has_tlv, p.fields);
+    return std::tie(p.name, p.ptype, p.hasbody, p.fields);
 }
 
 auto Members(const ProjectDesign& d)
 {
-    return std::tie(d.name, d.target_platform, d.protocol_based, d.library_type,
-                    d.has_header_length, d.has_body_length, d.has_total_length, d.has_packet_type,
-                    d.header_length_index, d.body_length_index, d.total_length_index,
-                    d.header_has_tlv, d.tlv_support, d.tag_datatype, d.length_datatype,
-                    d.header_fixed, d.single_fixed_packet, d.head, d.packets);
+    return std::tie(d.name, d.target_platform, d.protocol_based, d.library_type, d.tlv_support,
+                    d.tag_datatype, d.length_datatype, d.head, d.packets);
 }
 
 } // namespace

@@ -32,7 +32,6 @@ struct PacketRecord
     FixedText<256> name;
     FixedText<256> ptype;  // packet-type value as C text, "0x" and 8 hex digits, or empty
     int hasbody = 0;       // stored and read back; nothing else reads it
-    int has_tlv = 0;       // computed: the packet holds a field of unit "TLV"
     std::vector<FieldRecord> fields;
 
     friend bool operator==(const PacketRecord& a, const PacketRecord& b);
@@ -46,20 +45,9 @@ struct ProjectDesign
     int target_platform = 0;  // TargetPlatform
     int protocol_based = 0;   // ProtocolBased
     int library_type = 0;     // LibraryType
-    // Analysis values, computed by the design checks of each generation run.
-    int has_header_length = 0;
-    int has_body_length = 0;
-    int has_total_length = 0;
-    int has_packet_type = 0;
-    int header_length_index = 0;
-    int body_length_index = 0;
-    int total_length_index = 0;
-    int header_has_tlv = 0;
     int tlv_support = 0;  // the TLV setting has been made
     FixedText<50> tag_datatype;
     FixedText<50> length_datatype;
-    int header_fixed = 0;         // analysis value
-    int single_fixed_packet = 0;  // analysis value
     std::vector<FieldRecord> head;
     std::vector<PacketRecord> packets;
 

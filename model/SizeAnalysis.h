@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-// Sizes of a protocol design, computed once per generation run by the design
-// checks (whose size cap they are) and handed to every writer; the project
-// stores none of them. Two measures are kept apart:
+// Sizes of a protocol design, part of its one analysis (DesignAnalysis.h),
+// which the design checks (whose size cap they are) and every writer read;
+// the project stores none of them. Two measures are kept apart:
 //  - capacity: the bytes the generated structures and buffers reserve for a
 //    field (every bit field a whole 1, 2 or 4 bytes of its own, every string at
 //    its maximum with the terminators it is sent with, every TLV field at the

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& project : load.projects)
     {
         CountingOutput output;
-        SizeAnalysis sizes;
-        bool passed = RunDesignChecks(*project, output, sizes);
+        const DesignAnalysis design = AnalyseDesign(*project);
+        bool passed = RunDesignChecks(*project, design, output);
         if (output.m_nMessages != (passed ? 0 : 1))
             std::abort();
         if (!passed)
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g_HeaderBuffer.Clear();
         g_SourceBuffer.Clear();
         g_DemoBuffer.Clear();
-        if (GenerateApiHeader(*project, sizes) != GENERATION_OK ||
-            GenerateApiSource(*project, sizes) != GENERATION_OK)
+        if (GenerateApiHeader(*project, design) != GENERATION_OK ||
+            GenerateApiSource(*project, design) != GENERATION_OK)
             std::abort();
     }
     return 0;

@@ -445,88 +445,16 @@ TEST(DesignChecks, RulesThatKeepGeneratedCodeSound)
     });
 }
 
-TEST(DesignChecks, AnalysisValues)
-{
-    struct Values
-    {
-        int has_header_length, has_body_length, has_total_length, has_packet_type;
-        int header_length_index, body_length_index, total_length_index;
-        int header_has_tlv, header_fixed, single_fixed_packet;
-        std::vector<int> packet_has_tlv;
-    };
-    struct ValueCase
-    {
-        const char* what;
-        std::function<void(ProjectRecord&)> change;
-        Values values;
-    };
-    const ValueCase cases[] = {
-        {"no fields and no packets",
-         [](ProjectRecord& p) { p.head.clear(); p.packets.clear(); },
-         {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, {}}},
-        {"the base design", [](ProjectRecord&) {}, {0, 1, 0, 1, 0, 1, 0, 0, 1, 0, {0, 0}}},
-        {"every role, TLV in the header and a packet",
-         [](ProjectRecord& p) {
-             UseTlv(p);
-             p.head.push_back(IntField("Total", "unsigned int", "4", FIELD_TOTAL_LENGTH));
-             p.head.push_back(IntField("HLen", "unsigned char", "1", FIELD_HEADER_LENGTH));
-             p.head.push_back(TlvField("Opt", "unsigned int", "4", "0x01"));
-             p.packets[1].fields.push_back(TlvField("Note", "unsigned int", "4", "0x01"));
-         },
-         {1, 1, 1, 1, 3, 1, 2, 1, 0, 0, {0, 1}}},
-        {"one packet with a variable field",
-         [](ProjectRecord& p) {
-             p.packets.pop_back();
-             p.packets[0].fields.push_back(CharArray("S", "8", ATTRIBUTE_VARIANT_LENGTH));
-         },
-         {0, 1, 0, 1, 0, 1, 0, 0, 1, 0, {0}}},
-        {"one fixed packet", [](ProjectRecord& p) { p.packets.pop_back(); }, {0, 1, 0, 1, 0, 1, 0, 0, 1, 1, {0}}},
-        {"a failure at the roles leaves the later values cleared",
-         [](ProjectRecord& p) { p.head.push_back(IntField("Len2", "unsigned int", "4", FIELD_BODY_LENGTH)); },
-         {0, 1, 0, 1, 0, 1, 0, 0, 0, 0, {0, 0}}},
-    };
-    for (const ValueCase& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ProjectRecord project = Base();
-        c.change(project);
-        RecordingOutput output;
-        RunDesignChecks(project, output);
-        const Values& v = c.values;
-        EXPECT_EQ(project.has_header_length, v.has_header_length);
-        EXPECT_EQ(project.has_body_length, v.has_body_length);
-        EXPECT_EQ(project.has_total_length, v.has_total_length);
-        EXPECT_EQ(project.has_packet_type, v.has_packet_type);
-        EXPECT_EQ(project.header_length_index, v.header_length_index);
-        EXPECT_EQ(project.body_length_index, v.body_length_index);
-        EXPECT_EQ(project.total_length_index, v.total_length_index);
-        EXPECT_EQ(project.header_has_tlv, v.header_has_tlv);
-        EXPECT_EQ(project.header_fixed, v.header_fixed);
-        EXPECT_EQ(project.single_fixed_packet, v.single_fixed_packet);
-        std::vector<int> has_tlv;
-        for (const PacketRecord& packet : project.packets)
-            has_tlv.push_back(packet.has_tlv);
-        EXPECT_EQ(has_tlv, v.packet_has_tlv);
-    }
-}
-
-TEST(DesignChecks, RunsAgainAlikeAndChangesOnlyAnalysisValues)
+TEST(DesignChecks, RunsAgainAlikeAndChangeNothing)
 {
     ProjectRecord project = Base();
     UseTlv(project);
     project.head.push_back(IntField("HLen", "unsigned char", "1", FIELD_HEADER_LENGTH));
     project.packets[0].fields.push_back(TlvField("Note", "unsigned int", "4", "0x01"));
-    project.packets[1].has_tlv = 1;  // stale from an earlier design
     const ProjectRecord before = project;
     EXPECT_EQ(CheckDesign(project), "");
-    EXPECT_EQ(CheckDesign(project), "") << "values of the earlier run do not count against it";
-    EXPECT_EQ(project.packets[1].has_tlv, 0);
-    EXPECT_EQ(project.head, before.head);
-    ASSERT_EQ(project.packets.size(), before.packets.size());
-    for (std::size_t i = 0; i < project.packets.size(); ++i)
-        EXPECT_EQ(project.packets[i].fields, before.packets[i].fields);
-    EXPECT_EQ(project.name, before.name);
-    EXPECT_EQ(project.tag_datatype, before.tag_datatype);
+    EXPECT_EQ(CheckDesign(project), "");
+    EXPECT_EQ(project, before);
 }
 
 // Each check added for the generated code's sake comes after the rule it
@@ -756,9 +684,9 @@ GenerationResult Generate(ProjectRecord& project)
     g_HeaderBuffer.Clear();
     g_SourceBuffer.Clear();
     g_DemoBuffer.Clear();
-    const SizeAnalysis sizes = AnalyseSizes(project);
-    GenerationResult result = GenerateApiHeader(project, sizes);
-    return result != GENERATION_OK ? result : GenerateApiSource(project, sizes);
+    const DesignAnalysis design = AnalyseDesign(project);
+    GenerationResult result = GenerateApiHeader(project, design);
+    return result != GENERATION_OK ? result : GenerateApiSource(project, design);
 }
 
 } // namespace

@@ -55,8 +55,7 @@ TEST_F(GenerateCodeRunTest, SuccessReplacesTheTabsOfTheGeneratedFiles)
     m_tabs.Open("other_api.h");
     m_tabs.Open("demo_api_demo.c*+");
     m_output.m_text = "earlier text";
-    m_demo->has_packet_type = 7;  // stale analysis values are recomputed
-    m_demo->packets.front().has_tlv = 1;
+    const ProjectRecord before = *m_demo;
 
     RunGenerateCode(m_host, m_output, m_tabs);
 
@@ -87,8 +86,7 @@ TEST_F(GenerateCodeRunTest, SuccessReplacesTheTabsOfTheGeneratedFiles)
     EXPECT_EQ(m_tabs.Editor(3).m_text, "old text");
     EXPECT_EQ(m_tabs.Editor(4).m_text, std::string(g_DemoBuffer.View()));
     EXPECT_NE(m_tabs.Editor(0).m_text.find("demo"), std::string::npos);
-    EXPECT_EQ(m_demo->has_packet_type, 1);
-    EXPECT_EQ(m_demo->packets.front().has_tlv, 0);
+    EXPECT_EQ(*m_demo, before) << "the run changes nothing in the design";
 }
 
 TEST_F(GenerateCodeRunTest, FailingCheckStopsWithItsOneMessage)

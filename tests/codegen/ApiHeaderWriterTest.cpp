@@ -51,7 +51,7 @@ TEST(ApiHeaderWriter, EveryLineEndsWithCrLf)
 // keeps the system's words instead of redefining them.
 TEST(ApiHeaderWriter, PrologueMakesTheWindowsWordsEmptyOnUnixOnly)
 {
-    ProjectRecord unix_project = AnalysedProject("Msg", {}, {}, PLATFORM_UNIX);
+    ProjectRecord unix_project = Project("Msg", {}, {}, PLATFORM_UNIX);
     EXPECT_EQ(GenerateHeaderText(unix_project).rfind("#ifndef MSG_API_H\r\n#define MSG_API_H\r\n\r\n"
                                                      "#ifdef _WIN32\r\n#include <winsock2.h>\r\n#endif\r\n\r\n"
                                                      "#ifndef WINAPI\r\n#define WINAPI \r\n#endif\r\n"
@@ -59,7 +59,7 @@ TEST(ApiHeaderWriter, PrologueMakesTheWindowsWordsEmptyOnUnixOnly)
                                                      "\r\n#include <assert.h>\r\n",
                                                      0),
               0u);
-    ProjectRecord windows_project = AnalysedProject("Msg", {}, {}, PLATFORM_WINDOWS);
+    ProjectRecord windows_project = Project("Msg", {}, {}, PLATFORM_WINDOWS);
     std::string windows_header = GenerateHeaderText(windows_project);
     EXPECT_EQ(windows_header.rfind("#ifndef MSG_API_H\r\n#define MSG_API_H\r\n\r\n#ifdef _WIN32\r\n"
                                    "#include <winsock2.h>\r\n#endif\r\n\r\n"
@@ -74,7 +74,7 @@ TEST(ApiHeaderWriter, PrologueMakesTheWindowsWordsEmptyOnUnixOnly)
 // from the other results in its comment.
 TEST(ApiHeaderWriter, FramingErrorIsDefinedBesideTheReceiveFunction)
 {
-    ProjectRecord project = AnalysedProject("Msg", {}, {}, PLATFORM_UNIX);
+    ProjectRecord project = Project("Msg", {}, {}, PLATFORM_UNIX);
     std::string header = GenerateHeaderText(project);
     const std::string define = "#define MSG_FRAMING_ERROR (-2)\r\n";
     std::size_t at = header.find(define);
@@ -87,16 +87,17 @@ TEST(ApiHeaderWriter, FramingErrorIsDefinedBesideTheReceiveFunction)
 TEST(ApiHeaderWriter, EmptyEnumerationsAreLeftOut)
 {
     struct Case { const char* label; ProjectRecord project; bool type_enum; bool tag_enum; };
-    ProjectRecord tags_without_fields = AnalysedProject("T", {IntField("k", "unsigned char", "1", FIELD_PACKET_TYPE)},
+    ProjectRecord tags_without_fields = Project("T",
+                                                {IntField("k", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                                 IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                                 {Packet("A", "0x00000001", {})});
     EnableTlv(tags_without_fields, "unsigned char", "unsigned char");
     ProjectRecord tagged = tags_without_fields;
     tagged.packets[0].fields.push_back(TlvField("v", "unsigned char", "1", "0x7"));
     const Case cases[] = {
-        {"packet types without values",
-         AnalysedProject("T", {IntField("k", "unsigned char", "1", FIELD_PACKET_TYPE)}, {Packet("A", "", {})}), false,
-         false},
-        {"no packet-type field", AnalysedProject("T", {}, {Packet("A", "0x00000001", {})}), false, false},
+        {"a packet-type field and no packets",
+         Project("T", {IntField("k", "unsigned char", "1", FIELD_PACKET_TYPE)}, {}), false, false},
+        {"no packet-type field", Project("T", {}, {Packet("A", "0x00000001", {})}), false, false},
         {"TLV setting without TLV fields", tags_without_fields, true, false},
         {"TLV field", tagged, true, true},
     };
@@ -113,7 +114,7 @@ TEST(ApiHeaderWriter, EmptyEnumerationsAreLeftOut)
 TEST(ApiHeaderWriter, MembersFollowUnitAndDataType)
 {
     ProjectRecord project =
-        AnalysedProject("Msg",
+        Project("Msg",
                 {IntField("hn", "unsigned char", "1"), StringArray("names", "6", "2", "hn"),
                  IntField("big", "signed int64", "8"), BitField("flag", "8")},
                 {Packet("Data", "", {IntField("big", "signed int64", "8"), IntField("ubig", "unsigned int64", "8"),
@@ -130,18 +131,18 @@ TEST(ApiHeaderWriter, MembersFollowUnitAndDataType)
 
 TEST(ApiHeaderWriter, TransportHasAddressesForUdpOnly)
 {
-    ProjectRecord udp = AnalysedProject("U", {}, {}, PLATFORM_UNIX, PROTOCOL_UDP);
+    ProjectRecord udp = Project("U", {}, {}, PLATFORM_UNIX, PROTOCOL_UDP);
     EXPECT_TRUE(Holds(GenerateHeaderText(udp),
                       "typedef struct U_trans{\r\n\twendrel_socket_t socket;\r\n\tchar dest_ip[256];//destination ip\r\n"
                       "\twendrel_port_t dest_port;//destination port\r\n\tchar src_ip[256];//source ip\r\n"
                       "\twendrel_port_t src_port;//source port\r\n}U_trans;\r\n"));
-    ProjectRecord tcp = AnalysedProject("U", {}, {}, PLATFORM_UNIX, PROTOCOL_TCP);
+    ProjectRecord tcp = Project("U", {}, {}, PLATFORM_UNIX, PROTOCOL_TCP);
     EXPECT_TRUE(Holds(GenerateHeaderText(tcp), "typedef struct U_trans{\r\n\twendrel_socket_t socket;\r\n}U_trans;\r\n"));
 }
 
 TEST(ApiHeaderWriter, ProjectWithoutPacketsHasNoPacketPrototypes)
 {
-    ProjectRecord project = AnalysedProject("Msg", {}, {});
+    ProjectRecord project = Project("Msg", {}, {});
     std::string header = GenerateHeaderText(project);
     EXPECT_TRUE(Holds(header, "typedef struct Msg_upacket{\r\n\tunion{\r\n\t};\r\n}Msg_upacket;\r\n\r\n\r\n"));
     EXPECT_FALSE(Holds(header, "_send("));

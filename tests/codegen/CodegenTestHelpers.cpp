@@ -1,59 +1,39 @@
 #include "CodegenTestHelpers.h"
 
-#include "ApiHeaderWriter.h"
+#include "DesignAnalysis.h"
+#include "DesignChecks.h"
 #include "MakefileWriter.h"
-#include "SizeAnalysis.h"
+#include "OutputSink.h"
 
+#include <stdexcept>
 #include <utility>
 
-ProjectRecord AnalysedProject(std::string_view name, std::vector<FieldRecord> head,
-                              std::vector<PacketRecord> packets, int platform, int transport)
+namespace {
+
+class TextOutput : public OutputSink
 {
-    ProjectRecord project = Project(name, std::move(head), std::move(packets), platform, transport);
-    ApplyDesignAnalysis(project);
-    return project;
+public:
+    void AppendText(std::string_view text) override { m_text += text; }
+    std::string m_text;
+};
+
+}  // namespace
+
+std::string DesignCheckMessage(const ProjectRecord& project)
+{
+    TextOutput output;
+    RunDesignChecks(project, output);
+    return output.m_text;
 }
 
-void ApplyDesignAnalysis(ProjectRecord& project)
+std::string GenerateHeaderText(const ProjectRecord& project)
 {
-    project.has_header_length = project.has_body_length = project.has_total_length = 0;
-    project.has_packet_type = project.header_length_index = project.header_has_tlv = 0;
-    for (int i = 0; i < static_cast<int>(project.head.size()); ++i)
-    {
-        const FieldRecord& field = project.head[i];
-        auto mark = [i](int& flag, int* index) {
-            if (flag)
-                return;
-            flag = 1;
-            if (index)
-                *index = i;
-        };
-        switch (field.type)
-        {
-        case FIELD_HEADER_LENGTH: mark(project.has_header_length, &project.header_length_index); break;
-        case FIELD_BODY_LENGTH: mark(project.has_body_length, &project.body_length_index); break;
-        case FIELD_TOTAL_LENGTH: mark(project.has_total_length, &project.total_length_index); break;
-        case FIELD_PACKET_TYPE: mark(project.has_packet_type, nullptr); break;
-        default: break;
-        }
-        if (field.unit == UNIT_TLV)
-            project.header_has_tlv = 1;
-    }
-    project.header_fixed = HasFixedLayout(project.head);
-    project.single_fixed_packet = HasSingleFixedPacket(project);
-    for (PacketRecord& packet : project.packets)
-    {
-        packet.has_tlv = 0;
-        for (const FieldRecord& field : packet.fields)
-            if (field.unit == UNIT_TLV)
-                packet.has_tlv = 1;
-    }
-}
-
-std::string GenerateHeaderText(ProjectRecord& project)
-{
+    const DesignAnalysis design = AnalyseDesign(project);
+    TextOutput output;
+    if (!RunDesignChecks(project, design, output))
+        throw std::runtime_error("the design checks refuse " + project.name.str() + ": " + output.m_text);
     g_HeaderBuffer.Clear();
-    GenerateApiHeader(project, AnalyseSizes(project));
+    GenerateApiHeader(project, design);
     return std::string(g_HeaderBuffer.View());
 }
 
@@ -64,19 +44,24 @@ std::string GenerateMakefileText(const ProjectRecord& project)
     return std::string(g_MakefileBuffer.View());
 }
 
-GenerationResult GenerateProjectTexts(ProjectRecord& project)
+std::string GenerateProjectTexts(const ProjectRecord& project)
 {
+    const DesignAnalysis design = AnalyseDesign(project);
+    TextOutput output;
+    if (!RunDesignChecks(project, design, output))
+        return output.m_text;
     g_HeaderBuffer.Clear();
     g_SourceBuffer.Clear();
     g_DemoBuffer.Clear();
-    const SizeAnalysis sizes = AnalyseSizes(project);
-    GenerationResult result = GenerateApiHeader(project, sizes);
-    return result != GENERATION_OK ? result : GenerateApiSource(project, sizes);
+    GenerationResult result = GenerateApiHeader(project, design);
+    if (result == GENERATION_OK)
+        result = GenerateApiSource(project, design);
+    return GenerationResultText(result);
 }
 
 ProjectRecord SmallChatProject()
 {
-    ProjectRecord project = AnalysedProject(
+    ProjectRecord project = Project(
         "Chat",
         {IntField("kind", "unsigned short int", "2", FIELD_PACKET_TYPE),
          IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH), BitField("ver", "3"), BitField("flags", "5")},
@@ -88,7 +73,6 @@ ProjectRecord SmallChatProject()
          Packet("Logout", "0x00000002",
                 {IntField("reason", "signed int64", "8"), IntField("stamp", "unsigned int64", "8")})});
     EnableTlv(project, "unsigned short int", "unsigned char");
-    ApplyDesignAnalysis(project);
     return project;
 }
 
@@ -96,13 +80,12 @@ namespace {
 
 NamedDesign Design(std::string label, ProjectRecord project)
 {
-    ApplyDesignAnalysis(project);
     return {std::move(label), std::move(project)};
 }
 
 ProjectRecord TlvDesign(std::string_view name, std::string_view tag_type, std::string_view length_type)
 {
-    ProjectRecord project = AnalysedProject(
+    ProjectRecord project = Project(
         name,
         {IntField("ptype", "unsigned char", "1", FIELD_PACKET_TYPE),
          IntField("hlen", "unsigned short int", "2", FIELD_HEADER_LENGTH),
@@ -126,7 +109,7 @@ std::vector<NamedDesign> SampleDesigns()
     designs.push_back(Design("chat", SmallChatProject()));
     designs.push_back(Design(
         "integers",
-        AnalysedProject("Ints",
+        Project("Ints",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
                  IntField("blen", "unsigned short int", "2", FIELD_BODY_LENGTH)},
                 {Packet("Every", "0x00000001",
@@ -135,10 +118,10 @@ std::vector<NamedDesign> SampleDesigns()
                          IntField("e", "signed int", "4"), IntField("f", "unsigned int", "4"),
                          IntField("g", "signed int64", "8"), IntField("h", "unsigned int64", "8"),
                          IntField("odd", "unsigned int", "3")}),
-                 Packet("Untyped", "", {IntField("x", "unsigned int", "4")})})));
+                 Packet("Other", "0x00000002", {IntField("x", "unsigned int", "4")})})));
     designs.push_back(Design(
         "strings",
-        AnalysedProject("Str",
+        Project("Str",
                 {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                  IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
                  StringArray("hnames", "6", "3", "hn")},
@@ -157,13 +140,14 @@ std::vector<NamedDesign> SampleDesigns()
                                      VARIANT_RELATED_FIELD_AND_ZERO, "ulen")})})));
     designs.push_back(Design(
         "bit-runs",
-        AnalysedProject("Bits",
+        Project("Bits",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
                  IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH), BitField("a", "3"), BitField("b", "5"),
-                 BitField("c", "4"), BitField("d", "4", FIELD_TOTAL_LENGTH), BitField("e", "8"),
+                 BitField("c", "4"), BitField("d", "4", FIELD_TOTAL_LENGTH), BitField("e", "16"),
                  IntField("bl", "unsigned short int", "2", FIELD_BODY_LENGTH)},
                 {Packet("Flags", "0x00000001",
-                        {BitField("f1", "1"), BitField("f7", "7"), BitField("g9", "9"), BitField("g7", "7"),
+                        {BitField("f1", "1"), BitField("f7", "7"), IntField("s1", "unsigned char", "1"),
+                         BitField("g9", "9"), BitField("g7", "7"), IntField("s2", "unsigned short int", "2"),
                          BitField("h31", "31"), BitField("h1", "1")})})));
     designs.push_back(Design("tlv-1-1", TlvDesign("TlvA", "unsigned char", "signed char")));
     designs.push_back(Design("tlv-2-4", TlvDesign("TlvB", "unsigned short int", "unsigned int")));
@@ -171,7 +155,7 @@ std::vector<NamedDesign> SampleDesigns()
     designs.push_back(Design("tlv-8-2", TlvDesign("TlvD", "signed int64", "signed short int")));
     designs.push_back(Design(
         "udp-windows",
-        AnalysedProject("Dgram",
+        Project("Dgram",
                 {IntField("kind", "signed int64", "8", FIELD_PACKET_TYPE),
                  IntField("size", "unsigned int64", "8", FIELD_TOTAL_LENGTH)},
                 {Packet("Ping", "0x00000001", {IntField("seq", "unsigned int", "4")}),
@@ -179,26 +163,22 @@ std::vector<NamedDesign> SampleDesigns()
                 PLATFORM_WINDOWS, PROTOCOL_UDP)));
     designs.push_back(Design(
         "windows-tcp",
-        AnalysedProject("Win", {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
+        Project("Win", {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
                 {Packet("Only", "0x00000001", {CharArray("text", "64", ATTRIBUTE_VARIANT_LENGTH)})},
                 PLATFORM_WINDOWS, PROTOCOL_TCP)));
     designs.push_back(Design("unix-udp",
-                             AnalysedProject("Udp", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+                             Project("Udp", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                      {Packet("Note", "0x00000001", {CharArray("text", "20")})}, PLATFORM_UNIX,
                                      PROTOCOL_UDP)));
     designs.push_back(Design("single-fixed-packet",
-                             AnalysedProject("Fixed", {IntField("a", "unsigned char", "1"), BitField("b", "4"),
+                             Project("Fixed", {IntField("a", "unsigned char", "1"), BitField("b", "4"),
                                                BitField("c", "4")},
                                      {Packet("Data", "0x00000001",
                                              {BitField("x", "12"), BitField("y", "4"),
                                               IntField("z", "unsigned int", "4"), CharArray("name", "5")})})));
     designs.push_back(Design("no-packets",
-                             AnalysedProject("Empty", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {})));
-    designs.push_back(Design("packet-type-without-values",
-                             AnalysedProject("NoTypes", {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
-                                                 IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
-                                     {Packet("First", "", {}), Packet("Second", "", {})})));
-    ProjectRecord empty_tlv = AnalysedProject("NoTags", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
+                             Project("Empty", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {})));
+    ProjectRecord empty_tlv = Project("NoTags", {IntField("total", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
                                       {Packet("Plain", "", {IntField("v", "unsigned int", "4")})});
     EnableTlv(empty_tlv, "unsigned int", "unsigned int");
     designs.push_back(Design("tlv-setting-without-tlv-fields", std::move(empty_tlv)));
@@ -208,16 +188,16 @@ std::vector<NamedDesign> SampleDesigns()
 namespace {
 
 // Every byte kind of a packet body: integers of each type and of sizes
-// narrower, wider and odd against their type, a bit run, fixed and
-// variable character arrays and string arrays of every variant.
+// narrower and odd against their type, a bit run, fixed and variable
+// character arrays and string arrays of every variant.
 std::vector<FieldRecord> EveryIntegerField()
 {
     return {IntField("sc", "signed char", "1"), IntField("uc", "unsigned char", "1"),
             IntField("ss", "signed short int", "2"), IntField("us", "unsigned short int", "2"),
             IntField("si", "signed int", "4"), IntField("ui", "unsigned int", "4"),
             IntField("sl", "signed int64", "8"), IntField("ul", "unsigned int64", "8"),
-            IntField("narrow", "unsigned int", "2"), IntField("wide", "unsigned char", "4"),
-            IntField("odd", "unsigned int", "3"), BitField("b3", "3"), BitField("b5", "5"), BitField("b8", "8")};
+            IntField("narrow", "unsigned int", "2"), IntField("odd", "unsigned int", "3"),
+            BitField("b3", "3"), BitField("b5", "5"), BitField("b8", "8")};
 }
 
 std::vector<FieldRecord> EveryStringField()
@@ -244,7 +224,7 @@ ProjectRecord TlvLoopbackDesign(std::string_view name, std::string_view tag_type
 {
     head.push_back(TlvField("hname", "char []", "12", "0x10"));
     head.push_back(TlvField("hseq", "unsigned int", "4", "0x11"));
-    ProjectRecord project = AnalysedProject(
+    ProjectRecord project = Project(
         name, std::move(head),
         {Packet("Opts", "0x00000001",
                 {IntField("id", "unsigned short int", "2"), TlvField("one", "unsigned char", "1", "0x01"),
@@ -254,7 +234,6 @@ ProjectRecord TlvLoopbackDesign(std::string_view name, std::string_view tag_type
          Packet("Bare", "0x00000002", {})},
         PLATFORM_UNIX, transport);
     EnableTlv(project, tag_type, length_type);
-    ApplyDesignAnalysis(project);
     return project;
 }
 
@@ -265,7 +244,7 @@ std::vector<NamedDesign> LoopbackDesigns()
     std::vector<NamedDesign> designs;
     designs.push_back(Design(
         "type-hl-bits-bl",
-        AnalysedProject("Frame",
+        Project("Frame",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
                  IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH), BitField("ver", "3"),
                  BitField("flags", "5"), BitField("seq", "8"),
@@ -278,7 +257,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                                                 StringArray("names", "1", "60", "n", ATTRIBUTE_VARIANT_LENGTH)})})));
     designs.push_back(Design(
         "hl-tl",
-        AnalysedProject("Ahead",
+        Project("Ahead",
                 {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
                  IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
                  StringArray("hnames", "6", "3", "hn", ATTRIBUTE_VARIANT_LENGTH),
@@ -287,7 +266,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                                      StringArray("items", "4", "3", "n")})})));
     designs.push_back(Design(
         "tl-hl",
-        AnalysedProject("Behind",
+        Project("Behind",
                 {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                  IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
                  IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH),
@@ -298,7 +277,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                  Packet("B", "0x00000200", EveryStringField())})));
     designs.push_back(Design(
         "fixed-header-bits",
-        AnalysedProject("Fixed",
+        Project("Fixed",
                 {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE), BitField("a", "4"), BitField("b", "4"),
                  IntField("c", "signed short int", "2"), IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
                 {Packet("Word", "0x00000001", {IntField("x", "unsigned int", "4"),
@@ -310,7 +289,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                 PLATFORM_WINDOWS, PROTOCOL_TCP)));
     designs.push_back(Design(
         "single-fixed-packet",
-        AnalysedProject("Single",
+        Project("Single",
                 {IntField("a", "unsigned char", "1"), BitField("b", "4"), BitField("c", "4"),
                  IntField("hn", "unsigned char", "1"), StringArray("hfix", "3", "2", "hn")},
                 {Packet("Data", "0x00000001", {BitField("x", "12"), BitField("y", "4"),
@@ -338,7 +317,7 @@ std::vector<NamedDesign> LoopbackDesigns()
                                                PROTOCOL_UDP)));
     designs.push_back(Design(
         "udp",
-        AnalysedProject("Dgram",
+        Project("Dgram",
                 {IntField("kind", "signed int64", "8", FIELD_PACKET_TYPE),
                  IntField("size", "unsigned int64", "8", FIELD_TOTAL_LENGTH), BitField("p", "4"),
                  BitField("q", "4")},
@@ -358,7 +337,7 @@ ProjectRecord LoopbackDesign(std::string_view label)
 
 ProjectRecord RichDesign(std::string_view name, int transport)
 {
-    ProjectRecord project = AnalysedProject(
+    ProjectRecord project = Project(
         name,
         {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
          IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
@@ -376,13 +355,12 @@ ProjectRecord RichDesign(std::string_view name, int transport)
          Packet("Empty", "0x00000004", {})},
         PLATFORM_UNIX, transport);
     EnableTlv(project, "unsigned short int", "unsigned short int");
-    ApplyDesignAnalysis(project);
     return project;
 }
 
 ProjectRecord TypicalDesign()
 {
-    return AnalysedProject("Typical",
+    return Project("Typical",
                    {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                     IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH), IntField("seq", "unsigned int", "4")},
                    {Packet("Order", "0x00000001",

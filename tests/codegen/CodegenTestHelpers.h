@@ -9,26 +9,21 @@
 #include <string_view>
 #include <vector>
 
-// Fixture designs for the generator tests: projects built from the records of
-// ModelFixtures.h with the analysis values the design checks compute, and
-// the generated texts.
+// Fixture designs for the generator tests, built from the records of
+// ModelFixtures.h, and the generated texts.
 
-// The records of Project (ModelFixtures.h) with the analysis values applied.
-ProjectRecord AnalysedProject(std::string_view name, std::vector<FieldRecord> head,
-                              std::vector<PacketRecord> packets, int platform = PLATFORM_UNIX,
-                              int transport = PROTOCOL_TCP);
-
-// Sets the analysis values as the design checks of a generation run do.
-void ApplyDesignAnalysis(ProjectRecord& project);
-
-// Clears the generator's buffers and generates: the header text, or the
-// Makefile text.
-std::string GenerateHeaderText(ProjectRecord& project);
+// A generation run as Generate Code makes it: the design's one analysis, the
+// design checks on it and, when they pass, the texts in emptied buffers. ""
+// when the texts are complete; otherwise the run's one message: the failing
+// check's, or the generators' (GenerationResultText).
+std::string GenerateProjectTexts(const ProjectRecord& project);
+// The same run up to the header: the header text. A design the checks refuse
+// throws std::runtime_error with their message, which fails the test.
+std::string GenerateHeaderText(const ProjectRecord& project);
+// The design checks' message for the design; "" when it passes.
+std::string DesignCheckMessage(const ProjectRecord& project);
+// The Makefile text, which needs no checks: it holds only the project's name.
 std::string GenerateMakefileText(const ProjectRecord& project);
-// A whole generation run on the design: empties the header, source and
-// demonstration buffers and generates into them; the first failure, or
-// GENERATION_OK.
-GenerationResult GenerateProjectTexts(ProjectRecord& project);
 
 // A small project with most of what a header can hold: packet type, total
 // length and a bit run in the header, fixed and variable strings, a string
@@ -38,7 +33,7 @@ ProjectRecord SmallChatProject();
 struct NamedDesign
 {
     std::string label;
-    ProjectRecord project;  // analysis values applied
+    ProjectRecord project;
 };
 // Designs covering every field kind, variant and role, bit runs, TLV with
 // each tag and length width, UDP, both targets and no packets.

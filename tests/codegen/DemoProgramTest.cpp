@@ -56,7 +56,7 @@ TEST(DemoProgram, CompilesForItsTarget)
     std::vector<std::function<ToolResult()>> jobs;
     for (NamedDesign& design : designs)
     {
-        ASSERT_EQ(GenerateProjectTexts(design.project), GENERATION_OK) << design.label;
+        ASSERT_EQ(GenerateProjectTexts(design.project), "") << design.label;
         builds.push_back(std::make_unique<CompileHarness>("demo"));
         CompileHarness* build = builds.back().get();
         build->WriteGeneratedFiles(design.project);
@@ -80,7 +80,7 @@ TEST(DemoProgram, CompilesForItsTarget)
 TEST(DemoProgram, UnixProgramPrintsTheTraceOfItsPackets)
 {
     ProjectRecord project = LoopbackDesign("type-hl-bits-bl");
-    ASSERT_EQ(GenerateProjectTexts(project), GENERATION_OK);
+    ASSERT_EQ(GenerateProjectTexts(project), "");
     int port = FreePort();
     ASSERT_NE(port, 0);
     CompileHarness build("demo-run");
@@ -92,9 +92,10 @@ TEST(DemoProgram, UnixProgramPrintsTheTraceOfItsPackets)
 
     ToolResult ran = build.Run(Compiler::Gcc, "demo", {}, 4);
     EXPECT_EQ(ran.exit_code, 124) << "the program runs until it is stopped\n" << ran;
-    // The first packet: every integer of the sample is 1, its lengths are computed.
+    // The first packet: every integer of the sample is 1, its lengths are computed
+    // (a body of 1+1+2+2+4+4+8+8+2+3 bytes of integers and 2 of bits).
     for (const char* line : {"---------------------------------------------->\n", "DDD:head.type is 1\n",
-                             "DDD:head.hl is 7\n", "DDD:head.ver is 1\n", "DDD:head.bl is 41\n",
+                             "DDD:head.hl is 7\n", "DDD:head.ver is 1\n", "DDD:head.bl is 37\n",
                              "DDD:pk.sc is 1\n", "DDD:pk.sl is 1\n", "DDD:pk.b8 is 1\n"})
         EXPECT_NE(ran.output.find(line), std::string::npos) << line << ran;
     EXPECT_EQ(ran.output.find("read_packet stat"), std::string::npos) << ran;

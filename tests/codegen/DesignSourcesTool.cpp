@@ -32,8 +32,12 @@ bool WriteFile(const fs::path& path, std::string_view text)
 
 bool WriteProject(const fs::path& folder, ProjectRecord project)
 {
-    if (GenerateProjectTexts(project) != GENERATION_OK)
+    const std::string refusal = GenerateProjectTexts(project);
+    if (!refusal.empty())
+    {
+        std::fprintf(stderr, "%s: %s", project.name.c_str(), refusal.c_str());
         return false;
+    }
     std::string name = project.name.str();
     return WriteFile(folder / (name + "_api.h"), g_HeaderBuffer.View()) &&
            WriteFile(folder / (name + "_api.c"), g_SourceBuffer.View()) &&

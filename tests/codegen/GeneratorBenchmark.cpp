@@ -53,15 +53,28 @@ ProjectRecord DesignOfFields(int fields, int perPacket)
     std::vector<PacketRecord> packets;
     for (int p = 0; p * perPacket < fields; ++p)
         packets.push_back(PacketOfFields(p, perPacket));
-    return AnalysedProject("Large", head, packets);
+    return Project("Large", head, packets);
 }
 
-void GenerateAndReport(benchmark::State& state, ProjectRecord& project)
+// The design passes the checks once; each turn is the rest of a generation
+// run: the analysis and the generators.
+void GenerateAndReport(benchmark::State& state, const ProjectRecord& project)
 {
+    if (!DesignCheckMessage(project).empty())
+    {
+        state.SkipWithError("the design checks refuse the design");
+        return;
+    }
     std::size_t bytes = 0;
     for (auto _ : state)
     {
-        GenerationResult result = GenerateProjectTexts(project);
+        g_HeaderBuffer.Clear();
+        g_SourceBuffer.Clear();
+        g_DemoBuffer.Clear();
+        const DesignAnalysis design = AnalyseDesign(project);
+        GenerationResult result = GenerateApiHeader(project, design);
+        if (result == GENERATION_OK)
+            result = GenerateApiSource(project, design);
         benchmark::DoNotOptimize(result);
         if (result != GENERATION_OK)
         {
@@ -94,7 +107,7 @@ void BM_CopyGeneratedBytes(benchmark::State& state)
 {
     int fields = static_cast<int>(state.range(0));
     ProjectRecord project = DesignOfFields(fields, fields);
-    if (GenerateProjectTexts(project) != GENERATION_OK)
+    if (!GenerateProjectTexts(project).empty())
     {
         state.SkipWithError("the design did not generate");
         return;

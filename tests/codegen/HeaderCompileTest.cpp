@@ -35,11 +35,10 @@ TEST(HeaderCompile, EveryDesignCompilesWithGccAndMingw)
     std::vector<std::function<ToolResult()>> jobs;
     for (NamedDesign& design : designs)
     {
-        g_HeaderBuffer.Clear();
-        ASSERT_EQ(GenerateApiHeader(design.project, AnalyseSizes(design.project)), GENERATION_OK) << design.label;
+        const std::string header = GenerateHeaderText(design.project);
         builds.push_back(std::make_unique<CompileHarness>("header"));
         CompileHarness* build = builds.back().get();
-        build->WriteFile(design.project.name.str() + "_api.h", g_HeaderBuffer.View());
+        build->WriteFile(design.project.name.str() + "_api.h", header);
         build->WriteFile("check.c", "#include <string.h>\n" + HeaderCheckProgram(design.project));
         jobs.push_back([build] { return build->CompileOnly(Compiler::Gcc, "check.c"); });
         jobs.push_back([build] { return build->CompileOnly(Compiler::Mingw, "check.c"); });
@@ -58,7 +57,7 @@ TEST(HeaderCompile, EveryDesignCompilesWithGccAndMingw)
 TEST(HeaderCompile, HarnessBuildsAndRunsOnBothTargets)
 {
     ProjectRecord project = SmallChatProject();
-    ASSERT_EQ(GenerateProjectTexts(project), GENERATION_OK);
+    ASSERT_EQ(GenerateProjectTexts(project), "");
     CompileHarness build("run");
     build.WriteGeneratedFiles(project);
     build.WriteFile("size.c", "#include <stdio.h>\n#include \"Chat_api.h\"\n#include \"wendrel_util.h\"\n\n"

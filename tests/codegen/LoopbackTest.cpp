@@ -286,7 +286,7 @@ TEST(Loopback, EveryDesignRoundTripsNativelyAndUnderWine)
     std::vector<std::string> labels;
     for (NamedDesign& design : designs)
     {
-        ASSERT_EQ(GenerateProjectTexts(design.project), GENERATION_OK) << design.label;
+        ASSERT_EQ(GenerateProjectTexts(design.project), "") << design.label;
         std::string driver =
             LoopbackDriverText(design.project, EveryMessage(design.project),
                                MalformedMessages(design.label, design.project), RejectedSends(design.label, design.project));
@@ -314,7 +314,7 @@ TEST(Loopback, EveryDesignRoundTripsNativelyAndUnderWine)
 TEST(ReferenceEncoder, FollowsTheLayoutExamples)
 {
     // A 1-byte header length before a 4-byte integer: the header is 5 bytes.
-    ProjectRecord project = AnalysedProject("R", {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
+    ProjectRecord project = Project("R", {IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
                                           IntField("v", "unsigned int", "4")},
                                     {Packet("P", "0x00000007", {BitField("a", "5"), BitField("b", "7"),
                                                                 CharArray("s", "5")})});
@@ -343,28 +343,24 @@ std::vector<NamedDesign> WidthAndPlacementDesigns()
     };
     std::vector<NamedDesign> designs;
     // Role fields of 3, 5 and 6 bytes: packet type, header and body length.
-    ProjectRecord odd = AnalysedProject("Odd", {IntField("pt", "unsigned int", "3", FIELD_PACKET_TYPE),
+    ProjectRecord odd = Project("Odd", {IntField("pt", "unsigned int", "3", FIELD_PACKET_TYPE),
                                         wide("hl", "5", FIELD_HEADER_LENGTH), wide("bl", "6", FIELD_BODY_LENGTH),
                                         IntField("seq", "unsigned int", "4")},
                                 {Packet("A", "0x00000102", body), Packet("B", "0x00000203", {})});
-    ApplyDesignAnalysis(odd);
     designs.push_back({"odd-role-widths", odd});
     // A 7-byte total length and a 6-byte packet type over UDP.
-    ProjectRecord udp = AnalysedProject("Wide", {wide("pt", "6", FIELD_PACKET_TYPE), wide("tl", "7", FIELD_TOTAL_LENGTH)},
+    ProjectRecord udp = Project("Wide", {wide("pt", "6", FIELD_PACKET_TYPE), wide("tl", "7", FIELD_TOTAL_LENGTH)},
                                 {Packet("A", "0x00000001", body)}, PLATFORM_UNIX, PROTOCOL_UDP);
-    ApplyDesignAnalysis(udp);
     designs.push_back({"odd-total-udp", udp});
     // A fixed header whose total length comes before its last field: the rest
     // of the message goes straight into the body array, behind that field.
     ProjectRecord typical = TypicalDesign();
-    ApplyDesignAnalysis(typical);
     designs.push_back({"typical", typical});
     // The total length last: the body array holds the body alone.
-    ProjectRecord last = AnalysedProject("Last", {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
+    ProjectRecord last = Project("Last", {IntField("type", "unsigned short int", "2", FIELD_PACKET_TYPE),
                                           IntField("seq", "unsigned int", "4"),
                                           IntField("tl", "unsigned int", "3", FIELD_TOTAL_LENGTH)},
                                  {Packet("A", "0x00000001", body)});
-    ApplyDesignAnalysis(last);
     designs.push_back({"total-length-last", last});
     return designs;
 }
@@ -383,7 +379,7 @@ std::vector<DriverMalformed> MalformedInPlace(const ProjectRecord& project)
 struct DriverJob
 {
     std::string label;
-    ProjectRecord project;  // analysis values applied
+    ProjectRecord project;
     // The driver's text; it may use the generated buffers of its design.
     std::function<std::string(const ProjectRecord&)> driver;
 };
@@ -397,7 +393,7 @@ void ExpectDriversPass(std::vector<DriverJob> jobsIn)
     std::vector<std::string> labels;
     for (DriverJob& job : jobsIn)
     {
-        ASSERT_EQ(GenerateProjectTexts(job.project), GENERATION_OK) << job.label;
+        ASSERT_EQ(GenerateProjectTexts(job.project), "") << job.label;
         std::string driver = job.driver(job.project);
         std::string name = job.project.name.str();
         for (Compiler compiler : {Compiler::Gcc, Compiler::Mingw})
@@ -448,13 +444,6 @@ static void send_raw(wendrel_socket_t client, const unsigned char *bytes, int si
 	if(wendrel_socket_send_all(client, bytes, size, &n, 5000) != 0)
 		printf("FAIL raw send\n");
 }
-
-/* Leaves the stack below the caller full of ones, where the callee's locals will lie. */
-static void dirty_stack(void)
-{
-	volatile unsigned char junk[16384];
-	memset((void *)junk, 0xff, sizeof(junk));
-}
 )";
 
 }  // namespace
@@ -484,7 +473,6 @@ TEST(Loopback, RoleFieldsOfEveryWidthAndBodiesReceivedInPlace)
 TEST(Loopback, FramingErrorIsToldApartFromMessagesSkippedWhole)
 {
     ProjectRecord project = TypicalDesign();
-    ApplyDesignAnalysis(project);
     std::string driver = std::string(kConnection) + R"(#include "Typical_api.h"
 
 static const unsigned char valid[] = {0,1, 0,0,0,35, 0,0,0,7, 0,0,0,42, 0,0,0,0,0,0,0,9, 0,3, 0xb1,
@@ -559,45 +547,14 @@ int main(void)
     ExpectDriversPass({{"framing", project, [driver](const ProjectRecord&) { return driver; }}});
 }
 
-// A run of bit fields that ends inside the message's last, unsent byte
-// reads the missing bits as 0, never the byte past the body, whatever
-// memory lies there.
-TEST(Loopback, BitRunEndingInAnUnsentByteReadsNothingPastTheBody)
+// A run of bit fields that would end inside the message's last byte, which
+// the encoder does not send, is refused: every run fills whole bytes.
+TEST(Loopback, BitRunEndingInsideAByteIsRefused)
 {
-    ProjectRecord project = AnalysedProject("Bits", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+    ProjectRecord project = Project("Bits", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                     {Packet("A", "", {IntField("a", "unsigned char", "1"), BitField("x", "4"),
                                                       BitField("y", "8")})});
-    ApplyDesignAnalysis(project);
-    std::string driver = std::string(kConnection) + R"(#include "Bits_api.h"
-
-int main(void)
-{
-	wendrel_socket_t server, client;
-	Bits_trans sender, receiver;
-	Bits_A pk;
-	Bits_upacket upk;
-	int round;
-	if(wendrel_socket_startup() != 0 || wendrel_socket_create_tcp_listen(&listener, 0, 4) != 0)
-		return 2;
-	if(open_pair(&server, &client) != 0)
-		return 2;
-	sender.socket = client;
-	receiver.socket = server;
-	for(round = 0; round < 3; round++){
-		memset(&pk, 0, sizeof(pk));
-		pk.a = 7;
-		pk.x = 0xa;
-		pk.y = 0xff;
-		CHECK("send", Bits_A_send(&sender, &pk, 5) == 0);
-		memset(&upk, 0, sizeof(upk));
-		dirty_stack();
-		CHECK("read", Bits_read_packet(&receiver, &upk, 5) == 0);
-		CHECK("whole fields", upk.A.a == 7 && upk.A.x == 0xa);
-		CHECK("the unsent bits read 0", upk.A.y == 0xf0);
-	}
-	printf("DONE %d failures\n", failures);
-	return failures != 0;
-}
-)";
-    ExpectDriversPass({{"bits", project, [driver](const ProjectRecord&) { return driver; }}});
+    EXPECT_EQ(GenerateProjectTexts(project),
+              "Error:the max length count of field x in the packet A and its neighbor fields is not right,the right "
+              "max length count should be 8, 16 or 32,please redesign your protocol!\r\n");
 }

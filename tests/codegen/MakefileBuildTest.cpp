@@ -14,7 +14,7 @@
 TEST(MakefileBuild, MakeBuildsTheDemonstrationWithTheSupportLibrary)
 {
     ProjectRecord project = SmallChatProject();
-    ASSERT_EQ(GenerateProjectTexts(project), GENERATION_OK);
+    ASSERT_EQ(GenerateProjectTexts(project), "");
     CompileHarness build("make");
     ToolResult installed = build.InstallSupportLibrary();
     ASSERT_TRUE(installed.ok()) << installed;

@@ -8,7 +8,7 @@
 
 TEST(MakefileWriter, WritesTargetSourcesAndBothLinkRules)
 {
-    ProjectRecord project = AnalysedProject("smpp33", {}, {});
+    ProjectRecord project = Project("smpp33", {}, {});
     EXPECT_EQ(GenerateMakefileText(project),
               "include Make.rules\r\n"
               "\r\n"
@@ -29,9 +29,9 @@ TEST(MakefileWriter, WritesTargetSourcesAndBothLinkRules)
 
 TEST(MakefileWriter, ProjectSettingsChangeNothing)
 {
-    ProjectRecord plain = AnalysedProject("p", {}, {});
+    ProjectRecord plain = Project("p", {}, {});
     std::string expected = GenerateMakefileText(plain);
-    ProjectRecord other = AnalysedProject("p", {IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
+    ProjectRecord other = Project("p", {IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
                                   {Packet("A", "0x00000001", {})}, PLATFORM_WINDOWS, PROTOCOL_UDP);
     other.library_type = LIBRARY_STATIC;
     EnableTlv(other, "unsigned char", "unsigned char");

@@ -81,7 +81,7 @@ TEST(SizeAnalysis, TlvSizesForEachTagAndLengthWidth)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.tag_type) + " / " + c.length_type + " / " + c.value_size);
-        ProjectRecord project = AnalysedProject("T", {}, {Packet("P", "", {TlvField("v", "char []", c.value_size, "0x1")})});
+        ProjectRecord project = Project("T", {}, {Packet("P", "", {TlvField("v", "char []", c.value_size, "0x1")})});
         EnableTlv(project, c.tag_type, c.length_type);
         TlvSizes tlv = ComputeTlvSizes(project);
         EXPECT_EQ(tlv.tag_size, c.tag);
@@ -91,13 +91,17 @@ TEST(SizeAnalysis, TlvSizesForEachTagAndLengthWidth)
     }
 }
 
+// The analysis of a TLV field without the TLV setting counts nothing; the
+// design checks refuse such a design.
 TEST(SizeAnalysis, WithoutTheTlvSettingTlvFieldsCountNothing)
 {
-    ProjectRecord project = AnalysedProject("T", {}, {Packet("P", "", {TlvField("v", "char []", "20", "0x1")})});
+    ProjectRecord project = Project("T", {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
+                                    {Packet("P", "", {TlvField("v", "char []", "20", "0x1")})});
     SizeAnalysis sizes = AnalyseSizes(project);
     EXPECT_EQ(sizes.tlv.unit_size, 0);
     EXPECT_EQ(sizes.max_body_capacity, 0);
-    EXPECT_EQ(GenerateHeaderText(project).find("_MAX_TLV_BUFF_LEN"), std::string::npos);
+    EXPECT_EQ(GenerateProjectTexts(project), "Error:the field v in packet P,it's unit is TLV,please make TLV setting "
+                                             "first by project menu!\r\n");
 }
 
 // The macros and sizes of a table of designs, worked out by hand.
@@ -123,8 +127,8 @@ TEST(SizeAnalysis, SizeMacrosOfDesigns)
                      "#define STR_TEXT_REL_MAX_LEN 12", "#define STR_TEXT_RELZ_MAX_LEN 6",
                      "#define STR_LISTS_FIX_MAX_UNIT_LEN 5", "#define STR_LISTS_RELZ_MAX_UNIT_LEN 3",
                      "#define STR_LISTS_RELZ_MAX_COUNT 5", "#define STR_MAX_PK_SIZE 106"}, 25, 0},
-        // Header 1+1+(1+1)+(1+1)+1+2; Flags 1+1+2+1+4+1, the single fixed packet.
-        {"bit-runs", {"#define BITS_MAX_PK_SIZE 29"}, 9, 10},
+        // Header 1+1+(1+1+1+1+2)+2; Flags (1+1)+1+(2+1)+2+(4+1), the single fixed packet.
+        {"bit-runs", {"#define BITS_MAX_PK_SIZE 33"}, 10, 13},
         // Header 1+2+4 and two TLV units; Opts 2 and six TLV units; units tag+length+30.
         {"tlv-1-1", {"#define TLVA_MAX_TLV_BUFF_LEN 30", "#define TLVA_HEAD_HNAME_MAX_LEN 12",
                      "#define TLVA_OPTS_TEXT_MAX_LEN 30", "#define TLVA_MAX_PK_SIZE 275"}, 0, 0},
@@ -144,22 +148,23 @@ TEST(SizeAnalysis, SizeMacrosOfDesigns)
         std::string header = GenerateHeaderText(design->project);
         for (const std::string& define : c.defines)
             EXPECT_NE(header.find(define + "\r\n"), std::string::npos) << define;
-        SizeAnalysis sizes = AnalyseSizes(design->project);
-        EXPECT_EQ(design->project.header_fixed ? sizes.header_capacity : 0, c.header_size);
-        EXPECT_EQ(design->project.single_fixed_packet ? sizes.max_body_capacity : 0, c.packet_max_size);
+        const DesignAnalysis analysis = AnalyseDesign(design->project);
+        EXPECT_EQ(analysis.header_fixed ? analysis.sizes.header_capacity : 0, c.header_size);
+        EXPECT_EQ(analysis.single_fixed_packet ? analysis.sizes.max_body_capacity : 0, c.packet_max_size);
     }
 }
 
 TEST(SizeAnalysis, DefinesWriteTheNumberThatWasRead)
 {
-    ProjectRecord project = AnalysedProject("Num", {CharArray("code", "010")},
+    ProjectRecord project = Project("Num",
+                                    {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH), CharArray("code", "010")},
                                     {Packet("P", "", {IntField("n", "unsigned char", "1"),
                                                       StringArray("list", "4 ", "03x", "n")})});
     std::string header = GenerateHeaderText(project);
     EXPECT_NE(header.find("#define NUM_HEAD_CODE_MAX_LEN 10\r\n"), std::string::npos);
     EXPECT_NE(header.find("#define NUM_P_LIST_MAX_UNIT_LEN 4\r\n"), std::string::npos);
     EXPECT_NE(header.find("#define NUM_P_LIST_MAX_COUNT 3\r\n"), std::string::npos);
-    EXPECT_NE(header.find("#define NUM_MAX_PK_SIZE 33\r\n"), std::string::npos);
+    EXPECT_NE(header.find("#define NUM_MAX_PK_SIZE 37\r\n"), std::string::npos);
 }
 
 // The receive side frames by what the encoder sends: bit runs packed.
@@ -172,10 +177,10 @@ TEST(SizeAnalysis, WireSizesPackBitRuns)
             ->project;
     };
     SizeAnalysis bits = AnalyseSizes(find("bit-runs"));
-    EXPECT_EQ(bits.header_wire.max_bits, 56);
+    EXPECT_EQ(bits.header_wire.max_bits, 64);
     EXPECT_TRUE(bits.header_wire.constant);
-    EXPECT_EQ(bits.header_capacity, 9);
-    EXPECT_EQ(bits.body_wire.at(0).SentBytes(), 7);
+    EXPECT_EQ(bits.header_capacity, 10);
+    EXPECT_EQ(bits.body_wire.at(0).SentBytes(), 10);
 
     SizeAnalysis fixed = AnalyseSizes(find("single-fixed-packet"));
     EXPECT_EQ(fixed.header_wire.SentBytes(), 2);
@@ -200,6 +205,8 @@ TEST(SizeAnalysis, CapacityHoldsTheLargestMessageOfEveryDesign)
     }
 }
 
+// The design checks refuse what the analysis finds too large, before anything
+// is generated.
 TEST(SizeAnalysis, SizesBeyondTheGeneratedCodeAreRefused)
 {
     struct Case { const char* label; FieldRecord field; };
@@ -208,14 +215,17 @@ TEST(SizeAnalysis, SizesBeyondTheGeneratedCodeAreRefused)
         {"huge product", StringArray("a", "100000", "100000", "n")},
         {"just beyond", CharArray("a", "268435455")},
     };
+    auto design = [](FieldRecord field) {
+        return Project("Big", {IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
+                       {Packet("P", "", {IntField("n", "unsigned char", "1"), std::move(field)})});
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        ProjectRecord project = AnalysedProject("Big", {IntField("n", "unsigned char", "1")}, {Packet("P", "", {c.field})});
-        g_HeaderBuffer.Clear();
-        EXPECT_EQ(GenerateApiHeader(project, AnalyseSizes(project)), GENERATION_TOO_LARGE);
+        ProjectRecord project = design(c.field);
+        EXPECT_TRUE(AnalyseSizes(project).too_large);
+        EXPECT_EQ(GenerateProjectTexts(project),
+                  "Error:the max size of the protocol message is too large,please redesign your protocol!\r\n");
     }
-    ProjectRecord fits = AnalysedProject("Big", {}, {Packet("P", "", {CharArray("a", "1000000")})});
-    g_HeaderBuffer.Clear();
-    EXPECT_EQ(GenerateApiHeader(fits, AnalyseSizes(fits)), GENERATION_OK);
+    EXPECT_EQ(GenerateProjectTexts(design(CharArray("a", "1000000"))), "");
 }

@@ -10,8 +10,7 @@
 #include <vector>
 
 // The whole generated source of every sample design, edge cases included (no
-// packets, packets without a type value, integers of odd sizes, a TLV setting
-// without TLV fields), and its demonstration program compile with gcc and
+// packets, integers of odd sizes, a TLV setting without TLV fields), and its demonstration program compile with gcc and
 // with mingw under -Wall -Wextra -Werror, with assertions and without: users
 // build the generated code with warnings as errors. A demonstration program
 // builds for every compiler its target has: a Unix program with both, a
@@ -33,7 +32,7 @@ TEST(SourceCompile, EverySampleDesignCompilesWithoutWarnings)
     std::vector<std::string> labels;
     for (NamedDesign& design : designs)
     {
-        ASSERT_EQ(GenerateProjectTexts(design.project), GENERATION_OK) << design.label;
+        ASSERT_EQ(GenerateProjectTexts(design.project), "") << design.label;
         std::string name = design.project.name.str();
         bool windows = design.project.target_platform == PLATFORM_WINDOWS;
         for (Compiler compiler : {Compiler::Gcc, Compiler::Mingw})
@@ -138,7 +137,7 @@ TEST(SourceCompile, BuildsAgainstASupportLibraryOfOnlyItsListedNames)
     std::vector<std::string> labels;
     for (ProjectRecord* project : {&unixTcp, &windowsUdp})
     {
-        ASSERT_EQ(GenerateProjectTexts(*project), GENERATION_OK);
+        ASSERT_EQ(GenerateProjectTexts(*project), "");
         std::string name = project->name.str();
         bool windows = project->target_platform == PLATFORM_WINDOWS;
         for (Compiler compiler : {Compiler::Gcc, Compiler::Mingw})

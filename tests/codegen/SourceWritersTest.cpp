@@ -17,8 +17,7 @@ struct SourceTexts
 
 SourceTexts Generate(ProjectRecord project)
 {
-    ApplyDesignAnalysis(project);
-    EXPECT_EQ(GenerateProjectTexts(project), GENERATION_OK);
+    EXPECT_EQ(GenerateProjectTexts(project), "");
     return {std::string(g_SourceBuffer.View()), std::string(g_DemoBuffer.View())};
 }
 
@@ -39,7 +38,7 @@ std::string FunctionText(const std::string& source, const std::string& head)
 
 ProjectRecord OnePacket(std::vector<FieldRecord> head, std::vector<FieldRecord> fields, int transport = PROTOCOL_TCP)
 {
-    return AnalysedProject("P", std::move(head), {Packet("K", "0x00000001", std::move(fields))}, PLATFORM_UNIX, transport);
+    return Project("P", std::move(head), {Packet("K", "0x00000001", std::move(fields))}, PLATFORM_UNIX, transport);
 }
 
 struct TextCase
@@ -55,14 +54,14 @@ struct TextCase
 
 TEST(SourceOpening, IncludesAndPrototypes)
 {
-    SourceTexts texts = Generate(AnalysedProject("Chat", {}, {Packet("Login", "0x00000001", {})}));
+    SourceTexts texts = Generate(Project("Chat", {}, {Packet("Login", "0x00000001", {})}));
     EXPECT_EQ(texts.source.substr(0, texts.source.find("int WINAPI")),
               "#include <stdio.h>\r\n#include <stdlib.h>\r\n#include <string.h>\r\n\r\n#include \"wendrel_socket.h\"\r\n"
               "#include \"wendrel_util.h\"\r\n\r\n#include \"Chat_api.h\"\r\n\r\n"
               "static int read_packet(Chat_trans *trans, Chat_packet *pk, int timeout, int *body_len);\r\n\r\n"
               "static int parse_Login(Chat_trans *trans, Chat_packet *hpk, Chat_Login *pk, int body_len);\r\n\r\n");
 
-    SourceTexts empty = Generate(AnalysedProject("None", {IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {}));
+    SourceTexts empty = Generate(Project("None", {IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {}));
     EXPECT_NE(empty.source.find("int *body_len);\r\n\r\n\r\nstatic int read_packet("), std::string::npos);
     EXPECT_EQ(empty.source.find("parse_"), std::string::npos);
     EXPECT_EQ(empty.source.find("_send("), std::string::npos) << "no packet, no send function";
@@ -120,7 +119,7 @@ TEST(SendFunctionWriter, BackPatchSectionsWalkToTheirField)
 }
 
 // Role fields of 3, 5, 6 and 7 bytes get their value, most significant byte
-// first; a role field that takes no value leaves its section a comment.
+// first. A role field that could take no value, a string, is refused.
 TEST(SendFunctionWriter, BackPatchesEveryIntegerSizeMostSignificantByteFirst)
 {
     struct Case
@@ -153,16 +152,17 @@ TEST(SendFunctionWriter, BackPatchesEveryIntegerSizeMostSignificantByteFirst)
                                        CharArray("bl", "4"), IntField("x", "unsigned char", "1")},
                                       {});
     strings.head[1].type = FIELD_BODY_LENGTH;
-    std::string send = FunctionText(Generate(strings).source, "int WINAPI P_K_send(");
-    EXPECT_NE(send.find("\t//assign packet body length\r\n\r\n\r\n\t//send data"), std::string::npos) << send;
-    EXPECT_EQ(send.find("body_len"), std::string::npos) << send;
+    EXPECT_EQ(GenerateProjectTexts(strings),
+              "Error:the \"body length\" field's data type is not integer,please redesign your protocol!\r\n");
 }
 
 // A failed check returns at once: nothing was sent. A buffer on the heap,
 // for a design whose longest message is very large, is freed first.
 TEST(SendFunctionWriter, ChecksReturnBeforeAnythingIsSent)
 {
-    ProjectRecord project = OnePacket({}, {IntField("n", "signed char", "1"), IntField("l", "signed char", "1"),
+    const FieldRecord bodyLength = IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH);
+    ProjectRecord project = OnePacket({bodyLength}, {IntField("n", "signed char", "1"),
+                                                     IntField("l", "signed char", "1"),
                                            StringArray("zs", "4", "3", "n", ATTRIBUTE_VARIANT_LENGTH),
                                            StringArray("rz", "4", "3", "n", ATTRIBUTE_VARIANT_LENGTH,
                                                        VARIANT_RELATED_FIELD_AND_ZERO, "l")});
@@ -182,11 +182,11 @@ TEST(SendFunctionWriter, ChecksReturnBeforeAnythingIsSent)
         << send;
     EXPECT_EQ(send.find("memset(buf"), std::string::npos);
 
-    ProjectRecord large = OnePacket({}, {IntField("n", "unsigned short int", "2"),
+    ProjectRecord large = OnePacket({bodyLength}, {IntField("n", "unsigned short int", "2"),
                                          StringArray("zs", "1000", "100", "n", ATTRIBUTE_VARIANT_LENGTH)});
     std::string heap = FunctionText(Generate(large).source, "int WINAPI P_K_send(");
     EXPECT_NE(heap.find("\tchar *buf = NULL;\r\n"), std::string::npos) << heap;
-    EXPECT_NE(heap.find("\tbuf = (char *)malloc(100103);\r\n\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"),
+    EXPECT_NE(heap.find("\tbuf = (char *)malloc(100107);\r\n\tif(buf == NULL)\r\n\t\treturn ENOMEM;\r\n"),
               std::string::npos)
         << heap;
     EXPECT_NE(heap.find("\t\tif(strlen(pk->zs+len) > P_K_ZS_MAX_UNIT_LEN){\r\n\t\t\tfree(buf);\r\n"
@@ -195,20 +195,39 @@ TEST(SendFunctionWriter, ChecksReturnBeforeAnythingIsSent)
     EXPECT_NE(heap.find("&len, timeout);\r\n\r\n\tfree(buf);\r\n\r\n\tif(result != 0)"), std::string::npos);
 }
 
-// Integers wider on the wire than their member, and bit fields wider than
-// theirs, have room in the buffer.
-TEST(SendFunctionWriter, BufferHoldsWhatWiderSizesWrite)
+// Integers wider on the wire than their member, and bit runs that do not
+// fill whole bytes, would overrun what holds them: the checks refuse them,
+// so nothing of them is generated.
+TEST(SendFunctionWriter, WiderSizesAreRefused)
 {
-    ProjectRecord project = OnePacket({IntField("big", "unsigned char", "100")},
-                                      {BitField("b", "20"), IntField("w", "unsigned short int", "8")});
-    project.packets[0].fields[0].datatype = "unsigned char";
-    std::string send = FunctionText(Generate(project).source, "int WINAPI P_K_send(");
-    EXPECT_NE(send.find("\tchar buf[113];"), std::string::npos) << send;
+    const std::string redesign = ",please redesign your protocol!\r\n";
+    struct Case
+    {
+        const char* what;
+        ProjectRecord project;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a header integer wider than its type", OnePacket({IntField("big", "unsigned char", "100")}, {}),
+         "Error:the size of field big in header fields should be from 1 to the size of its data type" + redesign},
+        {"a packet integer wider than its type", OnePacket({}, {IntField("w", "unsigned short int", "8")}),
+         "Error:the size of field w in the packet K should be from 1 to the size of its data type" + redesign},
+        {"an integer of 9 bytes", OnePacket({}, {IntField("x", "unsigned int", "9")}),
+         "Error:the size of field x in the packet K should be from 1 to the size of its data type" + redesign},
+        {"a bit field of 20 bits alone", OnePacket({}, {BitField("b", "20")}),
+         "Error:the max length count of field b in the packet K and its neighbor fields is not right,the right max "
+         "length count should be 8, 16 or 32" + redesign},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GenerateProjectTexts(c.project), c.message);
+    }
 }
 
-// A run of bit fields is assembled with shifts and masks and stored whole;
-// a run that starts inside a byte keeps that byte's first bits, and then
-// the buffer is cleared first as the bits around it rely on.
+// A run of bit fields is assembled with shifts and masks and stored whole.
+// Every run fills whole bytes: one that would leave a byte's bits to the next
+// field is refused.
 TEST(SendFunctionWriter, BitRunsAreStoredAsWholeBytes)
 {
     std::string aligned = FunctionText(
@@ -222,14 +241,10 @@ TEST(SendFunctionWriter, BitRunsAreStoredAsWholeBytes)
     EXPECT_EQ(aligned.find("memset(buf"), std::string::npos);
     EXPECT_EQ(aligned.find("wendrel_set_bits"), std::string::npos);
 
-    std::string inside = FunctionText(
-        Generate(OnePacket({BitField("h", "4")}, {IntField("a", "unsigned char", "1"), BitField("x", "4")})).source,
-        "int WINAPI P_K_send(");
-    EXPECT_NE(inside.find("\tmemset(buf, 0, "), std::string::npos) << inside;
-    EXPECT_NE(inside.find("\tbuf[cur_bits/8] = (char)(((unsigned int)(unsigned char)buf[cur_bits/8] & 0xffu & ~0xfu) | "
-                          "((unsigned int)pk->x & 0xfu));\r\n"),
-              std::string::npos)
-        << inside;
+    ProjectRecord inside = OnePacket({BitField("h", "4")}, {IntField("a", "unsigned char", "1"), BitField("x", "4")});
+    EXPECT_EQ(GenerateProjectTexts(inside),
+              "Error:the max length count of field h in header fields and its neighbor fields is not right,the right "
+              "max length count should be 8, 16 or 32,please redesign your protocol!\r\n");
 }
 
 TEST(SourceWriters, TextOfEachKind)
@@ -264,16 +279,6 @@ TEST(SourceWriters, TextOfEachKind)
           "\t\tpk->x = ((wendrel_uint64_t)bytes[0] << 16) | ((wendrel_uint64_t)bytes[1] << 8) | "
           "((wendrel_uint64_t)bytes[2]);\r\n\t}\r\n\tcur_bits += 3*8;\r\n\r\n"},
          {}},
-        {"an integer of size 9 decodes as a skip of its zero bytes",
-         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned int", "9")}),
-         "static int parse_K(P_trans",
-         {"\tif(cur_bits/8+9 > body_len)\r\n\t\treturn -1;\r\n\tcur_bits += 9*8;\r\n\r\n"}, {"pk->x ="}},
-        {"an integer wider than its member decodes through a variable of its width",
-         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {IntField("x", "unsigned char", "4")}),
-         "static int parse_K(P_trans",
-         {"\t{\r\n\t\tunsigned int dw4 = 0;\r\n\t\tmemcpy(&dw4, &hpk->pk_body[cur_bits/8], 4);\r\n"
-          "\t\tpk->x = ntohl(dw4);\r\n\t}\r\n\tcur_bits += 4*8;\r\n"},
-         {}},
         {"a 2-byte integer and a fixed array: one room check covers both",
          OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)},
                    {IntField("a", "unsigned short int", "2"), CharArray("s", "8")}),
@@ -295,14 +300,14 @@ TEST(SourceWriters, TextOfEachKind)
           "\ttext_len = (int)(text_end-(char *)&(hpk->pk_body[cur_bits/8]));\r\n"
           "\tmemcpy(pk->s, (char *)&(hpk->pk_body[cur_bits/8]), text_len+1);\r\n\tcur_bits += text_len*8+1*8;\r\n"},
          {"strlen", "strcpy"}},
-        {"a bit run reads its bytes with shifts and masks, the last one only when it arrived",
-         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {BitField("x", "4"), BitField("y", "8")}),
+        {"a bit run reads its bytes with shifts and masks",
+         OnePacket({IntField("t", "unsigned int", "4", FIELD_TOTAL_LENGTH)}, {BitField("x", "4"), BitField("y", "12")}),
          "static int parse_K(P_trans",
-         {"\tif((cur_bits+12)/8 > body_len)\r\n\t\treturn -1;\r\n\t{\r\n"
+         {"\tif((cur_bits+16)/8 > body_len)\r\n\t\treturn -1;\r\n\t{\r\n"
           "\t\tconst unsigned char *bits = (const unsigned char *)&hpk->pk_body[cur_bits/8];\r\n"
-          "\t\tunsigned int last = cur_bits/8+1 < body_len ? bits[1] : 0;\r\n"
           "\t\tpk->x = ((unsigned int)bits[0] >> 4) & 0xfu;\r\n"
-          "\t\tpk->y = (((unsigned int)bits[0] << 4) | (last >> 4)) & 0xffu;\r\n\t}\r\n\tcur_bits += 12;\r\n"},
+          "\t\tpk->y = (((unsigned int)bits[0] << 8) | (unsigned int)bits[1]) & 0xfffu;\r\n\t}\r\n"
+          "\tcur_bits += 16;\r\n"},
          {"wendrel_get_bits"}},
         {"a fixed header with bit fields is received as its packed bytes",
          OnePacket({IntField("a", "unsigned char", "1"), BitField("b", "4"), BitField("c", "4")},
@@ -356,7 +361,7 @@ TEST(SourceWriters, TextOfEachKind)
 
 TEST(DispatcherWriter, SwitchesOnThePacketType)
 {
-    ProjectRecord project = AnalysedProject("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                           IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                     {Packet("login", "0x00000001", {}), Packet("logout", "0x00000002", {})});
     std::string text = FunctionText(Generate(project).source, "int WINAPI P_read_packet(");
@@ -374,7 +379,7 @@ TEST(DispatcherWriter, SwitchesOnThePacketType)
 // its parse fails.
 TEST(DispatcherWriter, ReleasesArraysOfFailedReceives)
 {
-    ProjectRecord project = AnalysedProject("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                           IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
                                           IntField("n", "unsigned char", "1"), StringArray("h", "2", "2", "n")},
                                     {Packet("A", "0x00000001", {IntField("m", "unsigned char", "1"),
@@ -392,25 +397,21 @@ TEST(DispatcherWriter, ReleasesArraysOfFailedReceives)
     EXPECT_NE(FunctionText(source, "static int parse_A(").find("\tpk->b = NULL;\r\n"), std::string::npos);
 }
 
-// A packet without a type value has no type constant: its send function
-// keeps the type the caller set, and no message is dispatched to it.
-TEST(DispatcherWriter, PacketWithoutATypeValueHasNoCase)
+// With a packet-type field, a packet without a type value could never be
+// dispatched to: the checks refuse it, and nothing is generated.
+TEST(DispatcherWriter, PacketWithoutATypeValueIsRefused)
 {
-    ProjectRecord project = AnalysedProject("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    ProjectRecord project = Project("P", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                           IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                     {Packet("Typed", "0x00000001", {}), Packet("Untyped", "", {})});
-    SourceTexts texts = Generate(project);
-    EXPECT_EQ(texts.source.find("P_UNTYPED"), std::string::npos);
-    EXPECT_EQ(texts.demo.find("P_UNTYPED"), std::string::npos);
-    EXPECT_NE(FunctionText(texts.source, "int WINAPI P_Untyped_send(")
-                  .find("\t//assign packet type\r\n\r\n\r\n\t//assign packet body length\r\n"),
-              std::string::npos);
-    EXPECT_NE(texts.source.find("\tcase P_TYPED:\r\n"), std::string::npos);
+    EXPECT_EQ(GenerateProjectTexts(project),
+              "Error:the packet type of packet Untyped is empty,please redesign your protocol!\r\n");
 }
 
 TEST(PrintFunctionWriter, PrintsEveryMemberWhole)
 {
-    ProjectRecord project = OnePacket({IntField("seq", "unsigned int", "4"), IntField("big", "signed int64", "8")},
+    ProjectRecord project = OnePacket({IntField("seq", "unsigned int", "4", FIELD_BODY_LENGTH),
+                                       IntField("big", "signed int64", "8")},
                                       {IntField("n", "unsigned char", "1"), StringArray("f", "4", "2", "n"),
                                        IntField("l", "unsigned char", "1"),
                                        StringArray("r", "4", "2", "n", ATTRIBUTE_VARIANT_LENGTH,
@@ -436,7 +437,7 @@ TEST(PrintFunctionWriter, PrintsEveryMemberWhole)
 
 TEST(DemoProgramWriter, TargetsAndTransports)
 {
-    SourceTexts udp = Generate(AnalysedProject("U", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+    SourceTexts udp = Generate(Project("U", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                        {Packet("A", "0x00000001", {})}, PLATFORM_WINDOWS, PROTOCOL_UDP));
     EXPECT_NE(udp.demo.find("\tresult = wendrel_socket_create_and_bind_udp_socket(&conn.socket, \"127.0.0.1\", 4321);"),
               std::string::npos);
@@ -447,7 +448,7 @@ TEST(DemoProgramWriter, TargetsAndTransports)
         << udp.demo;
     EXPECT_NE(udp.demo.find("unsigned int __stdcall server_thread_func( void * param )\r\n"), std::string::npos);
 
-    SourceTexts tcp = Generate(AnalysedProject("T", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {}));
+    SourceTexts tcp = Generate(Project("T", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {}));
     EXPECT_NE(tcp.demo.find("\t}\r\n\r\n\twendrel_sleep(1);\r\n\r\n\tresult = wendrel_connect(conn.socket, "
                             "\"127.0.0.1\",4321);\r\n"),
               std::string::npos)
@@ -464,7 +465,7 @@ TEST(DemoProgramWriter, TargetsAndTransports)
     // Only the support library's listed names; accept's length as the target types it.
     EXPECT_EQ(tcp.demo.find("WENDREL_ERR"), std::string::npos);
     EXPECT_NE(tcp.demo.find("\tsocklen_t\tsize = sizeof(addr);\r\n"), std::string::npos);
-    SourceTexts windowsTcp = Generate(AnalysedProject("W", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {},
+    SourceTexts windowsTcp = Generate(Project("W", {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)}, {},
                                               PLATFORM_WINDOWS));
     EXPECT_NE(windowsTcp.demo.find("\tint\t\tsize = sizeof(addr);\r\n"), std::string::npos);
 }
@@ -473,7 +474,7 @@ TEST(DemoProgramWriter, TargetsAndTransports)
 // are released after each send; received arrays after they are printed.
 TEST(DemoProgramWriter, SampleArraysAreSizedAndReleased)
 {
-    SourceTexts texts = Generate(AnalysedProject("D", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
+    SourceTexts texts = Generate(Project("D", {IntField("t", "unsigned char", "1", FIELD_PACKET_TYPE),
                                                IntField("bl", "unsigned char", "1", FIELD_BODY_LENGTH)},
                                          {Packet("A", "0x00000001", {IntField("n", "unsigned char", "1"),
                                                                      StringArray("s", "1", "3", "n")})}));

@@ -29,7 +29,7 @@ FieldRecord TlvField(std::string_view name, std::string_view datatype, std::stri
                      std::string_view tag);
 
 PacketRecord Packet(std::string_view name, std::string_view ptype, std::vector<FieldRecord> fields = {});
-// The records alone: no analysis value is set.
+// A project of these records; its analysis is AnalyseDesign's (DesignAnalysis.h).
 ProjectRecord Project(std::string_view name, std::vector<FieldRecord> head, std::vector<PacketRecord> packets,
                       int platform = PLATFORM_UNIX, int transport = PROTOCOL_TCP);
 void EnableTlv(ProjectRecord& project, std::string_view tag_datatype, std::string_view length_datatype);

@@ -25,7 +25,7 @@ TEST(ProjectRecord, CopyTakesEverythingButTheFolder)
     source.protocol_based = PROTOCOL_UDP;
     source.tlv_support = 1;
     source.tag_datatype = "unsigned short int";
-    source.single_fixed_packet = 1;
+    source.library_type = LIBRARY_STATIC;
     source.location = "C:\\work\\chat";
     FieldRecord field;
     field.name = "kind";
@@ -46,7 +46,7 @@ TEST(ProjectRecord, CopyTakesEverythingButTheFolder)
         EXPECT_EQ(copy->name, "chat");
         EXPECT_EQ(copy->protocol_based, PROTOCOL_UDP);
         EXPECT_EQ(copy->tag_datatype, "unsigned short int");
-        EXPECT_EQ(copy->single_fixed_packet, 1);
+        EXPECT_EQ(copy->library_type, LIBRARY_STATIC);
         EXPECT_EQ(copy->head, source.head);
         EXPECT_EQ(copy->packets, source.packets);
     }

@@ -56,14 +56,12 @@ TEST(SolutionFile, WriterProducesTheExactBytes)
     project.tlv_support = 1;
     project.tag_datatype = "unsigned char";
     project.length_datatype = "unsigned short int";
-    project.has_packet_type = 1;  // analysis values are not stored
     project.location = "C:\\work";
     project.head.push_back(MakeField("Kind", "unsigned char", "1", UNIT_BYTE, FIELD_PACKET_TYPE));
     PacketRecord hello;
     hello.name = "Hello";
     hello.ptype = "0x00000001";
     hello.hasbody = -3;
-    hello.has_tlv = 1;
     FieldRecord text = MakeField("Text", "char *", "10", UNIT_TLV);
     text.max_number = "4";
     text.related_count = "Count";
