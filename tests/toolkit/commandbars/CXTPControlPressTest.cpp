@@ -46,6 +46,23 @@ void PumpFor(int nMilliseconds)
     }
 }
 
+// A timer of the held-button test, run inside the press loop: releases the
+// button once the site has received the command twice (at the press and
+// once with the repetition timer), or after 20 s at most.
+const CRecordingSite* s_pHeldSite = nullptr;
+DWORD s_dwHoldStart = 0;
+
+void CALLBACK ReleaseAfterARepeat(HWND hWnd, UINT, UINT_PTR nID, DWORD)
+{
+    size_t nCommands = 0;
+    for (const CRecordingSite::Message& message : s_pHeldSite->m_messages)
+        nCommands += message.message == WM_COMMAND ? 1 : 0;
+    if (nCommands < 2 && ::GetTickCount() - s_dwHoldStart < 20000)
+        return;
+    ::KillTimer(hWnd, nID);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+}
+
 // A shown bar window with one button at (0, 0, 50, 30) in its client area;
 // the press loop runs on its capture.
 class PressTest : public ::testing::Test
@@ -128,10 +145,11 @@ TEST_F(PressTest, ReleasedAfterMovingOutNothingRuns)
 TEST_F(PressTest, AHeldButtonRepeatsItsCommand)
 {
     m_pButton->SetExecuteOnPressInterval(100);
-    const size_t nCommands = Press([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
-        SendMouse(MOUSEEVENTF_LEFTUP);
-    });
+    s_pHeldSite = &m_site;
+    s_dwHoldStart = ::GetTickCount();
+    ::SetTimer(m_bar.GetSafeHwnd(), 1, 50, ReleaseAfterARepeat);
+    const size_t nCommands = Press([] {});
+    ::KillTimer(m_bar.GetSafeHwnd(), 1);
     EXPECT_GE(nCommands, 2u);
     EXPECT_EQ(m_pButton->GetPressed(), 0);
     const size_t nAfterRelease = m_site.m_messages.size();

@@ -154,14 +154,15 @@ TEST_F(ControlsTest, VisibleCountCountsWrappedControlsUnlessStrict)
 }
 
 // Keyboard navigation over controls in these states (index: state):
-// 0 plain, 1 hidden, 2 never focused, 3 temporary, 4 plain, 5 rarely used
-// (hide 0x20), 6 scrolled out (hide 8).
+// 0 plain, 1 hidden, 2 never focused, 3 temporary, 4 disabled (still
+// reached), 5 rarely used (hide 0x20), 6 scrolled out (hide 8).
 TEST_F(ControlsTest, GetNextSkipsAndWraps)
 {
     Fill({0, 1, 2, 3, 4, 5, 6});
     Controls()->GetAt(1)->SetVisible(FALSE);
     Controls()->GetAt(2)->SetFlags(xtpFlagSkipFocus);
     Controls()->GetAt(3)->SetTemporary(TRUE);
+    Controls()->GetAt(4)->SetEnabled(FALSE);
     Controls()->GetAt(5)->SetHideFlag(xtpHideExpand, TRUE);
     Controls()->GetAt(6)->SetHideFlag(xtpHideScroll, TRUE);
 
@@ -177,7 +178,7 @@ TEST_F(ControlsTest, GetNextSkipsAndWraps)
     };
     const Case cases[] = {
         {"forward over hidden and unfocusable", 0, +1, TRUE, FALSE, TRUE, 3},
-        {"temporary skipped too", 0, +1, TRUE, TRUE, TRUE, 4},
+        {"temporary skipped too, disabled taken", 0, +1, TRUE, TRUE, TRUE, 4},
         {"unfocusable taken when not skipped", 0, +1, FALSE, FALSE, TRUE, 2},
         {"strict skips rarely used, scrolled out counts", 4, +1, TRUE, TRUE, TRUE, 6},
         {"not strict takes rarely used", 4, +1, TRUE, TRUE, FALSE, 5},

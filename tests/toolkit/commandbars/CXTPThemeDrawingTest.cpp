@@ -396,6 +396,64 @@ TEST_F(ThemeDrawingTest, CheckMarkArrowsAndBullet)
     EXPECT_LT(GetRValue(clrEdge), 255);
 }
 
+// The gripper's lines run along diagonals x + y = w + h - d. Walking the
+// pixels at x = w - 2 upwards crosses them in turn: two shadow lines, one
+// highlight line and a gap, three times, then nothing.
+TEST_F(ThemeDrawingTest, StatusBarGripperLinesAndKeyboardTip)
+{
+    CXTPClassicTheme* pTheme = Make<CXTPClassicTheme>();
+    pTheme->useStatusStyle = FALSE;
+    const int w = 20, h = 16;
+    m_surface.Fill(kBackground);
+    pTheme->DrawStatusBarGripper(m_surface.DC(), CRect(0, 0, w, h));
+    const int S = COLOR_BTNSHADOW, H = COLOR_BTNHIGHLIGHT, N = -1;
+    const int expected[] = {S, S, H, N, S, S, H, N, S, S, H, N, N};  // d = 5 ... 17
+    for (int i = 0; i < static_cast<int>(sizeof(expected) / sizeof(expected[0])); i++)
+    {
+        const int d = 5 + i;
+        SCOPED_TRACE("diagonal " + std::to_string(d));
+        const COLORREF clr = expected[i] == N ? kBackground : pTheme->GetColor(expected[i]);
+        EXPECT_EQ(ColorText(m_surface.Pixel(w - 2, h - d + 2)), ColorText(clr));
+    }
+    // Each line leaves out its end pixel on the right edge; the bottom row
+    // and the right column stay untouched.
+    EXPECT_EQ(m_surface.Pixel(w - 1, h - 4), kBackground);
+    EXPECT_EQ(m_surface.Pixel(w - 3, h - 1), kBackground);
+
+    // A keyboard tip: the client area in the info colours, framed in the
+    // system's shadow colour; grey text while the tip is disabled.
+    HWND hTip = ::CreateWindowExA(0, "STATIC", "W", WS_POPUP, 0, 0, w, h, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hTip, nullptr);
+    CWnd tip;
+    tip.Attach(hTip);
+    auto countInside = [&](COLORREF clr) {
+        int n = 0;
+        for (int y = 1; y < h - 1; y++)
+            for (int x = 1; x < w - 1; x++)
+                n += m_surface.Pixel(x, y) == clr;
+        return n;
+    };
+    m_surface.Fill(kBackground);
+    EXPECT_EQ(pTheme->DrawKeyboardTip(m_surface.DC(), &tip, TRUE), CSize(0, 0));
+    EXPECT_EQ(countInside(kBackground), (w - 2) * (h - 2)) << "measuring draws nothing";
+    pTheme->DrawKeyboardTip(m_surface.DC(), &tip, FALSE);
+    EXPECT_EQ(m_surface.Pixel(0, 0), ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(m_surface.Pixel(w - 1, h - 1), ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(m_surface.Pixel(1, 1), pTheme->GetColor(COLOR_INFOBK));
+    EXPECT_GT(countInside(pTheme->GetColor(COLOR_INFOTEXT)), 3);
+    ::EnableWindow(hTip, FALSE);
+    m_surface.Fill(kBackground);
+    pTheme->DrawKeyboardTip(m_surface.DC(), &tip, FALSE);
+    EXPECT_GT(countInside(pTheme->GetColor(COLOR_GRAYTEXT)), 3);
+    if (pTheme->GetColor(COLOR_GRAYTEXT) != pTheme->GetColor(COLOR_INFOTEXT))
+    {
+        EXPECT_EQ(countInside(pTheme->GetColor(COLOR_INFOTEXT)), 0);
+    }
+    tip.Detach();
+    ::DestroyWindow(hTip);
+}
+
 TEST_F(ThemeDrawingTest, FlatRadioMarksAreSmoothDiscs)
 {
     CXTPFlatTheme* pTheme = Make<CXTPFlatTheme>();
