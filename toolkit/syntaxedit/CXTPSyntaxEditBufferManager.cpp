@@ -428,6 +428,15 @@ void CXTPSyntaxEditBufferManager::SetEngineSchema(CXTPSyntaxEditTextSchema* pSch
     m_pParseEngine->SetTextSchema(pSchema);
 }
 
+void CXTPSyntaxEditBufferManager::SetParseEngine(CXTPSyntaxEditParseEngine* pEngine)
+{
+    if (!pEngine || pEngine == m_pParseEngine)
+        return;
+    m_pParseEngine->Close();
+    m_pParseEngine->InternalRelease();
+    m_pParseEngine = pEngine;
+}
+
 void CXTPSyntaxEditBufferManager::ReparseAll()
 {
     if (!m_pParseEngine->GetTextSchema())

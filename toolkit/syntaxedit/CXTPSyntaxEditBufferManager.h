@@ -118,6 +118,10 @@ public:
 
     CXTPNotificationSource* GetConnection() const { return m_pConnection; }
     CXTPSyntaxEditParseEngine* GetParseEngine() const { return m_pParseEngine; }
+    // Puts another engine behind the buffer, taking over the caller's
+    // reference; the old one is closed and released. Controls subscribe to
+    // the engine's events when they attach the buffer: set it before.
+    void SetParseEngine(CXTPSyntaxEditParseEngine* pEngine);
 
     // Text files: ANSI or UTF-16 little-endian with FF FE.
     void Serialize(CArchive& ar) override;

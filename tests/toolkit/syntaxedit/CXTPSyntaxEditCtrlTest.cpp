@@ -607,6 +607,10 @@ TEST_F(EditCtrlTest, ParseEventsArePassedOnAndRedrawUnderTheThrottle)
     CXTPSyntaxEditScreenBlock* pInView = MakeScreenBlock(2, 5);
     CXTPSyntaxEditScreenBlock* pBelow = MakeScreenBlock(150, 160);
 
+    // Paints recorded as slow make the throttle period minutes long, so the
+    // events below fall within it however busy the machine is.
+    for (int i = 0; i < 100; ++i)
+        m_ctrl.RecordPaintTime(100000);
     pEngineEvents->SendEvent(xtpEditOnParserStarted, 0, 0);
     for (int i = 0; i < 20; ++i)
         pEngineEvents->SendEvent(xtpEditOnTextBlockParsed, reinterpret_cast<WPARAM>(pInView), i);
@@ -616,7 +620,11 @@ TEST_F(EditCtrlTest, ParseEventsArePassedOnAndRedrawUnderTheThrottle)
     EXPECT_EQ(m_owner.Notes({XTP_EDIT_NM_PARSEEVENT}).size(), 22u);
     EXPECT_EQ(m_owner.Notes({XTP_EDIT_NM_PARSEEVENT})[5], (Note{XTP_EDIT_NM_PARSEEVENT, 2, 4}));
 
-    // After the throttle period a block on screen redraws at once, one below does not.
+    // After the throttle period a block on screen redraws at once, one below
+    // does not. Fast paints bring the period back to its second.
+    for (int i = 0; i < 100; ++i)
+        m_ctrl.RecordPaintTime(0);
+    ASSERT_EQ(m_ctrl.GetParseRedrawThrottle(), 1000);
     pEngineEvents->SendEvent(xtpEditOnParserStarted, 0, 0);
     ::Sleep(static_cast<DWORD>(m_ctrl.GetParseRedrawThrottle()) + 50);
     pEngineEvents->SendEvent(xtpEditOnTextBlockParsed, reinterpret_cast<WPARAM>(pBelow), 0);
@@ -670,6 +678,39 @@ TEST_F(EditCtrlTest, ScreenCacheIsCutByEditsAndEmptiedBySchemeEvents)
     m_ctrl.RefreshColors();
     EXPECT_EQ(m_ctrl.GetScreenCacheSize(), 0);
     m_pBuffer->GetParseEngine()->SetScreenSchema(nullptr);
+}
+
+// An engine with the token definitions a test gives it.
+class CTokenEngine : public CXTPSyntaxEditParseEngine
+{
+public:
+    void GetTokenDefinitions(std::vector<XTP_EDIT_TOKEN_DEFINITION>& definitions) const override
+    {
+        definitions = m_definitions;
+    }
+    std::vector<XTP_EDIT_TOKEN_DEFINITION> m_definitions;
+};
+
+TEST_F(EditCtrlTest, AutoCompleteListTakesEveryTagAndOnlyNewSeparators)
+{
+    CTokenEngine* pEngine = new CTokenEngine;
+    pEngine->m_definitions = {
+        {{"if", "else"}, {" ", "("}, {"(", ";"}},
+        {{"while"}, {"", "//"}, {" ", "{", "/"}},
+    };
+    m_pBuffer = MakeBuffer();
+    m_pBuffer->SetParseEngine(pEngine);
+    ASSERT_EQ(m_pBuffer->GetParseEngine(), pEngine);
+    ASSERT_TRUE(m_owner.CreateOwner());
+    ASSERT_TRUE(m_ctrl.Create(&m_owner, TRUE, TRUE, m_pBuffer.get(), 100));
+    // Filled twice: the list starts again, the delimiters gain nothing twice.
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        SCOPED_TRACE(nPass);
+        m_ctrl.RefreshColors();
+        EXPECT_EQ(m_ctrl.GetAutoCompleteList(), (std::vector<CString>{"if", "else", "while"}));
+        EXPECT_STREQ(m_ctrl.GetAutoCompleteDelimiters(), " (;//{");
+    }
 }
 
 TEST_F(EditCtrlTest, LineNumberColumnWidthFollowsTheRowCount)
