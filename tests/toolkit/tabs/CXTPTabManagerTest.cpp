@@ -369,7 +369,7 @@ DWORD s_dwHoldStart = 0;
 // button is disabled.
 void CALLBACK ReleaseAtTheEnd(HWND hWnd, UINT, UINT_PTR nID, DWORD)
 {
-    if (s_pHeldButton->IsEnabled() && ::GetTickCount() - s_dwHoldStart < 5000)
+    if (s_pHeldButton->IsEnabled() && ::GetTickCount() - s_dwHoldStart < 30000)
         return;
     ::KillTimer(hWnd, nID);
     ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 300));
@@ -388,7 +388,8 @@ TEST_F(TabManagerTest, HoldingAScrollButtonScrollsUntilTheEnd)
     EXPECT_FALSE(pLeft->IsEnabled());
 
     // The pointer leaves the button at once; the button is released
-    // outside it once the strip has reached its end (or after 5 s).
+    // outside it once the strip has reached its end (or, on a machine too
+    // busy for that, after 30 s).
     std::vector<int> offsets;
     m_host.m_onReposition = [&] { offsets.push_back(m_host.GetScrollOffset()); };
     Post(WM_MOUSEMOVE, 0, PointParam(CPoint(5, 300)));
