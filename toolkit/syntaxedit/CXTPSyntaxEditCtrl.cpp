@@ -1211,6 +1211,13 @@ LRESULT CXTPSyntaxEditCtrl::OnHScroll(WPARAM wParam, LPARAM)
     case SB_PAGERIGHT:
         nPos += nColumns;
         break;
+    case SB_LEFT:
+        nPos = 0;
+        break;
+    case SB_RIGHT:
+        // The bar's last position: its maximum less a page.
+        nPos = GetMaxRowWidth() + nColumns / 2 - nColumns + 1;
+        break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
     {

@@ -1891,3 +1891,49 @@ TEST_F(EditCtrlTest, BackspaceTakesBackAFillAfterARowsText)
     EXPECT_EQ(m_ctrl.GetFillColumn(), 0);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"        abc", "x"}));
 }
+
+TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
+{
+    std::vector<std::string> rows(300, "row");
+    rows[5] = std::string(300, 'w');
+    Open(rows, 400, 300);
+    auto barInfo = [this](int nBar) {
+        SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(m_ctrl, nBar, &si);
+        return si;
+    };
+    SCROLLINFO horz = barInfo(SB_HORZ);
+    const int nHorzLimit = horz.nMax - static_cast<int>(horz.nPage) + 1;
+    ASSERT_GT(nHorzLimit, 0);
+    const int nLastTop = 300 - m_ctrl.GetRowsPerPage() + 1;
+    struct Case
+    {
+        const char* name;
+        UINT message;
+        int nCode;
+        int nFirstColumn, nTopRow;   // the view afterwards
+        int nCaretRow;               // -1: unchanged
+    } cases[] = {
+        {"right end", WM_HSCROLL, SB_RIGHT, nHorzLimit + 1, 1, -1},
+        {"left end", WM_HSCROLL, SB_LEFT, 1, 1, -1},
+        {"bottom", WM_VSCROLL, SB_BOTTOM, 1, nLastTop, nLastTop},
+        {"top", WM_VSCROLL, SB_TOP, 1, 1, 1},
+    };
+    m_ctrl.SetCurPos(3, 2);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int nCaretRow = m_ctrl.GetCurRow();
+        ::SendMessageA(m_ctrl, c.message, MAKEWPARAM(c.nCode, 0), 0);
+        EXPECT_EQ(m_ctrl.GetFirstVisibleColumn(), c.nFirstColumn);
+        EXPECT_EQ(m_ctrl.GetTopRow(), c.nTopRow);
+        EXPECT_EQ(m_ctrl.GetCurRow(), c.nCaretRow < 0 ? nCaretRow : c.nCaretRow);
+        if (c.nCaretRow > 0)
+        {
+            EXPECT_EQ(m_ctrl.GetCurCol(), 1);
+        }
+        // The bars show where the view is.
+        EXPECT_EQ(barInfo(SB_HORZ).nPos, c.nFirstColumn - 1);
+        EXPECT_EQ(barInfo(SB_VERT).nPos, c.nTopRow - 1);
+    }
+}
