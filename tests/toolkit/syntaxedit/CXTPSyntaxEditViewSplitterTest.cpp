@@ -175,6 +175,10 @@ TEST_F(SplitterViewTest, PanesShareTheBufferAndTheSplittersScrollBars)
         {
             EXPECT_EQ(View(row, col)->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
             EXPECT_EQ(Edit(row, col).GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+            // The control answers with the bars of its pane's row and column.
+            ASSERT_NE(Edit(row, col).GetScrollBarCtrl(SB_VERT), nullptr);
+            EXPECT_EQ(Edit(row, col).GetScrollBarCtrl(SB_VERT)->GetSafeHwnd(), VertBar(row));
+            EXPECT_EQ(Edit(row, col).GetScrollBarCtrl(SB_HORZ)->GetSafeHwnd(), HorzBar(col));
         }
 
     // The scroll-bar settings become the splitter's scroll style.
