@@ -1591,6 +1591,11 @@ void CXTPSyntaxEditCtrl::OnSetFocus(CWnd*)
     m_bFocused = TRUE;
     PlaceCaret();
     Invalidate(FALSE);
+    NotifyCaretMoved();
+}
+
+void CXTPSyntaxEditCtrl::NotifyCaretMoved()
+{
     XTP_EDIT_NMHDR_ROWCOLCHANGED nm{};
     nm.nRow = m_nCurRow;
     nm.nCol = m_nCurCol;

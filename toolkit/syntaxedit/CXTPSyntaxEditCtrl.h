@@ -315,6 +315,8 @@ public:
     virtual BOOL CanEditText();
     virtual int EstimateTextSize(int nRowA, int nRowB) const;
     void NotifyParentUpdate(int nFlags);
+    // -947 with the caret's row and column.
+    void NotifyCaretMoved();
     // -1 when there is no owner window.
     LRESULT SendNotify(int nCode);
 

@@ -212,6 +212,7 @@ void CXTPSyntaxEditView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         int nTopRow = edit.GetTopRow();
         edit.SetTopRow(nTopRow);
         edit.UpdateScrollBars();
+        edit.NotifyCaretMoved();
         edit.Invalidate(FALSE);
         break;
     }

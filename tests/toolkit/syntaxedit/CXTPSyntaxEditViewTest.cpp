@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // An editor view whose owner answers may refuse edits, whose OLE drag loop
@@ -32,9 +33,16 @@ public:
     // The text the drag offered as CF_TEXT.
     std::string m_strDragged;
     std::function<DWORD(COleDataSource&)> m_drag;
+    // The caret positions the control reported (-947): row, column.
+    std::vector<std::pair<int, int>> m_caretNotes;
 
 protected:
     BOOL CanEditText() override { return !m_bRefuse; }
+    int OnCaretMovedNotify(XTP_EDIT_NMHDR_ROWCOLCHANGED* pNotify) override
+    {
+        m_caretNotes.emplace_back(pNotify->nRow, pNotify->nCol);
+        return CXTPSyntaxEditView::OnCaretMovedNotify(pNotify);
+    }
     DWORD RunDragDrop(COleDataSource& source, DWORD dwEffects) override
     {
         COleDataObject data;
@@ -956,8 +964,12 @@ TEST_F(EditViewTest, RefreshKeepsTheTopRowAndAFontHintReachesTheControl)
     std::vector<std::string> rows(80, "row");
     SetText(rows);
     Edit().SetTopRow(40);
+    Edit().SetCurPos(42, 2, TRUE, FALSE);
+    m_pView->m_caretNotes.clear();
     m_pDoc->UpdateAllViews(nullptr, xtpEditHintRefresh, nullptr);
     EXPECT_EQ(Edit().GetTopRow(), 40);
+    // The caret's place is told again, without moving the view.
+    EXPECT_EQ(m_pView->m_caretNotes, (std::vector<std::pair<int, int>>{{42, 2}}));
 
     CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
     LOGFONTA lfBefore = {};
