@@ -87,12 +87,23 @@ HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::QueryInterface(REFIID
     return E_NOINTERFACE;
 }
 
+DWORD COleDropTarget::Allowed(DWORD dwEffect, DWORD dwAllowed)
+{
+    // Scrolling is the target's own; of the rest only what the source offers.
+    DWORD dwScroll = dwEffect & DROPEFFECT_SCROLL;
+    dwEffect &= ~DROPEFFECT_SCROLL;
+    return (dwEffect & dwAllowed) == dwEffect ? dwEffect | dwScroll : DROPEFFECT_NONE;
+}
+
 HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::DragEnter(IDataObject* pData, DWORD dwKeyState, POINTL pt,
                                                                    DWORD* pdwEffect)
 {
     m_pOwner->m_pDataObject = pData;
-    const DWORD dwEffect =
-        m_pOwner->OnDragEnter(CWnd::FromHandle(m_pOwner->m_hWnd), pData, dwKeyState, m_pOwner->ToClient(pt));
+    const DWORD dwAllowed = pdwEffect ? *pdwEffect : DROPEFFECT_NONE;
+    const DWORD dwEffect = Allowed(
+        m_pOwner->OnDragEnter(CWnd::FromHandle(m_pOwner->m_hWnd), pData, dwKeyState, m_pOwner->ToClient(pt)),
+        dwAllowed);
+    m_pOwner->m_dwLastEffect = dwEffect;
     if (pdwEffect)
         *pdwEffect = dwEffect;
     return S_OK;
@@ -100,8 +111,12 @@ HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::DragEnter(IDataObject
 
 HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::DragOver(DWORD dwKeyState, POINTL pt, DWORD* pdwEffect)
 {
-    const DWORD dwEffect = m_pOwner->OnDragOver(CWnd::FromHandle(m_pOwner->m_hWnd), m_pOwner->m_pDataObject,
-                                                dwKeyState, m_pOwner->ToClient(pt));
+    const DWORD dwAllowed = pdwEffect ? *pdwEffect : DROPEFFECT_NONE;
+    const DWORD dwEffect =
+        Allowed(m_pOwner->OnDragOver(CWnd::FromHandle(m_pOwner->m_hWnd), m_pOwner->m_pDataObject, dwKeyState,
+                                     m_pOwner->ToClient(pt)),
+                dwAllowed);
+    m_pOwner->m_dwLastEffect = dwEffect;
     if (pdwEffect)
         *pdwEffect = dwEffect;
     return S_OK;
@@ -111,15 +126,23 @@ HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::DragLeave()
 {
     m_pOwner->OnDragLeave(CWnd::FromHandle(m_pOwner->m_hWnd));
     m_pOwner->m_pDataObject = nullptr;
+    m_pOwner->m_dwLastEffect = DROPEFFECT_NONE;
     return S_OK;
 }
 
+// The drop takes the effect the last OnDragOver chose (move or copy), not
+// the set of effects the source allows, and tells the source that effect.
 HRESULT STDMETHODCALLTYPE COleDropTarget::CDropTargetPart::Drop(IDataObject* pData, DWORD, POINTL pt, DWORD* pdwEffect)
 {
-    const DWORD dwEffect = pdwEffect ? *pdwEffect : DROPEFFECT_NONE;
-    const BOOL bDropped = m_pOwner->OnDrop(CWnd::FromHandle(m_pOwner->m_hWnd), pData, dwEffect, m_pOwner->ToClient(pt));
-    if (pdwEffect && !bDropped)
-        *pdwEffect = DROPEFFECT_NONE;
+    const DWORD dwEffect = m_pOwner->m_dwLastEffect & ~DROPEFFECT_SCROLL;
+    BOOL bDropped = FALSE;
+    if (dwEffect != DROPEFFECT_NONE)
+        bDropped = m_pOwner->OnDrop(CWnd::FromHandle(m_pOwner->m_hWnd), pData, dwEffect, m_pOwner->ToClient(pt));
+    else
+        m_pOwner->OnDragLeave(CWnd::FromHandle(m_pOwner->m_hWnd));
+    if (pdwEffect)
+        *pdwEffect = bDropped ? dwEffect : DROPEFFECT_NONE;
     m_pOwner->m_pDataObject = nullptr;
+    m_pOwner->m_dwLastEffect = DROPEFFECT_NONE;
     return S_OK;
 }

@@ -22,6 +22,8 @@ public:
     BOOL Register(CWnd* pWnd);
     void Revoke();
     HWND GetRegisteredWindow() const { return m_hWnd; }
+    // The interface the system calls while the target is registered.
+    IDropTarget* GetDropTarget() { return &m_xDropTarget; }
 
     // Each returns the drop effect (DROPEFFECT_NONE refuses the drop). By
     // default a view registered here answers through its own handlers.
@@ -51,8 +53,12 @@ private:
     };
 
     CPoint ToClient(POINTL pt) const;
+    // The handler's effect, if the source allows it (dwAllowed: the
+    // effects the source offered); else none.
+    static DWORD Allowed(DWORD dwEffect, DWORD dwAllowed);
 
     CDropTargetPart m_xDropTarget{this};
     HWND m_hWnd = nullptr;
     IDataObject* m_pDataObject = nullptr;  // during a drag over the window
+    DWORD m_dwLastEffect = DROPEFFECT_NONE;  // what the last enter or over chose
 };

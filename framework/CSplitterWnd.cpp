@@ -11,6 +11,8 @@ IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_HSCROLL, OnHScroll)
+    ON_MESSAGE(WM_VSCROLL, OnVScroll)
 END_MESSAGE_MAP()
 
 BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle, UINT nID)
@@ -19,11 +21,92 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
         return FALSE;
     m_nRows = nRows;
     m_nCols = nCols;
+    m_horzBars.clear();
+    m_vertBars.clear();
     m_dwScrollStyle = dwStyle & (WS_HSCROLL | WS_VSCROLL);
     CRect rc;
     ::GetClientRect(pParentWnd->GetSafeHwnd(), &rc);
     DWORD dwWindowStyle = (dwStyle & ~(WS_HSCROLL | WS_VSCROLL)) | WS_CHILD | WS_CLIPCHILDREN;
-    return CreateEx(0, nullptr, "", dwWindowStyle, rc, pParentWnd, nID);
+    if (!CreateEx(0, nullptr, "", dwWindowStyle, rc, pParentWnd, nID))
+        return FALSE;
+    SyncScrollBars();
+    RecalcLayout();
+    return TRUE;
+}
+
+void CSplitterWnd::SetScrollStyle(DWORD dwStyle)
+{
+    m_dwScrollStyle = dwStyle & (WS_HSCROLL | WS_VSCROLL);
+    if (SyncScrollBars())
+        RecalcLayout();
+}
+
+BOOL CSplitterWnd::SyncScrollBars()
+{
+    if (!m_hWnd)
+        return FALSE;
+    BOOL bChanged = FALSE;
+    auto sync = [this, &bChanged](std::vector<std::unique_ptr<CScrollBar>>& bars, BOOL bWanted, int nCount,
+                                  DWORD dwBarStyle, UINT nFirstId) {
+        size_t nWanted = bWanted ? static_cast<size_t>(nCount) : 0;
+        if (bars.size() == nWanted)
+            return;
+        bChanged = TRUE;
+        bars.clear();  // each destroys its window
+        for (size_t i = 0; i < nWanted; ++i)
+        {
+            auto pBar = std::make_unique<CScrollBar>();
+            if (!pBar->Create(WS_CHILD | WS_VISIBLE | dwBarStyle, CRect(0, 0, 0, 0), this,
+                              nFirstId + static_cast<UINT>(i)))
+                break;
+            bars.push_back(std::move(pBar));
+        }
+    };
+    sync(m_horzBars, (m_dwScrollStyle & WS_HSCROLL) != 0, m_nCols, SBS_HORZ, AFX_IDW_HSCROLL_FIRST);
+    sync(m_vertBars, (m_dwScrollStyle & WS_VSCROLL) != 0, m_nRows, SBS_VERT, AFX_IDW_VSCROLL_FIRST);
+    return bChanged;
+}
+
+CScrollBar* CSplitterWnd::GetScrollBarCtrl(CWnd* pPane, int nBar) const
+{
+    int row = 0, col = 0;
+    if (!IsChildPane(pPane, &row, &col))
+        return nullptr;
+    if (nBar == SB_HORZ && col < static_cast<int>(m_horzBars.size()))
+        return m_horzBars[static_cast<size_t>(col)].get();
+    if (nBar == SB_VERT && row < static_cast<int>(m_vertBars.size()))
+        return m_vertBars[static_cast<size_t>(row)].get();
+    return nullptr;
+}
+
+LRESULT CSplitterWnd::OnHScroll(WPARAM wParam, LPARAM lParam)
+{
+    HWND hBar = reinterpret_cast<HWND>(lParam);
+    for (size_t col = 0; col < m_horzBars.size(); ++col)
+        if (m_horzBars[col]->GetSafeHwnd() == hBar)
+            ForwardScroll(WM_HSCROLL, wParam, lParam, -1, static_cast<int>(col));
+    return 0;
+}
+
+LRESULT CSplitterWnd::OnVScroll(WPARAM wParam, LPARAM lParam)
+{
+    HWND hBar = reinterpret_cast<HWND>(lParam);
+    for (size_t row = 0; row < m_vertBars.size(); ++row)
+        if (m_vertBars[row]->GetSafeHwnd() == hBar)
+            ForwardScroll(WM_VSCROLL, wParam, lParam, static_cast<int>(row), -1);
+    return 0;
+}
+
+void CSplitterWnd::ForwardScroll(UINT message, WPARAM wParam, LPARAM lParam, int nRow, int nCol)
+{
+    for (int row = 0; row < m_nRows; ++row)
+        for (int col = 0; col < m_nCols; ++col)
+        {
+            if ((nRow >= 0 && row != nRow) || (nCol >= 0 && col != nCol))
+                continue;
+            if (HWND hPane = ::GetDlgItem(m_hWnd, IdFromRowCol(row, col)))
+                ::SendMessageA(hPane, message, wParam, lParam);
+        }
 }
 
 BOOL CSplitterWnd::PreCreateWindow(CREATESTRUCTA& cs)
@@ -91,8 +174,13 @@ void CSplitterWnd::RecalcLayout()
         return;
     CRect rc;
     ::GetClientRect(m_hWnd, &rc);
-    int cxFree = std::max(0, static_cast<int>(rc.Width()) - (m_nCols - 1) * m_cxSplitterGap);
-    int cyFree = std::max(0, static_cast<int>(rc.Height()) - (m_nRows - 1) * m_cySplitterGap);
+    // The shared bars take the right and bottom edges.
+    int cxBar = m_vertBars.empty() ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
+    int cyBar = m_horzBars.empty() ? 0 : ::GetSystemMetrics(SM_CYHSCROLL);
+    int cxPanes = std::max(0, static_cast<int>(rc.Width()) - cxBar);
+    int cyPanes = std::max(0, static_cast<int>(rc.Height()) - cyBar);
+    int cxFree = std::max(0, cxPanes - (m_nCols - 1) * m_cxSplitterGap);
+    int cyFree = std::max(0, cyPanes - (m_nRows - 1) * m_cySplitterGap);
     for (int row = 0; row < m_nRows; ++row)
     {
         // The last row and column take what the division leaves over.
@@ -104,7 +192,11 @@ void CSplitterWnd::RecalcLayout()
             int cx = col + 1 < m_nCols ? cxFree / m_nCols : cxFree - col * (cxFree / m_nCols);
             if (HWND hPane = ::GetDlgItem(m_hWnd, IdFromRowCol(row, col)))
                 ::MoveWindow(hPane, x, y, cx, cy, TRUE);
+            if (row == 0 && col < static_cast<int>(m_horzBars.size()))
+                ::MoveWindow(m_horzBars[static_cast<size_t>(col)]->GetSafeHwnd(), x, cyPanes, cx, cyBar, TRUE);
         }
+        if (row < static_cast<int>(m_vertBars.size()))
+            ::MoveWindow(m_vertBars[static_cast<size_t>(row)]->GetSafeHwnd(), cxPanes, y, cxBar, cy, TRUE);
     }
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }

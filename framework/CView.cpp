@@ -6,6 +6,7 @@
 #include "COleDataSource.h"
 #include "CPrintInfo.h"
 #include "CFrameWnd.h"
+#include "CSplitterWnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -50,6 +51,17 @@ void CView::OnDestroy()
     if (pFrame && pFrame->GetActiveView() == this)
         pFrame->SetActiveView(nullptr, FALSE);
     Default();
+}
+
+CScrollBar* CView::GetScrollBarCtrl(int nBar) const
+{
+    DWORD dwOwn = nBar == SB_HORZ ? WS_HSCROLL : nBar == SB_VERT ? WS_VSCROLL : 0;
+    if (!dwOwn || (GetStyle() & dwOwn))
+        return nullptr;
+    CWnd* pParent = GetParent();
+    if (!pParent || !pParent->IsKindOf(RUNTIME_CLASS(CSplitterWnd)))
+        return nullptr;
+    return static_cast<CSplitterWnd*>(pParent)->GetScrollBarCtrl(const_cast<CView*>(this), nBar);
 }
 
 void CView::PostNcDestroy()

@@ -48,6 +48,9 @@ public:
     virtual BOOL OnDrop(COleDataObject* pDataObject, DWORD dwDropEffect, CPoint point);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A view without a bar of its own in a splitter shares the splitter's
+    // bar of its row (SB_VERT) or column (SB_HORZ); else none.
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
 
 protected:
     friend class CDocument;

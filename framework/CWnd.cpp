@@ -6,6 +6,7 @@
 #include "CHandleMap.h"
 #include "CMenu.h"
 #include "CModuleState.h"
+#include "CScrollBar.h"
 #include "CThreadState.h"
 #include "CWinThread.h"
 #include "AfxWindowMessages.h"
@@ -491,6 +492,80 @@ CDC* CWnd::GetWindowDC()
 int CWnd::ReleaseDC(CDC* pDC)
 {
     return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
+}
+
+CScrollBar* CWnd::GetScrollBarCtrl(int) const
+{
+    return nullptr;
+}
+
+namespace
+{
+// The shared control that stands for the window's bar, or null when the
+// window's own bar is meant.
+HWND SharedScrollBar(const CWnd* pWnd, int nBar)
+{
+    if (nBar != SB_HORZ && nBar != SB_VERT)
+        return nullptr;
+    CScrollBar* pBar = pWnd->GetScrollBarCtrl(nBar);
+    return pBar ? pBar->GetSafeHwnd() : nullptr;
+}
+}  // namespace
+
+BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
+{
+    if (!lpScrollInfo)
+        return FALSE;
+    if (HWND hBar = SharedScrollBar(this, nBar))
+    {
+        SCROLLINFO si = *lpScrollInfo;
+        si.cbSize = sizeof(si);
+        si.fMask |= SIF_DISABLENOSCROLL;
+        ::SetScrollInfo(hBar, SB_CTL, &si, bRedraw);
+        return TRUE;
+    }
+    lpScrollInfo->cbSize = sizeof(SCROLLINFO);
+    ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
+    return TRUE;
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) const
+{
+    if (!lpScrollInfo)
+        return FALSE;
+    lpScrollInfo->cbSize = sizeof(SCROLLINFO);
+    lpScrollInfo->fMask = nMask;
+    if (HWND hBar = SharedScrollBar(this, nBar))
+        return ::GetScrollInfo(hBar, SB_CTL, lpScrollInfo);
+    return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo);
+}
+
+int CWnd::GetScrollPos(int nBar) const
+{
+    if (HWND hBar = SharedScrollBar(this, nBar))
+        return ::GetScrollPos(hBar, SB_CTL);
+    return ::GetScrollPos(m_hWnd, nBar);
+}
+
+int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw)
+{
+    if (HWND hBar = SharedScrollBar(this, nBar))
+        return ::SetScrollPos(hBar, SB_CTL, nPos, bRedraw);
+    return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw);
+}
+
+void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
+{
+    if (nBar == SB_BOTH)
+    {
+        ShowScrollBar(SB_HORZ, bShow);
+        ShowScrollBar(SB_VERT, bShow);
+        return;
+    }
+    if (HWND hBar = SharedScrollBar(this, static_cast<int>(nBar)))
+        ::EnableScrollBar(hBar, SB_CTL, bShow ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    else
+        ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow);
 }
 
 BOOL CWnd::EnableToolTips(BOOL bEnable)

@@ -9,6 +9,7 @@
 class CDC;
 class CFont;
 class CMenu;
+class CScrollBar;
 
 // CWnd::m_nFlags: the window asks its tool hit test for tooltips; it runs
 // a modal loop; that loop goes on.
@@ -185,6 +186,18 @@ public:
     CDC* GetDC();
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
+
+    // Scroll bars (SB_HORZ, SB_VERT). A window without a bar of its own
+    // style may share a control instead (a splitter's bar, through
+    // GetScrollBarCtrl): the calls then act on that control. A shared bar
+    // stays in its place: it is disabled when it has nothing to scroll or
+    // is asked to hide, never hidden.
+    virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
+    int GetScrollPos(int nBar) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
 
     // Sets WF_TOOLTIPS: tooltip owners find the window whose flags enable
     // tooltips by walking up from the window under the cursor.

@@ -3,6 +3,9 @@
 #include "AfxWindowMessages.h"
 #include "CDC.h"
 #include "CMemFile.h"
+#include "CSplitterWnd.h"
+#include "CView.h"
+#include "CWaitCursor.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDrawManager.h"
 #include "CXTPSyntaxEditParseEngine.h"
@@ -108,6 +111,7 @@ BEGIN_MESSAGE_MAP(CXTPSyntaxEditCtrl, CWnd)
     ON_MESSAGE(WM_KEYUP, OnKeyUp)
     ON_MESSAGE(WM_SYSKEYDOWN, OnSysKeyDown)
     ON_MESSAGE(WM_ACTIVATE, OnActivate)
+    ON_MESSAGE(WM_SHOWWINDOW, OnShowWindow)
 END_MESSAGE_MAP()
 
 CXTPSyntaxEditCtrl::CXTPSyntaxEditCtrl()
@@ -202,7 +206,8 @@ BOOL CXTPSyntaxEditCtrl::SetScrollBars(BOOL bHorz, BOOL bVert, BOOL bSave)
 {
     m_bHorzScrollBar = bHorz;
     m_bVertScrollBar = bVert;
-    if (GetSafeHwnd())
+    // The owner's bars are the owner's to show: the control grows none.
+    if (GetSafeHwnd() && !UsesOwnerScrollBars())
     {
         ModifyStyle(bHorz ? 0 : WS_HSCROLL, bHorz ? WS_HSCROLL : 0, SWP_FRAMECHANGED);
         ModifyStyle(bVert ? 0 : WS_VSCROLL, bVert ? WS_VSCROLL : 0, SWP_FRAMECHANGED);
@@ -704,7 +709,7 @@ int CXTPSyntaxEditCtrl::InsertString(LPCTSTR lpszText, int nRow, int nCharPos, B
     {
         CString strFill = CString('\t', m_nFillTabs) + CString(' ', m_nFillSpaces);
         if (m_pBuffer->InsertText(strFill, m_nCurRow, m_nCurCharPos, TRUE))
-            m_nCurCharPos = m_nFillTabs + m_nFillSpaces + 1;
+            m_nCurCharPos += m_nFillTabs + m_nFillSpaces;
         m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
     }
     int nInsertRow = m_nCurRow;
@@ -868,6 +873,17 @@ void CXTPSyntaxEditCtrl::UpdateMaxRowWidth(int nFirstRow, int nLastRow, int nRow
     {
         m_bMaxWidthStale = TRUE;
     }
+    m_nWidthRowCount = nRows;
+}
+
+void CXTPSyntaxEditCtrl::OnTextChangedElsewhere(int nRowFrom, int nRowTo)
+{
+    // The rows added or removed since this control last counted: the
+    // changed range after the edit ends nRowTo (inserted) or the removed
+    // rows earlier.
+    int nRowDelta = GetRowCount() - m_nWidthRowCount;
+    int nLastRow = nRowDelta >= 0 ? nRowTo : std::max(nRowFrom, nRowTo + nRowDelta);
+    UpdateMaxRowWidth(std::max(1, nRowFrom), nLastRow, nRowDelta);
 }
 
 int CXTPSyntaxEditCtrl::GetMaxRowWidth()
@@ -887,6 +903,7 @@ int CXTPSyntaxEditCtrl::GetMaxRowWidth()
         }
     }
     m_bMaxWidthStale = FALSE;
+    m_nWidthRowCount = nRows;
     return m_nMaxRowWidth;
 }
 
@@ -952,28 +969,58 @@ void CXTPSyntaxEditCtrl::UpdateScrollBars()
     int nPage = GetRowsPerPage();
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
-    if (m_bVertScrollBar)
+    if (CWnd* pBarWnd = GetScrollBarWindow(SB_VERT))
     {
+        // The bar goes when a page holds every row (a shared bar is
+        // disabled instead).
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         si.nMin = 0;
         si.nMax = std::max(0, GetVisibleRowCount(nRows) - 1);
         si.nPage = static_cast<UINT>(std::max(1, nPage));
         si.nPos = GetTopScreenLine() - 1;
-        ::SetScrollInfo(GetSafeHwnd(), SB_VERT, &si, TRUE);
+        pBarWnd->SetScrollInfo(SB_VERT, &si, TRUE);
     }
-    if (m_bHorzScrollBar)
+    if (CWnd* pBarWnd = GetScrollBarWindow(SB_HORZ))
     {
         int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
         si.nMax = GetMaxRowWidth() + nColumns / 2;
         si.nPage = static_cast<UINT>(nColumns);
         si.nPos = m_nHorzPos;
-        ::SetScrollInfo(GetSafeHwnd(), SB_HORZ, &si, TRUE);
+        pBarWnd->SetScrollInfo(SB_HORZ, &si, TRUE);
     }
     m_nFirstVisibleRow = m_nTopRow;
     m_nLastVisibleRow = m_nTopRow + nPage;
     RecalcLeftMargin();
+}
+
+BOOL CXTPSyntaxEditCtrl::UsesOwnerScrollBars() const
+{
+    return m_bUseParentScrollBars && m_pOwner && m_pOwner->GetSafeHwnd() && m_pOwner->IsKindOf(RUNTIME_CLASS(CView));
+}
+
+CScrollBar* CXTPSyntaxEditCtrl::GetScrollBarCtrl(int nBar) const
+{
+    return UsesOwnerScrollBars() ? m_pOwner->GetScrollBarCtrl(nBar) : CWnd::GetScrollBarCtrl(nBar);
+}
+
+CWnd* CXTPSyntaxEditCtrl::GetScrollBarWindow(int nBar) const
+{
+    if (!UsesOwnerScrollBars())
+    {
+        BOOL bOn = nBar == SB_VERT ? m_bVertScrollBar : m_bHorzScrollBar;
+        return bOn ? const_cast<CXTPSyntaxEditCtrl*>(this) : nullptr;
+    }
+    if (m_pOwner->GetScrollBarCtrl(nBar))
+        return m_pOwner;
+    // A pane of a splitter that shares no such bar has none; a view
+    // elsewhere (in a frame) shows its own.
+    DWORD dwOwn = nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+    CWnd* pParent = m_pOwner->GetParent();
+    if (pParent && pParent->IsKindOf(RUNTIME_CLASS(CSplitterWnd)) && !(m_pOwner->GetStyle() & dwOwn))
+        return nullptr;
+    return m_pOwner;
 }
 
 void CXTPSyntaxEditCtrl::PlaceCaret()
@@ -1105,13 +1152,29 @@ LRESULT CXTPSyntaxEditCtrl::OnVScroll(WPARAM wParam, LPARAM)
     case SB_PAGEDOWN:
         ScrollDown(nPage);
         break;
+    case SB_TOP:
+    case SB_BOTTOM:
+    {
+        // The bar at its end; the caret at column 1 of the row shown first.
+        int nTopLine = GetTopScreenLine();
+        if (LOWORD(wParam) == SB_TOP)
+            ScrollUp(nTopLine - 1);
+        else
+            ScrollDown(std::max(0, GetVisibleRowCount(-1) - nTopLine));
+        SetCaretCharPos(m_nTopRow, 1);
+        m_nPreferredCol = m_nCurCol;
+        PlaceCaret();
+        break;
+    }
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
     {
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
-        si.fMask = SIF_TRACKPOS;
-        ::GetScrollInfo(GetSafeHwnd(), SB_VERT, &si);
+        if (CWnd* pBarWnd = GetScrollBarWindow(SB_VERT))
+            pBarWnd->GetScrollInfo(SB_VERT, &si, SIF_TRACKPOS);
+        else
+            break;
         // The bar's 32-bit tracking position: the message's 16 bits end
         // at 65535 screen lines.
         int nTarget = si.nTrackPos + 1;
@@ -1148,13 +1211,22 @@ LRESULT CXTPSyntaxEditCtrl::OnHScroll(WPARAM wParam, LPARAM)
     case SB_PAGERIGHT:
         nPos += nColumns;
         break;
+    case SB_LEFT:
+        nPos = 0;
+        break;
+    case SB_RIGHT:
+        // The bar's last position: its maximum less a page.
+        nPos = GetMaxRowWidth() + nColumns / 2 - nColumns + 1;
+        break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
     {
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
-        si.fMask = SIF_TRACKPOS;
-        ::GetScrollInfo(GetSafeHwnd(), SB_HORZ, &si);
+        if (CWnd* pBarWnd = GetScrollBarWindow(SB_HORZ))
+            pBarWnd->GetScrollInfo(SB_HORZ, &si, SIF_TRACKPOS);
+        else
+            return 0;
         nPos = si.nTrackPos;
         break;
     }
@@ -1242,6 +1314,7 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     int nLines = rcClient.Height() / nRowHeight;
     CString strRow;
     m_arOnScreenCollapsed.clear();
+    BOOL bRecordsChanged = FALSE;
     for (int nLine = 0; nLine <= nLines; ++nLine)
     {
         int nRow = GetRowFromScreenLine(m_nTopRow, nLine + 1);
@@ -1250,16 +1323,38 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
         {
             blocks.clear();
             pSchema->GetCollapsableBlocks(nRow, blocks);
+            // Of the blocks that start on a row with a "Collapsed" mark, the
+            // one its record holds (the first when none) is the collapsed
+            // one: the record follows the schema's block.
+            const CXTPSyntaxEditFoldBlock* pCollapsed = nullptr;
+            if (pMarks->HasMark(nRow, xtpEditLMT_Collapsed))
+            {
+                const CXTPSyntaxEditCollapsedBlock* pRecord = GetCollapsedBlock(nRow);
+                for (const CXTPSyntaxEditFoldBlock& block : blocks)
+                {
+                    if (block.nStartRow != nRow)
+                        continue;
+                    if (!pCollapsed || (pRecord && block.nStartCol == pRecord->block.nStartCol))
+                        pCollapsed = &block;
+                    if (pRecord && block.nStartCol == pRecord->block.nStartCol)
+                        break;
+                }
+            }
+            if (pCollapsed)
+                bRecordsChanged |= RefreshCollapsedRecord(*pCollapsed);
+            BOOL bRowCollapsed = pCollapsed != nullptr;
             for (const CXTPSyntaxEditFoldBlock& block : blocks)
             {
-                BOOL bCollapsed = block.nStartRow == nRow && pMarks->HasMark(nRow, xtpEditLMT_Collapsed);
                 if (block.nStartRow == nRow)
-                    nFoldFlags |= bCollapsed ? xtpEditFoldCollapsedStart : xtpEditFoldOpenStart;
+                    nFoldFlags |= &block == pCollapsed ? xtpEditFoldCollapsedStart : xtpEditFoldOpenStart;
+            }
+            for (const CXTPSyntaxEditFoldBlock& block : blocks)
+            {
                 if (block.nEndRow == nRow)
                     nFoldFlags |= xtpEditFoldEnd;
                 if (block.nStartRow < nRow)
                     nFoldFlags |= xtpEditFoldInside;
-                if (block.nEndRow > nRow && !bCollapsed)
+                if (block.nEndRow > nRow && !bRowCollapsed)
                     nFoldFlags |= xtpEditFoldGoesOn;
             }
         }
@@ -1280,6 +1375,9 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
         m_clrRowText = m_clrRowBack = static_cast<COLORREF>(-1);
     }
     pManager->DrawCollapsedBoxes(this, &dcText);
+    // A block that grew or shrank hides another number of rows.
+    if (bRecordsChanged)
+        UpdateScrollBars();
     pDC->BitBlt(m_nTextLeft, 0, rcClient.Width() - m_nTextLeft, rcClient.Height(), &dcText, 0, 0, SRCCOPY);
     pDC->BitBlt(0, 0, m_nTextLeft, rcClient.Height(), &dcMargin, 0, 0, SRCCOPY);
     dcText.SelectObject(pOldFont);
@@ -1493,6 +1591,11 @@ void CXTPSyntaxEditCtrl::OnSetFocus(CWnd*)
     m_bFocused = TRUE;
     PlaceCaret();
     Invalidate(FALSE);
+    NotifyCaretMoved();
+}
+
+void CXTPSyntaxEditCtrl::NotifyCaretMoved()
+{
     XTP_EDIT_NMHDR_ROWCOLCHANGED nm{};
     nm.nRow = m_nCurRow;
     nm.nCol = m_nCurCol;
@@ -1667,7 +1770,7 @@ BOOL CXTPSyntaxEditCtrl::RunHistorySteps(int nCount, BOOL bRedo)
 {
     if (!(bRedo ? CanRedo() : CanUndo()) || !CanEditText())
         return FALSE;
-    HCURSOR hOldCursor = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+    CWaitCursor wait;
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     pHistory->SetGroupMode(FALSE);
     m_bSelectionExist = FALSE;
@@ -1709,7 +1812,6 @@ BOOL CXTPSyntaxEditCtrl::RunHistorySteps(int nCount, BOOL bRedo)
     NotifyModified(m_pBuffer->IsModified());
     if (GetSafeHwnd())
         Invalidate(FALSE);
-    ::SetCursor(hOldCursor);
     return TRUE;
 }
 

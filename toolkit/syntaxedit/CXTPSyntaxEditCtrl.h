@@ -285,6 +285,8 @@ public:
     void Draw(CDC* pDC);
     void RecalcLeftMargin();
     BOOL SetRedrawRow(int nRow);
+    // The row the next paint must redraw; -1 all rows.
+    int GetRedrawRow() const { return m_nRedrawRow; }
     void UpdateCaret(int nScreenLine, int nColumn, BOOL bEnsureVisible = FALSE);
     void EnsureVisible(int nRow, int nColumn, BOOL bRedraw = FALSE, BOOL bNotify = TRUE);
     void UpdateScrollBars();
@@ -294,14 +296,27 @@ public:
     BOOL IsRowVisible(int nRow) const;
     // The widest row in display columns, kept up to date by the edits.
     int GetMaxRowWidth();
+    // Another control changed the shared buffer's rows nRowFrom to nRowTo
+    // (-950): the widest row is kept up to date here too.
+    void OnTextChangedElsewhere(int nRowFrom, int nRowTo);
 
     virtual BOOL IsActive() const { return m_bActive; }
     virtual void SetActive(BOOL bActive);
+    // While set and the owner is a view, the control's scroll bars are the
+    // owner's (its own, or the splitter's bars it shares).
     virtual BOOL GetUseParentScrollBars() const { return m_bUseParentScrollBars; }
     virtual void SetUseParentScrollBars(BOOL bUse) { m_bUseParentScrollBars = bUse; }
+    BOOL UsesOwnerScrollBars() const;
+    // The owner's shared bar while the control uses the owner's bars.
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
+    // The window whose bar nBar the control drives (itself or its owner),
+    // or null when there is no such bar.
+    CWnd* GetScrollBarWindow(int nBar) const;
     virtual BOOL CanEditText();
     virtual int EstimateTextSize(int nRowA, int nRowB) const;
     void NotifyParentUpdate(int nFlags);
+    // -947 with the caret's row and column.
+    void NotifyCaretMoved();
     // -1 when there is no owner window.
     LRESULT SendNotify(int nCode);
 
@@ -389,6 +404,8 @@ protected:
     // ALT with the movement keys (a column selection) arrives as a system key.
     LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+    // Hiding marks all rows for redrawing.
+    LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam);
     // The Move/Copy/Cancel menu of a right-button drag; the command chosen
     // (0 or IDCANCEL when none).
     virtual UINT TrackDropMenu(CPoint ptScreen);
@@ -423,6 +440,11 @@ private:
     void InsertTyped(const CString& strText, BOOL bEnter, BOOL bDeletedBefore);
     void TypeEnter(BOOL bDeletedBefore);
     void EnterInOverwrite();
+    // The indentation width (display columns) of the nearest row at or
+    // above nRow that holds a non-blank character; 0 when none.
+    int IndentWidthFrom(int nRow) const;
+    // A pending fill from the caret (at its row's end) to the column.
+    void SetFillTo(int nTargetColumn);
     void TypeTab(BOOL bDeletedBefore);
     void OpenAutoComplete(const CString& strPrefix);
     void DeleteWord(BOOL bForward);
@@ -435,6 +457,10 @@ private:
     const std::vector<HiddenBlock>& GetHiddenIndex() const;
     CXTPSyntaxEditScreenSchema* GetFoldSchema() const;
     BOOL CollapseBlock(const CXTPSyntaxEditFoldBlock& block);
+    // The paint's refresh of a "Collapsed" mark's record from the schema's
+    // block (made when missing); the mark is set again only when the
+    // record changed. TRUE then.
+    BOOL RefreshCollapsedRecord(const CXTPSyntaxEditFoldBlock& block);
     void AfterCollapseChange(int nRow);
     void ExpandCollapsedAt(int nRow);
     void ToggleMarkAt(int nRow, LPCTSTR lpszType);
@@ -529,6 +555,7 @@ private:
     int m_nMaxRowWidth = 0;      // display columns of the widest row
     int m_nMaxWidthRow = 0;      // a row that has it; 0: none
     BOOL m_bMaxWidthStale = TRUE;
+    int m_nWidthRowCount = 0;    // the row count the widest row was kept for
     std::vector<CString> m_arAutoComplete;
     CString m_strAutoCompleteDelims;
     CXTPSyntaxEditAutoCompleteTarget* m_pAutoComplete = nullptr;

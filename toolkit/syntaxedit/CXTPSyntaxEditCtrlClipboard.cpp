@@ -4,6 +4,7 @@
 #include "CXTPSyntaxEditCtrl.h"
 
 #include "CMemFile.h"
+#include "CWaitCursor.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditParseEngine.h"
 #include "XTPSyntaxEditResourceIds.h"
@@ -123,8 +124,11 @@ int CXTPSyntaxEditCtrl::GetSelectionTextCRLF(CString& strText, BOOL bForceCRLF)
 
 BOOL CXTPSyntaxEditCtrl::Copy()
 {
+    if (!m_bSelectionExist)
+        return FALSE;
+    CWaitCursor wait;
     CString strText;
-    if (!m_bSelectionExist || !GetSelectionTextCRLF(strText, TRUE))
+    if (!GetSelectionTextCRLF(strText, TRUE))
         return FALSE;
     // Every block is made before the clipboard is emptied, so that a
     // failure keeps what the clipboard held.
@@ -164,7 +168,10 @@ BOOL CXTPSyntaxEditCtrl::Cut()
 
 BOOL CXTPSyntaxEditCtrl::Paste()
 {
-    if (!m_pBuffer || !::OpenClipboard(GetSafeHwnd()))
+    if (!m_pBuffer)
+        return FALSE;
+    CWaitCursor wait;
+    if (!::OpenClipboard(GetSafeHwnd()))
         return FALSE;
     BOOL bColumn = HasColumnMarker();
     CString strText;

@@ -6,6 +6,7 @@
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditParseEngine.h"
 #include "CXTPSyntaxEditScreenSchema.h"
+#include "CWaitCursor.h"
 
 #include <algorithm>
 
@@ -235,6 +236,16 @@ BOOL CXTPSyntaxEditCtrl::CollapseBlock(const CXTPSyntaxEditFoldBlock& block)
     return TRUE;
 }
 
+BOOL CXTPSyntaxEditCtrl::RefreshCollapsedRecord(const CXTPSyntaxEditFoldBlock& block)
+{
+    const CXTPSyntaxEditCollapsedBlock* pRecord = GetCollapsedBlock(block.nStartRow);
+    if (pRecord && pRecord->block.nStartRow == block.nStartRow && pRecord->block.nStartCol == block.nStartCol &&
+        pRecord->block.nEndRow == block.nEndRow && pRecord->block.nEndCol == block.nEndCol &&
+        pRecord->block.strCollapsedText == block.strCollapsedText)
+        return FALSE;
+    return CollapseBlock(block);
+}
+
 void CXTPSyntaxEditCtrl::AfterCollapseChange(int nRow)
 {
     m_nRedrawRow = -1;
@@ -286,6 +297,7 @@ void CXTPSyntaxEditCtrl::CollapseAll()
     CXTPSyntaxEditScreenSchema* pSchema = GetFoldSchema();
     if (!pSchema || !m_pBuffer)
         return;
+    CWaitCursor wait;
     std::vector<CXTPSyntaxEditFoldBlock> blocks;
     pSchema->GetCollapsableBlocks(-1, blocks);
     // In start-row order, each block once: nested blocks get their own marks.
@@ -318,6 +330,7 @@ void CXTPSyntaxEditCtrl::ExpandAll()
     CXTPSyntaxEditLineMarksManager* pMarks = GetMarks();
     if (!pMarks)
         return;
+    CWaitCursor wait;
     pMarks->RemoveAllMarks(xtpEditLMT_Collapsed);
     m_arOnScreenCollapsed.clear();
     AfterCollapseChange(m_nCurRow);

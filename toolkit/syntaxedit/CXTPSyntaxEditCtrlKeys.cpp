@@ -102,8 +102,12 @@ void CXTPSyntaxEditCtrl::OnKeyDown(UINT nChar, UINT, UINT)
                 --m_nFillSpaces;
             else if (m_nFillTabs > 0)
                 --m_nFillTabs;
-            int nTab = GetTabSize();
-            m_nFillColumn = m_nFillTabs * nTab + m_nFillSpaces + 1;
+            // The fill stands after the row's text.
+            int nColumn = LineEndColumn(m_nCurRow);
+            int nTab = std::max(1, GetTabSize());
+            for (int i = 0; i < m_nFillTabs; ++i)
+                nColumn += nTab - (nColumn - 1) % nTab;
+            m_nFillColumn = nColumn + m_nFillSpaces;
             m_nCurCol = m_nFillColumn;
             if (m_nFillTabs == 0 && m_nFillSpaces == 0)
                 m_nFillColumn = 0;
@@ -443,6 +447,13 @@ LRESULT CXTPSyntaxEditCtrl::OnActivate(WPARAM wParam, LPARAM)
     return 0;
 }
 
+LRESULT CXTPSyntaxEditCtrl::OnShowWindow(WPARAM wParam, LPARAM)
+{
+    if (!wParam)
+        m_nRedrawRow = -1;
+    return Default();
+}
+
 BOOL CXTPSyntaxEditCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (m_pAutoComplete && m_pAutoComplete->IsVisible() && pMsg->hwnd == GetSafeHwnd())
@@ -581,24 +592,58 @@ void CXTPSyntaxEditCtrl::InsertTyped(const CString& strText, BOOL bEnter, BOOL b
     NotifyModified(TRUE);
 }
 
+int CXTPSyntaxEditCtrl::IndentWidthFrom(int nRow) const
+{
+    for (; nRow >= 1; --nRow)
+    {
+        CString strRow = m_pBuffer->GetLineText(nRow);
+        int nLead = LeadingBlanks(strRow);
+        if (nLead < strRow.GetLength())
+            return CharPosToColumn(nRow, nLead + 1) - 1;
+    }
+    return 0;
+}
+
+void CXTPSyntaxEditCtrl::SetFillTo(int nTargetColumn)
+{
+    // From the caret (at its row's end) tabs to each tab stop within the
+    // target, then spaces; spaces only with "TabWithSpace".
+    int nTab = std::max(1, GetTabSize());
+    int nColumn = m_nCurCol;
+    m_nFillTabs = 0;
+    while (!m_bTabWithSpace && nColumn + nTab - (nColumn - 1) % nTab <= nTargetColumn)
+    {
+        nColumn += nTab - (nColumn - 1) % nTab;
+        ++m_nFillTabs;
+    }
+    m_nFillSpaces = nTargetColumn - nColumn;
+    m_nFillColumn = m_nFillTabs || m_nFillSpaces ? nTargetColumn : 0;
+    if (m_nFillColumn)
+        m_nCurCol = m_nFillColumn;
+}
+
 void CXTPSyntaxEditCtrl::EnterInOverwrite()
 {
     int nRows = GetRowCount();
     if (m_nCurRow < nRows)
     {
         // Rows are not split: the caret goes to the next row, towards the
-        // indentation as far as that row's text reaches.
+        // indentation as far as that row's text reaches; the rest of the
+        // way is a pending fill.
         int nNext = m_nCurRow + 1;
-        int nColumn = 1;
+        int nTarget = 1;
         if (m_bAutoIndent)
         {
             CString strRow = m_pBuffer->GetLineText(m_nCurRow);
-            nColumn = CharPosToColumn(m_nCurRow, LeadingBlanks(strRow) + 1);
+            int nLead = LeadingBlanks(strRow);
+            nTarget = nLead < strRow.GetLength() ? CharPosToColumn(m_nCurRow, nLead + 1)
+                                                  : IndentWidthFrom(m_nCurRow - 1) + 1;
         }
-        m_nCurRow = nNext;
-        m_nCurCol = SnapColumn(nNext, std::min(nColumn, LineEndColumn(nNext)));
-        m_nCurCharPos = ColumnToCharPos(nNext, m_nCurCol);
-        m_nPreferredCol = m_nCurCol;
+        int nEnd = LineEndColumn(nNext);
+        m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
+        SetCaretCharPos(nNext, ColumnToCharPos(nNext, SnapColumn(nNext, std::min(nTarget, nEnd))));
+        if (nTarget > nEnd)
+            SetFillTo(nTarget);
         EnsureVisible(m_nCurRow, m_nCurCol, FALSE, TRUE);
         return;
     }
@@ -629,18 +674,7 @@ void CXTPSyntaxEditCtrl::TypeEnter(BOOL bDeletedBefore)
     BOOL bDeleted = bDeletedBefore;
     if (bOnlyBlanksBefore || bRowBlank)
     {
-        // The indentation of the nearest row above that has text.
-        nWidth = 0;
-        for (int nRow = m_nCurRow - (bRowBlank ? 1 : 0); nRow >= 1; --nRow)
-        {
-            CString strAbove = m_pBuffer->GetLineText(nRow);
-            int nAboveLead = LeadingBlanks(strAbove);
-            if (nAboveLead < strAbove.GetLength())
-            {
-                nWidth = CharPosToColumn(nRow, nAboveLead + 1) - 1;
-                break;
-            }
-        }
+        nWidth = IndentWidthFrom(m_nCurRow - (bRowBlank ? 1 : 0));
         if (!bRowBlank && nBefore > 0)
         {
             // The blanks before the caret go: the text after them moves down

@@ -1,6 +1,7 @@
 #include "CXTPSyntaxEditDoc.h"
 
 #include "CArchive.h"
+#include "CWaitCursor.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditView.h"
 #include "XTPSyntaxEditProfile.h"
@@ -8,20 +9,6 @@
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CXTPSyntaxEditDoc, CDocument)
-
-namespace
-{
-// The wait cursor over a long file operation; the previous cursor comes back.
-class CEditWaitCursor
-{
-public:
-    CEditWaitCursor() : m_hOld(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-    ~CEditWaitCursor() { ::SetCursor(m_hOld); }
-
-private:
-    HCURSOR m_hOld;
-};
-}  // namespace
 
 CXTPSyntaxEditDoc::CXTPSyntaxEditDoc()
 {
@@ -78,7 +65,7 @@ void CXTPSyntaxEditDoc::Serialize(CArchive& ar)
 {
     if (!m_pBuffer)
         return;
-    CEditWaitCursor wait;
+    CWaitCursor wait;
     if (ar.IsLoading())
         m_pBuffer->Serialize(ar);
     else
@@ -88,7 +75,7 @@ void CXTPSyntaxEditDoc::Serialize(CArchive& ar)
 
 BOOL CXTPSyntaxEditDoc::OnNewDocument()
 {
-    CEditWaitCursor wait;
+    CWaitCursor wait;
     if (!CDocument::OnNewDocument())
         return FALSE;
     m_bNewDocument = TRUE;
@@ -101,7 +88,7 @@ BOOL CXTPSyntaxEditDoc::OnNewDocument()
 
 BOOL CXTPSyntaxEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    CEditWaitCursor wait;
+    CWaitCursor wait;
     BOOL bRead = CDocument::OnOpenDocument(lpszPathName);
     if (bRead)
         UpdateAllViews(nullptr, 1);
@@ -111,7 +98,7 @@ BOOL CXTPSyntaxEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CXTPSyntaxEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    CEditWaitCursor wait;
+    CWaitCursor wait;
     if (!CDocument::OnSaveDocument(lpszPathName))
         return FALSE;
     // The file is in place: only now is the text saved, under the target's
@@ -130,7 +117,7 @@ BOOL CXTPSyntaxEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CXTPSyntaxEditDoc::OnCloseDocument()
 {
-    CEditWaitCursor wait;
+    CWaitCursor wait;
     if (m_pBuffer)
         m_pBuffer->Close();
     CDocument::OnCloseDocument();

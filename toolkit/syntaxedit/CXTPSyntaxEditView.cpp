@@ -10,6 +10,7 @@
 #include "CXTPSyntaxEditDrawManager.h"
 #include "CXTPSyntaxEditParseEngine.h"
 #include "CSplitterWnd.h"
+#include "CWaitCursor.h"
 #include "CWinThread.h"
 #include "CXTPSyntaxEditUndoHistory.h"
 #include "XTPSyntaxEditProfile.h"
@@ -119,11 +120,14 @@ int CXTPSyntaxEditView::OnCreate(LPCREATESTRUCTA lpcs)
     CXTPSyntaxEditDoc* pDoc = GetEditDocument();
     CXTPSyntaxEditBufferManager* pBuffer = pDoc ? pDoc->GetBufferManager() : nullptr;
     CXTPSyntaxEditCtrl& edit = GetEditCtrl();
-    // Panes of a splitter share its scroll bars when the control uses its
-    // parent's; a view in a frame keeps its own, as the control does not
-    // drive a frame's scroll bars.
+    // In a splitter or a frame the control drives this view's bars (the
+    // splitter's shared ones, or the view's own) when it uses its parent's.
     CWnd* pParent = GetParent();
-    m_bOwnScrollBars = !(pParent->IsKindOf(RUNTIME_CLASS(CSplitterWnd)) && edit.GetUseParentScrollBars());
+    BOOL bSplitOrFrame = pParent->IsKindOf(RUNTIME_CLASS(CSplitterWnd)) || pParent->IsFrameWnd();
+    m_bOwnScrollBars = !bSplitOrFrame || !edit.GetUseParentScrollBars();
+    // A control with bars of its own drives those, not this view's.
+    if (m_bOwnScrollBars)
+        edit.SetUseParentScrollBars(FALSE);
     if (!edit.Create(this, m_bOwnScrollBars, m_bOwnScrollBars, pBuffer))
         return -1;
     edit.UpdateScrollBars();
@@ -203,10 +207,12 @@ void CXTPSyntaxEditView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         [[fallthrough]];
     case xtpEditHintRefresh:
     {
+        CWaitCursor wait;
         edit.RefreshColors();
         int nTopRow = edit.GetTopRow();
         edit.SetTopRow(nTopRow);
         edit.UpdateScrollBars();
+        edit.NotifyCaretMoved();
         edit.Invalidate(FALSE);
         break;
     }
@@ -317,6 +323,7 @@ int CXTPSyntaxEditView::OnTextChangedNotify(XTP_EDIT_NMHDR_EDITCHANGED* pNotify)
     for (const Pane& pane : GetOtherPanes())
     {
         CXTPSyntaxEditCtrl& other = pane.pView->GetEditCtrl();
+        other.OnTextChangedElsewhere(nRowFrom, pNotify ? std::max(nRowFrom, pNotify->nRowTo) : nRowFrom);
         other.SetRedrawRow(std::min(nRowFrom, std::max(1, other.GetRowCount())));
         other.UpdateScrollBars();
         other.Invalidate(FALSE);
@@ -660,7 +667,7 @@ int CXTPSyntaxEditView::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL b
     if (!lpszFind || !*lpszFind)
         return 0;
     CXTPSyntaxEditCtrl& edit = GetEditCtrl();
-    HCURSOR hOld = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    CWaitCursor wait;
     int nTopRow = edit.GetTopRow();
     int nCurRow = edit.GetCurRow();
     int nCurCol = edit.GetCurCol();
@@ -684,7 +691,6 @@ int CXTPSyntaxEditView::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL b
     edit.SetCurPos(nCurRow, nCurCol, FALSE, TRUE);
     edit.UpdateScrollBars();
     edit.Invalidate(FALSE);
-    ::SetCursor(hOld);
     return nCount;
 }
 

@@ -69,6 +69,7 @@ public:
     }
 
     std::vector<Note> m_notes;
+    std::vector<HCURSOR> m_cursors;  // the cursor at each notification
     LRESULT m_nAnswerChanging = 0;
     LRESULT m_nAnswerDrawBookmark = 0;
 
@@ -101,6 +102,7 @@ protected:
             break;
         }
         m_notes.push_back(note);
+        m_cursors.push_back(::GetCursor());
         if (note.nCode == XTP_EDIT_NM_EDITCHANGING)
             return m_nAnswerChanging;
         if (note.nCode == XTP_EDIT_NM_DRAWBOOKMARK)
@@ -216,6 +218,13 @@ class CTestEditCtrl : public CXTPSyntaxEditCtrl
 public:
     UINT m_nMenuAnswer = IDCANCEL;
     int m_nMenus = 0;
+    mutable std::vector<HCURSOR> m_estimateCursors;  // the cursor while the selection is read
+
+    int EstimateTextSize(int nRowA, int nRowB) const override
+    {
+        m_estimateCursors.push_back(::GetCursor());
+        return CXTPSyntaxEditCtrl::EstimateTextSize(nRowA, nRowB);
+    }
 
 protected:
     UINT TrackDropMenu(CPoint) override
@@ -1727,3 +1736,245 @@ TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)
     pTip->Hide();
 }
 }  // namespace
+
+TEST_F(FoldTest, LongOperationsRunUnderTheWaitCursor)
+{
+    OpenRows(60);
+    m_schema.AddBlock(10, 13, 20, 4);
+    const HCURSOR hWait = ::LoadCursorA(nullptr, IDC_WAIT);
+    const HCURSOR hArrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    const int kUpdate = XTP_EDIT_NM_UPDATESCROLLPOS;
+    struct Case
+    {
+        const char* name;
+        std::function<BOOL()> run;
+        int nSeenAt;  // the owner's notification that looks; 0: the selection's reading
+    };
+    const std::vector<Case> cases = {
+        {"Copy", [this] { return m_ctrl.SetSelection(1, 1, 3, 2, FALSE) && m_ctrl.Copy(); }, 0},
+        {"Paste", [this] { return m_ctrl.Paste(); }, kChanging},
+        {"Undo", [this] { return m_ctrl.Undo(1); }, kChanged},
+        {"CollapseAll", [this] {
+             m_ctrl.CollapseAll();
+             return m_ctrl.HasMark(10, xtpEditLMT_Collapsed);
+         }, kUpdate},
+        {"ExpandAll", [this] {
+             m_ctrl.ExpandAll();
+             return !m_ctrl.HasMark(10, xtpEditLMT_Collapsed);
+         }, kUpdate},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::SetCursor(hArrow);
+        m_owner.m_notes.clear();
+        m_owner.m_cursors.clear();
+        m_ctrl.m_estimateCursors.clear();
+        ASSERT_TRUE(c.run());
+        std::vector<HCURSOR> seen = m_ctrl.m_estimateCursors;
+        if (c.nSeenAt)
+        {
+            seen.clear();
+            for (size_t i = 0; i < m_owner.m_notes.size(); ++i)
+            {
+                if (m_owner.m_notes[i].nCode == c.nSeenAt)
+                    seen.push_back(m_owner.m_cursors[i]);
+            }
+        }
+        ASSERT_FALSE(seen.empty());
+        for (HCURSOR hSeen : seen)
+            EXPECT_EQ(hSeen, hWait);
+        EXPECT_EQ(::GetCursor(), hArrow) << "the cursor comes back";
+    }
+}
+
+TEST_F(EditCtrlTest, DeactivatingOrHidingMarksAllRowsForRedrawing)
+{
+    Open({"a", "b", "c"});
+    // A visible control repaints at once on activation, which redraws all
+    // rows anyway: the activation cases run hidden.
+    struct Case
+    {
+        const char* name;
+        bool bVisibleBefore;
+        std::function<void()> act;
+        int nRedrawRow;
+    } cases[] = {
+        {"deactivated", false, [this] { ::SendMessageA(m_ctrl, WM_ACTIVATE, WA_INACTIVE, 0); }, -1},
+        {"activated", false, [this] { ::SendMessageA(m_ctrl, WM_ACTIVATE, WA_ACTIVE, 0); }, 2},
+        {"hidden", true, [this] { m_ctrl.ShowWindow(SW_HIDE); }, -1},
+        {"shown", false, [this] { m_ctrl.ShowWindow(SW_SHOW); }, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_ctrl.ShowWindow(c.bVisibleBefore ? SW_SHOW : SW_HIDE);
+        Pump();
+        ASSERT_TRUE(m_ctrl.SetRedrawRow(2));
+        c.act();
+        EXPECT_EQ(m_ctrl.GetRedrawRow(), c.nRedrawRow);
+    }
+}
+
+TEST_F(FoldTest, APaintRefreshesCollapsedRecordsFromTheSchema)
+{
+    OpenRows(60);
+    m_schema.AddBlock(10, 13, 20, 4);
+    m_ctrl.ToggleCollapse(10);
+    int nHidden = 0;
+    ASSERT_TRUE(m_ctrl.GetCollapsedRowCount(10, nHidden));
+    ASSERT_EQ(nHidden, 10);
+    auto paint = [this] {
+        m_ctrl.Invalidate(FALSE);
+        m_ctrl.UpdateWindow();
+    };
+    auto vertMax = [this] {
+        SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(m_ctrl, SB_VERT, &si);
+        return si.nMax;
+    };
+
+    // Text typed inside the block moved its end: the next paint takes it.
+    m_schema.m_blocks[0].nEndRow = 25;
+    paint();
+    ASSERT_TRUE(m_ctrl.GetCollapsedRowCount(10, nHidden));
+    EXPECT_EQ(nHidden, 15);
+    EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 45);
+    EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 11), 26);
+    EXPECT_EQ(vertMax(), 44) << "the scroll bar counts the rows now hidden";
+
+    // A "Collapsed" mark set without a record gets one from the block.
+    m_schema.AddBlock(30, 13, 34, 4);
+    m_pBuffer->GetLineMarksManager()->SetMark(30, xtpEditLMT_Collapsed);
+    EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 45);
+    paint();
+    ASSERT_TRUE(m_ctrl.GetCollapsedRowCount(30, nHidden));
+    EXPECT_EQ(nHidden, 4);
+    EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 41);
+
+    // Of two blocks that start on one row, the paint keeps the collapsed one.
+    m_schema.AddBlock(50, 4, 58, 4);
+    m_schema.AddBlock(50, 13, 52, 4);
+    m_pBuffer->GetLineMarksManager()->SetMark(50, xtpEditLMT_Collapsed);
+    CXTPSyntaxEditFoldBlock inner;
+    inner.Copy(m_schema.m_blocks.back());
+    m_ctrl.ExpandAll();
+    m_ctrl.ToggleCollapse(50);
+    ASSERT_NE(m_ctrl.GetCollapsedBlock(50), nullptr);
+    int nStartCol = m_ctrl.GetCollapsedBlock(50)->block.nStartCol;
+    m_ctrl.SetTopRow(45);
+    paint();
+    ASSERT_NE(m_ctrl.GetCollapsedBlock(50), nullptr);
+    EXPECT_EQ(m_ctrl.GetCollapsedBlock(50)->block.nStartCol, nStartCol);
+}
+
+TEST_F(EditCtrlTest, EnterInOverwriteModeMovesToTheIndentationWithAFill)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<std::string> rows;
+        int nRow, nCol;        // caret before
+        bool bAutoIndent, bTabWithSpace;
+        const char* typed;     // after Enter
+        std::vector<std::string> expectedRows;
+        int nCaretRow, nCaretCol;
+    } cases[] = {
+        {"a short row: the rest is a fill", {"    abc", "x"}, 1, 3, true, false, "", {"    abc", "x"}, 2, 5},
+        {"the fill goes in before a typed letter", {"    abc", "x"}, 1, 3, true, false, "z", {"    abc", "x\tz"}, 2,
+         6},
+        {"a fill of spaces", {"    abc", "x"}, 1, 3, true, true, "z", {"    abc", "x   z"}, 2, 6},
+        {"a row longer than the indentation", {"    abc", "abcdefg"}, 1, 3, true, false, "", {"    abc", "abcdefg"},
+         2, 5},
+        {"a blank row takes the row above's", {"  foo", "", "z"}, 2, 1, true, false, "y", {"  foo", "", "z y"}, 3, 4},
+        {"without AutoIndent to column 1", {"    abc", "x"}, 1, 6, false, false, "", {"    abc", "x"}, 2, 1},
+        {"the last row, not at its end", {"abc"}, 1, 2, true, false, "", {"abc"}, 1, 2},
+        {"the last row at its end adds a row", {"abc"}, 1, 4, true, false, "", {"abc", ""}, 2, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Open(c.rows);
+        m_ctrl.SetAutoIndent(c.bAutoIndent);
+        m_ctrl.SetTabWithSpace(c.bTabWithSpace);
+        ::SetForegroundWindow(m_owner);
+        m_ctrl.SetFocus();
+        Pump();
+        ASSERT_EQ(::GetFocus(), m_ctrl.GetSafeHwnd());
+        m_ctrl.SetCurPos(c.nRow, c.nCol);
+        Press(VK_INSERT);
+        ASSERT_TRUE(m_pBuffer->GetOverwriteFlag());
+        Press(VK_RETURN);
+        for (const char* p = c.typed; *p; ++p)
+            Press(static_cast<WORD>(::VkKeyScanA(*p) & 0xFF));
+        EXPECT_EQ(Rows(), c.expectedRows);
+        EXPECT_EQ(m_ctrl.GetCurRow(), c.nCaretRow);
+        EXPECT_EQ(m_ctrl.GetCurCol(), c.nCaretCol);
+        TearDown();
+    }
+}
+
+TEST_F(EditCtrlTest, BackspaceTakesBackAFillAfterARowsText)
+{
+    Open({"        abc", "x"});
+    m_ctrl.SetTabWithSpace(FALSE);
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    m_ctrl.SetCurPos(1, 3);
+    Press(VK_INSERT);
+    Press(VK_RETURN);
+    ASSERT_EQ(m_ctrl.GetCurCol(), 9);  // a tab to 5, a tab to 9
+    Press(VK_BACK);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 5);
+    Press(VK_BACK);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 2);
+    EXPECT_EQ(m_ctrl.GetFillColumn(), 0);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"        abc", "x"}));
+}
+
+TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
+{
+    std::vector<std::string> rows(300, "row");
+    rows[5] = std::string(300, 'w');
+    Open(rows, 400, 300);
+    auto barInfo = [this](int nBar) {
+        SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(m_ctrl, nBar, &si);
+        return si;
+    };
+    SCROLLINFO horz = barInfo(SB_HORZ);
+    const int nHorzLimit = horz.nMax - static_cast<int>(horz.nPage) + 1;
+    ASSERT_GT(nHorzLimit, 0);
+    const int nLastTop = 300 - m_ctrl.GetRowsPerPage() + 1;
+    struct Case
+    {
+        const char* name;
+        UINT message;
+        int nCode;
+        int nFirstColumn, nTopRow;   // the view afterwards
+        int nCaretRow;               // -1: unchanged
+    } cases[] = {
+        {"right end", WM_HSCROLL, SB_RIGHT, nHorzLimit + 1, 1, -1},
+        {"left end", WM_HSCROLL, SB_LEFT, 1, 1, -1},
+        {"bottom", WM_VSCROLL, SB_BOTTOM, 1, nLastTop, nLastTop},
+        {"top", WM_VSCROLL, SB_TOP, 1, 1, 1},
+    };
+    m_ctrl.SetCurPos(3, 2);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int nCaretRow = m_ctrl.GetCurRow();
+        ::SendMessageA(m_ctrl, c.message, MAKEWPARAM(c.nCode, 0), 0);
+        EXPECT_EQ(m_ctrl.GetFirstVisibleColumn(), c.nFirstColumn);
+        EXPECT_EQ(m_ctrl.GetTopRow(), c.nTopRow);
+        EXPECT_EQ(m_ctrl.GetCurRow(), c.nCaretRow < 0 ? nCaretRow : c.nCaretRow);
+        if (c.nCaretRow > 0)
+        {
+            EXPECT_EQ(m_ctrl.GetCurCol(), 1);
+        }
+        // The bars show where the view is.
+        EXPECT_EQ(barInfo(SB_HORZ).nPos, c.nFirstColumn - 1);
+        EXPECT_EQ(barInfo(SB_VERT).nPos, c.nTopRow - 1);
+    }
+}

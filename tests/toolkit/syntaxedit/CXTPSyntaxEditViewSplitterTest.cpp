@@ -61,6 +61,28 @@ std::vector<DWORD> ClientPixels(HWND hWnd)
     return pixels;
 }
 
+// Absolute mouse input at a screen point.
+INPUT MouseInput(POINT point, DWORD dwFlags)
+{
+    int cxScreen = ::GetSystemMetrics(SM_CXSCREEN), cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (point.x * 65535 + (cxScreen - 2)) / (cxScreen - 1);
+    in.mi.dy = (point.y * 65535 + (cyScreen - 2)) / (cyScreen - 1);
+    in.mi.dwFlags = dwFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
+// A press and release at the point, in one batch: a scroll bar tracks the
+// press in a loop of its own.
+void ClickAt(POINT point)
+{
+    INPUT inputs[] = {MouseInput(point, 0), MouseInput(point, MOUSEEVENTF_LEFTDOWN),
+                      MouseInput(point, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(3, inputs, sizeof(INPUT));
+    Pump();
+}
+
 class SplitterViewTest : public ::testing::Test
 {
 protected:
@@ -112,6 +134,8 @@ protected:
         return static_cast<CXTPSyntaxEditView*>(m_pSplitter->GetPane(row, col));
     }
     CXTPSyntaxEditCtrl& Edit(int row, int col) { return View(row, col)->GetEditCtrl(); }
+    HWND VertBar(int row) { return ::GetDlgItem(*m_pSplitter, static_cast<int>(AFX_IDW_VSCROLL_FIRST) + row); }
+    HWND HorzBar(int col) { return ::GetDlgItem(*m_pSplitter, static_cast<int>(AFX_IDW_HSCROLL_FIRST) + col); }
 
     CXTPSyntaxEditDoc* m_pDoc = nullptr;
     CFrameWnd* m_pFrame = nullptr;
@@ -133,16 +157,29 @@ TEST_F(SplitterViewTest, PanesShareTheBufferAndTheSplittersScrollBars)
             EXPECT_FALSE(View(row, col)->HasOwnScrollBars());
             EXPECT_EQ(Edit(row, col).GetEditBuffer(), m_pDoc->GetBufferManager());
         }
-    // The cells fill the splitter, bars between them.
+    // The cells fill the splitter, bars between them; the shared scroll
+    // bars (on by default) take the right and bottom edges.
     RECT rcA, rcD, rcSplit;
     ::GetWindowRect(View(0, 0)->GetSafeHwnd(), &rcA);
     ::GetWindowRect(View(1, 1)->GetSafeHwnd(), &rcD);
     ::GetWindowRect(m_pSplitter->GetSafeHwnd(), &rcSplit);
+    EXPECT_EQ(m_pSplitter->GetScrollStyle(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
     EXPECT_EQ(rcA.left, rcSplit.left);
     EXPECT_EQ(rcA.top, rcSplit.top);
-    EXPECT_EQ(rcD.right, rcSplit.right);
-    EXPECT_EQ(rcD.bottom, rcSplit.bottom);
+    EXPECT_EQ(rcD.right, rcSplit.right - ::GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(rcD.bottom, rcSplit.bottom - ::GetSystemMetrics(SM_CYHSCROLL));
     EXPECT_EQ(rcD.left - rcA.right, m_pSplitter->m_cxSplitterGap);
+    // No pane has bars of its own.
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+        {
+            EXPECT_EQ(View(row, col)->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+            EXPECT_EQ(Edit(row, col).GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+            // The control answers with the bars of its pane's row and column.
+            ASSERT_NE(Edit(row, col).GetScrollBarCtrl(SB_VERT), nullptr);
+            EXPECT_EQ(Edit(row, col).GetScrollBarCtrl(SB_VERT)->GetSafeHwnd(), VertBar(row));
+            EXPECT_EQ(Edit(row, col).GetScrollBarCtrl(SB_HORZ)->GetSafeHwnd(), HorzBar(col));
+        }
 
     // The scroll-bar settings become the splitter's scroll style.
     EXPECT_TRUE(View(0, 1)->SetScrollBars(FALSE, TRUE, FALSE, TRUE));
@@ -270,4 +307,108 @@ TEST_F(SplitterViewTest, APaneReplacesItsCaretOnItsScreenLineBelowACollapsedBloc
     ::GetCaretPos(&ptCaret);
     EXPECT_EQ(ptCaret.y, 6 * dst.GetRowHeight());
     m_pDoc->GetBufferManager()->GetParseEngine()->SetScreenSchema(nullptr);
+}
+
+TEST_F(SplitterViewTest, ASharedBarShowsItsPanesAndScrollsAllOfThem)
+{
+    struct Case
+    {
+        const char* name;
+        int nRows, nCols;
+        bool bVertical;
+    } cases[] = {
+        {"1x2: the row's vertical bar", 1, 2, true},
+        {"2x1: the column's horizontal bar", 2, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open(c.nRows, c.nCols);
+        HWND hBar = c.bVertical ? VertBar(0) : HorzBar(0);
+        ASSERT_NE(hBar, nullptr);
+        SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(::GetScrollInfo(hBar, SB_CTL, &si));
+        if (c.bVertical)
+        {
+            EXPECT_EQ(si.nMax, 299);
+            EXPECT_EQ(static_cast<int>(si.nPage), Edit(0, 0).GetRowsPerPage());
+        }
+        else
+        {
+            EXPECT_GT(si.nMax, 200) << "the widest row counts";
+        }
+        EXPECT_EQ(si.nPos, 0);
+        // Every pane knows the widest row, whichever pane the text came through.
+        for (int row = 0; row < c.nRows; ++row)
+            for (int col = 0; col < c.nCols; ++col)
+                EXPECT_EQ(Edit(row, col).GetMaxRowWidth(), 200);
+
+        // A click on the bar's far arrow moves every pane it serves.
+        ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+        CRect rcBar;
+        ::GetWindowRect(hBar, &rcBar);
+        POINT ptArrow = c.bVertical ? POINT{rcBar.CenterPoint().x, rcBar.bottom - 3}
+                                    : POINT{rcBar.right - 3, rcBar.CenterPoint().y};
+        ClickAt(ptArrow);
+        for (int row = 0; row < c.nRows; ++row)
+            for (int col = 0; col < c.nCols; ++col)
+            {
+                SCOPED_TRACE(testing::Message() << "pane " << row << ", " << col);
+                EXPECT_EQ(Edit(row, col).GetTopRow(), c.bVertical ? 2 : 1);
+                EXPECT_EQ(Edit(row, col).GetFirstVisibleColumn(), c.bVertical ? 1 : 2);
+            }
+        ASSERT_TRUE(::GetScrollInfo(hBar, SB_CTL, &si));
+        EXPECT_EQ(si.nPos, 1);
+        if (c.nRows == 2)
+        {
+            EXPECT_TRUE(WriteWindowPng(m_pFrame->GetSafeHwnd(),
+                                       std::string(LANTROVE_PICTURE_DIR) + "/syntaxedit-splitter-2x1-scrolled.png"));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SplitterViewTest, TheThumbOfASharedBarReachesTheLastRow)
+{
+    Open(1, 2);
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    SCROLLBARINFO sbi = {};
+    sbi.cbSize = sizeof(sbi);
+    ASSERT_TRUE(::GetScrollBarInfo(VertBar(0), OBJID_CLIENT, &sbi));
+    POINT ptThumb = {(sbi.rcScrollBar.left + sbi.rcScrollBar.right) / 2,
+                     sbi.rcScrollBar.top + (sbi.xyThumbTop + sbi.xyThumbBottom) / 2};
+    std::vector<INPUT> inputs = {MouseInput(ptThumb, 0), MouseInput(ptThumb, MOUSEEVENTF_LEFTDOWN)};
+    for (LONG y = ptThumb.y; y < sbi.rcScrollBar.bottom; y += 10)
+        inputs.push_back(MouseInput(POINT{ptThumb.x, y}, 0));
+    POINT ptEnd = {ptThumb.x, sbi.rcScrollBar.bottom - 1};
+    inputs.push_back(MouseInput(ptEnd, 0));
+    inputs.push_back(MouseInput(ptEnd, MOUSEEVENTF_LEFTUP));
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump();
+    int nLastTop = 300 - Edit(0, 0).GetRowsPerPage() + 1;
+    EXPECT_EQ(Edit(0, 0).GetTopRow(), nLastTop);
+    EXPECT_EQ(Edit(0, 1).GetTopRow(), nLastTop);
+}
+
+TEST_F(SplitterViewTest, WithoutScrollBarsNoPaneGrowsBarsOfItsOwn)
+{
+    Open(2, 1);
+    ASSERT_TRUE(View(0, 0)->SetScrollBars(FALSE, FALSE, FALSE, TRUE));
+    EXPECT_EQ(VertBar(0), nullptr);
+    EXPECT_EQ(HorzBar(0), nullptr);
+    RECT rcPane, rcSplit;
+    ::GetWindowRect(View(1, 0)->GetSafeHwnd(), &rcPane);
+    ::GetWindowRect(m_pSplitter->GetSafeHwnd(), &rcSplit);
+    EXPECT_EQ(rcPane.right, rcSplit.right);
+    EXPECT_EQ(rcPane.bottom, rcSplit.bottom);
+    // Scrolling and a refresh still set no bar on a pane or its control.
+    Edit(0, 0).ScrollBy(5, 3);
+    m_pDoc->UpdateAllViews(nullptr, xtpEditHintRefresh, nullptr);
+    Pump();
+    EXPECT_EQ(Edit(0, 0).GetTopRow(), 6);
+    for (int row = 0; row < 2; ++row)
+    {
+        EXPECT_EQ(View(row, 0)->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+        EXPECT_EQ(Edit(row, 0).GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    }
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // An editor view whose owner answers may refuse edits, whose OLE drag loop
@@ -32,9 +33,16 @@ public:
     // The text the drag offered as CF_TEXT.
     std::string m_strDragged;
     std::function<DWORD(COleDataSource&)> m_drag;
+    // The caret positions the control reported (-947): row, column.
+    std::vector<std::pair<int, int>> m_caretNotes;
 
 protected:
     BOOL CanEditText() override { return !m_bRefuse; }
+    int OnCaretMovedNotify(XTP_EDIT_NMHDR_ROWCOLCHANGED* pNotify) override
+    {
+        m_caretNotes.emplace_back(pNotify->nRow, pNotify->nCol);
+        return CXTPSyntaxEditView::OnCaretMovedNotify(pNotify);
+    }
     DWORD RunDragDrop(COleDataSource& source, DWORD dwEffects) override
     {
         COleDataObject data;
@@ -956,8 +964,12 @@ TEST_F(EditViewTest, RefreshKeepsTheTopRowAndAFontHintReachesTheControl)
     std::vector<std::string> rows(80, "row");
     SetText(rows);
     Edit().SetTopRow(40);
+    Edit().SetCurPos(42, 2, TRUE, FALSE);
+    m_pView->m_caretNotes.clear();
     m_pDoc->UpdateAllViews(nullptr, xtpEditHintRefresh, nullptr);
     EXPECT_EQ(Edit().GetTopRow(), 40);
+    // The caret's place is told again, without moving the view.
+    EXPECT_EQ(m_pView->m_caretNotes, (std::vector<std::pair<int, int>>{{42, 2}}));
 
     CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
     LOGFONTA lfBefore = {};
@@ -975,4 +987,55 @@ TEST_F(EditViewTest, RefreshKeepsTheTopRowAndAFontHintReachesTheControl)
     hint.m_lf = lfBefore;
     m_pDoc->UpdateAllViews(nullptr, xtpEditHintFont, &hint);
     EXPECT_EQ(Edit().GetRowHeight(), nRowHeight);
+}
+
+TEST_F(EditViewTest, InAFrameTheControlDrivesTheViewsScrollBars)
+{
+    EXPECT_FALSE(m_pView->HasOwnScrollBars());
+    EXPECT_TRUE(Edit().GetUseParentScrollBars());
+    SetText(std::vector<std::string>(200, "row"));
+    Pump();
+    EXPECT_NE(m_pView->GetStyle() & WS_VSCROLL, 0u) << "the view shows the bar";
+    EXPECT_EQ(Edit().GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(::GetScrollInfo(*m_pView, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 199);
+
+    // The view's bar scrolls the control.
+    Edit().SetTopRow(1);
+    Edit().UpdateScrollBars();
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    Pump();
+    SCROLLBARINFO sbi = {};
+    sbi.cbSize = sizeof(sbi);
+    ASSERT_TRUE(::GetScrollBarInfo(*m_pView, OBJID_VSCROLL, &sbi));
+    CPoint ptArrow((sbi.rcScrollBar.left + sbi.rcScrollBar.right) / 2, sbi.rcScrollBar.bottom - 3);
+    INPUT click[] = {MouseAt(ptArrow, 0), MouseAt(ptArrow, MOUSEEVENTF_LEFTDOWN), MouseAt(ptArrow, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(static_cast<UINT>(std::size(click)), click, sizeof(INPUT));
+    Pump();
+    EXPECT_EQ(Edit().GetTopRow(), 2);
+    ASSERT_TRUE(::GetScrollInfo(*m_pView, SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 1);
+}
+
+TEST_F(EditViewTest, OutsideAFrameOrSplitterTheControlKeepsBarsOfItsOwn)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 500, 40, 300, 200, nullptr, nullptr));
+    auto* pView = new CTestEditView;
+    ASSERT_TRUE(pView->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, 1));
+    EXPECT_TRUE(pView->HasOwnScrollBars());
+    CXTPSyntaxEditCtrl& edit = pView->GetEditCtrl();
+    EXPECT_FALSE(edit.GetUseParentScrollBars());
+    edit.InsertString(std::string(200 * 5, 'x').insert(0, "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n"
+                                                          "k\r\nl\r\nm\r\nn\r\no\r\np\r\nq\r\nr\r\ns\r\nt\r\n")
+                          .c_str(),
+                      1, 1);
+    Pump();
+    SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(::GetScrollInfo(edit, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 20);
+    EXPECT_EQ(pView->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u) << "the view shows none";
+    parent.DestroyWindow();
+    Pump();
 }
