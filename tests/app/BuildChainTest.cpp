@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // The build commands end to end under Wine: the program folder's
 // configuration names the stand-in tools, which build a generated design's
@@ -70,8 +71,11 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// Runs the program for a while with its output in a file, then stops it.
-std::string RunForAWhile(const std::string& commandLine, const std::string& folder, DWORD runMs)
+// Runs the program with its output in a file until that output holds every
+// expected text (or the program ends, or a generous bound passes), then
+// stops it: a slow start under a loaded machine only makes the wait longer.
+std::string RunUntilItPrints(const std::string& commandLine, const std::string& folder,
+                             const std::vector<std::string>& expected, DWORD boundMs)
 {
     const std::string outputPath = folder + "demo output.txt";
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
@@ -91,10 +95,23 @@ std::string RunForAWhile(const std::string& commandLine, const std::string& fold
     CloseHandle(output);
     if (!started)
         return "(not started)";
-    if (WaitForSingleObject(process.hProcess, runMs) == WAIT_TIMEOUT)
+    auto printedAll = [&] {
+        const std::string text = ReadFileText(outputPath);
+        for (const std::string& piece : expected)
+            if (text.find(piece) == std::string::npos)
+                return false;
+        return true;
+    };
+    const DWORD startMs = GetTickCount();
+    constexpr DWORD kPollMs = 100;  // how often the output is looked at, not a wait for an event
+    while (WaitForSingleObject(process.hProcess, kPollMs) == WAIT_TIMEOUT)
     {
-        TerminateProcess(process.hProcess, 124);
-        WaitForSingleObject(process.hProcess, 10000);
+        if (printedAll() || GetTickCount() - startMs > boundMs)
+        {
+            TerminateProcess(process.hProcess, 124);
+            WaitForSingleObject(process.hProcess, 10000);
+            break;
+        }
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -191,9 +208,10 @@ TEST_F(BuildChainTest, DemonstrationProgramRunsServerAndClient)
 {
     EXPECT_EQ(Build(&BuildCommands::OnBuildCompileDemo), "Successfully Compiled");
     ASSERT_TRUE(PathExists(File("Chat_demo.exe")));
-    std::string output = RunForAWhile(RunDemoCommandLine(*m_project), m_folder.Path(), 4000);
-    for (const char* line : {"---------------------------------------------->", "DDD:head.kind is 1",
-                             "DDD:head.len is 20", "DDD:pk.id is 1", "DDD:pk.user is a"})
+    const std::vector<std::string> lines = {"---------------------------------------------->", "DDD:head.kind is 1",
+                                            "DDD:head.len is 20", "DDD:pk.id is 1", "DDD:pk.user is a"};
+    std::string output = RunUntilItPrints(RunDemoCommandLine(*m_project), m_folder.Path(), lines, kBuildTimeoutMs);
+    for (const std::string& line : lines)
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     EXPECT_EQ(output.find("error"), std::string::npos) << output;
 }

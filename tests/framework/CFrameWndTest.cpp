@@ -2,6 +2,7 @@
 #include "CControlBar.h"
 #include "CHandleMap.h"
 #include "CMDIFrameWnd.h"
+#include "CMiniFrameWnd.h"
 #include "FrameworkTestHelpers.h"
 #include "resources/FrameworkTestIds.h"
 
@@ -314,5 +315,104 @@ TEST(CFrameWnd, KeyIndicatorsFollowTheToggleKeys)
         }
     }
     pFrame->DestroyWindow();
+    PumpUntilIdle();
+}
+
+namespace {
+
+// A mini frame that records what reaches the system's own handling: the
+// caption state of each WM_NCACTIVATE, the hit test of each click on the
+// frame, and the system-menu key. Clicks and the menu key stop there, so
+// that no modal move or menu loop starts.
+class CRecordingMiniFrame : public CMiniFrameWnd
+{
+public:
+    std::vector<WPARAM> m_ncActivations;
+    std::vector<WPARAM> m_ncClicks;
+    int m_nKeyMenus = 0;
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message)
+        {
+        case WM_NCACTIVATE:
+            m_ncActivations.push_back(wParam);
+            break;
+        case WM_NCLBUTTONDOWN:
+            m_ncClicks.push_back(wParam);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_KEYMENU)
+            {
+                ++m_nKeyMenus;
+                return 0;
+            }
+            break;
+        }
+        return CMiniFrameWnd::DefWindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// A mini frame is a tool window owned by its frame. With MFS_SYNCACTIVE its
+// caption follows the owner's through WM_FLOATSTATUS and stays active while
+// the owner is; with MFS_BLOCKSYSMENU a click on the system-menu box drags
+// instead and the menu key opens nothing. The messages are sent directly:
+// no activation by the window manager is waited for.
+TEST(CMiniFrameWnd, ToolWindowKeptInStepWithItsOwner)
+{
+    CFrameWnd* pOwner = new CFrameWnd;
+    ASSERT_TRUE(pOwner->Create(nullptr, "Owner", WS_POPUP | WS_CAPTION, CRect(0, 0, 200, 200)));
+    struct Case
+    {
+        const char* name;
+        DWORD dwMiniStyle;
+        std::vector<WPARAM> ncActivations;  // owner active, own deactivation, owner inactive, own deactivation
+        WPARAM nClickHit;                   // what a click on the system-menu box becomes
+        int nKeyMenus;
+    };
+    const Case cases[] = {
+        {"synchronised, blocked system menu, thick frame", MFS_SYNCACTIVE | MFS_BLOCKSYSMENU | MFS_THICKFRAME,
+         {TRUE, TRUE, FALSE, FALSE}, HTCAPTION, 0},
+        {"plain", 0, {FALSE, FALSE}, HTSYSMENU, 1},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CRecordingMiniFrame* pMini = new CRecordingMiniFrame;
+        ASSERT_TRUE(pMini->Create(nullptr, "Mini", WS_CAPTION | WS_SYSMENU | test.dwMiniStyle, CRect(10, 10, 110, 90),
+                                  pOwner));
+        EXPECT_EQ(pMini->m_dwMiniStyle, test.dwMiniStyle);
+        EXPECT_EQ(pMini->GetStyle() & 0x0000FF00, 0u) << "no mini-frame bit reaches the window style";
+        EXPECT_TRUE(pMini->GetStyle() & WS_POPUP);
+        EXPECT_EQ((pMini->GetStyle() & WS_THICKFRAME) != 0, (test.dwMiniStyle & MFS_THICKFRAME) != 0);
+        EXPECT_TRUE(pMini->GetExStyle() & WS_EX_TOOLWINDOW);
+        EXPECT_EQ(::GetWindow(*pMini, GW_OWNER), pOwner->m_hWnd);
+
+        pMini->m_ncActivations.clear();
+        pOwner->SendMessage(WM_NCACTIVATE, TRUE);
+        pMini->SendMessage(WM_NCACTIVATE, FALSE);
+        pOwner->SendMessage(WM_NCACTIVATE, FALSE);
+        pMini->SendMessage(WM_NCACTIVATE, FALSE);
+        EXPECT_EQ(pMini->m_ncActivations, test.ncActivations);
+
+        pMini->SendMessage(WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(15, 15));
+        EXPECT_EQ(pMini->m_ncClicks, std::vector<WPARAM>{test.nClickHit});
+        pMini->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        EXPECT_EQ(pMini->m_nKeyMenus, test.nKeyMenus);
+
+        if (test.dwMiniStyle & MFS_SYNCACTIVE)
+        {
+            // The owner's enabled state is passed on too.
+            pMini->SendMessage(WM_FLOATSTATUS, FS_DISABLE);
+            EXPECT_FALSE(pMini->IsWindowEnabled());
+            pMini->SendMessage(WM_FLOATSTATUS, FS_ENABLE);
+            EXPECT_TRUE(pMini->IsWindowEnabled());
+        }
+        pMini->DestroyWindow();  // deletes the object
+    }
+    pOwner->DestroyWindow();
     PumpUntilIdle();
 }

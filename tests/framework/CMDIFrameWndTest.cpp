@@ -209,7 +209,7 @@ protected:
         GetTestThread()->m_pMainWnd = nullptr;
         m_pApp->m_pMainWnd = nullptr;  // no quit message for the test thread
         m_pApp->CloseAllDocuments(FALSE);
-        if (m_pFrame->m_hWnd)
+        if (m_pFrame && m_pFrame->m_hWnd)
             m_pFrame->DestroyWindow();  // deletes the frame
         PumpUntilIdle();
         m_pApp.reset();
@@ -368,6 +368,43 @@ TEST_F(MDIFrameTest, CtrlF4ClosesTheActiveChildAfterAskingToSaveItsDocument)
         EXPECT_EQ(m_pFrame->MDIGetActive() == nullptr, test.bClosed);
     }
     EXPECT_EQ(m_pTemplate->GetDocumentCount(), 0);
+}
+
+// Closing the main frame asks to save each modified document first: a
+// cancel keeps everything; otherwise the documents close, the frame goes
+// (and deletes itself) and the program's loop is told to end.
+TEST_F(MDIFrameTest, ClosingTheMainFrameAsksToSaveThenEndsTheProgram)
+{
+    CDocument* pDocument = m_pApp->OpenDocumentFile(nullptr);
+    ASSERT_NE(pDocument, nullptr);
+    PumpUntilIdle();
+    pDocument->SetModifiedFlag(TRUE);
+    const HWND hFrame = m_pFrame->m_hWnd;
+    std::vector<std::string> prompts;
+    int nAnswer = IDCANCEL;
+    AfxSetMessageBoxAnswer([&](LPCTSTR lpszText, UINT) {
+        prompts.push_back(lpszText);
+        return nAnswer;
+    });
+
+    m_pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(prompts, std::vector<std::string>{"Save changes to Doc1?"});
+    EXPECT_TRUE(::IsWindow(hFrame));
+    EXPECT_EQ(m_pTemplate->GetDocumentCount(), 1);
+    EXPECT_EQ(m_pApp->m_pMainWnd, m_pFrame);
+
+    prompts.clear();
+    nAnswer = IDNO;
+    ::SendMessageA(hFrame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(prompts, std::vector<std::string>{"Save changes to Doc1?"});
+    EXPECT_FALSE(::IsWindow(hFrame));
+    m_pFrame = nullptr;  // deleted with its window
+    GetTestThread()->m_pMainWnd = nullptr;
+    EXPECT_EQ(m_pTemplate->GetDocumentCount(), 0);
+    EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "no quit for the program's loop";
+    EXPECT_EQ(msg.wParam, 0u);
 }
 
 TEST_F(MDIFrameTest, OpeningFourFilesInARowMakesEachDocumentThenItsFrameThenReadsIt)

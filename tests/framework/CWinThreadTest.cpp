@@ -131,6 +131,43 @@ TEST_F(MessageLoopTest, OnePostedMessageGivesOneIdlePassThatDropsTemporaryObject
     ::DestroyWindow(hForeign);
 }
 
+// Which messages end an idle period, in the order a queue gives them: a
+// paint and the caret's blink timer never do; a mouse move does only when
+// the cursor is somewhere else than at the last move of the same kind.
+TEST(CWinThread, MessagesThatDoNotCountLeaveTheIdlePeriodAlone)
+{
+    const UINT kCaretBlinkTimer = 0x0118;  // the system timer behind the caret
+    struct Case
+    {
+        const char* name;
+        UINT message;
+        POINT pt;
+        BOOL bCounts;
+    };
+    const Case cases[] = {
+        {"a first mouse move", WM_MOUSEMOVE, {5, 5}, TRUE},
+        {"a move to the same point", WM_MOUSEMOVE, {5, 5}, FALSE},
+        {"a paint between moves", WM_PAINT, {5, 5}, FALSE},
+        {"the same point after the paint", WM_MOUSEMOVE, {5, 5}, FALSE},
+        {"a move elsewhere", WM_MOUSEMOVE, {6, 5}, TRUE},
+        {"a frame move at that point", WM_NCMOUSEMOVE, {6, 5}, TRUE},
+        {"the frame again", WM_NCMOUSEMOVE, {6, 5}, FALSE},
+        {"the caret's blink", kCaretBlinkTimer, {6, 5}, FALSE},
+        {"a timer of the program", WM_TIMER, {6, 5}, TRUE},
+        {"a command", WM_COMMAND, {6, 5}, TRUE},
+        {"a key", WM_KEYDOWN, {6, 5}, TRUE},
+    };
+    CWinThread thread;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        MSG msg = {};
+        msg.message = test.message;
+        msg.pt = test.pt;
+        EXPECT_EQ(thread.IsIdleMessage(&msg), test.bCounts);
+    }
+}
+
 TEST_F(MessageLoopTest, IdleUpdatesReachTheMainWindowAndItsDescendants)
 {
     CTestThread* pThread = GetTestThread();

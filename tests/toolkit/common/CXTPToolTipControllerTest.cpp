@@ -299,9 +299,13 @@ TEST_F(ToolTipTest, ToolMessagesChangeTheDelaysToolsAndTitle)
     FireShowTimer();
     ASSERT_EQ(ShownTool(), 1u);
     EXPECT_STREQ(pTip->GetCurrentTool().strText, "Changed");
+    // The picture is read from the tip's own drawing: under Wine the screen
+    // need not show a window's last painting yet when it is read.
+    pTip->UpdateWindow();
     CRect rcTip;
-    pTip->GetWindowRect(&rcTip);
-    WriteScreenPng("tooltip-plain.png", rcTip);
+    pTip->GetClientRect(&rcTip);
+    CClientDC dcTip(pTip);
+    WritePng("tooltip-plain.png", rcTip.Width(), rcTip.Height(), [&](int x, int y) { return dcTip.GetPixel(x, y); });
 
     pTip->SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
     EXPECT_EQ(ShownTool(), 0u);  // the tool shown goes with it
