@@ -67,7 +67,7 @@ void PumpMessages(std::initializer_list<CWnd*> preTranslators)
         for (CWnd* pWnd : windows)
         {
             HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-            if (hWnd && (msg.hwnd == hWnd || ::IsChild(hWnd, msg.hwnd)) && pWnd->PreTranslateMessage(&msg))
+            if (hWnd && (msg.hwnd == hWnd || ::IsChild(hWnd, msg.hwnd)) && CWnd::WalkPreTranslateTree(hWnd, &msg))
             {
                 bTaken = true;
                 break;

@@ -30,8 +30,9 @@ public:
     int m_nReads = 0;
 };
 
-// Dispatches every waiting message, offering each to the windows' (and
-// their parents') PreTranslateMessage first, as the framework's loop does;
+// Dispatches every waiting message, offering each to the PreTranslateMessage
+// of the objects from its window up to the given window first, as the
+// framework's loop does;
 // returns once the queue stayed empty for a few turns.
 void PumpMessages(std::initializer_list<CWnd*> preTranslators = {});
 void SetPreTranslators(std::vector<CWnd*> windows);
