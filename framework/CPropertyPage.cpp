@@ -72,10 +72,14 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         lResult = OnKillActive() ? FALSE : TRUE;
         break;
     case PSN_APPLY:
+    {
+        BOOL bApplied = OnApply();
+        lResult = bApplied ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+        // OK ends the sheet with IDOK only when no page refused.
         if (m_pSheet && reinterpret_cast<PSHNOTIFY*>(lParam)->lParam)
-            m_pSheet->m_bOkApplied = TRUE;
-        lResult = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+            m_pSheet->m_bOkApplied = bApplied;
         break;
+    }
     case PSN_RESET:
         OnReset();
         break;

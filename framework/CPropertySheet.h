@@ -32,6 +32,9 @@ public:
     // sheet could not be made or a WM_QUIT ended it.
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
+    // The sheet's window is gone, or OK, Cancel or EndDialog ended it (its
+    // loop returns at the next message).
+    BOOL IsEnded() const;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     PROPSHEETHEADERA m_psh = {};
@@ -41,8 +44,6 @@ protected:
 
 private:
     friend class CPropertyPage;
-    // The sheet's window is gone or its OK or Cancel ended it.
-    BOOL IsEnded() const;
 
     CString m_strCaption;
     CWnd* m_pParentWnd = nullptr;

@@ -448,3 +448,258 @@ TEST(TipListBoxTest, OnlyItemsWiderThanTheListShowATip)
     parent.DestroyWindow();
 }
 }  // namespace
+
+namespace
+{
+const char s_szScheme[] =
+    "// test scheme\r\n"
+    "lexClass:\r\n"
+    "\tname\t\t= test\r\n"
+    "\tDisplayName\t= 'Test Source'\r\n"
+    "\ttxt:colorFG\t= 0x000080\r\n"
+    "\ttxt:colorBK\t= 0xFFFFE0\r\n"
+    "\ttxt:Bold\t= 1\r\n"
+    "//:lexClass\r\n"
+    "\r\n"
+    "lexClass:\r\n"
+    "\tname\t\t= Plain\r\n"
+    "\tparent\t\t= test\r\n"
+    "//:lexClass\r\n";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> ListTexts(HWND hList)
+{
+    std::vector<std::string> texts;
+    int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i)
+    {
+        char sz[256] = "";
+        ::SendMessageA(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(sz));
+        texts.emplace_back(sz);
+    }
+    return texts;
+}
+
+// The Color page over a settings file and a scheme file of a folder of the
+// test's own, whose blocks the scheme store has read.
+class ColorPageTest : public PropertiesDlgTest
+{
+protected:
+    void SetUp() override
+    {
+        PropertiesDlgTest::SetUp();
+        char szTemp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, szTemp);
+        m_folder = std::string(szTemp) + "lantrove-colorpage-" + std::to_string(::GetCurrentProcessId()) + "\\";
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+        m_scheme = m_folder + "test.schclass";
+        WriteFile(m_scheme, s_szScheme);
+        WriteFile(m_folder + "plain.schclass", "");
+        WriteFile(m_folder + "SyntaxEdit.ini",
+                  "[Schemes]\r\nTest = test.schclass ; Test files\r\nPlain = plain.schclass\r\n");
+        ASSERT_TRUE(m_pView->GetEditCtrl().GetEditBuffer()->SetConfigFile((m_folder + "SyntaxEdit.ini").c_str()));
+        ASSERT_TRUE(GetSchemeFileStore()->LoadFile(m_scheme.c_str(), TRUE));
+    }
+    void TearDown() override
+    {
+        ::SetFileAttributesA(m_scheme.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(m_scheme.c_str());
+        ::DeleteFileA((m_folder + "plain.schclass").c_str());
+        ::DeleteFileA((m_folder + "SyntaxEdit.ini").c_str());
+        ::RemoveDirectoryA(m_folder.c_str());
+        PropertiesDlgTest::TearDown();
+    }
+    // The page's values shown for the selected class.
+    void OpenColorPage(CXTPSyntaxEditPropertiesDlg& dlg)
+    {
+        ClickTab(2);
+        ASSERT_EQ(dlg.GetActiveIndex(), 2);
+    }
+
+    std::string m_folder;
+    std::string m_scheme;
+};
+
+TEST_F(ColorPageTest, ListsTheSchemesUnderTheirTitlesAndTheClassesUnderTheirNames)
+{
+    using P = CXTPSyntaxEditPropertiesPageColor;
+    CXTPSyntaxEditPropertiesDlg dlg(m_pView);
+    RunSheet(dlg, [&] {
+        OpenColorPage(dlg);
+        EXPECT_EQ(ListTexts(Item(dlg.m_Page3, P::IDC_FILE_TYPE)), (std::vector<std::string>{"Test files", "Plain"}));
+        EXPECT_EQ(ListTexts(Item(dlg.m_Page3, P::IDC_ATTRIBUTES)), (std::vector<std::string>{"Test Source", "Plain"}));
+        // The first class: its colours and styles.
+        EXPECT_EQ(dlg.m_Page3.m_clrText, RGB(0, 0, 0x80));
+        EXPECT_EQ(dlg.m_Page3.m_clrBack, RGB(0xFF, 0xFF, 0xE0));
+        EXPECT_EQ(dlg.m_Page3.m_bBold, 1);
+        EXPECT_EQ(::IsDlgButtonChecked(dlg.m_Page3.GetSafeHwnd(), P::IDC_BOLD), BST_CHECKED);
+        SavePicture("syntaxedit-options-color.png");
+        // A class without "txt:" values shows the system colours.
+        HWND hAttributes = Item(dlg.m_Page3, P::IDC_ATTRIBUTES);
+        ::SetFocus(hAttributes);
+        PumpMessages();
+        PressKey(VK_DOWN);
+        EXPECT_EQ(dlg.m_Page3.m_clrText, ::GetSysColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(dlg.m_Page3.m_clrBack, ::GetSysColor(COLOR_WINDOW));
+        EXPECT_EQ(dlg.m_Page3.m_bBold, 0);
+        // A scheme whose file was never read has no classes.
+        HWND hTypes = Item(dlg.m_Page3, P::IDC_FILE_TYPE);
+        ::SetFocus(hTypes);
+        PumpMessages();
+        PressKey(VK_DOWN);
+        EXPECT_TRUE(ListTexts(hAttributes).empty());
+        EXPECT_FALSE(::IsWindowEnabled(Item(dlg.m_Page3, P::IDC_BOLD)));
+        ClickSheetButton(IDCANCEL);
+    });
+    EXPECT_EQ(ReadFile(m_scheme), s_szScheme) << "a cancelled sheet writes nothing";
+}
+
+TEST_F(ColorPageTest, AppliedChangesRewriteOnlyTheirLines)
+{
+    using P = CXTPSyntaxEditPropertiesPageColor;
+    CXTPSyntaxEditPropertiesDlg dlg(m_pView);
+    INT_PTR nResult = RunSheet(dlg, [&] {
+        OpenColorPage(dlg);
+        PickColor(Item(dlg.m_Page3, P::IDC_COLOR_TEXT), 11);  // Red, after the automatic entry
+        PickColor(Item(dlg.m_Page3, P::IDC_COLOR_BACK), 0);   // the automatic colour
+        Click(Item(dlg.m_Page3, P::IDC_BOLD));                 // unticked
+        EXPECT_EQ(dlg.m_Page3.m_clrText, RGB(255, 0, 0));
+        EXPECT_EQ(dlg.m_Page3.m_bBold, 0);
+        ClickSheetButton(IDOK);
+    });
+    EXPECT_EQ(nResult, IDOK);
+    std::vector<std::string> before = Lines(s_szScheme);
+    std::vector<std::string> after = Lines(ReadFile(m_scheme));
+    std::vector<std::string> expected;
+    for (const std::string& line : before)
+    {
+        if (line.find("txt:colorBK") != std::string::npos || line.find("txt:Bold") != std::string::npos)
+            continue;
+        expected.push_back(line);
+    }
+    ASSERT_EQ(after.size(), expected.size());
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i]);
+        if (expected[i].find("txt:colorFG") != std::string::npos)
+            EXPECT_NE(after[i].find("0xFF0000"), std::string::npos);
+        else
+            EXPECT_EQ(after[i], expected[i]);
+    }
+}
+
+TEST_F(ColorPageTest, AFileThatCannotBeWrittenIsNamedAndTheSheetStays)
+{
+    using P = CXTPSyntaxEditPropertiesPageColor;
+    // Another program holds the file open without sharing: it cannot be
+    // replaced. (A read-only file is no failure: the scheme store clears
+    // the attribute and replaces it.)
+    HANDLE hHeld = ::CreateFileA(m_scheme.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    CXTPSyntaxEditPropertiesDlg dlg(m_pView);
+    INT_PTR nResult = RunSheet(dlg, [&] {
+        OpenColorPage(dlg);
+        Click(Item(dlg.m_Page3, P::IDC_BOLD));
+        ClickSheetButton(IDOK);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_NE(m_messages[0].find("test.schclass"), std::string::npos) << m_messages[0];
+        EXPECT_TRUE(::IsWindow(dlg.GetSafeHwnd())) << "the sheet stays open";
+        EXPECT_EQ(dlg.GetActiveIndex(), 2);
+        EXPECT_TRUE(dlg.m_Page3.m_bModified);
+        ASSERT_NE(dlg.m_Page3.GetCurrentList(), nullptr);
+        EXPECT_TRUE(dlg.m_Page3.GetCurrentList()->m_nModified);
+        ClickSheetButton(IDCANCEL);
+    });
+    ::CloseHandle(hHeld);
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_EQ(ReadFile(m_scheme), s_szScheme);
+}
+
+// A Color page whose application opens the given answer.
+class CTestColorPage : public CXTPSyntaxEditPropertiesPageColor
+{
+public:
+    using CXTPSyntaxEditPropertiesPageColor::CXTPSyntaxEditPropertiesPageColor;
+    BOOL m_bOpens = FALSE;
+    std::string m_opened;
+
+    BOOL OpenSchemeDocument(LPCTSTR lpszPath) override
+    {
+        m_opened = lpszPath;
+        return m_bOpens;
+    }
+};
+
+TEST_F(ColorPageTest, OpenSchemaFileEndsTheSheetOnlyWhenAWindowOpened)
+{
+    using P = CXTPSyntaxEditPropertiesPageColor;
+    struct Case
+    {
+        const char* name;
+        BOOL bOpens;
+        int nAnswer;
+        INT_PTR nResult;  // 0: the sheet stays
+        size_t nMessages;
+    };
+    const Case cases[] = {
+        {"No", TRUE, IDNO, 0, 1},
+        {"Yes, opened", TRUE, IDYES, IDCANCEL, 1},
+        {"Yes, nothing opens", FALSE, IDYES, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        m_nAnswer = c.nAnswer;
+        CPropertySheet sheet("Edit Options", m_pView);
+        CTestColorPage page(m_pView);
+        page.m_bOpens = c.bOpens;
+        sheet.AddPage(&page);
+        m_pSheet = &sheet;
+        bool bStayed = false;
+        m_script.m_script = [&] {
+            SetPreTranslators({&sheet});
+            PumpMessages();
+            CRect rc;
+            HWND hTypes = Item(page, P::IDC_FILE_TYPE);
+            ::SendMessageA(hTypes, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rc));
+            CPoint pt = rc.CenterPoint();
+            ::ClientToScreen(hTypes, &pt);
+            ClickAt(pt, true);
+            bStayed = !sheet.IsEnded();
+            if (bStayed)
+                ClickSheetButton(IDCANCEL);
+        };
+        m_script.PostMessage(WM_APP);
+        INT_PTR nResult = sheet.DoModal();
+        SetPreTranslators({});
+        EXPECT_EQ(nResult, IDCANCEL);
+        EXPECT_EQ(bStayed, c.nResult == 0);
+        ASSERT_EQ(m_messages.size(), c.nMessages);
+        EXPECT_NE(m_messages[0].find("\"test.schclass\""), std::string::npos) << m_messages[0];
+        EXPECT_EQ(page.m_opened.empty(), c.nAnswer != IDYES);
+    }
+}
+}  // namespace
