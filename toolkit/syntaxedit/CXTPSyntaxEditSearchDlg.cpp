@@ -73,11 +73,6 @@ BOOL CXTPSyntaxEditSearchDlg::ShowDialog(CXTPSyntaxEditView* pView, BOOL bReplac
     return TRUE;
 }
 
-BOOL CXTPSyntaxEditSearchDlg::OnInitDialog()
-{
-    return CDialog::OnInitDialog();
-}
-
 void CXTPSyntaxEditSearchDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_CBString(pDX, IDC_FIND_TEXT, m_csFindText);

@@ -43,7 +43,6 @@ public:
     void OnReplace();
     void OnReplaceAll();
 
-    BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     int m_nSearchDirection = 1;  // 1 down, 0 up

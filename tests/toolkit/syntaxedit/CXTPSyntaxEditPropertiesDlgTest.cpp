@@ -176,6 +176,8 @@ TEST_F(PropertiesDlgTest, EditPageControlsReachTheirSettersAndProfileKeysOnApply
          [](CXTPSyntaxEditCtrl& e) { return e.GetTabWithSpace(); }, P::IDC_KEEP_TABS},
         {"horizontal scroll bar", P::IDC_HORZ_SCROLL, "HScrollBar",
          [](CXTPSyntaxEditCtrl& e) { return e.GetHorzScrollBar(); }},
+        {"vertical scroll bar", P::IDC_VERT_SCROLL, "VScrollBar",
+         [](CXTPSyntaxEditCtrl& e) { return e.GetVertScrollBar(); }},
         {"automatic reload", P::IDC_AUTO_RELOAD, "AutoReload", [this](CXTPSyntaxEditCtrl&) {
              return m_pDoc->GetAutoReload();
          }},
@@ -240,6 +242,7 @@ TEST_F(PropertiesDlgTest, TheTabSizeIsCheckedOnlyWhenThePageIsLeftAppliedOrClose
         });
         EXPECT_EQ(nResult, IDOK);
         EXPECT_EQ(edit.GetTabSize(), 8);
+        EXPECT_EQ(Int("TabSize"), 8);
         edit.SetTabSize(nTabSize);
     }
 }
