@@ -165,6 +165,10 @@ BOOL CXTPSyntaxEditCtrl::Create(CWnd* pParent, BOOL bHorzScroll, BOOL bVertScrol
         return FALSE;
     SetFont(nullptr, FALSE);
     m_bCaretCreated = TRUE;
+    if (!m_pAutoCompleteWnd)
+        m_pAutoCompleteWnd = std::make_unique<CXTPSyntaxEditAutoCompleteWnd>();
+    if (m_pAutoCompleteWnd->Create(this) && !m_pAutoComplete)
+        m_pAutoComplete = m_pAutoCompleteWnd.get();
 
     m_sink.UnadviseAll();
     if (CXTPSyntaxEditParseEngine* pEngine = m_pBuffer->GetParseEngine())

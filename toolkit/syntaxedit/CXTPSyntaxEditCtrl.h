@@ -3,6 +3,7 @@
 #include "CWnd.h"
 #include "CXTPNotificationSource.h"
 #include "CXTPSyntaxEditAutoComplete.h"
+#include "CXTPSyntaxEditAutoCompleteWnd.h"
 #include "CXTPSyntaxEditLineMarksManager.h"
 #include "CXTPSyntaxEditToolTipWnd.h"
 #include "CXTPSyntaxEditCommand.h"
@@ -10,6 +11,7 @@
 #include "CXTPSyntaxEditScreenSchema.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CDC;
@@ -559,6 +561,9 @@ private:
     std::vector<CString> m_arAutoComplete;
     CString m_strAutoCompleteDelims;
     CXTPSyntaxEditAutoCompleteTarget* m_pAutoComplete = nullptr;
+    // The control's own list, made by Create; m_pAutoComplete points to it
+    // unless another window was given.
+    std::unique_ptr<CXTPSyntaxEditAutoCompleteWnd> m_pAutoCompleteWnd;
     CXTPSyntaxEditToolTipWnd m_tooltip;
     std::vector<int> m_arOnScreenCollapsed;  // rows
     mutable std::vector<HiddenBlock> m_hiddenIndex;

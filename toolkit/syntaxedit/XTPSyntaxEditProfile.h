@@ -18,6 +18,10 @@ public:
     // the profile keeps no binary values.
     virtual BOOL GetProfileBinary(LPCTSTR, LPCTSTR, std::vector<BYTE>&) { return FALSE; }
     virtual BOOL WriteProfileBinary(LPCTSTR, LPCTSTR, const BYTE*, UINT) { return FALSE; }
+    // Texts (the find dialog's histories); the default when missing or the
+    // profile keeps no texts.
+    virtual CString GetProfileString(LPCTSTR, LPCTSTR, LPCTSTR lpszDefault) { return lpszDefault ? lpszDefault : ""; }
+    virtual BOOL WriteProfileString(LPCTSTR, LPCTSTR, LPCTSTR) { return FALSE; }
 };
 
 // The installed profile, or null. Not owned.

@@ -443,6 +443,9 @@ TEST_F(EditViewTest, FindAndReplaceSeedTheFindTextFromTheSelection)
         EXPECT_EQ(std::string(m_pView->GetSearchDlg().m_csFindText), c.expected);
         EXPECT_EQ(m_pView->GetSearchDlg().m_bReplaceDlg, c.bReplace);
         EXPECT_EQ(m_pView->GetSearchDlg().m_pView, m_pView);
+        // An open dialog keeps the mode it was made in: close it.
+        if (m_pView->GetSearchDlg().GetSafeHwnd())
+            m_pView->GetSearchDlg().DestroyWindow();
     }
 }
 
