@@ -7,10 +7,12 @@
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneContext.h"
+#include "CXTPDockingPaneKeyboardHook.h"
 #include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneTheme.h"
+#include "CXTPDockingPaneWindowSelect.h"
 #include "CXTPDrawKit.h"
 #include "CXTPImageManager.h"
 #include "CXTPPropExchange.h"
@@ -67,6 +69,7 @@ CXTPDockingPaneManager::CXTPDockingPaneManager()
     m_pImageManager = new CXTPImageManager();
     m_pDockingContext = new CXTPDockingPaneContext();
     m_pDockingContext->SetManager(this);
+    m_pWindowSelectClass = RUNTIME_CLASS(CXTPDockingPaneWindowSelect);
     const struct
     {
         const char* lpszName;
@@ -747,19 +750,32 @@ BOOL CXTPDockingPaneManager::ActivateNextPane(CXTPDockingPane* pFrom, BOOL bForw
 void CXTPDockingPaneManager::ShowPaneMenu(CXTPDockingPane* pPane)
 {
     auto* pContainer = pPane ? dynamic_cast<CXTPDockingPaneTabbedContainer*>(pPane->GetContainer()) : nullptr;
-    if (!pContainer || !pContainer->GetSafeHwnd())
+    if (!pContainer || !pContainer->GetSafeHwnd() || !m_pSite)
         return;
-    CRect rc;
-    pContainer->GetWindowRect(&rc);
-    m_pPaintManager->AdjustCaptionRect(pContainer, rc);
+    // A floating pane moves its whole frame: the menu sits on the frame's
+    // client area; a docked one moves its container, below its caption.
+    CXTPDockingPaneElement* pMove = pContainer;
+    CPoint pt;
+    if (auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pContainer->GetDockingSite());
+        pFrame && pFrame->GetTopContainer())
+    {
+        pFrame->ClientToScreen(&pt);
+        pMove = pFrame->GetTopContainer();
+    }
+    else
+    {
+        CRect rc;
+        pContainer->GetWindowRect(&rc);
+        m_pPaintManager->AdjustCaptionRect(pContainer, rc);
+        pt = rc.TopLeft();
+    }
     HMENU hMenu = ::CreatePopupMenu();
     ::AppendMenuA(hMenu, MF_STRING, SC_MOVE, m_strMove);
     const UINT nCommand =
-        ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, rc.left, rc.top, 0, m_pSite->GetSafeHwnd(), nullptr);
+        ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, pt.x, pt.y, 0, m_pSite->GetSafeHwnd(), nullptr);
     ::DestroyMenu(hMenu);
-    // Move drags the container with the keyboard.
     if (nCommand == SC_MOVE)
-        m_pDockingContext->Drag(pContainer, -1, -1);
+        m_pDockingContext->Drag(pMove, -1, -1);
 }
 
 BOOL CXTPDockingPaneManager::SaveState(CXTPPropExchange* pPX)
@@ -866,5 +882,12 @@ LRESULT CXTPDockingPaneManager::OnSysCommandMessage(WPARAM wParam, LPARAM lParam
 LRESULT CXTPDockingPaneManager::OnDestroyMessage(WPARAM, LPARAM)
 {
     m_nKeyboardFlags = 0;
+    CXTPDockingPaneKeyboardHook::GetThreadHook()->SetupKeyboardHook(this, FALSE);
     return 0;
+}
+
+void CXTPDockingPaneManager::SetKeyboardNavigation(int nFlags)
+{
+    CXTPDockingPaneKeyboardHook::GetThreadHook()->SetupKeyboardHook(this, nFlags != 0);
+    m_nKeyboardFlags = nFlags;
 }

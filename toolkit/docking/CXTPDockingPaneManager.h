@@ -77,7 +77,9 @@ public:
     BOOL SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask);
     void SetIcon(int nID, HICON hIcon);
     CXTPImageManagerIcon* GetIcon(int nID, int nWidth) const;
-    void SetKeyboardNavigation(int nFlags) { m_nKeyboardFlags = nFlags; }
+    // Registers the manager with the thread's keyboard hook (non-zero
+    // flags) or removes it (zero), then stores the flags.
+    void SetKeyboardNavigation(int nFlags);
     int GetKeyboardNavigation() const { return m_nKeyboardFlags; }
 
     CXTPDockingPane* CreatePane(int nID, CRect rc, int direction, CXTPDockingPaneElement* pNeighbour = nullptr);
@@ -147,6 +149,8 @@ public:
     BOOL m_bShowDockingStickers = FALSE;
     BOOL m_bShowContentsWhileDragging = FALSE;
     BOOL m_bThemedStickers = FALSE;
+    // The class of the window switcher the keyboard hook opens.
+    CRuntimeClass* m_pWindowSelectClass = nullptr;
 
 protected:
     LRESULT OnSizeParent(WPARAM, LPARAM);
