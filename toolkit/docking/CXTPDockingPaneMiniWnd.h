@@ -82,10 +82,22 @@ protected:
     LRESULT OnNcMouseMoveMessage(WPARAM, LPARAM);
     LRESULT OnSizeMessage(WPARAM, LPARAM);
     LRESULT OnDestroyMessage(WPARAM, LPARAM);
+    LRESULT OnNcCalcSizeMessage(WPARAM, LPARAM);
+    LRESULT OnNcPaintMessage(WPARAM, LPARAM);
+    LRESULT OnNcActivateMessage(WPARAM, LPARAM);
+    LRESULT OnNcHitTestMessage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
     void PostNcDestroy() override {}
 
+public:
+    // The themed frame's hit test of a screen point, given the default
+    // result: sizing borders 3 pixels wide, the caption band, else nowhere.
+    LRESULT ThemedHitTest(CPoint ptScreen, LRESULT nDefault) const;
+    // The visible caption button under a screen point, or null.
+    CXTPDockingPaneCaptionButton* CaptionButtonAt(CPoint ptScreen) const;
+
 private:
+    BOOL IsThemed() const;
     void Collapse();
     void SetAnimatedHeight(BOOL bRaise);
     void SetCloseItem(BOOL bEnable);

@@ -88,6 +88,14 @@ protected:
                 SendAbsoluteMove(pt);
                 probe.WaitInputTaken();
             }
+            // Under Wine the pointer's X events carry the X server's modifier
+            // state, which knows nothing of keys sent here: Ctrl goes down
+            // after the last move, and the drag loop looks again at once.
+            if (m_bPressControl)
+            {
+                SendKeyEvent(VK_CONTROL, FALSE);
+                probe.WaitInputTaken();
+            }
             if (atEnd)
                 probe.Run(atEnd);
             switch (end)
@@ -115,6 +123,9 @@ protected:
             }
             probe.WaitInputTaken();
             probe.WaitFor(notDragging);
+            if (m_bPressControl)
+                SendKeyEvent(VK_CONTROL, TRUE);
+            probe.WaitInputTaken();
         });
         m_pFrame->RecalcLayout();
         PumpUntilIdle();
@@ -144,6 +155,7 @@ protected:
     }
 
     std::unique_ptr<CDockingTestFrame> m_pFrame;
+    BOOL m_bPressControl = FALSE;  // Drag presses Ctrl before it ends
 };
 
 // Offsets of the second-style cross parts' centres within the 89-pixel cross.
@@ -477,12 +489,9 @@ TEST_F(DockingDragTest, CtrlHeldFloatsOverTheStickers)
 {
     const CRect rcClient = ClientScreenRect();
     const CPoint ptPart = CrossPart(rcClient, StickerLeft);
-    MovePointerTo(CaptionPoint(702));
-    SendKeyEvent(VK_CONTROL, FALSE);
-    PumpUntilIdle();
+    m_bPressControl = TRUE;
     Drag(CaptionPoint(702), {rcClient.CenterPoint(), ptPart + CSize(1, 0), ptPart}, EndRelease);
-    SendKeyEvent(VK_CONTROL, TRUE);
-    PumpUntilIdle();
+    m_bPressControl = FALSE;
     EXPECT_NE(FrameOf(702), nullptr);
     EXPECT_FALSE(Heard(ActionDocked));
     EXPECT_TRUE(Heard(ActionFloated));

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         GetTestThread();
+        // The pointer where an earlier test left it would make buttons hot.
+        MovePointerTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2));
         m_pFrame = std::make_unique<CDockingTestFrame>();
         ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 820, 620)));
         ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
