@@ -16,6 +16,7 @@
 #include "CXTPDrawKit.h"
 #include "CXTPImageManager.h"
 #include "CXTPPropExchange.h"
+#include "CXTPToolTipController.h"
 
 #include <ole2.h>
 
@@ -70,6 +71,7 @@ CXTPDockingPaneManager::CXTPDockingPaneManager()
     m_pDockingContext = new CXTPDockingPaneContext();
     m_pDockingContext->SetManager(this);
     m_pWindowSelectClass = RUNTIME_CLASS(CXTPDockingPaneWindowSelect);
+    m_pToolTipController = new CXTPToolTipController();
     const struct
     {
         const char* lpszName;
@@ -96,6 +98,7 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager()
         m_pActivePane->Release();
     m_pPaintManager->InternalRelease();
     m_pImageManager->InternalRelease();
+    m_pToolTipController->InternalRelease();
     delete m_pDockingContext;
     if (m_hWnd)
         DestroyWindow();

@@ -8,6 +8,7 @@ class CXTPImageManagerIcon;
 class CXTPDockingPanePaintManager;
 class CXTPDockingPaneTabbedContainer;
 class CXTPDockingPaneContext;
+class CXTPToolTipController;
 
 // The message the manager sends its owner (wParam the code, lParam as below).
 #define XTPWM_DOCKINGPANE_NOTIFY 0x2AAD
@@ -109,6 +110,8 @@ public:
     void ShowPaneMenu(CXTPDockingPane* pPane);
 
     CXTPDockingPaneContext* GetDockingContext() const { return m_pDockingContext; }
+    // The tooltips of caption buttons and tabs.
+    CXTPToolTipController* GetToolTipController() const { return m_pToolTipController; }
     CWnd* GetSite() const { return m_pSite; }
     CXTPDockingPaneLayout* GetLayout() const { return m_pLayout; }
     CXTPDockingPaneElement* GetClientContainer() const;
@@ -171,6 +174,7 @@ private:
     CXTPDockingPaneLayout* m_pLayout = nullptr;
     CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
     CXTPDockingPaneContext* m_pDockingContext = nullptr;
+    CXTPToolTipController* m_pToolTipController = nullptr;
     CXTPDockingPane* m_pActivePane = nullptr;
     CXTPImageManager* m_pImageManager = nullptr;
     int m_nKeyboardFlags = 0;

@@ -1,5 +1,8 @@
 #include "CXTPDockingPaneMiniWnd.h"
 
+#include "CXTPResourceLoader.h"
+#include "CXTPToolTipController.h"
+
 #include "AfxWindowMessages.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneContext.h"
@@ -948,4 +951,45 @@ LRESULT CXTPDockingPaneMiniWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam)
     if (CXTPDockingPaneManager* pManager = GetManager())
         pManager->GetDockingContext()->SnapSizingRect(this, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     return lResult;
+}
+
+namespace
+{
+// The caption button's tooltip: the string resource of its id, or none.
+INT_PTR CaptionButtonToolHit(const CXTPDockingPaneCaptionButton* pButton, HWND hWnd, const CRect& rcTool,
+                             TTTOOLINFOA* pTI)
+{
+    CString strTip;
+    GetResourceLoader()->LoadString(strTip, static_cast<UINT>(pButton->GetID()));
+    if (strTip.IsEmpty())
+        return -1;
+    FillToolInfo(pTI, hWnd, rcTool, static_cast<UINT_PTR>(pButton->GetID()), strTip);
+    return pButton->GetID();
+}
+}  // namespace
+
+LRESULT CXTPDockingPaneMiniWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CXTPDockingPaneManager* pManager = GetManager();
+    if (pManager && pManager->GetToolTipController())
+        pManager->GetToolTipController()->FilterToolTipMessage(this, message, wParam, lParam);
+    return CMiniFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+INT_PTR CXTPDockingPaneMiniWnd::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    if (!IsThemed())
+        return CMiniFrameWnd::OnToolHitTest(point, pTI);
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    const CXTPDockingPaneCaptionButton* pButton = CaptionButtonAt(ptScreen);
+    if (!pButton)
+        return CMiniFrameWnd::OnToolHitTest(point, pTI);
+    // The button's rectangle in client coordinates.
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rcTool = pButton->m_rcButton;
+    rcTool.OffsetRect(rcWindow.TopLeft());
+    ScreenToClient(&rcTool);
+    return CaptionButtonToolHit(pButton, m_hWnd, rcTool, pTI);
 }

@@ -26,6 +26,8 @@ public:
     virtual void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton);
     virtual BOOL OnCaptionButtonDown(CXTPDockingPaneCaptionButton* pButton);
     virtual void UpdateTransparency();
+    // Tooltips of a themed frame: the caption button's string resource.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
 
     void RecalcLayout(BOOL bNotify = TRUE) override;
     void CloseFrame();
@@ -87,6 +89,8 @@ protected:
     LRESULT OnNcActivateMessage(WPARAM, LPARAM);
     LRESULT OnNcHitTestMessage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+    // Every message is offered to the manager's tooltip controller first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override {}
 
 public:

@@ -1,5 +1,8 @@
 #include "CXTPDockingPaneTabbedContainer.h"
 
+#include "CXTPResourceLoader.h"
+#include "CXTPToolTipController.h"
+
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneContext.h"
@@ -1033,4 +1036,37 @@ DWORD CXTPDockingPaneTabbedContainer::CDropTarget::OnDragOver(CWnd*, IDataObject
             m_pOwner->SelectPane(pPane, FALSE, FALSE);
     }
     return DROPEFFECT_NONE;
+}
+
+namespace
+{
+// The caption button's tooltip: the string resource of its id, or none.
+INT_PTR CaptionButtonToolHit(const CXTPDockingPaneCaptionButton* pButton, HWND hWnd, const CRect& rcTool,
+                             TTTOOLINFOA* pTI)
+{
+    CString strTip;
+    GetResourceLoader()->LoadString(strTip, static_cast<UINT>(pButton->GetID()));
+    if (strTip.IsEmpty())
+        return -1;
+    FillToolInfo(pTI, hWnd, rcTool, static_cast<UINT_PTR>(pButton->GetID()), strTip);
+    return pButton->GetID();
+}
+}  // namespace
+
+LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CXTPDockingPaneManager* pManager = GetManager();
+    if (pManager && pManager->GetToolTipController())
+        pManager->GetToolTipController()->FilterToolTipMessage(this, message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+INT_PTR CXTPDockingPaneTabbedContainer::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    const INT_PTR nHit = CWnd::OnToolHitTest(point, pTI);
+    if (nHit != -1)
+        return nHit;
+    if (const CXTPDockingPaneCaptionButton* pButton = HitTestCaptionButton(point))
+        return CaptionButtonToolHit(pButton, m_hWnd, pButton->m_rcButton, pTI);
+    return const_cast<CXTPDockingPaneTabbedContainer*>(this)->PerformToolHitTest(m_hWnd, point, pTI);
 }

@@ -53,6 +53,8 @@ public:
     virtual void CopyFrom(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPaneCloneMap* pMap,
                           DWORD dwIgnoredOptions);
     virtual void UpdateTabs();
+    // Tooltips: a caption button's string resource, else the tab's title.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
 
     // Element.
     BOOL ContainsPane(const CXTPDockingPaneElement* pElement) const override;
@@ -97,6 +99,8 @@ protected:
     LRESULT OnSetCursorMessage(WPARAM, LPARAM);
     LRESULT OnHelpHitTest(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+    // Every message is offered to the manager's tooltip controller first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override {}
 
 private:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -439,4 +440,29 @@ TEST_F(DockingFloatTest, AClickOnAThemedFramesCloseButtonClosesItsPanes)
     // The frame's owner hides panes it is asked to close.
     EXPECT_TRUE(Manager().FindPane(702)->IsHidden());
     EXPECT_FALSE(pFloat->IsWindowVisible());
+}
+
+TEST_F(DockingFloatTest, AThemedFramesCaptionButtonsGiveTheirTooltips)
+{
+    Manager().m_bThemedFloatingFrames = TRUE;
+    CXTPDockingPaneMiniWnd* pFloat = Float(702);
+    ASSERT_NE(pFloat, nullptr);
+    pFloat->UpdateFrameStyle();
+    pFloat->RedrawWindow(nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect rcWindow;
+    pFloat->GetWindowRect(&rcWindow);
+    for (const auto& pButton : pFloat->GetCaptionButtons())
+    {
+        if (pButton->GetID() != CaptionButtonClose)
+            continue;
+        ASSERT_FALSE(pButton->m_rcButton.IsRectEmpty());
+        CPoint pt = pButton->m_rcButton.CenterPoint() + rcWindow.TopLeft();
+        pFloat->ScreenToClient(&pt);
+        TTTOOLINFOA ti = {};
+        ti.cbSize = TTTOOLINFOA_V1_SIZE;
+        ASSERT_EQ(pFloat->OnToolHitTest(pt, &ti), CaptionButtonClose);
+        ASSERT_NE(ti.lpszText, nullptr);
+        EXPECT_STREQ(ti.lpszText, "Close");
+        std::free(ti.lpszText);
+    }
 }
