@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneManager, CWnd)
     ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChangeMessage)
     ON_MESSAGE(WM_SYSCOMMAND, OnSysCommandMessage)
     ON_MESSAGE(WM_DESTROY, OnDestroyMessage)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
 END_MESSAGE_MAP()
 
 CXTPDockingPaneManager::CXTPDockingPaneManager()
@@ -893,4 +894,82 @@ void CXTPDockingPaneManager::SetKeyboardNavigation(int nFlags)
 {
     CXTPDockingPaneKeyboardHook::GetThreadHook()->SetupKeyboardHook(this, nFlags != 0);
     m_nKeyboardFlags = nFlags;
+}
+
+// Accessibility.
+
+BEGIN_INTERFACE_MAP(CXTPDockingPaneManager, CWnd)
+    INTERFACE_PART(CXTPDockingPaneManager, IID_IAccessible, m_xAccessible)
+    INTERFACE_PART(CXTPDockingPaneManager, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
+
+LRESULT CXTPDockingPaneManager::OnGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return Default();
+    const LRESULT lResult = LresultFromObject(IID_IAccessible, wParam, &m_xAccessible);
+    return SUCCEEDED(lResult) ? lResult : Default();
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    return AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = m_pLayout ? static_cast<long>(m_pLayout->GetPaneList().size()) : 0;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_POINTER;
+    *ppdispChild = nullptr;
+    const long nChild = GetAccessibleChildId(&varChild);
+    if (!m_pLayout || nChild < 1 || nChild > static_cast<long>(m_pLayout->GetPaneList().size()))
+        return E_INVALIDARG;
+    CXTPDockingPane* pPane = m_pLayout->GetPaneList()[static_cast<size_t>(nChild - 1)].pPane;
+    return pPane->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneManager");
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = ROLE_SYSTEM_PROPERTYPAGE;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarState->vt = VT_I4;
+    pvarState->lVal = 0;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                                   VARIANT varChild)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    return XTPDockingAccessibleLocation(RECT{0, 0, 10, 10}, pxLeft, pyTop, pcxWidth, pcyHeight);
 }

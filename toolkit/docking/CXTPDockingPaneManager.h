@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CXTPAccessibilityBase.h"
 #include "CXTPDockingPaneElement.h"
 #include "CXTPDockingPaneLayout.h"
 
@@ -60,7 +61,7 @@ enum XTPDockingPaneKeyboardNavigation
 // frame (the site), it is an invisible child window that takes part in the
 // frame's layout, owns the current layout and the paint manager, and tells
 // its owner of everything through DockingPaneNotify.
-class CXTPDockingPaneManager : public CWnd
+class CXTPDockingPaneManager : public CWnd, public CXTPAccessibilityBase
 {
     friend class CXTPDockingPaneLayout;
 public:
@@ -163,7 +164,18 @@ protected:
     LRESULT OnSettingChangeMessage(WPARAM, LPARAM);
     LRESULT OnSysCommandMessage(WPARAM, LPARAM);
     LRESULT OnDestroyMessage(WPARAM, LPARAM);
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+    // Accessibility: a grouping of the panes of the pane list.
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    DECLARE_INTERFACE_MAP()
     void PostNcDestroy() override {}
 
 private:

@@ -50,6 +50,7 @@ private:
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
     ON_MESSAGE(WM_PAINT, OnPaintMessage)
     ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
     ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDownMessage)
@@ -1069,4 +1070,128 @@ INT_PTR CXTPDockingPaneTabbedContainer::OnToolHitTest(CPoint point, TTTOOLINFOA*
     if (const CXTPDockingPaneCaptionButton* pButton = HitTestCaptionButton(point))
         return CaptionButtonToolHit(pButton, m_hWnd, pButton->m_rcButton, pTI);
     return const_cast<CXTPDockingPaneTabbedContainer*>(this)->PerformToolHitTest(m_hWnd, point, pTI);
+}
+
+// Accessibility.
+
+BEGIN_INTERFACE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
+    INTERFACE_PART(CXTPDockingPaneTabbedContainer, IID_IAccessible, m_xAccessible)
+    INTERFACE_PART(CXTPDockingPaneTabbedContainer, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
+
+LRESULT CXTPDockingPaneTabbedContainer::OnGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return Default();
+    const LRESULT lResult = LresultFromObject(IID_IAccessible, wParam, &m_xAccessible);
+    return SUCCEEDED(lResult) ? lResult : Default();
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    return AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = GetItemCount() + 1;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_POINTER;
+    *ppdispChild = nullptr;
+    const long nChild = GetAccessibleChildId(&varChild);
+    if (nChild == 1)
+    {
+        if (!m_pSelectedPane || !m_pSelectedPane->GetChildHandle())
+            return S_FALSE;
+        return AccessibleObjectFromWindow(m_pSelectedPane->GetChildHandle(), static_cast<DWORD>(OBJID_WINDOW),
+                                          IID_IDispatch, reinterpret_cast<void**>(ppdispChild));
+    }
+    CXTPDockingPane* pPane = nChild >= 2 ? GetPaneAt(static_cast<int>(nChild) - 2) : nullptr;
+    if (!pPane)
+        return E_INVALIDARG;
+    return pPane->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneTabbedContainer");
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = ROLE_SYSTEM_PAGETABLIST;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarState->vt = VT_I4;
+    pvarState->lVal = 0;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth,
+                                                           long* pcyHeight, VARIANT varChild)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF || !m_hWnd)
+        return E_INVALIDARG;
+    CRect rc;
+    GetWindowRect(&rc);
+    return XTPDockingAccessibleLocation(rc, pxLeft, pyTop, pcxWidth, pcyHeight);
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    pvarChild->vt = VT_EMPTY;
+    if (!m_hWnd)
+        return S_FALSE;
+    CPoint pt(xLeft, yTop);
+    ScreenToClient(&pt);
+    CRect rcClient;
+    CWnd::GetClientRect(&rcClient);
+    if (!rcClient.PtInRect(pt))
+        return S_FALSE;
+    // The caption is the container; a tab is its pane; elsewhere the
+    // selected pane's window.
+    CRect rcBelowCaption = rcClient;
+    if (CXTPDockingPanePaintManager* pPaint = GetDockingPaintManager())
+        pPaint->AdjustCaptionRect(this, rcBelowCaption);
+    if (!rcBelowCaption.PtInRect(pt))
+    {
+        pvarChild->vt = VT_I4;
+        pvarChild->lVal = CHILDID_SELF;
+        return S_OK;
+    }
+    const int nTab = IsTabsVisible() ? HitTestTab(pt) : -1;
+    if (CXTPDockingPane* pPane = nTab >= 0 ? GetPaneAt(nTab) : nullptr)
+    {
+        IDispatch* pDispatch = nullptr;
+        if (FAILED(pPane->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch))))
+            return S_FALSE;
+        pvarChild->vt = VT_DISPATCH;
+        pvarChild->pdispVal = pDispatch;
+        return S_OK;
+    }
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = 1;
+    return S_OK;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "COleDropTarget.h"
+#include "CXTPAccessibilityBase.h"
 #include "CXTPDockingPaneElement.h"
 #include "CXTPTabManager.h"
 
@@ -20,7 +21,10 @@ enum XTPDockingPaneCaptionButtonId
 // docking operations and makes the manager's active pane follow the focus.
 // Windowless until its first pane arrives in a live layout; the window goes
 // with the last pane, the object with its last reference.
-class CXTPDockingPaneTabbedContainer : public CWnd, public CXTPDockingPaneElement, public CXTPTabManager
+class CXTPDockingPaneTabbedContainer : public CWnd,
+                                       public CXTPDockingPaneElement,
+                                       public CXTPTabManager,
+                                       public CXTPAccessibilityBase
 {
 public:
     explicit CXTPDockingPaneTabbedContainer(CXTPDockingPaneLayout* pLayout);
@@ -101,6 +105,19 @@ protected:
     DECLARE_MESSAGE_MAP()
     // Every message is offered to the manager's tooltip controller first.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Accessibility: a page tab list whose first child is the selected
+    // pane's window and whose further children are the panes.
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    DECLARE_INTERFACE_MAP()
     void PostNcDestroy() override {}
 
 private:
