@@ -477,6 +477,11 @@ TEST_F(DockingDragTest, APictureOfADragWithStickers)
     BOOL bWritten = FALSE;
     Drag(CaptionPoint(702), {rcClient.CenterPoint(), CrossPart(rcClient, StickerLeft)}, EndEscape, nullptr,
          [&]() {
+             // The cross is above the frame that floated and follows the mouse.
+             const auto& stickers = Manager().GetDockingContext()->GetStickers();
+             ASSERT_FALSE(stickers.empty());
+             EXPECT_NE(FrameOf(702), nullptr);
+             EXPECT_EQ(::WindowFromPoint(CrossPart(rcClient, StickerLeft)), stickers.front()->GetSafeHwnd());
              bWritten = WriteWindowPng(hFrame, "docking-drag-stickers.png");
              if (!Manager().GetDockingContext()->GetStickers().empty())
                  WriteWindowPng(Manager().GetDockingContext()->GetStickers().front()->GetSafeHwnd(),
