@@ -1,6 +1,9 @@
 #include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneTheme.h"
+#include "CXTPTabColorSet.h"
+#include "CXTPTabManagerItem.h"
+#include "CXTPTabPaintManager.h"
 #include "DockingTestHelpers.h"
 #include "FrameworkTestHelpers.h"
 
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -59,6 +63,11 @@ public:
     void CopyTo(CDibCanvas& target, int x, int y)
     {
         ::BitBlt(target.m_dc.GetSafeHdc(), x, y, m_nWidth, m_nHeight, m_dc.GetSafeHdc(), 0, 0, SRCCOPY);
+    }
+    // The part rc of this canvas to (x, y) of the target.
+    void CopyPartTo(CDibCanvas& target, const CRect& rc, int x, int y)
+    {
+        ::BitBlt(target.m_dc.GetSafeHdc(), x, y, rc.Width(), rc.Height(), m_dc.GetSafeHdc(), rc.left, rc.top, SRCCOPY);
     }
     BOOL WritePng(LPCSTR lpszName)
     {
@@ -306,4 +315,39 @@ TEST_F(DockingThemeTest, APictureOfAllElevenThemes)
         DrawFrame()->CopyTo(sheet, x, nTheme * nRowHeight);
     }
     EXPECT_TRUE(sheet.WritePng("docking-themes.png"));
+}
+
+TEST_F(DockingThemeTest, EachThemesSelectedTabShowsItsColourSetsFace)
+{
+    Manager().AttachPane(Manager().FindPane(702), Manager().FindPane(701));
+    const int nRowHeight = 150;
+    CDibCanvas sheet(260, nRowHeight * 11);
+    for (int nTheme = 0; nTheme <= 10; nTheme++)
+    {
+        SCOPED_TRACE("theme " + std::to_string(nTheme));
+        CXTPDockingPanePaintManager* pTheme = UseTheme(nTheme);
+        CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(701);
+        ASSERT_TRUE(pContainer->IsTabsVisible());
+        std::unique_ptr<CDibCanvas> pCanvas = DrawContainer(pContainer);
+        CXTPTabColorSet* pColors = pTheme->GetTabPaintManager()->GetColorSet();
+        const CXTPTabManagerItem* pSelected = pContainer->GetSelectedItem();
+        ASSERT_NE(pSelected, nullptr);
+        const CRect rcTab = pSelected->GetRect();
+        const COLORREF clr = pCanvas->Pixel(rcTab.left + 4, rcTab.top + 3);
+        // The lower part of the container, with its tab strip, for the picture.
+        pCanvas->CopyPartTo(sheet, CRect(0, std::max(0, static_cast<int>(rcTab.bottom) + 6 - nRowHeight), 260,
+                                         rcTab.bottom + 6),
+                            0, nTheme * nRowHeight);
+        // Themes 3 and 10 draw their tabs in visual-style and Office 2007
+        // looks of the tab strip's own; the picture shows them.
+        if (nTheme == 3 || nTheme == 10)
+            continue;
+        // Themes 2 and 7 fill a gradient that starts at the face colour.
+        const COLORREF clrFace = pColors->m_clrSelectedFace.GetColor();
+        const int nTolerance = (nTheme == 2 || nTheme == 7) ? 4 : 0;
+        EXPECT_LE(std::abs(GetRValue(clr) - GetRValue(clrFace)), nTolerance) << Hex(clr) << " for " << Hex(clrFace);
+        EXPECT_LE(std::abs(GetGValue(clr) - GetGValue(clrFace)), nTolerance) << Hex(clr) << " for " << Hex(clrFace);
+        EXPECT_LE(std::abs(GetBValue(clr) - GetBValue(clrFace)), nTolerance) << Hex(clr) << " for " << Hex(clrFace);
+    }
+    EXPECT_TRUE(sheet.WritePng("docking-themes-tabs.png"));
 }
