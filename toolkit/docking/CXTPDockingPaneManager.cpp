@@ -73,6 +73,9 @@ CXTPDockingPaneManager::CXTPDockingPaneManager()
     m_pDockingContext->SetManager(this);
     m_pWindowSelectClass = RUNTIME_CLASS(CXTPDockingPaneWindowSelect);
     m_pToolTipController = new CXTPToolTipController();
+    if (HMODULE hUser = ::GetModuleHandleA("USER32"))
+        m_pfnSetLayeredWindowAttributes = reinterpret_cast<PFNSETLAYEREDWINDOWATTRIBUTES>(
+            reinterpret_cast<void*>(::GetProcAddress(hUser, "SetLayeredWindowAttributes")));
     const struct
     {
         const char* lpszName;

@@ -153,6 +153,10 @@ public:
     BOOL m_bShowDockingStickers = FALSE;
     BOOL m_bShowContentsWhileDragging = FALSE;
     BOOL m_bThemedStickers = FALSE;
+    // SetLayeredWindowAttributes of "USER32", looked up at construction;
+    // null where the system lacks it (floating frames stay opaque).
+    typedef BOOL(WINAPI* PFNSETLAYEREDWINDOWATTRIBUTES)(HWND, COLORREF, BYTE, DWORD);
+    PFNSETLAYEREDWINDOWATTRIBUTES m_pfnSetLayeredWindowAttributes = nullptr;
     // The class of the window switcher the keyboard hook opens.
     CRuntimeClass* m_pWindowSelectClass = nullptr;
 

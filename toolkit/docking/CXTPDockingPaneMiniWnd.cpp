@@ -401,7 +401,7 @@ BOOL CXTPDockingPaneMiniWnd::IsCaptionButtonVisible(CXTPDockingPaneCaptionButton
 void CXTPDockingPaneMiniWnd::UpdateTransparency()
 {
     CXTPDockingPaneManager* pManager = GetManager();
-    if (!m_hWnd || !pManager)
+    if (!m_hWnd || !pManager || !pManager->m_pfnSetLayeredWindowAttributes)
         return;
     if (pManager->m_nFloatingFramesOpacity >= 255)
     {
@@ -412,7 +412,7 @@ void CXTPDockingPaneMiniWnd::UpdateTransparency()
     if (!(GetExStyle() & WS_EX_LAYERED))
         ModifyStyleEx(0, WS_EX_LAYERED);
     const BYTE nAlpha = m_bActive ? 255 : static_cast<BYTE>(std::max(0, pManager->m_nFloatingFramesOpacity));
-    ::SetLayeredWindowAttributes(m_hWnd, 0, nAlpha, LWA_ALPHA);
+    pManager->m_pfnSetLayeredWindowAttributes(m_hWnd, 0, nAlpha, LWA_ALPHA);
 }
 
 void CXTPDockingPaneMiniWnd::UpdateFrameStyle()
