@@ -719,8 +719,7 @@ void CXTPDockingPaneContext::DropAndNotify()
     else if (m_pTarget)
     {
         m_pManager->DockElement(pElement, m_pManager->MirrorDirection(m_nDirection), m_pTarget);
-        if (CXTPDockingPaneMiniWnd* pFrame = FrameOfSite(m_pTarget->GetDockingSite()))
-            pFrame->SetWindowPos(CWnd::FromHandle(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_pManager->BringContainerToFront(m_pTarget);
         nAction = ActionDocked;
     }
     else if (m_bCanFloat)

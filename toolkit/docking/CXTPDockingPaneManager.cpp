@@ -754,6 +754,21 @@ BOOL CXTPDockingPaneManager::ActivateNextPane(CXTPDockingPane* pFrom, BOOL bForw
     return FALSE;
 }
 
+void CXTPDockingPaneManager::BringContainerToFront(CXTPDockingPaneElement* pElement)
+{
+    if (pElement && pElement->GetType() == ElementPane)
+    {
+        ShowPane(static_cast<CXTPDockingPane*>(pElement), FALSE);
+        pElement = pElement->GetContainer();
+    }
+    if (!pElement)
+        return;
+    if (auto* pTabbed = dynamic_cast<CXTPDockingPaneTabbedContainer*>(pElement))
+        pTabbed->ShowContainer(FALSE);
+    if (auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pElement->GetDockingSite()))
+        pFrame->SetWindowPos(CWnd::FromHandle(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void CXTPDockingPaneManager::ShowPaneMenu(CXTPDockingPane* pPane)
 {
     auto* pContainer = pPane ? dynamic_cast<CXTPDockingPaneTabbedContainer*>(pPane->GetContainer()) : nullptr;

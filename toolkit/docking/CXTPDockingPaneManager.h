@@ -108,6 +108,9 @@ public:
     int MirrorDirection(int direction) const;
     CRect GetDockingRect(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
     BOOL ActivateNextPane(CXTPDockingPane* pFrom, BOOL bForward);
+    // Shows the element's container (a pane is shown first, without the
+    // focus) and raises the floating frame it sits in.
+    void BringContainerToFront(CXTPDockingPaneElement* pElement);
     void ShowPaneMenu(CXTPDockingPane* pPane);
 
     CXTPDockingPaneContext* GetDockingContext() const { return m_pDockingContext; }

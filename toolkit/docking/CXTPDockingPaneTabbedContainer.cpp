@@ -8,6 +8,7 @@
 #include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDoubleBufferDC.h"
@@ -313,6 +314,9 @@ void CXTPDockingPaneTabbedContainer::ShowContainer(BOOL bSetFocus)
 {
     if (m_pContainer && m_pContainer->GetType() == ElementAutoHide)
         static_cast<CXTPDockingPaneAutoHidePanel*>(m_pContainer)->ExpandPane(m_pSelectedPane, bSetFocus);
+    // A collapsed floating frame unrolls.
+    else if (auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(GetDockingSite()))
+        pFrame->ExpandOnHover();
 }
 
 void CXTPDockingPaneTabbedContainer::Maximize()

@@ -466,3 +466,40 @@ TEST_F(DockingFloatTest, AThemedFramesCaptionButtonsGiveTheirTooltips)
         std::free(ti.lpszText);
     }
 }
+
+TEST_F(DockingFloatTest, BringingAContainerToFrontRaisesItsFrameAndUnrollsIt)
+{
+    CXTPDockingPaneMiniWnd* pLower = Float(702);
+    CXTPDockingPaneMiniWnd* pUpper = Float(701);
+    ASSERT_NE(pLower, nullptr);
+    ASSERT_NE(pUpper, nullptr);
+    // The second frame over the first.
+    CRect rcLower;
+    pLower->GetWindowRect(&rcLower);
+    pUpper->SetWindowPos(CWnd::FromHandle(HWND_TOP), rcLower.left + 20, rcLower.top + 20, 0, 0,
+                         SWP_NOSIZE | SWP_NOACTIVATE);
+    const CPoint ptOverlap(rcLower.left + 40, rcLower.top + 60);
+    ASSERT_EQ(::GetAncestor(::WindowFromPoint(ptOverlap), GA_ROOT), pUpper->GetSafeHwnd());
+    // Collapsed and rolled up, the lower frame unrolls when its container comes to the front.
+    pLower->ToggleCollapse();
+    pLower->KillTimer(CXTPDockingPaneMiniWnd::kTimerIdle);
+    while (pLower->GetCurrentStep() > 0 || pLower->IsUnrolled())
+    {
+        if (!pLower->IsRollingUp())
+        {
+            // Six idle ticks with the pointer and the focus away start the roll.
+            MovePointerTo(CPoint(rcLower.right + 300, rcLower.bottom + 100));
+            m_pFrame->SetFocus();
+            for (int i = 0; i < 8 && !pLower->IsRollingUp(); i++)
+                pLower->SendMessage(WM_TIMER, CXTPDockingPaneMiniWnd::kTimerIdle);
+            pLower->KillTimer(CXTPDockingPaneMiniWnd::kTimerRoll);
+            ASSERT_TRUE(pLower->IsRollingUp());
+        }
+        pLower->SendMessage(WM_TIMER, CXTPDockingPaneMiniWnd::kTimerRoll);
+    }
+    Manager().BringContainerToFront(Manager().FindPane(702));
+    pLower->KillTimer(CXTPDockingPaneMiniWnd::kTimerIdle);
+    EXPECT_TRUE(pLower->IsUnrolled());
+    EXPECT_EQ(pLower->GetCurrentStep(), pLower->GetAnimationSteps());
+    EXPECT_EQ(::GetAncestor(::WindowFromPoint(ptOverlap), GA_ROOT), pLower->GetSafeHwnd());
+}
