@@ -1,6 +1,8 @@
 #include "CXTPTabClientWnd.h"
 
 #include "CCmdUI.h"
+#include "CDocument.h"
+#include "CView.h"
 #include "CXTPCommandBars.h"
 #include "CXTPPaintManager.h"
 #include "CXTPTabAppearanceSet.h"
@@ -242,4 +244,309 @@ TEST_F(TabClientTest, FlagsMapOntoTheNavigateButtons)
     Client().SetFlags(0x30);
     AddChild("b");
     EXPECT_EQ(pWorkspace->GetItemCloseButtonMode(), ButtonAutomatic);
+}
+
+namespace
+{
+
+// A view and a document opened from a file, for the tab's tooltip.
+class CTabTestView : public CView
+{
+    DECLARE_DYNCREATE(CTabTestView)
+
+public:
+    void OnDraw(CDC*) override {}
+};
+
+IMPLEMENT_DYNCREATE(CTabTestView, CView)
+
+class CTabTestDocument : public CDocument
+{
+    DECLARE_DYNCREATE(CTabTestDocument)
+};
+
+IMPLEMENT_DYNCREATE(CTabTestDocument, CDocument)
+
+} // namespace
+
+TEST_F(TabClientTest, AFilesTooltipIsItsPath)
+{
+    CTabTestDocument* pDocument = new CTabTestDocument;
+    pDocument->m_bAutoDelete = FALSE;
+    pDocument->SetPathName("C:\\work\\proto\\chat.c", FALSE);
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTabTestView);
+    context.m_pCurrentDoc = pDocument;
+    CTabTestChild* pChild = new CTabTestChild;
+    ASSERT_TRUE(pChild->Create(nullptr, "chat.c", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                               CFrameWnd::rectDefault, m_pFrame, &context));
+    pChild->InitialUpdateFrame(pDocument, TRUE);
+    PumpUntilIdle();
+    CTabTestChild* pPlain = AddChild("plain");
+
+    CXTPTabManagerItem* pItem = Client().FindItem(pChild->m_hWnd);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_STREQ(Client().GetWorkspace(0)->GetItemTooltip(pItem), "C:\\work\\proto\\chat.c");
+    // Without a document the tooltip is empty; an item's own tooltip wins.
+    CXTPTabManagerItem* pPlainItem = Client().FindItem(pPlain->m_hWnd);
+    EXPECT_STREQ(Client().GetDocumentTooltip(pPlainItem), "");
+    pPlainItem->SetTooltip("own");
+    EXPECT_STREQ(Client().GetDocumentTooltip(pPlainItem), "own");
+
+    pChild->DestroyWindow();
+    PumpUntilIdle();
+    delete pDocument;
+}
+
+TEST_F(TabClientTest, AClickActivatesAndFocusesItsChild)
+{
+    CTabTestChild* pA = AddChild("a");
+    CTabTestChild* pB = AddChild("b");
+    ASSERT_EQ(m_pFrame->MDIGetActive(), pB);
+    bool bPressed = false;
+    m_pFrame->m_onTabClick = [&] { bPressed = true; };
+    CPoint pt = TabCentre(Client().FindItem(pA->m_hWnd));
+    SendMouseInput(MOUSEEVENTF_MOVE, pt);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN);
+    SendMouseInput(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([&] { return bPressed && m_pFrame->MDIGetActive() == pA; }));
+    HWND hFocus = ::GetFocus();
+    EXPECT_TRUE(hFocus == pA->m_hWnd || ::IsChild(pA->m_hWnd, hFocus));
+    EXPECT_TRUE(Client().FindItem(pA->m_hWnd)->IsSelected());
+    EXPECT_EQ(Captions(), "b|a");  // a click is no drag
+}
+
+// Drags the first tab of a lone group of two to a point above the group's
+// bottom edge.
+TEST_F(TabClientTest, ATabDroppedNearTheBottomEdgeSplitsItsGroup)
+{
+    struct Case
+    {
+        int nAboveBottom;
+        int nGroups;
+        size_t nMenus;
+    };
+    const Case cases[] = {{29, 2, 0}, {30, 1, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nAboveBottom);
+        m_popups.clear();
+        CTabTestChild* pB = AddChild("b");
+        CTabTestChild* pA = AddChild("a");
+        CXTPTabClientWorkspace* pGroup = Client().GetWorkspace(0);
+        bool bPressed = false;
+        m_pFrame->m_onTabClick = [&] { bPressed = true; };
+        const CRect rcControl = pGroup->GetControlRect();
+        const CPoint ptTo = ClientToScreenPoint(CPoint(rcControl.CenterPoint().x, rcControl.bottom - c.nAboveBottom));
+        Drag(TabCentre(Client().FindItem(pA->m_hWnd)), ptTo);
+        ASSERT_TRUE(PumpUntil([&] { return bPressed && ::GetCapture() == nullptr; }));
+        PumpUntilIdle();
+        EXPECT_EQ(Client().GetWorkspaceCount(), c.nGroups);
+        EXPECT_EQ(m_popups.size(), c.nMenus);
+        EXPECT_EQ(m_pFrame->MDIGetActive(), pA);
+        if (c.nGroups == 2)
+        {
+            EXPECT_TRUE(Client().IsStackedGroups());
+            EXPECT_EQ(Client().GetWorkspace(1)->GetItem(0)->GetHandle(), pA->m_hWnd);
+        }
+        m_pFrame->m_onTabClick = nullptr;
+        pA->DestroyWindow();
+        pB->DestroyWindow();
+        PumpUntilIdle();
+        ASSERT_EQ(Client().GetWorkspaceCount(), 0);
+    }
+}
+
+TEST_F(TabClientTest, ATabDroppedOnThePageOffersTheEnabledCommands)
+{
+    AddChild("b");
+    CTabTestChild* pA = AddChild("a");
+    bool bPressed = false;
+    m_pFrame->m_onTabClick = [&] { bPressed = true; };
+    m_nPopupChoice = XTP_ID_WORKSPACE_NEWVERTICAL;
+    const CRect rcPage = Client().GetWorkspace(0)->GetClientRect();
+    Drag(TabCentre(Client().FindItem(pA->m_hWnd)), ClientToScreenPoint(rcPage.CenterPoint()));
+    ASSERT_TRUE(PumpUntil([&] { return bPressed && ::GetCapture() == nullptr && !m_popups.empty(); }));
+    PumpUntilIdle();
+    ASSERT_EQ(m_popups.size(), 1u);
+    EXPECT_EQ(m_popups[0].nFlags, 0u);
+    const std::vector<int> ids = {XTP_ID_WORKSPACE_NEWHORIZONTAL, XTP_ID_WORKSPACE_NEWVERTICAL,
+                                  XTP_ID_WORKSPACE_CANCEL};
+    EXPECT_EQ(m_popups[0].ids, ids);
+    // The chosen command went through the frame's routing.
+    ASSERT_EQ(Client().GetWorkspaceCount(), 2);
+    EXPECT_FALSE(Client().IsStackedGroups());
+    EXPECT_EQ(Client().GetWorkspace(1)->GetItem(0)->GetHandle(), pA->m_hWnd);
+}
+
+TEST_F(TabClientTest, ATabDroppedOnAnotherStripMovesThere)
+{
+    CTabTestChild* pC = AddChild("c");
+    AddChild("b");
+    AddChild("a");
+    m_pFrame->SendMessage(WM_COMMAND, XTP_ID_WORKSPACE_NEWVERTICAL);  // a goes right
+    PumpUntilIdle();
+    ASSERT_EQ(Client().GetWorkspaceCount(), 2);
+    bool bPressed = false;
+    m_pFrame->m_onTabClick = [&] { bPressed = true; };
+    const CRect rcHeader = Client().GetWorkspace(1)->GetHeaderRect();
+    const CPoint ptTo = ClientToScreenPoint(CPoint(rcHeader.right - 10, rcHeader.CenterPoint().y));
+    Drag(TabCentre(Client().FindItem(pC->m_hWnd)), ptTo);
+    ASSERT_TRUE(PumpUntil([&] { return bPressed && ::GetCapture() == nullptr; }));
+    PumpUntilIdle();
+    EXPECT_EQ(Client().GetWorkspace(0)->GetItemCount(), 1);
+    ASSERT_EQ(Client().GetWorkspace(1)->GetItemCount(), 2);
+    EXPECT_EQ(Client().GetWorkspace(1)->GetItem(1)->GetHandle(), pC->m_hWnd);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pC);
+}
+
+TEST_F(TabClientTest, EscapeOrARightPressEndsATabDragWithoutAMove)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<DWORD> ends;  // mouse flags; 0 stands for Escape
+    };
+    const Case cases[] = {{"escape", {0}}, {"right press", {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}}};
+    AddChild("b");
+    CTabTestChild* pA = AddChild("a");
+    CTabTestChild* pC = AddChild("c");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_popups.clear();
+        bool bPressed = false;
+        m_pFrame->m_onTabClick = [&] { bPressed = true; };
+        const CRect rcPage = Client().GetWorkspace(0)->GetClientRect();
+        Drag(TabCentre(Client().FindItem(pA->m_hWnd)), ClientToScreenPoint(rcPage.CenterPoint()), FALSE);
+        for (DWORD dw : c.ends)
+        {
+            if (dw)
+                SendMouseInput(dw);
+            else
+                TypeKeys({VK_ESCAPE});
+        }
+        ASSERT_TRUE(PumpUntil([&] { return bPressed && ::GetCapture() == nullptr; }));
+        SendMouseInput(MOUSEEVENTF_LEFTUP);
+        PumpUntilIdle();
+        EXPECT_TRUE(m_popups.empty());
+        EXPECT_EQ(Client().GetWorkspaceCount(), 1);
+        EXPECT_EQ(m_pFrame->MDIGetActive(), pA);  // the dragged tab stays activated
+        // The desktop's update lock was given back.
+        EXPECT_TRUE(::LockWindowUpdate(::GetDesktopWindow()));
+        ::LockWindowUpdate(nullptr);
+        m_pFrame->MDIActivate(pC);
+        PumpUntilIdle();
+    }
+}
+
+// A quit posted while a drag runs ends the drag; the quit stays queued with
+// its code, and the capture and the desktop lock are given back.
+TEST_F(TabClientTest, AQuitEndsTheTabDragAndTheLiveSplitterDrag)
+{
+    AddChild("c");
+    AddChild("b");
+    CTabTestChild* pA = AddChild("a");
+    m_pFrame->SendMessage(WM_COMMAND, XTP_ID_WORKSPACE_NEWHORIZONTAL);
+    PumpUntilIdle();
+    ASSERT_EQ(Client().GetWorkspaceCount(), 2);
+    Client().m_bUseSplitterTracker = FALSE;
+
+    struct Case
+    {
+        const char* name;
+        std::function<CPoint()> from;
+        int nCode;
+    };
+    const Case cases[] = {
+        {"tab drag", [&] { return TabCentre(Client().GetWorkspace(0)->GetItem(0)); }, 7},
+        {"live splitter", [&] { return ClientToScreenPoint(Client().GetWorkspace(0)->m_rcSplitter.CenterPoint()); },
+         9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CPoint ptFrom = c.from();
+        SendMouseInput(MOUSEEVENTF_MOVE, ptFrom);
+        SendMouseInput(MOUSEEVENTF_LEFTDOWN);
+        SendMouseInput(MOUSEEVENTF_MOVE, CPoint(ptFrom.x + 5, ptFrom.y + 80));
+        MSG msg;
+        ASSERT_TRUE(TakeButtonDown(msg));
+        ::PostQuitMessage(c.nCode);
+        ::DispatchMessageA(&msg);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(TakeQuitMessage(), c.nCode);
+        EXPECT_TRUE(::LockWindowUpdate(::GetDesktopWindow()));
+        ::LockWindowUpdate(nullptr);
+        SendMouseInput(MOUSEEVENTF_LEFTUP);
+        PumpUntilIdle();
+        EXPECT_EQ(Client().GetWorkspaceCount(), 2);
+    }
+    EXPECT_NE(pA, nullptr);
+}
+
+TEST_F(TabClientTest, SplitterDragsResizeTheGroups)
+{
+    AddChild("b");
+    AddChild("a");
+    m_pFrame->SendMessage(WM_COMMAND, XTP_ID_WORKSPACE_NEWHORIZONTAL);
+    PumpUntilIdle();
+    ASSERT_EQ(Client().GetWorkspaceCount(), 2);
+    for (BOOL bTracker : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bTracker ? "tracker" : "live");
+        Client().m_bUseSplitterTracker = bTracker;
+        const CRect rcSplitter = Client().GetWorkspace(0)->m_rcSplitter;
+        const int nHeight = Client().GetWorkspace(0)->GetControlRect().Height();
+        bool bPressed = false;
+        m_pFrame->m_onTabClick = [&] { bPressed = true; };
+        const CPoint ptFrom = ClientToScreenPoint(rcSplitter.CenterPoint());
+        Drag(ptFrom, CPoint(ptFrom.x, ptFrom.y - 40));
+        ASSERT_TRUE(PumpUntil([&] { return bPressed && ::GetCapture() == nullptr; }));
+        PumpUntilIdle();
+        EXPECT_NEAR(Client().GetWorkspace(0)->GetControlRect().Height(), nHeight - 40, 1);
+        EXPECT_EQ(Client().GetWorkspace(0)->m_rcSplitter.Height(), 5);
+    }
+}
+
+// The client painted into a DIB section: tabs, header, splitter and the
+// empty workspace in the colours the colour set and the theme report.
+TEST_F(TabClientTest, PaintsGroupsInTheColoursTheThemeReports)
+{
+    AddChild("b");
+    AddChild("a");
+    m_pFrame->SendMessage(WM_COMMAND, XTP_ID_WORKSPACE_NEWHORIZONTAL);
+    PumpUntilIdle();
+    ASSERT_EQ(Client().GetWorkspaceCount(), 2);
+    CRect rcClient;
+    ::GetClientRect(MDIClient(), &rcClient);
+    CTabCanvas canvas(rcClient.Width(), rcClient.Height());
+    Client().PaintTabArea(canvas.GetDC(), rcClient);
+    EXPECT_TRUE(canvas.SavePng("tab-client-groups-painted.png"));
+    EXPECT_TRUE(WriteWindowPng(m_pFrame->m_hWnd, "tab-client-groups.png"));
+
+    CXTPTabColorSet* pColors = Client().GetPaintManager()->GetColorSet();
+    CXTPTabClientWorkspace* pTop = Client().GetWorkspace(0);
+    CXTPTabManagerItem* pSelected = pTop->GetSelectedItem();
+    ASSERT_NE(pSelected, nullptr);
+    const CRect rcTab = pSelected->GetRect();
+    const COLORREF clrFace = pColors->GetItemColor(pSelected);
+    EXPECT_LE(ColorDistance(canvas.Pixel(rcTab.right - 3, rcTab.top + 5), clrFace), 2);
+
+    const CRect rcHeader = pTop->GetHeaderRect();
+    EXPECT_EQ(canvas.Pixel(rcHeader.right - 4, rcHeader.top + 3), static_cast<COLORREF>(pColors->m_clrHeaderFace.clrStart));
+
+    const CRect rcSplitter = pTop->m_rcSplitter;
+    EXPECT_EQ(canvas.Pixel(rcSplitter.CenterPoint().x, rcSplitter.top + 1), static_cast<COLORREF>(pColors->m_clrControlFace));
+    EXPECT_EQ(canvas.Pixel(rcSplitter.CenterPoint().x, rcSplitter.bottom - 1),
+              static_cast<COLORREF>(pColors->m_clrFrameBorder));
+
+    // With no document left the workspace shows the theme's colour 12.
+    for (int i = Client().GetItemCount() - 1; i >= 0; --i)
+        ::SendMessageA(Client().GetItem(i)->GetHandle(), WM_CLOSE, 0, 0);
+    PumpUntilIdle();
+    ASSERT_EQ(Client().GetWorkspaceCount(), 0);
+    Client().PaintTabArea(canvas.GetDC(), rcClient);
+    EXPECT_EQ(canvas.Pixel(rcClient.CenterPoint().x, rcClient.CenterPoint().y),
+              m_pFrame->GetCommandBars()->GetPaintManager()->GetColor(COLOR_APPWORKSPACE));
 }
