@@ -463,6 +463,19 @@ CXTPTabClientWnd::~CXTPTabClientWnd()
     m_pToolTipContext->InternalRelease();
 }
 
+void CXTPTabClientWnd::ForgetControlWorkspace()
+{
+    CXTPTabClientWorkspace* pControlWorkspace = m_pControlWorkspace;
+    m_pControlWorkspace = nullptr;
+    for (CXTPTabClientWorkspace* pWorkspace : m_arrWorkspace)
+    {
+        if (pWorkspace != pControlWorkspace)
+            delete pWorkspace;
+    }
+    m_arrWorkspace.clear();
+    m_pActiveWorkspace = nullptr;
+}
+
 void CXTPTabClientWnd::LoadCommandImages()
 {
     CBitmap bitmap;

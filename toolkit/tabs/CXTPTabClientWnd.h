@@ -192,6 +192,10 @@ public:
     static UINT TrackPopupBar(CXTPCommandBars* pCommandBars, CXTPPopupBar* pPopupBar, UINT nFlags, int x, int y,
                               CWnd* pOwner, LPCRECT lpExclude);
 
+    // A workspace control that hosted the tabs leaves: the client forgets
+    // its strip and drops its workspaces.
+    void ForgetControlWorkspace();
+
     // Group mode.
     BOOL IsWorkspaceCommandEnabled(UINT nID, CXTPTabManagerItem** ppActiveItem = nullptr);
     void MoveItemToWorkspace(CXTPTabManagerItem* pItem, CXTPTabClientWorkspace* pTarget, int nAction);

@@ -1,6 +1,9 @@
 #include "CXTPTabClientWnd.h"
 
 #include "CCmdUI.h"
+#include "CXTPControlTabWorkspace.h"
+#include "CXTPControls.h"
+#include "CXTPToolBar.h"
 #include "CDocument.h"
 #include "CView.h"
 #include "CXTPCommandBars.h"
@@ -549,4 +552,63 @@ TEST_F(TabClientTest, PaintsGroupsInTheColoursTheThemeReports)
     Client().PaintTabArea(canvas.GetDC(), rcClient);
     EXPECT_EQ(canvas.Pixel(rcClient.CenterPoint().x, rcClient.CenterPoint().y),
               m_pFrame->GetCommandBars()->GetPaintManager()->GetColor(COLOR_APPWORKSPACE));
+}
+
+TEST_F(TabClientTest, AWorkspaceControlIsAButtonUntilBound)
+{
+    CXTPToolBar* pBar = m_pFrame->GetCommandBars()->Add("Tabs", xtpBarLeft);
+    ASSERT_NE(pBar, nullptr);
+    CXTPControlTabWorkspace* pControl = static_cast<CXTPControlTabWorkspace*>(
+        pBar->GetControls()->Add(new CXTPControlTabWorkspace, 100));
+    CXTPControl* pButton = pBar->GetControls()->Add(xtpControlButton, 101);
+    pButton->SetWidth(220);
+    for (CXTPControl* p : {static_cast<CXTPControl*>(pControl), pButton})
+    {
+        p->SetCaption("Documents");
+        p->SetTooltip("The documents");
+    }
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    CClientDC dc(pBar);
+    EXPECT_EQ(pControl->GetWidth(), 220);
+    EXPECT_EQ(pControl->GetFlags(), 0x12u);
+    EXPECT_FALSE(pControl->IsBound());
+    EXPECT_EQ(pControl->GetSize(&dc), pButton->GetSize(&dc));
+    CPoint pt(1, 1);
+    EXPECT_STREQ(pControl->GetTooltip(&pt), pButton->GetTooltip(&pt));
+
+    // Bound by the host, as the system leaves it to hosts.
+    CXTPControlTabWorkspaceStrip* pStrip = pControl->GetStrip();
+    pStrip->m_pTabClientWnd = &Client();
+    Client().m_pControlWorkspace = pStrip;
+    CTabTestChild* pA = AddChild("a");
+    AddChild("b");
+    Client().SynchronizeTabs();
+    ASSERT_TRUE(pControl->IsBound());
+    EXPECT_EQ(Client().GetWorkspaceCount(), 1);
+    EXPECT_EQ(pStrip->GetItemCount(), 2);
+    EXPECT_EQ(pStrip->GetPosition(), static_cast<int>(xtpTabPositionLeft));
+    const int nHeader = Client().GetPaintManager()->GetAppearanceSet()->GetHeaderHeight(pStrip);
+    ASSERT_TRUE(Client().GetPaintManager()->m_bStaticFrame);
+    EXPECT_EQ(pControl->GetSize(&dc), CSize(nHeader + 2, 220));
+
+    // A tab's own tooltip shows over it under tooltip mode 1.
+    m_pFrame->RecalcLayout();
+    pControl->SetRect(pControl->GetRect());
+    CXTPTabManagerItem* pItem = pStrip->FindItem(pA->m_hWnd);
+    pItem->SetTooltip("a's path");
+    CPoint ptTab = pItem->GetRect().CenterPoint();
+    INT_PTR nHit = 0;
+    CRect rcTip;
+    EXPECT_STREQ(pControl->GetTooltip(&ptTab, &rcTip, &nHit), "a's path");
+    EXPECT_EQ(nHit, pItem->GetIndex() + 1);
+    EXPECT_EQ(rcTip, pItem->GetRect());
+
+    // Taken off its bar, the control unbinds itself; the tabs return to a
+    // group of the client.
+    pBar->GetControls()->Remove(pControl);
+    EXPECT_EQ(Client().m_pControlWorkspace, nullptr);
+    Client().SynchronizeTabs();
+    ASSERT_EQ(Client().GetWorkspaceCount(), 1);
+    EXPECT_EQ(Client().GetItemCount(), 2);
 }
