@@ -81,6 +81,8 @@ void Line(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clr)
     ::DeleteObject(hPen);
 }
 
+CXTPUxThemeFunctions* g_pDefaultUxTheme = nullptr;
+
 CTabCtrl* TabCtrlOf(CWnd* pCtrl)
 {
     return static_cast<CTabCtrl*>(pCtrl);
@@ -104,14 +106,14 @@ CXTThemeManagerStyle* CXTTabBaseThemeFactory::CreateStyle(int nTheme)
 // ---------------------------------------------------------------------------
 // Look 0
 
-CXTTabClassicLook::CXTTabClassicLook(int nLook) : m_nLook(nLook), m_pTabTheme(new CXTPUxTheme)
+CXTTabClassicLook::CXTTabClassicLook(int nLook)
+    : m_nLook(nLook), m_pTabTheme(new CXTPUxTheme(g_pDefaultUxTheme ? g_pDefaultUxTheme : GetUxThemeFunctions()))
 {
 }
 
-void CXTTabClassicLook::SetUxThemeFunctions(CXTPUxThemeFunctions* pFunctions)
+void CXTTabClassicLook::SetDefaultUxThemeFunctions(CXTPUxThemeFunctions* pFunctions)
 {
-    m_pTabTheme.reset(new CXTPUxTheme(pFunctions ? pFunctions : GetUxThemeFunctions()));
-    m_pTabTheme->OpenThemeData(nullptr, L"TAB");
+    g_pDefaultUxTheme = pFunctions;
 }
 
 BOOL CXTTabClassicLook::IsVisualStyled()

@@ -48,9 +48,9 @@ public:
     virtual void DrawPageFrame(CDC* pDC, CRect rc);
 
     int GetLook() const { return m_nLook; }
-    // The visual-style library the look asks (the system's by default); a
+    // The visual-style library that new looks ask (null: the system's); a
     // test fixes the state with a library of its choosing.
-    void SetUxThemeFunctions(CXTPUxThemeFunctions* pFunctions);
+    static void SetDefaultUxThemeFunctions(CXTPUxThemeFunctions* pFunctions);
     BOOL IsVisualStyled();
 
     BOOL m_bSystemPaint = FALSE;

@@ -241,6 +241,7 @@ BOOL CXTTabCtrlBase::AddControl(LPCTSTR lpszLabel, CWnd* pWnd, int nIndex, int n
 {
     if (!pWnd || !pWnd->m_hWnd || !m_pTabCtrl->m_hWnd)
         return FALSE;
+    HWND hOldParent = ::GetParent(pWnd->m_hWnd);
     pWnd->SetParent(m_pTabCtrl);
     std::unique_ptr<CXTTabCtrlItem> pItem(new CXTTabCtrlItem);
     pItem->pWnd = pWnd;
@@ -265,6 +266,7 @@ BOOL CXTTabCtrlBase::AddControl(LPCTSTR lpszLabel, CWnd* pWnd, int nIndex, int n
     if (m_pTabCtrl->InsertItem(nIndex, &tci) < 0)
     {
         m_items.erase(m_items.begin() + nIndex);
+        ::SetParent(pWnd->m_hWnd, hOldParent);
         return FALSE;
     }
     AddToolTip(pRecord->nTabIndex, lpszLabel);

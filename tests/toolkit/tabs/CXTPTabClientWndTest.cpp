@@ -14,6 +14,7 @@
 #include "FrameworkTestHelpers.h"
 #include "TabClientTestHelpers.h"
 #include "TabTestHelpers.h"
+#include "XTPTabTracking.h"
 
 #include <gtest/gtest.h>
 
@@ -516,6 +517,7 @@ TEST_F(TabClientTest, SplitterDragsResizeTheGroups)
 // empty workspace in the colours the colour set and the theme report.
 TEST_F(TabClientTest, PaintsGroupsInTheColoursTheThemeReports)
 {
+    AddChild("c");
     AddChild("b");
     AddChild("a");
     m_pFrame->SendMessage(WM_COMMAND, XTP_ID_WORKSPACE_NEWHORIZONTAL);
@@ -535,6 +537,12 @@ TEST_F(TabClientTest, PaintsGroupsInTheColoursTheThemeReports)
     const CRect rcTab = pSelected->GetRect();
     const COLORREF clrFace = pColors->GetItemColor(pSelected);
     EXPECT_LE(ColorDistance(canvas.Pixel(rcTab.right - 3, rcTab.top + 5), clrFace), 2);
+    ASSERT_EQ(pTop->GetItemCount(), 2);
+    CXTPTabManagerItem* pNormal = pTop->GetItem(0) == pSelected ? pTop->GetItem(1) : pTop->GetItem(0);
+    const CRect rcNormal = pNormal->GetRect();
+    const COLORREF clrNormal = pColors->GetItemColor(pNormal);
+    EXPECT_NE(clrNormal, clrFace);
+    EXPECT_LE(ColorDistance(canvas.Pixel(rcNormal.right - 3, rcNormal.top + 5), clrNormal), 2);
 
     const CRect rcHeader = pTop->GetHeaderRect();
     EXPECT_EQ(canvas.Pixel(rcHeader.right - 4, rcHeader.top + 3), static_cast<COLORREF>(pColors->m_clrHeaderFace.clrStart));
@@ -611,4 +619,84 @@ TEST_F(TabClientTest, AWorkspaceControlIsAButtonUntilBound)
     Client().SynchronizeTabs();
     ASSERT_EQ(Client().GetWorkspaceCount(), 1);
     EXPECT_EQ(Client().GetItemCount(), 2);
+}
+
+TEST_F(TabClientTest, TheActiveFilesListActivatesTheChosenTab)
+{
+    AddChild("c.c");
+    AddChild("b&more.h");
+    AddChild("a.c");
+    Client().SetFlags(0xB | xtpWorkspaceShowActiveFiles);
+    CXTPTabClientWorkspace* pWorkspace = Client().GetWorkspace(0);
+    CXTPTabNavigateButton* pButton = pWorkspace->FindNavigateButton(xtpTabNavigateButtonActiveFiles);
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_EQ(pButton->GetMode(), ButtonAlways);
+    EXPECT_STREQ(pButton->GetTooltip(), "Active Files");
+    m_nPopupChoice = 3;  // the third tab: c.c
+    pButton->PerformClick(MDIClient(), pButton->GetRect().CenterPoint());
+    ASSERT_EQ(m_popups.size(), 1u);
+    EXPECT_EQ(m_popups[0].nFlags, static_cast<UINT>(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON));
+    const std::vector<int> ids = {1, 2, 3};
+    EXPECT_EQ(m_popups[0].ids, ids);
+    const std::vector<std::string> captions = {"a.c", "b&&more.h", "c.c"};
+    EXPECT_EQ(m_popups[0].captions, captions);
+    PumpUntilIdle();
+    EXPECT_EQ(Captions(), "a.c|b&more.h|c.c");
+    EXPECT_TRUE(Client().GetItem(2)->IsSelected());
+    EXPECT_EQ(m_pFrame->MDIGetActive()->m_hWnd, Client().GetItem(2)->GetHandle());
+    EXPECT_FALSE(pButton->IsPressed());
+}
+
+// A paint-only message filter still hands out WM_QUIT: the helper that
+// dispatches paints before the drop feedback reposts it and says so.
+TEST(TabTracking, APendingPaintDispatchKeepsAQuit)
+{
+    CTabTestWnd wnd;
+    ASSERT_TRUE(wnd.CreateTestWindow(TRUE));
+    ::InvalidateRect(wnd.m_hWnd, nullptr, TRUE);
+    ::PostQuitMessage(12);
+    EXPECT_FALSE(XTPDispatchPendingPaint());
+    EXPECT_EQ(TakeQuitMessage(), 12);
+    ::InvalidateRect(wnd.m_hWnd, nullptr, TRUE);
+    EXPECT_TRUE(XTPDispatchPendingPaint());
+    EXPECT_FALSE(::GetUpdateRect(wnd.m_hWnd, nullptr, FALSE));
+    wnd.DestroyWindow();
+}
+
+// Without groups one strip lies in a window of its own above the MDI
+// client, which is shrunk to the area below it.
+TEST(TabClientPlainMode, TheStripWindowSitsAboveTheMDIClient)
+{
+    CXTPPaintManager::SetTheme(4);
+    CTabTestFrame* pFrame = new CTabTestFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Plain", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, 500, 400)));
+    ASSERT_TRUE(pFrame->InitCommandBars());
+    CXTPTabClientWnd& client = pFrame->m_wndTabClient;
+    ASSERT_TRUE(client.Attach(pFrame, FALSE));
+    EXPECT_FALSE(client.Attach(pFrame, FALSE));  // a second attach fails
+    pFrame->ShowWindow(SW_SHOW);
+    for (LPCTSTR lpsz : {"one", "two"})
+    {
+        CTabTestChild* pChild = new CTabTestChild;
+        ASSERT_TRUE(pChild->Create(nullptr, lpsz, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                   pFrame));
+        pFrame->MDIActivate(pChild);
+    }
+    PumpUntilIdle();
+    ASSERT_EQ(client.GetWorkspaceCount(), 1);
+    EXPECT_EQ(client.GetItemCount(), 2);
+    CXTPTabClientWorkspaceWnd* pStrip = dynamic_cast<CXTPTabClientWorkspaceWnd*>(client.GetWorkspace(0));
+    ASSERT_NE(pStrip, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pStrip->m_hWnd));
+    CRect rcStrip;
+    CRect rcClient;
+    ::GetWindowRect(pStrip->m_hWnd, &rcStrip);
+    ::GetWindowRect(pFrame->m_hWndMDIClient, &rcClient);
+    EXPECT_EQ(rcClient.top, rcStrip.top + pStrip->CXTPTabManager::GetClientRect().top);
+    EXPECT_GT(rcClient.top, rcStrip.top);
+    EXPECT_TRUE(client.IsWorkspaceCommandEnabled(XTP_ID_WORKSPACE_NEWVERTICAL) == FALSE);  // no groups
+
+    pFrame->DestroyWindow();
+    PumpUntilIdle();
+    CXTPPaintManager::SetTheme(0);
 }

@@ -55,6 +55,9 @@ class XTTabCtrlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Visual styles off unless a test turns them on.
+        CXTTabClassicLook::SetDefaultUxThemeFunctions(&s_noVisualStyles);
+        GetThemeManager()->SwitchTheme(1);
         GetThemeManager()->SwitchTheme(0);
         ASSERT_TRUE(m_parent.CreateTestWindow(TRUE));
         m_parent.SetWindowPos(nullptr, 40, 40, 520, 320, SWP_NOZORDER);
@@ -67,6 +70,7 @@ protected:
         GetThemeManager()->SwitchTheme(0);
         GetColorTable()->SetXPScheme(xpAutomatic);
         RefreshColorTable();
+        CXTTabClassicLook::SetDefaultUxThemeFunctions(nullptr);
         PumpUntilIdle();
     }
     void CreateTab(int nWidth = 400, DWORD dwStyle = 0)
@@ -107,7 +111,13 @@ protected:
 
     CTabTestWnd m_parent;
     CXTTabCtrl m_tab;
+    static CXTPUxThemeFunctions s_noVisualStyles;
+    static CXTPUxThemeFunctions s_visualStyles;
 };
+
+CXTPUxThemeFunctions XTTabCtrlTest::s_noVisualStyles("lantrove_no_such_library.dll", 0x60000);
+// A stand-in library that says themed and draws nothing.
+CXTPUxThemeFunctions XTTabCtrlTest::s_visualStyles("lantrove_tabs_fake_system.dll", 0x60000);
 
 } // namespace
 
@@ -510,4 +520,89 @@ TEST_F(XTTabButtonsTest, AQuitEndsAHeldButton)
     EXPECT_EQ(m_pButtons->GetRightButton()->dwFlags & xtTabButtonPressed, 0u);
     SendMouseInput(MOUSEEVENTF_LEFTUP);
     PumpUntilIdle();
+}
+
+// Look 0 leaves top tabs to the system control either way; bottom tabs it
+// draws itself while visual styles are on, from the visual style's parts.
+TEST_F(XTTabCtrlTest, VisualStylesDecideWhoDrawsBottomTabsUnderLookZero)
+{
+    struct Case
+    {
+        const char* name;
+        CXTPUxThemeFunctions* pFunctions;
+        DWORD dwStyle;
+        bool bSystemEdges;
+    };
+    const Case cases[] = {
+        {"top, styles off", &s_noVisualStyles, 0, true},
+        {"top, styles on", &s_visualStyles, 0, true},
+        {"bottom, styles off", &s_noVisualStyles, TCS_BOTTOM, true},
+        {"bottom, styles on", &s_visualStyles, TCS_BOTTOM, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTTabClassicLook::SetDefaultUxThemeFunctions(c.pFunctions);
+        GetThemeManager()->SwitchTheme(1);
+        GetThemeManager()->SwitchTheme(0);
+        CreateTab(400, c.dwStyle);
+        AddPage("Global Options");
+        AddPage("Paths");
+        m_tab.SetActiveView(0);
+        CTabCanvas canvas(400, 240);
+        Paint(canvas);
+        CRect rcItem;
+        m_tab.GetItemRect(1, &rcItem);
+        // The system draws 3-D edges between the tabs; the visual style
+        // stand-in draws nothing, so only the face colour remains there.
+        const COLORREF clrFace = GetColorTable()->GetColor(COLOR_BTNFACE);
+        int nEdgePixels = 0;
+        for (int y = rcItem.top; y < rcItem.bottom; ++y)
+            for (int x = rcItem.left - 2; x < rcItem.left + 3; ++x)
+                nEdgePixels += canvas.Pixel(x, y) != clrFace;
+        EXPECT_EQ(nEdgePixels > 0, c.bSystemEdges) << nEdgePixels;
+        m_tab.DestroyWindow();
+    }
+}
+
+namespace
+{
+
+// A tab control that refuses new tabs while asked to.
+class CRefusingTabCtrl : public CXTTabCtrl
+{
+public:
+    BOOL m_bRefuse = FALSE;
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == TCM_INSERTITEMA && m_bRefuse)
+        {
+            *pResult = -1;
+            return TRUE;
+        }
+        return CXTTabCtrl::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+} // namespace
+
+TEST_F(XTTabCtrlTest, ARefusedTabLeavesNoPageBehind)
+{
+    CRefusingTabCtrl tab;
+    ASSERT_TRUE(tab.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 200), &m_parent, 1013));
+    ASSERT_TRUE(tab.AddView("kept", RUNTIME_CLASS(CTabPageView)));
+    tab.m_bRefuse = TRUE;
+    CWnd* pPage = new CWnd;
+    ASSERT_TRUE(pPage->CreateEx(0, TestWindowClass(), "", WS_CHILD, CRect(0, 0, 10, 10), &m_parent, 0));
+    EXPECT_FALSE(tab.AddControl("refused", pPage));
+    EXPECT_EQ(tab.GetPageCount(), 1);
+    EXPECT_EQ(tab.CTabCtrl::GetItemCount(), 1);
+    EXPECT_STREQ(tab.GetViewName(0), "kept");
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    EXPECT_EQ(::GetParent(pPage->m_hWnd), m_parent.m_hWnd);
+    tab.DestroyWindow();
+    pPage->DestroyWindow();
+    delete pPage;
 }
