@@ -585,6 +585,15 @@ TEST_F(TabClientTest, AWorkspaceControlIsAButtonUntilBound)
     CPoint pt(1, 1);
     EXPECT_STREQ(pControl->GetTooltip(&pt), pButton->GetTooltip(&pt));
 
+    // Creatable by name for stored bars, and cloned as its own class.
+    CRuntimeClass* pClass = CRuntimeClass::FromName("CXTPControlTabWorkspace");
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(pClass->m_wSchema, 0x80000017u);
+    CXTPControl* pClone = pControl->Clone();
+    EXPECT_NE(dynamic_cast<CXTPControlTabWorkspace*>(pClone), nullptr);
+    EXPECT_STREQ(pClone->GetCaption(), "Documents");
+    pClone->InternalRelease();
+
     // Bound by the host, as the system leaves it to hosts.
     CXTPControlTabWorkspaceStrip* pStrip = pControl->GetStrip();
     pStrip->m_pTabClientWnd = &Client();

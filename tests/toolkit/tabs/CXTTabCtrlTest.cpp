@@ -606,3 +606,67 @@ TEST_F(XTTabCtrlTest, ARefusedTabLeavesNoPageBehind)
     pPage->DestroyWindow();
     delete pPage;
 }
+
+namespace
+{
+
+// A parent that records the control's selection messages.
+class CSelectionParent : public CTabTestWnd
+{
+public:
+    std::vector<std::string> m_log;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == TabCtrlSelChangingMessage || message == TabCtrlSelChangeMessage)
+        {
+            CXTTabCtrl* pTab = dynamic_cast<CXTTabCtrl*>(reinterpret_cast<CTabCtrl*>(lParam));
+            m_log.push_back(std::string(message == TabCtrlSelChangeMessage ? "change " : "changing ") +
+                            std::to_string(wParam) + " " + std::to_string(pTab ? pTab->GetCurSel() : -2));
+            return 0;
+        }
+        return CTabTestWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST_F(XTTabCtrlTest, AClickOnATabShowsItsPageAndTellsTheOwner)
+{
+    CSelectionParent parent;
+    ASSERT_TRUE(parent.CreateTestWindow(TRUE));
+    CXTTabCtrl tab;
+    ASSERT_TRUE(tab.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 400, 250), &parent, 1012));
+    ASSERT_TRUE(tab.AddView("a", RUNTIME_CLASS(CTabPageView)));
+    ASSERT_TRUE(tab.AddView("b", RUNTIME_CLASS(CTabPageView)));
+    tab.SetActiveView(0);
+    PumpUntilIdle();
+    CRect rc;
+    tab.GetItemRect(1, &rc);
+    CPoint pt = rc.CenterPoint();
+    ::ClientToScreen(tab.m_hWnd, &pt);
+    SendMouseInput(MOUSEEVENTF_MOVE, pt);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN);
+    SendMouseInput(MOUSEEVENTF_LEFTUP);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (parent.m_log.size() < 2 && std::chrono::steady_clock::now() < end)
+    {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        PumpUntilIdle();
+    }
+    // Sent with the control's id and its object, before and after the change.
+    const std::vector<std::string> expected = {"changing 1012 0", "change 1012 1"};
+    EXPECT_EQ(parent.m_log, expected);
+    EXPECT_TRUE(tab.GetView(1)->IsWindowVisible());
+    EXPECT_FALSE(tab.GetView(0)->IsWindowVisible());
+    EXPECT_FALSE(tab.GetView(0)->IsWindowEnabled());
+
+    // No context menu is set: a right click does nothing, not even the
+    // system control's own handling.
+    tab.GetItemRect(0, &rc);
+    tab.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+    EXPECT_EQ(tab.GetCurSel(), 1);
+    tab.DestroyWindow();
+    parent.DestroyWindow();
+}
