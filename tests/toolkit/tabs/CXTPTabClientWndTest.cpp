@@ -52,6 +52,11 @@ TEST_F(TabClientTest, ChildrenGetTabsFirstWithTheirCaptions)
     ASSERT_NE(pModified, nullptr);
     EXPECT_EQ(Captions(), "c.c *|b.h|a.c");
     EXPECT_EQ(Client().GetWorkspaceCount(), 1);
+    // The frame hears of each new tab once it has its child.
+    ASSERT_EQ(m_pFrame->m_createdTabs.size(), 3u);
+    EXPECT_EQ(m_pFrame->m_createdTabs[2], pModified->m_hWnd);
+    // A skinning layer is told to leave the grouped client's frame alone.
+    EXPECT_EQ(::SendMessageA(MDIClient(), ::RegisterWindowMessageA("WM_SKINFRAMEWORK_QUERYSTATE"), 0, 0), 1);
     EXPECT_EQ(Client().FindItem(pModified->m_hWnd), Client().GetItem(0));
     EXPECT_TRUE(Client().GetItem(0)->IsSelected());
 
@@ -318,6 +323,17 @@ TEST_F(TabClientTest, AClickActivatesAndFocusesItsChild)
     EXPECT_TRUE(hFocus == pA->m_hWnd || ::IsChild(pA->m_hWnd, hFocus));
     EXPECT_TRUE(Client().FindItem(pA->m_hWnd)->IsSelected());
     EXPECT_EQ(Captions(), "b|a");  // a click is no drag
+
+    // A frame that answers the click message takes the click away.
+    m_pFrame->m_nTabClickAnswer = 1;
+    bPressed = false;
+    pt = TabCentre(Client().FindItem(pB->m_hWnd));
+    SendMouseInput(MOUSEEVENTF_MOVE, pt);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN);
+    SendMouseInput(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([&] { return bPressed; }));
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pA);
 }
 
 // Drags the first tab of a lone group of two to a point above the group's

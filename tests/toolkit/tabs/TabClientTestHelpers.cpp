@@ -27,6 +27,12 @@ BOOL CTabTestFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     {
         if (m_onTabClick)
             m_onTabClick();
+        *pResult = m_nTabClickAnswer;
+        return TRUE;
+    }
+    if (message == XTPM_TABCREATED)
+    {
+        m_createdTabs.push_back(reinterpret_cast<CXTPTabManagerItem*>(wParam)->GetHandle());
         *pResult = 0;
         return TRUE;
     }

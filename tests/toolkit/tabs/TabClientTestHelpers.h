@@ -30,6 +30,8 @@ class CTabTestFrame : public CXTPMDIFrameWnd
 public:
     CXTPTabClientWnd m_wndTabClient;
     std::function<void()> m_onTabClick;
+    LRESULT m_nTabClickAnswer = 0;        // non-zero consumes the click
+    std::vector<HWND> m_createdTabs;      // the children of XTPM_TABCREATED's items
     std::vector<UINT> m_commands;  // WM_COMMAND ids that reached the frame's own map
 
 protected:
