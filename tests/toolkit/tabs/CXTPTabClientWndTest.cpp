@@ -725,3 +725,37 @@ TEST(TabClientPlainMode, TheStripWindowSitsAboveTheMDIClient)
     PumpUntilIdle();
     CXTPPaintManager::SetTheme(0);
 }
+
+TEST_F(TabClientTest, WithTabCloseOrderTheRightNeighbourComesNext)
+{
+    struct Case
+    {
+        int nClosed;
+        const char* next;
+    };
+    // The neighbour to the right, or to the left for the last tab.
+    const Case cases[] = {{1, "c"}, {2, "b"}, {0, "b"}};
+    Client().m_bDelayLock = FALSE;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nClosed);
+        for (LPCTSTR lpsz : {"c", "b", "a"})
+            AddChild(lpsz);
+        ASSERT_EQ(Captions(), "a|b|c");
+        HWND hClosed = Client().GetItem(c.nClosed)->GetHandle();
+        m_pFrame->MDIActivate(CWnd::FromHandle(hClosed));
+        PumpUntilIdle();
+        ::SendMessageA(hClosed, WM_CLOSE, 0, 0);
+        PumpUntilIdle();
+        CWnd* pActive = m_pFrame->MDIGetActive();
+        ASSERT_NE(pActive, nullptr);
+        CString strTitle;
+        pActive->GetWindowText(strTitle);
+        EXPECT_STREQ(strTitle, c.next);
+        while (Client().GetItemCount() > 0)
+        {
+            ::SendMessageA(Client().GetItem(0)->GetHandle(), WM_CLOSE, 0, 0);
+            PumpUntilIdle();
+        }
+    }
+}
