@@ -103,6 +103,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     CSingleLock parseLock(&m_parseLock, TRUE);
     CSingleLock chainLock(&m_chainLock, TRUE);
     CloseChain(m_ptrFirstBlock, nullptr);
+    m_index.Clear();
     m_ptrFirstBlock.Release();
     m_ptrFurthest.Release();
     m_ptrNewChainFirst.Release();

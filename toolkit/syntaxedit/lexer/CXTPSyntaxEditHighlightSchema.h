@@ -4,6 +4,7 @@
 #include "CCmdTarget.h"
 #include "CString.h"
 #include "CXTPNotificationSource.h"
+#include "CXTPSyntaxEditBlockIndex.h"
 #include "CXTPSyntaxEditLexClassTree.h"
 #include "CXTPSyntaxEditParsedBlock.h"
 #include "CXTPSyntaxEditRowCol.h"
@@ -186,6 +187,9 @@ private:
     // head) forwards or backwards; no reference added.
     CXTPSyntaxEditParsedBlock* FindBlockNear(const CXTPSyntaxEditRowCol& pos, CXTPSyntaxEditParsedBlock* pHint,
                                              CXTPSyntaxEditParsedBlock* pHead);
+    // Walks at most nSteps from the block towards the position; TRUE when
+    // the block it stops at is the one FindBlockNear looks for.
+    static BOOL WalkNear(CXTPSyntaxEditParsedBlock*& pBlock, const CXTPSyntaxEditRowCol& pos, int nSteps);
     void PaintRun(std::vector<CXTPSyntaxEditTextStyle>& runs, const CXTPSyntaxEditTextStyle& run);
 
     CXTPSyntaxEditRowCol m_parsedRange[2];
@@ -204,6 +208,7 @@ private:
     CXTPSyntaxEditBlockRef m_ptrFirstBlock;
     CXTPSyntaxEditBlockRef m_ptrFurthest;
     CXTPSyntaxEditBlockRef m_ptrLookupHint;  // the block FindBlockAt found last
+    CXTPSyntaxEditBlockIndex m_index;  // over the chain from m_ptrFirstBlock
     int m_nSkipCounter = 0;
     // How far blocks around old ones were dropped, made or moved by this
     // parse (all: an open or broken one, whose reach is unknown).
