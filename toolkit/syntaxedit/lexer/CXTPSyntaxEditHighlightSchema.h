@@ -6,6 +6,7 @@
 #include "CXTPNotificationSource.h"
 #include "CXTPSyntaxEditBlockIndex.h"
 #include "CXTPSyntaxEditLexClassTree.h"
+#include "CXTPSyntaxEditParseEngine.h"
 #include "CXTPSyntaxEditParsedBlock.h"
 #include "CXTPSyntaxEditRowCol.h"
 #include "CXTPSyntaxEditSchemaSync.h"
@@ -42,13 +43,9 @@ private:
     std::unordered_map<std::string, CXTPSyntaxEditThemeSection> m_sections;  // by lower-cased name
 };
 
-// Events of the schema's connection, all raised on the thread that parses.
-enum XTPSyntaxEditSchemaEvent
-{
-    xtpEditOnParserStarted = 1,  // wParam, lParam null
-    xtpEditOnTextBlockParsed = 2,  // wParam: the block's key in the block cache
-    xtpEditOnParserEnded = 3     // wParam: the parse result word
-};
+// The schema's connection raises the parse engine's events 1, 2 and 3
+// (XTPSyntaxEditParseEvent), on the thread that parses; for event 2 wParam
+// is the block's key in the block cache, for event 3 the parse result word.
 
 // The colouring schema of one language: its lex classes, and the chain of
 // blocks that parsing one text with them gave. The registry builds it
