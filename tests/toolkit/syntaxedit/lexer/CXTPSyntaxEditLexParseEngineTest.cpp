@@ -309,17 +309,15 @@ TEST(LexParseEngine, TheAskedPriorityIsAppliedToTheRunningThread)
         ASSERT_FALSE(f.engine->m_applied.empty());
         EXPECT_EQ(f.engine->m_applied.back(), kInactive);
     }
+    // The thread idles for 60 s before it ends: it runs here.
+    ASSERT_TRUE(f.engine->IsThreadRunning());
 #ifdef _WIN32
-    if (f.engine->IsThreadRunning())
-        EXPECT_EQ(f.engine->GetRunningThreadPriority(), kInactive);
+    EXPECT_EQ(f.engine->GetRunningThreadPriority(), kInactive);
 #endif
     f.engine->SetThreadPriority(kActive);
-    if (f.engine->IsThreadRunning())
-    {
 #ifdef _WIN32
-        EXPECT_EQ(f.engine->GetRunningThreadPriority(), kActive);
+    EXPECT_EQ(f.engine->GetRunningThreadPriority(), kActive);
 #endif
-    }
     EXPECT_EQ(f.engine->GetThreadPriority(), kActive);
 }
 
