@@ -89,7 +89,9 @@ public:
     virtual void GetBlockTextStyle(CXTPSyntaxEditTextStyle& style, CXTPSyntaxEditParsedBlock* pBlock);
     virtual void ApplyTheme(const CXTPSyntaxEditTheme* pTheme);
     // Key 0: the last announced block; else the block of that key, taken
-    // out of the cache. The caller receives the reference; null when absent.
+    // out of the cache (the block with the lowest start parsed since its
+    // notice was sent: one notice waits at a time). The caller receives the
+    // reference; null when absent.
     virtual CXTPSyntaxEditParsedBlock* TakeCachedBlock(WPARAM key);
     virtual void ApplyThemeToClasses(const CXTPSyntaxEditTheme* pTheme, CXTPSyntaxEditRuleRefArray* pClasses);
 
@@ -195,6 +197,9 @@ private:
     CXTPSyntaxEditBlockRef m_ptrOldContinuation;
     // Announced blocks by their address, until the GUI thread takes them.
     std::unordered_map<WPARAM, CXTPSyntaxEditBlockRef> m_blockCache;
+    // The key of the block notice not yet taken (0: none); the block under
+    // it is the one with the lowest start parsed since that notice.
+    WPARAM m_nWaitingNoticeKey = 0;
     CXTPSyntaxEditBlockRef m_ptrLastSent;
     BOOL m_bSendBlockNotifications = FALSE;
     int m_nOpenBlockBalance = 0;

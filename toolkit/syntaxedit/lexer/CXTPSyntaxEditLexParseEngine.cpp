@@ -208,7 +208,10 @@ void CXTPSyntaxEditLexParseEngine::ParseThreadProc()
             // made meanwhile either sees the thread ended or is parsed by it.
             CSingleLock lock(m_queue.GetLock(), TRUE);
             if (!m_queue.GetRanges().empty())
+            {
+                RunPass();
                 continue;
+            }
             std::lock_guard<std::mutex> threadLock(m_threadLock);
             m_bThreadEnded = true;
             return;
@@ -287,6 +290,10 @@ void CXTPSyntaxEditLexParseEngine::RunPass()
         break;
     }
     pBreak->ResetEvent();
+    // What a break left waits for the next quiet moment, not for the next
+    // request: otherwise the end of a large text stays plain.
+    if (!ranges.empty())
+        m_queue.SignalWork(FALSE);
 }
 
 void CXTPSyntaxEditLexParseEngine::StopParseThread()

@@ -142,9 +142,19 @@ class CRecordingEngine : public CXTPSyntaxEditLexParseEngine
 {
 public:
     std::vector<int> m_applied;
+    std::vector<CXTPSyntaxEditTextRange> m_parsed;  // the ranges passes parsed, in order
     std::mutex m_lock;
 
 protected:
+    int ParseRange(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditTextRange& range) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_parsed.push_back(range);
+        }
+        return CXTPSyntaxEditLexParseEngine::ParseRange(pStream, range);
+    }
+
     BOOL ApplyThreadPriority(int nPriority) override
     {
         BOOL bApplied = CXTPSyntaxEditLexParseEngine::ApplyThreadPriority(nPriority);
@@ -281,6 +291,50 @@ TEST(LexParseEngine, ARequestWhileAPassRunsBreaksItAndTheRestIsParsedLater)
     }));
     CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
     EXPECT_EQ(DescribeChain(*f.engine->GetHighlightSchema()), f.SynchronousChain());
+}
+
+// A schema whose clones break their first parse off after 50 blocks.
+class CBreakOnceSchema : public CXTPSyntaxEditHighlightSchema
+{
+public:
+    CXTPSyntaxEditParsedBlock* CreateBlock() override
+    {
+        if (m_nBreakAfter > 0 && --m_nBreakAfter == 0)
+            GetBreakEvent()->SetEvent();
+        return CXTPSyntaxEditHighlightSchema::CreateBlock();
+    }
+    CXTPSyntaxEditHighlightSchema* Clone() override
+    {
+        CBreakOnceSchema* pClone = new CBreakOnceSchema;
+        pClone->BuildRules(ParseScheme(QuickCScheme()));
+        pClone->m_nBreakAfter = 50;
+        return pClone;
+    }
+    int m_nBreakAfter = 0;
+};
+
+TEST(LexParseEngine, ABrokenWholeTextRequestGoesOnFromTheLastBlockParsed)
+{
+    CEngineFixture f(GeneratedText(600));
+    CXTPSyntaxEditRefT<CBreakOnceSchema> schema;
+    schema.Attach(new CBreakOnceSchema);
+    ASSERT_TRUE(schema->BuildRules(ParseScheme(QuickCScheme())));
+    f.engine->SetHighlightSchema(schema);
+    CXTPSyntaxEditRowCol start(1, 0);
+    f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
+    // Nothing else is asked: the rest is parsed by itself.
+    ASSERT_TRUE(WaitFor([&]() {
+        CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
+        std::lock_guard<std::mutex> parsedLock(f.engine->m_lock);
+        return f.engine->m_parsed.size() >= 2 && f.engine->GetParseLock()->GetRanges().empty();
+    }));
+    CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
+    EXPECT_EQ(DescribeChain(*f.engine->GetHighlightSchema()), f.SynchronousChain());
+    std::lock_guard<std::mutex> parsedLock(f.engine->m_lock);
+    ASSERT_EQ(f.engine->m_parsed.size(), 2u);
+    EXPECT_EQ(f.engine->m_parsed[0].start, start);
+    EXPECT_EQ(f.engine->m_parsed[1].start, CXTPSyntaxEditRowCol(2147483647, 0));
+    EXPECT_FALSE(f.engine->m_parsed[1].end.IsSet());
 }
 
 TEST(LexParseEngine, AnIdleThreadEndsAndTheNextRequestStartsAnother)
