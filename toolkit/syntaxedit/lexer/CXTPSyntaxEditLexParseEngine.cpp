@@ -8,7 +8,7 @@
 #include <chrono>
 
 #ifdef _WIN32
-#include "CXTPNotificationSinkMT.h"
+#include "CXTPSyntaxEditLexNotifyWnd.h"
 
 #include <pthread.h>
 #include <windows.h>
@@ -107,7 +107,7 @@ CXTPSyntaxEditParseRequestQueue::WaitResult CXTPSyntaxEditParseRequestQueue::Wai
 #ifdef _WIN32
 // Events reach the engine on the thread that made it, through the sink's
 // hidden window.
-CXTPSyntaxEditLexParseEngine::CXTPSyntaxEditLexParseEngine() : m_pSink(new CXTPNotificationSinkMT(TRUE)) {}
+CXTPSyntaxEditLexParseEngine::CXTPSyntaxEditLexParseEngine() : m_pSink(new CXTPSyntaxEditLexNotifyWnd(this)) {}
 #else
 // The portable build has no message loop: the engine's events are handled
 // on the thread that raises them.
@@ -296,8 +296,18 @@ void CXTPSyntaxEditLexParseEngine::RunPass()
         m_queue.SignalWork(FALSE);
 }
 
+BOOL CXTPSyntaxEditLexParseEngine::IsStopOrBreakAsked()
+{
+    if (m_bStopping.load())
+        return TRUE;
+    CXTPSyntaxEditHighlightSchema* pSchema = m_ptrSchema;
+    return pSchema && pSchema->GetBreakEvent()->IsSignalled();
+}
+
 void CXTPSyntaxEditLexParseEngine::StopParseThread()
 {
+    // Until the thread has ended, no event of it is retried.
+    m_bStopping = true;
     BreakCurrentParse();
     std::thread stopping;
     {
@@ -322,6 +332,7 @@ void CXTPSyntaxEditLexParseEngine::StopParseThread()
     m_queue.GetRanges().clear();
     if (m_ptrSchema)
         m_ptrSchema->GetBreakEvent()->ResetEvent();
+    m_bStopping = false;
 }
 
 void CXTPSyntaxEditLexParseEngine::BreakCurrentParse()

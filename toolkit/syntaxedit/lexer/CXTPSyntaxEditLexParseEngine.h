@@ -5,6 +5,7 @@
 #include "CXTPSyntaxEditParseOptions.h"
 #include "CXTPSyntaxEditSchemaSync.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -108,12 +109,19 @@ public:
     BOOL IsThreadRunning();
     // Edits hold the queue while they change the text (a check for tests).
     BOOL IsEditHoldingQueue() const { return m_nEditHolds > 0; }
+    // A stop or a break of the parse was asked and has not been done yet.
+    BOOL IsStopOrBreakAsked();
+    // The subscriber that carries the schema's events to this thread.
+    CXTPNotificationSinkImpl* GetNotifySink() const { return m_pSink.get(); }
 
     // A schema event, on the thread that delivers the engine's events:
     // event 2 takes the block out of the schema's cache and publishes it.
     void OnSchemaEvent(XTP_NOTIFY_CODE code, WPARAM wParam, LPARAM lParam);
 
 protected:
+    // Replaces the subscriber to the schema's events; only before a schema
+    // is set (a seam for tests that make posts fail).
+    void SetNotifySink(std::unique_ptr<CXTPNotificationSinkImpl> pSink) { m_pSink = std::move(pSink); }
     // Applies a priority to the running thread; FALSE when it could not.
     virtual BOOL ApplyThreadPriority(int nPriority);
     // Parses one range of a pass (the parser thread, queue locked).
@@ -138,4 +146,5 @@ private:
     bool m_bThreadEnded = false;  // ended by itself, not yet joined
     int m_nThreadPriority = 0;    // THREAD_PRIORITY_NORMAL
     int m_nEditHolds = 0;         // OnBeforeTextEdit without its OnTextEdited yet
+    std::atomic<bool> m_bStopping{false};
 };

@@ -13,6 +13,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "CXTPSyntaxEditLexNotifyWnd.h"
+
 #include <windows.h>
 #endif
 
@@ -388,5 +390,59 @@ TEST(LexParseEngine, OptionsComeFromTheSchemeForItsFilesAndTheDefaultsOtherwise)
     EXPECT_FALSE(f.engine->GetTokenDefinition(definitions, FALSE));
     EXPECT_EQ(definitions.GetSize(), 0);
 }
+
+#ifdef _WIN32
+// A subscriber whose posts the system refuses, as it does when the owner's
+// message queue is full.
+class CRefusingNotifyWnd : public CXTPSyntaxEditLexNotifyWnd
+{
+public:
+    using CXTPSyntaxEditLexNotifyWnd::CXTPSyntaxEditLexNotifyWnd;
+    std::atomic<int> m_nRefused{0};
+
+protected:
+    BOOL PostEventMessage(UINT_PTR) override
+    {
+        ++m_nRefused;
+        return FALSE;
+    }
+};
+
+class CRefusingEngine : public CXTPSyntaxEditLexParseEngine
+{
+public:
+    CRefusingEngine()
+    {
+        auto pSink = std::make_unique<CRefusingNotifyWnd>(this);
+        m_pRefusing = pSink.get();
+        SetNotifySink(std::move(pSink));
+    }
+    CRefusingNotifyWnd* m_pRefusing;
+};
+
+// The parser thread retries event 1 for ever while its posts are refused
+// and the owner, not pumping, asks for a stop: the stop ends the retry
+// instead of waiting for ever for the queue the parser holds.
+TEST(LexParseEngine, AStopEndsThePostRetryOfAParserWhoseOwnerDoesNotPump)
+{
+    BufferPtr buffer = MakeTextBuffer(GeneratedText(200));
+    CXTPSyntaxEditRefT<CRefusingEngine> engine;
+    engine.Attach(new CRefusingEngine);
+    CSchemaRef schema = MakeSchema(QuickCScheme());
+    engine->SetHighlightSchema(schema);
+    CXTPSyntaxEditRowCol start(1, 0);
+    engine->RequestParse(buffer.get(), &start, nullptr, 0, TRUE);
+    // The pass holds the queue while its first event is refused again and again.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (engine->m_pRefusing->m_nRefused < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_GE(engine->m_pRefusing->m_nRefused, 2);
+    CSingleLock lock(engine->GetParseLock()->GetLock());
+    EXPECT_FALSE(lock.Lock(0));
+    engine->StopParseThread();
+    EXPECT_FALSE(engine->IsThreadRunning());
+    engine->Close();
+}
+#endif
 
 }  // namespace
