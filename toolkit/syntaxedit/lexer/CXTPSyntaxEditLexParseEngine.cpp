@@ -118,6 +118,10 @@ CXTPSyntaxEditLexParseEngine::~CXTPSyntaxEditLexParseEngine() { Close(); }
 
 void CXTPSyntaxEditLexParseEngine::Close()
 {
+    // An edit that never reported its end would keep the queue from the
+    // thread being stopped: its hold ends here (this is the editing thread).
+    for (; m_nEditHolds > 0; --m_nEditHolds)
+        m_queue.GetLock()->Unlock();
     StopParseThread();
     m_pSink->UnadviseAll();
     if (m_ptrSchema)

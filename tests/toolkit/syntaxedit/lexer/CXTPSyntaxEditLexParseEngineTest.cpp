@@ -262,6 +262,25 @@ TEST(LexParseEngine, AnEditHoldsTheQueueUntilItIsDoneAndItsRangeIsParsedAfterThe
     EXPECT_EQ(DescribeChain(*f.engine->GetHighlightSchema()), f.SynchronousChain());
 }
 
+TEST(LexParseEngine, CloseEndsTheHoldOfAnEditThatNeverReportedItsEnd)
+{
+    CEngineFixture f(GeneratedText(400));
+    // The thread wakes at once and waits for the queue this edit holds.
+    f.engine->OnBeforeTextEdit();
+    CXTPSyntaxEditRowCol start(1, 0);
+    f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
+    f.engine->Close();
+    EXPECT_FALSE(f.engine->IsThreadRunning());
+    EXPECT_FALSE(f.engine->IsEditHoldingQueue());
+    std::atomic<bool> bTaken{false};
+    std::thread other([&]() {
+        CSingleLock lock(f.engine->GetParseLock()->GetLock());
+        bTaken = lock.Lock(0) != FALSE;
+    });
+    other.join();
+    EXPECT_TRUE(bTaken);
+}
+
 TEST(LexParseEngine, AStopMidParseReturnsWithTheThreadEndedAndTheQueueEmpty)
 {
     CEngineFixture f(GeneratedText(40000));
