@@ -48,12 +48,12 @@
 #define IDC_STATUS_BAR 0xE801
 
 // Framework strings and commands the application uses.
-#define ID_INDICATOR_CAPS 59137
-#define ID_INDICATOR_NUM 59138
-#define ID_INDICATOR_SCRL 59139
+#define IDS_INDICATOR_CAPS 59137
+#define IDS_INDICATOR_NUM 59138
+#define IDS_INDICATOR_SCRL 59139
 #define ID_SEPARATOR_PROMPT 57345  // "Ready", the message pane's idle text
-#define ID_FILE_MRU_FIRST 57616
-#define ID_FILE_MRU_LAST 57631
+#define IDM_RECENT_FILE_FIRST 57616
+#define IDM_RECENT_FILE_LAST 57631
 #define ID_APP_EXIT 57665
 #define ID_EDIT_CLEAR 57632
 #define ID_EDIT_COPY 57634
