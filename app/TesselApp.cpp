@@ -24,9 +24,9 @@ CtesselApp::~CtesselApp()
 
 BOOL CtesselApp::InitInstance()
 {
+    // The framework's own initialisation has nothing to add for the GUI
+    // thread of an application (its base answers FALSE for worker threads).
     ::InitCommonControls();
-    if (!CWinApp::InitInstance())
-        return FALSE;
     if (!AfxOleInit())
     {
         AfxMessageBox(IDS_OLE_INIT_FAILED);

@@ -128,6 +128,12 @@ BOOL AfxProcessShellCommand(CWinApp* pApp, const CCommandLineInfo& rCmdInfo)
     }
 }
 
+void AfxSetStartupArguments(LPCTSTR lpszCmdLine, int nCmdShow)
+{
+    g_nCmdShow = nCmdShow;
+    g_strCmdLine = lpszCmdLine ? lpszCmdLine : "";
+}
+
 int AfxGetCmdShow()
 {
     return g_nCmdShow;
@@ -140,8 +146,7 @@ LPCTSTR AfxGetCmdLine()
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
 {
-    g_nCmdShow = nCmdShow;
-    g_strCmdLine = lpCmdLine ? lpCmdLine : "";
+    AfxSetStartupArguments(lpCmdLine, nCmdShow);
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return -1;

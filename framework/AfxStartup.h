@@ -45,6 +45,9 @@ void AfxParseCommandLine(LPCTSTR lpszCommandLine, CCommandLineInfo& rCmdInfo);
 // the file through the application's templates, FALSE when that fails.
 BOOL AfxProcessShellCommand(CWinApp* pApp, const CCommandLineInfo& rCmdInfo);
 
+// Sets the command line and the show command as AfxWinMain does (tests
+// that run InitInstance themselves).
+void AfxSetStartupArguments(LPCTSTR lpszCmdLine, int nCmdShow);
 // The show command the process was started with (SW_SHOWDEFAULT before AfxWinMain).
 int AfxGetCmdShow();
 // The command line of the process after the program's name.

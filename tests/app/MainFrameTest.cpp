@@ -1,0 +1,326 @@
+// Start-up and the main frame under Wine: the application object runs its
+// InitInstance as the entry point would, with the OLE start, the shell and
+// the message boxes answered by the test.
+#include "AboutDlg.h"
+#include "AfxStartup.h"
+#include "AppResourceIds.h"
+#include "CCmdUI.h"
+#include "CDocTemplate.h"
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPDockingPane.h"
+#include "CXTPMenuBar.h"
+#include "CXTPPaintManager.h"
+#include "CXTPToolBar.h"
+#include "FrameworkTestHelpers.h"
+#include "MainFrame.h"
+#include "ProtocolCodes.h"
+#include "TesselApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+CtesselApp theApp;
+
+namespace {
+
+struct ShellCall
+{
+    std::string verb;
+    std::string file;
+    int show;
+};
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AfxSetMessageBoxAnswer([this](LPCTSTR text, UINT) {
+            m_boxes.emplace_back(text);
+            return IDOK;
+        });
+        AfxSetShellExecute([this](HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR, LPCTSTR, int show) {
+            m_shell.push_back({verb ? verb : "", file ? file : "", show});
+            return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+        });
+        AfxSetStartupArguments("", SW_HIDE);
+    }
+
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd && ::IsWindow(theApp.m_pMainWnd->GetSafeHwnd()))
+            theApp.m_pMainWnd->DestroyWindow();
+        theApp.m_pMainWnd = nullptr;
+        delete theApp.m_pGeneratedFileTemplate;
+        theApp.m_pGeneratedFileTemplate = nullptr;
+        theApp.m_strStartupSolution.Empty();
+        // The frame's destruction asked the loop to end; the next test starts anew.
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        {
+        }
+        AfxSetOleInit(nullptr);
+        AfxSetShellExecute(nullptr);
+        AfxSetMessageBoxAnswer(nullptr);
+    }
+
+    CMainFrame* StartUp()
+    {
+        if (!theApp.InitInstance())
+            return nullptr;
+        return static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    }
+
+    // Runs the loop's work until the three pane windows exist.
+    static bool PumpUntilPanes(CMainFrame* frame)
+    {
+        for (int pass = 0; pass < 200; ++pass)
+        {
+            theApp.PumpUntilIdle();
+            if (frame->m_wndOutput.GetSafeHwnd() && frame->m_paneSolution.GetSafeHwnd() &&
+                frame->m_paneProperties.GetSafeHwnd())
+                return true;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        return false;
+    }
+
+    std::vector<std::string> m_boxes;
+    std::vector<ShellCall> m_shell;
+};
+
+std::string WindowText(HWND hWnd)
+{
+    char text[256] = "";
+    ::GetWindowTextA(hWnd, text, sizeof(text));
+    return text;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, StartUpBuildsTheFramesBarsAndPanes)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(WindowText(frame->GetSafeHwnd()), "Lantrove");
+    EXPECT_EQ(CXTPPaintManager::GetCurrentTheme()->themeId, 4);
+
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(bars->GetMenuBar(), nullptr);
+    EXPECT_EQ(std::string(bars->GetMenuBar()->GetTitle()), "Menu Bar");
+    EXPECT_FALSE(bars->GetOptions()->bAlwaysShowFullMenus);
+    bool standard = false;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        standard = standard || std::string(bars->GetAt(i)->GetTitle()) == "Standard";
+    EXPECT_TRUE(standard);
+
+    CStatusBarStandIn& status = frame->m_wndStatusBar;
+    ASSERT_TRUE(status.GetSafeHwnd());
+    EXPECT_EQ(status.GetDlgCtrlID(), 0xE801);
+    const char* const panes[] = {"Ready", "CAP", "NUM", "SCRL"};
+    ASSERT_EQ(status.GetPaneCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::string(status.GetPaneText(i)), panes[i]);
+
+    struct PaneCase
+    {
+        int id;
+        const char* title;
+    };
+    for (const PaneCase& c : {PaneCase{701, "Solution Explorer"}, PaneCase{702, "Properties"}, PaneCase{703, "OutPut"}})
+    {
+        CXTPDockingPane* pane = frame->m_paneManager.FindPane(c.id);
+        ASSERT_NE(pane, nullptr) << c.id;
+        EXPECT_EQ(std::string(pane->GetTitle()), c.title);
+    }
+    EXPECT_EQ(frame->m_imlTree.GetImageCount(), 6);
+    const std::string example(g_ExampleFolder);
+    EXPECT_EQ(example.substr(example.size() - 8), "\\example");
+}
+
+TEST_F(MainFrameTest, PaneWindowsAppearWhenShownAndClosingHidesTheOutput)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    ASSERT_TRUE(tree.GetSafeHwnd());
+    EXPECT_EQ(tree.GetDlgCtrlID(), 255);
+    HTREEITEM root = tree.GetRootItem();
+    ASSERT_NE(root, nullptr);
+    char label[64] = "";
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = root;
+    item.pszText = label;
+    item.cchTextMax = sizeof(label);
+    tree.SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(label, "'Lantrove': Project(s)");
+    ASSERT_NE(tree.GetData(root), nullptr);
+    EXPECT_EQ(tree.GetData(root)->kind, TREE_ROOT);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(tree.SendMessage(TVM_GETIMAGELIST, TVSIL_NORMAL)),
+              frame->m_imlTree.GetSafeHandle());
+
+    CProtocolSettingsPane& properties = frame->m_paneProperties;
+    EXPECT_FALSE(properties.GetGrid(CProtocolSettingsPane::GridProject).IsWindowVisible());
+    EXPECT_TRUE(properties.GetGrid(CProtocolSettingsPane::GridEmpty).IsWindowVisible());
+
+    CXTPDockingPane* output = frame->m_paneManager.FindPane(IDP_PANE_OUTPUT);
+    const HWND outputWindow = frame->m_wndOutput.GetSafeHwnd();
+    frame->m_wndOutput.Replace("Start Generating...\r\n");
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, PaneNotifyClose, reinterpret_cast<LPARAM>(output)), -1);
+    theApp.PumpUntilIdle();
+    EXPECT_FALSE(output->IsClosed());
+    frame->m_paneManager.ShowPane(output);
+    theApp.PumpUntilIdle();
+    EXPECT_EQ(frame->m_wndOutput.GetSafeHwnd(), outputWindow);
+    EXPECT_EQ(WindowText(outputWindow), "Start Generating...\r\n");
+
+    WriteWindowPng(frame->GetSafeHwnd(), "main-window.png");
+}
+
+TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
+{
+    AfxSetOleInit([] { return FALSE; });
+    EXPECT_EQ(StartUp(), nullptr);
+    char expected[256] = "";
+    ::LoadStringA(::GetModuleHandleA(nullptr), IDS_OLE_INIT_FAILED, expected, sizeof(expected));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], expected);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+// A file named on the command line never ends start-up; a solution file is kept.
+TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
+{
+    struct Case
+    {
+        const char* commandLine;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb"},
+        {"notes.txt", ""},
+        {"/switch", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.commandLine);
+        AfxSetStartupArguments(c.commandLine, SW_HIDE);
+        CMainFrame* frame = StartUp();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(std::string(theApp.m_strStartupSolution), c.kept);
+        EXPECT_TRUE(m_boxes.empty());
+        TearDown();
+        SetUp();
+    }
+}
+
+// The update handlers apply the enable rules to the frame's real state: with
+// no pane windows yet every rule but "always" disables.
+TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    auto enabled = [frame](UINT id) {
+        CTestCmdUI cmdUI;
+        cmdUI.m_nID = id;
+        cmdUI.m_bEnabled = TRUE;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
+        return cmdUI.m_bEnabled != FALSE;
+    };
+    EXPECT_FALSE(enabled(ID_PACKET_ADD));
+    EXPECT_FALSE(enabled(ID_BUILD_GENERATE_CODE));
+
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    EXPECT_FALSE(enabled(ID_BUILD_GENERATE_CODE));
+
+    ProjectRecord project;
+    project.target_platform = PLATFORM_UNIX;
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    tree.m_pCurrentProject = &project;
+    TreeItemData data;
+    data.kind = TREE_PACKET_FOLDER;
+    data.project = &project;
+    HTREEITEM folder = tree.InsertItemWithData("Packet", 3, frame->m_paneSolution.m_hRoot, data);
+    EXPECT_FALSE(enabled(ID_PACKET_ADD)) << "nothing selected";
+    tree.SelectItem(folder);
+    EXPECT_TRUE(enabled(ID_PACKET_ADD));
+    EXPECT_FALSE(enabled(ID_PACKET_DELETE));
+    EXPECT_TRUE(enabled(ID_BUILD_MAKEFILE));
+    EXPECT_FALSE(enabled(ID_BUILD_COMPILE));
+    tree.m_pCurrentProject = nullptr;
+}
+
+TEST_F(MainFrameTest, HelpCommandsReachTheShell)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS);
+    frame->SendMessage(WM_COMMAND, ID_HELP_WEBPAGE);
+    ASSERT_EQ(m_shell.size(), 2u);
+    EXPECT_EQ(m_shell[0].verb, "open");
+    const std::string help = m_shell[0].file;
+    EXPECT_EQ(help.substr(help.size() - 11), "\\.\\help.chm");
+    EXPECT_EQ(m_shell[0].show, SW_SHOWNORMAL);
+    EXPECT_EQ(m_shell[1].verb, "open");
+    EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+}
+
+TEST_F(MainFrameTest, AboutHasItsControlsAndItsLinksReachTheShell)
+{
+    CAboutDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_ABOUTBOX));
+    struct ControlCase
+    {
+        int id;
+        const char* className;
+        RECT dialogUnits;
+    };
+    const ControlCase controls[] = {
+        {IDOK, "Button", {227, 74, 227 + 38, 74 + 16}},
+        {IDC_ABOUT_MAIL, "Static", {23, 112, 23 + 92, 112 + 8}},
+        {IDC_ABOUT_WEB, "Static", {132, 112, 132 + 133, 112 + 8}},
+    };
+    for (const ControlCase& c : controls)
+    {
+        SCOPED_TRACE(c.id);
+        HWND control = ::GetDlgItem(dlg.GetSafeHwnd(), c.id);
+        ASSERT_NE(control, nullptr);
+        char className[32] = "";
+        ::GetClassNameA(control, className, sizeof(className));
+        EXPECT_STREQ(className, c.className);
+        RECT expected = c.dialogUnits;
+        ::MapDialogRect(dlg.GetSafeHwnd(), &expected);
+        RECT actual;
+        ::GetWindowRect(control, &actual);
+        ::MapWindowPoints(nullptr, dlg.GetSafeHwnd(), reinterpret_cast<POINT*>(&actual), 2);
+        EXPECT_EQ(actual.left, expected.left);
+        EXPECT_EQ(actual.top, expected.top);
+        EXPECT_EQ(actual.right, expected.right);
+        EXPECT_EQ(actual.bottom, expected.bottom);
+    }
+    EXPECT_EQ(WindowText(dlg.GetSafeHwnd()), "About");
+
+    dlg.m_linkMail.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    dlg.m_linkMail.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    dlg.m_linkWeb.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    dlg.m_linkWeb.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ASSERT_EQ(m_shell.size(), 2u);
+    EXPECT_EQ(m_shell[0].file, "mailto:support@example.org");
+    EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    theApp.PumpUntilIdle();
+    WriteWindowPng(dlg.GetSafeHwnd(), "about.png");
+    dlg.DestroyWindow();
+}
