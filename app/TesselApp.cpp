@@ -4,6 +4,7 @@
 #include "CDocTemplate.h"
 #include "GeneratedFileWindows.h"
 #include "MainFrame.h"
+#include "AfxMessageMap.h"
 
 #include <commctrl.h>
 
@@ -16,6 +17,11 @@ const UINT kRecentFiles = 4;
 const DWORD kFrameStyle = 0x00CF8000;  // an overlapped window that adds the document name to its title
 
 } // namespace
+
+// Handler signature: void ().
+BEGIN_MESSAGE_MAP(CtesselApp, CWinApp)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
 
 CtesselApp::~CtesselApp()
 {
@@ -63,6 +69,12 @@ BOOL CtesselApp::InitInstance()
     pMainFrame->ShowWindow(AfxGetCmdShow());
     pMainFrame->UpdateWindow();
     return TRUE;
+}
+
+void CtesselApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 void CtesselApp::AddToRecentFileList(LPCTSTR lpszPathName)

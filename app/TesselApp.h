@@ -24,6 +24,12 @@ public:
     // A solution file named on the command line, kept for the solution
     // commands to open; empty when none.
     CString m_strStartupSolution;
+
+protected:
+    // "E&xit": closes the main frame as its system menu would (the
+    // framework has no handler of its own for it yet).
+    void OnAppExit();
+    DECLARE_MESSAGE_MAP()
 };
 
 extern CtesselApp theApp;

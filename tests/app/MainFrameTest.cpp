@@ -8,6 +8,8 @@
 #include "CDocTemplate.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPControl.h"
+#include "CXTPControls.h"
 #include "CXTPDockingPane.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,4 +326,194 @@ TEST_F(MainFrameTest, AboutHasItsControlsAndItsLinksReachTheShell)
     theApp.PumpUntilIdle();
     WriteWindowPng(dlg.GetSafeHwnd(), "about.png");
     dlg.DestroyWindow();
+}
+
+namespace {
+
+// Counts the destructions of one window.
+HWND g_watched = nullptr;
+int g_destroyed = 0;
+
+LRESULT CALLBACK CountDestroy(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_DESTROYWND && reinterpret_cast<HWND>(wParam) == g_watched)
+        ++g_destroyed;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The frame shown, in front and with the focus, its panes made.
+CMainFrame* ShowInFront(CMainFrame* frame)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    ::SetForegroundWindow(frame->GetSafeHwnd());
+    ::SetFocus(frame->GetSafeHwnd());
+    theApp.PumpUntilIdle();
+    return frame;
+}
+
+void ClickAt(POINT screen)
+{
+    const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+    const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs)
+    {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = screen.x * 65535 / width;
+        input.mi.dy = screen.y * 65535 / height;
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+// Runs the loop's work until the condition holds or about 5 s passed.
+bool PumpFor(const std::function<bool()>& condition)
+{
+    for (int pass = 0; pass < 500; ++pass)
+    {
+        if (condition())
+            return true;
+        if (!theApp.PumpUntilIdle())
+            return condition();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return condition();
+}
+
+CXTPControl* MenuBarControl(CMainFrame* frame, int index)
+{
+    return frame->GetCommandBars()->GetMenuBar()->GetControl(index);
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    CXTPControl* help = MenuBarControl(frame, 7);
+    ASSERT_NE(help, nullptr);
+    CRect rc = help->GetRect();
+    POINT point = {rc.CenterPoint().x, rc.CenterPoint().y};
+    ::ClientToScreen(frame->GetCommandBars()->GetMenuBar()->GetSafeHwnd(), &point);
+    ClickAt(point);
+    EXPECT_TRUE(PumpFor([help] { return help->GetPopupOpen() != FALSE; }));
+    TypeKeys({VK_ESCAPE});
+    TypeKeys({VK_ESCAPE});
+    PumpFor([help] { return help->GetPopupOpen() == FALSE; });
+}
+
+// Waits for the command bars' access keys (Alt and a menu's letter), which
+// the menu bar does not handle yet.
+TEST_F(MainFrameTest, DISABLED_AltFOpensTheFileMenu)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    CXTPControl* file = MenuBarControl(frame, 0);
+    ASSERT_NE(file, nullptr);
+    TypeKeys({VK_MENU, 'F'});
+    EXPECT_TRUE(PumpFor([file] { return file->GetPopupOpen() != FALSE; }));
+    TypeKeys({VK_ESCAPE});
+    TypeKeys({VK_ESCAPE});
+    PumpFor([file] { return file->GetPopupOpen() == FALSE; });
+}
+
+TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* standard = nullptr;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (std::string(bars->GetAt(i)->GetTitle()) == "Standard")
+            standard = bars->GetAt(i);
+    ASSERT_NE(standard, nullptr);
+    CXTPControl* button = standard->GetControls()->FindControl(ID_HELP_TOPICS);
+    ASSERT_NE(button, nullptr);
+    theApp.PumpUntilIdle();
+
+    CRect rc = button->GetRect();
+    POINT point = {rc.CenterPoint().x, rc.CenterPoint().y};
+    ::ClientToScreen(standard->GetSafeHwnd(), &point);
+    ClickAt(point);
+    EXPECT_TRUE(PumpFor([this] { return !m_shell.empty(); }));
+    theApp.PumpUntilIdle();
+    ASSERT_EQ(m_shell.size(), 1u);
+    const std::string help = m_shell[0].file;
+    EXPECT_EQ(help.substr(help.size() - 11), "\\.\\help.chm");
+}
+
+// Alt+F4 and "E&xit" close the frame through DestroyWindow once and end the
+// loop with exit code 0.
+TEST_F(MainFrameTest, AltF4AndExitCloseTheFrameOnce)
+{
+    for (int way = 0; way < 2; ++way)
+    {
+        SCOPED_TRACE(way == 0 ? "Alt+F4" : "Exit");
+        CMainFrame* frame = StartUp();
+        ASSERT_NE(frame, nullptr);
+        ShowInFront(frame);
+        const HWND hwnd = frame->GetSafeHwnd();
+        g_watched = hwnd;
+        g_destroyed = 0;
+        HHOOK hook = ::SetWindowsHookExA(WH_CBT, CountDestroy, nullptr, ::GetCurrentThreadId());
+        if (way == 0)
+            TypeKeys({VK_MENU, VK_F4});
+        else
+            frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
+        EXPECT_TRUE(PumpFor([hwnd] { return !::IsWindow(hwnd); }));
+        ::UnhookWindowsHookEx(hook);
+        EXPECT_EQ(g_destroyed, 1);
+        MSG quit = {};
+        EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(quit.wParam, 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The modal loop of About sees WM_QUIT, ends and passes it on.
+TEST_F(MainFrameTest, QuitWhileAboutIsOpenEndsTheProgram)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    const DWORD guiThread = ::GetCurrentThreadId();
+    HANDLE poster = ::CreateThread(
+        nullptr, 0,
+        [](LPVOID parameter) -> DWORD {
+            const DWORD thread = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(parameter));
+            for (int i = 0; i < 1000; ++i)
+            {
+                HWND about = ::FindWindowA(nullptr, "About");
+                if (about && ::IsWindowVisible(about))
+                {
+                    ::PostThreadMessageA(thread, WM_QUIT, 7, 0);
+                    return 0;
+                }
+                ::Sleep(10);
+            }
+            // No dialog: end the modal wait anyway, so the test fails instead of hanging.
+            ::PostThreadMessageA(thread, WM_QUIT, 99, 0);
+            return 1;
+        },
+        reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(guiThread)), 0, nullptr);
+    ASSERT_NE(poster, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_HELP_ABOUT);
+    ::WaitForSingleObject(poster, 15000);
+    DWORD posterResult = 2;
+    ::GetExitCodeThread(poster, &posterResult);
+    ::CloseHandle(poster);
+    EXPECT_EQ(posterResult, 0u) << "the About dialog appeared";
+    EXPECT_EQ(::FindWindowA(nullptr, "About"), nullptr);
+    MSG quit = {};
+    EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 7u);
 }
