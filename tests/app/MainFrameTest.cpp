@@ -403,9 +403,10 @@ TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
     ::ClientToScreen(frame->GetCommandBars()->GetMenuBar()->GetSafeHwnd(), &point);
     ClickAt(point);
     EXPECT_TRUE(PumpFor([help] { return help->GetPopupOpen() != FALSE; }));
-    TypeKeys({VK_ESCAPE});
-    TypeKeys({VK_ESCAPE});
-    PumpFor([help] { return help->GetPopupOpen() == FALSE; });
+    frame->GetCommandBars()->GetMenuBar()->SetPopuped(-1);
+    frame->GetCommandBars()->GetMenuBar()->EndTracking();
+    theApp.PumpUntilIdle();
+    EXPECT_FALSE(help->GetPopupOpen());
 }
 
 // Waits for the command bars' access keys (Alt and a menu's letter), which
@@ -419,9 +420,8 @@ TEST_F(MainFrameTest, DISABLED_AltFOpensTheFileMenu)
     ASSERT_NE(file, nullptr);
     TypeKeys({VK_MENU, 'F'});
     EXPECT_TRUE(PumpFor([file] { return file->GetPopupOpen() != FALSE; }));
-    TypeKeys({VK_ESCAPE});
-    TypeKeys({VK_ESCAPE});
-    PumpFor([file] { return file->GetPopupOpen() == FALSE; });
+    frame->GetCommandBars()->GetMenuBar()->SetPopuped(-1);
+    frame->GetCommandBars()->GetMenuBar()->EndTracking();
 }
 
 TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
