@@ -32,13 +32,31 @@
 #define IDB_ABOUT_BANNER 155
 
 // Dialog templates of the application's dialogs.
-#define IDD_TEMPLATE_149 149
-#define IDD_TEMPLATE_145 145
-#define IDD_TEMPLATE_157 157
-#define IDD_TEMPLATE_144 144
-#define IDD_TEMPLATE_143 143
-#define IDD_TEMPLATE_146 146
-#define IDD_TEMPLATE_101 101
+#define IDD_NEW_PROJECT 149
+#define IDD_PROJECT_PROPERTIES 145
+#define IDD_TLV_SETTING 157
+#define IDD_ADD_FIELD 144
+#define IDD_ADD_PACKET 143
+#define IDD_OPTIONS 146
+#define IDD_GLOBAL_OPTIONS 101
+
+// Controls of the dialogs, by the ids they share.
+#define IDC_TCP 1000
+#define IDC_UDP 1001
+#define IDC_LIST_1002 1002
+#define IDC_NAME 1003
+#define IDC_EDIT_1004 1004
+#define IDC_BUTTON_1005 1005
+#define IDC_LIST_1006 1006
+#define IDC_MAX_COUNT 1007
+#define IDC_RELATED_COUNT 1009
+#define IDC_FIELD_TYPE 1010
+#define IDC_OPTIONS_TAB 1012
+#define IDC_CHECK_1013 1013
+#define IDC_ATTRIBUTE 1014
+#define IDC_VARIANT 1015
+#define IDC_RELATED_LENGTH 1016
+#define IDC_TAG 1023
 
 // Controls.
 #define IDC_TREE_SOLUTION 255

@@ -274,3 +274,147 @@ TEST(AppResources, EveryCommandHasAPromptAndATooltip)
     }
     DestroyMenu(menu);
 }
+
+namespace {
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+struct TemplateControl
+{
+    int id;
+    const char* className;
+    DWORD style;       // bits the control must have
+    DWORD notStyle;    // bits it must not have
+    RECT units;        // x, y, right, bottom in dialog units; all 0 when the Part gives none
+};
+
+struct TemplateCase
+{
+    UINT id;
+    const char* caption;
+    SIZE units;  // the dialog's client size in dialog units
+    std::vector<TemplateControl> controls;
+};
+
+const DWORD kDropDown = CBS_DROPDOWN;
+const DWORD kDropList = CBS_DROPDOWNLIST;
+
+} // namespace
+
+// Each dialog template, created hidden: its controls' ids, classes, styles
+// and, where the Parts give them, their positions.
+TEST(AppResources, DialogTemplatesHoldTheirControls)
+{
+    const TemplateCase cases[] = {
+        {IDD_ABOUTBOX, "About", {267, 132},
+         {{IDOK, "Button", BS_DEFPUSHBUTTON, 0, {227, 74, 265, 90}},
+          {IDC_ABOUT_MAIL, "Static", SS_NOTIFY, 0, {23, 112, 115, 120}},
+          {IDC_ABOUT_WEB, "Static", SS_NOTIFY, 0, {132, 112, 265, 120}}}},
+        {IDD_NEW_PROJECT, "New Project", {319, 183},
+         {{1000, "Button", BS_AUTORADIOBUTTON, 0, {}},
+          {1001, "Button", BS_AUTORADIOBUTTON, 0, {}},
+          {1002, "ComboBox", kDropList | CBS_SORT, 0, {}},
+          {1006, "ComboBox", kDropList | CBS_SORT, 0, {}},
+          {1003, "Edit", 0, ES_READONLY, {}},
+          {1004, "Edit", ES_READONLY, 0, {}},
+          {1005, "Button", 0, 0, {}},
+          {IDOK, "Button", 0, 0, {}},
+          {IDCANCEL, "Button", 0, 0, {}}}},
+        {IDD_PROJECT_PROPERTIES, "Project Properties", {314, 166},
+         {{1000, "Button", BS_AUTORADIOBUTTON, 0, {}},
+          {1001, "Button", BS_AUTORADIOBUTTON, 0, {}},
+          {1002, "ComboBox", kDropDown | CBS_SORT, 0, {}},
+          {1006, "ComboBox", kDropDown | CBS_SORT, 0, {}},
+          {1003, "Edit", ES_READONLY, 0, {}},
+          {1004, "Edit", ES_READONLY, 0, {}},
+          {IDOK, "Button", 0, 0, {}},
+          {IDCANCEL, "Button", 0, 0, {}}}},
+        {IDD_TLV_SETTING, "TLV Setting", {262, 105},
+         {{1013, "Button", BS_AUTOCHECKBOX, 0, {}},
+          {1002, "ComboBox", kDropDown | CBS_SORT, 0, {}},
+          {1006, "ComboBox", kDropDown | CBS_SORT, 0, {}},
+          {IDOK, "Button", 0, 0, {}},
+          {IDCANCEL, "Button", 0, 0, {}}}},
+        {IDD_ADD_FIELD, "Add Field", {288, 284},
+         {{1003, "Edit", 0, WS_DISABLED, {7, 30, 272, 44}},
+          {1002, "ComboBox", kDropDown | CBS_SORT, WS_DISABLED, {7, 72, 126, 0}},
+          {1006, "ComboBox", kDropDown | CBS_SORT, WS_DISABLED, {152, 72, 272, 0}},
+          {1004, "Edit", WS_DISABLED, 0, {7, 112, 59, 126}},
+          {1007, "Edit", WS_DISABLED, 0, {71, 112, 127, 126}},
+          {1009, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {151, 112, 271, 0}},
+          {1014, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {7, 159, 61, 0}},
+          {1015, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {71, 159, 127, 0}},
+          {1016, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {151, 159, 272, 0}},
+          {1010, "ComboBox", kDropDown | CBS_SORT, WS_DISABLED, {7, 233, 272, 0}},
+          {1023, "Edit", WS_DISABLED, 0, {7, 196, 270, 210}},
+          {IDOK, "Button", BS_DEFPUSHBUTTON, 0, {74, 263, 124, 277}},
+          {IDCANCEL, "Button", 0, 0, {155, 263, 205, 277}}}},
+        {IDD_ADD_PACKET, "Add Packet", {211, 164},
+         {{1003, "Edit", 0, 0, {7, 28, 195, 42}},
+          {1004, "Edit", 0, 0, {7, 90, 195, 104}},
+          {IDOK, "Button", BS_DEFPUSHBUTTON, 0, {46, 143, 96, 157}},
+          {IDCANCEL, "Button", 0, 0, {113, 143, 163, 157}}}},
+        {IDD_OPTIONS, "Options", {277, 156},
+         {{1012, "SysTabControl32", 0, 0, {}}, {IDOK, "Button", 0, 0, {}}, {IDCANCEL, "Button", 0, 0, {}}}},
+        {IDD_GLOBAL_OPTIONS, "", {225, 93},
+         {{1013, "Button", BS_AUTOCHECKBOX, WS_VISIBLE, {}},
+          {1003, "Edit", ES_READONLY | ES_AUTOHSCROLL, 0, {}},
+          {1005, "Button", 0, 0, {}}}},
+    };
+    HWND host = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    for (const TemplateCase& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(c.id), host, PlainDialogProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(IsWindowVisible(dialog));
+        char caption[64] = "";
+        GetWindowTextA(dialog, caption, sizeof(caption));
+        EXPECT_STREQ(caption, c.caption);
+        RECT size = {0, 0, c.units.cx, c.units.cy};
+        MapDialogRect(dialog, &size);
+        RECT client;
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, size.right);
+        EXPECT_EQ(client.bottom, size.bottom);
+        for (const TemplateControl& control : c.controls)
+        {
+            SCOPED_TRACE(control.id);
+            HWND item = GetDlgItem(dialog, control.id);
+            ASSERT_NE(item, nullptr);
+            char className[32] = "";
+            GetClassNameA(item, className, sizeof(className));
+            EXPECT_STREQ(className, control.className);
+            const DWORD style = static_cast<DWORD>(GetWindowLongA(item, GWL_STYLE));
+            // Combo box kinds share bits: compare the kind, then the rest.
+            if (std::string(control.className) == "ComboBox")
+            {
+                EXPECT_EQ(style & 3u, control.style & 3u);
+            }
+            EXPECT_EQ(style & control.style & ~3u, control.style & ~3u);
+            EXPECT_EQ(style & control.notStyle, 0u);
+            if (control.units.right == 0)
+                continue;
+            // The dialog manager maps the position and the size each on its own.
+            RECT origin = {control.units.left, control.units.top, 0, 0};
+            MapDialogRect(dialog, &origin);
+            RECT extent = {0, 0, control.units.right - control.units.left, control.units.bottom - control.units.top};
+            MapDialogRect(dialog, &extent);
+            RECT actual;
+            GetWindowRect(item, &actual);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+            EXPECT_EQ(actual.left, origin.left);
+            EXPECT_EQ(actual.top, origin.top);
+            EXPECT_EQ(actual.right - actual.left, extent.right);
+            if (control.units.bottom != 0)  // a combo box's height is its list's
+            {
+                EXPECT_EQ(actual.bottom - actual.top, extent.bottom);
+            }
+        }
+        DestroyWindow(dialog);
+    }
+    DestroyWindow(host);
+}
