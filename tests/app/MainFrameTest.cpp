@@ -260,6 +260,30 @@ TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
     EXPECT_FALSE(enabled(ID_PACKET_DELETE));
     EXPECT_TRUE(enabled(ID_BUILD_MAKEFILE));
     EXPECT_FALSE(enabled(ID_BUILD_COMPILE));
+
+    // The toolbar's buttons take the same states at idle time (a command
+    // that no handler takes yet stays disabled whatever its rule says).
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* standard = nullptr;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (std::string(bars->GetAt(i)->GetTitle()) == "Standard")
+            standard = bars->GetAt(i);
+    ASSERT_NE(standard, nullptr);
+    frame->PostMessage(WM_NULL);  // a message that earns an idle pass
+    theApp.PumpUntilIdle();
+    struct ButtonCase
+    {
+        UINT id;
+        BOOL enabled;
+    };
+    for (const ButtonCase& c : {ButtonCase{ID_FILE_SAVE_ALL, TRUE}, ButtonCase{ID_PACKET_DELETE, FALSE},
+                                ButtonCase{ID_FIELD_DELETE, FALSE}, ButtonCase{ID_BUILD_COMPILE, FALSE},
+                                ButtonCase{ID_HELP_TOPICS, TRUE}})
+    {
+        CXTPControl* button = standard->GetControls()->FindControl(static_cast<int>(c.id));
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(button->GetEnabled() != FALSE, c.enabled != FALSE) << c.id;
+    }
     tree.m_pCurrentProject = nullptr;
 }
 
