@@ -138,19 +138,23 @@ BOOL CMainFrame::CreateCommandBars()
     return pToolBar && pToolBar->LoadToolBar(IDR_MAINFRAME);
 }
 
-// Each image is one 16 x 16 bitmap with white as its transparent colour; a
-// bitmap that cannot be had is reported and the frame goes on without it.
 void CMainFrame::CreateTreeImages()
 {
     if (!m_imlTree.Create(16, 16, ILC_COLOR32 | ILC_MASK, 7, 2))
         return;
-    for (UINT nID : kTreeBitmaps)
+    AddTreeBitmaps(m_imlTree, AfxGetResourceHandle(), kTreeBitmaps,
+                   static_cast<int>(sizeof(kTreeBitmaps) / sizeof(kTreeBitmaps[0])));
+}
+
+void CMainFrame::AddTreeBitmaps(CImageList& images, HINSTANCE hModule, const UINT* pIDs, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
     {
         CBitmap bitmap;
-        const BOOL bLoaded = bitmap.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nID)));
+        const BOOL bLoaded = bitmap.Attach(::LoadBitmapA(hModule, MAKEINTRESOURCEA(pIDs[i])));
         if (!bLoaded)
             AfxMessageBox("load bmp error");
-        if (!bLoaded || m_imlTree.Add(&bitmap, RGB(0xFF, 0xFF, 0xFF)) == -1)
+        if (!bLoaded || images.Add(&bitmap, RGB(0xFF, 0xFF, 0xFF)) == -1)
             AfxMessageBox("load bmp error");
     }
 }

@@ -37,6 +37,12 @@ public:
     // The state the enable rules look at, from the panes and the tree.
     [[nodiscard]] CommandState GetCommandState() const;
 
+    // Adds one 16 x 16 image per bitmap of the module, white being
+    // transparent. A bitmap that cannot be loaded, or whose image cannot be
+    // added, shows "load bmp error" (both for one bitmap that is missing)
+    // and the next one is tried.
+    static void AddTreeBitmaps(CImageList& images, HINSTANCE hModule, const UINT* pIDs, int nCount);
+
     // Save All; Application III saves the projects and their editor tabs.
     void OnFileSaveAll();
 

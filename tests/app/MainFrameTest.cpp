@@ -189,6 +189,18 @@ TEST_F(MainFrameTest, PaneWindowsAppearWhenShownAndClosingHidesTheOutput)
     WriteWindowPng(frame->GetSafeHwnd(), "main-window.png");
 }
 
+// A missing bitmap is reported twice (it cannot be loaded, its image cannot
+// be added) and the others still become images.
+TEST_F(MainFrameTest, AMissingTreeBitmapIsReportedAndTheRestGoOn)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 7, 2));
+    const UINT ids[] = {IDB_TREE_ROOT, 9999, IDB_TREE_PROJECT};
+    CMainFrame::AddTreeBitmaps(images, ::GetModuleHandleA(nullptr), ids, 3);
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"load bmp error", "load bmp error"}));
+    EXPECT_EQ(images.GetImageCount(), 2);
+}
+
 TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
 {
     AfxSetOleInit([] { return FALSE; });
