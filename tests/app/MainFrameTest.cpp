@@ -175,6 +175,20 @@ TEST_F(MainFrameTest, PaneWindowsAppearWhenShownAndClosingHidesTheOutput)
     EXPECT_FALSE(properties.GetGrid(CProtocolSettingsPane::GridProject).IsWindowVisible());
     EXPECT_TRUE(properties.GetGrid(CProtocolSettingsPane::GridEmpty).IsWindowVisible());
 
+    // The solution pane at the whole left (docked after the output), the
+    // properties to its right, the MDI client beside them and the output
+    // pane below the client.
+    RECT solution, props, client, out;
+    ::GetWindowRect(frame->m_paneSolution.GetSafeHwnd(), &solution);
+    ::GetWindowRect(frame->m_paneProperties.GetSafeHwnd(), &props);
+    ::GetWindowRect(frame->m_hWndMDIClient, &client);
+    ::GetWindowRect(frame->m_wndOutput.GetSafeHwnd(), &out);
+    EXPECT_LE(solution.right, props.left);
+    EXPECT_LE(props.right, client.left);
+    EXPECT_LE(client.bottom, out.top);
+    EXPECT_GE(out.left, solution.right);
+    EXPECT_GT(solution.right - solution.left, props.right - props.left) << "230 against 180 wide";
+
     CXTPDockingPane* output = frame->m_paneManager.FindPane(IDP_PANE_OUTPUT);
     const HWND outputWindow = frame->m_wndOutput.GetSafeHwnd();
     frame->m_wndOutput.Replace("Start Generating...\r\n");
@@ -199,6 +213,25 @@ TEST_F(MainFrameTest, AMissingTreeBitmapIsReportedAndTheRestGoOn)
     CMainFrame::AddTreeBitmaps(images, ::GetModuleHandleA(nullptr), ids, 3);
     EXPECT_EQ(m_boxes, (std::vector<std::string>{"load bmp error", "load bmp error"}));
     EXPECT_EQ(images.GetImageCount(), 2);
+}
+
+// The command bars ask the frame for a popup bar for a menu; nothing when
+// the request names none.
+TEST_F(MainFrameTest, ARequestForAMenusPopupBarGetsOne)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    XTP_COMMANDBARS_CREATEBAR request = {};
+    request.bPopup = TRUE;
+    request.nID = IDR_MAINFRAME;
+    EXPECT_EQ(frame->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&request)), TRUE);
+    ASSERT_NE(request.pCommandBar, nullptr);
+    EXPECT_EQ(request.pCommandBar->GetCommandBars(), frame->GetCommandBars());
+    request.pCommandBar->InternalRelease();
+
+    XTP_COMMANDBARS_CREATEBAR none = {};
+    EXPECT_EQ(frame->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&none)), FALSE);
+    EXPECT_EQ(none.pCommandBar, nullptr);
 }
 
 TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
