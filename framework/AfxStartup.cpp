@@ -22,6 +22,7 @@ AfxShellExecuteFunc& ShellExecuteSeam()
 }
 
 int g_nCmdShow = SW_SHOWDEFAULT;
+BOOL g_bOleStarted = FALSE;
 CString g_strCmdLine;
 
 CString ModuleTitle()
@@ -56,7 +57,10 @@ BOOL AfxOleInit()
 {
     if (OleInitSeam())
         return OleInitSeam()();
-    return SUCCEEDED(::OleInitialize(nullptr));
+    if (g_bOleStarted)
+        return TRUE;
+    g_bOleStarted = SUCCEEDED(::OleInitialize(nullptr));
+    return g_bOleStarted;
 }
 
 AfxOleInitFunc AfxSetOleInit(AfxOleInitFunc func)
@@ -144,20 +148,36 @@ LPCTSTR AfxGetCmdLine()
     return g_strCmdLine;
 }
 
-int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
+BOOL AfxWinInit(HINSTANCE hInstance, LPTSTR lpCmdLine, int nCmdShow)
 {
     AfxSetStartupArguments(lpCmdLine, nCmdShow);
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
-        return -1;
+        return FALSE;
     pApp->m_hInstance = hInstance;
     TakeNameFromResource(pApp);
+    return TRUE;
+}
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
+{
+    if (!AfxWinInit(hInstance, lpCmdLine, nCmdShow))
+        return -1;
+    CWinApp* pApp = AfxGetApp();
+    int nResult = 0;
     if (!pApp->InitInstance())
     {
         // The exit path runs without the loop; a window left over is destroyed.
         if (pApp->m_pMainWnd && ::IsWindow(pApp->m_pMainWnd->GetSafeHwnd()))
             pApp->m_pMainWnd->DestroyWindow();
-        return pApp->ExitInstance();
+        nResult = pApp->ExitInstance();
     }
-    return pApp->Run();
+    else
+    {
+        nResult = pApp->Run();
+    }
+    if (g_bOleStarted)
+        ::OleUninitialize();
+    g_bOleStarted = FALSE;
+    return nResult;
 }

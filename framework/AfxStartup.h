@@ -53,8 +53,13 @@ int AfxGetCmdShow();
 // The command line of the process after the program's name.
 LPCTSTR AfxGetCmdLine();
 
-// The entry point's work: takes the application's name from string 57344
-// when the application was constructed without one, runs InitInstance, the
-// message loop when it succeeded, and ExitInstance; the result is the
-// process's exit code.
+// The first part of the entry point's work: keeps the arguments and the
+// instance, and takes the application's name from string 57344 when the
+// application was constructed without one (the name it then took is the
+// program's file name). FALSE without an application object.
+BOOL AfxWinInit(HINSTANCE hInstance, LPTSTR lpCmdLine, int nCmdShow);
+
+// The entry point's work: AfxWinInit, InitInstance, the message loop when
+// it succeeded, and ExitInstance; OLE started by AfxOleInit is ended last.
+// The result is the process's exit code.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
