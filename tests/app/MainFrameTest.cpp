@@ -477,7 +477,7 @@ TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
     EXPECT_TRUE(PumpFor([help] { return help->GetPopupOpen() != FALSE; }));
     frame->GetCommandBars()->GetMenuBar()->SetPopuped(-1);
     frame->GetCommandBars()->GetMenuBar()->EndTracking();
-    PumpFor([help] { return help->GetPopupOpen() == FALSE; });
+    theApp.PumpUntilIdle();
 }
 
 // Waits for the command bars' access keys (Alt and a menu's letter), which
