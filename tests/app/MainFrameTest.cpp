@@ -12,6 +12,8 @@
 #include "CXTPControls.h"
 #include "CXTPDockingPane.h"
 #include "CXTPMenuBar.h"
+#include "CXTPPropertyGridItem.h"
+#include "CXTPPropertyGridView.h"
 #include "CXTPPaintManager.h"
 #include "CXTPToolBar.h"
 #include "FrameworkTestHelpers.h"
@@ -195,12 +197,111 @@ TEST_F(MainFrameTest, PaneWindowsAppearWhenShownAndClosingHidesTheOutput)
     EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, PaneNotifyClose, reinterpret_cast<LPARAM>(output)), -1);
     theApp.PumpUntilIdle();
     EXPECT_FALSE(output->IsClosed());
+    EXPECT_TRUE(output->IsHidden()) << "in the bottom auto-hide panel";
     frame->m_paneManager.ShowPane(output);
     theApp.PumpUntilIdle();
     EXPECT_EQ(frame->m_wndOutput.GetSafeHwnd(), outputWindow);
     EXPECT_EQ(WindowText(outputWindow), "Start Generating...\r\n");
 
     WriteWindowPng(frame->GetSafeHwnd(), "main-window.png");
+}
+
+namespace {
+
+struct GridItemCase
+{
+    UINT id;
+    const char* caption;
+    const char* value;
+    std::vector<std::string> choices;
+    const char* mask;  // "" when none
+};
+
+std::vector<std::string> Choices(CXTPPropertyGridItem* item)
+{
+    std::vector<std::string> choices;
+    for (int i = 0; i < item->GetConstraints()->GetCount(); ++i)
+        choices.emplace_back(item->GetConstraints()->GetAt(i));
+    return choices;
+}
+
+void ExpectCategory(CXTPPropertyGrid& grid, const char* caption, const std::vector<GridItemCase>& items)
+{
+    SCOPED_TRACE(caption);
+    CXTPPropertyGridItems* categories = grid.GetGridView().GetCategories();
+    ASSERT_EQ(categories->GetCount(), 1);
+    CXTPPropertyGridItem* category = categories->GetAt(0);
+    EXPECT_EQ(std::string(category->GetCaption()), caption);
+    EXPECT_TRUE(category->IsExpanded());
+    ASSERT_EQ(category->GetChilds()->GetCount(), static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const GridItemCase& c = items[i];
+        SCOPED_TRACE(c.caption);
+        CXTPPropertyGridItem* item = category->GetChilds()->GetAt(static_cast<int>(i));
+        EXPECT_EQ(item->GetID(), c.id);
+        EXPECT_EQ(std::string(item->GetCaption()), c.caption);
+        EXPECT_EQ(std::string(item->GetValue()), c.value);
+        EXPECT_EQ(Choices(item), c.choices);
+        // Lists take a typed value or a choice.
+        if (!c.choices.empty() || c.id == 718 || c.id == 723)
+        {
+            EXPECT_EQ(item->GetFlags(), 5u);
+        }
+        EXPECT_EQ(std::string(item->IsMasked() ? item->GetMask() : CString()), c.mask);
+    }
+}
+
+} // namespace
+
+// The property pane's four grids with every item, choice and mask; the empty
+// one is shown.
+TEST_F(MainFrameTest, ThePropertyGridsHoldTheirItems)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    CProtocolSettingsPane& pane = frame->m_paneProperties;
+    const char* name = "LAAAAAAAAAAAAAAAAAAAAAAAA";
+    const char* hex = "0xHHHHHHHH";
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridProject), "Protocol Settings",
+                   {{704, "Name", "", {}, ""},
+                    {705, "Based Protocol", "TCP", {"TCP", "UDP"}, ""},
+                    {706, "Target Platform", "Windows", {"Windows", "Unix(Linux)"}, ""},
+                    {708, "Library Type", "dll library", {"dll library", "static library"}, ""},
+                    {707, "Location", "", {}, ""}});
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridPacket), "Packet Settings",
+                   {{710, "Name", "", {}, name}, {711, "Type", "", {}, hex}});
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridField), "Field Settings",
+                   {{713, "Name", "", {}, name},
+                    {714, "Unit", "byte", {"byte", "bit", "TLV"}, ""},
+                    {715, "Data Type", "unsigned int",
+                     {"unsigned int", "signed int", "signed char", "unsigned char", "signed short int",
+                      "unsigned short int", "signed int64", "unsigned int64", "char []", "char *"},
+                     ""},
+                    {716, "Max Length", "", {}, ""},
+                    {717, "Max Count", "", {}, ""},
+                    {718, "Related Count", "", {}, ""},
+                    {721, "Attribute", "fix length", {"fix length", "variant length"}, ""},
+                    {722, "Variant", "separated by binary 0",
+                     {"separated by binary 0", "select a related field",
+                      "select a related field,additional binary 0 at end"},
+                     ""},
+                    {723, "Related Length", "", {}, ""},
+                    {719, "Type", "normal data",
+                     {"normal data", "header length", "body length", "total length", "packet type"}, ""},
+                    {724, "Tag", "", {}, hex}});
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridEmpty), "", {});
+    EXPECT_EQ(pane.GetToolBar().GetControlCount(), 3);
+    EXPECT_EQ(pane.GetToolBar().GetDlgCtrlID(), 0xE800);
+    for (int grid = 0; grid < CProtocolSettingsPane::GridCount; ++grid)
+    {
+        CXTPPropertyGrid& window = pane.GetGrid(static_cast<CProtocolSettingsPane::Grid>(grid));
+        EXPECT_EQ(window.IsWindowVisible() != FALSE, grid == CProtocolSettingsPane::GridEmpty) << grid;
+        EXPECT_EQ(window.GetOwner(), &pane) << grid << ": the pane hears the grid's notifications";
+        EXPECT_EQ(window.GetCurrentTheme(), 6) << grid;
+    }
 }
 
 // A missing bitmap is reported twice (it cannot be loaded, its image cannot
