@@ -407,8 +407,7 @@ TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
     EXPECT_TRUE(enabled(ID_BUILD_MAKEFILE));
     EXPECT_FALSE(enabled(ID_BUILD_COMPILE));
 
-    // The toolbar's buttons take the same states at idle time (a command
-    // that no handler takes yet stays disabled whatever its rule says).
+    // The toolbar's buttons take the same states at idle time.
     CXTPCommandBars* bars = frame->GetCommandBars();
     CXTPToolBar* standard = nullptr;
     for (int i = 0; i < bars->GetCount(); ++i)
@@ -422,7 +421,7 @@ TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
         UINT id;
         BOOL enabled;
     };
-    for (const ButtonCase& c : {ButtonCase{ID_FILE_SAVE_ALL, TRUE}, ButtonCase{ID_PACKET_DELETE, FALSE},
+    for (const ButtonCase& c : {ButtonCase{ID_FILE_SAVE_ALL, TRUE}, ButtonCase{ID_PACKET_ADD, TRUE}, ButtonCase{ID_PACKET_DELETE, FALSE},
                                 ButtonCase{ID_FIELD_DELETE, FALSE}, ButtonCase{ID_BUILD_COMPILE, FALSE},
                                 ButtonCase{ID_HELP_TOPICS, TRUE}})
     {
