@@ -7,6 +7,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
+#include "CXTPControlEdit.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPImageManager.h"
@@ -135,6 +136,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
     case xtpControlButtonPopup:
     case xtpControlSplitButtonPopup:
         return new CXTPControlPopup;
+    case xtpControlEdit:
+        return new CXTPControlEdit;
     default:
         return nullptr;
     }
