@@ -704,7 +704,7 @@ void CXTPControlEdit::TrackSpin(CPoint point)
     ::SetTimer(hWndBar, kTimerSpin, CXTPSpinSteps::kFirstDelayMs, nullptr);
     DWORD dwClockStart = Now();
     BOOL bFirstTick = TRUE;
-    while (::GetCapture() == hWndBar)
+    while (::GetCapture() == hWndBar && m_pParent == pBar)
     {
         MSG msg;
         const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
@@ -713,7 +713,7 @@ void CXTPControlEdit::TrackSpin(CPoint point)
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (msg.message == WM_LBUTTONUP || m_pParent != pBar)
+        if (msg.message == WM_LBUTTONUP)
             break;
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == hWndBar)
         {

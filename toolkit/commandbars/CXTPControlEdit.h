@@ -108,6 +108,8 @@ public:
     void SetEditHint(LPCTSTR lpszHint);
     void SetShellAutoComplete(DWORD dwFlags);
     DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
+    // TRUE while SHAutoComplete applies to the box.
+    BOOL HasShellAutoComplete() const { return m_pAutoComplete != nullptr; }
     // (right - 18, top + 1, right - 1, bottom - 1) with spin buttons, else empty.
     CRect GetSpinButtonsRect() const;
     BOOL ShowsIcon() const;

@@ -1,0 +1,523 @@
+#include "CXTPControlEdit.h"
+
+#include "CArchive.h"
+#include "CCmdUI.h"
+#include "CXTPControls.h"
+#include "CXTPPaintManager.h"
+#include "CXTPPropExchangeArchive.h"
+#include "CXTPToolBar.h"
+#include "FrameworkTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <richedit.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Where the site window sits on the screen; away from the other tests'.
+const CPoint kOrigin(660, 560);
+const char kSiteClass[] = "LantroveHostedControlSite";
+
+DWORD s_dwNow = 0;
+DWORD TestClock()
+{
+    return s_dwNow;
+}
+
+void SendMouse(DWORD dwFlags, CPoint pt = CPoint())
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    if (dwFlags & MOUSEEVENTF_MOVE)
+    {
+        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+        input.mi.dx = (pt.x * 65536 + ::GetSystemMetrics(SM_CXSCREEN) - 1) / ::GetSystemMetrics(SM_CXSCREEN);
+        input.mi.dy = (pt.y * 65536 + ::GetSystemMetrics(SM_CYSCREEN) - 1) / ::GetSystemMetrics(SM_CYSCREEN);
+    }
+    ::SendInput(1, &input, sizeof(input));
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char sz[256] = {};
+    ::GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+}
+
+// A shown top-level window that hosts the toolbar and records the control
+// notifications it receives, with the edit text at each; a hook may act on
+// each notification (inside the control's loops) and choose the answer.
+class CHostSite
+{
+public:
+    struct Record
+    {
+        UINT nCode;
+        std::string strText;
+    };
+
+    CHostSite()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &CHostSite::WindowProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = kSiteClass;
+        wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        ::RegisterClassA(&wc);
+        m_hWnd = ::CreateWindowExA(WS_EX_TOPMOST, kSiteClass, "site", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                   kOrigin.x, kOrigin.y, 420, 80, nullptr, nullptr, wc.hInstance, nullptr);
+        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~CHostSite() { ::DestroyWindow(m_hWnd); }
+    CHostSite(const CHostSite&) = delete;
+    CHostSite& operator=(const CHostSite&) = delete;
+
+    CWnd* Wnd() const { return CWnd::FromHandle(m_hWnd); }
+    std::vector<UINT> Codes() const
+    {
+        std::vector<UINT> codes;
+        for (const Record& r : m_records)
+            codes.push_back(r.nCode);
+        return codes;
+    }
+    int Count(UINT nCode) const
+    {
+        int n = 0;
+        for (const Record& r : m_records)
+            n += r.nCode == nCode ? 1 : 0;
+        return n;
+    }
+
+    HWND m_hWnd = nullptr;
+    std::vector<Record> m_records;
+    std::function<LRESULT(UINT nCode, CXTPControl* pControl)> m_hook;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        CHostSite* pSite = reinterpret_cast<CHostSite*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+        if (pSite && message == XTPWM_CONTROLNOTIFY)
+        {
+            const NMXTPCONTROL* pRecord = reinterpret_cast<const NMXTPCONTROL*>(lParam);
+            std::string strText;
+            if (CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pRecord->pControl))
+                strText = pEdit->GetEditText().GetString();
+            pSite->m_records.push_back({pRecord->hdr.code, strText});
+            return pSite->m_hook ? pSite->m_hook(pRecord->hdr.code, pRecord->pControl) : 0;
+        }
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+};
+
+// A toolbar in the site with an edit control with spin buttons.
+class EditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CXTPControlEdit::SetClockSeam(&TestClock);
+        s_dwNow = 0;
+        m_pSite.reset(new CHostSite);
+        ASSERT_TRUE(m_bar.CreateToolBar(WS_CHILD | WS_VISIBLE, m_pSite->Wnd()));
+        m_pEdit = static_cast<CXTPControlEdit*>(m_bar.GetControls()->Add(xtpControlEdit, 200));
+        ASSERT_NE(m_pEdit, nullptr);
+        m_pEdit->ShowSpinButtons(TRUE);
+        m_pEdit->SetWidth(150);
+        m_bar.GetControls()->Add(xtpControlButton, 201);
+    }
+    void TearDown() override
+    {
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        if (m_bar.GetSafeHwnd())
+            m_bar.DestroyWindow();
+        m_pSite.reset();
+        CXTPControlEdit::SetClockSeam(nullptr);
+        CXTPShellAutoComplete::SetLibrarySeam(nullptr);
+        Pump();
+    }
+    void Layout(DWORD dwMode = LM_HORZ | LM_HORZDOCK)
+    {
+        const CSize sz = m_bar.CalcDockingLayout(400, dwMode | LM_COMMIT);
+        ::SetWindowPos(m_bar.GetSafeHwnd(), nullptr, 0, 0, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::RedrawWindow(m_pSite->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    HWND EditWnd() const { return m_pEdit->GetEditCtrl() ? m_pEdit->GetEditCtrl()->GetSafeHwnd() : nullptr; }
+    // A point of the bar's client area on the screen.
+    CPoint Screen(CPoint pt) const
+    {
+        ::ClientToScreen(m_bar.GetSafeHwnd(), &pt);
+        return pt;
+    }
+    // Dispatches until the condition holds, for at most 20 s; a quit is
+    // recorded, not acted on.
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        while (!condition())
+        {
+            if (::GetTickCount() - dwStart > 20000)
+                return false;
+            Pump();
+            ::Sleep(5);
+        }
+        return true;
+    }
+    void Pump()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                m_nQuitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    void PressSpin(BOOL bUp)
+    {
+        const CRect rc = m_pEdit->GetSpinButtonsRect();
+        SendMouse(MOUSEEVENTF_MOVE, Screen(CPoint(rc.CenterPoint().x, bUp ? rc.top + 3 : rc.bottom - 3)));
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+    }
+    COLORREF TextColor()
+    {
+        CHARFORMAT2A cf = {};
+        cf.cbSize = sizeof(cf);
+        ::SendMessageA(EditWnd(), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+        return cf.crTextColor;
+    }
+
+    std::unique_ptr<CHostSite> m_pSite;
+    CXTPToolBar m_bar;
+    CXTPControlEdit* m_pEdit = nullptr;
+    int m_nQuitCode = -1;
+};
+
+TEST_F(EditTest, HintIsGreyUntilTheBoxHasTheFocusAndNeverTheText)
+{
+    m_pEdit->SetEditHint("Search");
+    Layout();
+    ASSERT_NE(EditWnd(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(EditWnd()));
+    EXPECT_EQ(WindowText(EditWnd()), "Search");
+    EXPECT_EQ(m_pEdit->GetEditText(), "");
+    if (m_pEdit->GetEditCtrl()->IsRichEdit())
+    {
+        EXPECT_EQ(TextColor(), m_pEdit->GetPaintManager()->GetColor(COLOR_GRAYTEXT));
+    }
+
+    CRect rcEdit;
+    ::GetWindowRect(EditWnd(), &rcEdit);
+    SendMouse(MOUSEEVENTF_MOVE, rcEdit.CenterPoint());
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Pump();
+    EXPECT_EQ(WindowText(EditWnd()), "");
+    EXPECT_TRUE(m_pEdit->IsFocused());
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    EXPECT_EQ(m_pSite->Count(XTP_EN_SETFOCUS), 1);
+    if (m_pEdit->GetEditCtrl()->IsRichEdit())
+    {
+        EXPECT_EQ(TextColor(), m_pEdit->GetPaintManager()->GetColor(COLOR_WINDOWTEXT));
+    }
+
+    // Typing the hint itself leaves no text once the box lets the focus go.
+    ::SetWindowTextA(EditWnd(), "Search");
+    EXPECT_GE(m_pSite->Count(XTP_EN_CHANGE), 1);
+    m_pEdit->SetFocused(FALSE);
+    EXPECT_EQ(m_pEdit->GetEditText(), "");
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    EXPECT_EQ(m_pSite->Count(XTP_EN_KILLFOCUS), 1);
+}
+
+TEST_F(EditTest, EscapeRestoresTheTextOfFocusTime)
+{
+    Layout();
+    m_pEdit->SetEditText("12");
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    ::SetWindowTextA(EditWnd(), "345");
+    EXPECT_EQ(m_pEdit->GetEditText(), "345");
+    // On a toolbar the bar also sees Escape.
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_ESCAPE, 0), 0);
+    EXPECT_EQ(m_pEdit->GetEditText(), "12");
+    EXPECT_FALSE(m_pEdit->IsFocused());
+    EXPECT_NE(::GetFocus(), EditWnd());
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+}
+
+TEST_F(EditTest, ArrowKeysSpinAFocusedBox)
+{
+    Layout();
+    m_pEdit->SetEditText("7");
+    m_pEdit->SetFocused(TRUE);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_UP, 0), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "8");
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_DOWN, 0), 1);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_DOWN, 0), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "6");
+    EXPECT_EQ(m_pSite->Count(XTP_UDN_SPINUP), 1);
+    EXPECT_EQ(m_pSite->Count(XTP_UDN_SPINDOWN), 2);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_TAB, 0), 0);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_RETURN, 0), 0);
+    // Without spin buttons the box keeps the arrows.
+    m_pEdit->ShowSpinButtons(FALSE);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_UP, 0), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "6");
+    m_pEdit->SetFocused(FALSE);
+}
+
+TEST_F(EditTest, SiteCancelsASpin)
+{
+    Layout();
+    m_pEdit->SetEditText("7");
+    m_pSite->m_hook = [](UINT nCode, CXTPControl*) -> LRESULT { return nCode == XTP_UDN_SPINUP ? 1 : 0; };
+    EXPECT_FALSE(m_pEdit->OnSpin(1, +1));
+    EXPECT_EQ(m_pEdit->GetEditText(), "7");
+    EXPECT_EQ(m_pSite->Count(XTP_CN_EXECUTE), 0);
+    EXPECT_TRUE(m_pEdit->OnSpin(5, -1));
+    EXPECT_EQ(m_pEdit->GetEditText(), "0");
+    EXPECT_EQ(m_pSite->Codes(), (std::vector<UINT>{XTP_UDN_SPINUP, XTP_UDN_SPINDOWN, XTP_CN_EXECUTE}));
+}
+
+// The held button: each step's notification moves the clock and sends the
+// next timer tick itself, so nothing waits for a real timer.
+TEST_F(EditTest, HeldSpinButtonRepeatsWithGrowingSteps)
+{
+    Layout();
+    m_pEdit->SetEditText("7");
+    const HWND hWndBar = m_bar.GetSafeHwnd();
+    const DWORD clock[] = {0, 2047, 2048, 5119, 5120};
+    int nExecutes = 0;
+    m_pSite->m_hook = [&](UINT nCode, CXTPControl*) -> LRESULT {
+        if (nCode != XTP_CN_EXECUTE)
+            return 0;
+        ::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin);
+        if (nExecutes < 5)
+        {
+            s_dwNow = clock[nExecutes];
+            ::PostMessageA(hWndBar, WM_TIMER, CXTPControlEdit::kTimerSpin, 0);
+        }
+        else
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        nExecutes++;
+        return 0;
+    };
+    PressSpin(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return nExecutes == 6 && ::GetCapture() == nullptr; }));
+    std::vector<std::string> texts;
+    for (const CHostSite::Record& r : m_pSite->m_records)
+        if (r.nCode == XTP_CN_EXECUTE)
+            texts.push_back(r.strText);
+    EXPECT_EQ(texts, (std::vector<std::string>{"8", "9", "10", "15", "20", "40"}));
+    EXPECT_EQ(m_pSite->Count(XTP_UDN_SPINUP), 6);
+    EXPECT_EQ(m_pEdit->GetPressed(), 0);
+    EXPECT_FALSE(::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin));
+}
+
+TEST_F(EditTest, QuitDuringASpinEndsItAndStaysQueued)
+{
+    Layout();
+    m_pEdit->SetEditText("1");
+    const HWND hWndBar = m_bar.GetSafeHwnd();
+    int nExecutes = 0;
+    m_pSite->m_hook = [&](UINT nCode, CXTPControl*) -> LRESULT {
+        if (nCode != XTP_CN_EXECUTE)
+            return 0;
+        ::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin);
+        if (nExecutes++ == 0)
+            ::PostMessageA(hWndBar, WM_TIMER, CXTPControlEdit::kTimerSpin, 0);
+        else
+            ::PostQuitMessage(17);
+        return 0;
+    };
+    PressSpin(FALSE);
+    ASSERT_TRUE(WaitFor([&] { return m_nQuitCode != -1; }));
+    EXPECT_EQ(m_nQuitCode, 17);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin));
+    EXPECT_EQ(m_pEdit->GetEditText(), "-1");
+}
+
+TEST_F(EditTest, ControlRemovedDuringASpinEndsIt)
+{
+    Layout();
+    m_pEdit->InternalAddRef();
+    const HWND hWndBar = m_bar.GetSafeHwnd();
+    int nExecutes = 0;
+    m_pSite->m_hook = [&](UINT nCode, CXTPControl* pControl) -> LRESULT {
+        if (nCode != XTP_CN_EXECUTE)
+            return 0;
+        ::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin);
+        if (nExecutes++ == 0)
+            ::PostMessageA(hWndBar, WM_TIMER, CXTPControlEdit::kTimerSpin, 0);
+        else
+            m_bar.GetControls()->Remove(pControl);
+        return 0;
+    };
+    PressSpin(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return nExecutes == 2 && ::GetCapture() == nullptr; }));
+    EXPECT_EQ(m_pEdit->GetParent(), nullptr);
+    EXPECT_EQ(m_bar.GetControls()->GetCount(), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "2");
+    m_pEdit->InternalRelease();
+}
+
+TEST_F(EditTest, FocusedBoxRemovedOrItsBarDestroyedGivesTheCountBack)
+{
+    Layout();
+    m_pEdit->SetFocused(TRUE);
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    m_bar.GetControls()->Remove(m_pEdit);
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+
+    m_pEdit = static_cast<CXTPControlEdit*>(m_bar.GetControls()->Add(xtpControlEdit, 202));
+    Layout();
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    m_bar.DestroyWindow();
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    EXPECT_FALSE(m_pEdit->IsFocused());
+}
+
+TEST_F(EditTest, HiddenWhileTheBarIsDockedVertically)
+{
+    Layout();
+    ASSERT_TRUE(::IsWindowVisible(EditWnd()));
+    Layout(LM_VERTDOCK);
+    EXPECT_FALSE(m_pEdit->IsVisible());
+    EXPECT_FALSE(::IsWindowVisible(EditWnd()));
+    Layout();
+    EXPECT_TRUE(m_pEdit->IsVisible());
+    EXPECT_TRUE(::IsWindowVisible(EditWnd()));
+}
+
+TEST_F(EditTest, ShellAutoCompleteNeedsTheLibrary)
+{
+    Layout();
+    CXTPShellAutoComplete::SetLibrarySeam("lantrove-no-such-library.dll");
+    m_pEdit->SetShellAutoComplete(1);
+    EXPECT_FALSE(m_pEdit->HasShellAutoComplete());
+    EXPECT_EQ(m_pEdit->GetShellAutoComplete(), 1u);
+    CXTPShellAutoComplete::SetLibrarySeam(nullptr);
+    m_pEdit->SetShellAutoComplete(1);
+    EXPECT_TRUE(m_pEdit->HasShellAutoComplete());
+    m_pEdit->SetShellAutoComplete(0);
+    EXPECT_FALSE(m_pEdit->HasShellAutoComplete());
+}
+
+TEST(ControlEditPersistenceTest, KeysRoundTrip)
+{
+    CXTPControlEdit* pSource = new CXTPControlEdit;
+    pSource->SetHasLabel(TRUE);
+    pSource->SetReadOnly(TRUE);
+    pSource->SetEditHint("Find");
+    pSource->SetEditStyle(ES_NUMBER);
+    pSource->ShowSpinButtons(TRUE);
+    pSource->SetWidth(140);
+    const Bytes stored = StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pSource->DoPropExchange(&px);
+    });
+    CXTPControlEdit* pLoaded = new CXTPControlEdit;
+    ASSERT_EQ(LoadBytes(stored,
+                        [&](CArchive& ar) {
+                            CXTPPropExchangeArchive px(ar);
+                            pLoaded->DoPropExchange(&px);
+                        }),
+              CArchiveException::none);
+    EXPECT_TRUE(pLoaded->GetHasLabel());
+    EXPECT_TRUE(pLoaded->GetReadOnly());
+    EXPECT_EQ(pLoaded->GetEditHint(), "Find");
+    EXPECT_EQ(pLoaded->GetEditStyle(), static_cast<DWORD>(ES_NUMBER));
+    EXPECT_TRUE(pLoaded->IsSpinButtonsVisible());
+    EXPECT_EQ(pLoaded->GetWidth(), 140);
+    EXPECT_EQ(pLoaded->GetType(), xtpControlEdit);
+    // A copy takes the same settings.
+    CXTPControl* pClone = pLoaded->Clone();
+    CXTPControlEdit* pEditClone = dynamic_cast<CXTPControlEdit*>(pClone);
+    ASSERT_NE(pEditClone, nullptr);
+    EXPECT_EQ(pEditClone->GetEditHint(), "Find");
+    EXPECT_TRUE(pEditClone->IsSpinButtonsVisible());
+    EXPECT_TRUE(pLoaded->Compare(pEditClone));
+    pClone->InternalRelease();
+    pLoaded->InternalRelease();
+    pSource->InternalRelease();
+}
+
+// The edit window alone: rich or plain, its colours and its commands.
+class XTPEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hParent = ::CreateWindowExA(0, TestWindowClass(), "", WS_POPUP, 0, 0, 200, 40, nullptr, nullptr,
+                                      ::GetModuleHandleA(nullptr), nullptr);
+    }
+    void TearDown() override
+    {
+        CXTPEdit::SetRichEditAllowed(TRUE);
+        ::DestroyWindow(m_hParent);
+    }
+    std::string ClassOf(HWND hWnd)
+    {
+        char sz[64] = {};
+        ::GetClassNameA(hWnd, sz, sizeof(sz));
+        return sz;
+    }
+    HWND m_hParent = nullptr;
+};
+
+TEST_F(XTPEditTest, RichOrPlainByTheLibrary)
+{
+    CXTPEdit rich;
+    ASSERT_TRUE(rich.Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), CWnd::FromHandle(m_hParent), 1));
+    EXPECT_TRUE(rich.IsRichEdit());
+    EXPECT_EQ(ClassOf(rich.GetSafeHwnd()), "RichEdit20A");
+    rich.ApplyCharFormat(RGB(10, 20, 30), RGB(200, 210, 220));
+    CHARFORMAT2A cf = {};
+    cf.cbSize = sizeof(cf);
+    rich.SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(cf.crTextColor, RGB(10, 20, 30));
+
+    CXTPEdit::SetRichEditAllowed(FALSE);
+    CXTPEdit plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), CWnd::FromHandle(m_hParent), 2));
+    EXPECT_FALSE(plain.IsRichEdit());
+    EXPECT_EQ(ClassOf(plain.GetSafeHwnd()), "Edit");
+    plain.ApplyCharFormat(RGB(10, 20, 30), RGB(200, 210, 220));  // no effect, no harm
+}
+
+// The clipboard is shared with other test programs: only the states that
+// the selection decides are checked.
+TEST_F(XTPEditTest, CutAndCopyFollowTheSelection)
+{
+    CXTPEdit::SetRichEditAllowed(FALSE);
+    CXTPEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), CWnd::FromHandle(m_hParent), 1));
+    edit.SetWindowText("apple");
+    auto enabled = [&](UINT nID) {
+        CTestCmdUI cmdUI;
+        cmdUI.m_nID = nID;
+        cmdUI.DoUpdate(&edit, FALSE);
+        return cmdUI.m_bEnabled;
+    };
+    edit.SetSel(0, 0);
+    EXPECT_FALSE(enabled(CXTPEdit::ID_EDIT_COPY));
+    EXPECT_FALSE(enabled(CXTPEdit::ID_EDIT_CUT));
+    edit.SetSel(0, 3);
+    EXPECT_TRUE(enabled(CXTPEdit::ID_EDIT_COPY));
+    EXPECT_TRUE(enabled(CXTPEdit::ID_EDIT_CUT));
+}
+
+}  // namespace
