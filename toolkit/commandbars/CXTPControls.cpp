@@ -7,6 +7,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
+#include "CXTPControlCustom.h"
 #include "CXTPControlEdit.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
@@ -138,6 +139,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
         return new CXTPControlPopup;
     case xtpControlEdit:
         return new CXTPControlEdit;
+    case xtpControlCustom:
+        return new CXTPControlCustom;
     default:
         return nullptr;
     }

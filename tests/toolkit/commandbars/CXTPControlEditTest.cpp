@@ -7,6 +7,7 @@
 #include "CXTPPropExchangeArchive.h"
 #include "CXTPToolBar.h"
 #include "FrameworkTestHelpers.h"
+#include "HostedControlsTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,112 +19,25 @@
 namespace
 {
 
-// Where the site window sits on the screen; away from the other tests'.
-const CPoint kOrigin(660, 560);
-const char kSiteClass[] = "LantroveHostedControlSite";
-
 DWORD s_dwNow = 0;
 DWORD TestClock()
 {
     return s_dwNow;
 }
 
-void SendMouse(DWORD dwFlags, CPoint pt = CPoint())
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    if (dwFlags & MOUSEEVENTF_MOVE)
-    {
-        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
-        input.mi.dx = (pt.x * 65536 + ::GetSystemMetrics(SM_CXSCREEN) - 1) / ::GetSystemMetrics(SM_CXSCREEN);
-        input.mi.dy = (pt.y * 65536 + ::GetSystemMetrics(SM_CYSCREEN) - 1) / ::GetSystemMetrics(SM_CYSCREEN);
-    }
-    ::SendInput(1, &input, sizeof(input));
-}
-
-std::string WindowText(HWND hWnd)
-{
-    char sz[256] = {};
-    ::GetWindowTextA(hWnd, sz, sizeof(sz));
-    return sz;
-}
-
-// A shown top-level window that hosts the toolbar and records the control
-// notifications it receives, with the edit text at each; a hook may act on
-// each notification (inside the control's loops) and choose the answer.
-class CHostSite
-{
-public:
-    struct Record
-    {
-        UINT nCode;
-        std::string strText;
-    };
-
-    CHostSite()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = &CHostSite::WindowProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = kSiteClass;
-        wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        ::RegisterClassA(&wc);
-        m_hWnd = ::CreateWindowExA(WS_EX_TOPMOST, kSiteClass, "site", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                                   kOrigin.x, kOrigin.y, 420, 80, nullptr, nullptr, wc.hInstance, nullptr);
-        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~CHostSite() { ::DestroyWindow(m_hWnd); }
-    CHostSite(const CHostSite&) = delete;
-    CHostSite& operator=(const CHostSite&) = delete;
-
-    CWnd* Wnd() const { return CWnd::FromHandle(m_hWnd); }
-    std::vector<UINT> Codes() const
-    {
-        std::vector<UINT> codes;
-        for (const Record& r : m_records)
-            codes.push_back(r.nCode);
-        return codes;
-    }
-    int Count(UINT nCode) const
-    {
-        int n = 0;
-        for (const Record& r : m_records)
-            n += r.nCode == nCode ? 1 : 0;
-        return n;
-    }
-
-    HWND m_hWnd = nullptr;
-    std::vector<Record> m_records;
-    std::function<LRESULT(UINT nCode, CXTPControl* pControl)> m_hook;
-
-private:
-    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        CHostSite* pSite = reinterpret_cast<CHostSite*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-        if (pSite && message == XTPWM_CONTROLNOTIFY)
-        {
-            const NMXTPCONTROL* pRecord = reinterpret_cast<const NMXTPCONTROL*>(lParam);
-            std::string strText;
-            if (CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pRecord->pControl))
-                strText = pEdit->GetEditText().GetString();
-            pSite->m_records.push_back({pRecord->hdr.code, strText});
-            return pSite->m_hook ? pSite->m_hook(pRecord->hdr.code, pRecord->pControl) : 0;
-        }
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
-    }
-};
-
 // A toolbar in the site with an edit control with spin buttons.
-class EditTest : public ::testing::Test
+class EditTest : public ::testing::Test, public CHostedBarFixture
 {
 protected:
     void SetUp() override
     {
         CXTPControlEdit::SetClockSeam(&TestClock);
         s_dwNow = 0;
-        m_pSite.reset(new CHostSite);
-        ASSERT_TRUE(m_bar.CreateToolBar(WS_CHILD | WS_VISIBLE, m_pSite->Wnd()));
+        ASSERT_NE(m_bar.GetSafeHwnd(), nullptr);
+        m_pSite->m_textOf = [](CXTPControl* pControl) {
+            CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pControl);
+            return pEdit ? std::string(pEdit->GetEditText().GetString()) : std::string();
+        };
         m_pEdit = static_cast<CXTPControlEdit*>(m_bar.GetControls()->Add(xtpControlEdit, 200));
         ASSERT_NE(m_pEdit, nullptr);
         m_pEdit->ShowSpinButtons(TRUE);
@@ -132,60 +46,15 @@ protected:
     }
     void TearDown() override
     {
-        SendMouse(MOUSEEVENTF_LEFTUP);
-        if (m_bar.GetSafeHwnd())
-            m_bar.DestroyWindow();
-        m_pSite.reset();
         CXTPControlEdit::SetClockSeam(nullptr);
         CXTPShellAutoComplete::SetLibrarySeam(nullptr);
-        Pump();
-    }
-    void Layout(DWORD dwMode = LM_HORZ | LM_HORZDOCK)
-    {
-        const CSize sz = m_bar.CalcDockingLayout(400, dwMode | LM_COMMIT);
-        ::SetWindowPos(m_bar.GetSafeHwnd(), nullptr, 0, 0, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-        ::RedrawWindow(m_pSite->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     HWND EditWnd() const { return m_pEdit->GetEditCtrl() ? m_pEdit->GetEditCtrl()->GetSafeHwnd() : nullptr; }
-    // A point of the bar's client area on the screen.
-    CPoint Screen(CPoint pt) const
-    {
-        ::ClientToScreen(m_bar.GetSafeHwnd(), &pt);
-        return pt;
-    }
-    // Dispatches until the condition holds, for at most 20 s; a quit is
-    // recorded, not acted on.
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        const DWORD dwStart = ::GetTickCount();
-        while (!condition())
-        {
-            if (::GetTickCount() - dwStart > 20000)
-                return false;
-            Pump();
-            ::Sleep(5);
-        }
-        return true;
-    }
-    void Pump()
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (msg.message == WM_QUIT)
-            {
-                m_nQuitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
     void PressSpin(BOOL bUp)
     {
         const CRect rc = m_pEdit->GetSpinButtonsRect();
-        SendMouse(MOUSEEVENTF_MOVE, Screen(CPoint(rc.CenterPoint().x, bUp ? rc.top + 3 : rc.bottom - 3)));
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendHostMouse(MOUSEEVENTF_MOVE, Screen(CPoint(rc.CenterPoint().x, bUp ? rc.top + 3 : rc.bottom - 3)));
+        SendHostMouse(MOUSEEVENTF_LEFTDOWN);
     }
     COLORREF TextColor()
     {
@@ -195,10 +64,7 @@ protected:
         return cf.crTextColor;
     }
 
-    std::unique_ptr<CHostSite> m_pSite;
-    CXTPToolBar m_bar;
     CXTPControlEdit* m_pEdit = nullptr;
-    int m_nQuitCode = -1;
 };
 
 TEST_F(EditTest, HintIsGreyUntilTheBoxHasTheFocusAndNeverTheText)
@@ -207,7 +73,7 @@ TEST_F(EditTest, HintIsGreyUntilTheBoxHasTheFocusAndNeverTheText)
     Layout();
     ASSERT_NE(EditWnd(), nullptr);
     EXPECT_TRUE(::IsWindowVisible(EditWnd()));
-    EXPECT_EQ(WindowText(EditWnd()), "Search");
+    EXPECT_EQ(WindowTextOf(EditWnd()), "Search");
     EXPECT_EQ(m_pEdit->GetEditText(), "");
     if (m_pEdit->GetEditCtrl()->IsRichEdit())
     {
@@ -216,12 +82,12 @@ TEST_F(EditTest, HintIsGreyUntilTheBoxHasTheFocusAndNeverTheText)
 
     CRect rcEdit;
     ::GetWindowRect(EditWnd(), &rcEdit);
-    SendMouse(MOUSEEVENTF_MOVE, rcEdit.CenterPoint());
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    SendHostMouse(MOUSEEVENTF_MOVE, rcEdit.CenterPoint());
+    SendHostMouse(MOUSEEVENTF_LEFTDOWN);
+    SendHostMouse(MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
     Pump();
-    EXPECT_EQ(WindowText(EditWnd()), "");
+    EXPECT_EQ(WindowTextOf(EditWnd()), "");
     EXPECT_TRUE(m_pEdit->IsFocused());
     EXPECT_EQ(XTPFocusedControlCount(), 1);
     EXPECT_EQ(m_pSite->Count(XTP_EN_SETFOCUS), 1);
@@ -308,7 +174,7 @@ TEST_F(EditTest, HeldSpinButtonRepeatsWithGrowingSteps)
             ::PostMessageA(hWndBar, WM_TIMER, CXTPControlEdit::kTimerSpin, 0);
         }
         else
-            SendMouse(MOUSEEVENTF_LEFTUP);
+            SendHostMouse(MOUSEEVENTF_LEFTUP);
         nExecutes++;
         return 0;
     };
