@@ -9,6 +9,7 @@
 #include "CXTPControlAction.h"
 #include "CXTPControlCustom.h"
 #include "CXTPControlEdit.h"
+#include "CXTPControlGallery.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPImageManager.h"
@@ -141,6 +142,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
         return new CXTPControlEdit;
     case xtpControlCustom:
         return new CXTPControlCustom;
+    case xtpControlGallery:
+        return new CXTPControlGallery;
     default:
         return nullptr;
     }
