@@ -38,7 +38,7 @@ CHostSite::CHostSite()
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     ::RegisterClassA(&wc);
     m_hWnd = ::CreateWindowExA(WS_EX_TOPMOST, kSiteClass, "site", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                               kHostOrigin.x, kHostOrigin.y, 420, 80, nullptr, nullptr, wc.hInstance, nullptr);
+                               kHostOrigin.x, kHostOrigin.y, 420, 160, nullptr, nullptr, wc.hInstance, nullptr);
     ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -76,6 +76,7 @@ LRESULT CALLBACK CHostSite::WindowProc(HWND hWnd, UINT message, WPARAM wParam, L
     if (pSite && message == WM_COMMAND && lParam == 0)
     {
         pSite->m_commands.push_back(LOWORD(wParam));
+        pSite->m_records.push_back({WM_COMMAND, std::string()});
         return 0;
     }
     return ::DefWindowProcA(hWnd, message, wParam, lParam);

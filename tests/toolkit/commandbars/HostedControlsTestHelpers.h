@@ -10,7 +10,7 @@
 
 // Where the site windows of the hosted-control tests sit on the screen;
 // away from the other tests' windows.
-const CPoint kHostOrigin(660, 560);
+const CPoint kHostOrigin(660, 520);
 
 // A mouse event by SendInput; moves are absolute screen points.
 void SendHostMouse(DWORD dwFlags, CPoint pt = CPoint());
@@ -20,7 +20,8 @@ std::string WindowTextOf(HWND hWnd);
 // A shown top-level window that hosts a toolbar and records the control
 // notifications (with the text a hook reads at each) and the commands it
 // receives; a hook may act on each notification, inside the controls' loops,
-// and choose the answer.
+// and choose the answer. A command is recorded among the notifications
+// with the code WM_COMMAND, so that their order shows.
 class CHostSite
 {
 public:
