@@ -914,6 +914,7 @@ CSize CXTPPaintManager::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bD
         CXTPFontGuard captionFont(pDC, &regularFont,
                                   GetRectangleTextColor(FALSE, FALSE, pControl->GetEnabled(), FALSE, FALSE,
                                                         BarTypeOf(pControl), BarPositionOf(pControl)));
+        pDC->SetBkMode(TRANSPARENT);
         DrawControlCaption(pDC, pControl, CRect(rc.left + (pIcon ? szIcon.cx + 6 : 2), rc.top, rc.right, rc.bottom),
                            TRUE, FALSE, FALSE, FALSE);
     }

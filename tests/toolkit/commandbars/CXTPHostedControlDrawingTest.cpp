@@ -1,5 +1,9 @@
 #include "CXTPControlEdit.h"
 
+#include "CXTPControlGallery.h"
+#include "CXTPControlGalleryPaintManager.h"
+#include "CXTPControls.h"
+
 #include "CXTPClassicTheme.h"
 #include "CXTPColorTable.h"
 #include "CXTPPaintManager.h"
@@ -67,7 +71,7 @@ protected:
     std::unique_ptr<CWindowBar> m_pBar;
     CXTPPaintManager* m_pTheme = nullptr;  // the bar holds the reference
     std::vector<CXTPControl*> m_controls;
-    CDibSurface m_surface{120, 30, kBackground};
+    CDibSurface m_surface{120, 80, kBackground};
 };
 
 // An edit control whose selected and pressed states a test sets.
@@ -282,6 +286,145 @@ TEST_F(ComboDrawingTest, FlatBoxButtonAndArrowColours)
             TearDown();
         }
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+// A gallery whose pressed scroll-bar part a test sets.
+class CPressedGallery : public CXTPControlGallery
+{
+public:
+    void PressPart(int nHit) { m_info.nPressedPart = nHit; }
+};
+
+class GalleryDrawingTest : public HostedDrawingTest
+{
+protected:
+    CPressedGallery* AddGallery(int nItems)
+    {
+        m_pItems = new CXTPControlGalleryItems;
+        m_pItems->SetItemSize(CSize(20, 20));
+        for (int i = 0; i < nItems; i++)
+            m_pItems->AddItem(i + 1, "");
+        CPressedGallery* pGallery = new CPressedGallery;
+        m_pBar->GetControls()->Add(pGallery, 1);
+        pGallery->SetItems(m_pItems);
+        pGallery->SetRect(CRect(10, 4, 110, 76));
+        return pGallery;
+    }
+    void Draw(CXTPControl* pGallery)
+    {
+        m_surface.Fill(kBackground);
+        pGallery->Draw(m_surface.DC());
+    }
+    void TearDown() override
+    {
+        HostedDrawingTest::TearDown();
+        if (m_pItems)
+            m_pItems->InternalRelease();
+        m_pItems = nullptr;
+    }
+    CXTPControlGalleryItems* m_pItems = nullptr;
+};
+
+TEST_F(GalleryDrawingTest, LabelRow)
+{
+    Use(xtpThemeFlat);
+    CXTPControlGalleryItem label;
+    label.SetLabel(TRUE);
+    label.SetCaption("Recent colours");
+    m_surface.Fill(kBackground);
+    m_pTheme->gallery->DrawLabel(m_surface.DC(), &label, CRect(0, 0, 120, 19));
+    EXPECT_EQ(At(2, 2), Expected(56));
+    EXPECT_EQ(At(117, 9), Expected(56));
+    EXPECT_EQ(At(60, 18), Expected(52));
+    EXPECT_EQ(At(60, 19), Expected(-1));
+}
+
+TEST_F(GalleryDrawingTest, BackgroundFrameAndSeparatorInAPopup)
+{
+    Use(xtpThemeFlat, xtpBarTypePopup);
+    CPressedGallery* pGallery = AddGallery(0);
+    CXTPControl* pAfter = m_pBar->GetControls()->Add(xtpControlButton, 2);
+    const CRect rc = pGallery->GetRect();
+    auto fill = [&]() {
+        m_surface.Fill(kBackground);
+        m_pTheme->gallery->FillControl(m_surface.DC(), pGallery, rc);
+    };
+    fill();
+    EXPECT_EQ(At(50, rc.bottom - 2), Expected(39));
+    EXPECT_EQ(At(50, rc.bottom - 1), Expected(41));
+    EXPECT_EQ(At(rc.left, 10), Expected(41));
+    // No visible control after it: no separator.
+    pAfter->SetVisible(FALSE);
+    fill();
+    EXPECT_EQ(At(50, rc.bottom - 2), Expected(41));
+    // With borders a frame instead.
+    pAfter->SetVisible(TRUE);
+    pGallery->ShowBorders(TRUE);
+    fill();
+    EXPECT_EQ(At(rc.left, 10), Expected(52));
+    EXPECT_EQ(At(50, rc.bottom - 1), Expected(52));
+    EXPECT_EQ(At(50, rc.bottom - 2), Expected(41));
+}
+
+TEST_F(GalleryDrawingTest, FlatScrollBarOfTheClassicTheme)
+{
+    Use(xtpThemeClassic);
+    CPressedGallery* pGallery = AddGallery(40);
+    ASSERT_EQ(m_pTheme->gallery->GetScrollBarLook(pGallery), xtpScrollLookFlat);
+    Draw(pGallery);
+    const XTPScrollBarInfo& info = pGallery->GetScrollBarInfo();
+    const CRect rcUp = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitUpArrow, TRUE);
+    const CRect rcThumb = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitThumb, TRUE);
+    ASSERT_FALSE(rcUp.IsRectEmpty());
+    ASSERT_GT(rcThumb.Height(), 4);
+    EXPECT_EQ(At(rcUp.left, rcUp.top + 1), Expected(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(At(rcUp.right - 1, rcUp.top + 1), Expected(COLOR_BTNSHADOW));
+    EXPECT_EQ(At(rcUp.left + 1, rcUp.bottom - 2), Expected(COLOR_BTNFACE));
+    EXPECT_EQ(At(rcThumb.left, rcThumb.top + 2), Expected(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(At(rcThumb.left + 3, rcThumb.top + 3), Expected(COLOR_BTNFACE));
+    // A pressed arrow is sunken.
+    pGallery->PressPart(xtpScrollHitUpArrow);
+    Draw(pGallery);
+    EXPECT_EQ(At(rcUp.left, rcUp.top + 1), Expected(COLOR_BTNSHADOW));
+    EXPECT_EQ(At(rcUp.right - 1, rcUp.top + 1), Expected(COLOR_BTNHIGHLIGHT));
+}
+
+TEST_F(GalleryDrawingTest, ClassicScrollBarWhenNoVisualStyleIsOpen)
+{
+    for (int nTheme : {xtpThemeFlat, xtpThemeGradient, xtpThemeXPScheme})
+    {
+        SCOPED_TRACE(nTheme);
+        Use(nTheme);
+        // The frame controls draw in the system's colours.
+        for (int i = 0; i < CXTPColorTable::kColorCount; i++)
+            m_pTheme->colors[i].SetCustomValue(XTP_COLOR_UNSET);
+        CPressedGallery* pGallery = AddGallery(40);
+        if (m_pTheme->gallery->scrollBarStyle.GetThemeHandle())
+            continue;  // a visual style is open: the themed look
+        EXPECT_EQ(m_pTheme->gallery->GetScrollBarLook(pGallery), xtpScrollLookClassic);
+        pGallery->SetLook(xtpScrollLookThemed);
+        EXPECT_EQ(m_pTheme->gallery->GetScrollBarLook(pGallery), xtpScrollLookClassic);
+        Draw(pGallery);
+        const XTPScrollBarInfo& info = pGallery->GetScrollBarInfo();
+        const CRect rcDown = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitDownArrow, TRUE);
+        EXPECT_EQ(At(rcDown.left + 2, rcDown.bottom - 4), Expected(COLOR_BTNFACE));
+        EXPECT_EQ(At(rcDown.right - 1, rcDown.bottom - 1), ColorText(::GetSysColor(COLOR_3DDKSHADOW)));
+        TearDown();
+    }
+}
+
+TEST_F(GalleryDrawingTest, NothingScrollsNoBar)
+{
+    Use(xtpThemeClassic);
+    CPressedGallery* pGallery = AddGallery(0);
+    Draw(pGallery);
+    const CRect rcBar = pGallery->GetScrollBarRect();
+    EXPECT_EQ(At(rcBar.left + 2, rcBar.top + 3), Expected(41));
 }
 
 }  // namespace
