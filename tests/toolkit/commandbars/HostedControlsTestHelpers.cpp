@@ -85,6 +85,7 @@ LRESULT CALLBACK CHostSite::WindowProc(HWND hWnd, UINT message, WPARAM wParam, L
 CHostedBarFixture::CHostedBarFixture() : m_pSite(new CHostSite)
 {
     m_bar.CreateToolBar(WS_CHILD | WS_VISIBLE, m_pSite->Wnd());
+    ::SetForegroundWindow(m_pSite->m_hWnd);
 }
 
 CHostedBarFixture::~CHostedBarFixture()
