@@ -8,6 +8,7 @@
 #include "CXTPToolBar.h"
 #include "FrameworkTestHelpers.h"
 #include "HostedControlsTestHelpers.h"
+#include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,23 @@ TEST_F(EditTest, ShellAutoCompleteNeedsTheLibrary)
     EXPECT_TRUE(m_pEdit->HasShellAutoComplete());
     m_pEdit->SetShellAutoComplete(0);
     EXPECT_FALSE(m_pEdit->HasShellAutoComplete());
+}
+
+// In a popup bar the box keeps Escape for itself (the popup stays open).
+TEST(ControlEditPopupTest, EscapeIsHandledInAPopupBar)
+{
+    CWindowBar bar(xtpBarTypePopup, xtpBarPopup, 200, 40);
+    CXTPControlEdit* pEdit = static_cast<CXTPControlEdit*>(bar.GetControls()->Add(xtpControlEdit, 1));
+    pEdit->SetRect(CRect(2, 2, 198, 24));
+    ASSERT_NE(pEdit->GetEditCtrl()->GetSafeHwnd(), nullptr);
+    pEdit->SetEditText("5");
+    pEdit->SetFocused(TRUE);
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    pEdit->GetEditCtrl()->SetWindowText("6");
+    EXPECT_EQ(pEdit->OnFocusedKeyDown(VK_ESCAPE, 0), 1);
+    EXPECT_EQ(WindowTextOf(pEdit->GetEditCtrl()->GetSafeHwnd()), "5");
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    bar.GetControls()->RemoveAll();
 }
 
 TEST(ControlEditPersistenceTest, KeysRoundTrip)

@@ -135,6 +135,19 @@ TEST_F(GalleryTest, KeyboardPreviewCancelledWhenTheGalleryLetsGo)
                                                    XTP_GN_PREVIEWCANCEL}));
 }
 
+TEST_F(GalleryTest, ClosingThePopupCancelsThePreview)
+{
+    m_pGallery->SetHotItem(5);
+    EXPECT_TRUE(m_pGallery->IsPreviewActive());
+    m_pGallery->SetPopup(FALSE);
+    EXPECT_FALSE(m_pGallery->IsPreviewActive());
+    EXPECT_EQ(m_pSite->Codes(),
+              (std::vector<UINT>{XTP_GN_PREVIEWSTART, XTP_GN_PREVIEWCHANGE, XTP_GN_PREVIEWCANCEL}));
+    // No preview, nothing to cancel.
+    m_pGallery->SetPopup(FALSE);
+    EXPECT_EQ(m_pSite->Count(XTP_GN_PREVIEWCANCEL), 1);
+}
+
 TEST_F(GalleryTest, KeysMoveAndScrollTheHotItemIntoView)
 {
     m_bar.SetSelected(m_pGallery->GetIndex(), TRUE);
