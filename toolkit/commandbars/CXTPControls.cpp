@@ -7,6 +7,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
+#include "CXTPControlComboBox.h"
 #include "CXTPControlCustom.h"
 #include "CXTPControlEdit.h"
 #include "CXTPControlGallery.h"
@@ -140,6 +141,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
         return new CXTPControlPopup;
     case xtpControlEdit:
         return new CXTPControlEdit;
+    case xtpControlComboBox:
+        return new CXTPControlComboBox;
     case xtpControlCustom:
         return new CXTPControlCustom;
     case xtpControlGallery:
