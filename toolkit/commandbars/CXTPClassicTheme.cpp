@@ -279,7 +279,10 @@ CSize CXTPClassicTheme::DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOO
     }
     const CRect rcButton(rcField.right - nButton, rcField.top, rcField.right, rcField.bottom);
     if (CXTPComboTextPainter* pText = dynamic_cast<CXTPComboTextPainter*>(pControl))
+    {
+        CXTPFontGuard font(pDC, &iconFont);
         pText->DrawEditText(pDC, CRect(rcField.left + 3, rcField.top + 1, rcButton.left + 1, rcField.bottom - 1));
+    }
     DrawComboButton(pDC, rcButton, pControl->GetEnabled(), pControl->GetSelected(), pControl->GetPopupOpen());
     DrawEditFrame(pDC, rcField, pControl->GetEnabled(), pControl->GetSelected());
     return sz;

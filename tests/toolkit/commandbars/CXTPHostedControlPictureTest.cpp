@@ -1,3 +1,4 @@
+#include "CXTPControlComboBox.h"
 #include "CXTPControlCustom.h"
 #include "CXTPControlEdit.h"
 #include "CXTPControlGallery.h"
@@ -35,6 +36,14 @@ class HostedPictureTest : public ::testing::Test, public CHostedBarFixture
 TEST_F(HostedPictureTest, ToolbarInFourThemes)
 {
     CXTPControlGalleryItems* pItems = NewColourItems();
+    CXTPControlComboBox* pCombo = static_cast<CXTPControlComboBox*>(m_bar.GetControls()->Add(xtpControlComboBox, 8));
+    pCombo->SetDropDown(TRUE);
+    pCombo->SetEditHint("Font");
+    pCombo->SetWidth(80);
+    CXTPControlComboBox* pListOnly = static_cast<CXTPControlComboBox*>(m_bar.GetControls()->Add(xtpControlComboBox, 9));
+    pListOnly->AddString("Normal");
+    pListOnly->SetCurSel(0);
+    pListOnly->SetWidth(70);
     CXTPControlEdit* pEdit = static_cast<CXTPControlEdit*>(m_bar.GetControls()->Add(xtpControlEdit, 10));
     pEdit->SetCaption("Size");
     pEdit->SetHasLabel(TRUE);
@@ -61,6 +70,7 @@ TEST_F(HostedPictureTest, ToolbarInFourThemes)
         pTheme->RefreshMetrics();
         m_bar.SetPaintManager(pTheme);
         pEdit->OnThemeChanged();
+        pCombo->OnThemeChanged();
         pHint->OnThemeChanged();
         Layout();
         Pump();

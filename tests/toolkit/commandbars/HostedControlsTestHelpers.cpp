@@ -38,7 +38,7 @@ CHostSite::CHostSite()
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     ::RegisterClassA(&wc);
     m_hWnd = ::CreateWindowExA(WS_EX_TOPMOST, kSiteClass, "site", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                               kHostOrigin.x, kHostOrigin.y, 420, 160, nullptr, nullptr, wc.hInstance, nullptr);
+                               kHostOrigin.x, kHostOrigin.y, 600, 160, nullptr, nullptr, wc.hInstance, nullptr);
     ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -99,7 +99,7 @@ CHostedBarFixture::~CHostedBarFixture()
 
 void CHostedBarFixture::Layout(DWORD dwMode)
 {
-    const CSize sz = m_bar.CalcDockingLayout(400, dwMode | LM_COMMIT);
+    const CSize sz = m_bar.CalcDockingLayout(600, dwMode | LM_COMMIT);
     ::SetWindowPos(m_bar.GetSafeHwnd(), nullptr, 0, 0, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     ::RedrawWindow(m_pSite->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

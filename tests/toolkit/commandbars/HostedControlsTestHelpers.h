@@ -10,7 +10,7 @@
 
 // Where the site windows of the hosted-control tests sit on the screen;
 // away from the other tests' windows.
-const CPoint kHostOrigin(660, 520);
+const CPoint kHostOrigin(660, 520);  // the site is 600 x 160
 
 // A mouse event by SendInput; moves are absolute screen points.
 void SendHostMouse(DWORD dwFlags, CPoint pt = CPoint());
