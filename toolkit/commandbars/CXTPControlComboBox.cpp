@@ -11,6 +11,7 @@
 #include "CXTPImageManagerIcon.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
+#include "CXTPPropExchange.h"
 
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxPopupBar, CXTPPopupBar)
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxList, CXTPControlComboBoxPopupBar)
@@ -642,5 +643,71 @@ void CXTPControlComboBox::DrawEditText(CDC* pDC, CRect rc)
     {
         pDC->SetTextColor(pPaintManager->GetColor(COLOR_GRAYTEXT));
         pDC->DrawText(GetEditHint(), rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+void CXTPControlComboBox::DoPropExchange(CXTPPropExchange* pPX)
+{
+    CXTPControlPopup::DoPropExchange(pPX);
+    const UINT nSchema = pPX->GetSchema();
+    BOOL bDropDown = m_bDropDown;
+    PX_Bool(pPX, "DropDown", bDropDown, TRUE);
+    LONG nWidth = m_nWidth;
+    PX_Long(pPX, "Width", nWidth, 0);
+    LONG nComboStyle = m_nComboStyle;
+    PX_Long(pPX, "ComboStyle", nComboStyle, 0);
+    if (nSchema > 8)
+    {
+        PX_String(pPX, "EditHint", m_strEditHint, "");
+        LONG nFlags = static_cast<LONG>(m_dwShellAutoCompleteFlags);
+        PX_Long(pPX, "ShellAutoCompleteFlags", nFlags, 0);
+        m_dwShellAutoCompleteFlags = static_cast<DWORD>(nFlags);
+        PX_Bool(pPX, "AutoComplete", m_bAutoComplete, FALSE);
+        LONG nIconId = m_nEditIconId;
+        PX_Long(pPX, "EditIconId", nIconId, 0);
+        m_nEditIconId = nIconId;
+        LONG nItemCount = m_nDropDownItemCount;
+        PX_Long(pPX, "DropDownItemCount", nItemCount, 12);
+        m_nDropDownItemCount = nItemCount;
+    }
+    if (nSchema > 16)
+    {
+        LONG nStyle = static_cast<LONG>(m_dwEditStyle);
+        PX_Long(pPX, "EditStyle", nStyle, 0);
+        m_dwEditStyle = static_cast<DWORD>(nStyle);
+    }
+    if (!pPX->IsLoading())
+        return;
+    m_nWidth = nWidth;
+    m_nComboStyle = nComboStyle;
+    SetDropDown(bDropDown);
+    SetShellAutoComplete(m_dwShellAutoCompleteFlags);
+}
+
+void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive)
+{
+    // The popup's copy would share (or clone) the source's list: this combo
+    // keeps its own, held across the copy.
+    m_pList->InternalAddRef();
+    CXTPControlPopup::Copy(pControl, bRecursive);
+    SetCommandBar(m_pList);
+    m_pList->InternalRelease();
+    CXTPControlComboBox* pCombo = dynamic_cast<CXTPControlComboBox*>(pControl);
+    if (!pCombo)
+        return;
+    m_dwEditStyle = pCombo->m_dwEditStyle;
+    m_nComboStyle = pCombo->m_nComboStyle;
+    m_strEditText = pCombo->GetEditText();
+    m_strEditHint = pCombo->m_strEditHint;
+    SetDropDown(pCombo->m_bDropDown);
+    m_bAutoComplete = pCombo->m_bAutoComplete;
+    m_dwShellAutoCompleteFlags = pCombo->m_dwShellAutoCompleteFlags;
+    m_nEditIconId = pCombo->m_nEditIconId;
+    m_nDropDownItemCount = pCombo->m_nDropDownItemCount;
+    for (int i = 0; i < pCombo->GetCount(); i++)
+    {
+        CString strItem;
+        pCombo->m_pList->GetText(i, strItem);
+        m_pList->AddString(strItem);
     }
 }

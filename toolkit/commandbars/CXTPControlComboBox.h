@@ -119,6 +119,8 @@ public:
     BOOL IsCustomizeResizable() const override { return TRUE; }
     int GetCustomizeMinWidth() const override { return m_nLabelWidth + m_nButtonWidth + 5; }
     void OnRemoved() override;
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
 
     // The list.
     CXTPControlComboBoxList* GetList() const { return m_pList; }
@@ -142,6 +144,17 @@ public:
     void SetEditHint(LPCTSTR lpszHint);
     CString GetEditHint() const;
     void SetAutoComplete(BOOL bAutoComplete) { m_bAutoComplete = bAutoComplete; }
+    BOOL GetAutoComplete() const { return m_bAutoComplete; }
+    int GetDropDownItemCount() const { return m_nDropDownItemCount; }
+    int GetComboStyle() const { return m_nComboStyle; }
+    void SetComboStyle(int nStyle) { m_nComboStyle = nStyle; }
+    DWORD GetEditStyle() const { return m_dwEditStyle; }
+    void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; m_bRecreateEdit = TRUE; }
+    int GetEditIconId() const { return m_nEditIconId; }
+    void SetEditIconId(int nId) { m_nEditIconId = nId; }
+    // Kept for the shell auto-completer, which comes with the drop-down.
+    DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
+    void SetShellAutoComplete(DWORD dwFlags) { m_dwShellAutoCompleteFlags = dwFlags; }
     void SetDropDownItemCount(int nCount) { m_nDropDownItemCount = nCount; }
     // The text colour of the field: grey while disabled or showing the hint.
     void GetEditCharFormat(COLORREF& clrText, COLORREF& clrBack);
@@ -179,6 +192,8 @@ protected:
     mutable BOOL m_bEditTextDirty = TRUE;
     DWORD m_dwEditStyle = 0;
     BOOL m_bUpdating = FALSE;
+    int m_nEditIconId = 0;
+    DWORD m_dwShellAutoCompleteFlags = 0;
 
     friend class CXTPComboBoxEditWnd;
 };

@@ -461,13 +461,11 @@ void CXTPControlEdit::DoPropExchange(CXTPPropExchange* pPX)
     if (nSchema > 5)
     {
         PX_Bool(pPX, "HasLabel", m_bHasLabel, FALSE);
-        // Later schemas keep the width with every control.
-        if (nSchema <= 18)
-        {
-            LONG nWidth = m_nWidth;
-            PX_Long(pPX, "Width", nWidth, 100);
-            m_nWidth = nWidth;
-        }
+        // Kept here as well as among every control's keys: the stored
+        // layout has both.
+        LONG nWidth = m_nWidth;
+        PX_Long(pPX, "Width", nWidth, 0);
+        m_nWidth = nWidth;
     }
     if (nSchema > 7)
         PX_Bool(pPX, "ReadOnly", m_bReadOnly, FALSE);

@@ -1,6 +1,9 @@
 #include "CXTPControlComboBox.h"
 
+#include "CArchive.h"
 #include "CXTPControlEdit.h"
+#include "CXTPPropExchangeArchive.h"
+#include "FrameworkTestHelpers.h"
 #include "CXTPControls.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
@@ -184,6 +187,56 @@ TEST(ComboDrawTextTest, ListOnlyFieldText)
     EXPECT_EQ(ColorText(surface.Pixel(56, 18)), ColorText(pPaintManager->GetColor(COLOR_HIGHLIGHT)));
     pCombo->SetFocused(FALSE);
     bar.GetControls()->RemoveAll();
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST(ComboPersistenceTest, KeysRoundTripAndCopiesKeepTheirOwnList)
+{
+    CXTPControlComboBox* pSource = new CXTPControlComboBox;
+    pSource->SetDropDown(FALSE);
+    pSource->SetWidth(140);
+    pSource->SetComboStyle(1);
+    pSource->SetEditHint("Font");
+    pSource->SetAutoComplete(TRUE);
+    pSource->SetEditIconId(7);
+    pSource->SetDropDownItemCount(5);
+    pSource->SetEditStyle(ES_UPPERCASE);
+    pSource->AddString("Tahoma");
+    const Bytes stored = StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pSource->DoPropExchange(&px);
+    });
+    CXTPControlComboBox* pLoaded = new CXTPControlComboBox;
+    pLoaded->SetDropDown(TRUE);
+    ASSERT_EQ(LoadBytes(stored,
+                        [&](CArchive& ar) {
+                            CXTPPropExchangeArchive px(ar);
+                            pLoaded->DoPropExchange(&px);
+                        }),
+              CArchiveException::none);
+    EXPECT_FALSE(pLoaded->GetDropDown());
+    EXPECT_EQ(pLoaded->GetWidth(), 140);
+    EXPECT_EQ(pLoaded->GetComboStyle(), 1);
+    EXPECT_EQ(pLoaded->GetEditHint(), "Font");
+    EXPECT_TRUE(pLoaded->GetAutoComplete());
+    EXPECT_EQ(pLoaded->GetEditIconId(), 7);
+    EXPECT_EQ(pLoaded->GetDropDownItemCount(), 5);
+    EXPECT_EQ(pLoaded->GetEditStyle(), static_cast<DWORD>(ES_UPPERCASE));
+
+    CXTPControl* pClone = pSource->Clone();
+    CXTPControlComboBox* pComboClone = dynamic_cast<CXTPControlComboBox*>(pClone);
+    ASSERT_NE(pComboClone, nullptr);
+    EXPECT_NE(pComboClone->GetList(), pSource->GetList());
+    EXPECT_EQ(pComboClone->GetCommandBar(), pComboClone->GetList());
+    EXPECT_EQ(pComboClone->GetCount(), 1);
+    EXPECT_EQ(pComboClone->GetEditHint(), "Font");
+    pClone->InternalRelease();
+    pLoaded->InternalRelease();
+    pSource->InternalRelease();
 }
 
 }  // namespace
