@@ -112,6 +112,58 @@ void CXTPControlComboBoxList::SendKey(UINT nChar)
         SendMessage(WM_KEYDOWN, nChar, 1);
 }
 
+void CXTPControlComboBoxList::DoPropExchange(CXTPPropExchange* pPX)
+{
+    CXTPControlComboBoxPopupBar::DoPropExchange(pPX);
+    CXTPPropExchangeSection section(pPX->GetSection("Items"));
+    if (!section)
+        return;
+    if (pPX->IsStoring())
+    {
+        const int nCount = GetCount();
+        section->WriteCount(static_cast<DWORD>(nCount));
+        for (int i = 0; i < nCount; i++)
+        {
+            CString strItem;
+            GetText(i, strItem);
+            CString strKey;
+            strKey.Format("Item%i", i);
+            PX_String(section, strKey, strItem, "");
+        }
+        return;
+    }
+    CreateListBox();
+    ResetContent();
+    // The stored count drives no allocation; reading stops at the first
+    // string that is not there.
+    const DWORD dwCount = section->ReadCount();
+    for (DWORD i = 0; i < dwCount; i++)
+    {
+        CString strKey;
+        strKey.Format("Item%u", static_cast<unsigned>(i));
+        CString strItem;
+        if (!PX_String(section, strKey, strItem, ""))
+            break;
+        AddString(strItem);
+    }
+}
+
+void CXTPControlComboBoxList::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
+{
+    CXTPControlComboBoxPopupBar::Copy(pCommandBar, bRecursive);
+    CXTPControlComboBoxList* pSource = dynamic_cast<CXTPControlComboBoxList*>(pCommandBar);
+    if (!pSource || pSource == this)
+        return;
+    CreateListBox();
+    ResetContent();
+    for (int i = 0; i < pSource->GetCount(); i++)
+    {
+        CString strItem;
+        pSource->GetText(i, strItem);
+        AddString(strItem);
+    }
+}
+
 // The field window ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CXTPComboBoxEditWnd, CXTPEdit)

@@ -62,6 +62,11 @@ public:
     // The list box's own handling of a key (arrows, pages).
     void SendKey(UINT nChar);
 
+    // The popup bar's keys, then the strings in a section "Items".
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    // The popup bar's copy, then the source's strings.
+    void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 

@@ -240,3 +240,42 @@ TEST(ComboPersistenceTest, KeysRoundTripAndCopiesKeepTheirOwnList)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(ComboListPersistenceTest, ItemsRoundTripAndCopy)
+{
+    CXTPControlComboBoxList* pSource = new CXTPControlComboBoxList;
+    for (const char* lpsz : {"alpha", "beta", "gamma"})
+        pSource->AddString(lpsz);
+    const Bytes stored = StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pSource->DoPropExchange(&px);
+    });
+    CXTPControlComboBoxList* pLoaded = new CXTPControlComboBoxList;
+    pLoaded->AddString("old");
+    ASSERT_EQ(LoadBytes(stored,
+                        [&](CArchive& ar) {
+                            CXTPPropExchangeArchive px(ar);
+                            pLoaded->DoPropExchange(&px);
+                        }),
+              CArchiveException::none);
+    ASSERT_EQ(pLoaded->GetCount(), 3);
+    CString strItem;
+    pLoaded->GetText(2, strItem);
+    EXPECT_EQ(strItem, "gamma");
+
+    CXTPControlComboBoxList* pCopy = new CXTPControlComboBoxList;
+    pCopy->Copy(pSource);
+    ASSERT_EQ(pCopy->GetCount(), 3);
+    pCopy->GetText(0, strItem);
+    EXPECT_EQ(strItem, "alpha");
+    for (CXTPControlComboBoxList* pList : {pSource, pLoaded, pCopy})
+    {
+        pList->DestroyWindow();
+        pList->InternalRelease();
+    }
+}
+
+}  // namespace
