@@ -7,6 +7,10 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
+#include "CXTPControlComboBox.h"
+#include "CXTPControlCustom.h"
+#include "CXTPControlEdit.h"
+#include "CXTPControlGallery.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPImageManager.h"
@@ -135,6 +139,14 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
     case xtpControlButtonPopup:
     case xtpControlSplitButtonPopup:
         return new CXTPControlPopup;
+    case xtpControlEdit:
+        return new CXTPControlEdit;
+    case xtpControlComboBox:
+        return new CXTPControlComboBox;
+    case xtpControlCustom:
+        return new CXTPControlCustom;
+    case xtpControlGallery:
+        return new CXTPControlGallery;
     default:
         return nullptr;
     }

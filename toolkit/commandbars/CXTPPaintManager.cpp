@@ -5,6 +5,7 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPHostedControlMetrics.h"
 #include "CWinThread.h"
 #include "CXTPControlGalleryPaintManager.h"
 #include "CXTPDrawKit.h"
@@ -893,25 +894,18 @@ COLORREF CXTPPaintManager::GetEditBackColor(CXTPControl* pControl)
     return GetColor(pControl->GetEnabled() ? COLOR_WINDOW : COLOR_BTNFACE);
 }
 
-// The label part of edit and combo controls on toolbars; their fields come
-// with the hosted controls.
+// The label part of edit and combo controls on toolbars and their
+// measuring; the themes draw the fields, the controls' windows the text.
 CSize CXTPPaintManager::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
 {
     if (bDraw && BarTypeOf(pControl) == xtpBarTypePopup)
         return DrawPopupBarControl(pDC, pControl, TRUE);
-    CXTPFontGuard font(pDC, &iconFont);
-    const int nTextIcon = TextHeight(pDC, &iconFont);
-    int h = fixedRowHeight > 0 ? fixedRowHeight : nTextIcon + 7;
-    if (pControl->GetType() == xtpControlComboBox && fixedRowHeight <= 0 && nTextIcon < 13)
-        h = 20;
-    const BOOL bCaption = pControl->IsCaptionVisible();
-    if (bCaption && fixedRowHeight <= 0)
-        h = std::max(h, TextHeight(pDC, &regularFont) + 7);
-    if (!bDraw)
-        return CSize(pControl->GetWidth() > 0 ? pControl->GetWidth() : 100, h);
-    const CRect rc = pControl->GetRect();
     const CSize szIcon = pControl->GetIconSize();
     CXTPImageManagerIcon* pIcon = GetControlIcon(pControl, szIcon.cx);
+    const BOOL bCaption = pControl->IsCaptionVisible();
+    if (!bDraw)
+        return MeasureEditControl(pDC, pControl, pIcon != nullptr, bCaption);
+    const CRect rc = pControl->GetRect();
     if (pIcon)
         DrawImage(pDC, CPoint(rc.left + 3, rc.top + (rc.Height() - szIcon.cy) / 2), szIcon, pIcon, FALSE, FALSE,
                   pControl->GetEnabled(), FALSE, FALSE, TRUE);
@@ -920,10 +914,54 @@ CSize CXTPPaintManager::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bD
         CXTPFontGuard captionFont(pDC, &regularFont,
                                   GetRectangleTextColor(FALSE, FALSE, pControl->GetEnabled(), FALSE, FALSE,
                                                         BarTypeOf(pControl), BarPositionOf(pControl)));
+        pDC->SetBkMode(TRANSPARENT);
         DrawControlCaption(pDC, pControl, CRect(rc.left + (pIcon ? szIcon.cx + 6 : 2), rc.top, rc.right, rc.bottom),
                            TRUE, FALSE, FALSE, FALSE);
     }
     return CSize(0, 0);
+}
+
+CSize CXTPPaintManager::MeasureEditControl(CDC* pDC, CXTPControl* pControl, BOOL bIcon, BOOL bCaption)
+{
+    CXTPFontGuard font(pDC, &iconFont);
+    const int nTextIcon = TextHeight(pDC, &iconFont);
+    const BOOL bCombo = pControl->GetType() == xtpControlComboBox;
+    int h = fixedRowHeight > 0 ? fixedRowHeight : nTextIcon + 7;
+    if (bCombo && fixedRowHeight <= 0 && nTextIcon < 13)
+        h = 20;
+    if (bCaption && fixedRowHeight <= 0)
+        h = std::max(h, TextHeight(pDC, &regularFont) + 7);
+    int nCaption = 0;
+    if (bCaption)
+    {
+        CXTPFontGuard captionFont(pDC, &regularFont);
+        nCaption = DrawControlCaption(pDC, pControl, CRect(), FALSE, FALSE, FALSE, FALSE).cx;
+    }
+    const int nWidth = pControl->GetWidth() > 0 ? pControl->GetWidth() : 100;
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
+    if (bCombo && pMetrics)
+        pMetrics->SetButtonWidth(std::max(15, ::MulDiv(h, 9, 14) + 1));
+    int nLabel = 0;
+    CSize sz;
+    if (BarTypeOf(pControl) == xtpBarTypePopup)
+    {
+        const int nGripper = GetPopupBarGripperWidth(pControl->GetParent());
+        nLabel = nGripper + popupTextGap + nCaption + 5;
+        sz = CSize(nGripper + nWidth, h);
+    }
+    else
+    {
+        nLabel = (bIcon ? pControl->GetIconSize().cx + 4 : 0) + (bCaption ? nCaption + 5 : 0);
+        if (bIcon)
+            h = std::max(h, static_cast<int>(pControl->GetButtonSize().cy));
+        sz = CSize(nWidth, h);
+    }
+    if (pMetrics && pMetrics->GetLabelWidth() != nLabel)
+    {
+        pMetrics->SetLabelWidth(nLabel);
+        pControl->DelayLayoutParent();
+    }
+    return sz;
 }
 
 CSize CXTPPaintManager::DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
