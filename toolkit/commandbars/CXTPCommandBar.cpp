@@ -10,6 +10,9 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPControlFadeAnimation.h"
+#include "CXTPControlPopup.h"
+#include "CXTPPopupBar.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
 
@@ -40,6 +43,7 @@ CXTPCommandBar::CXTPCommandBar()
 {
     m_pControls = new CXTPControls;
     m_pControls->SetParent(this);
+    m_pAnimation = new CXTPControlFadeAnimation(this);
 }
 
 CXTPCommandBar::~CXTPCommandBar()
@@ -52,6 +56,14 @@ CXTPCommandBar::~CXTPCommandBar()
     }
     if (m_pPaintManager)
         m_pPaintManager->InternalRelease();
+    delete m_pAnimation;
+}
+
+void CXTPCommandBar::EnableAnimation(BOOL bEnable)
+{
+    m_bAnimationEnabled = bEnable;
+    m_pAnimation->SetEnabled(bEnable);
+    Redraw();
 }
 
 void CXTPCommandBar::SetPaintManager(CXTPPaintManager* pPaintManager)
@@ -391,22 +403,26 @@ BOOL CXTPCommandBar::IsKeyboardCuesVisible() const
     return TRUE;
 }
 
-void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL)
+void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 {
     if (m_nLockRedraw > 0)
     {
         DelayRedraw();
         return;
     }
-    if (GetSafeHwnd())
-        ::InvalidateRect(GetSafeHwnd(), lpRect, FALSE);
+    if (!lpRect)
+        m_nIdleFlags &= ~xtpIdleRedraw;
+    if (GetSafeHwnd() && ::IsWindowVisible(GetSafeHwnd()))
+        m_pAnimation->Redraw(lpRect, bAnimate);
 }
 
 void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
     CXTPPaintManager* pPaintManager = GetPaintManager();
     pPaintManager->FillCommandBar(pDC, this);
-    if (GetPosition() != xtpBarFloating && GetPosition() != xtpBarPopup && GetShowGripper() && GetType() != xtpBarTypePopup)
+    if (GetPosition() == xtpBarFloating)
+        pPaintManager->DrawFloatingBarCaption(pDC, this, TRUE);
+    else if (GetPosition() != xtpBarPopup && GetShowGripper() && GetType() != xtpBarTypePopup)
         pPaintManager->DrawCommandBarGripper(pDC, this, TRUE);
     for (int i = 0; i < GetControlCount(); ++i)
     {
@@ -440,6 +456,35 @@ void CXTPCommandBar::PaintBar(CDC* pDC)
     ::SelectObject(hMemDC, hOld);
     ::DeleteObject(hBitmap);
     ::DeleteDC(hMemDC);
+}
+
+void CXTPCommandBar::OnBarTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent)
+    {
+    case CXTPControlFadeAnimation::kTimerId:
+        m_pAnimation->OnTimer();
+        break;
+    case kTimerHover:
+        if (m_nLockCount > 0)
+            break;
+        KillTimer(kTimerHover);
+        if (CXTPControl* pSelected = GetControl(m_nSelected))
+            pSelected->OnMouseHover();
+        break;
+    case kTimerShowFullMenu:
+        if (m_nLockCount > 0)
+            break;
+        KillTimer(kTimerShowFullMenu);
+        if (m_nPopuped != -1 && m_nPopuped == m_nSelected)
+            if (CXTPControlPopup* pPopup = dynamic_cast<CXTPControlPopup*>(GetControl(m_nPopuped)))
+                if (CXTPPopupBar* pBar = dynamic_cast<CXTPPopupBar*>(pPopup->GetCommandBar()))
+                    if (pBar->IsCollapsed())
+                        pBar->ExpandBar();
+        break;
+    default:
+        break;
+    }
 }
 
 void CXTPCommandBar::OnBarMouseMove(CPoint point)
@@ -493,11 +538,23 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     {
         PAINTSTRUCT ps;
         HDC hDC = ::BeginPaint(GetSafeHwnd(), &ps);
-        PaintBar(CDC::FromHandle(hDC));
+        m_pAnimation->Paint(CDC::FromHandle(hDC), ps.rcPaint);
         ::EndPaint(GetSafeHwnd(), &ps);
         *pResult = 0;
         return TRUE;
     }
+    case WM_TIMER:
+        CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        OnBarTimer(wParam);
+        *pResult = 0;
+        return TRUE;
+    case WM_SIZE:
+        m_pAnimation->Reset();
+        break;
+    case WM_DESTROY:
+        m_pAnimation->RemoveAll();
+        break;
+    case WM_PRINT:
     case WM_PRINTCLIENT:
         PaintBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
         *pResult = 0;

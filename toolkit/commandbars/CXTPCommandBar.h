@@ -126,6 +126,10 @@ public:
     void SetLastDescribedIndex(int nIndex) { m_nLastDescribed = nIndex; }
 
     BOOL SetPopuped(int nIndex, BOOL bKeyboard = FALSE);
+    // The "EnableAnimation" setting: redraws fade (stored, then redrawn).
+    void EnableAnimation(BOOL bEnable = TRUE);
+    BOOL IsAnimationEnabled() const { return m_bAnimationEnabled; }
+    CXTPControlFadeAnimation* GetAnimation() const { return m_pAnimation; }
     void EndTracking() { SetTrackingMode(FALSE, TRUE, FALSE); }
     void ClearSelected() { SetSelected(-1); }
 
@@ -209,6 +213,7 @@ protected:
     void OnBarMouseLeave();
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
+    void OnBarTimer(UINT_PTR nIDEvent);
     BOOL m_bMouseTracked = FALSE;
 
     BOOL m_bIgnoreUpdateHandler = FALSE;  // ignore the tracker lock

@@ -18,6 +18,7 @@
 #include "CXTPDockBar.h"
 #include "CXTPMenuBar.h"
 #include "CXTPToolBar.h"
+#include "CXTPToolBarDragContext.h"
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
 
@@ -326,6 +327,13 @@ BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDock
 {
     if (!pDockBar || !pDockBar->GetSafeHwnd())
         return FALSE;
+    if (pBar->GetDockBar() == pDockBar && pDockBar->Contains(pBar))
+    {
+        CRect rcWindow;
+        ::GetWindowRect(pBar->GetSafeHwnd(), &rcWindow);
+        if (!lpRect || rcWindow == *lpRect)
+            return TRUE;
+    }
     if (!pBar->Create(pDockBar, FALSE))
         return FALSE;
     if (::GetParent(pBar->GetSafeHwnd()) != pDockBar->GetSafeHwnd())
@@ -337,10 +345,18 @@ BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDock
         CPoint point(lpRect->left, lpRect->top);
         ::ScreenToClient(pDockBar->GetSafeHwnd(), &point);
         pDockBar->DockCommandBar(pBar, &point);
+        if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+        {
+            CRect rcDocked(lpRect);
+            ::MapWindowPoints(nullptr, pDockBar->GetSafeHwnd(), reinterpret_cast<POINT*>(&rcDocked), 2);
+            pContext->SetDocked(pDockBar->GetPosition(), rcDocked);
+        }
     }
     else
     {
         pDockBar->DockCommandBar(pBar);
+        if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+            pContext->SetDocked(pDockBar->GetPosition(), CRect());
     }
     pBar->SetBarPosition(static_cast<XTPBarPosition>(pDockBar->GetPosition()));
     RecalcFrameLayout(TRUE);

@@ -109,7 +109,11 @@ CXTPMenuBar::CXTPMenuBar()
 {
     m_barType = xtpBarTypeMenuBar;
     m_nBarID = 1;
-    m_dwFlags |= kFlagShowSysMenu;
+    // Docks at any edge, floats, and claims a whole row that it stretches
+    // over; no caption buttons. The application adds the system-menu flag.
+    m_dwFlags = 0x5F;
+    m_bShowExpandButton = FALSE;
+    m_bCloseable = FALSE;
 }
 
 CXTPMenuBar::~CXTPMenuBar()

@@ -5,10 +5,13 @@
 #include "CModuleState.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
 #include "CXTPDockBar.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
+#include "CXTPToolBarDragContext.h"
 #include "XTPControlLayout.h"
 
 #include <algorithm>
@@ -56,9 +59,28 @@ public:
     void Draw(CDC* pDC) override
     {
         if (CXTPCommandBar* pBar = GetParent())
-            pBar->GetPaintManager()->DrawSpecialControl(pDC, xtpButtonExpandToolbar, this, pBar, TRUE, nullptr);
+            pBar->GetPaintManager()->DrawSpecialControl(
+                pDC, pBar->GetPosition() == xtpBarFloating ? xtpButtonExpandFloating : xtpButtonExpandToolbar, this,
+                pBar, TRUE, nullptr);
     }
     CSize GetSize(CDC*) override { return CSize(13, 22); }
+};
+
+// The "Close" button of a floating bar's caption: drawn by the theme;
+// executing it hides the bar.
+class CXTPControlToolbarClose : public CXTPControlButton
+{
+public:
+    void Draw(CDC* pDC) override
+    {
+        if (CXTPCommandBar* pBar = GetParent())
+            pBar->GetPaintManager()->DrawSpecialControl(pDC, xtpButtonHideFloating, this, pBar, TRUE, nullptr);
+    }
+    void OnExecute() override
+    {
+        if (CXTPCommandBar* pBar = GetParent())
+            pBar->SetVisible(FALSE);
+    }
 };
 
 // A screen device context for measuring.
@@ -80,10 +102,14 @@ CXTPToolBar::CXTPToolBar()
 {
     m_dwFlags |= kDockFlags;
     m_barPosition = xtpBarTop;
+    m_pDragContext = new CXTPToolBarDragContext(this);
     RegisterToolBarClass();
 }
 
-CXTPToolBar::~CXTPToolBar() = default;
+CXTPToolBar::~CXTPToolBar()
+{
+    delete m_pDragContext;
+}
 
 BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParent, UINT nID)
 {
@@ -92,6 +118,8 @@ BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParent, UINT nID)
                   pParent, nID))
         return FALSE;
     m_bPlainChild = TRUE;
+    delete m_pDragContext;
+    m_pDragContext = nullptr;
     m_barPosition = xtpBarTop;
     m_dwFlags &= ~kDockFlags;
     m_bVisible = (dwStyle & WS_VISIBLE) != 0;
@@ -104,7 +132,8 @@ BOOL CXTPToolBar::Create(CWnd* pSite, BOOL bFloating)
     if (!GetSafeHwnd())
     {
         const DWORD dwStyle = (bFloating ? WS_POPUP : WS_CHILD) | dwCommon;
-        CRect rc(100, 100, 100, 100);
+        const CPoint ptStart = m_pDragContext ? m_pDragContext->GetFloatingPosition() : CPoint(100, 100);
+        CRect rc(ptStart, ptStart);
         if (!CreateEx(0, kToolBarClass, m_strTitle, dwStyle, rc, pSite, 0))
             return FALSE;
     }
@@ -142,7 +171,7 @@ CXTPControl* CXTPToolBar::EnsureSpecialControl(int nID)
     }
     else
     {
-        pNew = new CXTPControlButton;
+        pNew = new CXTPControlToolbarClose;
         pNew->SetCaption("Close");
     }
     pControl = m_pControls->Add(pNew, nID);
@@ -234,11 +263,36 @@ CSize CXTPToolBar::CalcDynamicLayout(int nLength, DWORD dwMode)
 {
     CScreenDC dc;
     CRect rcBorder = GetBorders();
-    const CSize szCaption = GetPaintManager()->DrawFloatingBarCaption(dc.DC(), this, FALSE);
-    rcBorder.top += szCaption.cy + 1;
-    if (CXTPControl* pExpand = GetExpandControl())
+    const int nCaption = GetPaintManager()->DrawFloatingBarCaption(dc.DC(), this, FALSE).cy;
+    rcBorder.top += nCaption + 1;
+    // The caption's buttons take no part in the controls' layout.
+    CXTPControl* pClose = m_bCloseable ? EnsureSpecialControl(ID_CLOSE) : m_pControls->FindControl(ID_CLOSE);
+    if (pClose)
+        pClose->SetHideFlag(xtpHideGeneric, TRUE);
+    CXTPControl* pExpand =
+        m_bShowExpandButton && GetCommandBars() ? EnsureSpecialControl(ID_EXPAND) : GetExpandControl();
+    if (pExpand)
         pExpand->SetHideFlag(xtpHideGeneric, TRUE);
+
     const CSize size = m_pControls->CalcDynamicSize(dc.DC(), nLength, dwMode, rcBorder);
+    const int w = size.cx;
+    const int h = nCaption;
+    if (pClose && m_bCloseable)
+    {
+        pClose->SetHideFlag(xtpHideGeneric, FALSE);
+        pClose->SetRect(CRect(w - 3 - h, 3, w - 3, h + 3));
+    }
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pExpand && m_bShowExpandButton && pCommandBars && pCommandBars->GetOptions()->bShowExpandButtonAlways)
+    {
+        const CRect rcExpand = pClose && m_bCloseable ? CRect(w - 3 - 2 * h, 3, w - 3 - h, h + 3)
+                                                      : CRect(w - 3 - h, 3, w - 3, h + 3);
+        if (rcExpand.left > 0)
+        {
+            pExpand->SetHideFlag(xtpHideGeneric, FALSE);
+            pExpand->SetRect(rcExpand);
+        }
+    }
     if (dwMode & LM_COMMIT)
         m_nIdleFlags &= ~xtpIdleLayout;
     return size;
@@ -383,11 +437,113 @@ BOOL CXTPToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *pResult = 0;
         return TRUE;
     case WM_LBUTTONDOWN:
+    {
         if (m_barPosition == xtpBarFloating)
             ::SetWindowPos(GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl->IsVisible())
+            break;
+        GetMouseTracker()->CloseAllTrackedPopups();
+        if (m_pDragContext && IsDockingAllowed())
+        {
+            CPoint ptScreen = point;
+            ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+            m_pDragContext->Move(ptScreen);
+        }
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_LBUTTONDBLCLK:
+    {
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl->IsVisible())
+            break;
+        if (m_pDragContext)
+            m_pDragContext->ToggleDocking();
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_NCHITTEST:
+    {
+        const int nHit = HitTestEdge(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        if (nHit == HTNOWHERE)
+            break;
+        *pResult = nHit;
+        return TRUE;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (m_bPlainChild)
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT && m_pDragContext)
+        {
+            if (HWND hTop = ::GetAncestor(GetSafeHwnd(), GA_ROOTOWNER))
+                ::SetActiveWindow(hTop);
+            ::SetWindowPos(GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            GetMouseTracker()->CloseAllTrackedPopups();
+            m_pDragContext->Resize(static_cast<int>(wParam),
+                                   CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (OnGripperCursor())
+        {
+            *pResult = TRUE;
+            return TRUE;
+        }
         break;
     default:
         break;
     }
     return CXTPCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+int CXTPToolBar::HitTestEdge(CPoint point) const
+{
+    if (m_barPosition != xtpBarFloating || IsPopupBar() || !GetSafeHwnd())
+        return HTNOWHERE;
+    CRect rc;
+    ::GetWindowRect(GetSafeHwnd(), &rc);
+    if (!rc.PtInRect(point))
+        return HTNOWHERE;
+    if (point.y < rc.top + 3)
+        return HTTOP;
+    if (point.y >= rc.bottom - 3)
+        return HTBOTTOM;
+    if (point.x < rc.left + 3)
+        return HTLEFT;
+    if (point.x >= rc.right - 3)
+        return HTRIGHT;
+    return HTNOWHERE;
+}
+
+// A docked bar that may move shows the four-way arrow over its gripper.
+BOOL CXTPToolBar::OnGripperCursor() const
+{
+    if (m_barPosition == xtpBarFloating || !GetShowGripper() || !m_pDragContext || !IsDockingAllowed())
+        return FALSE;
+    CPoint point;
+    ::GetCursorPos(&point);
+    ::ScreenToClient(GetSafeHwnd(), &point);
+    CRect rcClient;
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    const CRect rcBorders = pPaintManager->GetCommandBarBorders(const_cast<CXTPToolBar*>(this));
+    CScreenDC dc;
+    const CSize szGripper = pPaintManager->DrawCommandBarGripper(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
+    CRect rcGripper = rcClient;
+    if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
+        rcGripper.bottom = rcGripper.top + rcBorders.top + szGripper.cx;
+    else
+        rcGripper.right = rcGripper.left + rcBorders.left + szGripper.cx;
+    if (!rcGripper.PtInRect(point))
+        return FALSE;
+    ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32646)));
+    return TRUE;
 }

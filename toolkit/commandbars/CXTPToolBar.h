@@ -3,6 +3,7 @@
 #include "CXTPCommandBar.h"
 
 class CXTPDockBar;
+class CXTPToolBarDragContext;
 
 // The dockable, floating command bar; also a plain child toolbar of any
 // window without container. Docked, it lives in a dock bar of the frame
@@ -58,6 +59,8 @@ public:
     BOOL IsDockingAllowed() const { return (GetFlags() & 0x1F) != 0; }
     // The expand control, when the bar has one.
     CXTPControl* GetExpandControl() const;
+    // Moves and resizes the bar with the mouse; null for a plain child.
+    CXTPToolBarDragContext* GetDragContext() const { return m_pDragContext; }
 
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
@@ -65,7 +68,13 @@ protected:
     CXTPControl* EnsureSpecialControl(int nID);
     LRESULT OnSizeParent(LPARAM lParam);
 
+    // The sizing hit code of a floating bar's edge at the screen point, or
+    // 0 (HTNOWHERE) away from its edges.
+    int HitTestEdge(CPoint point) const;
+    BOOL OnGripperCursor() const;
+
     CXTPDockBar* m_pDockBar = nullptr;
+    CXTPToolBarDragContext* m_pDragContext = nullptr;  // owned
     BOOL m_bPlainChild = FALSE;
     BOOL m_bBuiltIn = TRUE;
     BOOL m_bRemoveWhenHidden = FALSE;

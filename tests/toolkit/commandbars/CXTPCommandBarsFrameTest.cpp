@@ -1,4 +1,4 @@
-#include "CXTPDockBar.h"
+#include "CommandBarsFrameFixture.h"
 #include "CXTPMDIFrameWnd.h"
 
 #include "AfxMessageMap.h"
@@ -26,158 +26,6 @@
 
 namespace
 {
-
-enum
-{
-    kNew = 57600,
-    kOpen = 57601,
-    kSave = 57603,
-    kCut = 57635
-};
-
-// The frame the application builds: commands New and Save have handlers,
-// Open is disabled by its update handler, Cut has no handler at all.
-class CTestMainFrame : public CXTPMDIFrameWnd
-{
-public:
-    void OnNew() { ++m_nNew; }
-    void OnSave() { ++m_nSave; }
-    void OnUpdateOpen(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-    int m_nNew = 0;
-    int m_nSave = 0;
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CTestMainFrame, CXTPMDIFrameWnd)
-    ON_COMMAND(kNew, OnNew)
-    ON_COMMAND(kSave, OnSave)
-    ON_UPDATE_COMMAND_UI(kOpen, OnUpdateOpen)
-END_MESSAGE_MAP()
-
-// The status bar's place at the bottom of the frame.
-class CStatusPlaceholder : public CControlBar
-{
-public:
-    CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(32767, 20); }
-};
-
-void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    if (dwFlags & MOUSEEVENTF_MOVE)
-    {
-        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
-        input.mi.dx = (x * 65536 + ::GetSystemMetrics(SM_CXSCREEN) - 1) / ::GetSystemMetrics(SM_CXSCREEN);
-        input.mi.dy = (y * 65536 + ::GetSystemMetrics(SM_CYSCREEN) - 1) / ::GetSystemMetrics(SM_CYSCREEN);
-    }
-    ::SendInput(1, &input, sizeof(input));
-}
-
-void PumpFor(int nMilliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(10);
-    }
-}
-
-int Distance(COLORREF a, COLORREF b)
-{
-    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-           std::abs(GetBValue(a) - GetBValue(b));
-}
-
-class CommandBarsFrameTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        CXTPPaintManager::SetTheme(xtpThemeXPScheme);
-        m_pFrame = new CTestMainFrame;
-        ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
-        GetTestThread()->m_pMainWnd = m_pFrame;
-        m_pStatus = new CStatusPlaceholder;
-        m_pStatus->m_bAutoDelete = TRUE;
-        m_pStatus->m_dwStyle = CBRS_BOTTOM;
-        ASSERT_TRUE(m_pStatus->CreateEx(0, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_pFrame, 59393));
-        ASSERT_TRUE(m_pFrame->InitCommandBars());
-        m_pBars = m_pFrame->GetCommandBars();
-        m_pMenuBar = m_pBars->SetMenu("Menu Bar", 128);
-        ASSERT_NE(m_pMenuBar, nullptr);
-        m_pToolBar = m_pBars->Add("Standard", xtpBarTop);
-        ASSERT_NE(m_pToolBar, nullptr);
-        ASSERT_TRUE(m_pToolBar->LoadToolBar(128));
-        ::SetWindowPos(*m_pFrame, nullptr, 40, 40, 640, 400, SWP_NOZORDER);
-        m_pFrame->ShowWindow(SW_SHOW);
-        Settle();
-    }
-    void TearDown() override
-    {
-        if (GetTestThread()->m_pMainWnd == m_pFrame)
-            GetTestThread()->m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(*m_pFrame))
-            m_pFrame->DestroyWindow();
-        CXTPPaintManager::SetTheme(0);
-    }
-    void Settle()
-    {
-        m_pFrame->RecalcLayout();
-        ::PostMessageA(*m_pFrame, WM_NULL, 0, 0);
-        PumpUntilIdle();
-        ::RedrawWindow(*m_pFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        PumpFor(50);
-    }
-    CPoint ScreenCentre(CXTPCommandBar* pBar, CXTPControl* pControl) const
-    {
-        CPoint pt = pControl->GetRect().CenterPoint();
-        ::ClientToScreen(pBar->GetSafeHwnd(), &pt);
-        return pt;
-    }
-    // The gesture is played from another thread: the press loop runs
-    // inside the pump of this one until the button comes up.
-    void Click(CPoint ptDown, CPoint ptUp)
-    {
-        std::thread player([ptDown, ptUp] {
-            SendMouse(MOUSEEVENTF_MOVE, ptDown.x, ptDown.y);
-            ::Sleep(80);
-            SendMouse(MOUSEEVENTF_LEFTDOWN);
-            ::Sleep(80);
-            SendMouse(MOUSEEVENTF_MOVE, ptUp.x, ptUp.y);
-            ::Sleep(80);
-            SendMouse(MOUSEEVENTF_LEFTUP);
-        });
-        PumpFor(500);
-        player.join();
-        PumpFor(50);
-    }
-    // The bar drawn through WM_PRINTCLIENT into a DIB section.
-    void PrintBar(CXTPCommandBar* pBar, CDibSurface& surface)
-    {
-        ::SendMessageA(pBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.DC()->GetSafeHdc()),
-                       PRF_CLIENT);
-    }
-    CRect ClientOf(CWnd* pWnd) const
-    {
-        CRect rc;
-        ::GetClientRect(pWnd->GetSafeHwnd(), &rc);
-        return rc;
-    }
-
-    CTestMainFrame* m_pFrame = nullptr;
-    CStatusPlaceholder* m_pStatus = nullptr;
-    CXTPCommandBars* m_pBars = nullptr;
-    CXTPMenuBar* m_pMenuBar = nullptr;
-    CXTPToolBar* m_pToolBar = nullptr;
-};
 
 TEST_F(CommandBarsFrameTest, TheFrameShowsTheMenuBarAndTheToolbarAndHasNoWindowsMenu)
 {
@@ -210,14 +58,7 @@ TEST_F(CommandBarsFrameTest, TheFrameShowsTheMenuBarAndTheToolbarAndHasNoWindows
     EXPECT_EQ(pTop->GetRowCount(), 2);
 
     // The whole frame as a picture for review.
-    CRect rcFrame;
-    ::GetWindowRect(*m_pFrame, &rcFrame);
-    CDibSurface surface(rcFrame.Width(), rcFrame.Height(), RGB(255, 255, 255));
-    HDC hScreen = ::GetDC(nullptr);
-    ::BitBlt(surface.DC()->GetSafeHdc(), 0, 0, rcFrame.Width(), rcFrame.Height(), hScreen, rcFrame.left, rcFrame.top,
-             SRCCOPY);
-    ::ReleaseDC(nullptr, hScreen);
-    EXPECT_TRUE(surface.WritePng("commandbars-mdi-frame.png"));
+    WriteFramePng("commandbars-mdi-frame.png");
 }
 
 TEST_F(CommandBarsFrameTest, AToolbarClickSendsTheCommandOnceAndNothingWhenReleasedOutsideOrDisabled)
@@ -298,20 +139,19 @@ TEST_F(CommandBarsFrameTest, AMaximisedChildShowsItsSystemMenuAndThreeButtonsOnT
               (std::vector<int>{CXTPMenuBar::ID_MDI_MINIMIZE, CXTPMenuBar::ID_MDI_RESTORE, CXTPMenuBar::ID_MDI_CLOSE}));
     for (int nID : {CXTPMenuBar::ID_MDI_SYSMENU, CXTPMenuBar::ID_MDI_MINIMIZE, CXTPMenuBar::ID_MDI_CLOSE})
         EXPECT_FALSE(m_pMenuBar->GetControls()->FindControl(nID)->GetRect().IsRectEmpty()) << nID;
+    // The menu bar stretches over its row; the buttons sit at its right end.
+    EXPECT_EQ(WindowOf(m_pMenuBar).Width(), WindowOf(m_pBars->GetDockBar(xtpBarTop)).Width());
+    const CRect rcClose = m_pMenuBar->GetControls()->FindControl(CXTPMenuBar::ID_MDI_CLOSE)->GetRect();
+    EXPECT_GE(rcClose.right, ClientOf(m_pMenuBar).right - 6) << RectText(rcClose);
+    const CRect rcHelp = m_pMenuBar->GetControl(4)->GetRect();
+    EXPECT_GT(m_pMenuBar->GetControls()->FindControl(CXTPMenuBar::ID_MDI_MINIMIZE)->GetRect().left - rcHelp.right, 100);
 
-    CRect rcFrame;
-    ::GetWindowRect(*m_pFrame, &rcFrame);
-    CDibSurface surface(rcFrame.Width(), rcFrame.Height(), RGB(255, 255, 255));
-    HDC hScreen = ::GetDC(nullptr);
-    ::BitBlt(surface.DC()->GetSafeHdc(), 0, 0, rcFrame.Width(), rcFrame.Height(), hScreen, rcFrame.left, rcFrame.top,
-             SRCCOPY);
-    ::ReleaseDC(nullptr, hScreen);
-    EXPECT_TRUE(surface.WritePng("commandbars-mdi-maximised.png"));
+    WriteFramePng("commandbars-mdi-maximised.png");
 
     m_pFrame->MDIRestore(pChild);
     Settle();
     ids = Ids(m_pMenuBar->GetControls());
-    EXPECT_EQ(ids.size(), 5u);  // the four menus and the expand button
+    EXPECT_EQ(ids.size(), 4u);  // the four menus
     EXPECT_EQ(::GetMenu(*m_pFrame), nullptr);
 }
 
@@ -337,37 +177,50 @@ TEST_F(CommandBarsFrameTest, NarrowingTheFrameHidesButtonsBehindTheExpandButton)
 TEST_F(CommandBarsFrameTest, DockBarRowsForAToolbarOfEachSize)
 {
     // The bars of one row share its length; each row is as thick as its
-    // thickest bar; rows stack.
+    // thickest bar; rows stack; the menu bar keeps a row of its own.
+    CXTPToolBar* pSecond = m_pBars->Add("Second", xtpBarTop);
+    ASSERT_NE(pSecond, nullptr);
+    const UINT ids[] = {kNew, kOpen, kSave, 0, kCut};
+    pSecond->SetButtons(ids, 5);
     struct Case
     {
         int nFrameWidth;
         bool bSqueezed;
     };
     const Case cases[] = {{640, false}, {260, true}};
+    CXTPDockBar* pTop = m_pBars->GetDockBar(xtpBarTop);
     for (const Case& c : cases)
     {
         ::SetWindowPos(*m_pFrame, nullptr, 0, 0, c.nFrameWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
-        // Both bars in the menu bar's row.
-        CXTPDockBar* pTop = m_pBars->GetDockBar(xtpBarTop);
-        CRect rcMenu;
-        ::GetWindowRect(m_pMenuBar->GetSafeHwnd(), &rcMenu);
-        CRect rcPlace(rcMenu.left + 1, rcMenu.top + 1, rcMenu.left + 2, rcMenu.top + 2);
-        m_pBars->DockCommandBar(m_pToolBar, rcPlace, pTop);
+        // The second bar dropped into the Standard toolbar's row.
+        CRect rcStandard = WindowOf(m_pToolBar);
+        m_pBars->DockCommandBar(pSecond, CRect(rcStandard.left + 1, rcStandard.top + 1, rcStandard.left + 2,
+                                               rcStandard.top + 2), pTop);
         Settle();
-        EXPECT_EQ(pTop->GetRowCount(), 1) << c.nFrameWidth;
-        CRect rcA, rcB, rcDock;
-        ::GetWindowRect(m_pMenuBar->GetSafeHwnd(), &rcA);
-        ::GetWindowRect(m_pToolBar->GetSafeHwnd(), &rcB);
-        ::GetWindowRect(pTop->GetSafeHwnd(), &rcDock);
+        EXPECT_EQ(pTop->GetRowCount(), 2) << c.nFrameWidth;
+        EXPECT_EQ(pTop->FindRow(pSecond), pTop->FindRow(m_pToolBar)) << c.nFrameWidth;
+        const CRect rcA = WindowOf(m_pToolBar);
+        const CRect rcB = WindowOf(pSecond);
+        const CRect rcMenu = WindowOf(m_pMenuBar);
+        const CRect rcDock = WindowOf(pTop);
         EXPECT_LE(rcA.right, rcB.left) << c.nFrameWidth;
         EXPECT_EQ(rcA.top, rcB.top) << c.nFrameWidth;
-        EXPECT_EQ(rcDock.Height(), std::max(rcA.Height(), rcB.Height())) << c.nFrameWidth;
-        EXPECT_EQ((m_pToolBar->GetFlags() & 0x10000000) != 0, c.bSqueezed) << c.nFrameWidth;
-        // Back to a row of its own.
-        m_pBars->DockCommandBar(m_pToolBar, xtpBarTop);
+        EXPECT_EQ(rcA.Height(), rcB.Height()) << c.nFrameWidth;
+        EXPECT_EQ(rcDock.Height(), rcMenu.Height() + rcA.Height()) << c.nFrameWidth;
+        EXPECT_LE(rcB.right, rcDock.right) << c.nFrameWidth;
+        EXPECT_EQ((pSecond->GetFlags() & 0x10000000) != 0, c.bSqueezed) << c.nFrameWidth;
+        // Back to a row of its own, dropped below the last row.
+        rcStandard = WindowOf(m_pToolBar);
+        m_pBars->DockCommandBar(pSecond, CRect(rcStandard.left + 1, rcStandard.bottom + 1, rcStandard.left + 2,
+                                               rcStandard.bottom + 2), pTop);
         Settle();
-        EXPECT_EQ(pTop->GetRowCount(), 2);
+        EXPECT_EQ(pTop->GetRowCount(), 3);
     }
+    // A toolbar dropped onto the menu bar's row gets a row of its own.
+    const CRect rcMenu = WindowOf(m_pMenuBar);
+    m_pBars->DockCommandBar(pSecond, CRect(rcMenu.left + 1, rcMenu.top + 1, rcMenu.left + 2, rcMenu.top + 2), pTop);
+    Settle();
+    EXPECT_EQ(pTop->GetRow(pTop->FindRow(m_pMenuBar)).size(), 1u);
 }
 
 TEST_F(CommandBarsFrameTest, TheToolbarIsPaintedInTheThemesColours)
