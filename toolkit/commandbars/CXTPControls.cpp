@@ -9,6 +9,7 @@
 #include "CXTPControlAction.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
+#include "CXTPControlRecentFileList.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
@@ -125,11 +126,14 @@ CXTPControl* CXTPControls::Add(CXTPControl* pControl, int nId, LPCTSTR lpszParam
 
 // The kinds built so far: buttons (the list controls chosen by id come with
 // the list controls and are plain buttons until then) and popups.
-CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
+CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
 {
     switch (type)
     {
     case xtpControlButton:
+        // Buttons of the list ids expand into generated items.
+        if (nId == 35003 || nId == 0xE110)
+            return new CXTPControlRecentFileList;
         return new CXTPControlButton;
     case xtpControlPopup:
     case xtpControlButtonPopup:
@@ -168,7 +172,7 @@ CXTPCommandBar* CXTPControls::CreatePopupBarFor(int nId, const CMenu* pMenu, LPC
 
 CXTPControl* CXTPControls::Add(XTPControlType type, int nId, LPCTSTR lpszParameter, int nBefore, BOOL bTemporary)
 {
-    CXTPControl* pControl = CreateControl(type);
+    CXTPControl* pControl = CreateControl(type, nId);
     if (!pControl)
         return nullptr;
     if (type != xtpControlCustom)
@@ -239,7 +243,7 @@ CXTPControl* CXTPControls::AddMenuItem(CMenu* pMenu, int nIndex)
     if (!pControl)
     {
         const XTPControlType type = static_cast<XTPControlType>(record.controlType);
-        pControl = CreateControl(type);
+        pControl = CreateControl(type, record.nID);
         if (!pControl)
             return nullptr;
         if (IsPopupType(type))
