@@ -18,7 +18,12 @@
 #include "CXTPDockBar.h"
 #include "CXTPMenuBar.h"
 #include "CXTPToolBar.h"
+#include "CXTPAcceleratorManager.h"
+#include "CXTPControlPopup.h"
+#include "CXTPPopupBar.h"
 #include "CXTPToolBarDragContext.h"
+
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
 
@@ -27,6 +32,7 @@ CXTPCommandBars::CXTPCommandBars()
     m_pOptions = new CXTPCommandBarsOptions;
     m_pOptions->m_pCommandBars = this;
     m_pActions = new CXTPControlActions(this);
+    m_pShortcutManager = new CXTPAcceleratorManager(this);
 }
 
 CXTPCommandBars::~CXTPCommandBars()
@@ -45,6 +51,7 @@ CXTPCommandBars::~CXTPCommandBars()
     m_pOptions->InternalRelease();
     m_pActions->RemoveAll();
     m_pActions->InternalRelease();
+    m_pShortcutManager->InternalRelease();
     if (m_pPaintManager)
         m_pPaintManager->InternalRelease();
 }
@@ -491,5 +498,66 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
         return FALSE;
     default:
         return FALSE;
+    }
+}
+
+void CXTPCommandBars::FillExpandPopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup)
+{
+    CXTPDockBar* pDockBar = pToolBar->GetDockBar();
+    const int nRow = pDockBar ? pDockBar->FindRow(pToolBar) : -1;
+    if (nRow == -1)
+        return;
+    for (CXTPToolBar* pBar : pDockBar->GetRow(nRow))
+    {
+        for (int i = 0; i < pBar->GetControlCount(); ++i)
+        {
+            CXTPControl* pControl = pBar->GetControl(i);
+            if (pControl->GetHideFlags() != xtpHideWrap)
+                continue;
+            if (CXTPControl* pClone = pPopup->GetControls()->AddClone(pControl, -1, TRUE))
+            {
+                pClone->SetHideFlags(0);
+                pClone->SetBeginGroup(FALSE);
+            }
+        }
+    }
+}
+
+void CXTPCommandBars::FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup)
+{
+    std::vector<CXTPToolBar*> bars;
+    CXTPDockBar* pDockBar = pToolBar->GetDockBar();
+    const int nRow = pDockBar ? pDockBar->FindRow(pToolBar) : -1;
+    if (nRow == -1)
+        bars.push_back(pToolBar);
+    else
+        bars = pDockBar->GetRow(nRow);
+    for (CXTPToolBar* pBar : bars)
+    {
+        CXTPControlPopup* pItem = static_cast<CXTPControlPopup*>(pPopup->GetControls()->Add(xtpControlPopup, 0));
+        if (!pItem)
+            continue;
+        pItem->SetFlags(pItem->GetFlags() | xtpFlagManualUpdate);
+        CString strTitle = pBar->GetTitle();
+        strTitle.Replace("&", "&&");
+        pItem->SetCaption(strTitle);
+        const BOOL bEnabled = m_bCustomizeAvail && pBar->IsBuiltIn() && pBar->IsCustomizable();
+        pItem->SetEnabled(bEnabled);
+        if (!bEnabled)
+            continue;
+        CXTPPopupBar* pList = CXTPPopupBar::CreatePopupBar(this);
+        pBar->FillButtonList(pList);
+        pList->SetButtonList(TRUE);
+        pItem->SetCommandBar(pList);
+        pList->InternalRelease();
+    }
+    if (m_bCustomizeAvail)
+    {
+        CXTPControl* pCustomize = pPopup->GetControls()->Add(xtpControlButton, 35001);
+        if (pCustomize)
+        {
+            pCustomize->SetCaption("&Customize...");
+            pCustomize->SetBeginGroup(TRUE);
+        }
     }
 }

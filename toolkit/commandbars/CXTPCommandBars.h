@@ -17,6 +17,8 @@ class CXTPImageManager;
 class CXTPPaintManager;
 class CXTPToolBar;
 class CXTPDockBar;
+class CXTPAcceleratorManager;
+class CXTPPopupBar;
 class CXTPMenuBar;
 struct CRuntimeClass;
 
@@ -53,6 +55,8 @@ public:
     void ExchangeOptions(CXTPPropExchange* pPX, BOOL bUserOptionsOnly = FALSE);
     void SerializeOptions(CArchive& ar);
     CXTPControlActions* GetActions() const { return m_pActions; }
+    // The keyboard shortcuts the frame translates.
+    CXTPAcceleratorManager* GetShortcutManager() const { return m_pShortcutManager; }
     // The action of the id, or null.
     CXTPControlAction* FindAction(int nID) const;
     // The action of the id, created when missing.
@@ -123,6 +127,14 @@ public:
     // menu id without one.
     virtual UINT GetActiveDocTemplate() const;
     UINT GetDefaultMenuID() const { return m_nDefaultMenuID; }
+    // Clones, to the end of the popup, the controls that the bars of the
+    // toolbar's dock row hide for lack of room.
+    virtual void FillExpandPopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup);
+    // One item per bar of the toolbar's dock row with its button list, and
+    // "&Customize..." when customization is available.
+    virtual void FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup);
+    // Whether the site handles "Customize..." (35001).
+    void SetCustomizeAvail(BOOL bAvail) { m_bCustomizeAvail = bAvail; }
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
@@ -138,6 +150,7 @@ private:
     CXTPCommandBarsOptions* m_pOptions = nullptr;  // owned
     CWnd* m_pFrame = nullptr;
     CXTPControlActions* m_pActions = nullptr;      // owned reference
+    CXTPAcceleratorManager* m_pShortcutManager = nullptr;  // owned reference
     CArray<CXTPToolBar*, CXTPToolBar*> m_arrBars;  // a reference held on each
     CXTPDockBar* m_pDockBars[4] = {};               // top, bottom, left, right; owned
     int m_nLayoutLock = 0;

@@ -32,10 +32,15 @@ public:
     // Set by the popup layout when the items took several columns.
     void SetMultiColumn(BOOL bMultiColumn) { m_bMultiColumn = bMultiColumn; }
     BOOL IsMultiColumn() const { return m_bMultiColumn; }
+    // The "Add or Remove Buttons" list of a toolbar.
+    void SetButtonList(BOOL bButtonList) { m_bButtonList = bButtonList; }
+    BOOL IsButtonList() const { return m_bButtonList; }
+    void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
 
 protected:
     CXTPControlPopup* m_pControlPopup = nullptr;
     BOOL m_bShowShadow = TRUE;
     BOOL m_bCollapsed = FALSE;
     BOOL m_bMultiColumn = FALSE;
+    BOOL m_bButtonList = FALSE;
 };

@@ -11,6 +11,8 @@
 #include "CXTPDockBar.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
+#include "CXTPPopupBar.h"
+#include "CXTPAcceleratorManager.h"
 #include "CXTPToolBarDragContext.h"
 #include "XTPControlLayout.h"
 
@@ -64,6 +66,52 @@ public:
                 pBar, TRUE, nullptr);
     }
     CSize GetSize(CDC*) override { return CSize(13, 22); }
+    // Opening fills a new popup bar first.
+    BOOL SetPopup(BOOL bPopup) override
+    {
+        if (bPopup)
+            if (CXTPToolBar* pBar = dynamic_cast<CXTPToolBar*>(GetParent()))
+            {
+                CXTPPopupBar* pPopup = pBar->CreateExpandPopup();
+                SetCommandBar(pPopup);
+                pPopup->InternalRelease();
+            }
+        return CXTPControlPopup::SetPopup(bPopup);
+    }
+};
+
+// An item of the "Add or Remove Buttons" list: linked to a control of the
+// bar (toggles whether the user hides it) or to the bar ("&Reset Toolbar").
+class CXTPControlButtonListItem : public CXTPControlButton
+{
+public:
+    CXTPControlButtonListItem(CXTPControl* pLinked, CXTPToolBar* pToolBar) : m_pLinked(pLinked), m_pToolBar(pToolBar) {}
+    void OnExecute() override
+    {
+        CXTPCommandBars* pCommandBars = m_pToolBar->GetCommandBars();
+        if (pCommandBars)
+            pCommandBars->GetOptions()->bDirtyState = TRUE;
+        if (!m_pLinked)
+        {
+            GetMouseTracker()->CloseAllTrackedPopups();
+            m_pToolBar->ResetToolBar(TRUE);
+            return;
+        }
+        const BOOL bHidden = (m_pLinked->GetHideFlags() & xtpHideCustomize) != 0;
+        m_pLinked->SetHideFlag(xtpHideCustomize, !bHidden);
+        SetChecked(bHidden ? 1 : 0);
+        if (CXTPCommandBar* pBar = m_pLinked->GetParent())
+        {
+            pBar->OnRecalcLayout();
+            for (CXTPCommandBar* p = pBar; p; p = p->GetParentCommandBar())
+                p->Redraw();
+        }
+    }
+    CXTPControl* GetLinked() const { return m_pLinked; }
+
+private:
+    CXTPControl* m_pLinked;
+    CXTPToolBar* m_pToolBar;
 };
 
 // The "Close" button of a floating bar's caption: drawn by the theme;
@@ -546,4 +594,145 @@ BOOL CXTPToolBar::OnGripperCursor() const
         return FALSE;
     ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32646)));
     return TRUE;
+}
+
+void CXTPToolBar::FillButtonList(CXTPPopupBar* pPopup)
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return;
+    CXTPControls* pOriginal = m_pControls->GetOriginalControls();
+    // The original buttons the bar lacks come back, hidden by the user, at
+    // their original places.
+    if (pOriginal)
+    {
+        for (int i = 0; i < pOriginal->GetCount(); ++i)
+        {
+            CXTPControl* pSource = pOriginal->GetAt(i);
+            if (pSource->GetTemporary())
+                continue;
+            BOOL bFound = FALSE;
+            for (int j = 0; j < m_pControls->GetCount() && !bFound; ++j)
+                bFound = m_pControls->GetAt(j)->GetID() == pSource->GetID() &&
+                         m_pControls->GetAt(j)->GetType() == pSource->GetType();
+            if (bFound)
+                continue;
+            if (CXTPControl* pBack = m_pControls->AddClone(pSource, std::min(i, m_pControls->GetCount())))
+                pBack->SetHideFlags(xtpHideCustomize);
+        }
+    }
+    CXTPAcceleratorManager* pShortcuts = pCommandBars->GetShortcutManager();
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        if (pControl->GetID() == ID_EXPAND || pControl->GetID() == ID_CLOSE || pControl->GetTemporary())
+            continue;
+        if (pControl->GetHideFlags() & (xtpHideGeneric | xtpHideDocTemplate | xtpHideRibbon))
+            continue;
+        if (!pControl->IsCustomizable())
+            continue;
+        CXTPControl* pItem = pPopup->GetControls()->Add(new CXTPControlButtonListItem(pControl, this), 0);
+        if (!pItem)
+            continue;
+        pItem->SetCaption(pControl->GetCaption());
+        if (pControl->GetType() >= xtpControlButton && pControl->GetType() <= xtpControlSplitButtonPopup)
+            pItem->SetIconId(pControl->GetIconId());
+        CString strShortcut = pControl->GetShortcutText();
+        if (strShortcut.IsEmpty() && pShortcuts)
+            pShortcuts->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
+        pItem->SetShortcutText(strShortcut);
+        pItem->SetFlags(pItem->GetFlags() | xtpFlagManualUpdate);
+        pItem->SetEnabled(!pOriginal || pOriginal->FindControl(pControl->GetID()) != nullptr);
+        pItem->SetChecked((pControl->GetHideFlags() & xtpHideCustomize) ? 0 : 1);
+    }
+    if (m_bBuiltIn && pOriginal && !m_bRemoveWhenHidden)
+    {
+        CXTPControl* pReset = pPopup->GetControls()->Add(new CXTPControlButtonListItem(nullptr, this), 9123);
+        if (pReset)
+        {
+            pReset->SetCaption("&Reset Toolbar");
+            pReset->SetFlags(pReset->GetFlags() | xtpFlagManualUpdate);
+            pReset->SetBeginGroup(TRUE);
+        }
+    }
+}
+
+void CXTPToolBar::ResetToolBar(BOOL bAsk)
+{
+    if (!m_bBuiltIn || !m_nBarID || !IsCustomizable())
+        return;
+    if (bAsk)
+    {
+        CString strFormat;
+        if (!strFormat.LoadString(9173))
+            strFormat = "Are you sure you want to reset the changes made to the '%s' toolbar?";
+        CString strMessage;
+        strMessage.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+        CWnd* pSite = GetSite();
+        if (::MessageBoxA(pSite ? pSite->GetSafeHwnd() : nullptr, strMessage, m_strTitle,
+                          MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return;
+    }
+    if (CXTPControls* pOriginal = m_pControls->GetOriginalControls())
+    {
+        m_pControls->RemoveAll();
+        for (int i = 0; i < pOriginal->GetCount(); ++i)
+            if (!pOriginal->GetAt(i)->GetTemporary())
+                m_pControls->AddClone(pOriginal->GetAt(i), -1, TRUE);
+    }
+    else
+    {
+        CXTPCommandBar::LoadToolBar(m_nBarID, FALSE);
+    }
+    if (CWnd* pSite = GetSite())
+        if (pSite->GetSafeHwnd())
+            ::SendMessageA(pSite->GetSafeHwnd(), 0x2864, 0, reinterpret_cast<LPARAM>(this));
+    OnIdleUpdate(TRUE, TRUE);
+    OnRecalcLayout();
+}
+
+CXTPPopupBar* CXTPToolBar::CreateExpandPopup()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    CXTPPopupBar* pPopup = nullptr;
+    CWnd* pSite = GetSite();
+    if (pSite && pSite->GetSafeHwnd())
+    {
+        XTP_COMMANDBARS_CREATEBAR record = {};
+        record.bPopup = TRUE;
+        if (pSite->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&record)) != 0 &&
+            record.pCommandBar && record.pCommandBar->IsKindOf(RUNTIME_CLASS(CXTPPopupBar)))
+            pPopup = static_cast<CXTPPopupBar*>(record.pCommandBar);
+    }
+    if (!pPopup)
+        pPopup = CXTPPopupBar::CreatePopupBar(pCommandBars);
+    pPopup->SetCustomizable(FALSE);
+    if (!pCommandBars)
+    {
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (GetControl(i)->GetHideFlags() == xtpHideWrap)
+                if (CXTPControl* pClone = pPopup->GetControls()->AddClone(GetControl(i), -1, TRUE))
+                {
+                    pClone->SetHideFlags(0);
+                    pClone->SetBeginGroup(FALSE);
+                }
+        return pPopup;
+    }
+    pCommandBars->FillExpandPopup(this, pPopup);
+    if (pCommandBars->GetOptions()->bShowExpandButtonAlways || pCommandBars->IsCustomizeAvail())
+    {
+        CXTPControlPopup* pAddRemove = static_cast<CXTPControlPopup*>(pPopup->GetControls()->Add(xtpControlPopup, 0));
+        if (pAddRemove)
+        {
+            pAddRemove->SetID(9122);
+            pAddRemove->SetCaption("&Add or Remove Buttons");
+            pAddRemove->SetFlags(pAddRemove->GetFlags() | xtpFlagManualUpdate);
+            pAddRemove->SetBeginGroup(pPopup->GetControlCount() > 2);
+            CXTPPopupBar* pSubMenu = CXTPPopupBar::CreatePopupBar(pCommandBars);
+            pCommandBars->FillAddRemovePopup(this, pSubMenu);
+            pAddRemove->SetCommandBar(pSubMenu);
+            pSubMenu->InternalRelease();
+        }
+    }
+    return pPopup;
 }

@@ -4,6 +4,7 @@
 
 class CXTPDockBar;
 class CXTPToolBarDragContext;
+class CXTPPopupBar;
 
 // The dockable, floating command bar; also a plain child toolbar of any
 // window without container. Docked, it lives in a dock bar of the frame
@@ -57,6 +58,15 @@ public:
     void SetShowExpandButton(BOOL bShow) { m_bShowExpandButton = bShow; }
     // Whether the bar may dock at an edge or float (flags of the bar).
     BOOL IsDockingAllowed() const { return (GetFlags() & 0x1F) != 0; }
+    // The "Add or Remove Buttons" list: an item per control (checked when
+    // shown) and "&Reset Toolbar".
+    void FillButtonList(CXTPPopupBar* pPopup);
+    // The "Toolbar Options" popup: the row's controls hidden for lack of
+    // room and "&Add or Remove Buttons" (one reference, the caller's).
+    CXTPPopupBar* CreateExpandPopup();
+    // Puts the original buttons back (asking first with bAsk); only for a
+    // built-in, customizable bar with an id.
+    virtual void ResetToolBar(BOOL bAsk = FALSE);
     // The expand control, when the bar has one.
     CXTPControl* GetExpandControl() const;
     // Moves and resizes the bar with the mouse; null for a plain child.

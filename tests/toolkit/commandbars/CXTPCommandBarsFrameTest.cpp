@@ -12,6 +12,10 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
+#include "CXTPPopupBar.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPControlPopup.h"
+#include "XTPControlLayout.h"
 #include "CXTPToolBar.h"
 #include "FrameworkTestHelpers.h"
 #include "ThemeTestHelpers.h"
@@ -172,6 +176,88 @@ TEST_F(CommandBarsFrameTest, NarrowingTheFrameHidesButtonsBehindTheExpandButton)
             ++nHidden;
     EXPECT_GT(nHidden, 0);
     EXPECT_LE(ClientOf(m_pToolBar).right, ClientOf(m_pFrame).right);
+}
+
+TEST_F(CommandBarsFrameTest, TheExpandPopupHoldsTheHiddenButtonsAndTheAddOrRemoveList)
+{
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 110, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Settle();
+    std::vector<int> hidden;
+    for (int i = 0; i < m_pToolBar->GetControlCount(); ++i)
+        if (m_pToolBar->GetControl(i)->GetHideFlags() == xtpHideWrap)
+            hidden.push_back(m_pToolBar->GetControl(i)->GetID());
+    ASSERT_FALSE(hidden.empty());
+
+    CXTPPopupBar* pPopup = m_pToolBar->CreateExpandPopup();
+    std::vector<int> ids = Ids(pPopup->GetControls());
+    ASSERT_EQ(ids.size(), hidden.size() + 1);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.end() - 1), hidden);
+    for (int i = 0; i + 1 < pPopup->GetControlCount(); ++i)
+    {
+        EXPECT_TRUE(pPopup->GetControl(i)->IsVisible()) << i;
+        EXPECT_FALSE(pPopup->GetControl(i)->GetBeginGroup()) << i;
+    }
+    CXTPControlPopup* pAddRemove = dynamic_cast<CXTPControlPopup*>(pPopup->GetControl(pPopup->GetControlCount() - 1));
+    ASSERT_NE(pAddRemove, nullptr);
+    EXPECT_EQ(pAddRemove->GetID(), 9122);
+    EXPECT_STREQ(pAddRemove->GetCaption(), "&Add or Remove Buttons");
+    EXPECT_EQ(pAddRemove->GetBeginGroup(), pPopup->GetControlCount() > 2);
+    // The frame does not handle "Customize...": the bar's item is disabled
+    // and there is no "&Customize...".
+    CXTPCommandBar* pSubMenu = pAddRemove->GetCommandBar();
+    ASSERT_EQ(pSubMenu->GetControlCount(), 1);
+    EXPECT_STREQ(pSubMenu->GetControl(0)->GetCaption(), "Standard");
+    EXPECT_FALSE(pSubMenu->GetControl(0)->GetEnabled());
+    pPopup->InternalRelease();
+}
+
+TEST_F(CommandBarsFrameTest, TheButtonListChecksShownButtonsAndTogglesThem)
+{
+    m_pBars->SetCustomizeAvail(TRUE);
+    CXTPPopupBar* pPopup = m_pToolBar->CreateExpandPopup();
+    CXTPControlPopup* pAddRemove = dynamic_cast<CXTPControlPopup*>(pPopup->GetControls()->FindControl(9122));
+    ASSERT_NE(pAddRemove, nullptr);
+    CXTPCommandBar* pSubMenu = pAddRemove->GetCommandBar();
+    ASSERT_EQ(pSubMenu->GetControlCount(), 2);  // the bar and "&Customize..."
+    EXPECT_EQ(pSubMenu->GetControl(1)->GetID(), 35001);
+    EXPECT_TRUE(pSubMenu->GetControl(1)->GetBeginGroup());
+    CXTPControlPopup* pStandard = dynamic_cast<CXTPControlPopup*>(pSubMenu->GetControl(0));
+    ASSERT_NE(pStandard, nullptr);
+    ASSERT_TRUE(pStandard->GetEnabled());
+    CXTPCommandBar* pList = pStandard->GetCommandBar();
+    ASSERT_NE(pList, nullptr);
+    // Six buttons and "&Reset Toolbar".
+    ASSERT_EQ(pList->GetControlCount(), 7);
+    EXPECT_STREQ(pList->GetControl(6)->GetCaption(), "&Reset Toolbar");
+    EXPECT_EQ(pList->GetControl(6)->GetID(), 9123);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pList->GetControl(i)->GetCheckedState(), 1) << i;
+
+    // Executing an item hides its button; executing it again shows it.
+    CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+    pList->GetControl(0)->OnExecute();
+    EXPECT_TRUE(pNew->GetHideFlags() & xtpHideCustomize);
+    EXPECT_EQ(pList->GetControl(0)->GetCheckedState(), 0);
+    EXPECT_TRUE(m_pBars->GetOptions()->bDirtyState);
+    pList->GetControl(0)->OnExecute();
+    EXPECT_FALSE(pNew->GetHideFlags() & xtpHideCustomize);
+    pPopup->InternalRelease();
+
+    // A button the user removed comes back in the list, hidden and unchecked.
+    m_pToolBar->GetControls()->Remove(m_pToolBar->GetControls()->FindControl(kCut));
+    pPopup = m_pToolBar->CreateExpandPopup();
+    pList = dynamic_cast<CXTPControlPopup*>(
+                dynamic_cast<CXTPControlPopup*>(pPopup->GetControls()->FindControl(9122))->GetCommandBar()->GetControl(0))
+                ->GetCommandBar();
+    ASSERT_EQ(pList->GetControlCount(), 7);
+    EXPECT_EQ(pList->GetControl(3)->GetCheckedState(), 0);
+    EXPECT_TRUE(m_pToolBar->GetControls()->FindControl(kCut)->GetHideFlags() & xtpHideCustomize);
+    pPopup->InternalRelease();
+
+    // Resetting without asking puts the original buttons back, all shown.
+    m_pToolBar->ResetToolBar(FALSE);
+    EXPECT_EQ(Ids(m_pToolBar->GetControls()).size(), 7u);
+    EXPECT_FALSE(m_pToolBar->GetControls()->FindControl(kCut)->GetHideFlags() & xtpHideCustomize);
 }
 
 TEST_F(CommandBarsFrameTest, DockBarRowsForAToolbarOfEachSize)
