@@ -14,6 +14,9 @@
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPImageManager.h"
+#include "CXTPAcceleratorManager.h"
+#include "CXTPKeyboardHook.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 
 #include <algorithm>
@@ -48,6 +51,14 @@ CXTPCommandBar::CXTPCommandBar()
 
 CXTPCommandBar::~CXTPCommandBar()
 {
+    if (m_bTracking)
+    {
+        GetMouseTracker()->RemoveTrackedPopup(this);
+        m_bTracking = 0;
+    }
+    GetKeyboardHook()->RemoveSink(this);
+    if (GetMouseTracker()->m_pSelectedBar == this)
+        GetMouseTracker()->m_pSelectedBar = nullptr;
     if (m_pControls)
     {
         m_pControls->RemoveAll();
@@ -202,6 +213,9 @@ BOOL CXTPCommandBar::SetSelected(int nSelected, int bKeyboard)
     if (bKeyboard)
         EnsureVisible(pControl);
     pControl->SetSelected(bKeyboard ? (bKeyboard > 1 ? bKeyboard : 2) : 1);
+    if (m_bTracking)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), OBJID_MENU, nSelected + 1);
+    GetMouseTracker()->m_pSelectedBar = this;
     if (!bKeyboard && m_bHoverSelect)
         SetTimer(kTimerHover, kHoverDelayMs, nullptr);
     return TRUE;
@@ -237,20 +251,151 @@ BOOL CXTPCommandBar::SetPopuped(int nIndex, BOOL bKeyboard)
     return TRUE;
 }
 
-// Tracking: the bar owns the keyboard while the mode is non-zero; leaving it
-// closes the open popup and clears the selection.
-BOOL CXTPCommandBar::SetTrackingMode(int bMode, BOOL, BOOL bKeyboard)
+BOOL CXTPCommandBar::IsMouseLocked() const
 {
-    if (m_bTracking == bMode)
-        return FALSE;
-    m_bTracking = bMode;
-    m_bKeyboardSelect = bKeyboard;
-    if (!bMode)
+    return !m_bIgnoreUpdateHandler && GetMouseTracker()->m_nLock > 0;
+}
+
+// Tracking: the bar owns the keyboard while the mode is non-zero; leaving it
+// closes the open popup.
+BOOL CXTPCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    if ((m_bTracking && bMode) || m_bTracking == bMode)
     {
-        SetPopuped(-1);
-        SetSelected(-1);
+        m_bTracking = bMode;
+        return FALSE;
     }
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (bMode)
+    {
+        CWnd* pSite = GetSite();
+        if (GetType() == xtpBarTypeMenuBar && pSite && pSite->GetSafeHwnd())
+            ::SendMessageA(pSite->GetSafeHwnd(), 0x2858, reinterpret_cast<WPARAM>(this), 0);
+        m_bTrackedByMouse = !bSelectFirst && !bKeyboard;
+        m_bKeyboardSelect = bKeyboard;
+        m_bTracking = bMode;
+        if (m_bHideCaret)
+        {
+            HWND hFocus = ::GetFocus();
+            m_hWndCaret = hFocus ? hFocus : (pSite ? pSite->GetSafeHwnd() : nullptr);
+            if (m_hWndCaret)
+                ::HideCaret(m_hWndCaret);
+        }
+        pTracker->AddTrackedPopup(this);
+        GetKeyboardHook()->AddSink(this);
+        ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+        if (bSelectFirst)
+            SetSelected(m_pControls->GetNext(-1, +1), 2);
+    }
+    else
+    {
+        m_bTracking = 0;
+        m_bTrackedByMouse = FALSE;
+        m_bKeyboardSelect = 0;
+        pTracker->RemoveTrackedPopup(this);
+        GetKeyboardHook()->RemoveSink(this);
+        SetPopuped(-1);
+        if (bSelectFirst)
+            SetSelected(-1);
+        if (m_hWndCaret)
+        {
+            ::ShowCaret(m_hWndCaret);
+            m_hWndCaret = nullptr;
+        }
+        Redraw();
+        if (pTracker->GetTrackedCount() == 0)
+            pTracker->m_bPopupState = FALSE;
+        HWND hWnd = GetSafeHwnd();
+        HWND hParent = hWnd ? ::GetParent(hWnd) : nullptr;
+        if (hWnd && hParent && ::GetFocus() == hWnd)
+            ::SetFocus(::GetNextDlgTabItem(hParent, hWnd, FALSE));
+        m_nLockCount = 0;
+    }
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+        pCommandBars->OnTrackingModeChanged(this, bMode);
     return TRUE;
+}
+
+// Keyboard ---------------------------------------------------------------------------
+
+int CXTPCommandBar::NavigationCode(UINT nChar) const
+{
+    const BOOL bHorizontal = m_barPosition == xtpBarTop || m_barPosition == xtpBarBottom ||
+                             m_barPosition == xtpBarFloating ||
+                             (m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal);
+    const DWORD dwExStyle = GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE)) : 0;
+    const BOOL bRTL = (dwExStyle & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) != 0;
+    switch (nChar)
+    {
+    case VK_LEFT:
+        return bHorizontal ? (bRTL ? 0 : 1) : (bRTL ? 3 : 2);
+    case VK_RIGHT:
+        return bHorizontal ? (bRTL ? 1 : 0) : (bRTL ? 2 : 3);
+    case VK_UP:
+        return bHorizontal ? 2 : 1;
+    case VK_DOWN:
+        return bHorizontal ? 3 : 0;
+    case VK_HOME:
+        return 6;
+    case VK_END:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
+int CXTPCommandBar::FindAccelerator(UINT nChar, BOOL& bShared) const
+{
+    bShared = FALSE;
+    const int nCount = GetControlCount();
+    if (nCount == 0)
+        return -1;
+    int nAmpersand = -1;
+    int nFirstLetter = -1;
+    BOOL bSharedAmpersand = FALSE;
+    BOOL bSharedFirstLetter = FALSE;
+    // Once around, starting after the selection.
+    int nStart = m_pControls->GetNext(m_nSelected, +1);
+    if (nStart == -1)
+        return -1;
+    int nIndex = nStart;
+    do
+    {
+        CXTPControl* pControl = GetControl(nIndex);
+        const CString strCaption = pControl ? pControl->GetCaption() : CString();
+        if (pControl && pControl->GetEnabled() && !strCaption.IsEmpty())
+        {
+            const int nAmp = strCaption.Find('&');
+            if (nAmp != -1 && nAmp < strCaption.GetLength() - 1)
+            {
+                if (CharMatchesVirtualKey(strCaption[nAmp + 1], nChar))
+                {
+                    if (nAmpersand == -1)
+                        nAmpersand = nIndex;
+                    else
+                        bSharedAmpersand = TRUE;
+                }
+            }
+            else if (CharMatchesVirtualKey(strCaption[0], nChar))
+            {
+                if (nFirstLetter == -1)
+                    nFirstLetter = nIndex;
+                else
+                    bSharedFirstLetter = TRUE;
+            }
+        }
+        const int nNext = m_pControls->GetNext(nIndex, +1);
+        if (nNext == -1 || nNext == nIndex)
+            break;
+        nIndex = nNext;
+    } while (nIndex != nStart);
+    if (nAmpersand != -1)
+    {
+        bShared = bSharedAmpersand;
+        return nAmpersand;
+    }
+    bShared = bSharedFirstLetter;
+    return nFirstLetter;
 }
 
 // The virtual operations' base behaviour -------------------------------------------
@@ -489,17 +634,33 @@ void CXTPCommandBar::OnBarTimer(UINT_PTR nIDEvent)
 
 void CXTPCommandBar::OnBarMouseMove(CPoint point)
 {
+    HWND hWnd = GetSafeHwnd();
+    if (!hWnd)
+        return;
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (pTracker->IsMouseBlocked(this) || IsMouseLocked())
+        return;
+    if (!m_bTracking && !IsPopupBar() && !CXTPMouseTracker::IsTopParentActive(hWnd))
+        return;
+    if (IsCustomizeMode())
+        return;
+    if (m_nPopuped != -1 && !m_bHoverSelect)
+        return;
     if (!m_bMouseTracked)
     {
-        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, GetSafeHwnd(), 0};
+        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, hWnd, 0};
         m_bMouseTracked = ::TrackMouseEvent(&tme);
     }
     CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && !pControl->IsVisible())
+        pControl = nullptr;
     if (pControl)
         pControl->OnMouseMove(point);
-    if (m_nPopuped != -1)
-        return;
-    const int nIndex = pControl && pControl->IsVisible() ? pControl->GetIndex() : -1;
+    int nIndex = pControl ? pControl->GetIndex() : -1;
+    // Nothing under the mouse: a tracking bar keeps its selection, except a
+    // popup bar with nothing open whose selection the mouse made.
+    if (nIndex == -1 && m_bTracking && !(IsPopupBar() && m_nPopuped == -1 && !m_bKeyboardSelect))
+        nIndex = m_nSelected;
     if (nIndex != m_nSelected)
         SetSelected(nIndex);
 }
@@ -507,7 +668,9 @@ void CXTPCommandBar::OnBarMouseMove(CPoint point)
 void CXTPCommandBar::OnBarMouseLeave()
 {
     m_bMouseTracked = FALSE;
-    if (m_nPopuped == -1 && !m_bTracking)
+    if (IsMouseLocked())
+        return;
+    if ((!m_bTracking || (IsPopupBar() && m_nPopuped == -1)) && m_nLockCount == 0)
         SetSelected(-1);
 }
 
@@ -552,6 +715,7 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         m_pAnimation->Reset();
         break;
     case WM_DESTROY:
+        SetTrackingMode(FALSE, TRUE, FALSE);
         m_pAnimation->RemoveAll();
         break;
     case WM_PRINT:
@@ -610,9 +774,93 @@ BOOL CXTPCommandBar::ActivateOwnerOf(HWND)
     return FALSE;
 }
 
-BOOL CXTPCommandBar::OnHookKeyDown(UINT, LPARAM)
+BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
-    return FALSE;
+    CFrameWnd* pFrameSite = GetFrameSite();
+    if (IsCustomizeMode() || (pFrameSite && pFrameSite->m_bHelpMode))
+        return 2;
+    if (m_nLockCount > 0)
+        return 1;
+    HWND hWnd = GetSafeHwnd();
+    if (CWnd* pSite = GetSite())
+    {
+        if (pSite->GetSafeHwnd())
+        {
+            struct KeyArguments
+            {
+                UINT nChar;
+                LPARAM lParam;
+            } args = {nChar, lParam};
+            InternalAddRef();
+            ::SendMessageA(pSite->GetSafeHwnd(), 0x285A, reinterpret_cast<WPARAM>(&args), reinterpret_cast<LPARAM>(this));
+            const BOOL bGone = !::IsWindow(hWnd);
+            InternalRelease();
+            if (bGone)
+                return 1;
+        }
+    }
+    if (CXTPControl* pSelected = GetControl(m_nSelected))
+        if (pSelected->IsFocused())
+        {
+            const BOOL bResult = pSelected->OnFocusedKeyDown(nChar, static_cast<UINT>(lParam));
+            if (bResult)
+                return bResult;
+        }
+    const BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
+    const BOOL bCtrl = ::GetKeyState(VK_CONTROL) < 0;
+    switch (nChar)
+    {
+    case VK_TAB:
+        ProcessSpecialKey(bShift ? 1 : 0);
+        if (CXTPControl* pSelected = GetControl(m_nSelected))
+            if (pSelected->IsFocusable())
+                pSelected->SetFocused(TRUE);
+        return 1;
+    case VK_RETURN:
+        ProcessSpecialKey(5);
+        return 1;
+    case VK_ESCAPE:
+        ProcessSpecialKey(4);
+        return 1;
+    case VK_SPACE:
+        if (GetType() == xtpBarTypeMenuBar)
+        {
+            GetMouseTracker()->CloseAllTrackedPopups();
+            if (CWnd* pSite = GetSite())
+                ::PostMessageA(pSite->GetSafeHwnd(), WM_SYSCOMMAND, SC_KEYMENU, 32);
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    HWND hFocus = ::GetFocus();
+    if (hFocus && hWnd && ::IsChild(hWnd, hFocus))
+        return 2;
+    const int nCode = NavigationCode(nChar);
+    if (nCode != -1)
+    {
+        ProcessSpecialKey(static_cast<UINT>(nCode));
+        return 1;
+    }
+    if (nChar == 0 || (::MapVirtualKeyA(nChar, 2) & 0xFFFF) == 0)
+        return 1;
+    if (!bCtrl)
+    {
+        BOOL bShared = FALSE;
+        const int nFound = FindAccelerator(nChar, bShared);
+        if (nFound != -1)
+        {
+            SetSelected(nFound, 2);
+            if (!bShared)
+                if (CXTPControl* pControl = GetControl(nFound))
+                    pControl->OnKeyboardActivate();
+            return 1;
+        }
+    }
+    if (nChar != VK_SHIFT && nChar != VK_CONTROL)
+        ::MessageBeep(0);
+    return 1;
 }
 
 CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
@@ -620,9 +868,65 @@ CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
     return CSize();
 }
 
-BOOL CXTPCommandBar::ProcessSpecialKey(UINT)
+BOOL CXTPCommandBar::ProcessSpecialKey(UINT nCode)
 {
-    return FALSE;
+    CXTPControl* pSelected = GetControl(m_nSelected);
+    const BOOL bPopupToolBar = m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal;
+    if (bPopupToolBar && pSelected && m_nPopuped == m_nSelected)
+    {
+        if (nCode == 0)
+            return FALSE;
+        if (nCode == 1)
+            nCode = 2;
+    }
+    // Up on an item that opens a menu opens it, like Down.
+    if (nCode == 2 && m_nPopuped == -1 && pSelected && (!GetParentCommandBar() || bPopupToolBar) &&
+        pSelected->GetEnabled() && pSelected->IsKindOf(RUNTIME_CLASS(CXTPControlPopup)))
+        nCode = 3;
+    switch (nCode)
+    {
+    case 0:
+        SetSelected(m_pControls->GetNext(m_nSelected, +1), 2);
+        return TRUE;
+    case 1:
+        SetSelected(m_pControls->GetNext(m_nSelected, -1), 3);
+        return TRUE;
+    case 6:
+        SetSelected(m_pControls->GetNext(-1, +1), 2);
+        return TRUE;
+    case 7:
+        SetSelected(m_pControls->GetNext(GetControlCount(), -1), 3);
+        return TRUE;
+    case 2:
+        if (m_nPopuped != -1)
+        {
+            SetPopuped(-1);
+            SetTrackingMode(1, FALSE, TRUE);
+            return TRUE;
+        }
+        return FALSE;
+    case 3:
+        if (pSelected && m_nSelected != m_nPopuped)
+        {
+            pSelected->SetSelected(2);
+            return SetPopuped(m_nSelected, TRUE);
+        }
+        return FALSE;
+    case 4:
+        if (CXTPCommandBar* pParent = GetParentCommandBar())
+            pParent->SetTrackingMode(1, FALSE, TRUE);
+        SetTrackingMode(FALSE, TRUE, FALSE);
+        return TRUE;
+    case 5:
+        if (pSelected)
+        {
+            m_bKeyboardSelect = 2;
+            pSelected->OnClick(TRUE);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void CXTPCommandBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
@@ -639,13 +943,28 @@ void CXTPCommandBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
     SetControls(pCommandBar->m_pControls->Duplicate(bRecursive));
 }
 
-int CXTPCommandBar::PtInBar(POINT point) const
+int CXTPCommandBar::PtInBar(POINT point)
 {
     if (!GetSafeHwnd())
         return 0;
     CRect rcWindow;
     ::GetWindowRect(GetSafeHwnd(), &rcWindow);
-    return rcWindow.PtInRect(point) ? 1 : 0;
+    if (!rcWindow.PtInRect(point))
+        return 0;
+    if (m_barPosition == xtpBarPopup)
+    {
+        HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        const int nType = ::GetWindowRgn(GetSafeHwnd(), hRgn);
+        const BOOL bInside = nType == ERROR || ::PtInRegion(hRgn, point.x - rcWindow.left, point.y - rcWindow.top);
+        ::DeleteObject(hRgn);
+        return bInside ? 1 : 0;
+    }
+    return 1;
+}
+
+void CXTPCommandBar::OnMouseMove(UINT, CPoint point)
+{
+    OnBarMouseMove(point);
 }
 
 void CXTPCommandBar::UpdateShortcuts()
@@ -662,6 +981,12 @@ void CXTPCommandBar::RestoreCommandBars(void*)
 
 void CXTPCommandBar::DestroyBarWindow()
 {
+    SetTrackingMode(FALSE, TRUE, FALSE);
+    GetKeyboardHook()->RemoveSink(this);
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (pTracker->m_pSelectedBar == this)
+        pTracker->m_pSelectedBar = nullptr;
+    m_pControls->RemoveAll();
     if (GetSafeHwnd())
         DestroyWindow();
 }
@@ -758,7 +1083,23 @@ CXTPCommandBar* CXTPCommandBar::Clone(BOOL bRecursive)
     return pBar;
 }
 
-int CXTPCommandBar::OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&)
+// Keys and the wheel while the bar is tracking (the thread's keyboard hook
+// offers them with no window).
+int CXTPCommandBar::OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult)
 {
+    if (hWnd || !m_bTracking)
+        return 0;
+    if (message == WM_KEYDOWN)
+        return OnHookKeyDown(static_cast<UINT>(wParam), lParam);
+    if (message == WM_MOUSEWHEEL)
+    {
+        if (CXTPControl* pSelected = GetControl(m_nSelected))
+            if (pSelected->IsFocused())
+            {
+                POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                pSelected->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), pt, lResult);
+            }
+        return 1;
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "CWnd.h"
 #include "CXTPAccessibilityBase.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPWindowHookRegistry.h"
 
 #include <vector>
@@ -54,7 +55,7 @@ enum XTPCommandBarsSiteMessage : UINT
 // manager and site by walking up its parent chain. The bar keeps the state
 // its controls read (type, position, selection, tracking mode, idle bits);
 // selecting, tracking, layout and drawing work on its window.
-class CXTPCommandBar : public CWnd, public CXTPAccessibilityBase, public CXTPWindowHookSink
+class CXTPCommandBar : public CWnd, public CXTPAccessibilityBase, public CXTPWindowHookSink, public CXTPTrackedBar
 {
     DECLARE_DYNAMIC(CXTPCommandBar)
 
@@ -130,8 +131,26 @@ public:
     void EnableAnimation(BOOL bEnable = TRUE);
     BOOL IsAnimationEnabled() const { return m_bAnimationEnabled; }
     CXTPControlFadeAnimation* GetAnimation() const { return m_pAnimation; }
-    void EndTracking() { SetTrackingMode(FALSE, TRUE, FALSE); }
-    void ClearSelected() { SetSelected(-1); }
+    void EndTracking() override { SetTrackingMode(FALSE, TRUE, FALSE); }
+    void ClearSelected() override { SetSelected(-1); }
+    // Mouse-tracker lock: raised while a nested popup is tracked over this
+    // bar; the bar then keeps its selection and swallows keys.
+    int GetLockCount() const { return m_nLockCount; }
+    // The bar does not heed the tracker's lock.
+    BOOL IsMouseLocked() const;
+    // Selection made by keyboard (0 mouse, 1 and up keyboard).
+    int GetKeyboardSelect() const { return m_bKeyboardSelect; }
+    // The control whose mnemonic is the key among the selectable ones after
+    // the selection; -1 when none. bShared tells whether another control
+    // has the same letter.
+    int FindAccelerator(UINT nChar, BOOL& bShared) const;
+    // The navigation code of a key for the bar's orientation: 0 next, 1
+    // previous, 2 up/close, 3 down/open, 6 first, 7 last; -1 for others.
+    int NavigationCode(UINT nChar) const;
+
+    // What the mouse tracker asks of the bar.
+    HWND GetTrackedHwnd() const override { return GetSafeHwnd(); }
+    void OnMouseMove(UINT nFlags, CPoint point) override;
 
     // Virtual operations in slot order.
     virtual void DelayRedraw();
@@ -170,7 +189,7 @@ public:
     virtual BOOL ProcessSpecialKey(UINT nChar);
     virtual void DelayLayout();
     virtual void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE);
-    virtual int PtInBar(POINT point) const;
+    int PtInBar(POINT point) override;
     virtual void UpdateShortcuts();
     virtual void CollectCommandBars(void* pCommandBarList, void* pParam);
     virtual void RestoreCommandBars(void* pCommandBarList);
@@ -246,7 +265,7 @@ protected:
     BOOL m_bRightButtonChooses = FALSE;
     BOOL m_bNoNotify = FALSE;
     BOOL m_bRecursePopup = FALSE;
-    int m_nLockCount = 0;
+    BOOL m_bTrackedByMouse = FALSE;
     int m_bKeyboardSelect = 0;
     BOOL m_bCustomizable = TRUE;
     CRect m_rcMarker;

@@ -561,3 +561,7 @@ void CXTPCommandBars::FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pP
         }
     }
 }
+
+void CXTPCommandBars::OnTrackingModeChanged(CXTPCommandBar*, int)
+{
+}

@@ -135,6 +135,8 @@ public:
     virtual void FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup);
     // Whether the site handles "Customize..." (35001).
     void SetCustomizeAvail(BOOL bAvail) { m_bCustomizeAvail = bAvail; }
+    // A bar entered (bMode non-zero) or left tracking mode.
+    virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
