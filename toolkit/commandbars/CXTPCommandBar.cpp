@@ -17,11 +17,17 @@
 #include "CXTPAcceleratorManager.h"
 #include "CXTPKeyboardHook.h"
 #include "CXTPMouseTracker.h"
+#include "CXTPToolTipController.h"
 #include "CXTPPaintManager.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CXTPCommandBar, CWnd)
+
+BEGIN_INTERFACE_MAP(CXTPCommandBar, CWnd)
+INTERFACE_PART(CXTPCommandBar, IID_IAccessible, m_xAccessible)
+INTERFACE_PART(CXTPCommandBar, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
 
 BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -694,6 +700,9 @@ void CXTPCommandBar::OnBarLButtonUp(CPoint point)
 
 BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+        if (CXTPToolTipController* pToolTips = pCommandBars->GetToolTipContext())
+            pToolTips->FilterToolTipMessage(this, message, wParam, lParam);
     const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
     switch (message)
     {
@@ -717,6 +726,14 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_DESTROY:
         SetTrackingMode(FALSE, TRUE, FALSE);
         m_pAnimation->RemoveAll();
+        break;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT || static_cast<LONG>(lParam) == OBJID_MENU ||
+            (static_cast<LONG>(lParam) >= 1 && static_cast<LONG>(lParam) <= GetControlCount()))
+        {
+            *pResult = LresultFromObject(IID_IAccessible, wParam, &m_xAccessible);
+            return TRUE;
+        }
         break;
     case WM_PRINT:
     case WM_PRINTCLIENT:
@@ -1102,4 +1119,190 @@ int CXTPCommandBar::OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARA
         return 1;
     }
     return 0;
+}
+
+// Accessibility -----------------------------------------------------------------------
+
+namespace
+{
+HRESULT ReturnBarText(const CString& str, BSTR* pbstr)
+{
+    if (!pbstr)
+        return E_INVALIDARG;
+    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, str, -1, nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<size_t>(nLength > 0 ? nLength : 1), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, str, -1, wide.data(), nLength);
+    *pbstr = ::SysAllocString(wide.data());
+    return *pbstr ? S_OK : E_OUTOFMEMORY;
+}
+} // namespace
+
+HRESULT CXTPCommandBar::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_INVALIDARG;
+    *ppdispParent = nullptr;
+    if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(this))
+        if (CXTPControlPopup* pControl = pPopup->GetControlPopup())
+            return pControl->ExternalQueryInterface(IID_IAccessible, reinterpret_cast<void**>(ppdispParent));
+    if (!GetSafeHwnd())
+        return E_FAIL;
+    return AccessibleObjectFromWindow(GetSafeHwnd(), static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPCommandBar::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_INVALIDARG;
+    *pcountChildren = GetControlCount();
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_INVALIDARG;
+    *ppdispChild = nullptr;
+    CXTPControl* pControl = GetControl(GetAccessibleChildId(&varChild) - 1);
+    if (!pControl)
+        return E_INVALIDARG;
+    return pControl->ExternalQueryInterface(IID_IAccessible, reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPCommandBar::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    const long nChild = GetAccessibleChildId(&varChild);
+    if (nChild == CHILDID_SELF)
+        return ReturnBarText(m_strTitle, pszName);
+    CXTPControl* pControl = GetControl(nChild - 1);
+    if (!pControl)
+        return E_INVALIDARG;
+    return ReturnBarText(pControl->GetAccessibleNameText(), pszName);
+}
+
+HRESULT CXTPCommandBar::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (!pvarRole)
+        return E_INVALIDARG;
+    const long nChild = GetAccessibleChildId(&varChild);
+    pvarRole->vt = VT_I4;
+    if (nChild == CHILDID_SELF)
+        pvarRole->lVal = m_barType == xtpBarTypeMenuBar ? ROLE_SYSTEM_MENUBAR
+                         : m_barType == xtpBarTypePopup ? ROLE_SYSTEM_MENUPOPUP
+                                                        : ROLE_SYSTEM_TOOLBAR;
+    else if (GetControl(nChild - 1))
+        pvarRole->lVal = ROLE_SYSTEM_MENUITEM;
+    else
+        return E_INVALIDARG;
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (!pvarState)
+        return E_INVALIDARG;
+    const long nChild = GetAccessibleChildId(&varChild);
+    pvarState->vt = VT_I4;
+    if (nChild == CHILDID_SELF)
+    {
+        pvarState->lVal = GetSafeHwnd() && ::IsWindowVisible(GetSafeHwnd()) ? 0 : STATE_SYSTEM_INVISIBLE;
+        return S_OK;
+    }
+    if (!GetControl(nChild - 1))
+        return E_INVALIDARG;
+    pvarState->lVal = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+    if (nChild - 1 == m_nSelected)
+        pvarState->lVal |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_SELECTED;
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                           VARIANT varChild)
+{
+    if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight || !GetSafeHwnd())
+        return E_INVALIDARG;
+    const long nChild = GetAccessibleChildId(&varChild);
+    CRect rc;
+    if (nChild == CHILDID_SELF)
+    {
+        ::GetWindowRect(GetSafeHwnd(), &rc);
+    }
+    else
+    {
+        CXTPControl* pControl = GetControl(nChild - 1);
+        if (!pControl)
+            return E_INVALIDARG;
+        rc = pControl->GetRect();
+        ::MapWindowPoints(GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    }
+    *pxLeft = rc.left;
+    *pyTop = rc.top;
+    *pcxWidth = rc.Width();
+    *pcyHeight = rc.Height();
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    if (!pvarChild || !GetSafeHwnd())
+        return E_INVALIDARG;
+    pvarChild->vt = VT_EMPTY;
+    CRect rcWindow;
+    ::GetWindowRect(GetSafeHwnd(), &rcWindow);
+    const CPoint ptScreen(xLeft, yTop);
+    if (!rcWindow.PtInRect(ptScreen))
+        return S_FALSE;
+    CPoint point = ptScreen;
+    ::ScreenToClient(GetSafeHwnd(), &point);
+    if (CXTPControl* pControl = m_pControls->HitTest(point))
+    {
+        pvarChild->vt = VT_DISPATCH;
+        return pControl->ExternalQueryInterface(IID_IAccessible, reinterpret_cast<void**>(&pvarChild->pdispVal));
+    }
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = CHILDID_SELF;
+    return S_OK;
+}
+
+// Tooltips --------------------------------------------------------------------------------
+
+CString CXTPCommandBar::GetToolTipText(CXTPControl* pControl) const
+{
+    CString strTip = pControl->GetTooltip();
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (strTip.IsEmpty() || !pCommandBars || !pCommandBars->GetOptions()->bToolBarAccelTips)
+        return strTip;
+    CString strShortcut = pControl->GetShortcutText();
+    if (strShortcut.IsEmpty())
+        pCommandBars->GetShortcutManager()->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
+    if (!strShortcut.IsEmpty())
+        strTip += " (" + strShortcut + ")";
+    return strTip;
+}
+
+INT_PTR CXTPCommandBar::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    if ((m_bTracking == 2 && !IsPopupBar()) || m_nPopuped != -1)
+        return -1;
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (pTracker->GetTrackedCount() > 0 && !IsPopupBar())
+        return -1;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pCommandBars && !pCommandBars->GetOptions()->bToolBarScreenTips)
+        return -1;
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (!pControl || !pControl->IsVisible())
+        return -1;
+    const BOOL bPopupTips = !pCommandBars || pCommandBars->GetOptions()->bShowPopupBarToolTips;
+    if (IsPopupBar() && !bPopupTips && !(pControl->GetFlags() & 0x40))
+        return -1;
+    const CString strTip = GetToolTipText(pControl);
+    if (strTip.IsEmpty())
+        return -1;
+    const INT_PTR nHit = pControl->GetIconId();
+    if (pTI)
+        FillToolInfoEx(pTI, GetSafeHwnd(), pControl->GetRect(), static_cast<UINT_PTR>(nHit), strTip, strTip,
+                       pControl->GetDescription(), GetImageManager());
+    return nHit == 0 ? -1 : nHit;
 }

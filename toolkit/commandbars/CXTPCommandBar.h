@@ -223,8 +223,26 @@ public:
 
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
+    // The accessible answers: child 0 is the bar, child n its n-th control.
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+
+    // The tooltip of the control at the point (Win32 tool info); -1 when
+    // none is due.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
+    // The text the tooltip of a control shows, with its shortcut when the
+    // options ask for it.
+    CString GetToolTipText(CXTPControl* pControl) const;
+
 protected:
     CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    DECLARE_INTERFACE_MAP()
     // Window messages of every bar: painting, printing into a device
     // context and the mouse over the controls.
     void PaintBar(CDC* pDC);

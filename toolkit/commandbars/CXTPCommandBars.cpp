@@ -19,6 +19,7 @@
 #include "CXTPMenuBar.h"
 #include "CXTPToolBar.h"
 #include "CXTPAcceleratorManager.h"
+#include "CXTPToolTipController.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPToolBarDragContext.h"
@@ -33,6 +34,8 @@ CXTPCommandBars::CXTPCommandBars()
     m_pOptions->m_pCommandBars = this;
     m_pActions = new CXTPControlActions(this);
     m_pShortcutManager = new CXTPAcceleratorManager(this);
+    m_pToolTipContext = new CXTPToolTipController;
+    m_pToolTipContext->m_nStyle = 2;
 }
 
 CXTPCommandBars::~CXTPCommandBars()
@@ -52,6 +55,7 @@ CXTPCommandBars::~CXTPCommandBars()
     m_pActions->RemoveAll();
     m_pActions->InternalRelease();
     m_pShortcutManager->InternalRelease();
+    m_pToolTipContext->InternalRelease();
     if (m_pPaintManager)
         m_pPaintManager->InternalRelease();
 }

@@ -18,6 +18,7 @@ class CXTPPaintManager;
 class CXTPToolBar;
 class CXTPDockBar;
 class CXTPAcceleratorManager;
+class CXTPToolTipController;
 class CXTPPopupBar;
 class CXTPMenuBar;
 struct CRuntimeClass;
@@ -57,6 +58,8 @@ public:
     CXTPControlActions* GetActions() const { return m_pActions; }
     // The keyboard shortcuts the frame translates.
     CXTPAcceleratorManager* GetShortcutManager() const { return m_pShortcutManager; }
+    // The tooltips of the container's bars.
+    CXTPToolTipController* GetToolTipContext() const { return m_pToolTipContext; }
     // The action of the id, or null.
     CXTPControlAction* FindAction(int nID) const;
     // The action of the id, created when missing.
@@ -153,6 +156,7 @@ private:
     CWnd* m_pFrame = nullptr;
     CXTPControlActions* m_pActions = nullptr;      // owned reference
     CXTPAcceleratorManager* m_pShortcutManager = nullptr;  // owned reference
+    CXTPToolTipController* m_pToolTipContext = nullptr;    // owned reference
     CArray<CXTPToolBar*, CXTPToolBar*> m_arrBars;  // a reference held on each
     CXTPDockBar* m_pDockBars[4] = {};               // top, bottom, left, right; owned
     int m_nLayoutLock = 0;
