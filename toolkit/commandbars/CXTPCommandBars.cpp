@@ -20,6 +20,7 @@
 #include "CXTPToolBar.h"
 #include "CXTPAcceleratorManager.h"
 #include "CXTPToolTipController.h"
+#include "AfxMessageMap.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPToolBarDragContext.h"
@@ -568,4 +569,21 @@ void CXTPCommandBars::FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pP
 
 void CXTPCommandBars::OnTrackingModeChanged(CXTPCommandBar*, int)
 {
+}
+
+void CXTPCommandBars::SetSite(CWnd* pFrame)
+{
+    m_pFrame = pFrame;
+    if (!pFrame || !pFrame->GetSafeHwnd())
+        return;
+    AFX_CMDHANDLERINFO info = {};
+    m_bCustomizeAvail = pFrame->OnCmdMsg(35001, 0, nullptr, &info);
+    m_bRightToLeft = (::GetWindowLongA(pFrame->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+BOOL CXTPCommandBars::IsLayoutRTL() const
+{
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+        return (::GetWindowLongA(m_pFrame->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    return m_bRightToLeft;
 }

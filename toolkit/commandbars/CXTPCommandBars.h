@@ -47,7 +47,11 @@ public:
 
     // The site frame (null when none).
     CWnd* GetSite() const { return m_pFrame; }
-    void SetSite(CWnd* pFrame) { m_pFrame = pFrame; }
+    // Stores the site, whether it handles "Customize..." (35001) and its
+    // right-to-left layout.
+    void SetSite(CWnd* pFrame);
+    // The site lays out right to left.
+    BOOL IsLayoutRTL() const;
 
     CXTPCommandBarsOptions* GetOptions() const { return m_pOptions; }
     // Saves or loads the options together with the theme's three image
@@ -160,4 +164,5 @@ private:
     CArray<CXTPToolBar*, CXTPToolBar*> m_arrBars;  // a reference held on each
     CXTPDockBar* m_pDockBars[4] = {};               // top, bottom, left, right; owned
     int m_nLayoutLock = 0;
+    BOOL m_bRightToLeft = FALSE;
 };

@@ -1,6 +1,7 @@
 #include "CXTPMDIFrameWnd.h"
 
 #include "CXTPCommandBars.h"
+#include "CXTPAcceleratorManager.h"
 
 IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
 
@@ -35,7 +36,12 @@ BOOL CXTPMDIFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass)
 
 BOOL CXTPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
-    return CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    // With a table of its own the shortcut manager alone translates keys.
+    if (m_pCommandBars && m_pCommandBars->GetShortcutManager()->GetOriginalAcceleratorTable())
+        m_hAccelTable = nullptr;
+    return TRUE;
 }
 
 BOOL CXTPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
