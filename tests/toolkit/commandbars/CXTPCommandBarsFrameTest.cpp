@@ -335,6 +335,76 @@ TEST_F(CommandBarsFrameTest, TheToolbarIsPaintedInTheThemesColours)
     hot.WritePng("commandbars-standard-toolbar-hot.png");
 }
 
+TEST_F(CommandBarsFrameTest, TheToolbarsBorderGripSeparatorAndButtonStatesAreInTheThemesColours)
+{
+    CXTPGradientTheme* pTheme = dynamic_cast<CXTPGradientTheme*>(m_pToolBar->GetPaintManager());
+    ASSERT_NE(pTheme, nullptr);
+    SendMouse(MOUSEEVENTF_MOVE, 1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+    // A button whose states the test sets, at the end of the bar.
+    CStateControl* pState = new CStateControl;
+    m_pToolBar->GetControls()->Add(pState, kSave);
+    Settle();
+    m_pToolBar->SetSelected(-1);
+    const CRect rc = ClientOf(m_pToolBar);
+
+    CDibSurface surface(rc.Width(), rc.Height(), RGB(255, 0, 255));
+    PrintBar(m_pToolBar, surface);
+    // The border line along the bottom.
+    EXPECT_EQ(surface.Pixel(rc.Width() / 2, rc.Height() - 1), pTheme->barBorderColor.GetColor());
+    // The first grip dot and its highlight.
+    EXPECT_EQ(surface.Pixel(5, 7), pTheme->GetColor(38));
+    EXPECT_EQ(surface.Pixel(7, 9), pTheme->GetColor(COLOR_WINDOW));
+    // The separator before Cut: a dark line and a light one.
+    const CRect rcCut = m_pToolBar->GetControls()->FindControl(kCut)->GetRect();
+    const int ySep = rcCut.CenterPoint().y;
+    EXPECT_EQ(surface.Pixel(rcCut.left - 4, ySep), pTheme->GetColor(39));
+    if (!pTheme->singleSeparator)
+    {
+        EXPECT_EQ(surface.Pixel(rcCut.left - 3, ySep), pTheme->GetColor(COLOR_BTNHIGHLIGHT));
+    }
+
+    // Each state: the frame and, without highlight gradients (no colour
+    // scheme), the fill of the theme; with them, the gradient's ends.
+    struct Case
+    {
+        const char* lpszName;
+        int nSelected;
+        int nPressed;
+        int nChecked;
+        const CXTPGradientValue* pGradient;
+        int nFrame;
+        int nFill;
+    };
+    const Case cases[] = {
+        {"hot", 1, 0, 0, &pTheme->hotGradient, 32, 31},
+        {"pressed", 1, 1, 0, &pTheme->pressedGradient, 50, 33},
+        {"checked", 0, 0, 1, &pTheme->checkedGradient, 37, 36},
+        {"checked and hot", 1, 0, 1, &pTheme->pressedGradient, 50, 33},
+    };
+    const CRect rcState = pState->GetRect();
+    for (const Case& c : cases)
+    {
+        pState->SetStates(c.nSelected, c.nPressed);
+        pState->SetChecked(c.nChecked);
+        CDibSurface state(rc.Width(), rc.Height(), RGB(255, 0, 255));
+        PrintBar(m_pToolBar, state);
+        EXPECT_EQ(state.Pixel(rcState.left, rcState.CenterPoint().y), pTheme->GetColor(c.nFrame)) << c.lpszName;
+        const COLORREF clrTop = state.Pixel(rcState.left + 2, rcState.top + 1);
+        const COLORREF clrBottom = state.Pixel(rcState.left + 2, rcState.bottom - 2);
+        if (pTheme->highlightGradients)
+        {
+            EXPECT_LE(Distance(clrTop, c.pGradient->clrStart), 24) << c.lpszName;
+            EXPECT_LE(Distance(clrBottom, c.pGradient->clrEnd), 24) << c.lpszName;
+        }
+        else
+        {
+            EXPECT_EQ(clrTop, pTheme->GetColor(c.nFill)) << c.lpszName;
+            EXPECT_EQ(clrBottom, pTheme->GetColor(c.nFill)) << c.lpszName;
+        }
+        state.WritePng((std::string("commandbars-button-") + c.lpszName + ".png").c_str());
+    }
+}
+
 TEST(ToolBarResourceTest, TheItemCountIsBoundedByTheResourceAndShortHeadersAreRefused)
 {
     struct Case
