@@ -10,6 +10,7 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPControlAction.h"
 #include "CXTPControlFadeAnimation.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
@@ -541,8 +542,51 @@ void CXTPCommandBar::OnRecalcLayout()
 {
 }
 
-void CXTPCommandBar::OnControlSelected(BOOL, CXTPControl*)
+void CXTPCommandBar::SetStatusText(const CString& strText)
 {
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pCommandBars && !pCommandBars->GetOptions()->bShowStatusBarDescriptions)
+        return;
+    CWnd* pSite = GetSite();
+    if (!pSite || !pSite->GetSafeHwnd())
+        return;
+    if (!strText.IsEmpty())
+        ::SendMessageA(pSite->GetSafeHwnd(), 0x362, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(strText)));
+    else
+        ::SendMessageA(pSite->GetSafeHwnd(), 0x375, 57345, 0);
+}
+
+// A control became (or stopped being) the selected one: the site hears of
+// it, the container takes its help id and the status bar its description.
+void CXTPCommandBar::OnControlSelected(BOOL bSelected, CXTPControl* pControl)
+{
+    if (!pControl)
+        return;
+    CWnd* pSite = GetSite();
+    if (pSite && pSite->GetSafeHwnd())
+        ::SendMessageA(pSite->GetSafeHwnd(), 0x2856, bSelected ? reinterpret_cast<WPARAM>(pControl) : 0, 0);
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+    {
+        int nHelpID = 0;
+        if (bSelected)
+        {
+            nHelpID = pControl->GetHelpId();
+            if (nHelpID <= 0 && pControl->GetAction())
+                nHelpID = pControl->GetAction()->GetHelpId();
+            if (nHelpID <= 0)
+                nHelpID = pControl->GetID();
+        }
+        pCommandBars->SetHelpID(nHelpID);
+    }
+    if (pControl->GetIndex() != m_nLastDescribed)
+    {
+        m_nLastDescribed = -1;
+        SetStatusText(bSelected ? pControl->GetDescription() : CString());
+    }
+    else if (!bSelected)
+    {
+        m_nLastDescribed = -1;
+    }
 }
 
 void CXTPCommandBar::DoPropExchange(CXTPPropExchange*)

@@ -127,6 +127,9 @@ public:
     void SetLastDescribedIndex(int nIndex) { m_nLastDescribed = nIndex; }
 
     BOOL SetPopuped(int nIndex, BOOL bKeyboard = FALSE);
+    // The status bar's prompt: a text goes to the site as
+    // WM_SETMESSAGESTRING, an empty one puts the idle prompt back.
+    void SetStatusText(const CString& strText);
     // The "EnableAnimation" setting: redraws fade (stored, then redrawn).
     void EnableAnimation(BOOL bEnable = TRUE);
     BOOL IsAnimationEnabled() const { return m_bAnimationEnabled; }

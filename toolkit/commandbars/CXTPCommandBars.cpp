@@ -21,6 +21,7 @@
 #include "CXTPAcceleratorManager.h"
 #include "CXTPToolTipController.h"
 #include "AfxMessageMap.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPToolBarDragContext.h"
@@ -483,7 +484,7 @@ UINT CXTPCommandBars::GetActiveDocTemplate() const
     return pChild->m_nIDHelp;
 }
 
-BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
+BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM, LRESULT* pResult)
 {
     switch (message)
     {
@@ -496,6 +497,30 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
             ::RedrawWindow(m_pFrame->GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         UpdateCommandBars();
         return FALSE;
+    case WM_COMMAND:
+        // Help on the control selected in a bar.
+        if (LOWORD(wParam) == 57670 && m_nHelpID >= 1 && m_pFrame)
+        {
+            AFX_CMDHANDLERINFO info = {};
+            if (m_pFrame->OnCmdMsg(57670, 0, nullptr, &info))
+            {
+                ::SendMessageA(m_pFrame->GetSafeHwnd(), 0x365, 0, 0x10000 + m_nHelpID);
+                if (pResult)
+                    *pResult = 0;
+                return TRUE;
+            }
+        }
+        return FALSE;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam != 0 && LOWORD(wParam) == 0))
+            return FALSE;
+        if (!m_bCustomizeMode)
+            CloseAllPopups();
+        return FALSE;
+    case WM_ACTIVATEAPP:
+        if (!wParam)
+            CloseAllPopups();
+        return FALSE;
     case WM_IDLEUPDATECMDUI:
         for (int i = 0; i < GetCount(); ++i)
             if (m_arrBars[i]->GetPosition() == xtpBarFloating)
@@ -504,6 +529,11 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
     default:
         return FALSE;
     }
+}
+
+void CXTPCommandBars::CloseAllPopups()
+{
+    GetMouseTracker()->CloseAllTrackedPopups();
 }
 
 void CXTPCommandBars::FillExpandPopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup)

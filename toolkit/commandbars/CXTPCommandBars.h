@@ -142,6 +142,11 @@ public:
     virtual void FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup);
     // Whether the site handles "Customize..." (35001).
     void SetCustomizeAvail(BOOL bAvail) { m_bCustomizeAvail = bAvail; }
+    // The help id of the control selected in a bar (0 none).
+    int GetHelpID() const { return m_nHelpID; }
+    void SetHelpID(int nHelpID) { m_nHelpID = nHelpID; }
+    // Closes every tracked popup of the thread.
+    void CloseAllPopups();
     // A bar entered (bMode non-zero) or left tracking mode.
     virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
     // Frame messages seen before the frame's own handling; TRUE consumes.
@@ -165,4 +170,5 @@ private:
     CXTPDockBar* m_pDockBars[4] = {};               // top, bottom, left, right; owned
     int m_nLayoutLock = 0;
     BOOL m_bRightToLeft = FALSE;
+    int m_nHelpID = 0;
 };

@@ -180,6 +180,7 @@ public:
     void SetIconId(int nId) { m_nIconId = nId; }
     void SetCustomIcon(int nCustomIconId) { m_nCustomIconId = nCustomIconId; }
     int GetHelpId() const { return m_nHelpId; }
+    void SetHelpId(int nHelpId) { m_nHelpId = nHelpId; }
     BOOL GetCloseSubMenuOnClick() const { return m_bCloseSubMenuOnClick; }
     void SetCloseSubMenuOnClick(BOOL bClose) { m_bCloseSubMenuOnClick = bClose; }
     int GetExecuteOnPressInterval() const { return m_nExecuteOnPressInterval; }

@@ -117,4 +117,29 @@ TEST_F(CommandBarsFrameTest, AToolbarButtonsTooltipCarriesItsShortcutWhenTheOpti
     EXPECT_EQ(m_pToolBar->OnToolHitTest(CPoint(-5, -5), nullptr), -1);
 }
 
+TEST_F(CommandBarsFrameTest, AHotControlsDescriptionIsTheStatusPromptUntilItIsLeft)
+{
+    CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+    pNew->SetDescription("Create a new design");
+    pNew->SetHelpId(4242);
+    auto statusText = [this] {
+        char szText[64] = {};
+        ::GetWindowTextA(m_pStatus->GetSafeHwnd(), szText, sizeof(szText));
+        return std::string(szText);
+    };
+    m_pToolBar->SetSelected(pNew->GetIndex());
+    EXPECT_EQ(statusText(), "Create a new design");
+    EXPECT_EQ(m_pBars->GetHelpID(), 4242);
+    m_pToolBar->SetSelected(-1);
+    EXPECT_EQ(statusText(), "Ready");
+    EXPECT_EQ(m_pBars->GetHelpID(), 0);
+
+    // With descriptions turned off the prompt stays.
+    m_pBars->GetOptions()->bShowStatusBarDescriptions = FALSE;
+    m_pToolBar->SetSelected(pNew->GetIndex());
+    EXPECT_EQ(statusText(), "Ready");
+    EXPECT_EQ(m_pBars->GetHelpID(), 4242);
+    m_pToolBar->SetSelected(-1);
+}
+
 } // namespace
