@@ -602,7 +602,7 @@ void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 {
     if (m_nLockRedraw > 0)
     {
-        DelayRedraw();
+        m_nIdleFlags |= xtpIdleRedraw;
         return;
     }
     if (!lpRect)

@@ -141,6 +141,11 @@ public:
     int GetLockCount() const { return m_nLockCount; }
     // The bar does not heed the tracker's lock.
     BOOL IsMouseLocked() const;
+    // Tracking was entered by the mouse (not by keyboard, no first item).
+    BOOL IsTrackedByMouse() const { return m_bTrackedByMouse; }
+    void SetTrackedByMouse(BOOL bTrackedByMouse) { m_bTrackedByMouse = bTrackedByMouse; }
+    // The popup was opened without command-state updates.
+    BOOL IsNoNotify() const { return m_bNoNotify; }
     // Selection made by keyboard (0 mouse, 1 and up keyboard).
     int GetKeyboardSelect() const { return m_bKeyboardSelect; }
     // The control whose mnemonic is the key among the selectable ones after

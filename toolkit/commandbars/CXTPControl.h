@@ -139,6 +139,7 @@ public:
     void SetTooltip(LPCTSTR lpszTooltip) { m_strTooltipText = lpszTooltip; }
     void SetDescription(LPCTSTR lpszDescription) { m_strDescriptionText = lpszDescription; }
     void SetShortcutText(LPCTSTR lpszShortcut) { m_strShortcutText = lpszShortcut; }
+    void SetShortcutTextAuto(LPCTSTR lpszShortcut) { m_strShortcutTextAuto = lpszShortcut; }
     CString GetShortcutText() const;
     const CString& GetParameter() const { return m_strParameter; }
     void SetParameter(LPCTSTR lpszParameter) { m_strParameter = lpszParameter ? lpszParameter : ""; }

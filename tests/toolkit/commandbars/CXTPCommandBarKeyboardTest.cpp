@@ -100,9 +100,15 @@ TEST_F(KeyboardTest, TrackingTakesTheKeyboardAndLeavingGivesItBack)
     EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 0);
     Press(VK_LEFT);
     EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 3);
+    // The letter of a menu opens it; Escape closes it and the bar tracks on
+    // with the item selected; a second Escape leaves tracking.
     Press('E');  // "&Edit"
     EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 1);
-    EXPECT_EQ(m_pMenuBar->GetKeyboardSelect(), 2);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 1);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+    EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 1);
+    EXPECT_EQ(m_pMenuBar->GetTrackingMode(), 1);
 
     Press(VK_ESCAPE);
     EXPECT_FALSE(m_pMenuBar->IsTrackingMode());

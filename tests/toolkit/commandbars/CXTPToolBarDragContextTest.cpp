@@ -52,6 +52,7 @@ protected:
     // Escape first and moves on after it).
     void Drag(CPoint ptStart, std::vector<CPoint> path, bool bEscape = false, CPoint ptAfterEscape = CPoint())
     {
+        const HWND hBar = m_pToolBar->GetSafeHwnd();
         ASSERT_TRUE(PlayInput([=] {
             SendMouse(MOUSEEVENTF_MOVE, ptStart.x, ptStart.y);
             SendMouse(MOUSEEVENTF_LEFTDOWN);
@@ -62,6 +63,16 @@ protected:
             }
             if (bEscape)
             {
+                // Escape once the bar has followed the mouse to the last point.
+                const CPoint ptLast = path.back();
+                for (int i = 0; i < 4000; ++i)
+                {
+                    CRect rcBar;
+                    ::GetWindowRect(hBar, &rcBar);
+                    if (rcBar.PtInRect(ptLast))
+                        break;
+                    ::Sleep(5);
+                }
                 SendKey(VK_ESCAPE, FALSE);
                 SendKey(VK_ESCAPE, TRUE);
                 SendMouse(MOUSEEVENTF_MOVE, ptAfterEscape.x, ptAfterEscape.y);
