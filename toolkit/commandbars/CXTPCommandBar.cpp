@@ -15,6 +15,7 @@
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPImageManager.h"
+#include "CXTPFontGuard.h"
 #include "CXTPAcceleratorManager.h"
 #include "CXTPKeyboardHook.h"
 #include "CXTPMouseTracker.h"
@@ -630,6 +631,8 @@ void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
             continue;
         if (pControl->GetBeginGroup() && i > 0)
             pPaintManager->DrawCommandBarSeparator(pDC, this, pControl, TRUE);
+        // Drawn in the font the layout measured it in.
+        CXTPFontGuard font(pDC, pPaintManager->GetCommandBarFont(this));
         pControl->Draw(pDC);
     }
 }

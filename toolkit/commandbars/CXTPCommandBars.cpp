@@ -22,6 +22,7 @@
 #include "CXTPToolTipController.h"
 #include "AfxMessageMap.h"
 #include "CXTPMouseTracker.h"
+#include "CMenu.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPToolBarDragContext.h"
@@ -616,4 +617,84 @@ BOOL CXTPCommandBars::IsLayoutRTL() const
     if (m_pFrame && m_pFrame->GetSafeHwnd())
         return (::GetWindowLongA(m_pFrame->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     return m_bRightToLeft;
+}
+
+BOOL CXTPCommandBars::TrackPopupBar(CXTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT lpExclude,
+                                    CWnd* pSender)
+{
+    if (!pPopup)
+        return FALSE;
+    CWnd* pWndOwner = pOwner ? pOwner : pPopup->GetSite();
+    pPopup->SetOwner(pWndOwner);
+    pPopup->SetCommandOwner(pSender);
+    const DWORD dwOwnerExStyle =
+        pWndOwner && pWndOwner->GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongA(pWndOwner->GetSafeHwnd(), GWL_EXSTYLE)) : 0;
+    const BOOL bRight = (nFlags & TPM_RIGHTALIGN) || (dwOwnerExStyle & (WS_EX_LAYOUTRTL | WS_EX_RIGHT));
+    pPopup->SetPopupFlags(bRight ? 3 : 2);
+    int nReturn = 0;
+    pPopup->SetReturnCmdSlot((nFlags & TPM_RETURNCMD) ? &nReturn : nullptr);
+    pPopup->SetTrackFlags((nFlags & TPM_RIGHTBUTTON) != 0, (nFlags & TPM_NONOTIFY) != 0, (nFlags & TPM_RECURSE) != 0);
+
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (nFlags & TPM_RECURSE)
+    {
+        if (pTracker->GetTrackedCount() > 0 && pTracker->GetTrackedPopup(0)->m_nLockCount > 0)
+            pTracker->CloseUnlockedPopups();
+        pTracker->LockTrackedPopups(TRUE);
+    }
+    else
+    {
+        pTracker->CloseAllTrackedPopups();
+        ::ReleaseCapture();
+    }
+
+    pPopup->InternalAddRef();
+    BOOL bResult = pPopup->PopupAt(x, y, lpExclude);
+    while (bResult && pPopup->IsTrackingMode())
+    {
+        MSG msg;
+        const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (!bGot)
+        {
+            // The program is ending: the quit stays for its own loop.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            pPopup->EndTracking();
+            break;
+        }
+        if (!pPopup->IsTrackingMode())
+        {
+            ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            break;
+        }
+        if (msg.message == 0x36A)  // WM_KICKIDLE
+            continue;
+        CWinThread* pThread = AfxGetThread();
+        if (!pThread || !pThread->PreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    if (nFlags & TPM_RECURSE)
+        pTracker->LockTrackedPopups(FALSE);
+    pPopup->SetReturnCmdSlot(nullptr);
+    pPopup->InternalRelease();
+    if (bResult && (nFlags & TPM_RETURNCMD))
+        return nReturn;
+    return bResult;
+}
+
+BOOL CXTPCommandBars::TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT lpExclude,
+                                     CXTPCommandBars* pCommandBars)
+{
+    CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(pCommandBars);
+    pPopup->SetOwner(pOwner);
+    if (!pPopup->LoadMenu(pMenu))
+    {
+        pPopup->InternalRelease();
+        return FALSE;
+    }
+    const BOOL bResult = TrackPopupBar(pPopup, nFlags, x, y, pOwner, lpExclude);
+    pPopup->InternalRelease();
+    return bResult;
 }

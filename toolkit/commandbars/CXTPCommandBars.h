@@ -20,6 +20,7 @@ class CXTPDockBar;
 class CXTPAcceleratorManager;
 class CXTPToolTipController;
 class CXTPPopupBar;
+class CMenu;
 class CXTPMenuBar;
 struct CRuntimeClass;
 
@@ -147,6 +148,14 @@ public:
     void SetHelpID(int nHelpID) { m_nHelpID = nHelpID; }
     // Closes every tracked popup of the thread.
     void CloseAllPopups();
+    // Shows the popup at the point and runs a modal loop while it tracks;
+    // with TPM_RETURNCMD the chosen command, else TRUE; FALSE without a
+    // popup. A quit seen by the loop is posted again and ends it.
+    static BOOL TrackPopupBar(CXTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner = nullptr,
+                              LPCRECT lpExclude = nullptr, CWnd* pSender = nullptr);
+    // The same for a menu, made into a popup bar of the owner's container.
+    static BOOL TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pOwner = nullptr,
+                               LPCRECT lpExclude = nullptr, CXTPCommandBars* pCommandBars = nullptr);
     // A bar entered (bMode non-zero) or left tracking mode.
     virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
     // Frame messages seen before the frame's own handling; TRUE consumes.

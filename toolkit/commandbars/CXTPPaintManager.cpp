@@ -874,7 +874,12 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
                                                    : DrawControlText(pDC, strShortcut, CRect(), 0, FALSE, FALSE, TRUE);
     if (!strShortcut.IsEmpty())
         rcText.right -= szShortcut.cx + 19;
-    const CSize szText = DrawControlText(pDC, strCaption, rcText, nFormat, FALSE, FALSE, TRUE);
+    // Measured at full length: the rectangle of the last layout must not
+    // cut the caption that decides the new one.
+    const CRect rcMeasure(rcText.left, rcText.top, rcText.left + 32767, rcText.bottom);
+    const CSize szText = DrawControlText(pDC, strCaption, bDraw ? rcText : rcMeasure,
+                                         bDraw ? nFormat : (nFormat & ~static_cast<UINT>(DT_END_ELLIPSIS)), FALSE,
+                                         FALSE, TRUE);
     if (bDraw)
     {
         pDC->SetBkMode(TRANSPARENT);

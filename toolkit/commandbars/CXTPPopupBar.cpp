@@ -433,6 +433,24 @@ void CXTPPopupBar::OnRecalcLayout()
     Redraw(nullptr, TRUE);
 }
 
+BOOL CXTPPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CXTPCommandBar* pParent = GetParentCommandBar();
+    const int nCode = NavigationCode(nChar);
+    if (pParent && !pParent->IsPopupBar() && GetLockCount() == 0 && !IsCustomizeMode() && (nCode == 2 || nCode == 3))
+    {
+        CXTPControl* pSelected = GetControl(m_nSelected);
+        const BOOL bOpensSubmenu =
+            pSelected && pSelected->GetEnabled() && pSelected->IsKindOf(RUNTIME_CLASS(CXTPControlPopup));
+        if ((nCode == 3 && !bOpensSubmenu) || (nCode == 2 && m_nPopuped == -1))
+        {
+            pParent->ProcessSpecialKey(nCode == 3 ? 0 : 1);
+            return 1;
+        }
+    }
+    return CXTPCommandBar::OnHookKeyDown(nChar, lParam);
+}
+
 int CXTPPopupBar::GetDefaultItem(BOOL bByPosition) const
 {
     for (int i = 0; i < GetControlCount(); ++i)

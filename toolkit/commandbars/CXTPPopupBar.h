@@ -39,6 +39,9 @@ public:
     CRect GetBorders() const override;
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     void UpdateShortcuts() override;
+    // Right on an item without a submenu and Left with nothing open move a
+    // menu of the menu bar to the next or previous menu.
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     // Where the bar goes for its size; updates the popup point and flags.
     virtual CRect CalcPopupRect(CSize size);
     // The popup point and exclude rectangle from the parent control.

@@ -1,0 +1,223 @@
+#include "CXTPPopupBar.h"
+
+#include "CMenu.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControl.h"
+#include "CXTPControlPopup.h"
+#include "CXTPControls.h"
+#include "CXTPMenuBar.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPToolBar.h"
+#include "CommandBarsFrameFixture.h"
+#include "FrameworkTestHelpers.h"
+#include "ThemeTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+// The visible popup-bar window of the thread, or null.
+HWND FindPopupWindow(DWORD dwThread)
+{
+    struct Search
+    {
+        HWND hWnd = nullptr;
+    } search;
+    ::EnumThreadWindows(
+        dwThread,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char szClass[32] = {};
+            ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+            if (lstrcmpA(szClass, "XTPPopupBar") == 0 && ::IsWindowVisible(hWnd))
+            {
+                reinterpret_cast<Search*>(lParam)->hWnd = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.hWnd;
+}
+
+// Waits on a player thread until a popup bar of the test thread shows.
+HWND WaitForPopup(DWORD dwThread)
+{
+    for (int i = 0; i < 4000; ++i)
+    {
+        if (HWND hWnd = FindPopupWindow(dwThread))
+            return hWnd;
+        ::Sleep(5);
+    }
+    return nullptr;
+}
+
+class PopupBarTest : public CommandBarsFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        ::SetForegroundWindow(*m_pFrame);
+        ::SetFocus(*m_pFrame);
+    }
+    void TearDown() override
+    {
+        GetMouseTracker()->CloseAllTrackedPopups();
+        CommandBarsFrameTest::TearDown();
+    }
+    CXTPControlPopup* Menu(int nIndex) const { return dynamic_cast<CXTPControlPopup*>(m_pMenuBar->GetControl(nIndex)); }
+    CXTPPopupBar* MenuBar(int nIndex) const { return dynamic_cast<CXTPPopupBar*>(Menu(nIndex)->GetCommandBar()); }
+    void ClickAt(CPoint pt)
+    {
+        ASSERT_TRUE(PlayInput([pt] {
+            SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        }));
+    }
+    void MoveTo(CPoint pt)
+    {
+        ASSERT_TRUE(PlayInput([pt] { SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y); }));
+    }
+    void Press(WORD wVk)
+    {
+        ASSERT_TRUE(PlayInput([wVk] {
+            SendKey(wVk, FALSE);
+            SendKey(wVk, TRUE);
+        }));
+    }
+};
+
+TEST_F(PopupBarTest, ClickingFileDropsItsMenuBelowTheItem)
+{
+    const CPoint ptFile = ScreenCentre(m_pMenuBar, Menu(0));
+    ClickAt(ptFile);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    EXPECT_EQ(m_pMenuBar->GetTrackingMode(), 2);
+    CXTPPopupBar* pFile = MenuBar(0);
+    ASSERT_TRUE(pFile->IsVisible());
+    CRect rcItem = Menu(0)->GetRect();
+    ::MapWindowPoints(m_pMenuBar->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+    const CRect rcPopup = WindowOf(pFile);
+    EXPECT_NEAR(rcPopup.top, rcItem.bottom, 2) << RectText(rcPopup) << RectText(rcItem);
+    EXPECT_NEAR(rcPopup.left, rcItem.left, 2) << RectText(rcPopup) << RectText(rcItem);
+    EXPECT_TRUE(pFile->GetExcludeRect().Width() > 0);
+    EXPECT_TRUE(::GetWindowLongA(pFile->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    // The items have places in the menu.
+    for (int i = 0; i < pFile->GetControlCount(); ++i)
+    {
+        if (pFile->GetControl(i)->IsVisible())
+        {
+            EXPECT_FALSE(pFile->GetControl(i)->GetRect().IsRectEmpty()) << i;
+        }
+    }
+
+    // The frame with its open menu, for review.
+    ::RedrawWindow(pFile->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect rcShot = WindowOf(m_pFrame);
+    rcShot.UnionRect(rcShot, rcPopup);
+    CDibSurface surface(rcShot.Width(), rcShot.Height(), RGB(255, 255, 255));
+    HDC hScreen = ::GetDC(nullptr);
+    ::BitBlt(surface.DC()->GetSafeHdc(), 0, 0, rcShot.Width(), rcShot.Height(), hScreen, rcShot.left, rcShot.top,
+             SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_TRUE(surface.WritePng("commandbars-menu-open.png"));
+
+    // Hovering another item switches menus.
+    MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 1);
+    EXPECT_FALSE(pFile->IsVisible());
+    EXPECT_TRUE(MenuBar(1)->IsVisible());
+
+    // A click outside closes everything.
+    ClickAt(CPoint(WindowOf(m_pFrame).CenterPoint().x, WindowOf(m_pFrame).bottom - 60));
+    EXPECT_FALSE(MenuBar(1)->IsVisible());
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, RightLeftAndEscapeMoveBetweenTheMenus)
+{
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    ASSERT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    Press(VK_RIGHT);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 1);
+    EXPECT_TRUE(MenuBar(1)->IsVisible());
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 3);  // round to "&Help"
+    Press(VK_ESCAPE);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+    EXPECT_EQ(m_pMenuBar->GetTrackingMode(), 1);
+    EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 3);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+}
+
+TEST_F(PopupBarTest, AnItemExecutesOnceAndClosesTheMenu)
+{
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    CXTPPopupBar* pFile = MenuBar(0);
+    ASSERT_TRUE(pFile->IsVisible());
+    CXTPControl* pNew = pFile->GetControls()->FindControl(kNew);
+    ASSERT_NE(pNew, nullptr);
+    ClickAt(ScreenCentre(pFile, pNew));
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+    EXPECT_FALSE(pFile->IsVisible());
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, TrackPopupMenuReturnsTheChosenCommand)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, kCut, "Cu&t");
+    menu.AppendMenu(MF_STRING, 57634, "&Copy");
+    menu.AppendMenu(MF_STRING, 57637, "&Paste");
+    const CPoint pt = WindowOf(m_pFrame).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        bShown = WaitForPopup(dwThread) != nullptr;
+        for (WORD wVk : {static_cast<WORD>(VK_DOWN), static_cast<WORD>(VK_DOWN), static_cast<WORD>(VK_RETURN)})
+        {
+            SendKey(wVk, FALSE);
+            SendKey(wVk, TRUE);
+        }
+    });
+    const BOOL nChosen =
+        CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, m_pFrame, nullptr, m_pBars);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(nChosen, 57634);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, AQuitPostedWhileAMenuIsOpenEndsItsLoopAndIsKept)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, kCut, "Cu&t");
+    const CPoint pt = WindowOf(m_pFrame).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        bShown = WaitForPopup(dwThread) != nullptr;
+        ::PostThreadMessageA(dwThread, WM_QUIT, 5, 0);
+    });
+    CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, pt.x, pt.y, m_pFrame, nullptr, m_pBars);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 5u);
+}
+
+} // namespace
