@@ -23,6 +23,7 @@
 #include "AfxMessageMap.h"
 #include "CXTPMouseTracker.h"
 #include "CMenu.h"
+#include "CXTPKeyboardHook.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPToolBarDragContext.h"
@@ -697,4 +698,83 @@ BOOL CXTPCommandBars::TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CW
     const BOOL bResult = TrackPopupBar(pPopup, nFlags, x, y, pOwner, lpExclude);
     pPopup->InternalRelease();
     return bResult;
+}
+
+BOOL CXTPCommandBars::IsTrackingBar() const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_arrBars[i]->IsTrackingMode())
+            return TRUE;
+    return GetMouseTracker()->GetTrackedCount() > 0;
+}
+
+BOOL CXTPCommandBars::SetToolBarFocus(CXTPToolBar* pBar)
+{
+    if (!pBar || !pBar->IsBarVisible())
+        return FALSE;
+    CloseAllPopups();
+    pBar->SetTrackingMode(TRUE, TRUE, TRUE);
+    return TRUE;
+}
+
+BOOL CXTPCommandBars::ProcessAccessKey(UINT nChar)
+{
+    if (m_pOptions->keyboardCuesUse == 2)
+        return FALSE;
+    if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD9 && !m_pOptions->bUseNumericKeyPadAccessKeys)
+        return FALSE;
+    if ((::MapVirtualKeyA(nChar, 2) & 0xFFFF) == 0)
+        return FALSE;
+    CXTPToolBar* pTarget = nullptr;
+    for (int i = 0; i < GetCount() && !pTarget; ++i)
+        if (m_arrBars[i]->IsTrackingMode())
+            pTarget = m_arrBars[i];
+    if (!pTarget)
+    {
+        CXTPMenuBar* pMenuBar = GetMenuBar();
+        if (pMenuBar && pMenuBar->IsBarVisible())
+            pTarget = pMenuBar;
+    }
+    if (!pTarget && (m_pOptions->keyboardCuesUse & 1))
+        for (int i = 0; i < GetCount() && !pTarget; ++i)
+            if (m_arrBars[i]->IsBarVisible())
+                pTarget = m_arrBars[i];
+    if (!pTarget)
+        return FALSE;
+    if (pTarget->OnHookAccessKey(nChar))
+        return TRUE;
+    BOOL bShared = FALSE;
+    const int nIndex = pTarget->FindAccelerator(nChar, bShared);
+    CXTPControl* pControl = pTarget->GetControl(nIndex);
+    if (!pControl)
+        return FALSE;
+    if (!pTarget->IsTrackingMode())
+        CloseAllPopups();
+    pTarget->SetTrackingMode(TRUE, FALSE, TRUE);
+    pTarget->SetSelected(nIndex, TRUE);
+    if (!bShared)
+        pControl->OnKeyboardActivate();
+    return TRUE;
+}
+
+BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_SYSKEYDOWN && (pMsg->lParam & 0x20000000) && GetMouseTracker()->m_nLock <= 0 &&
+        !IsTrackingBar() && m_pFrame && m_pFrame->GetSafeHwnd() &&
+        ::GetAncestor(m_pFrame->GetSafeHwnd(), GA_ROOT) == ::GetActiveWindow())
+    {
+        if (pMsg->wParam == VK_MENU)
+            return FALSE;
+        if (pMsg->wParam != 0 && !(m_bIgnoreShift && ::GetKeyState(VK_SHIFT) < 0))
+            return ProcessAccessKey(static_cast<UINT>(pMsg->wParam));
+        return FALSE;
+    }
+    if ((pMsg->message == WM_CONTEXTMENU || pMsg->message == WM_SYSKEYUP) && IsTrackingBar())
+    {
+        GetKeyboardHook()->ProcessKeyboardSinks(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);
+        return TRUE;
+    }
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pFrame && m_pFrame->GetSafeHwnd())
+        return m_pShortcutManager->TranslateAccelerator(m_pFrame->GetSafeHwnd(), pMsg);
+    return FALSE;
 }

@@ -156,6 +156,15 @@ public:
     // The same for a menu, made into a popup bar of the owner's container.
     static BOOL TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pOwner = nullptr,
                                LPCRECT lpExclude = nullptr, CXTPCommandBars* pCommandBars = nullptr);
+    // The frame's pre-translation: Alt and access keys, keys while a bar
+    // tracks, and the shortcuts; TRUE when consumed.
+    virtual BOOL PreTranslateFrameMessage(MSG* pMsg);
+    // An Alt+letter: the control it names opens or runs; TRUE when found.
+    BOOL ProcessAccessKey(UINT nChar);
+    // The bar takes the keyboard with its first control selected.
+    BOOL SetToolBarFocus(CXTPToolBar* pBar);
+    // A bar of the container is in tracking mode.
+    BOOL IsTrackingBar() const;
     // A bar entered (bMode non-zero) or left tracking mode.
     virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
     // Frame messages seen before the frame's own handling; TRUE consumes.
@@ -180,4 +189,5 @@ private:
     int m_nLayoutLock = 0;
     BOOL m_bRightToLeft = FALSE;
     int m_nHelpID = 0;
+    BOOL m_bIgnoreShift = FALSE;
 };

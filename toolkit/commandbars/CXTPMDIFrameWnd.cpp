@@ -46,7 +46,9 @@ BOOL CXTPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pP
 
 BOOL CXTPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+    if (CMDIFrameWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    return m_pCommandBars && m_pCommandBars->PreTranslateFrameMessage(pMsg);
 }
 
 // The tab workspace commands go first to the MDI client's own object.

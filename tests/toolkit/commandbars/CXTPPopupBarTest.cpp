@@ -158,6 +158,41 @@ TEST_F(PopupBarTest, RightLeftAndEscapeMoveBetweenTheMenus)
     EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
 }
 
+TEST_F(PopupBarTest, AltAndALetterOpenTheMenuOfThatLetter)
+{
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey('F', FALSE);
+        SendKey('F', TRUE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    EXPECT_TRUE(MenuBar(0)->IsVisible());
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+
+    // A letter no item has does nothing.
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey('Q', FALSE);
+        SendKey('Q', TRUE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+    GetMouseTracker()->CloseAllTrackedPopups();
+    m_pMenuBar->EndTracking();
+
+    // Alt alone gives the menu bar the keyboard, its first item selected.
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetTrackingMode(), 1);
+    EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 0);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+}
+
 TEST_F(PopupBarTest, AnItemExecutesOnceAndClosesTheMenu)
 {
     ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));

@@ -52,11 +52,16 @@ void SendKey(WORD wVk, BOOL bUp)
 
 namespace
 {
+// As the program's message loop: the thread's pre-translation first (the
+// frame's command bars see Alt and access keys there).
 void DispatchWaiting()
 {
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
     {
+        CWinThread* pThread = AfxGetThread();
+        if (pThread && pThread->PreTranslateMessage(&msg))
+            continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
