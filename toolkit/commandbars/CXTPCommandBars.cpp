@@ -778,3 +778,45 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
         return m_pShortcutManager->TranslateAccelerator(m_pFrame->GetSafeHwnd(), pMsg);
     return FALSE;
 }
+
+CXTPPopupBar* CXTPCommandBars::CreateToolBarsPopup()
+{
+    CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(this);
+    pPopup->GetControls()->Add(xtpControlButton, 0xE800);
+    return pPopup;
+}
+
+void CXTPCommandBars::ShowToolBarsContextMenu(CXTPToolBar* pToolBar, int x, int y)
+{
+    if (m_bCustomizeMode)
+        return;
+    CXTPPopupBar* pPopup = CreateToolBarsPopup();
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+        ::SendMessageA(m_pFrame->GetSafeHwnd(), 0x285C, reinterpret_cast<WPARAM>(pToolBar),
+                       reinterpret_cast<LPARAM>(pPopup));
+    if (pPopup->GetControlCount() > 0)
+    {
+        pPopup->SetPopupFlags(IsLayoutRTL() ? 1 : 0);
+        CloseAllPopups();
+        if (pPopup->PopupAt(x, y))
+        {
+            while (pPopup->IsTrackingMode())
+            {
+                MSG msg;
+                if (!::GetMessageA(&msg, nullptr, 0, 0))
+                {
+                    // The program is ending: the quit stays for its own loop.
+                    ::PostQuitMessage(static_cast<int>(msg.wParam));
+                    pPopup->EndTracking();
+                    break;
+                }
+                CWinThread* pThread = AfxGetThread();
+                if (pThread && pThread->PreTranslateMessage(&msg))
+                    continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+    }
+    pPopup->InternalRelease();
+}

@@ -148,6 +148,12 @@ public:
     void SetHelpID(int nHelpID) { m_nHelpID = nHelpID; }
     // Closes every tracked popup of the thread.
     void CloseAllPopups();
+    // A popup holding the toolbars list (one reference, the caller's).
+    virtual CXTPPopupBar* CreateToolBarsPopup();
+    // The toolbars context menu at the screen point; the site may change it
+    // (0x285C). Its loop ends when the menu closes; a quit it sees is posted
+    // again and ends it.
+    virtual void ShowToolBarsContextMenu(CXTPToolBar* pToolBar, int x, int y);
     // Shows the popup at the point and runs a modal loop while it tracks;
     // with TPM_RETURNCMD the chosen command, else TRUE; FALSE without a
     // popup. A quit seen by the loop is posted again and ends it.

@@ -10,6 +10,7 @@
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControlRecentFileList.h"
+#include "CXTPControlToolbars.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
@@ -134,6 +135,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
         // Buttons of the list ids expand into generated items.
         if (nId == 35003 || nId == 0xE110)
             return new CXTPControlRecentFileList;
+        if (nId == 0xE800)
+            return new CXTPControlToolbars;
         return new CXTPControlButton;
     case xtpControlPopup:
     case xtpControlButtonPopup:

@@ -296,6 +296,15 @@ BOOL CXTPDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case WM_ERASEBKGND:
         *pResult = TRUE;
         return TRUE;
+    case WM_RBUTTONDOWN:
+        if (m_pCommandBars)
+        {
+            CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            ::ClientToScreen(GetSafeHwnd(), &point);
+            m_pCommandBars->ShowToolBarsContextMenu(nullptr, point.x, point.y);
+        }
+        *pResult = 0;
+        return TRUE;
     default:
         break;
     }

@@ -502,6 +502,27 @@ BOOL CXTPToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *pResult = 0;
         return TRUE;
     }
+    case WM_RBUTTONDOWN:
+    {
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl->IsVisible() && pControl->OnRButtonDown(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        CXTPCommandBars* pCommandBars = GetCommandBars();
+        if (!pCommandBars || pCommandBars->IsCustomizeMode())
+            break;
+        SetTrackingMode(FALSE);
+        SetSelected(-1);
+        Redraw();
+        CPoint ptScreen = point;
+        ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+        pCommandBars->ShowToolBarsContextMenu(this, ptScreen.x, ptScreen.y);
+        *pResult = 0;
+        return TRUE;
+    }
     case WM_LBUTTONDBLCLK:
     {
         const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));

@@ -51,6 +51,9 @@ public:
     BOOL IsBuiltIn() const { return m_bBuiltIn; }
     void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
     BOOL IsCloseable() const { return m_bCloseable; }
+    // Listed bars (that are also closeable) appear in the toolbars list.
+    BOOL IsListed() const { return m_bListed; }
+    void SetListed(BOOL bListed) { m_bListed = bListed; }
     void SetCloseable(BOOL bCloseable) { m_bCloseable = bCloseable; }
     BOOL GetRemoveWhenHidden() const { return m_bRemoveWhenHidden; }
     void SetRemoveWhenHidden(BOOL bRemove) { m_bRemoveWhenHidden = bRemove; }
@@ -91,4 +94,5 @@ protected:
     BOOL m_bShowExpandButton = TRUE;
     BOOL m_bInRecalcLayout = FALSE;
     BOOL m_bCloseable = TRUE;
+    BOOL m_bListed = TRUE;
 };

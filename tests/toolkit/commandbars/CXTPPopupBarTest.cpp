@@ -255,4 +255,66 @@ TEST_F(PopupBarTest, AQuitPostedWhileAMenuIsOpenEndsItsLoopAndIsKept)
     EXPECT_EQ(msg.wParam, 5u);
 }
 
+TEST_F(PopupBarTest, TheToolbarsListChecksTheVisibleListedToolbarsAndTogglesThem)
+{
+    CXTPToolBar* pSecond = m_pBars->Add("Draw && Align", xtpBarTop);
+    ASSERT_NE(pSecond, nullptr);
+    pSecond->SetVisible(FALSE);
+    CXTPPopupBar* pPopup = m_pBars->CreateToolBarsPopup();
+    ASSERT_EQ(pPopup->GetControlCount(), 1);
+    CXTPControl* pList = pPopup->GetControl(0);
+    EXPECT_STREQ(pList->GetRuntimeClass()->m_lpszClassName, "CXTPControlToolbars");
+    for (int nPass = 0; nPass < 2; ++nPass)  // a second layout replaces the items
+    {
+        pList->PrepareLayout(0);
+        // The menu bar is not closeable and so not listed.
+        ASSERT_EQ(pPopup->GetControlCount(), 3) << nPass;
+        EXPECT_FALSE(pList->IsVisible());
+        EXPECT_STREQ(pPopup->GetControl(1)->GetCaption(), "Standard");
+        EXPECT_EQ(pPopup->GetControl(1)->GetCheckedState(), 1);
+        EXPECT_STREQ(pPopup->GetControl(2)->GetCaption(), "Draw &&&& Align");
+        EXPECT_EQ(pPopup->GetControl(2)->GetCheckedState(), 0);
+    }
+    pPopup->GetControl(1)->OnExecute();
+    EXPECT_FALSE(m_pToolBar->IsVisible());
+    pPopup->InternalRelease();
+}
+
+TEST_F(PopupBarTest, AQuitPostedWhileTheToolbarsContextMenuIsOpenEndsItsLoopAndIsKept)
+{
+    const CPoint pt = WindowOf(m_pToolBar).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        bShown = WaitForPopup(dwThread) != nullptr;
+        ::PostThreadMessageA(dwThread, WM_QUIT, 3, 0);
+    });
+    m_pBars->ShowToolBarsContextMenu(m_pToolBar, pt.x, pt.y);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(PopupBarTest, ARightClickOnAToolbarOpensTheToolbarsContextMenu)
+{
+    CRect rc = WindowOf(m_pToolBar);
+    const CPoint pt(rc.left + 3, rc.CenterPoint().y);
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    ASSERT_TRUE(PlayInput([pt, dwThread, &bShown] {
+        SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+        SendMouse(MOUSEEVENTF_RIGHTDOWN);
+        SendMouse(MOUSEEVENTF_RIGHTUP);
+        bShown = WaitForPopup(dwThread) != nullptr;
+        SendKey(VK_ESCAPE, FALSE);
+        SendKey(VK_ESCAPE, TRUE);
+    }));
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CXTPControlButton.h"
+
+class CXTPCommandBar;
+
+// The toolbars-list placeholder (id 0xE800): each time its bar is laid out
+// it puts one checked item per listed toolbar of the container right after
+// itself and hides itself; in customize mode it shows itself alone.
+class CXTPControlToolbars : public CXTPControlButton
+{
+    DECLARE_DYNCREATE(CXTPControlToolbars)
+
+public:
+    CXTPControlToolbars() = default;
+
+    void PrepareLayout(DWORD dwMode) override;
+    BOOL CanDropInCustomize(CXTPCommandBar* pCommandBar, CPoint point, DWORD dwEffect) override;
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+
+    // One item per listed toolbar (closeable and listed) into the bar from
+    // the position on: captioned with the title, checked when visible; with
+    // bCustomize, "Customize..." after them when the site handles it.
+    static void AddToolbarItems(CXTPCommandBar* pBar, int nPosition, int nID, BOOL bCustomize, BOOL bBeginGroup);
+};
