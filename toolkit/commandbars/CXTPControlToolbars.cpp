@@ -7,8 +7,12 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPToolBar.h"
 #include "XTPControlLayout.h"
+#include "CMDIFrameWnd.h"
 
 IMPLEMENT_DYNCREATE(CXTPControlToolbars, CXTPControlButton)
+IMPLEMENT_DYNCREATE(CXTPControlWindowList, CXTPControlButton)
+
+UINT CXTPControlWindowList::s_nFirstChildID = 0xFF00;
 
 namespace
 {
@@ -90,4 +94,77 @@ void CXTPControlToolbars::PrepareLayout(DWORD)
     }
     SetHideFlag(xtpHideGeneric, TRUE);
     AddToolbarItems(pBar, GetIndex() + 1, GetID(), FALSE, GetBeginGroup());
+}
+
+CXTPControl* CXTPControlWindowList::Clone(BOOL bRecursive)
+{
+    CXTPControl* pClone = new CXTPControlWindowList;
+    pClone->Copy(this, bRecursive);
+    return pClone;
+}
+
+BOOL CXTPControlWindowList::CanDropInCustomize(CXTPCommandBar* pCommandBar, CPoint, DWORD)
+{
+    return pCommandBar && pCommandBar->GetType() == xtpBarTypePopup;
+}
+
+void CXTPControlWindowList::PrepareLayout(DWORD)
+{
+    CXTPControls* pControls = GetControls();
+    CXTPCommandBar* pBar = GetParent();
+    if (!pControls || !pBar)
+        return;
+    for (int i = pControls->GetCount() - 1; i > GetIndex(); --i)
+        if (static_cast<UINT>(pControls->GetAt(i)->GetID()) >= s_nFirstChildID)
+            pControls->Remove(pControls->GetAt(i));
+    CMDIFrameWnd* pFrame = dynamic_cast<CMDIFrameWnd*>(pBar->GetSite());
+    if (pBar->IsCustomizeMode() || !pFrame || !pFrame->m_hWndMDIClient)
+    {
+        SetHideFlags(0);
+        return;
+    }
+    SetHideFlag(xtpHideGeneric, TRUE);
+    HWND hClient = pFrame->m_hWndMDIClient;
+    HWND hActive = reinterpret_cast<HWND>(::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0));
+    if (hActive)
+    {
+        const int nActiveID = ::GetDlgCtrlID(hActive);
+        if (nActiveID >= 0x8000 && nActiveID <= 0x802E)
+            s_nFirstChildID = 0x8000;
+        else if (nActiveID >= 1 && nActiveID <= 46)
+            s_nFirstChildID = 1;
+    }
+    CString strHelp;
+    const BOOL bHelp = strHelp.LoadString(61215);
+    int nAt = GetIndex() + 1;
+    int nNumber = 0;
+    for (UINT nID = s_nFirstChildID; nNumber < 9; ++nID)
+    {
+        HWND hChild = ::GetDlgItem(hClient, static_cast<int>(nID));
+        if (!hChild)
+            break;
+        if (!::IsWindowVisible(hChild))
+            continue;
+        char szText[257] = {};
+        ::GetWindowTextA(hChild, szText, sizeof(szText));
+        CXTPControl* pItem = pControls->Add(new CXTPControlButton, static_cast<int>(nID), nullptr, nAt++, TRUE);
+        if (!pItem)
+            break;
+        ++nNumber;
+        pItem->SetCaption(FormatNumberedCaption(szText, nNumber));
+        pItem->SetFlags(pItem->GetFlags() | xtpFlagManualUpdate);
+        pItem->SetChecked(hChild == hActive ? 1 : 0);
+        pItem->SetHelpId(0xEF1F);
+        if (bHelp)
+        {
+            pItem->SetTooltip(strHelp);
+            pItem->SetDescription(strHelp);
+        }
+        if (nNumber == 1)
+        {
+            pItem->SetBeginGroup(TRUE);
+            if (GetFlags() & xtpFlagWrapRow)
+                pItem->SetFlags(pItem->GetFlags() | xtpFlagWrapRow);
+        }
+    }
 }

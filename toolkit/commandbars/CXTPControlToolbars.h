@@ -23,3 +23,25 @@ public:
     // bCustomize, "Customize..." after them when the site handles it.
     static void AddToolbarItems(CXTPCommandBar* pBar, int nPosition, int nID, BOOL bCustomize, BOOL bBeginGroup);
 };
+
+// The window-list placeholder (id 35000): each time its bar is laid out it
+// puts one numbered item per visible MDI child (at most 9, by child id)
+// right after itself, the active one checked, and hides itself; without an
+// MDI client, or in customize mode, it shows itself alone.
+class CXTPControlWindowList : public CXTPControlButton
+{
+    DECLARE_DYNCREATE(CXTPControlWindowList)
+
+public:
+    CXTPControlWindowList() = default;
+
+    void PrepareLayout(DWORD dwMode) override;
+    BOOL CanDropInCustomize(CXTPCommandBar* pCommandBar, CPoint point, DWORD dwEffect) override;
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+
+    // The id of the first MDI child window, shared by all window lists.
+    static UINT GetFirstChildID() { return s_nFirstChildID; }
+
+private:
+    static UINT s_nFirstChildID;
+};

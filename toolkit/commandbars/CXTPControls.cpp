@@ -137,6 +137,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
             return new CXTPControlRecentFileList;
         if (nId == 0xE800)
             return new CXTPControlToolbars;
+        if (nId == 35000)
+            return new CXTPControlWindowList;
         return new CXTPControlButton;
     case xtpControlPopup:
     case xtpControlButtonPopup:

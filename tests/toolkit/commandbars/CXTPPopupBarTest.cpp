@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -315,6 +316,47 @@ TEST_F(PopupBarTest, ARightClickOnAToolbarOpensTheToolbarsContextMenu)
     EXPECT_TRUE(bShown);
     EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
     EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne)
+{
+    std::vector<CMDIChildWnd*> children;
+    // (Wine gives a hidden MDI child the id of the next one, so the test has
+    // no hidden child.)
+    for (const char* lpszTitle : {"A&B", "Two"})
+    {
+        CMDIChildWnd* pChild = new CMDIChildWnd;
+        ASSERT_TRUE(pChild->Create(nullptr, lpszTitle, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                   CRect(0, 0, 200, 150), m_pFrame));
+        children.push_back(pChild);
+    }
+    m_pFrame->MDIActivate(children[0]);
+    CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(m_pBars);
+    CXTPControl* pList = pPopup->GetControls()->Add(xtpControlButton, 35000);
+    ASSERT_STREQ(pList->GetRuntimeClass()->m_lpszClassName, "CXTPControlWindowList");
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        pList->PrepareLayout(0);
+        ASSERT_EQ(pPopup->GetControlCount(), 3) << nPass;
+        EXPECT_FALSE(pList->IsVisible());
+        EXPECT_STREQ(pPopup->GetControl(1)->GetCaption(), "&1 A&&B");
+        EXPECT_STREQ(pPopup->GetControl(2)->GetCaption(), "&2 Two");
+        EXPECT_EQ(pPopup->GetControl(1)->GetCheckedState(), 1);
+        EXPECT_EQ(pPopup->GetControl(2)->GetCheckedState(), 0);
+        EXPECT_TRUE(pPopup->GetControl(1)->GetBeginGroup());
+        EXPECT_EQ(pPopup->GetControl(1)->GetID(), ::GetDlgCtrlID(*children[0]));
+    }
+    // More than nine windows: the first nine by child id.
+    for (int i = 0; i < 9; ++i)
+    {
+        CMDIChildWnd* pChild = new CMDIChildWnd;
+        ASSERT_TRUE(pChild->Create(nullptr, "More", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                                   m_pFrame));
+    }
+    pList->PrepareLayout(0);
+    EXPECT_EQ(pPopup->GetControlCount(), 10);
+    EXPECT_STREQ(pPopup->GetControl(9)->GetCaption(), "&9 More");
+    pPopup->InternalRelease();
 }
 
 } // namespace
