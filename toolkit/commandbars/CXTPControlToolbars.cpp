@@ -11,6 +11,9 @@
 
 IMPLEMENT_DYNCREATE(CXTPControlToolbars, CXTPControlButton)
 IMPLEMENT_DYNCREATE(CXTPControlWindowList, CXTPControlButton)
+IMPLEMENT_DYNCREATE(CXTPControlLabel, CXTPControl)
+IMPLEMENT_DYNCREATE(CXTPControlCheckBox, CXTPControlButton)
+IMPLEMENT_DYNCREATE(CXTPControlRadioButton, CXTPControlButton)
 
 UINT CXTPControlWindowList::s_nFirstChildID = 0xFF00;
 
@@ -167,4 +170,36 @@ void CXTPControlWindowList::PrepareLayout(DWORD)
                 pItem->SetFlags(pItem->GetFlags() | xtpFlagWrapRow);
         }
     }
+}
+
+CXTPControlLabel::CXTPControlLabel()
+{
+    m_controlType = xtpControlLabel;
+    m_dwFlags |= xtpFlagSkipFocus | xtpFlagManualUpdate | xtpFlagNoCustomize;
+}
+
+BOOL CXTPControlLabel::SetSelected(int)
+{
+    return FALSE;
+}
+
+CXTPControl* CXTPControlLabel::Clone(BOOL bRecursive)
+{
+    CXTPControl* pClone = new CXTPControlLabel;
+    pClone->Copy(this, bRecursive);
+    return pClone;
+}
+
+CXTPControl* CXTPControlCheckBox::Clone(BOOL bRecursive)
+{
+    CXTPControl* pClone = new CXTPControlCheckBox;
+    pClone->Copy(this, bRecursive);
+    return pClone;
+}
+
+CXTPControl* CXTPControlRadioButton::Clone(BOOL bRecursive)
+{
+    CXTPControl* pClone = new CXTPControlRadioButton;
+    pClone->Copy(this, bRecursive);
+    return pClone;
 }

@@ -45,3 +45,33 @@ public:
 private:
     static UINT s_nFirstChildID;
 };
+
+// A caption that is never selected and does nothing when clicked.
+class CXTPControlLabel : public CXTPControl
+{
+    DECLARE_DYNCREATE(CXTPControlLabel)
+
+public:
+    CXTPControlLabel();
+    BOOL SetSelected(int bSelected) override;
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+};
+
+// Buttons the theme draws with a check box or a radio bullet.
+class CXTPControlCheckBox : public CXTPControlButton
+{
+    DECLARE_DYNCREATE(CXTPControlCheckBox)
+
+public:
+    CXTPControlCheckBox() { m_controlType = xtpControlCheckBox; }
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+};
+
+class CXTPControlRadioButton : public CXTPControlButton
+{
+    DECLARE_DYNCREATE(CXTPControlRadioButton)
+
+public:
+    CXTPControlRadioButton() { m_controlType = xtpControlRadioButton; }
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+};

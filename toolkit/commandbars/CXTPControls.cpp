@@ -144,6 +144,12 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
     case xtpControlButtonPopup:
     case xtpControlSplitButtonPopup:
         return new CXTPControlPopup;
+    case xtpControlLabel:
+        return new CXTPControlLabel;
+    case xtpControlCheckBox:
+        return new CXTPControlCheckBox;
+    case xtpControlRadioButton:
+        return new CXTPControlRadioButton;
     default:
         return nullptr;
     }

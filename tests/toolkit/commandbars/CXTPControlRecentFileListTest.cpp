@@ -119,6 +119,44 @@ TEST_F(RecentFileListTest, AsFirstControlOfItsBarTheFirstItemStartsNoGroup)
     EXPECT_FALSE(m_bar.GetControl(1)->GetBeginGroup());
 }
 
+TEST(ControlByTypeTest, TypeCodesAndListIdsChooseTheControlClass)
+{
+    struct Case
+    {
+        XTPControlType type;
+        int nId;
+        const char* lpszClass;
+    };
+    const Case cases[] = {
+        {xtpControlButton, 57600, "CXTPControlButton"},
+        {xtpControlButton, 35000, "CXTPControlWindowList"},
+        {xtpControlButton, 0xE800, "CXTPControlToolbars"},
+        {xtpControlButton, 35003, "CXTPControlRecentFileList"},
+        {xtpControlButton, 0xE110, "CXTPControlRecentFileList"},
+        {xtpControlLabel, 0, "CXTPControlLabel"},
+        {xtpControlCheckBox, 40001, "CXTPControlCheckBox"},
+        {xtpControlRadioButton, 40002, "CXTPControlRadioButton"},
+    };
+    CTestBar bar;
+    for (const Case& c : cases)
+    {
+        CXTPControl* pControl = bar.GetControls()->Add(c.type, c.nId);
+        ASSERT_NE(pControl, nullptr) << c.lpszClass;
+        EXPECT_STREQ(pControl->GetRuntimeClass()->m_lpszClassName, c.lpszClass);
+        EXPECT_EQ(pControl->GetType(), c.type) << c.lpszClass;
+        // A clone keeps the class.
+        CXTPControl* pClone = pControl->Clone();
+        EXPECT_STREQ(pClone->GetRuntimeClass()->m_lpszClassName, c.lpszClass);
+        pClone->InternalRelease();
+    }
+    // A label is never selected.
+    CXTPControl* pLabel = bar.GetControls()->FindControl(0);
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_FALSE(pLabel->SetSelected(1));
+    EXPECT_EQ(pLabel->GetSelected(), 0);
+    EXPECT_TRUE(pLabel->GetFlags() & xtpFlagSkipFocus);
+}
+
 TEST_F(CommandBarsFrameTest, TheFileMenusRecentFileItemIsTheRecentFilePlaceholder)
 {
     CXTPControlPopup* pFile = dynamic_cast<CXTPControlPopup*>(m_pMenuBar->GetControl(0));
