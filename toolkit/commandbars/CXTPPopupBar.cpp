@@ -13,6 +13,7 @@
 #include "CXTPMonitorHelper.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
+#include "CXTPPopupShadowManager.h"
 #include "XTPControlLayout.h"
 
 #include <cstdlib>
@@ -65,6 +66,7 @@ CXTPPopupBar::CXTPPopupBar()
 
 CXTPPopupBar::~CXTPPopupBar()
 {
+    GetPopupShadowManager()->RemoveShadows(this);
     if (GetSafeHwnd())
         DestroyPopupWindow();
 }
@@ -372,6 +374,11 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     if (!GetRootParent()->IsNoNotify())
         OnUpdateCmdUI();
     AnimatePopup();
+    if (m_barPosition == xtpBarPopup && m_bShowShadow)
+    {
+        GetPopupShadowManager()->RemoveShadows(this);
+        GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
+    }
 
     if (--m_nLockRedraw == 0)
     {
@@ -400,6 +407,7 @@ BOOL CXTPPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
     else
     {
         NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPEND, hWnd, OBJID_MENU, 0);
+        GetPopupShadowManager()->RemoveShadows(this);
         DestroyPopupWindow();
         if (CXTPCommandBar* pParent = GetParentCommandBar())
             pParent->SetPopuped(-1);
@@ -426,9 +434,12 @@ void CXTPPopupBar::OnRecalcLayout()
     ::GetWindowRect(GetSafeHwnd(), &rcWindow);
     if (rc != rcWindow)
     {
+        GetPopupShadowManager()->RemoveShadows(this);
         ::SetWindowPos(GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
         GetPaintManager()->PreparePopupBar(this);
+        if (m_barPosition == xtpBarPopup && m_bShowShadow)
+            GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
     }
     Redraw(nullptr, TRUE);
 }

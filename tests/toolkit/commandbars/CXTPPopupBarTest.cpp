@@ -1,4 +1,6 @@
 #include "CXTPPopupBar.h"
+#include "CXTPPopupShadowManager.h"
+#include "CXTPPaintManager.h"
 
 #include "CMenu.h"
 #include "CXTPCommandBars.h"
@@ -357,6 +359,44 @@ TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne
     EXPECT_EQ(pPopup->GetControlCount(), 10);
     EXPECT_STREQ(pPopup->GetControl(9)->GetCaption(), "&9 More");
     pPopup->InternalRelease();
+}
+
+TEST_F(PopupBarTest, AnOpenMenuCastsAShadowBelowAndToItsRightUntilItCloses)
+{
+    CXTPPopupShadowManager* pShadows = GetPopupShadowManager();
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    CXTPPopupBar* pFile = MenuBar(0);
+    ASSERT_TRUE(pFile->IsVisible());
+    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
+    const int nThickness = pShadows->IsAlphaShadows() ? 4 : 2;
+    const CRect rcPopup = WindowOf(pFile);
+    for (CXTPPopupShadowWnd* pShadow : pShadows->GetShadows())
+    {
+        EXPECT_EQ(pShadow->GetOwnerBar(), pFile);
+        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
+        CRect rcShadow;
+        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
+        const CRect rcExpected = pShadow->IsHorizontal()
+                                     ? CRect(rcPopup.left + nThickness, rcPopup.bottom, rcPopup.right + nThickness,
+                                             rcPopup.bottom + nThickness)
+                                     : CRect(rcPopup.right, rcPopup.top + nThickness, rcPopup.right + nThickness,
+                                             rcPopup.bottom);
+        EXPECT_EQ(RectText(rcShadow), RectText(rcExpected));
+        EXPECT_EQ(::SendMessageA(pShadow->GetSafeHwnd(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+    }
+    // Switching menus moves the shadow to the new one.
+    MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
+    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
+    EXPECT_EQ(pShadows->GetShadows()[0]->GetOwnerBar(), MenuBar(1));
+    GetMouseTracker()->CloseAllTrackedPopups();
+    EXPECT_TRUE(pShadows->GetShadows().empty());
+
+    // A theme without shadows casts none.
+    m_pBars->GetPaintManager()->popupShadows = FALSE;
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    EXPECT_TRUE(MenuBar(0)->IsVisible());
+    EXPECT_TRUE(pShadows->GetShadows().empty());
+    m_pBars->GetPaintManager()->popupShadows = TRUE;
 }
 
 } // namespace
