@@ -119,6 +119,18 @@ TEST_F(PopupBarTest, ClickingFileDropsItsMenuBelowTheItem)
         }
     }
 
+    // Every caption fits its item: the items were measured at full length,
+    // in the font they are drawn in.
+    {
+        HDC hDC = ::GetDC(pFile->GetSafeHwnd());
+        HGDIOBJ hOld = ::SelectObject(hDC, static_cast<HFONT>(*pFile->GetPaintManager()->GetCommandBarFont(pFile)));
+        SIZE szText = {};
+        ::GetTextExtentPoint32A(hDC, "Recent File", 11, &szText);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(pFile->GetSafeHwnd(), hDC);
+        EXPECT_GT(pFile->GetControls()->FindControl(0xE110)->GetRect().Width(), szText.cx + 20);
+    }
+
     // The frame with its open menu, for review.
     ::RedrawWindow(pFile->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     CRect rcShot = WindowOf(m_pFrame);
