@@ -596,7 +596,8 @@ void CXTPCommandBar::DoPropExchange(CXTPPropExchange*)
 
 BOOL CXTPCommandBar::IsKeyboardCuesVisible() const
 {
-    return TRUE;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    return pCommandBars ? pCommandBars->IsKeyboardCuesVisible() : TRUE;
 }
 
 void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)

@@ -599,8 +599,34 @@ void CXTPCommandBars::FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pP
     }
 }
 
-void CXTPCommandBars::OnTrackingModeChanged(CXTPCommandBar*, int)
+void CXTPCommandBars::OnTrackingModeChanged(CXTPCommandBar*, int bMode)
 {
+    if (!bMode && m_bCuesFollowAlt && !IsTrackingBar())
+        ShowKeyboardCues(FALSE);
+}
+
+void CXTPCommandBars::SetKeyboardCuesShow(int nMode)
+{
+    m_pOptions->SetKeyboardCuesShow(nMode);
+    m_bCuesFollowAlt = FALSE;
+    m_bKeyboardCuesShown = nMode != 1;
+    BOOL bSystemCues = TRUE;
+    if (nMode == 2 && ::SystemParametersInfoA(0x100A, 0, &bSystemCues, 0) && !bSystemCues)
+    {
+        m_bCuesFollowAlt = TRUE;
+        m_bKeyboardCuesShown = FALSE;
+    }
+    RedrawCommandBars();
+}
+
+void CXTPCommandBars::ShowKeyboardCues(BOOL bShow)
+{
+    if (m_bCustomizeMode)
+        bShow = TRUE;
+    if (!m_bCuesFollowAlt || m_bKeyboardCuesShown == bShow)
+        return;
+    m_bKeyboardCuesShown = bShow;
+    RedrawCommandBars();
 }
 
 void CXTPCommandBars::SetSite(CWnd* pFrame)
@@ -713,6 +739,7 @@ BOOL CXTPCommandBars::SetToolBarFocus(CXTPToolBar* pBar)
     if (!pBar || !pBar->IsBarVisible())
         return FALSE;
     CloseAllPopups();
+    ShowKeyboardCues(TRUE);
     pBar->SetTrackingMode(TRUE, TRUE, TRUE);
     return TRUE;
 }
@@ -750,6 +777,7 @@ BOOL CXTPCommandBars::ProcessAccessKey(UINT nChar)
         return FALSE;
     if (!pTarget->IsTrackingMode())
         CloseAllPopups();
+    ShowKeyboardCues(TRUE);
     pTarget->SetTrackingMode(TRUE, FALSE, TRUE);
     pTarget->SetSelected(nIndex, TRUE);
     if (!bShared)
@@ -764,11 +792,17 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
         ::GetAncestor(m_pFrame->GetSafeHwnd(), GA_ROOT) == ::GetActiveWindow())
     {
         if (pMsg->wParam == VK_MENU)
+        {
+            ShowKeyboardCues(TRUE);
             return FALSE;
+        }
         if (pMsg->wParam != 0 && !(m_bIgnoreShift && ::GetKeyState(VK_SHIFT) < 0))
             return ProcessAccessKey(static_cast<UINT>(pMsg->wParam));
         return FALSE;
     }
+    if ((pMsg->message == WM_SYSKEYUP || pMsg->message == WM_KEYUP) && m_bCuesFollowAlt && m_bKeyboardCuesShown &&
+        !IsTrackingBar())
+        ShowKeyboardCues(FALSE);
     if ((pMsg->message == WM_CONTEXTMENU || pMsg->message == WM_SYSKEYUP) && IsTrackingBar())
     {
         GetKeyboardHook()->ProcessKeyboardSinks(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);

@@ -171,6 +171,13 @@ public:
     BOOL SetToolBarFocus(CXTPToolBar* pBar);
     // A bar of the container is in tracking mode.
     BOOL IsTrackingBar() const;
+    // Keyboard cues (underlined mnemonics): mode 0 always, 1 never, 2 as the
+    // system says (then they follow the Alt key).
+    void SetKeyboardCuesShow(int nMode);
+    // Shows or hides the cues when they follow the Alt key.
+    void ShowKeyboardCues(BOOL bShow);
+    BOOL IsKeyboardCuesVisible() const { return m_bKeyboardCuesShown; }
+    BOOL IsKeyboardCuesFollowAlt() const { return m_bCuesFollowAlt; }
     // A bar entered (bMode non-zero) or left tracking mode.
     virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
     // Frame messages seen before the frame's own handling; TRUE consumes.
@@ -196,4 +203,6 @@ private:
     BOOL m_bRightToLeft = FALSE;
     int m_nHelpID = 0;
     BOOL m_bIgnoreShift = FALSE;
+    BOOL m_bKeyboardCuesShown = TRUE;
+    BOOL m_bCuesFollowAlt = FALSE;
 };

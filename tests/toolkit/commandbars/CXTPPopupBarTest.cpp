@@ -208,6 +208,38 @@ TEST_F(PopupBarTest, AltAndALetterOpenTheMenuOfThatLetter)
     EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
 }
 
+TEST_F(PopupBarTest, KeyboardCuesShowAlwaysNeverOrWhileTheKeyboardIsUsed)
+{
+    m_pBars->SetKeyboardCuesShow(1);
+    EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
+    m_pBars->SetKeyboardCuesShow(0);
+    EXPECT_TRUE(m_pMenuBar->IsKeyboardCuesVisible());
+    EXPECT_FALSE(m_pBars->IsKeyboardCuesFollowAlt());
+
+    // Mode 2 follows the system; when it hides the cues they come with Alt
+    // and go when the keyboard is left.
+    BOOL bSystemCues = TRUE;
+    const BOOL bAsked = ::SystemParametersInfoA(0x100A, 0, &bSystemCues, 0);
+    m_pBars->SetKeyboardCuesShow(2);
+    const BOOL bFollow = bAsked && !bSystemCues;
+    EXPECT_EQ(m_pBars->IsKeyboardCuesFollowAlt(), bFollow);
+    if (!bFollow)
+        return;
+    EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey('F', FALSE);
+        SendKey('F', TRUE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    EXPECT_TRUE(m_pMenuBar->IsKeyboardCuesVisible());
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
+}
+
 TEST_F(PopupBarTest, AnItemExecutesOnceAndClosesTheMenu)
 {
     ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
