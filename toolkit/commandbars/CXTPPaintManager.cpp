@@ -1,4 +1,5 @@
 #include "CXTPPaintManager.h"
+#include "CXTPStatusBar.h"
 
 #include "CXTPClassicTheme.h"
 #include "CXTPCommandBars.h"
@@ -875,7 +876,12 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
                                                    : DrawControlText(pDC, strShortcut, CRect(), 0, FALSE, FALSE, TRUE);
     if (!strShortcut.IsEmpty())
         rcText.right -= szShortcut.cx + 19;
-    const CSize szText = DrawControlText(pDC, strCaption, rcText, nFormat, FALSE, FALSE, TRUE);
+    // Measured at full length: the rectangle of the last layout must not
+    // cut the caption that decides the new one.
+    const CRect rcMeasure(rcText.left, rcText.top, rcText.left + 32767, rcText.bottom);
+    const CSize szText = DrawControlText(pDC, strCaption, bDraw ? rcText : rcMeasure,
+                                         bDraw ? nFormat : (nFormat & ~static_cast<UINT>(DT_END_ELLIPSIS)), FALSE,
+                                         FALSE, TRUE);
     if (bDraw)
     {
         pDC->SetBkMode(TRANSPARENT);
@@ -1004,9 +1010,22 @@ CSize CXTPPaintManager::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, B
     return CSize(rc.Width(), rc.Height());
 }
 
-void CXTPPaintManager::DrawStatusBarPane(CDC* pDC, CRect rc, void* pPane)
+void CXTPPaintManager::DrawStatusBarPane(CDC* pDC, CRect rc, void* pPaneData)
 {
-    (void)pDC, (void)rc, (void)pPane;
+    CXTPStatusBarPane* pPane = static_cast<CXTPStatusBarPane*>(pPaneData);
+    if (!pPane)
+        return;
+    if (pPane->m_clrBackground != static_cast<COLORREF>(-1))
+        pDC->FillSolidRect(rc, pPane->m_clrBackground);
+    rc.DeflateRect(pPane->m_rcMargins.left, pPane->m_rcMargins.top, pPane->m_rcMargins.right, pPane->m_rcMargins.bottom);
+    const BOOL bDisabled = (pPane->m_nStyle & SBPS_DISABLED) != 0;
+    COLORREF clrText = pPane->m_clrText != static_cast<COLORREF>(-1) ? pPane->m_clrText : GetColor(COLOR_BTNTEXT);
+    if (bDisabled)
+        clrText = GetColor(COLOR_GRAYTEXT);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(clrText);
+    const UINT nAlign = pPane->m_nAlignment == 1 ? DT_CENTER : pPane->m_nAlignment == 2 ? DT_RIGHT : DT_LEFT;
+    pDC->DrawText(pPane->m_strText, &rc, nAlign | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void CXTPPaintManager::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, BOOL bGripperPane)
