@@ -563,3 +563,85 @@ TEST_F(DesignDialogs, AddFieldCharArrayKeepsItsVariantAfterFixLength)
     EXPECT_EQ(dialog.GetField().variant, VARIANT_RELATED_FIELD);
     EXPECT_EQ(dialog.GetField().size, "20");
 }
+
+// ---- real input -------------------------------------------------------------
+
+namespace {
+
+// A script step that waits, idle after idle, until the condition holds, then
+// acts. The loop idles again only after a message arrived, so keys still on
+// their way wake it; no clock is involved, the count is only a guard.
+template <class Dialog>
+std::function<void(Dialog&)> WhenThen(std::function<bool(Dialog&)> condition, std::function<void(Dialog&)> action,
+                                      int idlesLeft = 10000)
+{
+    return [=](Dialog& d) {
+        if (condition(d))
+        {
+            action(d);
+            return;
+        }
+        if (idlesLeft <= 0)
+        {
+            ADD_FAILURE() << "the input never arrived";
+            d.EndDialog(IDABORT);
+            return;
+        }
+        d.m_script = WhenThen<Dialog>(condition, action, idlesLeft - 1);
+    };
+}
+
+void TypeText(const char* letters)
+{
+    for (const char* p = letters; *p; ++p)
+        TypeKeys({static_cast<WORD>(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p)});
+}
+
+} // namespace
+
+TEST_F(DesignDialogs, NewProjectByKeyboard)
+{
+    DialogTemplate t = NewProjectTemplate();
+    ScriptedCNewProject dialog(nullptr, {}, m_files);
+    using D = ScriptedCNewProject;
+    dialog.m_script = [this](D& d) {
+        ::SetForegroundWindow(d.m_hWnd);
+        d.Control(1003)->SetFocus();
+        TypeText("demo");
+        d.m_script = WhenThen<D>([](D& d) { return Text(d.Control(1003)) == "demo___________"; },
+                                 [this](D& d) {
+                                     TypeKeys({VK_RETURN});
+                                     d.m_script = WhenThen<D>([this](D&) { return !m_messages.empty(); },
+                                                              [](D&) { TypeKeys({VK_ESCAPE}); });
+                                 });
+    };
+    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(TakeMessages(), Messages{"please select a location that the protocol project will be saved!"});
+    EXPECT_EQ(dialog.m_strName, "");
+}
+
+TEST_F(DesignDialogs, AddFieldUnitByKeyboard)
+{
+    std::vector<FieldRecord> fields = LoginFields();
+    DialogTemplate t = AddFieldTemplate();
+    ScriptedCAddField dialog(nullptr, fields, false, "Login");
+    using D = ScriptedCAddField;
+    dialog.m_script = [](D& d) {
+        ::SetForegroundWindow(d.m_hWnd);
+        d.Control(1002)->SetFocus();
+        TypeKeys({VK_DOWN});  // "bit", "byte", "TLV": from "byte" to "TLV"
+        d.m_script = WhenThen<D>([](D& d) { return Selected(d.Control(1002)) == "TLV"; },
+                                 [](D& d) {
+                                     EXPECT_TRUE(Enabled(&d, 1023));
+                                     EXPECT_EQ(Selected(d.Control(1006)), "unsigned int");
+                                     TypeKeys({VK_UP});
+                                     d.m_script = WhenThen<D>(
+                                         [](D& d) { return Selected(d.Control(1002)) == "byte"; },
+                                         [](D& d) {
+                                             EXPECT_FALSE(Enabled(&d, 1023));
+                                             TypeKeys({VK_ESCAPE});
+                                         });
+                                 });
+    };
+    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+}
