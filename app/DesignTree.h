@@ -29,6 +29,7 @@ public:
     // Deletes the item with its children, releasing their data.
     virtual void Delete(Item item) = 0;
     virtual void SetLabel(Item item, const std::string& label) = 0;
+    virtual void SetImage(Item item, int image) = 0;
 };
 
 // The image of each item kind in the tree's image list.

@@ -109,6 +109,15 @@ void CTreeViewDesignTree::SetLabel(Item item, const std::string& label)
     ::SendMessageA(m_hWndTree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
 }
 
+void CTreeViewDesignTree::SetImage(Item item, int image)
+{
+    TVITEMA tvi = {};
+    tvi.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    tvi.hItem = Handle(item);
+    tvi.iImage = tvi.iSelectedImage = image;
+    ::SendMessageA(m_hWndTree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+}
+
 bool ConfirmDeletePacket(HWND hWndOwner, DesignTree& tree, DesignTree::Item packet)
 {
     return AskWarning(hWndOwner, DeletePacketQuestion(tree.Label(packet))) && DeletePacketItem(tree, packet);

@@ -25,6 +25,7 @@ public:
     Item Append(Item parent, const std::string& label, std::unique_ptr<TreeItemData> data, int image) override;
     void Delete(Item item) override;
     void SetLabel(Item item, const std::string& label) override;
+    void SetImage(Item item, int image) override;
 
 private:
     void ReleaseData(HTREEITEM item);
