@@ -150,3 +150,60 @@ TEST_F(TreeViewTest, LoadAddDeleteAndRenameKeepTreeAndRecordsInStep)
         EXPECT_NE(m_tree->Data(selected), nullptr);
     }
 }
+
+namespace {
+
+// Answers the real message boxes of the thread by keys: when a box becomes
+// active, its caption is noted and the key is pressed (the box's own loop
+// reads it, whatever the load).
+struct KeyAnswer
+{
+    static KeyAnswer* s_current;
+    WORD key = VK_ESCAPE;
+    std::vector<std::string> captions;
+    HHOOK hook = nullptr;
+
+    KeyAnswer() : hook(::SetWindowsHookExA(WH_CBT, Hook, nullptr, ::GetCurrentThreadId())) { s_current = this; }
+    ~KeyAnswer()
+    {
+        ::UnhookWindowsHookEx(hook);
+        s_current = nullptr;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE && s_current)
+        {
+            char className[32] = "";
+            ::GetClassNameA(reinterpret_cast<HWND>(wParam), className, sizeof(className));
+            if (std::string(className) == "#32770")
+            {
+                char caption[64] = "";
+                ::GetWindowTextA(reinterpret_cast<HWND>(wParam), caption, sizeof(caption));
+                s_current->captions.push_back(caption);
+                TypeKeys({s_current->key});
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+KeyAnswer* KeyAnswer::s_current = nullptr;
+
+} // namespace
+
+TEST_F(TreeViewTest, DeleteQuestionsAnsweredByKeys)
+{
+    AppSetMessageBoxAnswer(nullptr);
+    ProjectRecord& odd = Load(Awkward());
+    DesignTree::Item login = Child(Child(Child(m_root, 0), 1), 0);
+    ::SetForegroundWindow(m_owner.m_hWnd);
+    PumpUntilIdle();
+    KeyAnswer answer;
+    answer.key = VK_ESCAPE;
+    EXPECT_FALSE(ConfirmDeleteField(m_owner.m_hWnd, *m_tree, Child(login, 1)));
+    EXPECT_EQ(odd.packets[0].fields.size(), 3u);
+    answer.key = VK_RETURN;
+    EXPECT_TRUE(ConfirmDeleteField(m_owner.m_hWnd, *m_tree, Child(login, 1)));
+    EXPECT_EQ(odd.packets[0].fields.size(), 2u);
+    EXPECT_EQ(answer.captions, (std::vector<std::string>{"WARNING!", "WARNING!"}));
+    ExpectInStep();
+}
