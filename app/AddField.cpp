@@ -1,6 +1,7 @@
 #include "AddField.h"
 
 #include "AppMessageBox.h"
+#include "AppResourceIds.h"
 #include "DialogControls.h"
 #include "ProtocolCodes.h"
 
@@ -18,29 +19,29 @@ IMPLEMENT_DYNAMIC(CAddField, CDialog)
 
 BEGIN_MESSAGE_MAP(CAddField, CDialog)
     // void OnNotification()
-    ON_CONTROL(CBN_SELCHANGE, IDC_UNIT, OnUnitChanged)
-    ON_CONTROL(CBN_SELCHANGE, IDC_DATA_TYPE, OnDataTypeChanged)
+    ON_CONTROL(CBN_SELCHANGE, IDC_LIST_1002, OnUnitChanged)
+    ON_CONTROL(CBN_SELCHANGE, IDC_LIST_1006, OnDataTypeChanged)
     ON_CONTROL(CBN_SELCHANGE, IDC_ATTRIBUTE, OnAttributeChanged)
     ON_CONTROL(CBN_SELCHANGE, IDC_VARIANT, OnVariantChanged)
 END_MESSAGE_MAP()
 
 CAddField::CAddField(CWnd* pParent, const std::vector<FieldRecord>& fields, bool header, std::string packetLabel)
-    : CDialog(IDD, pParent), m_fields(fields), m_bHeader(header), m_strPacketLabel(std::move(packetLabel))
+    : CDialog(IDD_ADD_FIELD, pParent), m_fields(fields), m_bHeader(header), m_strPacketLabel(std::move(packetLabel))
 {
 }
 
 void CAddField::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Control(pDX, IDC_NAME, m_edtName);
-    DDX_Control(pDX, IDC_UNIT, m_cmbUnit);
-    DDX_Control(pDX, IDC_DATA_TYPE, m_cmbDataType);
-    DDX_Control(pDX, IDC_MAX_LENGTH, m_edtMaxLength);
+    DDX_Control(pDX, IDC_LIST_1002, m_cmbUnit);
+    DDX_Control(pDX, IDC_LIST_1006, m_cmbDataType);
+    DDX_Control(pDX, IDC_EDIT_1004, m_edtMaxLength);
     DDX_Control(pDX, IDC_MAX_COUNT, m_edtMaxCount);
     DDX_Control(pDX, IDC_RELATED_COUNT, m_cmbRelatedCount);
     DDX_Control(pDX, IDC_ATTRIBUTE, m_cmbAttribute);
     DDX_Control(pDX, IDC_VARIANT, m_cmbVariant);
     DDX_Control(pDX, IDC_RELATED_LENGTH, m_cmbRelatedLength);
-    DDX_Control(pDX, IDC_TYPE, m_cmbType);
+    DDX_Control(pDX, IDC_FIELD_TYPE, m_cmbType);
     DDX_Control(pDX, IDC_TAG, m_edtTag);
 }
 

@@ -18,22 +18,6 @@ class CAddField : public CDialog
     DECLARE_DYNAMIC(CAddField)
 
 public:
-    enum
-    {
-        IDD = 144,
-        IDC_UNIT = 1002,
-        IDC_NAME = 1003,
-        IDC_MAX_LENGTH = 1004,
-        IDC_DATA_TYPE = 1006,
-        IDC_MAX_COUNT = 1007,
-        IDC_RELATED_COUNT = 1009,
-        IDC_TYPE = 1010,
-        IDC_ATTRIBUTE = 1014,
-        IDC_VARIANT = 1015,
-        IDC_RELATED_LENGTH = 1016,
-        IDC_TAG = 1023
-    };
-
     // The list the field joins: the header fields, or the fields of the
     // packet named packetLabel.
     CAddField(CWnd* pParent, const std::vector<FieldRecord>& fields, bool header, std::string packetLabel);

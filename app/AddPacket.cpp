@@ -1,20 +1,21 @@
 #include "AddPacket.h"
 
 #include "AppMessageBox.h"
+#include "AppResourceIds.h"
 #include "DialogChecks.h"
 #include "DialogControls.h"
 
 IMPLEMENT_DYNAMIC(CAddPacket, CDialog)
 
 CAddPacket::CAddPacket(CWnd* pParent, const std::vector<PacketRecord>& packets)
-    : CDialog(IDD, pParent), m_packets(packets)
+    : CDialog(IDD_ADD_PACKET, pParent), m_packets(packets)
 {
 }
 
 void CAddPacket::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Control(pDX, IDC_NAME, m_edtName);
-    DDX_Control(pDX, IDC_TYPE, m_edtType);
+    DDX_Control(pDX, IDC_EDIT_1004, m_edtType);
 }
 
 BOOL CAddPacket::OnInitDialog()

@@ -14,13 +14,6 @@ class CAddPacket : public CDialog
     DECLARE_DYNAMIC(CAddPacket)
 
 public:
-    enum
-    {
-        IDD = 143,
-        IDC_NAME = 1003,
-        IDC_TYPE = 1004
-    };
-
     // The packets of the project the new packet joins.
     CAddPacket(CWnd* pParent, const std::vector<PacketRecord>& packets);
 

@@ -1,6 +1,7 @@
 #include "NewProject.h"
 
 #include "AppMessageBox.h"
+#include "AppResourceIds.h"
 #include "DialogChecks.h"
 #include "DialogControls.h"
 
@@ -10,15 +11,15 @@ IMPLEMENT_DYNAMIC(CNewProject, CDialog)
 
 BEGIN_MESSAGE_MAP(CNewProject, CDialog)
     // void OnNotification()
-    ON_CONTROL(BN_CLICKED, IDC_EXPLORE, OnExplore)
+    ON_CONTROL(BN_CLICKED, IDC_BUTTON_1005, OnExplore)
     ON_CONTROL(BN_CLICKED, IDC_TCP, OnTcp)
     ON_CONTROL(BN_CLICKED, IDC_UDP, OnUdp)
-    ON_CONTROL(CBN_SELCHANGE, IDC_TARGET_PLATFORM, OnTargetPlatformChanged)
-    ON_CONTROL(CBN_SELCHANGE, IDC_LIBRARY_TYPE, OnLibraryTypeChanged)
+    ON_CONTROL(CBN_SELCHANGE, IDC_LIST_1002, OnTargetPlatformChanged)
+    ON_CONTROL(CBN_SELCHANGE, IDC_LIST_1006, OnLibraryTypeChanged)
 END_MESSAGE_MAP()
 
 CNewProject::CNewProject(CWnd* pParent, std::vector<std::string> openProjectNames, FileOperations& files)
-    : CDialog(IDD, pParent), m_openProjectNames(std::move(openProjectNames)), m_files(files)
+    : CDialog(IDD_NEW_PROJECT, pParent), m_openProjectNames(std::move(openProjectNames)), m_files(files)
 {
 }
 
@@ -26,10 +27,10 @@ void CNewProject::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Control(pDX, IDC_TCP, m_btnTcp);
     DDX_Control(pDX, IDC_UDP, m_btnUdp);
-    DDX_Control(pDX, IDC_TARGET_PLATFORM, m_cmbTargetPlatform);
-    DDX_Control(pDX, IDC_LIBRARY_TYPE, m_cmbLibraryType);
+    DDX_Control(pDX, IDC_LIST_1002, m_cmbTargetPlatform);
+    DDX_Control(pDX, IDC_LIST_1006, m_cmbLibraryType);
     DDX_Control(pDX, IDC_NAME, m_edtName);
-    DDX_Control(pDX, IDC_LOCATION, m_edtLocation);
+    DDX_Control(pDX, IDC_EDIT_1004, m_edtLocation);
 }
 
 BOOL CNewProject::OnInitDialog()

@@ -19,18 +19,6 @@ class CNewProject : public CDialog
     DECLARE_DYNAMIC(CNewProject)
 
 public:
-    enum
-    {
-        IDD = 149,
-        IDC_TCP = 1000,
-        IDC_UDP = 1001,
-        IDC_TARGET_PLATFORM = 1002,
-        IDC_NAME = 1003,
-        IDC_LOCATION = 1004,
-        IDC_EXPLORE = 1005,
-        IDC_LIBRARY_TYPE = 1006
-    };
-
     // The names of the open projects and the file system, for the checks.
     CNewProject(CWnd* pParent, std::vector<std::string> openProjectNames, FileOperations& files);
 

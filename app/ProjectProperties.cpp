@@ -1,6 +1,7 @@
 #include "ProjectProperties.h"
 
 #include "AppMessageBox.h"
+#include "AppResourceIds.h"
 #include "DialogChecks.h"
 #include "DialogControls.h"
 
@@ -12,12 +13,12 @@ BEGIN_MESSAGE_MAP(CProjectProperties, CDialog)
     // void OnNotification()
     ON_CONTROL(BN_CLICKED, IDC_TCP, OnTcp)
     ON_CONTROL(BN_CLICKED, IDC_UDP, OnUdp)
-    ON_CONTROL(CBN_SELCHANGE, IDC_TARGET_PLATFORM, OnTargetPlatformChanged)
-    ON_CONTROL(CBN_SELCHANGE, IDC_LIBRARY_TYPE, OnLibraryTypeChanged)
+    ON_CONTROL(CBN_SELCHANGE, IDC_LIST_1002, OnTargetPlatformChanged)
+    ON_CONTROL(CBN_SELCHANGE, IDC_LIST_1006, OnLibraryTypeChanged)
 END_MESSAGE_MAP()
 
 CProjectProperties::CProjectProperties(CWnd* pParent, const ProjectRecord& project)
-    : CDialog(IDD, pParent), m_project(project)
+    : CDialog(IDD_PROJECT_PROPERTIES, pParent), m_project(project)
 {
 }
 
@@ -25,10 +26,10 @@ void CProjectProperties::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Control(pDX, IDC_TCP, m_btnTcp);
     DDX_Control(pDX, IDC_UDP, m_btnUdp);
-    DDX_Control(pDX, IDC_TARGET_PLATFORM, m_cmbTargetPlatform);
-    DDX_Control(pDX, IDC_LIBRARY_TYPE, m_cmbLibraryType);
+    DDX_Control(pDX, IDC_LIST_1002, m_cmbTargetPlatform);
+    DDX_Control(pDX, IDC_LIST_1006, m_cmbLibraryType);
     DDX_Control(pDX, IDC_NAME, m_edtName);
-    DDX_Control(pDX, IDC_LOCATION, m_edtLocation);
+    DDX_Control(pDX, IDC_EDIT_1004, m_edtLocation);
 }
 
 BOOL CProjectProperties::OnInitDialog()
@@ -86,16 +87,16 @@ IMPLEMENT_DYNAMIC(CTlv, CDialog)
 
 BEGIN_MESSAGE_MAP(CTlv, CDialog)
     // void OnNotification()
-    ON_CONTROL(BN_CLICKED, IDC_TLV_SUPPORT, OnTlvClicked)
+    ON_CONTROL(BN_CLICKED, IDC_CHECK_1013, OnTlvClicked)
 END_MESSAGE_MAP()
 
-CTlv::CTlv(CWnd* pParent, const ProjectRecord& project) : CDialog(IDD, pParent), m_project(project) {}
+CTlv::CTlv(CWnd* pParent, const ProjectRecord& project) : CDialog(IDD_TLV_SETTING, pParent), m_project(project) {}
 
 void CTlv::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Control(pDX, IDC_TLV_SUPPORT, m_chkTlvSupport);
-    DDX_Control(pDX, IDC_TAG_DATATYPE, m_cmbTagDatatype);
-    DDX_Control(pDX, IDC_LENGTH_DATATYPE, m_cmbLengthDatatype);
+    DDX_Control(pDX, IDC_CHECK_1013, m_chkTlvSupport);
+    DDX_Control(pDX, IDC_LIST_1002, m_cmbTagDatatype);
+    DDX_Control(pDX, IDC_LIST_1006, m_cmbLengthDatatype);
 }
 
 BOOL CTlv::OnInitDialog()

@@ -18,17 +18,6 @@ class CProjectProperties : public CDialog
     DECLARE_DYNAMIC(CProjectProperties)
 
 public:
-    enum
-    {
-        IDD = 145,
-        IDC_TCP = 1000,
-        IDC_UDP = 1001,
-        IDC_TARGET_PLATFORM = 1002,
-        IDC_NAME = 1003,
-        IDC_LOCATION = 1004,
-        IDC_LIBRARY_TYPE = 1006
-    };
-
     CProjectProperties(CWnd* pParent, const ProjectRecord& project);
 
     BOOL OnInitDialog() override;
@@ -65,14 +54,6 @@ class CTlv : public CDialog
     DECLARE_DYNAMIC(CTlv)
 
 public:
-    enum
-    {
-        IDD = 157,
-        IDC_TAG_DATATYPE = 1002,
-        IDC_LENGTH_DATATYPE = 1006,
-        IDC_TLV_SUPPORT = 1013
-    };
-
     CTlv(CWnd* pParent, const ProjectRecord& project);
 
     BOOL OnInitDialog() override;

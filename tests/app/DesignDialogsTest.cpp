@@ -6,7 +6,6 @@
 
 #include "AppFakes.h"
 #include "CWinThread.h"
-#include "DialogTemplate.h"
 #include "FrameworkTestHelpers.h"
 #include "ModelFixtures.h"
 
@@ -18,19 +17,15 @@
 
 namespace {
 
-// A dialog class run modally from an in-memory template, with a script that
-// drives it once its modal loop first idles.
+// A dialog class run modally from its template, with a script that drives
+// it once its modal loop first idles.
 #define SCRIPTED_DIALOG(Base)                                                        \
     class Scripted##Base : public Base                                               \
     {                                                                                \
     public:                                                                          \
         using Base::Base;                                                            \
         std::function<void(Scripted##Base&)> m_script;                               \
-        INT_PTR Run(DialogTemplate& t, CWnd* pOwner)                                 \
-        {                                                                            \
-            InitModalIndirect(t.Get(), pOwner);                                      \
-            return DoModal();                                                        \
-        }                                                                            \
+        INT_PTR Run() { return DoModal(); }                                          \
         CWnd* Control(int id) { return GetDlgItem(id); }                             \
                                                                                      \
     protected:                                                                       \
@@ -176,7 +171,6 @@ protected:
 
 TEST_F(DesignDialogs, NewProjectOpensWithItsDefaults)
 {
-    DialogTemplate t = NewProjectTemplate();
     ScriptedCNewProject dialog(nullptr, {}, m_files);
     dialog.m_script = [](ScriptedCNewProject& d) {
         EXPECT_EQ(static_cast<CButton*>(d.Control(1000))->GetCheck(), BST_CHECKED);
@@ -190,14 +184,13 @@ TEST_F(DesignDialogs, NewProjectOpensWithItsDefaults)
         Picture(&d, "dialog-new-project.png");
         Click(&d, IDCANCEL);
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
     EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(DesignDialogs, NewProjectRefusesEachEntryOnceAndStaysOpen)
 {
     m_files.m_files["C:\\work\\demo.apb"] = "another project's file";
-    DialogTemplate t = NewProjectTemplate();
     ScriptedCNewProject dialog(nullptr, {"Proto"}, m_files);
     dialog.m_script = [this](ScriptedCNewProject& d) {
         Click(&d, IDOK);
@@ -218,7 +211,7 @@ TEST_F(DesignDialogs, NewProjectRefusesEachEntryOnceAndStaysOpen)
         EXPECT_EQ(Text(d.Control(1003)), "demo___________");
         Click(&d, IDCANCEL);
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
     EXPECT_EQ(dialog.m_strName, "");
     EXPECT_EQ(dialog.m_strLocation, "");
     EXPECT_EQ(m_files.m_files.size(), 1u);
@@ -226,7 +219,6 @@ TEST_F(DesignDialogs, NewProjectRefusesEachEntryOnceAndStaysOpen)
 
 TEST_F(DesignDialogs, NewProjectHandsBackItsEntries)
 {
-    DialogTemplate t = NewProjectTemplate();
     ScriptedCNewProject dialog(nullptr, {"abc"}, m_files);
     dialog.m_script = [](ScriptedCNewProject& d) {
         Click(&d, 1001);
@@ -236,7 +228,7 @@ TEST_F(DesignDialogs, NewProjectHandsBackItsEntries)
         SetText(d.Control(1004), "D:\\p\\");
         Click(&d, IDOK);
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDOK);
+    EXPECT_EQ(dialog.Run(), IDOK);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(dialog.m_nProtocolBased, 1);
     EXPECT_EQ(dialog.m_nTargetPlatform, 1);
@@ -247,7 +239,6 @@ TEST_F(DesignDialogs, NewProjectHandsBackItsEntries)
 
 TEST_F(DesignDialogs, NewProjectExploreTakesOnlyFileSystemFolders)
 {
-    DialogTemplate t = NewProjectTemplate();
     BrowsedNewProject dialog(nullptr, {}, m_files);
     dialog.m_script = [this, &dialog](ScriptedCNewProject& d) {
         dialog.m_pick = {true, "C:\\work"};
@@ -266,7 +257,7 @@ TEST_F(DesignDialogs, NewProjectExploreTakesOnlyFileSystemFolders)
         EXPECT_EQ(Text(d.Control(1004)), "C:\\");
         Click(&d, IDCANCEL);
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
     EXPECT_TRUE(TakeMessages().empty());
 }
 
@@ -278,7 +269,6 @@ TEST_F(DesignDialogs, ProjectPropertiesShowsTheProjectAndOkKeepsIt)
     project.library_type = LIBRARY_STATIC;
     project.location = "C:\\work\\demo\\";
     const ProjectRecord before = project;
-    DialogTemplate t = ProjectPropertiesTemplate();
     ScriptedCProjectProperties dialog(nullptr, project);
     dialog.m_script = [](ScriptedCProjectProperties& d) {
         EXPECT_EQ(static_cast<CButton*>(d.Control(1001))->GetCheck(), BST_CHECKED);
@@ -290,7 +280,7 @@ TEST_F(DesignDialogs, ProjectPropertiesShowsTheProjectAndOkKeepsIt)
         Picture(&d, "dialog-project-properties.png");
         Click(&d, IDOK);
     };
-    ASSERT_EQ(dialog.Run(t, &m_owner), IDOK);
+    ASSERT_EQ(dialog.Run(), IDOK);
     ApplyProjectProperties(dialog, project);
     EXPECT_EQ(static_cast<const ProjectDesign&>(project), static_cast<const ProjectDesign&>(before));
 }
@@ -301,14 +291,13 @@ TEST_F(DesignDialogs, ProjectPropertiesChangesOnlyOnOk)
     for (int answer : {IDCANCEL, IDOK})
     {
         SCOPED_TRACE(answer);
-        DialogTemplate t = ProjectPropertiesTemplate();
         ScriptedCProjectProperties dialog(nullptr, project);
         dialog.m_script = [answer](ScriptedCProjectProperties& d) {
             Click(&d, 1000);
             Choose(&d, 1002, "Windows");
             Click(&d, answer);
         };
-        if (dialog.Run(t, &m_owner) == IDOK)
+        if (dialog.Run() == IDOK)
             ApplyProjectProperties(dialog, project);
         EXPECT_EQ(project.target_platform, answer == IDOK ? PLATFORM_WINDOWS : PLATFORM_UNIX);
         EXPECT_EQ(project.protocol_based, answer == IDOK ? PROTOCOL_TCP : PROTOCOL_UDP);
@@ -322,7 +311,6 @@ TEST_F(DesignDialogs, TlvSettingWithoutSupportEmptiesTheTypes)
 {
     ProjectRecord project = Project("demo", {}, {});
     project.tag_datatype = "unsigned char";
-    DialogTemplate t = TlvTemplate();
     ScriptedCTlv dialog(nullptr, project);
     dialog.m_script = [](ScriptedCTlv& d) {
         EXPECT_EQ(static_cast<CButton*>(d.Control(1013))->GetCheck(), BST_UNCHECKED);
@@ -331,7 +319,7 @@ TEST_F(DesignDialogs, TlvSettingWithoutSupportEmptiesTheTypes)
         EXPECT_EQ(Entries(d.Control(1002)).size(), 8u);
         Click(&d, IDOK);
     };
-    ASSERT_EQ(dialog.Run(t, &m_owner), IDOK);
+    ASSERT_EQ(dialog.Run(), IDOK);
     ApplyTlvSetting(dialog, project);
     EXPECT_EQ(project.tlv_support, 0);
     EXPECT_EQ(project.tag_datatype, "");
@@ -341,7 +329,6 @@ TEST_F(DesignDialogs, TlvSettingWithoutSupportEmptiesTheTypes)
 TEST_F(DesignDialogs, TlvSettingNeedsBothTypes)
 {
     ProjectRecord project = Project("demo", {}, {});
-    DialogTemplate t = TlvTemplate();
     ScriptedCTlv dialog(nullptr, project);
     dialog.m_script = [this](ScriptedCTlv& d) {
         Click(&d, 1013);
@@ -356,7 +343,7 @@ TEST_F(DesignDialogs, TlvSettingNeedsBothTypes)
         Picture(&d, "dialog-tlv-setting.png");
         Click(&d, IDOK);
     };
-    ASSERT_EQ(dialog.Run(t, &m_owner), IDOK);
+    ASSERT_EQ(dialog.Run(), IDOK);
     ApplyTlvSetting(dialog, project);
     EXPECT_EQ(project.tlv_support, 1);
     EXPECT_EQ(project.tag_datatype, "unsigned char");
@@ -381,7 +368,6 @@ TEST_F(DesignDialogs, TlvSettingSelectsTheProjectsTypes)
         SCOPED_TRACE(c.tag);
         ProjectRecord project = Project("demo", {}, {});
         EnableTlv(project, c.tag, c.length);
-        DialogTemplate t = TlvTemplate();
         ScriptedCTlv dialog(nullptr, project);
         dialog.m_script = [&c](ScriptedCTlv& d) {
             EXPECT_EQ(static_cast<CButton*>(d.Control(1013))->GetCheck(), BST_CHECKED);
@@ -389,7 +375,7 @@ TEST_F(DesignDialogs, TlvSettingSelectsTheProjectsTypes)
             EXPECT_EQ(Selected(d.Control(1006)), c.lengthShown);
             Click(&d, IDCANCEL);
         };
-        EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+        EXPECT_EQ(dialog.Run(), IDCANCEL);
     }
 }
 
@@ -398,7 +384,6 @@ TEST_F(DesignDialogs, TlvSettingSelectsTheProjectsTypes)
 TEST_F(DesignDialogs, AddPacketRefusalsThenAPacket)
 {
     std::vector<PacketRecord> packets = {Packet("login", "0x01")};
-    DialogTemplate t = AddPacketTemplate();
     ScriptedCAddPacket dialog(nullptr, packets);
     dialog.m_script = [this](ScriptedCAddPacket& d) {
         EXPECT_EQ(Text(d.Control(1004)), "0x00000000");
@@ -415,7 +400,7 @@ TEST_F(DesignDialogs, AddPacketRefusalsThenAPacket)
         Picture(&d, "dialog-add-packet.png");
         Click(&d, IDOK);
     };
-    ASSERT_EQ(dialog.Run(t, &m_owner), IDOK);
+    ASSERT_EQ(dialog.Run(), IDOK);
     PacketRecord packet = dialog.MakePacket();
     EXPECT_EQ(packet.name, "Submit");
     EXPECT_EQ(packet.ptype, "0x2");
@@ -438,7 +423,6 @@ std::vector<FieldRecord> LoginFields()
 TEST_F(DesignDialogs, AddFieldOpensWithTheByteRules)
 {
     std::vector<FieldRecord> fields = LoginFields();
-    DialogTemplate t = AddFieldTemplate();
     ScriptedCAddField dialog(nullptr, fields, false, "Login");
     dialog.m_script = [](ScriptedCAddField& d) {
         EXPECT_EQ(Selected(d.Control(1002)), "byte");
@@ -459,13 +443,12 @@ TEST_F(DesignDialogs, AddFieldOpensWithTheByteRules)
             EXPECT_FALSE(Enabled(&d, id)) << id;
         Click(&d, IDCANCEL);
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
 }
 
 TEST_F(DesignDialogs, AddFieldCombosDriveTheStates)
 {
     std::vector<FieldRecord> fields = LoginFields();
-    DialogTemplate t = AddFieldTemplate();
     ScriptedCAddField dialog(nullptr, fields, false, "Login");
     dialog.m_script = [](ScriptedCAddField& d) {
         auto offersCharPointer = [&d] {
@@ -502,13 +485,12 @@ TEST_F(DesignDialogs, AddFieldCombosDriveTheStates)
         Picture(&d, "dialog-add-field.png");
         Click(&d, IDCANCEL);
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
 }
 
 TEST_F(DesignDialogs, AddFieldRefusalsThenABitField)
 {
     std::vector<FieldRecord> fields = LoginFields();
-    DialogTemplate t = AddFieldTemplate();
     ScriptedCAddField dialog(nullptr, fields, false, "Login");
     dialog.m_script = [this](ScriptedCAddField& d) {
         Click(&d, IDOK);
@@ -529,7 +511,7 @@ TEST_F(DesignDialogs, AddFieldRefusalsThenABitField)
         SetText(d.Control(1004), "12");
         Click(&d, IDOK);
     };
-    ASSERT_EQ(dialog.Run(t, &m_owner), IDOK);
+    ASSERT_EQ(dialog.Run(), IDOK);
     const FieldRecord& f = dialog.GetField();
     EXPECT_EQ(f.name, "Flags");
     EXPECT_EQ(f.unit, UNIT_BIT);
@@ -542,7 +524,6 @@ TEST_F(DesignDialogs, AddFieldRefusalsThenABitField)
 TEST_F(DesignDialogs, AddFieldCharArrayKeepsItsVariantAfterFixLength)
 {
     std::vector<FieldRecord> fields = LoginFields();
-    DialogTemplate t = AddFieldTemplate();
     ScriptedCAddField dialog(nullptr, fields, true, "");
     dialog.m_script = [this](ScriptedCAddField& d) {
         SetText(d.Control(1003), "Name");
@@ -558,7 +539,7 @@ TEST_F(DesignDialogs, AddFieldCharArrayKeepsItsVariantAfterFixLength)
         Choose(&d, 1016, "Id");
         Click(&d, IDOK);
     };
-    ASSERT_EQ(dialog.Run(t, &m_owner), IDOK);
+    ASSERT_EQ(dialog.Run(), IDOK);
     EXPECT_EQ(dialog.GetField().related_len, "Id");
     EXPECT_EQ(dialog.GetField().variant, VARIANT_RELATED_FIELD);
     EXPECT_EQ(dialog.GetField().size, "20");
@@ -601,7 +582,6 @@ void TypeText(const char* letters)
 
 TEST_F(DesignDialogs, NewProjectByKeyboard)
 {
-    DialogTemplate t = NewProjectTemplate();
     ScriptedCNewProject dialog(nullptr, {}, m_files);
     using D = ScriptedCNewProject;
     dialog.m_script = [this](D& d) {
@@ -615,7 +595,7 @@ TEST_F(DesignDialogs, NewProjectByKeyboard)
                                                               [](D&) { TypeKeys({VK_ESCAPE}); });
                                  });
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
     EXPECT_EQ(TakeMessages(), Messages{"please select a location that the protocol project will be saved!"});
     EXPECT_EQ(dialog.m_strName, "");
 }
@@ -623,7 +603,6 @@ TEST_F(DesignDialogs, NewProjectByKeyboard)
 TEST_F(DesignDialogs, AddFieldUnitByKeyboard)
 {
     std::vector<FieldRecord> fields = LoginFields();
-    DialogTemplate t = AddFieldTemplate();
     ScriptedCAddField dialog(nullptr, fields, false, "Login");
     using D = ScriptedCAddField;
     dialog.m_script = [](D& d) {
@@ -643,5 +622,5 @@ TEST_F(DesignDialogs, AddFieldUnitByKeyboard)
                                          });
                                  });
     };
-    EXPECT_EQ(dialog.Run(t, &m_owner), IDCANCEL);
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
 }
