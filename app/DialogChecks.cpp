@@ -4,6 +4,7 @@
 #include "MaskedText.h"
 #include "ProtocolCodes.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -45,14 +46,19 @@ int VariantCode(std::string_view text)
     return VARIANT_RELATED_FIELD_AND_ZERO;
 }
 
-// The type code of a Type list entry; the list offers no other texts.
-int TypeCode(std::string_view text)
+std::optional<int> CodeOfText(const char* (*text)(int), std::string_view value)
 {
-    for (int code = FIELD_NORMAL_DATA; code <= FIELD_PACKET_TYPE; ++code)
-        if (text == FieldTypeText(code))
+    for (int code = 0; text(code); ++code)
+        if (value == text(code))
             return code;
-    return FIELD_NORMAL_DATA;
+    return std::nullopt;
 }
+
+std::optional<int> FieldUnitCode(std::string_view text) { return CodeOfText(FieldUnitText, text); }
+std::optional<int> FieldTypeCode(std::string_view text) { return CodeOfText(FieldTypeText, text); }
+
+// The type code of a Type list entry (checked to be one before).
+int TypeCode(std::string_view text) { return FieldTypeCode(text).value_or(FIELD_NORMAL_DATA); }
 
 std::string InListText(const FieldListPlace& place)
 {
@@ -288,6 +294,11 @@ AddFieldResult CheckAddField(const AddFieldEntries& e, const FieldListPlace& pla
     for (const FieldRecord& field : place.fields)
         if (field.name == name)
             return Refuse<AddFieldResult>("field " + name + InListText(place));
+
+    // Text typed into a list's edit field selects no entry: the checks
+    // below read list entries only.
+    if (!FieldUnitCode(e.unit).has_value() || DataTypeIndex(e.dataType) < 0 || !FieldTypeCode(e.type).has_value())
+        return Refuse<AddFieldResult>("please select the unit, the data type and the type from their lists!");
 
     FieldValues v;
     v.datatype = e.dataType;

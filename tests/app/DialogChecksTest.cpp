@@ -260,6 +260,16 @@ TEST(AddFieldCheck, NamesAndDuplicates)
                      "field Opt already exist in packet Login, please reenter again!"},
                     {"letter case makes another name", [](AddFieldEntries& e) { e.name = Name25("id"); }, "",
                      [](const FieldRecord& f) { EXPECT_EQ(f.name, "id"); }},
+                    {"a unit typed instead of chosen", [](AddFieldEntries& e) { e.unit = "Byte"; },
+                     "please select the unit, the data type and the type from their lists!"},
+                    {"no data type chosen", [](AddFieldEntries& e) { e.dataType = ""; },
+                     "please select the unit, the data type and the type from their lists!"},
+                    {"a type typed instead of chosen", [](AddFieldEntries& e) { e.type = "normal"; },
+                     "please select the unit, the data type and the type from their lists!"},
+                    {"a duplicate name first", [](AddFieldEntries& e) {
+                         e.name = Name25("Id");
+                         e.unit = "";
+                     }, "field Id already exist in packet Login, please reenter again!"},
                 },
                 false);
     RunAddField({{"duplicate in the header", [](AddFieldEntries& e) { e.name = Name25("Id"); },
