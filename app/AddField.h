@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CComboBox.h"
+#include "CDialog.h"
+#include "CEdit.h"
+#include "CXTMaskEdit.h"
+#include "DialogChecks.h"
+#include "ProtocolRecords.h"
+
+#include <string>
+#include <vector>
+
+// The Add Field dialog: offers only the combinations of unit, data type,
+// attribute, variant and related fields that go together, checks the
+// entries against the list the field joins, and hands back its record.
+class CAddField : public CDialog
+{
+    DECLARE_DYNAMIC(CAddField)
+
+public:
+    // The list the field joins: the header fields, or the fields of the
+    // packet named packetLabel.
+    CAddField(CWnd* pParent, const std::vector<FieldRecord>& fields, bool header, std::string packetLabel);
+
+    BOOL OnInitDialog() override;
+
+    // The record to append, after OK.
+    const FieldRecord& GetField() const { return m_field; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+    void OnUnitChanged();
+    void OnDataTypeChanged() { ApplyEnableStates(); }
+    void OnAttributeChanged() { ApplyEnableStates(); }
+    void OnVariantChanged() { ApplyEnableStates(); }
+
+    AddFieldEntries ReadEntries() const;
+    void ApplyEnableStates();
+
+    CXTMaskEdit m_edtName;
+    CComboBox m_cmbUnit;
+    CComboBox m_cmbDataType;
+    CEdit m_edtMaxLength;
+    CEdit m_edtMaxCount;
+    CComboBox m_cmbRelatedCount;
+    CComboBox m_cmbAttribute;
+    CComboBox m_cmbVariant;
+    CComboBox m_cmbRelatedLength;
+    CComboBox m_cmbType;
+    CXTMaskEdit m_edtTag;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    const std::vector<FieldRecord>& m_fields;
+    bool m_bHeader = false;
+    std::string m_strPacketLabel;
+    FieldRecord m_field;
+};
