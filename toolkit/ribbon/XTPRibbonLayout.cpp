@@ -136,7 +136,7 @@ void XTPPlaceRibbonGroup(XTPRibbonLayoutGroup& group, int x, int y, int nWidth, 
         if (nFirst >= 0)
             XTPSpreadRibbonColumn(records, nFirst, static_cast<int>(records.size()) - 1, nColumnHeight);
     }
-    group.SetRect(CRect(x, y, x + nWidth + 5, y + nGroupHeight));
+    group.SetLayoutRect(CRect(x, y, x + nWidth + 5, y + nGroupHeight));
 }
 
 void XTPSpreadRibbonColumn(std::vector<XTPRibbonLayoutRecord>& records, int nFirst, int nLast, int nHeight)

@@ -34,7 +34,7 @@ public:
     // Columns are spread vertically (centre columns on, no centring off).
     virtual BOOL IsCenteredColumns() = 0;
     virtual std::vector<XTPRibbonLayoutRecord>& GetLayoutRecords() = 0;
-    virtual void SetRect(const CRect& rc) = 0;
+    virtual void SetLayoutRect(const CRect& rc) = 0;
 };
 
 // Space between two groups.

@@ -28,7 +28,7 @@ public:
     void FinishLayout() override { ++m_nFinished; }
     BOOL IsCenteredColumns() override { return m_bCentered; }
     std::vector<XTPRibbonLayoutRecord>& GetLayoutRecords() override { return m_records; }
-    void SetRect(const CRect& rc) override { m_rc = rc; }
+    void SetLayoutRect(const CRect& rc) override { m_rc = rc; }
 
     std::vector<int> m_widths;
     int m_nReduced = 0;
