@@ -55,6 +55,7 @@ public:
     BOOL IsOptionButtonVisible() const { return !m_bReduced && m_bShowOptionButton; }
     BOOL IsReduced() const { return m_bReduced; }
     void SetVisible(BOOL bVisible) { m_bVisible = bVisible; }
+    BOOL GetVisibleFlag() const { return m_bVisible; }
     CString GetCaption() const { return m_strCaption; }
     void SetCaption(LPCTSTR lpszCaption) { m_strCaption = lpszCaption; }
     int GetID() const { return m_nId; }

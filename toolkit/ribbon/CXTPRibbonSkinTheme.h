@@ -50,6 +50,8 @@ public:
 
     CXTPTabPaintManager* GetTabPaintManager() const { return m_pTabPaintManager; }
     CFont* GetRibbonFont() { return &m_fontRibbon; }
+    // The caption row of a ribbon without frame helper.
+    int GetFrameCaptionHeight() const { return ::GetSystemMetrics(SM_CYCAPTION); }
     // The groups area of a ribbon without a fixed groups height.
     int GetRibbonHeight() const { return m_nGroupCaptionHeight + 3 * m_nControlRowHeight + 10; }
 

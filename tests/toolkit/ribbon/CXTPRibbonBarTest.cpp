@@ -1,0 +1,318 @@
+#include "CXTPRibbonBar.h"
+
+#include "CControlBar.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControlButton.h"
+#include "CXTPMDIFrameWnd.h"
+#include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonSkinTheme.h"
+#include "FrameworkTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+LONG g_lMenuFontHeight = -11;
+
+BOOL WINAPI FakeMenuFont(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni)
+{
+    if (!::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni))
+        return FALSE;
+    if (uiAction == SPI_GETNONCLIENTMETRICS)
+        static_cast<NONCLIENTMETRICSA*>(pvParam)->lfMenuFont.lfHeight = g_lMenuFontHeight;
+    return TRUE;
+}
+
+// The frame a toolkit user builds; it records the ribbon's tab
+// notifications and can veto a change.
+class CRibbonTestFrame : public CXTPMDIFrameWnd
+{
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_NOTIFY && wParam == XTP_ID_RIBBONCONTROLTAB)
+        {
+            const NMXTPRIBBONTAB* pNm = reinterpret_cast<const NMXTPRIBBONTAB*>(lParam);
+            m_codes.push_back(static_cast<int>(pNm->hdr.code));
+            *pResult = m_bVeto && static_cast<int>(pNm->hdr.code) == XTP_RIBBON_TCN_SELCHANGING;
+            return TRUE;
+        }
+        return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<int> m_codes;
+    BOOL m_bVeto = FALSE;
+};
+
+// A placeholder for the status bar at the bottom of the frame.
+class CStatusPlaceholder : public CControlBar
+{
+public:
+    CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(32767, 20); }
+};
+
+CXTPControl* NewButton(int nId, LPCSTR lpszCaption)
+{
+    CXTPControlButton* pButton = new CXTPControlButton();
+    pButton->SetID(nId);
+    pButton->SetCaption(lpszCaption);
+    pButton->SetType(xtpControlButton);
+    return pButton;
+}
+
+class RibbonBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CXTPRibbonSkinTheme::SetMenuFontSeam(FakeMenuFont);
+        g_lMenuFontHeight = -11;
+        m_pFrame = new CRibbonTestFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
+        GetTestThread()->m_pMainWnd = m_pFrame;
+        m_pStatus = new CStatusPlaceholder;
+        m_pStatus->m_bAutoDelete = TRUE;
+        m_pStatus->m_dwStyle = CBRS_BOTTOM;
+        ASSERT_TRUE(m_pStatus->CreateEx(0, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_pFrame,
+                                        59393));
+        ASSERT_TRUE(m_pFrame->InitCommandBars());
+        m_pBars = m_pFrame->GetCommandBars();
+        m_pRibbon = AddRibbonBar(m_pBars, "The Ribbon");
+        ASSERT_NE(m_pRibbon, nullptr);
+        BuildTabs();
+        ::SetWindowPos(*m_pFrame, nullptr, 20, 20, 800, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        Settle();
+    }
+    void TearDown() override
+    {
+        if (GetTestThread()->m_pMainWnd == m_pFrame)
+            GetTestThread()->m_pMainWnd = nullptr;
+        if (m_pFrame && ::IsWindow(*m_pFrame))
+            m_pFrame->DestroyWindow();
+        CXTPRibbonSkinTheme::SetMenuFontSeam(nullptr);
+    }
+    void BuildTabs()
+    {
+        m_pHome = m_pRibbon->InsertTab(0, "&Home");
+        CXTPRibbonCommandGroup* pClipboard = m_pHome->GetGroups()->Add("Clipboard", 1);
+        pClipboard->Add(NewButton(100, "Paste"), TRUE);
+        pClipboard->Add(NewButton(101, "Cut"));
+        pClipboard->Add(NewButton(102, "Copy"));
+        pClipboard->Add(NewButton(103, "Format Painter"));
+        CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->Add("Font", 2);
+        pFont->Add(NewButton(110, "Bold"));
+        pFont->Add(NewButton(111, "Italic"));
+        pFont->Add(NewButton(112, "Underline"));
+        pFont->Add(NewButton(113, "Grow Font"));
+        CXTPRibbonCommandGroup* pStyles = m_pHome->GetGroups()->Add("Styles", 3);
+        pStyles->Add(NewButton(120, "Normal"), TRUE);
+        pStyles->Add(NewButton(121, "Heading"), TRUE);
+        pStyles->Add(NewButton(122, "Title"), TRUE);
+        m_pInsert = m_pRibbon->InsertTab(1, "&Insert");
+        const char* const groups[] = {"Pages", "Tables", "Illustrations", "Links", "Header", "Text"};
+        for (int i = 0; i < 6; ++i)
+        {
+            CXTPRibbonCommandGroup* pGroup = m_pInsert->GetGroups()->Add(groups[i], 10 + i);
+            pGroup->Add(NewButton(200 + 10 * i, groups[i]), TRUE);
+            pGroup->Add(NewButton(201 + 10 * i, "Small one"));
+            pGroup->Add(NewButton(202 + 10 * i, "Small two"));
+        }
+        m_pDesign = m_pRibbon->InsertTab(2, "&Design");
+        m_pDesign->SetContextColor(1);
+        m_pDesign->SetContextCaption("Table Tools");
+        m_pDesign->GetGroups()->Add("Table Styles", 30)->Add(NewButton(300, "Banded Rows"));
+        for (int nId : {57600, 57601, 57603})
+            m_pRibbon->GetQuickAccessControls()->Append(NewButton(nId, "Quick"));
+    }
+    void Settle()
+    {
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        ::RedrawWindow(*m_pFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpUntilIdle();
+    }
+    int RibbonHeight()
+    {
+        CRect rc;
+        ::GetWindowRect(m_pRibbon->GetSafeHwnd(), &rc);
+        return rc.Height();
+    }
+    void ClickTab(CXTPRibbonTab* pTab, UINT nMessage = WM_LBUTTONDOWN)
+    {
+        const CPoint pt = pTab->GetRect().CenterPoint();
+        ::SendMessageA(m_pRibbon->GetSafeHwnd(), nMessage, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        Settle();
+    }
+    void WritePng(LPCSTR lpszName)
+    {
+        EXPECT_TRUE(WriteWindowPng(*m_pFrame, lpszName));
+    }
+
+    CRibbonTestFrame* m_pFrame = nullptr;
+    CStatusPlaceholder* m_pStatus = nullptr;
+    CXTPCommandBars* m_pBars = nullptr;
+    CXTPRibbonBar* m_pRibbon = nullptr;
+    CXTPRibbonTab* m_pHome = nullptr;
+    CXTPRibbonTab* m_pInsert = nullptr;
+    CXTPRibbonTab* m_pDesign = nullptr;
+};
+}  // namespace
+
+TEST_F(RibbonBarTest, TheRibbonIsTheMenuBarAndShowsTheFirstTab)
+{
+    EXPECT_EQ(m_pBars->GetMenuBar(), m_pRibbon);
+    EXPECT_EQ(m_pRibbon->GetType(), xtpBarTypeRibbon);
+    EXPECT_TRUE(m_pRibbon->IsRibbonBar());
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_EQ(RibbonHeight(), 142);
+    WritePng("ribbon_full.png");
+}
+
+TEST_F(RibbonBarTest, HeightsFollowTheSiteSizeTheMinimisedStateAndTheQuickAccessPlace)
+{
+    // A fresh ribbon: the quick-access height is computed before the caption
+    // height reads it, so the first layout is already full height.
+    CXTPRibbonBar* pFresh = new CXTPRibbonBar();
+    pFresh->SetCommandBars(m_pBars);
+    pFresh->SetPaintManager(m_pRibbon->GetRibbonTheme());
+    m_pRibbon->GetRibbonTheme()->InternalAddRef();
+    pFresh->InsertTab(0, "&Home");
+    EXPECT_EQ(pFresh->CalcDockingLayout(250, 0).cy, 142);
+    EXPECT_EQ(pFresh->CalcDockingLayout(249, 0).cy, 0);
+    EXPECT_EQ(pFresh->CalcDockingLayout(250, 0).cy, 142);
+    pFresh->InternalRelease();
+
+    m_pRibbon->SetMinimized(TRUE);
+    EXPECT_EQ(m_pRibbon->CalcDockingLayout(600, 0).cy, 51);
+    m_pRibbon->SetMinimized(FALSE);
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    EXPECT_EQ(m_pRibbon->CalcDockingLayout(600, 0).cy, 162);
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 600, 249, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(m_pRibbon->CalcDockingLayout(600, 0).cy, 0);
+    EXPECT_FALSE(m_pRibbon->IsRibbonVisible());
+}
+
+TEST_F(RibbonBarTest, ATabClickNotifiesTheSiteAndAVetoKeepsTheTab)
+{
+    m_pFrame->m_codes.clear();
+    ClickTab(m_pInsert);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_EQ(m_pFrame->m_codes, (std::vector<int>{XTP_RIBBON_TCN_SELCHANGING, XTP_RIBBON_TCN_SELCHANGE}));
+    // The controls of the other tab's groups are hidden by bit 0x80.
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(100)->GetHideFlags() & xtpRibbonHideGroup, 0u);
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(200)->GetHideFlags() & xtpRibbonHideGroup, 0u);
+
+    // The same tab again: nothing.
+    m_pFrame->m_codes.clear();
+    ClickTab(m_pInsert);
+    EXPECT_TRUE(m_pFrame->m_codes.empty());
+
+    m_pFrame->m_bVeto = TRUE;
+    ClickTab(m_pHome);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_EQ(m_pFrame->m_codes, (std::vector<int>{XTP_RIBBON_TCN_SELCHANGING}));
+}
+
+TEST_F(RibbonBarTest, DoubleClickingTheSelectedTabMinimisesAndRestores)
+{
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), nullptr);
+    EXPECT_EQ(RibbonHeight(), 51);
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(100)->GetHideFlags() & xtpRibbonHideGroup, 0u);
+    WritePng("ribbon_minimised.png");
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_EQ(RibbonHeight(), 142);
+}
+
+TEST_F(RibbonBarTest, NarrowFramesReduceGroupsAndThenScroll)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    WritePng("ribbon_reduced.png");
+    CXTPControl* pRight = m_pRibbon->GetScrollButton(FALSE);
+    CXTPControl* pLeft = m_pRibbon->GetScrollButton(TRUE);
+    ASSERT_TRUE(pRight->IsVisible());
+    EXPECT_FALSE(pLeft->IsVisible());
+    const int nFirstLeft = m_pInsert->GetGroups()->GetAt(0)->GetRect().left;
+    // How far the groups reach past the available width (the right reserve
+    // is 6, each group 5 wider than its content).
+    CRect rcClient;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rcClient);
+    const int nOverflow = m_pInsert->GetGroups()->GetAt(5)->GetRect().right - 5 - (rcClient.Width() - 6);
+    ASSERT_GT(nOverflow, 0);
+    const CPoint pt = pRight->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Settle();
+    const int nOffset = std::min(40, nOverflow);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), nOffset);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetAt(0)->GetRect().left, nFirstLeft - nOffset);
+    EXPECT_TRUE(pLeft->IsVisible());
+    EXPECT_EQ(pRight->IsVisible(), nOverflow > 40);
+    WritePng("ribbon_scrolled.png");
+}
+
+TEST_F(RibbonBarTest, QuickAccessControlsLeadTheRibbonsControlsAndLeaveWithThem)
+{
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    ASSERT_EQ(pQuick->GetCount(), 3);
+    CXTPControl* pSecond = pQuick->GetAt(1);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessControl(pSecond));
+    EXPECT_FALSE(m_pRibbon->IsQuickAccessControl(m_pRibbon->GetControls()->FindControl(100)));
+    // Removing it from the ribbon's controls removes it from the quick-access
+    // controls too, and the other way round.
+    m_pRibbon->GetControls()->Remove(pSecond);
+    EXPECT_EQ(pQuick->GetCount(), 2);
+    CXTPControl* pFirst = pQuick->GetAt(0);
+    pQuick->Remove(pFirst);
+    EXPECT_EQ(pQuick->GetCount(), 1);
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(57600), nullptr);
+    // Removing all keeps the ribbon's own controls.
+    m_pRibbon->GetControls()->RemoveAll();
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(XTP_ID_RIBBONCONTROLTAB), nullptr);
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(XTP_ID_RIBBONCONTROLQUICKACCESS), nullptr);
+}
+
+TEST_F(RibbonBarTest, AGroupButtonOnTheQuickAccessBarOutlivesItsGroupHidden)
+{
+    CXTPRibbonCommandGroup* pGroup = m_pHome->GetGroups()->GetAt(1);
+    CXTPRibbonGroupControlPopup* pButton = new CXTPRibbonGroupControlPopup(pGroup);
+    pButton->SetID(2);
+    pButton->SetCaption("Font");
+    m_pRibbon->GetQuickAccessControls()->Append(pButton);
+    EXPECT_TRUE(pButton->IsVisible());
+    EXPECT_EQ(pButton->GetSourceGroup(), pGroup);
+    m_pHome->RemoveAllGroups();
+    EXPECT_EQ(pButton->GetSourceGroup(), nullptr);
+    EXPECT_FALSE(pButton->IsVisible());
+    Settle();
+}
+
+TEST_F(RibbonBarTest, TheRibbonsClassesAreRegisteredByName)
+{
+    XTPRegisterRibbonClasses();
+    for (LPCSTR lpszName : {"CXTPRibbonBar", "CXTPRibbonControlTab", "CXTPRibbonGroupControlPopup",
+                            "CXTPRibbonBarControlQuickAccessPopup", "CXTPRibbonTab", "CXTPRibbonControls"})
+    {
+        SCOPED_TRACE(lpszName);
+        CRuntimeClass* pClass = CRuntimeClass::FromName(lpszName);
+        ASSERT_NE(pClass, nullptr);
+        CObject* pObject = pClass->CreateObject();
+        ASSERT_NE(pObject, nullptr);
+        if (CCmdTarget* pTarget = dynamic_cast<CCmdTarget*>(pObject))
+            pTarget->InternalRelease();
+        else
+            delete pObject;
+    }
+}
