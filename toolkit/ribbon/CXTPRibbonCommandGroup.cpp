@@ -1,6 +1,7 @@
 #include "CXTPRibbonCommandGroup.h"
 
 #include "CXTPCommandBar.h"
+#include "CXTPRibbonBar.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
 #include "CXTPRibbonSkinTheme.h"
@@ -126,6 +127,11 @@ void CXTPRibbonCommandGroup::Draw(CDC* pDC, CRect rcClip)
     if (!pTheme)
         return;
     pTheme->DrawRibbonGroup(pDC, this);
+    if (m_bReduced && m_pControlGroupPopup)
+    {
+        m_pControlGroupPopup->Draw(pDC);
+        return;
+    }
     for (CXTPControl* pControl : m_arrControls)
     {
         CRect rc;
@@ -134,8 +140,19 @@ void CXTPRibbonCommandGroup::Draw(CDC* pDC, CRect rcClip)
     }
 }
 
+// The button the group collapses to lives in the display bar's controls.
 void CXTPRibbonCommandGroup::OnAdded()
 {
+    if (m_pControlGroupPopup || !m_pDisplayBar)
+        return;
+    CXTPRibbonGroupControlPopup* pPopup = new CXTPRibbonGroupControlPopup(this);
+    pPopup->SetCaption(m_strCaption);
+    pPopup->SetID(m_nId);
+    pPopup->SetHideFlag(xtpHideWrap, TRUE);
+    ControlGroups()[pPopup] = this;
+    m_pControlGroupPopup = pPopup;
+    pPopup->InternalAddRef();
+    m_pDisplayBar->GetControls()->Append(pPopup);
 }
 
 void CXTPRibbonCommandGroup::OnRemoved()
@@ -143,6 +160,18 @@ void CXTPRibbonCommandGroup::OnRemoved()
     while (!m_arrControls.empty())
         RemoveControlAt(static_cast<int>(m_arrControls.size()) - 1);
     m_pParent = nullptr;
+    if (CXTPControl* pPopup = m_pControlGroupPopup)
+    {
+        // The popup holds a reference on this group: releasing it here ends
+        // the cycle.
+        m_pControlGroupPopup = nullptr;
+        ControlGroups().erase(pPopup);
+        if (m_pDisplayBar && pPopup->GetControls() == m_pDisplayBar->GetControls())
+        {
+            m_pDisplayBar->GetControls()->Remove(pPopup);
+        }
+        pPopup->InternalRelease();
+    }
 }
 
 void CXTPRibbonCommandGroup::PrepareLayout(CDC* pDC)
@@ -171,6 +200,12 @@ BOOL CXTPRibbonCommandGroup::Reduce(int nLevel)
 
 void CXTPRibbonCommandGroup::FinishLayout()
 {
+    if (m_pControlGroupPopup)
+    {
+        m_pControlGroupPopup->SetHideFlag(xtpHideWrap, !m_bReduced);
+        if (m_bReduced)
+            m_pControlGroupPopup->SetRect(CRect(m_rcGroup.left, m_rcGroup.top, m_rcGroup.right - 5, m_rcGroup.bottom));
+    }
     for (size_t i = 0; i < m_arrControls.size(); ++i)
     {
         CXTPControl* pControl = m_arrControls[i];

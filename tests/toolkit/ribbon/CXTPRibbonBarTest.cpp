@@ -240,6 +240,17 @@ TEST_F(RibbonBarTest, NarrowFramesReduceGroupsAndThenScroll)
     ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle();
     WritePng("ribbon_reduced.png");
+    // Collapsed groups show their popup button instead of their controls.
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        CXTPRibbonCommandGroup* pGroup = m_pInsert->GetGroups()->GetAt(i);
+        ASSERT_TRUE(pGroup->IsReduced());
+        ASSERT_NE(pGroup->GetControlGroupPopup(), nullptr);
+        EXPECT_TRUE(pGroup->GetControlGroupPopup()->IsVisible());
+        EXPECT_GE(pGroup->GetControlGroupPopup()->GetRect().Width(), 42);
+        EXPECT_FALSE(pGroup->GetAt(0)->IsVisible());
+    }
     CXTPControl* pRight = m_pRibbon->GetScrollButton(FALSE);
     CXTPControl* pLeft = m_pRibbon->GetScrollButton(TRUE);
     ASSERT_TRUE(pRight->IsVisible());
@@ -261,6 +272,17 @@ TEST_F(RibbonBarTest, NarrowFramesReduceGroupsAndThenScroll)
     EXPECT_TRUE(pLeft->IsVisible());
     EXPECT_EQ(pRight->IsVisible(), nOverflow > 40);
     WritePng("ribbon_scrolled.png");
+
+    // Wide again: full groups, no scroll buttons.
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1000, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_FALSE(pRight->IsVisible());
+    EXPECT_FALSE(pLeft->IsVisible());
+    CXTPRibbonCommandGroup* pFirst = m_pInsert->GetGroups()->GetAt(0);
+    EXPECT_FALSE(pFirst->IsReduced());
+    EXPECT_FALSE(pFirst->GetControlGroupPopup()->IsVisible());
+    EXPECT_TRUE(pFirst->GetAt(0)->IsVisible());
+    EXPECT_EQ(pFirst->GetRect().left, 4);
 }
 
 TEST_F(RibbonBarTest, QuickAccessControlsLeadTheRibbonsControlsAndLeaveWithThem)
