@@ -530,6 +530,70 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
 
     LayoutGroupsOfSelectedTab(&dc);
     dc.SelectObject(pOld);
+    LayoutTabGroupHeaders(nWidth);
+}
+
+std::vector<XTPRibbonTabGroupHeader*> CXTPRibbonBar::GetTabGroupHeaders() const
+{
+    std::vector<XTPRibbonTabGroupHeader*> headers;
+    for (const auto& pHeader : m_arrHeaders)
+        headers.push_back(pHeader.get());
+    return headers;
+}
+
+// Runs of adjacent visible tabs of one context colour and caption share a
+// header in the caption row; when the headers cannot keep 40 pixels each in
+// the free part of the caption row, there are none.
+void CXTPRibbonBar::LayoutTabGroupHeaders(int nWidth)
+{
+    m_arrHeaders.clear();
+    for (int i = 0; i < GetTabCount(); ++i)
+        GetTab(i)->SetHeader(nullptr);
+    if (!IsCaptionVisible())
+        return;
+    int nFreeLeft = 0;
+    if (m_bQuickAccessVisible && !m_bQuickAccessBelow)
+        nFreeLeft = m_rcQuickAccess.right + (m_pControlCustomize->IsVisible() ? m_pControlCustomize->GetRect().Width() + 2 : 12);
+    CXTPRibbonTab* pPrevious = nullptr;
+    for (int i = 0; i < GetTabCount(); ++i)
+    {
+        CXTPRibbonTab* pTab = GetTab(i);
+        if (!pTab->IsVisible())
+            continue;
+        const BOOL bContext = pTab->GetContextColor() != 0 && !pTab->GetContextCaption().IsEmpty();
+        XTPRibbonTabGroupHeader* pLast = m_arrHeaders.empty() ? nullptr : m_arrHeaders.back().get();
+        if (bContext && pLast && pLast->pLastTab == pPrevious && pLast->nColor == pTab->GetContextColor() &&
+            pLast->strCaption == pTab->GetContextCaption())
+        {
+            pLast->pLastTab = pTab;
+            pLast->rcHeader.right = pTab->GetRect().right;
+            pTab->SetHeader(pLast);
+        }
+        else if (bContext)
+        {
+            auto pHeader = std::make_unique<XTPRibbonTabGroupHeader>();
+            pHeader->pFirstTab = pHeader->pLastTab = pTab;
+            pHeader->strCaption = pTab->GetContextCaption();
+            pHeader->nColor = pTab->GetContextColor();
+            pHeader->rcHeader.SetRect(pTab->GetRect().left, m_rcCaption.top + 4, pTab->GetRect().right,
+                                      m_rcCaption.bottom);
+            pTab->SetHeader(pHeader.get());
+            m_arrHeaders.push_back(std::move(pHeader));
+        }
+        pPrevious = pTab;
+    }
+    std::vector<CRect> rects;
+    for (const auto& pHeader : m_arrHeaders)
+        rects.push_back(pHeader->rcHeader);
+    if (!XTPFitRibbonHeaders(rects, nFreeLeft, nWidth))
+    {
+        m_arrHeaders.clear();
+        for (int i = 0; i < GetTabCount(); ++i)
+            GetTab(i)->SetHeader(nullptr);
+        return;
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        m_arrHeaders[i]->rcHeader = rects[i];
 }
 
 void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs)
@@ -774,7 +838,10 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     pTheme->FillRibbonBar(pDC, this);
     CRect rc;
     if (rc.IntersectRect(m_rcCaption, rcClipBox))
+    {
         pTheme->DrawRibbonCaptionBar(pDC, this);
+        pTheme->DrawContextHeaders(pDC, this, GetTabGroupHeaders());
+    }
     CXTPRibbonTab* pTab = GetSelectedTab();
     if (IsGroupsVisible())
         pTheme->FillRibbonGroups(pDC, pTab, m_rcGroups);

@@ -197,6 +197,8 @@ public:
     CRect GetGroupsRect() const { return m_rcGroups; }
     CRect GetQuickAccessRect() const { return m_rcQuickAccess; }
     CRect GetCaptionRect() const { return m_rcCaption; }
+    // The tab-group headers of the last layout.
+    std::vector<XTPRibbonTabGroupHeader*> GetTabGroupHeaders() const;
     // Scrolls the groups 40 pixels left or right and lays out again.
     void ScrollGroups(BOOL bLeft);
 
@@ -220,6 +222,7 @@ private:
     int CalcQuickAccessHeight();
     void LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs);
     void LayoutGroupsOfSelectedTab(CDC* pDC);
+    void LayoutTabGroupHeaders(int nWidth);
     BOOL OnRibbonLButtonDown(CPoint point);
     BOOL OnRibbonLButtonDblClk(CPoint point);
 
@@ -247,6 +250,7 @@ private:
     int m_nGroupsHeight = 0;
     BOOL m_bMinimized = FALSE;
     BOOL m_bShowCaptionAlways = TRUE;
+    std::vector<std::unique_ptr<XTPRibbonTabGroupHeader>> m_arrHeaders;
 };
 
 // Adds a ribbon as the menu bar of the command bars (bar id 1), docked at

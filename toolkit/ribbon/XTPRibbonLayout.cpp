@@ -172,3 +172,22 @@ int XTPRibbonEnsureVisibleOffset(int nOffset, const CRect& rcGroups, int nLeft, 
         nOffset += rcGroups.left + nRight - rcGroups.right + kRibbonScrollButtonWidth;
     return std::max(0, nOffset);
 }
+
+BOOL XTPFitRibbonHeaders(std::vector<CRect>& headers, int nFreeLeft, int nFreeRight)
+{
+    int nPrevious = nFreeLeft;
+    for (CRect& rc : headers)
+    {
+        rc.left = std::max(static_cast<int>(rc.left), nPrevious);
+        rc.right = std::max(static_cast<int>(rc.right), static_cast<int>(rc.left) + kRibbonHeaderMinWidth);
+        nPrevious = rc.right;
+    }
+    int nLimit = nFreeRight;
+    for (auto it = headers.rbegin(); it != headers.rend(); ++it)
+    {
+        it->right = std::min(static_cast<int>(it->right), nLimit);
+        it->left = std::min(static_cast<int>(it->left), static_cast<int>(it->right) - kRibbonHeaderMinWidth);
+        nLimit = it->left;
+    }
+    return headers.empty() || headers.front().left >= nFreeLeft;
+}

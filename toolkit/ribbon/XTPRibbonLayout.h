@@ -90,3 +90,12 @@ int XTPRibbonScrollOffset(int nOffset, BOOL bLeft);
 // rectangle, given which scroll buttons are visible.
 int XTPRibbonEnsureVisibleOffset(int nOffset, const CRect& rcGroups, int nLeft, int nRight, BOOL bLeftVisible,
                                  BOOL bRightVisible);
+
+// Smallest width of a tab-group header.
+constexpr int kRibbonHeaderMinWidth = 40;
+
+// Fits the headers (left to right, each over its run of tabs) between
+// nFreeLeft and nFreeRight: a pass from the left pushes each past the one
+// before, a pass from the right pulls each before the one after, both
+// keeping 40 pixels. FALSE when they cannot share the room.
+BOOL XTPFitRibbonHeaders(std::vector<CRect>& headers, int nFreeLeft, int nFreeRight);

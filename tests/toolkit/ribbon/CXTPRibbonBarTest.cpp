@@ -338,3 +338,65 @@ TEST_F(RibbonBarTest, TheRibbonsClassesAreRegisteredByName)
             delete pObject;
     }
 }
+
+TEST_F(RibbonBarTest, QuickAccessControlsThatDoNotFitGoBehindTheMoreButton)
+{
+    for (int i = 0; i < 12; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(40000 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    int nFirstHidden = -1;
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+    {
+        const BOOL bHidden = (pQuick->GetAt(i)->GetHideFlags() & xtpHideWrap) != 0;
+        if (bHidden && nFirstHidden < 0)
+            nFirstHidden = i;
+        // Every control from the first that overflowed on is hidden.
+        EXPECT_EQ(bHidden, nFirstHidden >= 0) << i;
+    }
+    ASSERT_GT(nFirstHidden, 0);
+    EXPECT_TRUE(m_pRibbon->GetMoreButton()->IsVisible());
+    EXPECT_FALSE(m_pRibbon->GetCustomizeButton()->IsVisible());
+    // The last shown control ends before the caption buttons' room.
+    CRect rcClient;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rcClient);
+    EXPECT_LE(pQuick->GetAt(nFirstHidden - 1)->GetRect().right, rcClient.Width() - 3 * m_pRibbon->GetCaptionHeight());
+
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1200, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+        EXPECT_TRUE(pQuick->GetAt(i)->IsVisible()) << i;
+    EXPECT_FALSE(m_pRibbon->GetMoreButton()->IsVisible());
+    EXPECT_TRUE(m_pRibbon->GetCustomizeButton()->IsVisible());
+}
+
+TEST_F(RibbonBarTest, RelatedTabsShareAHeaderInTheCaptionRow)
+{
+    CXTPRibbonTab* pLayout = m_pRibbon->InsertTab(3, "&Layout");
+    pLayout->SetContextColor(1);
+    pLayout->SetContextCaption("Table Tools");
+    CXTPRibbonTab* pChart = m_pRibbon->InsertTab(4, "&Chart");
+    pChart->SetContextColor(3);
+    pChart->SetContextCaption("Chart Tools");
+    Settle();
+    std::vector<XTPRibbonTabGroupHeader*> headers = m_pRibbon->GetTabGroupHeaders();
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->pFirstTab, m_pDesign);
+    EXPECT_EQ(headers[0]->pLastTab, pLayout);
+    EXPECT_EQ(headers[0]->rcHeader.left, m_pDesign->GetRect().left);
+    EXPECT_EQ(headers[0]->rcHeader.right, pLayout->GetRect().right);
+    EXPECT_EQ(headers[0]->rcHeader.bottom, m_pRibbon->GetCaptionRect().bottom);
+    EXPECT_EQ(m_pDesign->GetHeader(), headers[0]);
+    EXPECT_EQ(pChart->GetHeader(), headers[1]);
+    EXPECT_EQ(m_pHome->GetHeader(), nullptr);
+    WritePng("ribbon_headers.png");
+
+    // A hidden tab between two of one colour splits nothing: the run is of
+    // visible tabs.
+    pLayout->SetVisible(FALSE);
+    Settle();
+    headers = m_pRibbon->GetTabGroupHeaders();
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->pLastTab, m_pDesign);
+}

@@ -283,3 +283,42 @@ TEST(XTPRibbonLayout, EnsureVisibleScrollsTheControlIntoTheGroups)
                   c.nExpected);
     }
 }
+
+TEST(XTPRibbonLayout, HeadersKeepFortyPixelsOrAllGo)
+{
+    struct Case
+    {
+        std::vector<CRect> headers;
+        int nFreeLeft, nFreeRight;
+        BOOL bFits;
+        std::vector<CRect> expected;
+    };
+    const Case cases[] = {
+        // Room enough: unchanged.
+        {{CRect(100, 4, 200, 26)}, 50, 600, TRUE, {CRect(100, 4, 200, 26)}},
+        // A narrow header grows to 40.
+        {{CRect(100, 4, 120, 26)}, 50, 600, TRUE, {CRect(100, 4, 140, 26)}},
+        // Left of the free area: pushed right.
+        {{CRect(10, 4, 80, 26)}, 50, 600, TRUE, {CRect(50, 4, 90, 26)}},
+        // Past the right end: pulled left, keeping 40.
+        {{CRect(560, 4, 640, 26)}, 50, 600, TRUE, {CRect(560, 4, 600, 26)}},
+        {{CRect(590, 4, 610, 26)}, 50, 600, TRUE, {CRect(560, 4, 600, 26)}},
+        // Two narrow ones in a row: the second pushed past the first.
+        {{CRect(100, 4, 110, 26), CRect(110, 4, 120, 26)}, 50, 600, TRUE,
+         {CRect(100, 4, 140, 26), CRect(140, 4, 180, 26)}},
+        // Two that cannot both have 40 pixels in 70.
+        {{CRect(60, 4, 80, 26), CRect(80, 4, 100, 26)}, 50, 120, FALSE, {}},
+        {{}, 50, 60, TRUE, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nFreeRight);
+        std::vector<CRect> headers = c.headers;
+        EXPECT_EQ(XTPFitRibbonHeaders(headers, c.nFreeLeft, c.nFreeRight), c.bFits);
+        if (!c.bFits)
+            continue;
+        ASSERT_EQ(headers.size(), c.expected.size());
+        for (size_t i = 0; i < headers.size(); ++i)
+            EXPECT_EQ(headers[i], c.expected[i]) << i;
+    }
+}
