@@ -1,8 +1,10 @@
 #include "CXTPRibbonBar.h"
 
 #include "CArchive.h"
+#include "CException.h"
 #include "CXTPCommandBars.h"
 #include "CXTPDockBar.h"
+#include "CXTPPropExchange.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonSkinTheme.h"
 #include "CXTPTabPaintManager.h"
@@ -376,6 +378,54 @@ void CXTPRibbonBar::DestroyBarWindow()
     m_pQuickAccessControls->RemoveAll();
     m_pControlTab->DeleteAllItems();
     CXTPMenuBar::DestroyBarWindow();
+}
+
+void CXTPRibbonBar::DoPropExchange(CXTPPropExchange* pPX)
+{
+    PX_Bool(pPX, "ShowQuickAccessBelow", m_bQuickAccessBelow, FALSE);
+    if (pPX->GetSchema() > 18)
+        PX_Bool(pPX, "Minimized", m_bMinimized, FALSE);
+    CXTPPropExchange* pSection = pPX->GetSection("QuickAccessControls");
+    CXTPPropExchangeSection release(pSection);
+    m_pQuickAccessControls->DoPropExchange(pSection);
+}
+
+void CXTPRibbonBar::Copy(CXTPCommandBar* pCommandBar, BOOL)
+{
+    CXTPRibbonBar* pSource = RibbonOf(pCommandBar);
+    if (!pSource || pSource == this)
+        return;
+    m_bQuickAccessBelow = pSource->m_bQuickAccessBelow;
+    SetMinimized(pSource->m_bMinimized);
+    m_pQuickAccessControls->RemoveAll();
+    CXTPControls* pFrom = pSource->GetQuickAccessControls();
+    for (int i = 0; i < pFrom->GetCount(); ++i)
+    {
+        CXTPControl* pClone = pFrom->GetAt(i)->Clone(FALSE);
+        if (CXTPRibbonGroupControlPopup* pGroupButton = dynamic_cast<CXTPRibbonGroupControlPopup*>(pClone))
+            pGroupButton->SetSourceGroup(FindGroup(pGroupButton->GetID()));
+        m_pQuickAccessControls->Append(pClone);
+    }
+    DelayLayout();
+}
+
+BOOL CXTPRibbonBar::LoadRibbonState(CXTPPropExchange* pPX)
+{
+    CXTPRibbonBar* pLoaded = static_cast<CXTPRibbonBar*>(GetRuntimeClass()->CreateObject());
+    BOOL bLoaded = TRUE;
+    try
+    {
+        pLoaded->DoPropExchange(pPX);
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        bLoaded = FALSE;
+    }
+    if (bLoaded)
+        Copy(pLoaded, FALSE);
+    pLoaded->InternalRelease();
+    return bLoaded;
 }
 
 CXTPRibbonSkinTheme* CXTPRibbonBar::GetRibbonTheme() const

@@ -207,6 +207,15 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0) override;
     void DestroyBarWindow() override;
+    // Only the ribbon's own state: "ShowQuickAccessBelow", "Minimized"
+    // (schema above 18) and the section "QuickAccessControls".
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    // Takes the two options and clones of the quick-access controls; a
+    // collapsed group's button finds its group again by id.
+    void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    // Reads a stored ribbon into a fresh bar and, only when that succeeds,
+    // takes its state; a damaged layout changes nothing.
+    BOOL LoadRibbonState(CXTPPropExchange* pPX);
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // Added operations, in slot order.

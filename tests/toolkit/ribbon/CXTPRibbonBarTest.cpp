@@ -1,6 +1,8 @@
 #include "CXTPRibbonBar.h"
 
+#include "CArchive.h"
 #include "CControlBar.h"
+#include "CXTPPropExchangeArchive.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControlButton.h"
 #include "CXTPMDIFrameWnd.h"
@@ -399,4 +401,84 @@ TEST_F(RibbonBarTest, RelatedTabsShareAHeaderInTheCaptionRow)
     headers = m_pRibbon->GetTabGroupHeaders();
     ASSERT_EQ(headers.size(), 2u);
     EXPECT_EQ(headers[0]->pLastTab, m_pDesign);
+}
+
+namespace
+{
+Bytes StoreRibbon(CXTPRibbonBar* pRibbon)
+{
+    return StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pRibbon->DoPropExchange(&px);
+    });
+}
+
+std::vector<int> QuickAccessIds(CXTPRibbonBar* pRibbon)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < pRibbon->GetQuickAccessControls()->GetCount(); ++i)
+        ids.push_back(pRibbon->GetQuickAccessControls()->GetAt(i)->GetID());
+    return ids;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, TheRibbonsStateLoadsBackIntoTheLiveBar)
+{
+    XTPRegisterRibbonClasses();
+    // The stored state: below, minimised, and a group's button among the
+    // quick-access controls.
+    CXTPRibbonGroupControlPopup* pFontButton = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pFontButton->SetID(2);
+    pFontButton->SetCaption("Font");
+    m_pRibbon->GetQuickAccessControls()->InsertAt(pFontButton, 1);
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    m_pRibbon->SetMinimized(TRUE);
+    const Bytes stored = StoreRibbon(m_pRibbon);
+    const std::vector<int> storedIds = QuickAccessIds(m_pRibbon);
+    ASSERT_EQ(storedIds, (std::vector<int>{57600, 2, 57601, 57603}));
+
+    // The live bar changes, then takes the stored state back.
+    m_pRibbon->SetMinimized(FALSE);
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+    m_pRibbon->GetQuickAccessControls()->RemoveAll();
+    m_pRibbon->GetQuickAccessControls()->Append(NewButton(777, "Other"));
+    Settle();
+    const int nLoad = LoadBytes(stored, [&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        EXPECT_TRUE(m_pRibbon->LoadRibbonState(&px));
+    });
+    ASSERT_EQ(nLoad, CArchiveException::none);
+    Settle();
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), storedIds);
+    // The old control left the ribbon's controls; the new ones are in them,
+    // shown, and the group's button found its group again.
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(777), nullptr);
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pQuick->GetAt(i)->GetControls(), m_pRibbon->GetControls());
+        EXPECT_TRUE(pQuick->GetAt(i)->IsVisible());
+    }
+    CXTPRibbonGroupControlPopup* pLoadedButton = dynamic_cast<CXTPRibbonGroupControlPopup*>(pQuick->GetAt(1));
+    ASSERT_NE(pLoadedButton, nullptr);
+    EXPECT_EQ(pLoadedButton->GetSourceGroup(), m_pHome->GetGroups()->GetAt(1));
+
+    // A truncated layout loads as FALSE and changes nothing.
+    m_pRibbon->SetMinimized(FALSE);
+    for (size_t nLength : {stored.size() / 2, size_t(3), size_t(0)})
+    {
+        SCOPED_TRACE(nLength);
+        const Bytes truncated(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(nLength));
+        BOOL bLoaded = TRUE;
+        LoadBytes(truncated, [&](CArchive& ar) {
+            CXTPPropExchangeArchive px(ar);
+            bLoaded = m_pRibbon->LoadRibbonState(&px);
+        });
+        EXPECT_FALSE(bLoaded);
+        EXPECT_FALSE(m_pRibbon->IsMinimized());
+        EXPECT_EQ(QuickAccessIds(m_pRibbon), storedIds);
+    }
 }
