@@ -12,6 +12,7 @@
 #include "XTPRibbonLayout.h"
 
 #include <algorithm>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CXTPRibbonControls, CXTPControls)
 IMPLEMENT_SERIAL(CXTPRibbonBarControlQuickAccessPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
@@ -278,6 +279,121 @@ CXTPControl* CXTPRibbonControlTab::Clone(BOOL bRecursive)
     CXTPRibbonControlTab* pClone = new CXTPRibbonControlTab();
     pClone->Copy(this, bRecursive);
     return pClone;
+}
+
+BOOL CXTPRibbonControlTab::SelectAdjacentTab(BOOL bForward)
+{
+    CXTPTabManagerItem* pNext = FindNextFocusable(GetCurSel(), bForward ? +1 : -1);
+    if (!pNext)
+        return FALSE;
+    SetSelectedItem(pNext);
+    return TRUE;
+}
+
+BOOL CXTPRibbonControlTab::OnFocusedKeyDown(UINT nChar, UINT)
+{
+    if (!m_bFocused)
+        return FALSE;
+    CXTPCommandBar* pBar = GetParent();
+    const BOOL bMirrored =
+        pBar && pBar->GetSafeHwnd() && (::GetWindowLongA(pBar->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    if (bMirrored && (nChar == VK_LEFT || nChar == VK_RIGHT))
+        nChar = nChar == VK_LEFT ? VK_RIGHT : VK_LEFT;
+    if (nChar == VK_LEFT || nChar == VK_RIGHT)
+        return SelectAdjacentTab(nChar == VK_RIGHT);
+    return FALSE;
+}
+
+CXTPTabManagerItem* CXTPRibbonControlTab::ChildTab(const VARIANT& varChild) const
+{
+    if (varChild.vt != VT_I4)
+        return nullptr;
+    return GetItem(varChild.lVal - 1);
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = GetItemCount();
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::GetAccessibleName(varChild, pszName);
+    CXTPTabManagerItem* pTab = ChildTab(varChild);
+    if (!pTab)
+        return E_INVALIDARG;
+    CString strName = pTab->GetCaption();
+    strName.Remove('&');
+    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strName, -1, nullptr, 0);
+    std::wstring strWide(static_cast<size_t>(nLength > 0 ? nLength : 1), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, strName, -1, &strWide[0], nLength);
+    *pszName = ::SysAllocString(strWide.c_str());
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (!IsSelf(varChild) && !ChildTab(varChild))
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = IsSelf(varChild) ? ROLE_SYSTEM_PAGETABLIST : ROLE_SYSTEM_PAGETAB;
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    pvarState->vt = VT_I4;
+    if (IsSelf(varChild))
+    {
+        CXTPCommandBar* pBar = GetParent();
+        const BOOL bVisible = pBar && pBar->IsVisible() && IsVisible();
+        pvarState->lVal = STATE_SYSTEM_FOCUSABLE | (bVisible ? 0 : STATE_SYSTEM_INVISIBLE);
+        return S_OK;
+    }
+    CXTPTabManagerItem* pTab = ChildTab(varChild);
+    if (!pTab)
+        return E_INVALIDARG;
+    pvarState->lVal = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+    if (pTab->IsSelected())
+        pvarState->lVal |= STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
+    if (!pTab->IsVisible())
+        pvarState->lVal |= STATE_SYSTEM_INVISIBLE;
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::GetAccessibleDefaultAction(varChild, pszDefaultAction);
+    if (!ChildTab(varChild))
+        return E_INVALIDARG;
+    *pszDefaultAction = ::SysAllocString(L"Switch");
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::AccessibleSelect(long flagsSelect, VARIANT varChild)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::AccessibleSelect(flagsSelect, varChild);
+    if (!ChildTab(varChild))
+        return E_INVALIDARG;
+    SetCurSel(varChild.lVal - 1);
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::AccessibleDoDefaultAction(VARIANT varChild)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::AccessibleDoDefaultAction(varChild);
+    CXTPTabManagerItem* pTab = ChildTab(varChild);
+    if (!pTab)
+        return E_INVALIDARG;
+    SetSelectedItem(pTab);
+    return S_OK;
 }
 
 void CXTPRibbonControlTab::Reposition()
@@ -988,6 +1104,11 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             return TRUE;
         }
         break;
+    case WM_MOUSEWHEEL:
+        // Towards the next tab for a delta of 0 or less.
+        SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
+        *pResult = 0;
+        return TRUE;
     case WM_LBUTTONDBLCLK:
         if (OnRibbonLButtonDblClk(point))
         {

@@ -132,6 +132,20 @@ public:
     void SetFocused(BOOL bFocused);
     void OnClick(BOOL, CPoint) override {}
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // Left and right (swapped in a right-to-left window) move to the
+    // previous or next focusable tab; FALSE when not focused or none.
+    BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
+    // Selects the next (bForward) or previous focusable tab; FALSE when none.
+    BOOL SelectAdjacentTab(BOOL bForward);
+
+    // Accessible as a page-tab list (role 60) of page tabs (role 37).
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT AccessibleSelect(long flagsSelect, VARIANT varChild) override;
+    HRESULT AccessibleDoDefaultAction(VARIANT varChild) override;
 
     void Reposition() override;
     CString GetItemTooltip(const CXTPTabManagerItem* pItem) const override;
@@ -142,6 +156,10 @@ public:
     BOOL HasFocus() const override;
 
 private:
+    // The tab of an accessible child id (1..count), or null.
+    CXTPTabManagerItem* ChildTab(const VARIANT& varChild) const;
+    BOOL IsSelf(const VARIANT& varChild) const { return varChild.vt == VT_I4 && varChild.lVal == 0; }
+
     BOOL m_bFocused = FALSE;
 };
 
@@ -187,6 +205,8 @@ public:
     void AllowMinimize(BOOL bAllow) { m_bAllowMinimize = bAllow; }
     void SetGroupsHeight(int nHeight) { m_nGroupsHeight = nHeight; }
     CXTPRibbonCommandGroup* HitTestGroup(CPoint point) const;
+    // The wheel and the frame move the selection to the next or previous tab.
+    BOOL SelectAdjacentTab(BOOL bForward) { return m_pControlTab->SelectAdjacentTab(bForward); }
     void UpdateGroupVisibility(CXTPRibbonTab* pTab);
     void LayoutRibbon(int nWidth, int nHeight);
     // The first group of the id over all tabs, or null.

@@ -482,3 +482,81 @@ TEST_F(RibbonBarTest, TheRibbonsStateLoadsBackIntoTheLiveBar)
         EXPECT_EQ(QuickAccessIds(m_pRibbon), storedIds);
     }
 }
+
+TEST_F(RibbonBarTest, TheWheelAndTheArrowKeysMoveBetweenTabs)
+{
+    HWND hRibbon = m_pRibbon->GetSafeHwnd();
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pDesign);
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pDesign);  // no tab after the last
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    EXPECT_FALSE(pStrip->OnFocusedKeyDown(VK_RIGHT, 0));  // not focused
+    pStrip->SetFocused(TRUE);
+    EXPECT_TRUE(pStrip->OnFocusedKeyDown(VK_LEFT, 0));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_FALSE(pStrip->OnFocusedKeyDown(VK_LEFT, 0));
+    // Mirrored: left moves on.
+    ::SetWindowLongA(hRibbon, GWL_EXSTYLE, ::GetWindowLongA(hRibbon, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(pStrip->OnFocusedKeyDown(VK_LEFT, 0));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_FALSE(pStrip->OnFocusedKeyDown(VK_UP + 100, 0));
+}
+
+TEST_F(RibbonBarTest, TheTabStripIsAnAccessiblePageTabList)
+{
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    long nCount = 0;
+    ASSERT_EQ(pStrip->GetAccessibleChildCount(&nCount), S_OK);
+    EXPECT_EQ(nCount, 3);
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = 0;
+    VARIANT result = {};
+    ASSERT_EQ(pStrip->GetAccessibleRole(self, &result), S_OK);
+    EXPECT_EQ(result.lVal, 60);
+    struct Case
+    {
+        long nChild;
+        HRESULT hr;
+        long nRole;
+        long nState;
+    };
+    m_pDesign->SetVisible(FALSE);
+    const Case cases[] = {
+        {1, S_OK, 37, 0x300000 | 6},       // the selected tab
+        {2, S_OK, 37, 0x300000},
+        {3, S_OK, 37, 0x300000 | 0x8000},  // hidden
+        {0 + 4, E_INVALIDARG, 0, 0},
+        {-1, E_INVALIDARG, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nChild);
+        VARIANT child = {};
+        child.vt = VT_I4;
+        child.lVal = c.nChild;
+        VARIANT role = {};
+        VARIANT state = {};
+        EXPECT_EQ(pStrip->GetAccessibleRole(child, &role), c.hr);
+        EXPECT_EQ(pStrip->GetAccessibleState(child, &state), c.hr);
+        BSTR bstrName = nullptr;
+        EXPECT_EQ(pStrip->GetAccessibleName(child, &bstrName), c.hr);
+        if (c.hr != S_OK)
+            continue;
+        EXPECT_EQ(role.lVal, c.nRole);
+        EXPECT_EQ(state.lVal, c.nState);
+        EXPECT_EQ(std::wstring(bstrName), c.nChild == 1 ? L"Home" : c.nChild == 2 ? L"Insert" : L"Design");
+        ::SysFreeString(bstrName);
+    }
+    VARIANT insert = {};
+    insert.vt = VT_I4;
+    insert.lVal = 2;
+    EXPECT_EQ(pStrip->AccessibleDoDefaultAction(insert), S_OK);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+}
