@@ -2,6 +2,7 @@
 
 #include "CArchive.h"
 #include "CException.h"
+#include "CXTPAcceleratorManager.h"
 #include "CXTPCommandBars.h"
 #include "CXTPDockBar.h"
 #include "CXTPPropExchange.h"
@@ -1046,6 +1047,33 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
             pDC->SelectObject(pOld);
         }
     }
+}
+
+BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
+{
+    if (::GetKeyState(VK_CONTROL) < 0 || GetTabCount() == 0)
+        return FALSE;
+    CXTPTabManagerItem* pMatch = nullptr;
+    if (nChar != VK_MENU)
+    {
+        for (int i = 0; i < GetTabCount() && !pMatch; ++i)
+        {
+            CXTPRibbonTab* pTab = GetTab(i);
+            const CString strCaption = pTab->GetCaption();
+            const int nAmp = strCaption.Find('&');
+            if (pTab->IsVisible() && pTab->IsEnabled() && nAmp >= 0 && nAmp + 1 < strCaption.GetLength() &&
+                CharMatchesVirtualKey(strCaption[nAmp + 1], nChar))
+                pMatch = pTab;
+        }
+        if (!pMatch)
+            return FALSE;
+        if (!m_bMinimized)
+            m_pControlTab->SetSelectedItem(pMatch);
+    }
+    SetTrackingMode(TRUE, FALSE, TRUE);
+    SetSelected(m_pControlTab->GetIndex(), TRUE);
+    m_pControlTab->SetFocused(TRUE);
+    return TRUE;
 }
 
 BOOL CXTPRibbonBar::OnRibbonLButtonDown(CPoint point)

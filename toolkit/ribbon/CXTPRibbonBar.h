@@ -223,6 +223,9 @@ public:
     void ScrollGroups(BOOL bLeft);
 
     BOOL IsRibbonBar() const override { return TRUE; }
+    // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
+    // nothing while Ctrl is down.
+    BOOL OnHookAccessKey(UINT nChar) override;
     CSize GetButtonSize() const override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0) override;

@@ -560,3 +560,18 @@ TEST_F(RibbonBarTest, TheTabStripIsAnAccessiblePageTabList)
     EXPECT_EQ(pStrip->AccessibleDoDefaultAction(insert), S_OK);
     EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
 }
+
+TEST_F(RibbonBarTest, AccessKeysEnterTheTabStrip)
+{
+    EXPECT_FALSE(m_pRibbon->OnHookAccessKey('Q'));  // no tab of that letter
+    EXPECT_FALSE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey('I'));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
+    m_pRibbon->SetTrackingMode(FALSE);
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey(VK_MENU));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    m_pRibbon->SetTrackingMode(FALSE);
+}
