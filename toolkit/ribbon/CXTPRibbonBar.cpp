@@ -870,6 +870,48 @@ void CXTPRibbonBar::ScrollGroups(BOOL bLeft)
     Redraw();
 }
 
+void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
+{
+    CXTPRibbonScrollButton* pButton = static_cast<CXTPRibbonScrollButton*>(pControl);
+    const BOOL bLeft = pButton == m_pScrollLeft;
+    constexpr UINT_PTR kScrollTimer = 17821;
+    const UINT nDoubleClickMs = ::GetDoubleClickTime();
+    HWND hWnd = GetSafeHwnd();
+    pButton->SetPressedState(TRUE);
+    ScrollGroups(bLeft);
+    ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs * 4 / 5, nullptr);
+    ::SetCapture(hWnd);
+    BOOL bFirstTick = TRUE;
+    while (::GetCapture() == hWnd && pButton->IsVisible())
+    {
+        MSG msg;
+        if (!::GetMessageA(&msg, nullptr, 0, 0))
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == kScrollTimer)
+        {
+            ScrollGroups(bLeft);
+            if (bFirstTick)
+                ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs / 10, nullptr);
+            bFirstTick = FALSE;
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP)
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (::GetCapture() == hWnd)
+        ::ReleaseCapture();
+    ::KillTimer(hWnd, kScrollTimer);
+    pButton->SetPressedState(FALSE);
+    if (!pButton->IsVisible() && pButton->GetSelected())
+        SetSelected(-1);
+    Redraw();
+}
+
 void CXTPRibbonBar::UpdateGroupVisibility(CXTPRibbonTab* pTab)
 {
     if (m_bMinimized)
@@ -1114,17 +1156,14 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     switch (message)
     {
     case WM_LBUTTONDOWN:
-        if (m_pScrollLeft->IsVisible() && m_pScrollLeft->GetRect().PtInRect(point))
+        for (CXTPControl* pButton : {m_pScrollLeft, m_pScrollRight})
         {
-            ScrollGroups(TRUE);
-            *pResult = 0;
-            return TRUE;
-        }
-        if (m_pScrollRight->IsVisible() && m_pScrollRight->GetRect().PtInRect(point))
-        {
-            ScrollGroups(FALSE);
-            *pResult = 0;
-            return TRUE;
+            if (pButton->IsVisible() && pButton->GetRect().PtInRect(point))
+            {
+                TrackScrollButton(pButton);
+                *pResult = 0;
+                return TRUE;
+            }
         }
         if (OnRibbonLButtonDown(point))
         {

@@ -90,6 +90,7 @@ public:
     explicit CXTPRibbonScrollButton(BOOL bLeft);
     void Draw(CDC* pDC) override;
     BOOL IsLeft() const { return m_bLeft; }
+    void SetPressedState(BOOL bPressed) { m_bPressed = bPressed; }
 
 private:
     BOOL m_bLeft;
@@ -221,6 +222,10 @@ public:
     std::vector<XTPRibbonTabGroupHeader*> GetTabGroupHeaders() const;
     // Scrolls the groups 40 pixels left or right and lays out again.
     void ScrollGroups(BOOL bLeft);
+    // A press on a scroll button: scrolls at once, then at every WM_TIMER
+    // 17821 until the button comes up, the capture is lost, the button
+    // goes or WM_QUIT arrives (posted again).
+    void TrackScrollButton(CXTPControl* pControl);
 
     BOOL IsRibbonBar() const override { return TRUE; }
     // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;

@@ -264,9 +264,11 @@ TEST_F(RibbonBarTest, NarrowFramesReduceGroupsAndThenScroll)
     ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rcClient);
     const int nOverflow = m_pInsert->GetGroups()->GetAt(5)->GetRect().right - 5 - (rcClient.Width() - 6);
     ASSERT_GT(nOverflow, 0);
+    // The press loop reads the release from the queue.
     const CPoint pt = pRight->GetRect().CenterPoint();
+    ::PostMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(::GetCapture(), nullptr);
     Settle();
     const int nOffset = std::min(40, nOverflow);
     EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), nOffset);
@@ -574,4 +576,40 @@ TEST_F(RibbonBarTest, AccessKeysEnterTheTabStrip)
     EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
     EXPECT_TRUE(m_pRibbon->IsTrackingMode());
     m_pRibbon->SetTrackingMode(FALSE);
+}
+
+TEST_F(RibbonBarTest, AHeldScrollButtonStepsOnEachTimerTickUntilReleasedOrQuit)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControl* pRight = m_pRibbon->GetScrollButton(FALSE);
+    ASSERT_TRUE(pRight->IsVisible());
+    CRect rcClient;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rcClient);
+    const int nOverflow = m_pInsert->GetGroups()->GetAt(5)->GetRect().right - 5 - (rcClient.Width() - 6);
+    HWND hRibbon = m_pRibbon->GetSafeHwnd();
+    const CPoint pt = pRight->GetRect().CenterPoint();
+
+    // A quit ends the loop after the first step and stays queued with its
+    // code.
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 7, 0);
+    ::SendMessageA(hRibbon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), std::min(40, nOverflow));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+
+    // Back to the start, then one step on the press and one per tick queued
+    // before the release.
+    m_pRibbon->ScrollGroups(TRUE);
+    m_pRibbon->ScrollGroups(TRUE);
+    ASSERT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), 0);
+    ::PostMessageA(hRibbon, WM_TIMER, 17821, 0);
+    ::PostMessageA(hRibbon, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(hRibbon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), std::min(80, nOverflow));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(pRight->GetPressed(), 0);
 }
