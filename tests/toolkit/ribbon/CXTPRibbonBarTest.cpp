@@ -172,6 +172,20 @@ TEST_F(RibbonBarTest, TheRibbonIsTheMenuBarAndShowsTheFirstTab)
     EXPECT_TRUE(m_pRibbon->IsRibbonBar());
     EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
     EXPECT_EQ(RibbonHeight(), 142);
+    // The ribbon's own controls, scroll buttons included, are all in the
+    // collection the bar keeps.
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    for (CXTPControl* pControl : {m_pRibbon->GetScrollButton(TRUE), m_pRibbon->GetScrollButton(FALSE),
+                                  m_pRibbon->GetCustomizeButton(), m_pRibbon->GetMoreButton(),
+                                  static_cast<CXTPControl*>(m_pRibbon->GetControlTab())})
+    {
+        EXPECT_EQ(pControl->GetControls(), pControls);
+        EXPECT_EQ(pControls->GetAt(pControl->GetIndex()), pControl);
+    }
+    EXPECT_EQ(m_pRibbon->GetScrollButton(TRUE)->GetFlags(), 18u);
+    EXPECT_EQ(pControls->FindControl(9603), m_pRibbon->GetCustomizeButton());
+    EXPECT_EQ(pControls->FindControl(9611), m_pRibbon->GetMoreButton());
+    EXPECT_EQ(pControls->FindControl(9604), m_pRibbon->GetControlTab());
     WritePng("ribbon_full.png");
 }
 
