@@ -1,0 +1,629 @@
+#include "CXTPRibbonBar.h"
+
+#include "CArchive.h"
+#include "CControlBar.h"
+#include "CXTPPropExchangeArchive.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControlButton.h"
+#include "CXTPMDIFrameWnd.h"
+#include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonSkinTheme.h"
+#include "FrameworkTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+LONG g_lMenuFontHeight = -11;
+
+BOOL WINAPI FakeMenuFont(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni)
+{
+    if (!::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni))
+        return FALSE;
+    if (uiAction == SPI_GETNONCLIENTMETRICS)
+        static_cast<NONCLIENTMETRICSA*>(pvParam)->lfMenuFont.lfHeight = g_lMenuFontHeight;
+    return TRUE;
+}
+
+// The frame a toolkit user builds; it records the ribbon's tab
+// notifications and can veto a change.
+class CRibbonTestFrame : public CXTPMDIFrameWnd
+{
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_NOTIFY && wParam == XTP_ID_RIBBONCONTROLTAB)
+        {
+            const NMXTPRIBBONTAB* pNm = reinterpret_cast<const NMXTPRIBBONTAB*>(lParam);
+            m_codes.push_back(static_cast<int>(pNm->hdr.code));
+            *pResult = m_bVeto && static_cast<int>(pNm->hdr.code) == XTP_RIBBON_TCN_SELCHANGING;
+            return TRUE;
+        }
+        return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<int> m_codes;
+    BOOL m_bVeto = FALSE;
+};
+
+// A placeholder for the status bar at the bottom of the frame.
+class CStatusPlaceholder : public CControlBar
+{
+public:
+    CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(32767, 20); }
+};
+
+CXTPControl* NewButton(int nId, LPCSTR lpszCaption)
+{
+    CXTPControlButton* pButton = new CXTPControlButton();
+    pButton->SetID(nId);
+    pButton->SetCaption(lpszCaption);
+    pButton->SetType(xtpControlButton);
+    return pButton;
+}
+
+class RibbonBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CXTPRibbonSkinTheme::SetMenuFontSeam(FakeMenuFont);
+        g_lMenuFontHeight = -11;
+        m_pFrame = new CRibbonTestFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
+        GetTestThread()->m_pMainWnd = m_pFrame;
+        m_pStatus = new CStatusPlaceholder;
+        m_pStatus->m_bAutoDelete = TRUE;
+        m_pStatus->m_dwStyle = CBRS_BOTTOM;
+        ASSERT_TRUE(m_pStatus->CreateEx(0, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_pFrame,
+                                        59393));
+        ASSERT_TRUE(m_pFrame->InitCommandBars());
+        m_pBars = m_pFrame->GetCommandBars();
+        m_pRibbon = AddRibbonBar(m_pBars, "The Ribbon");
+        ASSERT_NE(m_pRibbon, nullptr);
+        BuildTabs();
+        ::SetWindowPos(*m_pFrame, nullptr, 20, 20, 800, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        Settle();
+    }
+    void TearDown() override
+    {
+        if (GetTestThread()->m_pMainWnd == m_pFrame)
+            GetTestThread()->m_pMainWnd = nullptr;
+        if (m_pFrame && ::IsWindow(*m_pFrame))
+            m_pFrame->DestroyWindow();
+        CXTPRibbonSkinTheme::SetMenuFontSeam(nullptr);
+    }
+    void BuildTabs()
+    {
+        m_pHome = m_pRibbon->InsertTab(0, "&Home");
+        CXTPRibbonCommandGroup* pClipboard = m_pHome->GetGroups()->Add("Clipboard", 1);
+        pClipboard->Add(NewButton(100, "Paste"), TRUE);
+        pClipboard->Add(NewButton(101, "Cut"));
+        pClipboard->Add(NewButton(102, "Copy"));
+        pClipboard->Add(NewButton(103, "Format Painter"));
+        CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->Add("Font", 2);
+        pFont->Add(NewButton(110, "Bold"));
+        pFont->Add(NewButton(111, "Italic"));
+        pFont->Add(NewButton(112, "Underline"));
+        pFont->Add(NewButton(113, "Grow Font"));
+        CXTPRibbonCommandGroup* pStyles = m_pHome->GetGroups()->Add("Styles", 3);
+        pStyles->Add(NewButton(120, "Normal"), TRUE);
+        pStyles->Add(NewButton(121, "Heading"), TRUE);
+        pStyles->Add(NewButton(122, "Title"), TRUE);
+        m_pInsert = m_pRibbon->InsertTab(1, "&Insert");
+        const char* const groups[] = {"Pages", "Tables", "Illustrations", "Links", "Header", "Text"};
+        for (int i = 0; i < 6; ++i)
+        {
+            CXTPRibbonCommandGroup* pGroup = m_pInsert->GetGroups()->Add(groups[i], 10 + i);
+            pGroup->Add(NewButton(200 + 10 * i, groups[i]), TRUE);
+            pGroup->Add(NewButton(201 + 10 * i, "Small one"));
+            pGroup->Add(NewButton(202 + 10 * i, "Small two"));
+        }
+        m_pDesign = m_pRibbon->InsertTab(2, "&Design");
+        m_pDesign->SetContextColor(1);
+        m_pDesign->SetContextCaption("Table Tools");
+        m_pDesign->GetGroups()->Add("Table Styles", 30)->Add(NewButton(300, "Banded Rows"));
+        for (int nId : {57600, 57601, 57603})
+            m_pRibbon->GetQuickAccessControls()->Append(NewButton(nId, "Quick"));
+    }
+    void Settle()
+    {
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        ::RedrawWindow(*m_pFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpUntilIdle();
+    }
+    int RibbonHeight()
+    {
+        CRect rc;
+        ::GetWindowRect(m_pRibbon->GetSafeHwnd(), &rc);
+        return rc.Height();
+    }
+    void ClickTab(CXTPRibbonTab* pTab, UINT nMessage = WM_LBUTTONDOWN)
+    {
+        const CPoint pt = pTab->GetRect().CenterPoint();
+        ::SendMessageA(m_pRibbon->GetSafeHwnd(), nMessage, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        Settle();
+    }
+    void WritePng(LPCSTR lpszName)
+    {
+        EXPECT_TRUE(WriteWindowPng(*m_pFrame, lpszName));
+    }
+
+    CRibbonTestFrame* m_pFrame = nullptr;
+    CStatusPlaceholder* m_pStatus = nullptr;
+    CXTPCommandBars* m_pBars = nullptr;
+    CXTPRibbonBar* m_pRibbon = nullptr;
+    CXTPRibbonTab* m_pHome = nullptr;
+    CXTPRibbonTab* m_pInsert = nullptr;
+    CXTPRibbonTab* m_pDesign = nullptr;
+};
+}  // namespace
+
+TEST_F(RibbonBarTest, TheRibbonIsTheMenuBarAndShowsTheFirstTab)
+{
+    EXPECT_EQ(m_pBars->GetMenuBar(), m_pRibbon);
+    EXPECT_EQ(m_pRibbon->GetType(), xtpBarTypeRibbon);
+    EXPECT_TRUE(m_pRibbon->IsRibbonBar());
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_EQ(RibbonHeight(), 142);
+    // The ribbon's own controls, scroll buttons included, are all in the
+    // collection the bar keeps.
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    for (CXTPControl* pControl : {m_pRibbon->GetScrollButton(TRUE), m_pRibbon->GetScrollButton(FALSE),
+                                  m_pRibbon->GetCustomizeButton(), m_pRibbon->GetMoreButton(),
+                                  static_cast<CXTPControl*>(m_pRibbon->GetControlTab())})
+    {
+        EXPECT_EQ(pControl->GetControls(), pControls);
+        EXPECT_EQ(pControls->GetAt(pControl->GetIndex()), pControl);
+    }
+    EXPECT_EQ(m_pRibbon->GetScrollButton(TRUE)->GetFlags(), 18u);
+    EXPECT_EQ(pControls->FindControl(9603), m_pRibbon->GetCustomizeButton());
+    EXPECT_EQ(pControls->FindControl(9611), m_pRibbon->GetMoreButton());
+    EXPECT_EQ(pControls->FindControl(9604), m_pRibbon->GetControlTab());
+    WritePng("ribbon_full.png");
+}
+
+TEST_F(RibbonBarTest, HeightsFollowTheSiteSizeTheMinimisedStateAndTheQuickAccessPlace)
+{
+    // A fresh ribbon: the quick-access height is computed before the caption
+    // height reads it, so the first layout is already full height.
+    CXTPRibbonBar* pFresh = new CXTPRibbonBar();
+    pFresh->SetCommandBars(m_pBars);
+    pFresh->SetPaintManager(m_pRibbon->GetRibbonTheme());
+    m_pRibbon->GetRibbonTheme()->InternalAddRef();
+    pFresh->InsertTab(0, "&Home");
+    EXPECT_EQ(pFresh->CalcDockingLayout(250, 0).cy, 142);
+    EXPECT_EQ(pFresh->CalcDockingLayout(249, 0).cy, 0);
+    EXPECT_EQ(pFresh->CalcDockingLayout(250, 0).cy, 142);
+    pFresh->InternalRelease();
+
+    m_pRibbon->SetMinimized(TRUE);
+    EXPECT_EQ(m_pRibbon->CalcDockingLayout(600, 0).cy, 51);
+    m_pRibbon->SetMinimized(FALSE);
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    EXPECT_EQ(m_pRibbon->CalcDockingLayout(600, 0).cy, 162);
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 600, 249, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(m_pRibbon->CalcDockingLayout(600, 0).cy, 0);
+    EXPECT_FALSE(m_pRibbon->IsRibbonVisible());
+}
+
+TEST_F(RibbonBarTest, ATabClickNotifiesTheSiteAndAVetoKeepsTheTab)
+{
+    m_pFrame->m_codes.clear();
+    ClickTab(m_pInsert);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_EQ(m_pFrame->m_codes, (std::vector<int>{XTP_RIBBON_TCN_SELCHANGING, XTP_RIBBON_TCN_SELCHANGE}));
+    // The controls of the other tab's groups are hidden by bit 0x80.
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(100)->GetHideFlags() & xtpRibbonHideGroup, 0u);
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(200)->GetHideFlags() & xtpRibbonHideGroup, 0u);
+
+    // The same tab again: nothing.
+    m_pFrame->m_codes.clear();
+    ClickTab(m_pInsert);
+    EXPECT_TRUE(m_pFrame->m_codes.empty());
+
+    m_pFrame->m_bVeto = TRUE;
+    ClickTab(m_pHome);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_EQ(m_pFrame->m_codes, (std::vector<int>{XTP_RIBBON_TCN_SELCHANGING}));
+}
+
+TEST_F(RibbonBarTest, DoubleClickingTheSelectedTabMinimisesAndRestores)
+{
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), nullptr);
+    EXPECT_EQ(RibbonHeight(), 51);
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(100)->GetHideFlags() & xtpRibbonHideGroup, 0u);
+    WritePng("ribbon_minimised.png");
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_EQ(RibbonHeight(), 142);
+}
+
+TEST_F(RibbonBarTest, NarrowFramesReduceGroupsAndThenScroll)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    WritePng("ribbon_reduced.png");
+    // Collapsed groups show their popup button instead of their controls.
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        CXTPRibbonCommandGroup* pGroup = m_pInsert->GetGroups()->GetAt(i);
+        ASSERT_TRUE(pGroup->IsReduced());
+        ASSERT_NE(pGroup->GetControlGroupPopup(), nullptr);
+        EXPECT_TRUE(pGroup->GetControlGroupPopup()->IsVisible());
+        EXPECT_GE(pGroup->GetControlGroupPopup()->GetRect().Width(), 42);
+        EXPECT_FALSE(pGroup->GetAt(0)->IsVisible());
+    }
+    CXTPControl* pRight = m_pRibbon->GetScrollButton(FALSE);
+    CXTPControl* pLeft = m_pRibbon->GetScrollButton(TRUE);
+    ASSERT_TRUE(pRight->IsVisible());
+    EXPECT_FALSE(pLeft->IsVisible());
+    const int nFirstLeft = m_pInsert->GetGroups()->GetAt(0)->GetRect().left;
+    // How far the groups reach past the available width (the right reserve
+    // is 6, each group 5 wider than its content).
+    CRect rcClient;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rcClient);
+    const int nOverflow = m_pInsert->GetGroups()->GetAt(5)->GetRect().right - 5 - (rcClient.Width() - 6);
+    ASSERT_GT(nOverflow, 0);
+    // The press loop reads the release from the queue.
+    const CPoint pt = pRight->GetRect().CenterPoint();
+    ::PostMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    Settle();
+    const int nOffset = std::min(40, nOverflow);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), nOffset);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetAt(0)->GetRect().left, nFirstLeft - nOffset);
+    EXPECT_TRUE(pLeft->IsVisible());
+    EXPECT_EQ(pRight->IsVisible(), nOverflow > 40);
+    WritePng("ribbon_scrolled.png");
+
+    // Wide again: full groups, no scroll buttons.
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1000, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_FALSE(pRight->IsVisible());
+    EXPECT_FALSE(pLeft->IsVisible());
+    CXTPRibbonCommandGroup* pFirst = m_pInsert->GetGroups()->GetAt(0);
+    EXPECT_FALSE(pFirst->IsReduced());
+    EXPECT_FALSE(pFirst->GetControlGroupPopup()->IsVisible());
+    EXPECT_TRUE(pFirst->GetAt(0)->IsVisible());
+    EXPECT_EQ(pFirst->GetRect().left, 4);
+}
+
+TEST_F(RibbonBarTest, QuickAccessControlsLeadTheRibbonsControlsAndLeaveWithThem)
+{
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    ASSERT_EQ(pQuick->GetCount(), 3);
+    CXTPControl* pSecond = pQuick->GetAt(1);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessControl(pSecond));
+    EXPECT_FALSE(m_pRibbon->IsQuickAccessControl(m_pRibbon->GetControls()->FindControl(100)));
+    // Removing it from the ribbon's controls removes it from the quick-access
+    // controls too, and the other way round.
+    m_pRibbon->GetControls()->Remove(pSecond);
+    EXPECT_EQ(pQuick->GetCount(), 2);
+    CXTPControl* pFirst = pQuick->GetAt(0);
+    pQuick->Remove(pFirst);
+    EXPECT_EQ(pQuick->GetCount(), 1);
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(57600), nullptr);
+    // Removing all keeps the ribbon's own controls.
+    m_pRibbon->GetControls()->RemoveAll();
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(XTP_ID_RIBBONCONTROLTAB), nullptr);
+    EXPECT_NE(m_pRibbon->GetControls()->FindControl(XTP_ID_RIBBONCONTROLQUICKACCESS), nullptr);
+}
+
+TEST_F(RibbonBarTest, AGroupButtonOnTheQuickAccessBarOutlivesItsGroupHidden)
+{
+    CXTPRibbonCommandGroup* pGroup = m_pHome->GetGroups()->GetAt(1);
+    CXTPRibbonGroupControlPopup* pButton = new CXTPRibbonGroupControlPopup(pGroup);
+    pButton->SetID(2);
+    pButton->SetCaption("Font");
+    m_pRibbon->GetQuickAccessControls()->Append(pButton);
+    EXPECT_TRUE(pButton->IsVisible());
+    EXPECT_EQ(pButton->GetSourceGroup(), pGroup);
+    m_pHome->RemoveAllGroups();
+    EXPECT_EQ(pButton->GetSourceGroup(), nullptr);
+    EXPECT_FALSE(pButton->IsVisible());
+    Settle();
+}
+
+TEST_F(RibbonBarTest, TheRibbonsClassesAreRegisteredByName)
+{
+    XTPRegisterRibbonClasses();
+    for (LPCSTR lpszName : {"CXTPRibbonBar", "CXTPRibbonControlTab", "CXTPRibbonGroupControlPopup",
+                            "CXTPRibbonBarControlQuickAccessPopup", "CXTPRibbonTab", "CXTPRibbonControls"})
+    {
+        SCOPED_TRACE(lpszName);
+        CRuntimeClass* pClass = CRuntimeClass::FromName(lpszName);
+        ASSERT_NE(pClass, nullptr);
+        CObject* pObject = pClass->CreateObject();
+        ASSERT_NE(pObject, nullptr);
+        if (CCmdTarget* pTarget = dynamic_cast<CCmdTarget*>(pObject))
+            pTarget->InternalRelease();
+        else
+            delete pObject;
+    }
+}
+
+TEST_F(RibbonBarTest, QuickAccessControlsThatDoNotFitGoBehindTheMoreButton)
+{
+    for (int i = 0; i < 12; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(40000 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    int nFirstHidden = -1;
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+    {
+        const BOOL bHidden = (pQuick->GetAt(i)->GetHideFlags() & xtpHideWrap) != 0;
+        if (bHidden && nFirstHidden < 0)
+            nFirstHidden = i;
+        // Every control from the first that overflowed on is hidden.
+        EXPECT_EQ(bHidden, nFirstHidden >= 0) << i;
+    }
+    ASSERT_GT(nFirstHidden, 0);
+    EXPECT_TRUE(m_pRibbon->GetMoreButton()->IsVisible());
+    EXPECT_FALSE(m_pRibbon->GetCustomizeButton()->IsVisible());
+    // The last shown control ends before the caption buttons' room.
+    CRect rcClient;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rcClient);
+    EXPECT_LE(pQuick->GetAt(nFirstHidden - 1)->GetRect().right, rcClient.Width() - 3 * m_pRibbon->GetCaptionHeight());
+
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1200, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+        EXPECT_TRUE(pQuick->GetAt(i)->IsVisible()) << i;
+    EXPECT_FALSE(m_pRibbon->GetMoreButton()->IsVisible());
+    EXPECT_TRUE(m_pRibbon->GetCustomizeButton()->IsVisible());
+}
+
+TEST_F(RibbonBarTest, RelatedTabsShareAHeaderInTheCaptionRow)
+{
+    CXTPRibbonTab* pLayout = m_pRibbon->InsertTab(3, "&Layout");
+    pLayout->SetContextColor(1);
+    pLayout->SetContextCaption("Table Tools");
+    CXTPRibbonTab* pChart = m_pRibbon->InsertTab(4, "&Chart");
+    pChart->SetContextColor(3);
+    pChart->SetContextCaption("Chart Tools");
+    Settle();
+    std::vector<XTPRibbonTabGroupHeader*> headers = m_pRibbon->GetTabGroupHeaders();
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->pFirstTab, m_pDesign);
+    EXPECT_EQ(headers[0]->pLastTab, pLayout);
+    EXPECT_EQ(headers[0]->rcHeader.left, m_pDesign->GetRect().left);
+    EXPECT_EQ(headers[0]->rcHeader.right, pLayout->GetRect().right);
+    EXPECT_EQ(headers[0]->rcHeader.bottom, m_pRibbon->GetCaptionRect().bottom);
+    EXPECT_EQ(m_pDesign->GetHeader(), headers[0]);
+    EXPECT_EQ(pChart->GetHeader(), headers[1]);
+    EXPECT_EQ(m_pHome->GetHeader(), nullptr);
+    WritePng("ribbon_headers.png");
+
+    // A hidden tab between two of one colour splits nothing: the run is of
+    // visible tabs.
+    pLayout->SetVisible(FALSE);
+    Settle();
+    headers = m_pRibbon->GetTabGroupHeaders();
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->pLastTab, m_pDesign);
+}
+
+namespace
+{
+Bytes StoreRibbon(CXTPRibbonBar* pRibbon)
+{
+    return StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pRibbon->DoPropExchange(&px);
+    });
+}
+
+std::vector<int> QuickAccessIds(CXTPRibbonBar* pRibbon)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < pRibbon->GetQuickAccessControls()->GetCount(); ++i)
+        ids.push_back(pRibbon->GetQuickAccessControls()->GetAt(i)->GetID());
+    return ids;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, TheRibbonsStateLoadsBackIntoTheLiveBar)
+{
+    XTPRegisterRibbonClasses();
+    // The stored state: below, minimised, and a group's button among the
+    // quick-access controls.
+    CXTPRibbonGroupControlPopup* pFontButton = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pFontButton->SetID(2);
+    pFontButton->SetCaption("Font");
+    m_pRibbon->GetQuickAccessControls()->InsertAt(pFontButton, 1);
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    m_pRibbon->SetMinimized(TRUE);
+    const Bytes stored = StoreRibbon(m_pRibbon);
+    const std::vector<int> storedIds = QuickAccessIds(m_pRibbon);
+    ASSERT_EQ(storedIds, (std::vector<int>{57600, 2, 57601, 57603}));
+
+    // The live bar changes, then takes the stored state back.
+    m_pRibbon->SetMinimized(FALSE);
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+    m_pRibbon->GetQuickAccessControls()->RemoveAll();
+    m_pRibbon->GetQuickAccessControls()->Append(NewButton(777, "Other"));
+    Settle();
+    const int nLoad = LoadBytes(stored, [&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        EXPECT_TRUE(m_pRibbon->LoadRibbonState(&px));
+    });
+    ASSERT_EQ(nLoad, CArchiveException::none);
+    Settle();
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), storedIds);
+    // The old control left the ribbon's controls; the new ones are in them,
+    // shown, and the group's button found its group again.
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(777), nullptr);
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pQuick->GetAt(i)->GetControls(), m_pRibbon->GetControls());
+        EXPECT_TRUE(pQuick->GetAt(i)->IsVisible());
+    }
+    CXTPRibbonGroupControlPopup* pLoadedButton = dynamic_cast<CXTPRibbonGroupControlPopup*>(pQuick->GetAt(1));
+    ASSERT_NE(pLoadedButton, nullptr);
+    EXPECT_EQ(pLoadedButton->GetSourceGroup(), m_pHome->GetGroups()->GetAt(1));
+
+    // A truncated layout loads as FALSE and changes nothing.
+    m_pRibbon->SetMinimized(FALSE);
+    for (size_t nLength : {stored.size() / 2, size_t(3), size_t(0)})
+    {
+        SCOPED_TRACE(nLength);
+        const Bytes truncated(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(nLength));
+        BOOL bLoaded = TRUE;
+        LoadBytes(truncated, [&](CArchive& ar) {
+            CXTPPropExchangeArchive px(ar);
+            bLoaded = m_pRibbon->LoadRibbonState(&px);
+        });
+        EXPECT_FALSE(bLoaded);
+        EXPECT_FALSE(m_pRibbon->IsMinimized());
+        EXPECT_EQ(QuickAccessIds(m_pRibbon), storedIds);
+    }
+}
+
+TEST_F(RibbonBarTest, TheWheelAndTheArrowKeysMoveBetweenTabs)
+{
+    HWND hRibbon = m_pRibbon->GetSafeHwnd();
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pDesign);
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pDesign);  // no tab after the last
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    EXPECT_FALSE(pStrip->OnFocusedKeyDown(VK_RIGHT, 0));  // not focused
+    pStrip->SetFocused(TRUE);
+    EXPECT_TRUE(pStrip->OnFocusedKeyDown(VK_LEFT, 0));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_FALSE(pStrip->OnFocusedKeyDown(VK_LEFT, 0));
+    // Mirrored: left moves on.
+    ::SetWindowLongA(hRibbon, GWL_EXSTYLE, ::GetWindowLongA(hRibbon, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(pStrip->OnFocusedKeyDown(VK_LEFT, 0));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_FALSE(pStrip->OnFocusedKeyDown(VK_UP + 100, 0));
+}
+
+TEST_F(RibbonBarTest, TheTabStripIsAnAccessiblePageTabList)
+{
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    long nCount = 0;
+    ASSERT_EQ(pStrip->GetAccessibleChildCount(&nCount), S_OK);
+    EXPECT_EQ(nCount, 3);
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = 0;
+    VARIANT result = {};
+    ASSERT_EQ(pStrip->GetAccessibleRole(self, &result), S_OK);
+    EXPECT_EQ(result.lVal, 60);
+    struct Case
+    {
+        long nChild;
+        HRESULT hr;
+        long nRole;
+        long nState;
+    };
+    m_pDesign->SetVisible(FALSE);
+    const Case cases[] = {
+        {1, S_OK, 37, 0x300000 | 6},       // the selected tab
+        {2, S_OK, 37, 0x300000},
+        {3, S_OK, 37, 0x300000 | 0x8000},  // hidden
+        {0 + 4, E_INVALIDARG, 0, 0},
+        {-1, E_INVALIDARG, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nChild);
+        VARIANT child = {};
+        child.vt = VT_I4;
+        child.lVal = c.nChild;
+        VARIANT role = {};
+        VARIANT state = {};
+        EXPECT_EQ(pStrip->GetAccessibleRole(child, &role), c.hr);
+        EXPECT_EQ(pStrip->GetAccessibleState(child, &state), c.hr);
+        BSTR bstrName = nullptr;
+        EXPECT_EQ(pStrip->GetAccessibleName(child, &bstrName), c.hr);
+        if (c.hr != S_OK)
+            continue;
+        EXPECT_EQ(role.lVal, c.nRole);
+        EXPECT_EQ(state.lVal, c.nState);
+        EXPECT_EQ(std::wstring(bstrName), c.nChild == 1 ? L"Home" : c.nChild == 2 ? L"Insert" : L"Design");
+        ::SysFreeString(bstrName);
+    }
+    VARIANT insert = {};
+    insert.vt = VT_I4;
+    insert.lVal = 2;
+    EXPECT_EQ(pStrip->AccessibleDoDefaultAction(insert), S_OK);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+}
+
+TEST_F(RibbonBarTest, AccessKeysEnterTheTabStrip)
+{
+    EXPECT_FALSE(m_pRibbon->OnHookAccessKey('Q'));  // no tab of that letter
+    EXPECT_FALSE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey('I'));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
+    m_pRibbon->SetTrackingMode(FALSE);
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey(VK_MENU));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    m_pRibbon->SetTrackingMode(FALSE);
+}
+
+TEST_F(RibbonBarTest, AHeldScrollButtonStepsOnEachTimerTickUntilReleasedOrQuit)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControl* pRight = m_pRibbon->GetScrollButton(FALSE);
+    ASSERT_TRUE(pRight->IsVisible());
+    CRect rcClient;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rcClient);
+    const int nOverflow = m_pInsert->GetGroups()->GetAt(5)->GetRect().right - 5 - (rcClient.Width() - 6);
+    HWND hRibbon = m_pRibbon->GetSafeHwnd();
+    const CPoint pt = pRight->GetRect().CenterPoint();
+
+    // A quit ends the loop after the first step and stays queued with its
+    // code.
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 7, 0);
+    ::SendMessageA(hRibbon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), std::min(40, nOverflow));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+
+    // Back to the start, then one step on the press and one per tick queued
+    // before the release.
+    m_pRibbon->ScrollGroups(TRUE);
+    m_pRibbon->ScrollGroups(TRUE);
+    ASSERT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), 0);
+    ::PostMessageA(hRibbon, WM_TIMER, 17821, 0);
+    ::PostMessageA(hRibbon, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(hRibbon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), std::min(80, nOverflow));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(pRight->GetPressed(), 0);
+}

@@ -1,0 +1,1236 @@
+#include "CXTPRibbonBar.h"
+
+#include "CArchive.h"
+#include "CException.h"
+#include "CXTPAcceleratorManager.h"
+#include "CXTPCommandBars.h"
+#include "CXTPDockBar.h"
+#include "CXTPPropExchange.h"
+#include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonSkinTheme.h"
+#include "CXTPTabPaintManager.h"
+#include "XTPControlLayout.h"
+#include "XTPRibbonLayout.h"
+
+#include <algorithm>
+#include <string>
+
+IMPLEMENT_DYNCREATE(CXTPRibbonControls, CXTPControls)
+IMPLEMENT_SERIAL(CXTPRibbonBarControlQuickAccessPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPRibbonGroupControlPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPRibbonControlTab, CXTPControl, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_DYNCREATE(CXTPRibbonBar, CXTPMenuBar)
+
+namespace
+{
+CXTPRibbonBar* RibbonOf(CXTPCommandBar* pBar)
+{
+    return dynamic_cast<CXTPRibbonBar*>(pBar);
+}
+
+// The flags word of the scroll buttons (decimal 18).
+constexpr DWORD kScrollButtonFlags = 18;
+}  // namespace
+
+// A control lives in two collections but records one of them as its own
+// (its collection, index and parent); a collection removes only its own.
+// Before one removes, the control is numbered as that collection's.
+namespace
+{
+void TakeNumbering(CXTPControls* pControls)
+{
+    if (pControls->GetCount() > 0)
+        pControls->CXTPControls::OnChanged(pControls->GetAt(0));
+}
+
+BOOL Contains(const CXTPControls* pControls, const CXTPControl* pControl)
+{
+    for (int i = 0; i < pControls->GetCount(); ++i)
+    {
+        if (pControls->GetAt(i) == pControl)
+            return TRUE;
+    }
+    return FALSE;
+}
+}  // namespace
+
+// CXTPRibbonControls
+
+void CXTPRibbonControls::OnControlRemoved(CXTPControl* pControl)
+{
+    if (CXTPRibbonCommandGroup* pGroup = CXTPRibbonCommandGroup::FromControl(pControl))
+    {
+        pControl->InternalAddRef();
+        pGroup->RemoveControl(pControl);
+        CXTPControls::OnControlRemoved(pControl);
+        pControl->InternalRelease();
+        return;
+    }
+    CXTPRibbonBar* pRibbon = RibbonOf(GetParent());
+    CXTPControls* pQuickAccess = pRibbon ? pRibbon->GetQuickAccessControls() : nullptr;
+    if (pQuickAccess && Contains(pQuickAccess, pControl))
+    {
+        TakeNumbering(pQuickAccess);
+        pQuickAccess->Remove(pControl);
+    }
+    CXTPControls::OnControlRemoved(pControl);
+}
+
+BOOL CXTPRibbonControls::KeepOnRemoveAll(CXTPControl* pControl) const
+{
+    CXTPRibbonBar* pRibbon = RibbonOf(GetParent());
+    if (!pRibbon)
+        return FALSE;
+    if (CXTPRibbonCommandGroup* pGroup = CXTPRibbonCommandGroup::FromControl(pControl))
+        return pGroup->GetControlGroupPopup() == pControl;
+    return pControl == pRibbon->GetControlTab() || pControl == pRibbon->GetCustomizeButton() ||
+           pControl == pRibbon->GetMoreButton() || pControl == pRibbon->GetScrollButton(TRUE) ||
+           pControl == pRibbon->GetScrollButton(FALSE);
+}
+
+// CXTPRibbonQuickAccessControls
+
+void CXTPRibbonQuickAccessControls::Remove(CXTPControl* pControl)
+{
+    if (!Contains(this, pControl))
+        return;
+    TakeNumbering(this);
+    CXTPControls::Remove(pControl);
+}
+
+void CXTPRibbonQuickAccessControls::OnChanged(CXTPControl* pControl)
+{
+    CXTPRibbonBar* pRibbon = RibbonOf(GetParent());
+    if (!pRibbon || !pControl)
+        return;
+    pControl->InternalAddRef();
+    pRibbon->GetControls()->InsertAt(pControl, GetCount() - 1);
+    pRibbon->DelayLayout();
+}
+
+void CXTPRibbonQuickAccessControls::OnControlRemoved(CXTPControl* pControl)
+{
+    CXTPControls::OnControlRemoved(pControl);
+    CXTPRibbonBar* pRibbon = RibbonOf(GetParent());
+    if (!pRibbon)
+        return;
+    CXTPControls* pControls = pRibbon->GetControls();
+    // The rest of the quick-access controls are numbered as the ribbon's
+    // again; the removed one goes from the ribbon too when still there.
+    TakeNumbering(pControls);
+    if (Contains(pControls, pControl))
+        pControls->Remove(pControl);
+    pRibbon->DelayLayout();
+}
+
+// CXTPRibbonBarControlQuickAccessPopup
+
+CXTPRibbonBarControlQuickAccessPopup::CXTPRibbonBarControlQuickAccessPopup()
+{
+    m_dwFlags = 0x18;
+}
+
+CSize CXTPRibbonBarControlQuickAccessPopup::GetSize(CDC*)
+{
+    CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
+    const int h = pTheme ? pTheme->m_nControlRowHeight : 22;
+    return CSize(h * 13 / 22, h);
+}
+
+void CXTPRibbonBarControlQuickAccessPopup::Draw(CDC* pDC)
+{
+    CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
+    if (!pTheme)
+        return;
+    if (GetID() == XTP_ID_RIBBONCONTROLQUICKACCESSMORE)
+        pTheme->DrawQuickAccessMoreButton(pDC, this);
+    else
+        pTheme->DrawQuickAccessCustomizeButton(pDC, this);
+}
+
+CXTPControl* CXTPRibbonBarControlQuickAccessPopup::Clone(BOOL bRecursive)
+{
+    CXTPRibbonBarControlQuickAccessPopup* pClone = new CXTPRibbonBarControlQuickAccessPopup();
+    pClone->Copy(this, bRecursive);
+    return pClone;
+}
+
+// CXTPRibbonScrollButton
+
+CXTPRibbonScrollButton::CXTPRibbonScrollButton(BOOL bLeft) : m_bLeft(bLeft)
+{
+    m_dwFlags = kScrollButtonFlags;
+    m_controlType = xtpControlButton;
+}
+
+void CXTPRibbonScrollButton::Draw(CDC* pDC)
+{
+    if (CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager()))
+        pTheme->DrawRibbonScrollButton(pDC, this, m_bLeft);
+}
+
+// CXTPRibbonGroupControlPopup
+
+CXTPRibbonGroupControlPopup::CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup* pGroup)
+{
+    m_dwFlags = 8;
+    m_controlType = xtpControlButtonPopup;
+    SetSourceGroup(pGroup);
+}
+
+CXTPRibbonGroupControlPopup::~CXTPRibbonGroupControlPopup()
+{
+    SetSourceGroup(nullptr);
+}
+
+void CXTPRibbonGroupControlPopup::SetSourceGroup(CXTPRibbonCommandGroup* pGroup)
+{
+    if (pGroup)
+        pGroup->InternalAddRef();
+    if (m_pSourceGroup)
+        m_pSourceGroup->InternalRelease();
+    m_pSourceGroup = pGroup;
+}
+
+CXTPRibbonCommandGroup* CXTPRibbonGroupControlPopup::GetSourceGroup() const
+{
+    return m_pSourceGroup && !m_pSourceGroup->IsRemoved() ? m_pSourceGroup : nullptr;
+}
+
+BOOL CXTPRibbonGroupControlPopup::IsVisible(DWORD dwSkipFlags) const
+{
+    if (!CXTPControl::IsVisible(dwSkipFlags))
+        return FALSE;
+    // A held group that was removed is hidden with it.
+    if (m_pSourceGroup && m_pSourceGroup->IsRemoved())
+        return FALSE;
+    CXTPRibbonCommandGroup* pGroup = GetSourceGroup();
+    return !pGroup || pGroup->GetVisibleFlag();
+}
+
+CSize CXTPRibbonGroupControlPopup::GetSize(CDC* pDC)
+{
+    CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
+    if (!pTheme)
+        return CSize(42, 66);
+    if (!GetSourceGroup() || !CXTPRibbonCommandGroup::FromControl(this))
+        return CXTPControlPopup::GetSize(pDC);
+    return pTheme->DrawRibbonGroupButton(pDC, this, FALSE);
+}
+
+void CXTPRibbonGroupControlPopup::Draw(CDC* pDC)
+{
+    CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
+    if (!pTheme)
+        return;
+    if (CXTPRibbonCommandGroup::FromControl(this))
+        pTheme->DrawRibbonGroupButton(pDC, this, TRUE);
+    else
+        CXTPControlPopup::Draw(pDC);
+}
+
+void CXTPRibbonGroupControlPopup::Copy(CXTPControl* pControl, BOOL bRecursive)
+{
+    CXTPControlPopup::Copy(pControl, bRecursive);
+    if (CXTPRibbonGroupControlPopup* pSource = dynamic_cast<CXTPRibbonGroupControlPopup*>(pControl))
+        SetSourceGroup(pSource->GetSourceGroup());
+}
+
+CXTPControl* CXTPRibbonGroupControlPopup::Clone(BOOL bRecursive)
+{
+    CXTPRibbonGroupControlPopup* pClone = new CXTPRibbonGroupControlPopup();
+    pClone->Copy(this, bRecursive);
+    return pClone;
+}
+
+// CXTPRibbonControlTab
+
+CXTPRibbonControlTab::CXTPRibbonControlTab()
+{
+    m_dwFlags = 0x10;
+    m_controlType = xtpControlButton;
+    SetAllowReorder(FALSE);
+}
+
+CXTPRibbonControlTab::~CXTPRibbonControlTab()
+{
+    DeleteAllItems();
+}
+
+CXTPRibbonBar* CXTPRibbonControlTab::GetRibbonBar() const
+{
+    return RibbonOf(GetParent());
+}
+
+void CXTPRibbonControlTab::SetFocused(BOOL bFocused)
+{
+    if (m_bFocused == bFocused)
+        return;
+    m_bFocused = bFocused;
+    if (bFocused && !GetSelectedItem())
+    {
+        if (CXTPTabManagerItem* pFirst = FindNextFocusable(-1, +1))
+            SetSelectedItem(pFirst);
+    }
+    RedrawControl(nullptr, FALSE);
+}
+
+CXTPControl* CXTPRibbonControlTab::Clone(BOOL bRecursive)
+{
+    CXTPRibbonControlTab* pClone = new CXTPRibbonControlTab();
+    pClone->Copy(this, bRecursive);
+    return pClone;
+}
+
+BOOL CXTPRibbonControlTab::SelectAdjacentTab(BOOL bForward)
+{
+    CXTPTabManagerItem* pNext = FindNextFocusable(GetCurSel(), bForward ? +1 : -1);
+    if (!pNext)
+        return FALSE;
+    SetSelectedItem(pNext);
+    return TRUE;
+}
+
+BOOL CXTPRibbonControlTab::OnFocusedKeyDown(UINT nChar, UINT)
+{
+    if (!m_bFocused)
+        return FALSE;
+    CXTPCommandBar* pBar = GetParent();
+    const BOOL bMirrored =
+        pBar && pBar->GetSafeHwnd() && (::GetWindowLongA(pBar->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    if (bMirrored && (nChar == VK_LEFT || nChar == VK_RIGHT))
+        nChar = nChar == VK_LEFT ? VK_RIGHT : VK_LEFT;
+    if (nChar == VK_LEFT || nChar == VK_RIGHT)
+        return SelectAdjacentTab(nChar == VK_RIGHT);
+    return FALSE;
+}
+
+CXTPTabManagerItem* CXTPRibbonControlTab::ChildTab(const VARIANT& varChild) const
+{
+    if (varChild.vt != VT_I4)
+        return nullptr;
+    return GetItem(varChild.lVal - 1);
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = GetItemCount();
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::GetAccessibleName(varChild, pszName);
+    CXTPTabManagerItem* pTab = ChildTab(varChild);
+    if (!pTab)
+        return E_INVALIDARG;
+    CString strName = pTab->GetCaption();
+    strName.Remove('&');
+    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strName, -1, nullptr, 0);
+    std::wstring strWide(static_cast<size_t>(nLength > 0 ? nLength : 1), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, strName, -1, &strWide[0], nLength);
+    *pszName = ::SysAllocString(strWide.c_str());
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (!IsSelf(varChild) && !ChildTab(varChild))
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = IsSelf(varChild) ? ROLE_SYSTEM_PAGETABLIST : ROLE_SYSTEM_PAGETAB;
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    pvarState->vt = VT_I4;
+    if (IsSelf(varChild))
+    {
+        CXTPCommandBar* pBar = GetParent();
+        const BOOL bVisible = pBar && pBar->IsVisible() && IsVisible();
+        pvarState->lVal = STATE_SYSTEM_FOCUSABLE | (bVisible ? 0 : STATE_SYSTEM_INVISIBLE);
+        return S_OK;
+    }
+    CXTPTabManagerItem* pTab = ChildTab(varChild);
+    if (!pTab)
+        return E_INVALIDARG;
+    pvarState->lVal = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+    if (pTab->IsSelected())
+        pvarState->lVal |= STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
+    if (!pTab->IsVisible())
+        pvarState->lVal |= STATE_SYSTEM_INVISIBLE;
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::GetAccessibleDefaultAction(varChild, pszDefaultAction);
+    if (!ChildTab(varChild))
+        return E_INVALIDARG;
+    *pszDefaultAction = ::SysAllocString(L"Switch");
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::AccessibleSelect(long flagsSelect, VARIANT varChild)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::AccessibleSelect(flagsSelect, varChild);
+    if (!ChildTab(varChild))
+        return E_INVALIDARG;
+    SetCurSel(varChild.lVal - 1);
+    return S_OK;
+}
+
+HRESULT CXTPRibbonControlTab::AccessibleDoDefaultAction(VARIANT varChild)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::AccessibleDoDefaultAction(varChild);
+    CXTPTabManagerItem* pTab = ChildTab(varChild);
+    if (!pTab)
+        return E_INVALIDARG;
+    SetSelectedItem(pTab);
+    return S_OK;
+}
+
+void CXTPRibbonControlTab::Reposition()
+{
+    CXTPCommandBar* pBar = GetParent();
+    if (pBar && pBar->GetSafeHwnd())
+        pBar->DelayLayout();
+}
+
+CString CXTPRibbonControlTab::GetItemTooltip(const CXTPTabManagerItem* pItem) const
+{
+    CString strTip = pItem->GetTooltip();
+    return strTip.IsEmpty() ? pItem->GetCaption() : strTip;
+}
+
+void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
+{
+    CXTPRibbonBar* pRibbon = GetRibbonBar();
+    if (pItem == GetSelectedItem())
+        return;
+    CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(pItem);
+    if (pRibbon && pRibbon->OnTabChanging(pTab))
+        return;
+    if (pRibbon)
+        pRibbon->UpdateGroupVisibility(pTab);
+    CXTPTabManager::SetSelectedItem(pItem);
+    if (!pRibbon)
+        return;
+    pRibbon->DelayLayout();
+    pRibbon->Redraw();
+    pRibbon->OnTabChanged(pTab);
+}
+
+CXTPTabPaintManager* CXTPRibbonControlTab::GetPaintManager() const
+{
+    CXTPRibbonBar* pRibbon = GetRibbonBar();
+    CXTPRibbonSkinTheme* pTheme = pRibbon ? pRibbon->GetRibbonTheme() : nullptr;
+    return pTheme ? pTheme->GetTabPaintManager() : nullptr;
+}
+
+void CXTPRibbonControlTab::RedrawControl(const RECT* lpRect, BOOL bAnimate)
+{
+    if (CXTPCommandBar* pBar = GetParent())
+        pBar->Redraw(lpRect, bAnimate);
+}
+
+BOOL CXTPRibbonControlTab::DrawIcon(CDC*, CPoint, CXTPTabManagerItem* pItem, BOOL, CSize&)
+{
+    (void)pItem;
+    return FALSE;
+}
+
+BOOL CXTPRibbonControlTab::HasFocus() const
+{
+    CXTPCommandBar* pBar = GetParent();
+    return m_bFocused && pBar && pBar->IsTrackingMode();
+}
+
+// CXTPRibbonBar
+
+CXTPRibbonBar::CXTPRibbonBar()
+{
+    // The ribbon's collection replaces the inherited one before any of its
+    // own controls are added, so that none is left in the old one.
+    SetControls(new CXTPRibbonControls());  // the bar takes the reference
+    m_pQuickAccessControls = new CXTPRibbonQuickAccessControls();
+    m_pQuickAccessControls->SetParent(this);
+
+    SetType(xtpBarTypeRibbon);
+    m_dwFlags = 0x440;
+    m_dwStyle = 0;
+    m_bCustomizable = FALSE;
+    m_bAnimationEnabled = TRUE;
+
+    m_pScrollRight = m_pControls->Append(new CXTPRibbonScrollButton(FALSE));
+    m_pScrollLeft = m_pControls->Append(new CXTPRibbonScrollButton(TRUE));
+    m_pScrollRight->SetHideFlag(xtpRibbonHideScroll, TRUE);
+    m_pScrollLeft->SetHideFlag(xtpRibbonHideScroll, TRUE);
+    m_pControlCustomize = m_pControls->Add(new CXTPRibbonBarControlQuickAccessPopup(), XTP_ID_RIBBONCONTROLQUICKACCESS);
+    m_pControlMore = m_pControls->Add(new CXTPRibbonBarControlQuickAccessPopup(), XTP_ID_RIBBONCONTROLQUICKACCESSMORE);
+    m_pControlTab = static_cast<CXTPRibbonControlTab*>(
+        m_pControls->Add(new CXTPRibbonControlTab(), XTP_ID_RIBBONCONTROLTAB));
+}
+
+CXTPRibbonBar::~CXTPRibbonBar()
+{
+    if (m_pControlTab)
+        m_pControlTab->DeleteAllItems();
+    if (m_pQuickAccessControls)
+    {
+        m_pQuickAccessControls->RemoveAll();
+        m_pQuickAccessControls->InternalRelease();
+    }
+}
+
+void CXTPRibbonBar::DestroyBarWindow()
+{
+    m_pQuickAccessControls->RemoveAll();
+    m_pControlTab->DeleteAllItems();
+    CXTPMenuBar::DestroyBarWindow();
+}
+
+void CXTPRibbonBar::DoPropExchange(CXTPPropExchange* pPX)
+{
+    PX_Bool(pPX, "ShowQuickAccessBelow", m_bQuickAccessBelow, FALSE);
+    if (pPX->GetSchema() > 18)
+        PX_Bool(pPX, "Minimized", m_bMinimized, FALSE);
+    CXTPPropExchange* pSection = pPX->GetSection("QuickAccessControls");
+    CXTPPropExchangeSection release(pSection);
+    m_pQuickAccessControls->DoPropExchange(pSection);
+}
+
+void CXTPRibbonBar::Copy(CXTPCommandBar* pCommandBar, BOOL)
+{
+    CXTPRibbonBar* pSource = RibbonOf(pCommandBar);
+    if (!pSource || pSource == this)
+        return;
+    m_bQuickAccessBelow = pSource->m_bQuickAccessBelow;
+    SetMinimized(pSource->m_bMinimized);
+    m_pQuickAccessControls->RemoveAll();
+    CXTPControls* pFrom = pSource->GetQuickAccessControls();
+    for (int i = 0; i < pFrom->GetCount(); ++i)
+    {
+        CXTPControl* pClone = pFrom->GetAt(i)->Clone(FALSE);
+        if (CXTPRibbonGroupControlPopup* pGroupButton = dynamic_cast<CXTPRibbonGroupControlPopup*>(pClone))
+            pGroupButton->SetSourceGroup(FindGroup(pGroupButton->GetID()));
+        m_pQuickAccessControls->Append(pClone);
+    }
+    DelayLayout();
+}
+
+BOOL CXTPRibbonBar::LoadRibbonState(CXTPPropExchange* pPX)
+{
+    CXTPRibbonBar* pLoaded = static_cast<CXTPRibbonBar*>(GetRuntimeClass()->CreateObject());
+    BOOL bLoaded = TRUE;
+    try
+    {
+        pLoaded->DoPropExchange(pPX);
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        bLoaded = FALSE;
+    }
+    if (bLoaded)
+        Copy(pLoaded, FALSE);
+    pLoaded->InternalRelease();
+    return bLoaded;
+}
+
+CXTPRibbonSkinTheme* CXTPRibbonBar::GetRibbonTheme() const
+{
+    return dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
+}
+
+CXTPRibbonTab* CXTPRibbonBar::InsertTab(int nIndex, LPCTSTR lpszCaption, int nId)
+{
+    CXTPRibbonTab* pTab = new CXTPRibbonTab();
+    pTab->SetRibbonBar(this);
+    pTab->SetDisplayBar(this);
+    pTab->SetCaption(lpszCaption);
+    (void)nId;
+    m_pControlTab->AddItem(nIndex, pTab);
+    if (!GetSelectedTab() && !m_bMinimized)
+        m_pControlTab->SetSelectedItem(pTab);
+    DelayLayout();
+    return pTab;
+}
+
+CXTPRibbonTab* CXTPRibbonBar::GetTab(int nIndex) const
+{
+    return static_cast<CXTPRibbonTab*>(m_pControlTab->GetItem(nIndex));
+}
+
+int CXTPRibbonBar::GetTabCount() const
+{
+    return m_pControlTab->GetItemCount();
+}
+
+CXTPRibbonTab* CXTPRibbonBar::GetSelectedTab() const
+{
+    return static_cast<CXTPRibbonTab*>(m_pControlTab->GetSelectedItem());
+}
+
+BOOL CXTPRibbonBar::IsGroupsVisible() const
+{
+    return m_bGroupsVisible && GetSelectedTab() && !m_bMinimized;
+}
+
+int CXTPRibbonBar::GetCaptionHeight() const
+{
+    if (!IsCaptionVisible())
+        return 0;
+    CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
+    const int nBorder = 0;
+    const int c = (pTheme ? pTheme->GetFrameCaptionHeight() : ::GetSystemMetrics(SM_CYCAPTION)) + nBorder;
+    if (!m_bQuickAccessVisible || m_bQuickAccessBelow)
+        return c;
+    return std::max(c, std::max(m_nQuickAccessHeight, GetTabsHeight() - 2) + nBorder);
+}
+
+int CXTPRibbonBar::GetTabsHeight() const
+{
+    CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
+    return m_bTabsVisible ? (pTheme ? pTheme->m_nTabRowHeight : 23) : 2;
+}
+
+int CXTPRibbonBar::GetGroupsHeight() const
+{
+    return IsGroupsVisible() ? GetRibbonHeight() : 0;
+}
+
+int CXTPRibbonBar::GetRibbonHeight() const
+{
+    if (m_nGroupsHeight > 0)
+        return m_nGroupsHeight;
+    CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
+    return pTheme ? pTheme->GetRibbonHeight() : 93;
+}
+
+CSize CXTPRibbonBar::GetButtonSize() const
+{
+    if (m_szButtons.cx > 0)
+        return m_szButtons;
+    CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
+    const int h = pTheme ? pTheme->m_nControlHeight : 22;
+    return CSize(h, h);
+}
+
+int CXTPRibbonBar::CalcQuickAccessHeight()
+{
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(GetPaintManager()->GetCommandBarFont(this));
+    int nHeight = GetButtonSize().cy + 4;
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pQuickAccessControls->GetAt(i);
+        if (pControl->IsVisible(xtpHideWrap))
+            nHeight = std::max(nHeight, static_cast<int>(pControl->GetSize(&dc).cy) + 4);
+    }
+    dc.SelectObject(pOld);
+    return nHeight;
+}
+
+CSize CXTPRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int)
+{
+    CWnd* pSite = GetSite();
+    CRect rcSite;
+    if (pSite && pSite->GetSafeHwnd())
+        ::GetWindowRect(pSite->GetSafeHwnd(), &rcSite);
+    const BOOL bShow = nLength >= m_nMinVisibleWidth && rcSite.Height() >= m_nMinVisibleWidth;
+    m_bRibbonVisible = bShow;
+    if (!bShow)
+        return CSize(nLength, 0);
+
+    // The quick-access height feeds the caption height: compute it first.
+    m_nQuickAccessHeight = CalcQuickAccessHeight();
+    int nHeight = GetCaptionHeight() + GetGroupsHeight() + GetTabsHeight();
+    if (m_bQuickAccessVisible && m_bQuickAccessBelow)
+        nHeight += m_nQuickAccessHeight + 1;
+    if (!IsGroupsVisible() && !m_bQuickAccessBelow)
+        nHeight += 2;
+    if (dwMode & LM_COMMIT)
+        LayoutRibbon(nLength, nHeight);
+    return CSize(nLength, nHeight);
+}
+
+void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
+{
+    (void)nHeight;
+    const int T = GetTabsHeight();
+    const int G = GetGroupsHeight();
+    CRect rcTabs(2, 0, nWidth - 2, T);
+    m_rcGroups.SetRect(0, T, nWidth, T + G);
+    if (IsCaptionVisible())
+    {
+        const int nCaption = GetCaptionHeight();
+        m_rcCaption.SetRect(0, 0, nWidth, nCaption);
+        rcTabs.OffsetRect(0, nCaption);
+        m_rcGroups.OffsetRect(0, nCaption);
+    }
+    else
+    {
+        m_rcCaption.SetRectEmpty();
+    }
+
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(GetPaintManager()->GetCommandBarFont(this));
+    int x = 2;
+    LayoutQuickAccess(&dc, nWidth, x, rcTabs);
+
+    if (!m_bTabsVisible)
+        rcTabs.bottom = rcTabs.top;
+    const int nRight = nWidth;
+    m_rcTabControl = x + 6 > nRight ? CRect() : CRect(x, rcTabs.top, nRight, rcTabs.bottom);
+    m_pControlTab->SetHideFlag(xtpHideGeneric, !m_bTabsVisible);
+    m_pControlTab->SetRect(m_rcTabControl);
+    if (CXTPTabPaintManager* pTabPaint = m_pControlTab->GetPaintManager())
+        pTabPaint->LayoutTabStrip(m_pControlTab, &dc, m_rcTabControl);
+
+    LayoutGroupsOfSelectedTab(&dc);
+    dc.SelectObject(pOld);
+    LayoutTabGroupHeaders(nWidth);
+}
+
+std::vector<XTPRibbonTabGroupHeader*> CXTPRibbonBar::GetTabGroupHeaders() const
+{
+    std::vector<XTPRibbonTabGroupHeader*> headers;
+    for (const auto& pHeader : m_arrHeaders)
+        headers.push_back(pHeader.get());
+    return headers;
+}
+
+// Runs of adjacent visible tabs of one context colour and caption share a
+// header in the caption row; when the headers cannot keep 40 pixels each in
+// the free part of the caption row, there are none.
+void CXTPRibbonBar::LayoutTabGroupHeaders(int nWidth)
+{
+    m_arrHeaders.clear();
+    for (int i = 0; i < GetTabCount(); ++i)
+        GetTab(i)->SetHeader(nullptr);
+    if (!IsCaptionVisible())
+        return;
+    int nFreeLeft = 0;
+    if (m_bQuickAccessVisible && !m_bQuickAccessBelow)
+        nFreeLeft = m_rcQuickAccess.right + (m_pControlCustomize->IsVisible() ? m_pControlCustomize->GetRect().Width() + 2 : 12);
+    CXTPRibbonTab* pPrevious = nullptr;
+    for (int i = 0; i < GetTabCount(); ++i)
+    {
+        CXTPRibbonTab* pTab = GetTab(i);
+        if (!pTab->IsVisible())
+            continue;
+        const BOOL bContext = pTab->GetContextColor() != 0 && !pTab->GetContextCaption().IsEmpty();
+        XTPRibbonTabGroupHeader* pLast = m_arrHeaders.empty() ? nullptr : m_arrHeaders.back().get();
+        if (bContext && pLast && pLast->pLastTab == pPrevious && pLast->nColor == pTab->GetContextColor() &&
+            pLast->strCaption == pTab->GetContextCaption())
+        {
+            pLast->pLastTab = pTab;
+            pLast->rcHeader.right = pTab->GetRect().right;
+            pTab->SetHeader(pLast);
+        }
+        else if (bContext)
+        {
+            auto pHeader = std::make_unique<XTPRibbonTabGroupHeader>();
+            pHeader->pFirstTab = pHeader->pLastTab = pTab;
+            pHeader->strCaption = pTab->GetContextCaption();
+            pHeader->nColor = pTab->GetContextColor();
+            pHeader->rcHeader.SetRect(pTab->GetRect().left, m_rcCaption.top + 4, pTab->GetRect().right,
+                                      m_rcCaption.bottom);
+            pTab->SetHeader(pHeader.get());
+            m_arrHeaders.push_back(std::move(pHeader));
+        }
+        pPrevious = pTab;
+    }
+    std::vector<CRect> rects;
+    for (const auto& pHeader : m_arrHeaders)
+        rects.push_back(pHeader->rcHeader);
+    if (!XTPFitRibbonHeaders(rects, nFreeLeft, nWidth))
+    {
+        m_arrHeaders.clear();
+        for (int i = 0; i < GetTabCount(); ++i)
+            GetTab(i)->SetHeader(nullptr);
+        return;
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        m_arrHeaders[i]->rcHeader = rects[i];
+}
+
+void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs)
+{
+    const int Q = m_nQuickAccessHeight;
+    const int b = 0;
+    const BOOL bCaption = IsCaptionVisible();
+    if (m_bQuickAccessVisible && m_bQuickAccessBelow)
+        m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + Q);
+    else
+        m_rcQuickAccess.SetRect(b + 4, b, nWidth, m_rcCaption.bottom);
+
+    const BOOL bInline = m_bQuickAccessVisible && !m_bQuickAccessBelow && !bCaption;
+    const int nSavedX = x;
+    int nLeft = m_rcQuickAccess.left + (m_bQuickAccessBelow ? 2 : 0);
+    if (bInline)
+    {
+        m_rcQuickAccess.SetRect(x + 5, rcTabs.top, nWidth, rcTabs.bottom);
+        nLeft = x + 5;
+    }
+    const int nLimit = m_bQuickAccessBelow ? nWidth - 15 : nWidth - 3 * std::max(GetCaptionHeight(), 1);
+    m_pControlMore->SetHideFlag(xtpHideGeneric, TRUE);
+
+    std::vector<CXTPControl*> items;
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        if (pControl == m_pControlCustomize || pControl == m_pControlMore || IsQuickAccessControl(pControl))
+            items.push_back(pControl);
+    }
+    // The customise and more buttons come last whatever their index.
+    std::stable_partition(items.begin(), items.end(), [this](CXTPControl* p) {
+        return p != m_pControlCustomize && p != m_pControlMore;
+    });
+    int qx = nLeft;
+    BOOL bOverflow = FALSE;
+    BOOL bPlaced = FALSE;
+    for (CXTPControl* pControl : items)
+    {
+        const BOOL bSpecial = pControl == m_pControlCustomize || pControl == m_pControlMore;
+        BOOL bHide = !m_bQuickAccessVisible || (!bCaption && !m_bTabsVisible);
+        if (pControl != m_pControlMore)
+            bHide = bHide || (bOverflow && !bSpecial);
+        if (pControl == m_pControlCustomize && bOverflow)
+            bHide = TRUE;
+        pControl->SetHideFlag(xtpHideWrap, bHide);
+        if (bHide || !pControl->IsVisible())
+            continue;
+        if (pControl == m_pControlCustomize && bPlaced && !bInline && !m_bQuickAccessBelow)
+            qx += 12;
+        const CSize sz = pControl->GetSize(pDC);
+        const int y = m_rcQuickAccess.top + (m_rcQuickAccess.Height() - sz.cy + 1) / 2;
+        if (!bSpecial && qx + sz.cx > nLimit)
+        {
+            pControl->SetHideFlag(xtpHideWrap, TRUE);
+            bOverflow = TRUE;
+            m_pControlMore->SetHideFlag(xtpHideGeneric, FALSE);
+            continue;
+        }
+        pControl->SetRect(CRect(qx, y, qx + sz.cx, y + sz.cy));
+        if (!bSpecial)
+        {
+            bPlaced = TRUE;
+            qx += sz.cx;
+        }
+        else if (bInline)
+        {
+            qx += sz.cx;
+        }
+    }
+    if (!m_bQuickAccessBelow)
+        m_rcQuickAccess.right = qx;
+    x = bInline ? qx : nSavedX;
+}
+
+void CXTPRibbonBar::LayoutGroupsOfSelectedTab(CDC* pDC)
+{
+    CXTPRibbonTab* pTab = GetSelectedTab();
+    XTPRibbonGroupsLayoutResult result;
+    if (pTab && IsGroupsVisible())
+    {
+        XTPRibbonGroupsMargins margins;
+        margins.nLeft = m_rcGroups.left + 4;
+        margins.nTop = m_rcGroups.top + 3;
+        margins.nRight = 6;
+        margins.nBottom = 3;
+        result = pTab->GetGroups()->LayoutGroups(pDC, m_rcGroups.Width(), LM_COMMIT, margins, m_nScrollOffset);
+    }
+    m_pScrollLeft->SetHideFlag(xtpRibbonHideScroll, !result.bShowLeft);
+    m_pScrollRight->SetHideFlag(xtpRibbonHideScroll, !result.bShowRight);
+    m_pScrollLeft->SetRect(CRect(m_rcGroups.left - 1, m_rcGroups.top, m_rcGroups.left + 12, m_rcGroups.bottom));
+    m_pScrollRight->SetRect(CRect(m_rcGroups.right - 12, m_rcGroups.top, m_rcGroups.right + 1, m_rcGroups.bottom));
+}
+
+void CXTPRibbonBar::ScrollGroups(BOOL bLeft)
+{
+    CXTPRibbonTab* pTab = GetSelectedTab();
+    if (!pTab)
+        return;
+    const int nOffset = XTPRibbonScrollOffset(pTab->GetGroups()->GetScrollOffset(), bLeft);
+    if (nOffset == m_nScrollOffset)
+        return;
+    m_nScrollOffset = nOffset;
+    CRect rc;
+    ::GetClientRect(GetSafeHwnd(), &rc);
+    CalcDockingLayout(rc.Width(), LM_COMMIT);
+    Redraw();
+}
+
+void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
+{
+    CXTPRibbonScrollButton* pButton = static_cast<CXTPRibbonScrollButton*>(pControl);
+    const BOOL bLeft = pButton == m_pScrollLeft;
+    constexpr UINT_PTR kScrollTimer = 17821;
+    const UINT nDoubleClickMs = ::GetDoubleClickTime();
+    HWND hWnd = GetSafeHwnd();
+    pButton->SetPressedState(TRUE);
+    ScrollGroups(bLeft);
+    ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs * 4 / 5, nullptr);
+    ::SetCapture(hWnd);
+    BOOL bFirstTick = TRUE;
+    while (::GetCapture() == hWnd && pButton->IsVisible())
+    {
+        MSG msg;
+        if (!::GetMessageA(&msg, nullptr, 0, 0))
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == kScrollTimer)
+        {
+            ScrollGroups(bLeft);
+            if (bFirstTick)
+                ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs / 10, nullptr);
+            bFirstTick = FALSE;
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP)
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (::GetCapture() == hWnd)
+        ::ReleaseCapture();
+    ::KillTimer(hWnd, kScrollTimer);
+    pButton->SetPressedState(FALSE);
+    if (!pButton->IsVisible() && pButton->GetSelected())
+        SetSelected(-1);
+    Redraw();
+}
+
+void CXTPRibbonBar::UpdateGroupVisibility(CXTPRibbonTab* pTab)
+{
+    if (m_bMinimized)
+        pTab = nullptr;
+    for (int i = m_pControls->GetCount() - 1; i >= 0; --i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        CXTPRibbonCommandGroup* pGroup = CXTPRibbonCommandGroup::FromControl(pControl);
+        const BOOL bShown = !pGroup || (pTab && pGroup->GetParentTab() == pTab && pGroup->GetVisibleFlag());
+        pControl->SetHideFlag(xtpRibbonHideGroup, !bShown);
+    }
+}
+
+void CXTPRibbonBar::SetMinimized(BOOL bMinimized)
+{
+    if (m_bMinimized == bMinimized)
+        return;
+    m_bMinimized = bMinimized;
+    if (!bMinimized)
+    {
+        if (!GetSelectedTab())
+        {
+            if (CXTPTabManagerItem* pFirst = m_pControlTab->FindNextFocusable(-1, +1))
+                m_pControlTab->SetSelectedItem(pFirst);
+        }
+        else
+        {
+            UpdateGroupVisibility(GetSelectedTab());
+        }
+    }
+    else
+    {
+        m_pControlTab->CXTPTabManager::SetSelectedItem(nullptr);
+        UpdateGroupVisibility(nullptr);
+    }
+    if (CXTPCommandBars* pBars = GetCommandBars())
+        pBars->RecalcFrameLayout();
+}
+
+void CXTPRibbonBar::ShowQuickAccessBelowRibbon(BOOL bBelow)
+{
+    m_bQuickAccessBelow = bBelow;
+    if (CXTPCommandBars* pBars = GetCommandBars())
+        pBars->RecalcFrameLayout();
+}
+
+CXTPRibbonCommandGroup* CXTPRibbonBar::HitTestGroup(CPoint point) const
+{
+    CXTPRibbonTab* pTab = GetSelectedTab();
+    if (!pTab || !IsGroupsVisible())
+        return nullptr;
+    return pTab->GetGroups()->HitTest(point);
+}
+
+CXTPRibbonCommandGroup* CXTPRibbonBar::FindGroup(int nId) const
+{
+    for (int i = 0; i < GetTabCount(); ++i)
+    {
+        if (CXTPRibbonCommandGroup* pGroup = GetTab(i)->GetGroups()->FindGroup(nId))
+            return pGroup;
+    }
+    return nullptr;
+}
+
+BOOL CXTPRibbonBar::IsQuickAccessControl(CXTPControl* pControl) const
+{
+    if (pControl == m_pControlCustomize || pControl == m_pControlMore)
+        return TRUE;
+    if (CXTPRibbonCommandGroup::FromControl(pControl))
+        return FALSE;
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+    {
+        if (m_pQuickAccessControls->GetAt(i) == pControl)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CXTPControl* CXTPRibbonBar::FindQuickAccessControl(CXTPControl* pControl) const
+{
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+    {
+        CXTPControl* pQuick = m_pQuickAccessControls->GetAt(i);
+        if (pQuick->GetID() == pControl->GetID() && pQuick->GetType() == pControl->GetType() && pQuick->IsVisible())
+            return pQuick;
+    }
+    return nullptr;
+}
+
+BOOL CXTPRibbonBar::IsAllowQuickAccessControl(CXTPControl* pControl) const
+{
+    if (!pControl)
+        return FALSE;
+    if (!m_bAllowQuickAccessDuplicates && FindQuickAccessControl(pControl))
+        return FALSE;
+    if (dynamic_cast<CXTPRibbonGroupControlPopup*>(pControl))
+        return pControl->GetID() > 0;
+    return (pControl->GetFlags() & 0x10) == 0;
+}
+
+BOOL CXTPRibbonBar::OnTabChanging(CXTPRibbonTab* pTab)
+{
+    CWnd* pSite = GetOwnerSite();
+    if (!pSite || !pSite->GetSafeHwnd())
+        return FALSE;
+    NMXTPRIBBONTAB nm = {};
+    nm.hdr.hwndFrom = GetSafeHwnd();
+    nm.hdr.idFrom = XTP_ID_RIBBONCONTROLTAB;
+    nm.hdr.code = static_cast<UINT>(XTP_RIBBON_TCN_SELCHANGING);
+    nm.pTab = pTab;
+    return ::SendMessageA(pSite->GetSafeHwnd(), WM_NOTIFY, XTP_ID_RIBBONCONTROLTAB, reinterpret_cast<LPARAM>(&nm)) != 0;
+}
+
+void CXTPRibbonBar::OnTabChanged(CXTPRibbonTab* pTab)
+{
+    CWnd* pSite = GetOwnerSite();
+    if (!pSite || !pSite->GetSafeHwnd())
+        return;
+    NMXTPRIBBONTAB nm = {};
+    nm.hdr.hwndFrom = GetSafeHwnd();
+    nm.hdr.idFrom = XTP_ID_RIBBONCONTROLTAB;
+    nm.hdr.code = static_cast<UINT>(XTP_RIBBON_TCN_SELCHANGE);
+    nm.pTab = pTab;
+    ::SendMessageA(pSite->GetSafeHwnd(), WM_NOTIFY, XTP_ID_RIBBONCONTROLTAB, reinterpret_cast<LPARAM>(&nm));
+}
+
+void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
+{
+    CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
+    if (!pTheme)
+        return;
+    pDC->SetBkMode(TRANSPARENT);
+    pTheme->FillRibbonBar(pDC, this);
+    CRect rc;
+    if (rc.IntersectRect(m_rcCaption, rcClipBox))
+    {
+        pTheme->DrawRibbonCaptionBar(pDC, this);
+        pTheme->DrawContextHeaders(pDC, this, GetTabGroupHeaders());
+    }
+    CXTPRibbonTab* pTab = GetSelectedTab();
+    if (IsGroupsVisible())
+        pTheme->FillRibbonGroups(pDC, pTab, m_rcGroups);
+    if (rc.IntersectRect(m_rcTabControl, rcClipBox))
+    {
+        for (CXTPTabManagerItem* pItem : m_pControlTab->GetItems())
+        {
+            if (!pItem->IsVisible())
+                continue;
+            pTheme->DrawRibbonTab(pDC, pItem);
+            CFont* pOld = pDC->SelectObject(pTheme->GetRibbonFont());
+            pDC->SetTextColor(pTheme->m_clrRibbonText);
+            pDC->DrawText(pItem->GetCaption(), pItem->GetRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            pDC->SelectObject(pOld);
+        }
+    }
+    if (pTab && IsGroupsVisible())
+    {
+        CXTPRibbonGroups* pGroups = pTab->GetGroups();
+        for (int i = 0; i < pGroups->GetCount(); ++i)
+        {
+            CXTPRibbonCommandGroup* pGroup = pGroups->GetAt(i);
+            if (pGroup->IsVisible() && rc.IntersectRect(pGroup->GetRect(), rcClipBox))
+                pGroup->Draw(pDC, rcClipBox);
+        }
+    }
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        if (CXTPRibbonCommandGroup::FromControl(pControl) || pControl == m_pControlTab || !pControl->IsVisible())
+            continue;
+        if (rc.IntersectRect(pControl->GetRect(), rcClipBox))
+        {
+            CFont* pOld = pDC->SelectObject(pTheme->GetCommandBarFont(this));
+            pControl->Draw(pDC);
+            pDC->SelectObject(pOld);
+        }
+    }
+}
+
+BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
+{
+    if (::GetKeyState(VK_CONTROL) < 0 || GetTabCount() == 0)
+        return FALSE;
+    CXTPTabManagerItem* pMatch = nullptr;
+    if (nChar != VK_MENU)
+    {
+        for (int i = 0; i < GetTabCount() && !pMatch; ++i)
+        {
+            CXTPRibbonTab* pTab = GetTab(i);
+            const CString strCaption = pTab->GetCaption();
+            const int nAmp = strCaption.Find('&');
+            if (pTab->IsVisible() && pTab->IsEnabled() && nAmp >= 0 && nAmp + 1 < strCaption.GetLength() &&
+                CharMatchesVirtualKey(strCaption[nAmp + 1], nChar))
+                pMatch = pTab;
+        }
+        if (!pMatch)
+            return FALSE;
+        if (!m_bMinimized)
+            m_pControlTab->SetSelectedItem(pMatch);
+    }
+    SetTrackingMode(TRUE, FALSE, TRUE);
+    SetSelected(m_pControlTab->GetIndex(), TRUE);
+    m_pControlTab->SetFocused(TRUE);
+    return TRUE;
+}
+
+BOOL CXTPRibbonBar::OnRibbonLButtonDown(CPoint point)
+{
+    if (!m_rcTabControl.PtInRect(point))
+        return FALSE;
+    CXTPTabManagerItem* pItem = m_pControlTab->HitTest(point);
+    if (!pItem)
+        return FALSE;
+    if (m_bMinimized)
+        return TRUE;
+    m_pControlTab->SetSelectedItem(pItem);
+    return TRUE;
+}
+
+BOOL CXTPRibbonBar::OnRibbonLButtonDblClk(CPoint point)
+{
+    if (!m_bAllowMinimize || !m_rcTabControl.PtInRect(point))
+        return FALSE;
+    CXTPTabManagerItem* pItem = m_pControlTab->HitTest(point);
+    if (!pItem)
+        return FALSE;
+    if (m_bMinimized)
+    {
+        SetMinimized(FALSE);
+        m_pControlTab->SetSelectedItem(pItem);
+    }
+    else if (pItem == m_pControlTab->GetSelectedItem())
+    {
+        SetMinimized(TRUE);
+    }
+    return TRUE;
+}
+
+BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        for (CXTPControl* pButton : {m_pScrollLeft, m_pScrollRight})
+        {
+            if (pButton->IsVisible() && pButton->GetRect().PtInRect(point))
+            {
+                TrackScrollButton(pButton);
+                *pResult = 0;
+                return TRUE;
+            }
+        }
+        if (OnRibbonLButtonDown(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case WM_MOUSEWHEEL:
+        // Towards the next tab for a delta of 0 or less.
+        SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
+        *pResult = 0;
+        return TRUE;
+    case WM_LBUTTONDBLCLK:
+        if (OnRibbonLButtonDblClk(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW ||
+            LOWORD(wParam) == XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE)
+        {
+            ShowQuickAccessBelowRibbon(LOWORD(wParam) == XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW);
+            *pResult = 0;
+            return TRUE;
+        }
+        if (LOWORD(wParam) == XTP_ID_RIBBONCUSTOMIZE_MINIMIZE)
+        {
+            SetMinimized(!m_bMinimized);
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return CXTPMenuBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+CXTPRibbonBar* AddRibbonBar(CXTPCommandBars* pCommandBars, LPCTSTR lpszCaption)
+{
+    CXTPRibbonBar* pRibbon =
+        dynamic_cast<CXTPRibbonBar*>(pCommandBars->Add(lpszCaption, xtpBarTop, RUNTIME_CLASS(CXTPRibbonBar)));
+    if (!pRibbon)
+        return nullptr;
+    pRibbon->SetBarID(1);
+    // As the menu bar, the ribbon takes the frame's own menu away.
+    CWnd* pSite = pRibbon->GetSite();
+    if (pSite && pSite->GetSafeHwnd() && ::GetMenu(pSite->GetSafeHwnd()))
+        ::SetMenu(pSite->GetSafeHwnd(), nullptr);
+    if (!dynamic_cast<CXTPRibbonSkinTheme*>(pRibbon->GetPaintManager()))
+    {
+        CXTPRibbonSkinTheme* pTheme = new CXTPRibbonSkinTheme();
+        pTheme->RefreshMetrics();
+        pRibbon->SetPaintManager(pTheme);
+    }
+    pCommandBars->RecalcFrameLayout();
+    return pRibbon;
+}
+
+void XTPRegisterRibbonClasses()
+{
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonBar));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonBarControlQuickAccessPopup));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonGroupControlPopup));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlTab));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonTab));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControls));
+}

@@ -1,0 +1,300 @@
+#pragma once
+
+#include "CXTPControlPopup.h"
+#include "CXTPControls.h"
+#include "CXTPMenuBar.h"
+#include "CXTPRibbonTab.h"
+#include "CXTPTabManager.h"
+
+#include <memory>
+#include <vector>
+
+class CXTPCommandBars;
+class CXTPRibbonBar;
+class CXTPRibbonSkinTheme;
+
+// Control ids of the ribbon's own controls and commands.
+enum XTPRibbonControlId
+{
+    XTP_ID_RIBBONCONTROLQUICKACCESS = 9603,
+    XTP_ID_RIBBONCONTROLTAB = 9604,
+    XTP_ID_RIBBONCUSTOMIZE_REMOVE = 9605,
+    XTP_ID_RIBBONCUSTOMIZE_ADD = 9606,
+    XTP_ID_RIBBONCUSTOMIZE = 9607,
+    XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW = 9608,
+    XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE = 9610,
+    XTP_ID_RIBBONCONTROLQUICKACCESSMORE = 9611,
+    XTP_ID_RIBBONCUSTOMIZE_MINIMIZE = 9612
+};
+
+// Hide-flag bits the ribbon sets on controls.
+enum XTPRibbonHideFlags : DWORD
+{
+    xtpRibbonHideTabs = 0x04,        // the tab row is hidden
+    xtpRibbonHideScroll = 0x08,      // scroll button not needed
+    xtpRibbonHideGroup = 0x80        // control of a group not shown
+};
+
+// Notification codes the site gets (WM_NOTIFY, the record below) when the
+// selected tab changes; a non-zero answer to the first keeps the old tab.
+enum : int
+{
+    XTP_RIBBON_TCN_SELCHANGING = -552,
+    XTP_RIBBON_TCN_SELCHANGE = -551
+};
+struct NMXTPRIBBONTAB
+{
+    NMHDR hdr;
+    CXTPRibbonTab* pTab;
+};
+
+// The ribbon's own controls collection.
+class CXTPRibbonControls : public CXTPControls
+{
+    DECLARE_DYNCREATE(CXTPRibbonControls)
+
+public:
+    void OnControlRemoved(CXTPControl* pControl) override;
+    BOOL KeepOnRemoveAll(CXTPControl* pControl) const override;
+};
+
+// The user's quick-access commands: each is also one of the ribbon's
+// controls (the same object, one more reference).
+class CXTPRibbonQuickAccessControls : public CXTPControls
+{
+public:
+    void Remove(CXTPControl* pControl) override;
+    void OnChanged(CXTPControl* pControl) override;
+    void OnControlRemoved(CXTPControl* pControl) override;
+    BOOL KeepOnRemoveAll(CXTPControl*) const override { return FALSE; }
+    void Renumber() override {}
+};
+
+// The customise (9603) and more (9611) buttons at the end of the quick-access
+// bar.
+class CXTPRibbonBarControlQuickAccessPopup : public CXTPControlPopup
+{
+    DECLARE_SERIAL(CXTPRibbonBarControlQuickAccessPopup)
+
+public:
+    CXTPRibbonBarControlQuickAccessPopup();
+    CSize GetSize(CDC* pDC) override;
+    void Draw(CDC* pDC) override;
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+};
+
+// A groups scroll button: side 1 left, 0 right.
+class CXTPRibbonScrollButton : public CXTPControlButton
+{
+public:
+    explicit CXTPRibbonScrollButton(BOOL bLeft);
+    void Draw(CDC* pDC) override;
+    BOOL IsLeft() const { return m_bLeft; }
+    void SetPressedState(BOOL bPressed) { m_bPressed = bPressed; }
+
+private:
+    BOOL m_bLeft;
+};
+
+// The button a collapsed group shows; without group it opens an empty popup.
+class CXTPRibbonGroupControlPopup : public CXTPControlPopup
+{
+    DECLARE_SERIAL(CXTPRibbonGroupControlPopup)
+
+public:
+    explicit CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup* pGroup = nullptr);
+    ~CXTPRibbonGroupControlPopup() override;
+    BOOL IsVisible(DWORD dwSkipFlags = 0) const override;
+    CSize GetSize(CDC* pDC) override;
+    void Draw(CDC* pDC) override;
+    void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // The group it opens; a group that left its tab counts as none.
+    CXTPRibbonCommandGroup* GetSourceGroup() const;
+    void SetSourceGroup(CXTPRibbonCommandGroup* pGroup);
+
+private:
+    CXTPRibbonCommandGroup* m_pSourceGroup = nullptr;  // reference held
+};
+
+// The control carrying the ribbon's tab strip.
+class CXTPRibbonControlTab : public CXTPControlPopup, public CXTPTabManager
+{
+    DECLARE_SERIAL(CXTPRibbonControlTab)
+
+public:
+    CXTPRibbonControlTab();
+    ~CXTPRibbonControlTab() override;
+
+    CXTPRibbonBar* GetRibbonBar() const;
+    void Draw(CDC*) override {}
+    BOOL IsFocusable() const override { return TRUE; }
+    BOOL IsFocused() const override { return m_bFocused; }
+    void SetFocused(BOOL bFocused);
+    void OnClick(BOOL, CPoint) override {}
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // Left and right (swapped in a right-to-left window) move to the
+    // previous or next focusable tab; FALSE when not focused or none.
+    BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
+    // Selects the next (bForward) or previous focusable tab; FALSE when none.
+    BOOL SelectAdjacentTab(BOOL bForward);
+
+    // Accessible as a page-tab list (role 60) of page tabs (role 37).
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT AccessibleSelect(long flagsSelect, VARIANT varChild) override;
+    HRESULT AccessibleDoDefaultAction(VARIANT varChild) override;
+
+    void Reposition() override;
+    CString GetItemTooltip(const CXTPTabManagerItem* pItem) const override;
+    void SetSelectedItem(CXTPTabManagerItem* pItem) override;
+    CXTPTabPaintManager* GetPaintManager() const override;
+    void RedrawControl(const RECT* lpRect, BOOL bAnimate) override;
+    BOOL DrawIcon(CDC* pDC, CPoint pt, CXTPTabManagerItem* pItem, BOOL bDraw, CSize& szIcon) override;
+    BOOL HasFocus() const override;
+
+private:
+    // The tab of an accessible child id (1..count), or null.
+    CXTPTabManagerItem* ChildTab(const VARIANT& varChild) const;
+    BOOL IsSelf(const VARIANT& varChild) const { return varChild.vt == VT_I4 && varChild.lVal == 0; }
+
+    BOOL m_bFocused = FALSE;
+};
+
+// The command bar that replaces the menu bar with a ribbon: a tab row, the
+// groups of the selected tab, a quick-access bar and the caption row.
+class CXTPRibbonBar : public CXTPMenuBar
+{
+    DECLARE_DYNCREATE(CXTPRibbonBar)
+
+public:
+    CXTPRibbonBar();
+    ~CXTPRibbonBar() override;
+
+    // A new tab at nIndex (past the end appends) with its ribbon and
+    // display bar set.
+    CXTPRibbonTab* InsertTab(int nIndex, LPCTSTR lpszCaption, int nId = 0);
+    CXTPRibbonTab* GetTab(int nIndex) const;
+    int GetTabCount() const;
+    CXTPRibbonTab* GetSelectedTab() const;
+    CXTPRibbonControlTab* GetControlTab() const { return m_pControlTab; }
+    CXTPControls* GetQuickAccessControls() const { return m_pQuickAccessControls; }
+    CXTPControl* GetCustomizeButton() const { return m_pControlCustomize; }
+    CXTPControl* GetMoreButton() const { return m_pControlMore; }
+    CXTPControl* GetScrollButton(BOOL bLeft) const { return bLeft ? m_pScrollLeft : m_pScrollRight; }
+    CXTPRibbonSkinTheme* GetRibbonTheme() const;
+
+    BOOL IsFrameThemeEnabled() const { return FALSE; }
+    BOOL IsCaptionVisible() const { return m_bShowCaptionAlways; }
+    BOOL IsTabsVisible() const { return m_bTabsVisible; }
+    BOOL IsGroupsVisible() const;
+    BOOL IsQuickAccessBelowRibbon() const { return m_bQuickAccessBelow; }
+    BOOL IsQuickAccessVisible() const { return m_bQuickAccessVisible; }
+    BOOL IsRibbonVisible() const { return m_bRibbonVisible; }
+    int GetQuickAccessHeight() const { return m_nQuickAccessHeight; }
+    BOOL IsMinimized() const { return m_bMinimized; }
+    int GetCaptionHeight() const;
+    void SetMinimized(BOOL bMinimized);
+    void ShowQuickAccessBelowRibbon(BOOL bBelow);
+    void SetGroupsVisible(BOOL bVisible) { m_bGroupsVisible = bVisible; }
+    void SetTabsVisible(BOOL bVisible) { m_bTabsVisible = bVisible; }
+    void ShowQuickAccess(BOOL bShow) { m_bQuickAccessVisible = bShow; }
+    void ShowCaptionAlways(BOOL bShow) { m_bShowCaptionAlways = bShow; }
+    void AllowMinimize(BOOL bAllow) { m_bAllowMinimize = bAllow; }
+    void SetGroupsHeight(int nHeight) { m_nGroupsHeight = nHeight; }
+    CXTPRibbonCommandGroup* HitTestGroup(CPoint point) const;
+    // The wheel and the frame move the selection to the next or previous tab.
+    BOOL SelectAdjacentTab(BOOL bForward) { return m_pControlTab->SelectAdjacentTab(bForward); }
+    void UpdateGroupVisibility(CXTPRibbonTab* pTab);
+    void LayoutRibbon(int nWidth, int nHeight);
+    // The first group of the id over all tabs, or null.
+    CXTPRibbonCommandGroup* FindGroup(int nId) const;
+    BOOL IsQuickAccessControl(CXTPControl* pControl) const;
+    CXTPControl* FindQuickAccessControl(CXTPControl* pControl) const;
+    CRect GetTabControlRect() const { return m_rcTabControl; }
+    CRect GetGroupsRect() const { return m_rcGroups; }
+    CRect GetQuickAccessRect() const { return m_rcQuickAccess; }
+    CRect GetCaptionRect() const { return m_rcCaption; }
+    // The tab-group headers of the last layout.
+    std::vector<XTPRibbonTabGroupHeader*> GetTabGroupHeaders() const;
+    // Scrolls the groups 40 pixels left or right and lays out again.
+    void ScrollGroups(BOOL bLeft);
+    // A press on a scroll button: scrolls at once, then at every WM_TIMER
+    // 17821 until the button comes up, the capture is lost, the button
+    // goes or WM_QUIT arrives (posted again).
+    void TrackScrollButton(CXTPControl* pControl);
+
+    BOOL IsRibbonBar() const override { return TRUE; }
+    // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
+    // nothing while Ctrl is down.
+    BOOL OnHookAccessKey(UINT nChar) override;
+    CSize GetButtonSize() const override;
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+    CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0) override;
+    void DestroyBarWindow() override;
+    // Only the ribbon's own state: "ShowQuickAccessBelow", "Minimized"
+    // (schema above 18) and the section "QuickAccessControls".
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    // Takes the two options and clones of the quick-access controls; a
+    // collapsed group's button finds its group again by id.
+    void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    // Reads a stored ribbon into a fresh bar and, only when that succeeds,
+    // takes its state; a damaged layout changes nothing.
+    BOOL LoadRibbonState(CXTPPropExchange* pPX);
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    // Added operations, in slot order.
+    virtual int GetTabsHeight() const;
+    virtual int GetGroupsHeight() const;
+    virtual int GetRibbonHeight() const;
+    virtual BOOL IsAllowQuickAccessControl(CXTPControl* pControl) const;
+    // Asks the site; TRUE cancels the change.
+    virtual BOOL OnTabChanging(CXTPRibbonTab* pTab);
+    virtual void OnTabChanged(CXTPRibbonTab* pTab);
+
+private:
+    int CalcQuickAccessHeight();
+    void LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs);
+    void LayoutGroupsOfSelectedTab(CDC* pDC);
+    void LayoutTabGroupHeaders(int nWidth);
+    BOOL OnRibbonLButtonDown(CPoint point);
+    BOOL OnRibbonLButtonDblClk(CPoint point);
+
+    int m_nScrollOffset = 0;
+    CRect m_rcTabControl;
+    CRect m_rcGroups;
+    CRect m_rcCaption;
+    CRect m_rcQuickAccess;
+    BOOL m_bRibbonVisible = TRUE;
+    BOOL m_bGroupsVisible = TRUE;
+    BOOL m_bTabsVisible = TRUE;
+    BOOL m_bQuickAccessBelow = FALSE;
+    BOOL m_bQuickAccessVisible = TRUE;
+    BOOL m_bAllowQuickAccessDuplicates = FALSE;
+    BOOL m_bAllowQuickAccessCustomization = TRUE;
+    int m_nQuickAccessHeight = 0;
+    BOOL m_bAllowMinimize = TRUE;
+    CXTPRibbonQuickAccessControls* m_pQuickAccessControls = nullptr;  // owned reference
+    CXTPRibbonControlTab* m_pControlTab = nullptr;
+    CXTPControl* m_pControlCustomize = nullptr;
+    CXTPControl* m_pControlMore = nullptr;
+    CXTPControl* m_pScrollLeft = nullptr;
+    CXTPControl* m_pScrollRight = nullptr;
+    int m_nMinVisibleWidth = 250;
+    int m_nGroupsHeight = 0;
+    BOOL m_bMinimized = FALSE;
+    BOOL m_bShowCaptionAlways = TRUE;
+    std::vector<std::unique_ptr<XTPRibbonTabGroupHeader>> m_arrHeaders;
+};
+
+// Adds a ribbon as the menu bar of the command bars (bar id 1), docked at
+// the top, drawn by a ribbon theme of its own when the command bars' theme
+// is not one.
+CXTPRibbonBar* AddRibbonBar(CXTPCommandBars* pCommandBars, LPCTSTR lpszCaption);
+
+// Registers the ribbon's classes so that saved layouts naming them can be
+// read back; called from the application's start-up.
+void XTPRegisterRibbonClasses();

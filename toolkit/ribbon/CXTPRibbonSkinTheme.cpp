@@ -1,0 +1,330 @@
+#include "CXTPRibbonSkinTheme.h"
+
+#include "CXTPControl.h"
+#include "CXTPOSVersionInfo.h"
+#include "CXTPOffice2007Resources.h"
+#include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonTab.h"
+#include "CXTPTabPaintManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+CXTPPaintManager::PFNSYSTEMPARAMETERSINFO s_pfnMenuFont = nullptr;
+
+BOOL GetMenuFont(LOGFONTA* pLogFont)
+{
+    NONCLIENTMETRICSA ncm = {};
+    ncm.cbSize = sizeof(ncm);
+    const BOOL bOk = s_pfnMenuFont ? s_pfnMenuFont(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)
+                                   : ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+    if (!bOk)
+        return FALSE;
+    *pLogFont = ncm.lfMenuFont;
+    return TRUE;
+}
+
+COLORREF Darker(COLORREF clr)
+{
+    return RGB(GetRValue(clr) * 3 / 5, GetGValue(clr) * 3 / 5, GetBValue(clr) * 3 / 5);
+}
+}  // namespace
+
+CXTPRibbonSkinTheme::CXTPRibbonSkinTheme()
+{
+    clearTypeFonts = TRUE;
+    splitDropWidth = 12;
+    popupSplitDropWidth = 26;
+    preferredFace = "Segoe UI";
+    preferTahoma = TRUE;
+    m_pTabPaintManager = CreateTabPaintManager();
+}
+
+CXTPRibbonSkinTheme::~CXTPRibbonSkinTheme()
+{
+    if (m_pTabPaintManager)
+        m_pTabPaintManager->InternalRelease();
+}
+
+void CXTPRibbonSkinTheme::SetMenuFontSeam(PFNSYSTEMPARAMETERSINFO pfn)
+{
+    s_pfnMenuFont = pfn;
+}
+
+CString CXTPRibbonSkinTheme::GetContextColorName(int nColor)
+{
+    static const char* const kNames[] = {"BLUE", "YELLOW", "GREEN", "RED", "PURPLE", "CYAN", "ORANGE"};
+    if (nColor < 1 || nColor > 7)
+        return CString();
+    return CString(kNames[nColor - 1]);
+}
+
+void CXTPRibbonSkinTheme::RefreshFonts()
+{
+    CXTPGradientTheme::RefreshFonts();
+    LOGFONTA lfMenu = {};
+    if (!GetMenuFont(&lfMenu))
+        ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lfMenu), &lfMenu);
+    int h = std::abs(lfMenu.lfHeight);
+    if (m_nFontHeight > 11)
+        h = m_nFontHeight;
+    if (h <= 12)
+        h = 11;
+
+    LOGFONTA lf = {};
+    lf.lfHeight = -(h * 120 / 96);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = lfMenu.lfCharSet;
+    if (clearTypeFonts && GetOSVersionInfo()->IsWinXPOrLater())
+        lf.lfQuality = 5;
+    const BOOL bSegoe = preferTahoma && FontExists(preferredFace);
+    strncpy(lf.lfFaceName, bSegoe ? preferredFace.GetString() : lfMenu.lfFaceName, LF_FACESIZE - 1);
+
+    const int c = h * 144 / 96;
+    m_nControlHeight = std::max(c + 6, 22);
+    m_nControlRowHeight = std::max(h * 195 / 96, 22);
+    m_nTabRowHeight = m_nControlRowHeight > 22 ? m_nControlRowHeight + 2 : 23;
+    m_nGroupCaptionHeight = std::max(c, 17);
+    m_nSplitDropDownWidth = std::max(m_nControlHeight / 2, 12);
+    splitDropWidth = m_nSplitDropDownWidth;
+    controlHeight = m_nControlHeight;
+
+    if (m_bRecreateRibbonFont || !m_fontRibbon.GetSafeHandle())
+    {
+        m_fontRibbon.DeleteObject();
+        m_fontRibbon.CreateFontIndirect(&lf);
+    }
+    LOGFONTA lfMenuFace = lf;
+    strncpy(lfMenuFace.lfFaceName, lfMenu.lfFaceName, LF_FACESIZE - 1);
+    regularFont.DeleteObject();
+    regularFont.CreateFontIndirect(&lfMenuFace);
+    lfMenuFace.lfWeight = FW_BOLD;
+    boldFont.DeleteObject();
+    boldFont.CreateFontIndirect(&lfMenuFace);
+    if (m_pTabPaintManager)
+    {
+        m_pTabPaintManager->RefreshMetrics();
+        m_pTabPaintManager->SetFontIndirect(&lf);
+    }
+}
+
+void CXTPRibbonSkinTheme::RefreshMetrics()
+{
+    CXTPGradientTheme::RefreshMetrics();
+    CXTPOffice2007Resources* pResources = GetOffice2007Resources();
+    if (pResources && pResources->IsLoaded())
+    {
+        m_clrRibbonFace = pResources->GetColor("Ribbon", "RibbonFace", m_clrRibbonFace);
+        m_clrRibbonText = pResources->GetColor("Ribbon", "RibbonText", m_clrRibbonText);
+        m_clrGroupCaptionText = pResources->GetColor("Ribbon", "GroupCaptionText", m_clrGroupCaptionText);
+        m_clrEditNormal = pResources->GetColor("Ribbon", "ControlEditNormal", m_clrEditNormal);
+        m_clrMinimizedFrameEdgeHighLight =
+            pResources->GetColor("Ribbon", "MinimizedFrameEdgeHighLight", m_clrMinimizedFrameEdgeHighLight);
+        m_clrMinimizedFrameEdgeShadow =
+            pResources->GetColor("Ribbon", "MinimizedFrameEdgeShadow", m_clrMinimizedFrameEdgeShadow);
+    }
+    RefreshFonts();
+}
+
+CXTPTabPaintManager* CXTPRibbonSkinTheme::CreateTabPaintManager()
+{
+    CXTPTabPaintManager* pManager = new CXTPTabPaintManager();
+    pManager->SetLayout(1);
+    pManager->SetColor(xtpTabColorXPScheme);
+    pManager->m_nToolTipMode = 2;
+    pManager->m_nExtraItemLength = 21;
+    pManager->m_rcControlMargin = CRect(0, 2, 0, 2);
+    pManager->m_rcButtonMargin = CRect(4, 0, 4, 0);
+    pManager->m_bHotTracking = TRUE;
+    pManager->m_bFillBackground = FALSE;
+    pManager->m_bEndEllipsis = FALSE;
+    pManager->m_bNoPrefix = FALSE;
+    pManager->m_bShowFocusRect = FALSE;
+    pManager->m_bClearTypeText = TRUE;
+    pManager->m_bClipToHeader = FALSE;
+    return pManager;
+}
+
+void CXTPRibbonSkinTheme::FillFramed(CDC* pDC, CRect rc, COLORREF clrFill, COLORREF clrFrame)
+{
+    if (rc.IsRectEmpty())
+        return;
+    pDC->FillSolidRect(rc, clrFill);
+    pDC->Draw3dRect(rc, clrFrame, clrFrame);
+}
+
+int CXTPRibbonSkinTheme::PartState(CXTPControl* pControl)
+{
+    if (pControl->GetPressed() || pControl->GetPopupOpen())
+        return 2;
+    return pControl->GetSelected() ? 1 : 0;
+}
+
+void CXTPRibbonSkinTheme::FillWindowBackground(CDC* pDC, CWnd* pWnd)
+{
+    CRect rc;
+    ::GetClientRect(pWnd->GetSafeHwnd(), &rc);
+    pDC->FillSolidRect(rc, m_clrRibbonFace);
+}
+
+void CXTPRibbonSkinTheme::FillRibbonGroups(CDC* pDC, CXTPTabManagerItem* pTab, CRect rc)
+{
+    (void)pTab;
+    FillFramed(pDC, rc, RGB(223, 236, 250), Darker(m_clrRibbonFace));
+}
+
+void CXTPRibbonSkinTheme::FillRibbonBar(CDC* pDC, CXTPCommandBar* pBar)
+{
+    CRect rc;
+    ::GetClientRect(pBar->GetSafeHwnd(), &rc);
+    pDC->FillSolidRect(rc, m_clrRibbonFace);
+}
+
+void CXTPRibbonSkinTheme::DrawRibbonGroup(CDC* pDC, CXTPRibbonCommandGroup* pGroup)
+{
+    if (pGroup->IsReduced())
+        return;
+    CRect rc = pGroup->GetRect();
+    FillFramed(pDC, rc, pGroup->IsHighlighted() ? RGB(240, 246, 253) : RGB(230, 240, 252),
+               Darker(m_clrRibbonFace));
+    CRect rcCaption(rc.left + 1, rc.bottom - m_nGroupCaptionHeight, rc.right - 1, rc.bottom - 1);
+    pDC->FillSolidRect(rcCaption, RGB(194, 216, 241));
+    CString strCaption = pGroup->GetCaption();
+    strCaption.Remove('&');
+    CFont* pOld = pDC->SelectObject(&m_fontRibbon);
+    pDC->SetTextColor(m_clrGroupCaptionText);
+    pDC->SetBkMode(TRANSPARENT);
+    rcCaption.OffsetRect(0, -1);
+    pDC->DrawText(strCaption, rcCaption, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    pDC->SelectObject(pOld);
+}
+
+CSize CXTPRibbonSkinTheme::DrawRibbonGroupButton(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
+{
+    if (!bDraw)
+    {
+        const int nWidth = std::max(2 * m_nControlHeight - 3, 42);
+        CFont* pOld = pDC->SelectObject(&m_fontRibbon);
+        const int nCaption = pDC->GetTextExtent(pControl->GetCaption()).cx + 6;
+        pDC->SelectObject(pOld);
+        return CSize(std::max(nWidth, nCaption), 3 * m_nControlRowHeight);
+    }
+    static const COLORREF kStates[] = {RGB(214, 229, 247), RGB(255, 231, 162), RGB(251, 186, 95)};
+    FillFramed(pDC, pControl->GetRect(), kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+    CFont* pOld = pDC->SelectObject(&m_fontRibbon);
+    pDC->SetTextColor(m_clrRibbonText);
+    pDC->SetBkMode(TRANSPARENT);
+    CRect rc = pControl->GetRect();
+    rc.top = rc.bottom - m_nGroupCaptionHeight - 20;
+    CString strCaption = pControl->GetCaption();
+    pDC->DrawText(strCaption, rc, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_END_ELLIPSIS);
+    pDC->SelectObject(pOld);
+    return pControl->GetRect().Size();
+}
+
+CSize CXTPRibbonSkinTheme::DrawRibbonOptionButton(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
+{
+    if (bDraw)
+    {
+        static const COLORREF kStates[] = {RGB(194, 216, 241), RGB(255, 231, 162), RGB(251, 186, 95)};
+        FillFramed(pDC, pControl->GetRect(), kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+    }
+    return CSize(15, 14);
+}
+
+void CXTPRibbonSkinTheme::DrawRibbonTab(CDC* pDC, CXTPTabManagerItem* pTab)
+{
+    CRect rc = pTab->GetRect();
+    rc.DeflateRect(0, 1, 1, 1);
+    const int nContext = static_cast<CXTPRibbonTab*>(pTab)->GetContextColor();
+    if (!pTab->IsSelected() && !pTab->IsHighlighted())
+    {
+        if (nContext)
+            pDC->FillSolidRect(rc.left, rc.bottom - 3, rc.Width(), 3, RGB(255, 190, 90));
+        return;
+    }
+    const COLORREF clrFill = pTab->IsSelected() ? RGB(223, 236, 250) : RGB(233, 241, 252);
+    FillFramed(pDC, CRect(rc.left, rc.top, rc.right, rc.bottom + 1), clrFill, Darker(m_clrRibbonFace));
+    if (pTab->IsSelected())
+        pDC->FillSolidRect(rc.left + 1, rc.bottom, rc.Width() - 2, 1, clrFill);
+}
+
+void CXTPRibbonSkinTheme::FillGroupPopupBar(CDC* pDC, CXTPRibbonCommandGroup* pGroup, CXTPCommandBar* pBar)
+{
+    CRect rc;
+    ::GetClientRect(pBar->GetSafeHwnd(), &rc);
+    pDC->FillSolidRect(rc, RGB(0xBF, 0xDB, 0xFF));
+    rc.InflateRect(3, 3);
+    FillRibbonGroups(pDC, pGroup ? pGroup->GetParentTab() : nullptr, rc);
+}
+
+void CXTPRibbonSkinTheme::DrawRibbonFrameCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bActive)
+{
+    CRect rc;
+    ::GetClientRect(pBar->GetSafeHwnd(), &rc);
+    FillFramed(pDC, CRect(rc.left, rc.top, rc.right, rc.top + m_nTabRowHeight),
+               bActive ? RGB(191, 219, 255) : RGB(215, 228, 242), Darker(m_clrRibbonFace));
+}
+
+void CXTPRibbonSkinTheme::DrawRibbonCaptionBar(CDC* pDC, CXTPCommandBar* pBar)
+{
+    DrawRibbonFrameCaption(pDC, pBar, TRUE);
+}
+
+void CXTPRibbonSkinTheme::DrawRibbonSystemButton(CDC* pDC, CXTPControl* pControl, CRect rc)
+{
+    static const COLORREF kStates[] = {RGB(84, 141, 212), RGB(255, 200, 90), RGB(240, 150, 60)};
+    FillFramed(pDC, rc, kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+}
+
+void CXTPRibbonSkinTheme::DrawContextHeaders(CDC* pDC, CXTPCommandBar* pBar,
+                                             const std::vector<XTPRibbonTabGroupHeader*>& headers)
+{
+    (void)pBar;
+    for (XTPRibbonTabGroupHeader* pHeader : headers)
+    {
+        FillFramed(pDC, pHeader->rcHeader, RGB(255, 214, 140), RGB(220, 160, 60));
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(m_clrRibbonText);
+        CFont* pOld = pDC->SelectObject(&m_fontRibbon);
+        CRect rcText = pHeader->rcHeader;
+        rcText.left += 6;
+        pDC->DrawText(pHeader->strCaption, rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        pDC->SelectObject(pOld);
+    }
+}
+
+void CXTPRibbonSkinTheme::DrawQuickAccessCustomizeButton(CDC* pDC, CXTPControl* pControl)
+{
+    static const COLORREF kStates[] = {RGB(173, 203, 240), RGB(255, 231, 162), RGB(251, 186, 95)};
+    FillFramed(pDC, pControl->GetRect(), kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+}
+
+void CXTPRibbonSkinTheme::DrawQuickAccessMoreButton(CDC* pDC, CXTPControl* pControl)
+{
+    DrawQuickAccessCustomizeButton(pDC, pControl);
+}
+
+void CXTPRibbonSkinTheme::DrawRibbonScrollButton(CDC* pDC, CXTPControl* pControl, BOOL bLeft)
+{
+    static const COLORREF kStates[] = {RGB(207, 224, 245), RGB(255, 231, 162), RGB(251, 186, 95)};
+    CRect rc = pControl->GetRect();
+    FillFramed(pDC, rc, kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+    // A small arrow so the side reads.
+    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+    for (int i = 0; i < 4; ++i)
+    {
+        const int x = bLeft ? cx - 2 + i : cx + 1 - i;
+        pDC->FillSolidRect(x, cy - i, 1, 2 * i + 1, m_clrRibbonText);
+    }
+}
+
+void CXTPRibbonSkinTheme::FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar)
+{
+    CRect rc;
+    ::GetClientRect(pBar->GetSafeHwnd(), &rc);
+    FillFramed(pDC, rc, RGB(250, 250, 250), Darker(m_clrRibbonFace));
+}
