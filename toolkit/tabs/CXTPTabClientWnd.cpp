@@ -498,7 +498,9 @@ UINT CXTPTabClientWnd::TrackPopupBar(CXTPCommandBars* pCommandBars, CXTPPopupBar
                                      CWnd* pOwner, LPCRECT lpExclude)
 {
     const TrackPopupBarFunc& func = TrackPopupBarSeam();
-    return func ? func(pCommandBars, pPopupBar, nFlags, x, y, pOwner, lpExclude) : 0;
+    if (func)
+        return func(pCommandBars, pPopupBar, nFlags, x, y, pOwner, lpExclude);
+    return static_cast<UINT>(CXTPCommandBars::TrackPopupBar(pPopupBar, nFlags, x, y, pOwner, lpExclude));
 }
 
 BOOL CXTPTabClientWnd::Attach(CMDIFrameWnd* pFrame, BOOL bEnableGroups)

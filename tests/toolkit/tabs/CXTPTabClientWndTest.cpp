@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
 namespace
 {
 
@@ -670,6 +674,65 @@ TEST_F(TabClientTest, TheActiveFilesListActivatesTheChosenTab)
     EXPECT_TRUE(Client().GetItem(2)->IsSelected());
     EXPECT_EQ(m_pFrame->MDIGetActive()->m_hWnd, Client().GetItem(2)->GetHandle());
     EXPECT_FALSE(pButton->IsPressed());
+}
+
+namespace
+{
+BOOL CALLBACK FindShownPopupBar(HWND hWnd, LPARAM lParam)
+{
+    char szClass[64] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (::IsWindowVisible(hWnd) && std::strncmp(szClass, "XTPPopupBar", 11) == 0)
+    {
+        reinterpret_cast<std::atomic<bool>*>(lParam)->store(true);
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+// Without a replacement tracker the Active Files button shows the command
+// bars' own popup bar; Escape closes it and the active tab stays.
+TEST_F(TabClientTest, TheActiveFilesButtonShowsTheCommandBarsPopupByDefault)
+{
+    AddChild("c.c");
+    AddChild("a.c");
+    Client().SetFlags(0xB | xtpWorkspaceShowActiveFiles);
+    CXTPTabClientWnd::SetTrackPopupBar(nullptr);
+    CXTPTabNavigateButton* pButton = Client().GetWorkspace(0)->FindNavigateButton(xtpTabNavigateButtonActiveFiles);
+    ASSERT_NE(pButton, nullptr);
+    HWND hActive = m_pFrame->MDIGetActive()->m_hWnd;
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown{false};
+    std::atomic<bool> bDone{false};
+    std::thread closer([&] {
+        // Waits for the popup, presses Escape, and ends the loop with a quit
+        // should the key not close it, so the test cannot hang.
+        for (int i = 0; i < 3000 && !bShown; ++i)
+        {
+            ::EnumThreadWindows(dwThread, FindShownPopupBar, reinterpret_cast<LPARAM>(&bShown));
+            if (!bShown)
+                ::Sleep(10);
+        }
+        INPUT keys[2] = {};
+        keys[0].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = VK_ESCAPE;
+        keys[1] = keys[0];
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        for (int i = 0; i < 3000 && !bDone; ++i)
+            ::Sleep(10);
+        if (!bDone)
+            ::PostThreadMessageA(dwThread, WM_QUIT, 77, 0);
+    });
+    pButton->PerformClick(MDIClient(), pButton->GetRect().CenterPoint());
+    bDone = true;
+    closer.join();
+    EXPECT_TRUE(bShown);
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Escape closed the popup";
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->MDIGetActive()->m_hWnd, hActive);
 }
 
 // A paint-only message filter still hands out WM_QUIT: the helper that
