@@ -24,6 +24,21 @@ BOOL CXTPSyntaxEditSchemeFileWatcher::ReadFileInfo(LPCTSTR lpszPath, uint64_t& n
     nLastWrite = nSize = 0;
     if (!lpszPath || !*lpszPath)
         return FALSE;
+#ifdef _WIN32
+    // The file's own record, to the 100-nanosecond unit.
+    HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    BOOL bRead = ::GetFileInformationByHandle(hFile, &info);
+    ::CloseHandle(hFile);
+    if (!bRead || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    nLastWrite = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    nSize = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return TRUE;
+#else
     std::error_code ec;
     fs::path path(lpszPath);
     if (!fs::is_regular_file(path, ec) || ec)
@@ -39,15 +54,22 @@ BOOL CXTPSyntaxEditSchemeFileWatcher::ReadFileInfo(LPCTSTR lpszPath, uint64_t& n
     nLastWrite = static_cast<uint64_t>(ticks.count());
     nSize = static_cast<uint64_t>(size);
     return TRUE;
+#endif
 }
 
 CString CXTPSyntaxEditSchemeFileWatcher::FullPath(LPCTSTR lpszPath)
 {
+#ifdef _WIN32
+    char szFull[MAX_PATH] = "";
+    DWORD nLength = ::GetFullPathNameA(lpszPath, MAX_PATH, szFull, nullptr);
+    return nLength > 0 && nLength < MAX_PATH ? CString(szFull) : CString(lpszPath);
+#else
     std::error_code ec;
     fs::path full = fs::absolute(fs::path(lpszPath), ec);
     if (ec)
         return lpszPath;
     return CString(full.lexically_normal().string().c_str());
+#endif
 }
 
 BOOL CXTPSyntaxEditSchemeFileWatcher::AddFile(CString& strPath, int nKind)

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -471,9 +476,34 @@ protected:
     }
 };
 
+// Sets the file's last-write time in 100-nanosecond units as the watcher
+// reads them (under Windows with SetFileTime).
+void SetWriteTime(const std::string& path, uint64_t nTime)
+{
+#ifdef _WIN32
+    HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    FILETIME written = {static_cast<DWORD>(nTime), static_cast<DWORD>(nTime >> 32)};
+    EXPECT_TRUE(::SetFileTime(hFile, nullptr, nullptr, &written));
+    ::CloseHandle(hFile);
+#else
+    fs::last_write_time(path, fs::file_time_type(std::chrono::duration_cast<fs::file_time_type::duration>(
+                                  std::chrono::duration<int64_t, std::ratio<1, 10000000>>(static_cast<int64_t>(nTime)))));
+#endif
+}
+
+uint64_t WriteTime(const std::string& path)
+{
+    uint64_t nTime = 0;
+    uint64_t nSize = 0;
+    EXPECT_TRUE(CXTPSyntaxEditSchemeFileWatcher::ReadFileInfo(path.c_str(), nTime, nSize));
+    return nTime;
+}
+
 void ShiftWriteTime(const std::string& path, std::chrono::milliseconds shift)
 {
-    fs::last_write_time(path, fs::last_write_time(path) + shift);
+    SetWriteTime(path, WriteTime(path) + static_cast<uint64_t>(static_cast<int64_t>(shift.count()) * 10000));
 }
 }  // namespace
 
@@ -498,9 +528,9 @@ TEST(SchemeFileWatcher, ChecksReportChangesOfTimeAboveHalfASecondSizeCreationAnd
         {"earlier by more than half a second", [&] { ShiftWriteTime(folder.PathOf("a.sch"), std::chrono::milliseconds(-2000)); }, "a.sch:1:0 "},
         {"same time, other size",
          [&] {
-             auto t = fs::last_write_time(folder.PathOf("a.sch"));
+             uint64_t nTime = WriteTime(folder.PathOf("a.sch"));
              folder.Write("a.sch", "abcd");
-             fs::last_write_time(folder.PathOf("a.sch"), t);
+             SetWriteTime(folder.PathOf("a.sch"), nTime);
          },
          "a.sch:1:0 "},
         {"created", [&] { folder.Write("later.ini", "[x]"); }, "later.ini:2:1 "},
