@@ -638,3 +638,23 @@ TEST(SchemeRegistry, AChangedSettingsFileReloadsInTheBackgroundAndCloseEndsAWait
     registry->GetLockForTest().unlock();
     EXPECT_EQ(reloads.load(), 0);
 }
+
+TEST(SchemeRegistry, BuffersShareItAndTheLastToGoClosesItWithItsWatcher)
+{
+    CRegistryFolder folder;
+    folder.Write("c.sch", SchemeText());
+    folder.Write("s.ini", "[Schemes]\nC=c.sch\n");
+    BufferPtr first = MakeTextBuffer("a");
+    BufferPtr second = MakeTextBuffer("b");
+    auto* pRegistry = dynamic_cast<CXTPSyntaxEditLexSchemeRegistry*>(first->GetSchemeRegistry());
+    ASSERT_NE(pRegistry, nullptr);
+    EXPECT_EQ(second->GetSchemeRegistry(), first->GetSchemeRegistry());
+    CRegistryRef registry(pRegistry);
+    ASSERT_TRUE(first->SetConfigFile(folder.PathOf("s.ini").c_str()));
+    EXPECT_TRUE(registry->GetWatcher().IsRunning());
+    first.reset();
+    EXPECT_TRUE(registry->GetWatcher().IsRunning());
+    second.reset();
+    EXPECT_FALSE(registry->GetWatcher().IsRunning());
+    EXPECT_TRUE(registry->GetSchemeEntries().empty());
+}
