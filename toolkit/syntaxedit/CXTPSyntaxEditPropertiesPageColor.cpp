@@ -8,6 +8,7 @@
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditCtrl.h"
 #include "CXTPSyntaxEditDrawManager.h"
+#include "CXTPSyntaxEditLexSchemeRegistry.h"
 #include "CXTPSyntaxEditPropertiesPage.h"
 #include "CXTPSyntaxEditView.h"
 #include "XTPSyntaxEditProfile.h"
@@ -107,6 +108,24 @@ void CXTPSyntaxEditPropertiesPageColor::GetSchemeEntries(std::vector<XTP_EDIT_SC
     int nSlash = std::max(strConfig.ReverseFind('\\'), strConfig.ReverseFind('/'));
     if (nSlash >= 0)
         strFolder = strConfig.Left(nSlash + 1);
+    // The shared registry's entries, read under a reference of the page's
+    // own: the last buffer may let the registry go meanwhile.
+    CXTPSyntaxEditRefT<CXTPSyntaxEditLexSchemeRegistry> ptrRegistry(
+        dynamic_cast<CXTPSyntaxEditLexSchemeRegistry*>(m_pView->GetEditCtrl().GetEditBuffer()->GetSchemeRegistry()));
+    if (ptrRegistry)
+    {
+        for (const CXTPSyntaxEditIniEntry& iniEntry : ptrRegistry->GetSchemeEntries())
+        {
+            XTP_EDIT_SCHEME_ENTRY entry;
+            entry.m_strName = iniEntry.m_strKey;
+            entry.m_strTitle = iniEntry.m_strExtra;
+            entry.m_strPath = iniEntry.m_strValue;
+            if (!entry.m_strPath.IsEmpty() && entry.m_strPath.Find(':') < 0 && entry.m_strPath[0] != '\\')
+                entry.m_strPath = strFolder + entry.m_strPath;
+            entries.push_back(entry);
+        }
+        return;
+    }
     std::vector<char> section(32767);
     DWORD nLength = ::GetPrivateProfileSectionA("Schemes", section.data(), static_cast<DWORD>(section.size()), strConfig);
     for (DWORD nPos = 0; nPos < nLength && section[nPos];)

@@ -7,6 +7,7 @@ namespace
 std::mutex s_processLock;
 CXTPSyntaxEditSchemeRegistry* s_pProcessRegistry = nullptr;
 int s_nProcessUsers = 0;
+CXTPSyntaxEditSchemeRegistry::PFN_CREATE_REGISTRY s_pfnCreate = nullptr;
 }  // namespace
 
 CXTPSyntaxEditSchemeRegistry::CXTPSyntaxEditSchemeRegistry() : m_pConnection(new CXTPNotificationSourceMT) {}
@@ -25,7 +26,7 @@ CXTPSyntaxEditSchemeRegistry* CXTPSyntaxEditSchemeRegistry::AttachProcessRegistr
 {
     std::lock_guard<std::mutex> lock(s_processLock);
     if (!s_pProcessRegistry)
-        s_pProcessRegistry = new CXTPSyntaxEditSchemeRegistry;
+        s_pProcessRegistry = s_pfnCreate ? s_pfnCreate() : new CXTPSyntaxEditSchemeRegistry;
     ++s_nProcessUsers;
     return s_pProcessRegistry;
 }
@@ -38,4 +39,10 @@ void CXTPSyntaxEditSchemeRegistry::DetachProcessRegistry()
     s_pProcessRegistry->Close();
     s_pProcessRegistry->InternalRelease();
     s_pProcessRegistry = nullptr;
+}
+
+void CXTPSyntaxEditSchemeRegistry::SetProcessRegistryFactory(PFN_CREATE_REGISTRY pfnCreate)
+{
+    std::lock_guard<std::mutex> lock(s_processLock);
+    s_pfnCreate = pfnCreate;
 }

@@ -35,6 +35,9 @@ public:
     // go by the last.
     static CXTPSyntaxEditSchemeRegistry* AttachProcessRegistry();
     static void DetachProcessRegistry();
+    // What AttachProcessRegistry creates; the lexer's registry sets itself.
+    typedef CXTPSyntaxEditSchemeRegistry* (*PFN_CREATE_REGISTRY)();
+    static void SetProcessRegistryFactory(PFN_CREATE_REGISTRY pfnCreate);
 
 private:
     CXTPNotificationSourceMT* m_pConnection;
