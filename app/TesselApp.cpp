@@ -2,6 +2,7 @@
 
 #include "AppResourceIds.h"
 #include "CDocTemplate.h"
+#include "CXTHyperLink.h"
 #include "GeneratedFileWindows.h"
 #include "MainFrame.h"
 #include "AfxMessageMap.h"
@@ -22,6 +23,15 @@ const DWORD kFrameStyle = 0x00CF8000;  // an overlapped window that adds the doc
 BEGIN_MESSAGE_MAP(CtesselApp, CWinApp)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
+
+CtesselApp::CtesselApp()
+{
+    CXTHyperLink::SetShellExecute([](HWND hWnd, LPCTSTR lpszOperation, LPCTSTR lpszFile, LPCTSTR lpszParameters,
+                                     LPCTSTR lpszDirectory, int nShowCmd) {
+        return reinterpret_cast<INT_PTR>(
+            AfxShellExecute(hWnd, lpszOperation, lpszFile, lpszParameters, lpszDirectory, nShowCmd));
+    });
+}
 
 CtesselApp::~CtesselApp()
 {

@@ -12,7 +12,9 @@ class CMultiDocTemplate;
 class CtesselApp : public CWinApp
 {
 public:
-    CtesselApp() = default;
+    // Routes the toolkit's links to the framework's shell call, so that
+    // every shell call of the program passes one replaceable function.
+    CtesselApp();
     ~CtesselApp() override;
 
     BOOL InitInstance() override;

@@ -16,7 +16,11 @@
 #include "CXTPPropertyGridView.h"
 #include "CXTPPaintManager.h"
 #include "CXTPToolBar.h"
+#include "CXTPTabClientWnd.h"
+#include "CXTPTabManagerItem.h"
+#include "CXTPTabPaintManager.h"
 #include "FrameworkTestHelpers.h"
+#include "GeneratedFileWindows.h"
 #include "MainFrame.h"
 #include "ProtocolCodes.h"
 #include "TesselApp.h"
@@ -202,6 +206,30 @@ TEST_F(MainFrameTest, PaneWindowsAppearWhenShownAndClosingHidesTheOutput)
     theApp.PumpUntilIdle();
     EXPECT_EQ(frame->m_wndOutput.GetSafeHwnd(), outputWindow);
     EXPECT_EQ(WindowText(outputWindow), "Start Generating...\r\n");
+
+    // The MDI client is the tab client, in groups, tooltips always, no
+    // icons, new tabs first, no navigation buttons in the tab rows.
+    CXTPTabClientWnd& tabs = frame->m_wndTabClient;
+    EXPECT_EQ(tabs.GetSafeHwnd(), frame->m_hWndMDIClient);
+    EXPECT_TRUE(tabs.IsGroupsEnabled());
+    EXPECT_EQ(tabs.GetPaintManager()->m_nToolTipMode, 1);
+    EXPECT_FALSE(tabs.GetPaintManager()->m_bShowIcons);
+    EXPECT_EQ(tabs.GetFlags(), 0xBu);
+    for (const char* title : {"first.c", "second.h"})
+    {
+        CChildFrame* child = new CChildFrame;
+        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                  frame));
+        frame->MDIActivate(child);
+    }
+    theApp.PumpUntilIdle();
+    ASSERT_EQ(tabs.GetItemCount(), 2);
+    EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), "second.h") << "the newer tab first";
+    EXPECT_EQ(std::string(tabs.GetItem(1)->GetCaption()), "first.c");
+    EXPECT_TRUE(tabs.GetItem(0)->IsSelected());
+    ASSERT_EQ(tabs.GetWorkspaceCount(), 1);
+    for (const auto& button : tabs.GetWorkspace(0)->GetNavigateButtons())
+        EXPECT_TRUE(button->GetRect().IsRectEmpty()) << "button " << button->GetId() << " shows";
 
     WriteWindowPng(frame->GetSafeHwnd(), "main-window.png");
 }
@@ -485,13 +513,27 @@ TEST_F(MainFrameTest, AboutHasItsControlsAndItsLinksReachTheShell)
     }
     EXPECT_EQ(WindowText(dlg.GetSafeHwnd()), "About");
 
-    dlg.m_linkMail.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    dlg.m_linkMail.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    dlg.m_linkWeb.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    dlg.m_linkWeb.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    // A link opens only when the pointer is over its text; the pointer is
+    // shared with the other tests on the display, so a click that found it
+    // moved away is made again.
+    for (CXTHyperLink* link : {&dlg.m_linkMail, &dlg.m_linkWeb})
+    {
+        const size_t before = m_shell.size();
+        for (int attempt = 0; attempt < 20 && m_shell.size() == before; ++attempt)
+        {
+            POINT pt = {2, 2};
+            ::ClientToScreen(link->GetSafeHwnd(), &pt);
+            ::SetCursorPos(pt.x, pt.y);
+            link->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            link->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        }
+    }
     ASSERT_EQ(m_shell.size(), 2u);
+    EXPECT_EQ(m_shell[0].verb, "open");
     EXPECT_EQ(m_shell[0].file, "mailto:support@example.org");
     EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+    EXPECT_TRUE(dlg.m_linkMail.GetVisited());
+    EXPECT_TRUE(dlg.m_linkWeb.GetVisited());
 
     dlg.ShowWindow(SW_SHOW);
     dlg.UpdateWindow();
