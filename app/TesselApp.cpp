@@ -3,6 +3,8 @@
 #include "AppResourceIds.h"
 #include "CDocTemplate.h"
 #include "CXTHyperLink.h"
+#include "CXTPCommandBars.h"
+#include "CXTPTabClientWnd.h"
 #include "GeneratedFileWindows.h"
 #include "MainFrame.h"
 #include "AfxMessageMap.h"
@@ -30,6 +32,11 @@ CtesselApp::CtesselApp()
                                      LPCTSTR lpszDirectory, int nShowCmd) {
         return reinterpret_cast<INT_PTR>(
             AfxShellExecute(hWnd, lpszOperation, lpszFile, lpszParameters, lpszDirectory, nShowCmd));
+    });
+    // With TPM_RETURNCMD the chosen command, 0 for none.
+    CXTPTabClientWnd::SetTrackPopupBar([](CXTPCommandBars*, CXTPPopupBar* pPopupBar, UINT nFlags, int x, int y,
+                                          CWnd* pOwner, LPCRECT lpExclude) {
+        return static_cast<UINT>(CXTPCommandBars::TrackPopupBar(pPopupBar, nFlags, x, y, pOwner, lpExclude));
     });
 }
 

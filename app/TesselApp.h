@@ -12,8 +12,9 @@ class CMultiDocTemplate;
 class CtesselApp : public CWinApp
 {
 public:
-    // Routes the toolkit's links to the framework's shell call, so that
-    // every shell call of the program passes one replaceable function.
+    // Connects the toolkit's replaceable calls: its links open through the
+    // framework's shell call (one replaceable function for every shell call
+    // of the program), and the tab client's menus show as command-bar popups.
     CtesselApp();
     ~CtesselApp() override;
 

@@ -12,6 +12,8 @@
 #include "CXTPControls.h"
 #include "CXTPDockingPane.h"
 #include "CXTPMenuBar.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPPopupBar.h"
 #include "CXTPPropertyGridItem.h"
 #include "CXTPPropertyGridView.h"
 #include "CXTPPaintManager.h"
@@ -361,6 +363,69 @@ TEST_F(MainFrameTest, ARequestForAMenusPopupBarGetsOne)
     XTP_COMMANDBARS_CREATEBAR none = {};
     EXPECT_EQ(frame->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&none)), FALSE);
     EXPECT_EQ(none.pCommandBar, nullptr);
+}
+
+namespace {
+
+// What a window saw of the tracked popups when its posted message came
+// through the popup's loop; it then ends the loop with a quit.
+HWND g_trackedPopup = nullptr;
+bool g_popupBar = false;
+
+LRESULT CALLBACK ProbeTracking(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    CXTPMouseTracker* tracker = GetMouseTracker();
+    if (tracker->GetTrackedCount() > 0)
+    {
+        CXTPTrackedBar* tracked = tracker->GetTrackedPopup(0);
+        g_trackedPopup = tracked->GetTrackedHwnd();
+        g_popupBar = dynamic_cast<CXTPPopupBar*>(tracked) != nullptr;
+        ::PostQuitMessage(0);
+    }
+    return 0;
+}
+
+} // namespace
+
+// The tab client's group drop menu runs as a popup bar of the frame's
+// command bars, in a loop of its own that a quit ends.
+TEST_F(MainFrameTest, TheTabClientsMenuShowsAsAPopupBar)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    for (const char* title : {"first.c", "second.h"})
+    {
+        CChildFrame* child = new CChildFrame;
+        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                  frame));
+    }
+    theApp.PumpUntilIdle();
+
+    HWND probe = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(probe, nullptr);
+    ::SetWindowLongPtrA(probe, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeTracking));
+    g_trackedPopup = nullptr;
+    g_popupBar = false;
+    bool quitPassedOn = false;
+    // Another test's window taking the activation may close the popup before
+    // the probe comes through; the menu is then shown again.
+    for (int attempt = 0; attempt < 5 && !g_popupBar; ++attempt)
+    {
+        ::PostMessageA(probe, WM_APP, 0, 0);
+        frame->m_wndTabClient.ShowGroupDropMenu(CPoint(40, 40));
+        MSG msg;
+        quitPassedOn = ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        theApp.PumpUntilIdle();
+    }
+    EXPECT_TRUE(g_popupBar);
+    EXPECT_NE(g_trackedPopup, nullptr);
+    EXPECT_TRUE(quitPassedOn);
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0) << "the quit ended the popup";
+    ::DestroyWindow(probe);
 }
 
 TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
