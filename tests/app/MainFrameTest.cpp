@@ -687,8 +687,8 @@ TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
     theApp.PumpUntilIdle();
 }
 
-// Waits for the command bars' access keys (Alt and a menu's letter), which
-// the menu bar does not handle yet.
+// Waits for the command bars' access keys (Alt and a menu's letter): with
+// them on main, Alt+F typed leaves the menu bar tracking with no popup open.
 TEST_F(MainFrameTest, DISABLED_AltFOpensTheFileMenu)
 {
     CMainFrame* frame = StartUp();
