@@ -1,26 +1,7 @@
 #pragma once
 
 #include "CDialog.h"
-#include "CStatic.h"
-
-// A static text whose click opens its target through the shell ("open"),
-// shown as the target's tooltip would show it. A small stand-in for the
-// toolkit's hyperlink static, which the dialog binds in its place once the
-// toolkit has it.
-class CAboutLink : public CStatic
-{
-    DECLARE_DYNAMIC(CAboutLink)
-
-public:
-    void SetTarget(LPCTSTR lpszTarget) { m_strTarget = lpszTarget; }
-    const CString& GetTarget() const { return m_strTarget; }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    CString m_strTarget;
-};
+#include "CXTHyperLink.h"
 
 // "About": the banner, the version line, the maker's line and two links.
 class CAboutDlg : public CDialog
@@ -35,8 +16,8 @@ public:
     static const char* const kMailTarget;
     static const char* const kWebTarget;
 
-    CAboutLink m_linkMail;
-    CAboutLink m_linkWeb;
+    CXTHyperLink m_linkMail;
+    CXTHyperLink m_linkWeb;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

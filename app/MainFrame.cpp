@@ -15,6 +15,7 @@
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
 #include "CXTPSyntaxEditCtrl.h"
+#include "CXTPTabPaintManager.h"
 #include "CXTPToolBar.h"
 #include "CWinThread.h"
 #include "PrivateProfile.h"
@@ -34,6 +35,9 @@ const int kPaneTheme = 9;
 const int kAllPaneKeys = 15;
 const DWORD kPanesShowMenuButton = 0x10;
 const DWORD kPaneWindowStyle = 0x56000000;  // child, visible, clip siblings and children
+// The navigation buttons of the tab rows: no arrows (not even when the tabs
+// do not fit) and no close button.
+const DWORD kTabClientFlags = xtpWorkspaceHideArrows | xtpWorkspaceHideClose | xtpWorkspaceHideArrowsAlways;
 const char* const kWebPage = "https://www.example.org/lantrove";
 
 const UINT kIndicators[] = {0, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
@@ -113,6 +117,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
     m_paneManager.SetTheme(kPaneTheme);
     CreateTreeImages();
     CreatePanes();
+    AttachTabClient();
     LoadConfig();
     g_ExampleFolder = GetModuleDirectory() + "example";
     m_paneManager.CreatePane(IDP_PANE_PROPERTIES, CRect(0, 0, 180, 140), 1,
@@ -168,6 +173,16 @@ void CMainFrame::CreatePanes()
     m_paneManager.m_bAlphaDockingContext = TRUE;
     m_paneManager.m_bShowDockingStickers = TRUE;
     m_paneManager.m_bThemedStickers = TRUE;
+}
+
+// The MDI client shows the editor windows as tabs in groups, new tabs first.
+void CMainFrame::AttachTabClient()
+{
+    m_wndTabClient.Attach(this, TRUE);
+    m_wndTabClient.SetToolTipMode(xtpTabToolTipAlways);
+    m_wndTabClient.GetPaintManager()->m_bShowIcons = FALSE;
+    m_wndTabClient.SetNewTabPosition(xtpWorkspaceNewTabLeftMost);
+    m_wndTabClient.SetFlags(kTabClientFlags);
 }
 
 void CMainFrame::LoadConfig()

@@ -5,6 +5,7 @@
 #include "CImageList.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPMDIFrameWnd.h"
+#include "CXTPTabClientWnd.h"
 #include "CommandRules.h"
 #include "OutputEdit.h"
 #include "SolutionPane.h"
@@ -46,8 +47,8 @@ public:
     // Save All; Application III saves the projects and their editor tabs.
     void OnFileSaveAll();
 
-    // The members in the order of their construction (the MDI tab client
-    // that comes first joins when the toolkit has it).
+    // The members in the order of their construction.
+    CXTPTabClientWnd m_wndTabClient;  // the editor windows as tabs
     CProtocolSettingsPane m_paneProperties;
     CSolutionPane m_paneSolution;
     int m_bAutoFlag = 0;
@@ -74,6 +75,7 @@ private:
     BOOL CreateCommandBars();
     void CreateTreeImages();
     void CreatePanes();
+    void AttachTabClient();
     void LoadConfig();
     BOOL AttachPaneWindow(CXTPDockingPane* pPane);
 };

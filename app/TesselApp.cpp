@@ -2,6 +2,9 @@
 
 #include "AppResourceIds.h"
 #include "CDocTemplate.h"
+#include "CXTHyperLink.h"
+#include "CXTPCommandBars.h"
+#include "CXTPTabClientWnd.h"
 #include "GeneratedFileWindows.h"
 #include "MainFrame.h"
 #include "AfxMessageMap.h"
@@ -22,6 +25,20 @@ const DWORD kFrameStyle = 0x00CF8000;  // an overlapped window that adds the doc
 BEGIN_MESSAGE_MAP(CtesselApp, CWinApp)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
+
+CtesselApp::CtesselApp()
+{
+    CXTHyperLink::SetShellExecute([](HWND hWnd, LPCTSTR lpszOperation, LPCTSTR lpszFile, LPCTSTR lpszParameters,
+                                     LPCTSTR lpszDirectory, int nShowCmd) {
+        return reinterpret_cast<INT_PTR>(
+            AfxShellExecute(hWnd, lpszOperation, lpszFile, lpszParameters, lpszDirectory, nShowCmd));
+    });
+    // With TPM_RETURNCMD the chosen command, 0 for none.
+    CXTPTabClientWnd::SetTrackPopupBar([](CXTPCommandBars*, CXTPPopupBar* pPopupBar, UINT nFlags, int x, int y,
+                                          CWnd* pOwner, LPCRECT lpExclude) {
+        return static_cast<UINT>(CXTPCommandBars::TrackPopupBar(pPopupBar, nFlags, x, y, pOwner, lpExclude));
+    });
+}
 
 CtesselApp::~CtesselApp()
 {

@@ -12,7 +12,10 @@ class CMultiDocTemplate;
 class CtesselApp : public CWinApp
 {
 public:
-    CtesselApp() = default;
+    // Connects the toolkit's replaceable calls: its links open through the
+    // framework's shell call (one replaceable function for every shell call
+    // of the program), and the tab client's menus show as command-bar popups.
+    CtesselApp();
     ~CtesselApp() override;
 
     BOOL InitInstance() override;

@@ -12,11 +12,17 @@
 #include "CXTPControls.h"
 #include "CXTPDockingPane.h"
 #include "CXTPMenuBar.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPPopupBar.h"
 #include "CXTPPropertyGridItem.h"
 #include "CXTPPropertyGridView.h"
 #include "CXTPPaintManager.h"
 #include "CXTPToolBar.h"
+#include "CXTPTabClientWnd.h"
+#include "CXTPTabManagerItem.h"
+#include "CXTPTabPaintManager.h"
 #include "FrameworkTestHelpers.h"
+#include "GeneratedFileWindows.h"
 #include "MainFrame.h"
 #include "ProtocolCodes.h"
 #include "TesselApp.h"
@@ -203,6 +209,30 @@ TEST_F(MainFrameTest, PaneWindowsAppearWhenShownAndClosingHidesTheOutput)
     EXPECT_EQ(frame->m_wndOutput.GetSafeHwnd(), outputWindow);
     EXPECT_EQ(WindowText(outputWindow), "Start Generating...\r\n");
 
+    // The MDI client is the tab client, in groups, tooltips always, no
+    // icons, new tabs first, no navigation buttons in the tab rows.
+    CXTPTabClientWnd& tabs = frame->m_wndTabClient;
+    EXPECT_EQ(tabs.GetSafeHwnd(), frame->m_hWndMDIClient);
+    EXPECT_TRUE(tabs.IsGroupsEnabled());
+    EXPECT_EQ(tabs.GetPaintManager()->m_nToolTipMode, 1);
+    EXPECT_FALSE(tabs.GetPaintManager()->m_bShowIcons);
+    EXPECT_EQ(tabs.GetFlags(), 0xBu);
+    for (const char* title : {"first.c", "second.h"})
+    {
+        CChildFrame* child = new CChildFrame;
+        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                  frame));
+        frame->MDIActivate(child);
+    }
+    theApp.PumpUntilIdle();
+    ASSERT_EQ(tabs.GetItemCount(), 2);
+    EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), "second.h") << "the newer tab first";
+    EXPECT_EQ(std::string(tabs.GetItem(1)->GetCaption()), "first.c");
+    EXPECT_TRUE(tabs.GetItem(0)->IsSelected());
+    ASSERT_EQ(tabs.GetWorkspaceCount(), 1);
+    for (const auto& button : tabs.GetWorkspace(0)->GetNavigateButtons())
+        EXPECT_TRUE(button->GetRect().IsRectEmpty()) << "button " << button->GetId() << " shows";
+
     WriteWindowPng(frame->GetSafeHwnd(), "main-window.png");
 }
 
@@ -333,6 +363,69 @@ TEST_F(MainFrameTest, ARequestForAMenusPopupBarGetsOne)
     XTP_COMMANDBARS_CREATEBAR none = {};
     EXPECT_EQ(frame->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&none)), FALSE);
     EXPECT_EQ(none.pCommandBar, nullptr);
+}
+
+namespace {
+
+// What a window saw of the tracked popups when its posted message came
+// through the popup's loop; it then ends the loop with a quit.
+HWND g_trackedPopup = nullptr;
+bool g_popupBar = false;
+
+LRESULT CALLBACK ProbeTracking(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    CXTPMouseTracker* tracker = GetMouseTracker();
+    if (tracker->GetTrackedCount() > 0)
+    {
+        CXTPTrackedBar* tracked = tracker->GetTrackedPopup(0);
+        g_trackedPopup = tracked->GetTrackedHwnd();
+        g_popupBar = dynamic_cast<CXTPPopupBar*>(tracked) != nullptr;
+        ::PostQuitMessage(0);
+    }
+    return 0;
+}
+
+} // namespace
+
+// The tab client's group drop menu runs as a popup bar of the frame's
+// command bars, in a loop of its own that a quit ends.
+TEST_F(MainFrameTest, TheTabClientsMenuShowsAsAPopupBar)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    for (const char* title : {"first.c", "second.h"})
+    {
+        CChildFrame* child = new CChildFrame;
+        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                  frame));
+    }
+    theApp.PumpUntilIdle();
+
+    HWND probe = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(probe, nullptr);
+    ::SetWindowLongPtrA(probe, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeTracking));
+    g_trackedPopup = nullptr;
+    g_popupBar = false;
+    bool quitPassedOn = false;
+    // Another test's window taking the activation may close the popup before
+    // the probe comes through; the menu is then shown again.
+    for (int attempt = 0; attempt < 5 && !g_popupBar; ++attempt)
+    {
+        ::PostMessageA(probe, WM_APP, 0, 0);
+        frame->m_wndTabClient.ShowGroupDropMenu(CPoint(40, 40));
+        MSG msg;
+        quitPassedOn = ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        theApp.PumpUntilIdle();
+    }
+    EXPECT_TRUE(g_popupBar);
+    EXPECT_NE(g_trackedPopup, nullptr);
+    EXPECT_TRUE(quitPassedOn);
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0) << "the quit ended the popup";
+    ::DestroyWindow(probe);
 }
 
 TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
@@ -485,13 +578,27 @@ TEST_F(MainFrameTest, AboutHasItsControlsAndItsLinksReachTheShell)
     }
     EXPECT_EQ(WindowText(dlg.GetSafeHwnd()), "About");
 
-    dlg.m_linkMail.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    dlg.m_linkMail.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    dlg.m_linkWeb.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    dlg.m_linkWeb.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    // A link opens only when the pointer is over its text; the pointer is
+    // shared with the other tests on the display, so a click that found it
+    // moved away is made again.
+    for (CXTHyperLink* link : {&dlg.m_linkMail, &dlg.m_linkWeb})
+    {
+        const size_t before = m_shell.size();
+        for (int attempt = 0; attempt < 20 && m_shell.size() == before; ++attempt)
+        {
+            POINT pt = {2, 2};
+            ::ClientToScreen(link->GetSafeHwnd(), &pt);
+            ::SetCursorPos(pt.x, pt.y);
+            link->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            link->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        }
+    }
     ASSERT_EQ(m_shell.size(), 2u);
+    EXPECT_EQ(m_shell[0].verb, "open");
     EXPECT_EQ(m_shell[0].file, "mailto:support@example.org");
     EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+    EXPECT_TRUE(dlg.m_linkMail.GetVisited());
+    EXPECT_TRUE(dlg.m_linkWeb.GetVisited());
 
     dlg.ShowWindow(SW_SHOW);
     dlg.UpdateWindow();
@@ -580,8 +687,8 @@ TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
     theApp.PumpUntilIdle();
 }
 
-// Waits for the command bars' access keys (Alt and a menu's letter), which
-// the menu bar does not handle yet.
+// Waits for the command bars' access keys (Alt and a menu's letter): with
+// them on main, Alt+F typed leaves the menu bar tracking with no popup open.
 TEST_F(MainFrameTest, DISABLED_AltFOpensTheFileMenu)
 {
     CMainFrame* frame = StartUp();
