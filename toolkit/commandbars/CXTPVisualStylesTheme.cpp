@@ -18,7 +18,9 @@ constexpr int TMT_FLATMENUS_ = 1001;
 constexpr LONG kDockBarAlignTop = 0x2000;
 }  // namespace
 
-CXTPVisualStylesTheme::CXTPVisualStylesTheme()
+CXTPVisualStylesTheme::CXTPVisualStylesTheme(CXTPUxThemeFunctions* pFunctions)
+    : rebarStyle(pFunctions), toolBarStyle(pFunctions), comboStyle(pFunctions), windowStyle(pFunctions),
+      spinStyle(pFunctions)
 {
     UseFadedIcons = TRUE;
     IconsWithShadow = FALSE;

@@ -9,7 +9,8 @@
 class CXTPVisualStylesTheme : public CXTPClassicTheme
 {
 public:
-    CXTPVisualStylesTheme();
+    // The visual-style functions come from pFunctions (tests pass their own).
+    explicit CXTPVisualStylesTheme(CXTPUxThemeFunctions* pFunctions = GetUxThemeFunctions());
     ~CXTPVisualStylesTheme() override;
 
     void DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, CRect rc) override;
