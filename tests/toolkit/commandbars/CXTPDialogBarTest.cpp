@@ -259,4 +259,30 @@ TEST_F(DialogBarWindow, ClientFillsTheBandlessAreaAndTheBandIsTheBar)
     surface.WritePng("dialog_bar_docked.png");
 }
 
+TEST_F(DialogBarWindow, CaptionArrowWithAMenu)
+{
+    bar.GetCaptionMenu()->GetControls()->Add(xtpControlButton, 100);
+    bar.CalcDockingLayout(32000, 0x02 | 0x08);
+    CDibSurface surface(size.cx, size.cy, RGB(255, 255, 255));
+    bar.DrawCommandBar(surface.DC(), CRect(0, 0, size.cx, size.cy));
+    surface.WritePng("dialog_bar_docked_menu.png");
+    // The arrow, in the text colour, right of the caption and below its middle.
+    CXTPControl* pCaption = bar.GetControls()->FindControl(CXTPDialogBar::ID_CAPTION_POPUP);
+    ASSERT_NE(pCaption, nullptr);
+    const CRect rc = pCaption->GetRect();
+    const int m = rc.top + rc.Height() / 2;
+    EXPECT_NE(surface.Pixel(rc.right - 9, m), surface.Pixel(rc.right - 9, m + 5));
+}
+
+TEST_F(DialogBarWindow, FloatingPicture)
+{
+    bar.Place(xtpBarFloating);
+    bar.SetFloatingClientSize(CSize(160, 90));
+    const CSize szFloat = bar.CalcDynamicLayout(-1, 0);
+    ::SetWindowPos(bar.GetSafeHwnd(), nullptr, 0, 0, szFloat.cx, szFloat.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    CDibSurface surface(szFloat.cx, szFloat.cy, RGB(255, 255, 255));
+    bar.DrawCommandBar(surface.DC(), CRect(0, 0, szFloat.cx, szFloat.cy));
+    surface.WritePng("dialog_bar_floating.png");
+}
+
 }  // namespace
