@@ -74,10 +74,16 @@ void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
 }
 
 IMPLEMENT_DYNAMIC(CUserException, CException)
+IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
 
 void AfxThrowUserException()
 {
     throw new CUserException;
+}
+
+void AfxThrowInvalidArgException()
+{
+    throw new CInvalidArgException;
 }
 
 CString CFileException::GetReasonText() const

@@ -92,7 +92,15 @@ class CUserException : public CException
     DECLARE_DYNAMIC(CUserException)
 };
 
+// Thrown for an argument outside what an operation accepts (an index out
+// of range).
+class CInvalidArgException : public CException
+{
+    DECLARE_DYNAMIC(CInvalidArgException)
+};
+
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowUserException();
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);

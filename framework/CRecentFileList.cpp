@@ -1,5 +1,7 @@
 #include "CRecentFileList.h"
 
+#include <algorithm>
+
 #include "CCmdUI.h"
 #include "CMenu.h"
 #include "CWinThread.h"
@@ -101,4 +103,25 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
     pCmdUI->m_nIndex--;
     pCmdUI->m_nIndexMax = static_cast<UINT>(pMenu->GetMenuItemCount());
     pCmdUI->m_bEnableChanged = TRUE;
+}
+
+BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir,
+                                     BOOL bAtLeastName) const
+{
+    if (nIndex < 0 || nIndex >= GetSize() || m_arrNames[static_cast<size_t>(nIndex)].IsEmpty())
+        return FALSE;
+    const CString& strPath = m_arrNames[static_cast<size_t>(nIndex)];
+    strName = strPath;
+    // Inside the current directory: the rest of the path.
+    if (lpszCurDir && nCurDir > 0 && strPath.GetLength() > nCurDir + 1 && strPath[nCurDir] == '\\' &&
+        strPath.Left(nCurDir).CompareNoCase(CString(lpszCurDir).Left(nCurDir)) == 0)
+    {
+        strName = strPath.Mid(nCurDir + 1);
+    }
+    if (bAtLeastName && m_nMaxDisplayLength > 0 && strName.GetLength() > m_nMaxDisplayLength)
+    {
+        const int nSlash = std::max(strName.ReverseFind('\\'), strName.ReverseFind('/'));
+        strName = strName.Mid(nSlash + 1);
+    }
+    return TRUE;
 }

@@ -18,6 +18,10 @@ public:
     int GetSize() const { return static_cast<int>(m_arrNames.size()); }
     const CString& operator[](int nIndex) const { return m_arrNames[static_cast<size_t>(nIndex)]; }
     void Add(LPCTSTR lpszPathName);
+    // The entry as it is shown: relative to the current directory when it
+    // lies inside it, only the file name when longer than the most display
+    // characters (when set); FALSE for a missing or empty entry.
+    BOOL GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir, BOOL bAtLeastName = TRUE) const;
     void Remove(int nIndex);
     void ReadList();
     void WriteList();

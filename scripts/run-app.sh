@@ -12,8 +12,8 @@ cmake --build --preset mingw -j "$(nproc)"
 
 exe=build/mingw/app/Lantrove.exe
 if [ ! -f "$exe" ]; then
-  echo "Built everything; the application window does not exist yet, so there is nothing to start." >&2
-  exit 0
+  echo "Built everything, but $exe is missing." >&2
+  exit 1
 fi
 
 xvfb_pid=""

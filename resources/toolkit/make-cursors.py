@@ -119,6 +119,20 @@ def hand():
     return grid
 
 
+def tab_group(allowed):
+    # The pointer over a page with a tab on top; a cross when nothing can
+    # be dropped there.
+    grid = blank()
+    arrow(grid)
+    box(grid, 14, 20, 30, 30)
+    box(grid, 14, 16, 21, 20)
+    if not allowed:
+        for d in range(-3, 4):
+            put(grid, 22 + d, 25 + d, '#')
+            put(grid, 22 + d, 25 - d, '#')
+    return grid
+
+
 def write_cursor(path, grid, hotspot):
     xor_rows, and_rows = [], []
     for row in reversed(grid):  # DIB rows are stored bottom-up
@@ -146,3 +160,5 @@ write_cursor('dragmove.cur', drag(None), (0, 0))
 write_cursor('hand.cur', hand(), (5, 0))
 write_cursor('splith.cur', split(True), (16, 16))
 write_cursor('splitv.cur', split(False), (16, 16))
+write_cursor('tabgroupnew.cur', tab_group(True), (0, 0))
+write_cursor('tabgroupnone.cur', tab_group(False), (0, 0))

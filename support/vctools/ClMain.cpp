@@ -1,4 +1,4 @@
-// cl.exe: the stand-in of the Visual C++ compiler for the build commands.
+// cl.exe: the stand-in of the command-line compiler for the build commands.
 #include "VcToolArguments.h"
 #include "WineHost.h"
 

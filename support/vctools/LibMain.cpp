@@ -1,4 +1,4 @@
-// lib.exe: the stand-in of the Visual C++ librarian for the build commands.
+// lib.exe: the stand-in of the command-line librarian for the build commands.
 #include "VcToolArguments.h"
 #include "WineHost.h"
 

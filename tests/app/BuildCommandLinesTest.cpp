@@ -79,7 +79,7 @@ TEST(BuildCommandLines, ExactLines)
     const ProjectRecord chat = Project("Chat", "C:\\p\\", LIBRARY_STATIC);
     const ProjectRecord room = Project("Room", "C:\\My Projects\\chat room\\");
     const std::string vc = "C:\\VC\\bin\\vcvars32.bat";
-    const std::string vcBlanks = "C:\\Program Files\\Visual Studio\\VC98\\Bin\\VCVARS32.BAT";
+    const std::string vcBlanks = "C:\\Program Files\\Compiler Tools\\Bin\\VCVARS32.BAT";
     struct Case
     {
         const char* label;
@@ -94,11 +94,11 @@ TEST(BuildCommandLines, ExactLines)
         {"demo", DemoJob(vc, chat).commandLine,
          R"("C:\VC\bin\vcvars32.bat" & cl.exe  /MD /W3 /I "./" /I "C:\p\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_CONSOLE"  /D"MBCS" /Fe"C:\p\\Chat_demo.exe" "C:\p\\Chat_api.c" "C:\p\\Chat_api_demo.c"  /link /nologo /subsystem:console /incremental:no /machine:I386  /LIBPATH:"C:\p\\lib\bin\win32" wendrelMTD.lib wsock32.lib)"},
         {"static library, blanks", StaticLibraryJob(vcBlanks, room).commandLine,
-         R"("C:\Program Files\Visual Studio\VC98\Bin\VCVARS32.BAT" & cl.exe  /c /MD /W3 /I "./" /I "C:\My Projects\chat room\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_WINDOWS" /D"_LIB"  /D"MBCS" /Fo"C:\My Projects\chat room\\RoomS.obj" "C:\My Projects\chat room\\Room_api.c"  & lib.exe "C:\My Projects\chat room\\RoomS.obj" )"},
+         R"("C:\Program Files\Compiler Tools\Bin\VCVARS32.BAT" & cl.exe  /c /MD /W3 /I "./" /I "C:\My Projects\chat room\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_WINDOWS" /D"_LIB"  /D"MBCS" /Fo"C:\My Projects\chat room\\RoomS.obj" "C:\My Projects\chat room\\Room_api.c"  & lib.exe "C:\My Projects\chat room\\RoomS.obj" )"},
         {"dll, blanks", DllJob(vcBlanks, room).commandLine,
-         R"("C:\Program Files\Visual Studio\VC98\Bin\VCVARS32.BAT" & cl.exe  /MD /W3 /I "./" /I "C:\My Projects\chat room\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_WINDOWS" /D "_USRDLL" /D "API_EXPORTS"  /D"MBCS" /Fe"C:\My Projects\chat room\\Room.dll" "C:\My Projects\chat room\\Room_api.c"  /link /nologo /DLL /subsystem:windows /incremental:no /machine:I386  /LIBPATH:"C:\My Projects\chat room\\lib\bin\win32" wendrelMTD.lib wsock32.lib)"},
+         R"("C:\Program Files\Compiler Tools\Bin\VCVARS32.BAT" & cl.exe  /MD /W3 /I "./" /I "C:\My Projects\chat room\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_WINDOWS" /D "_USRDLL" /D "API_EXPORTS"  /D"MBCS" /Fe"C:\My Projects\chat room\\Room.dll" "C:\My Projects\chat room\\Room_api.c"  /link /nologo /DLL /subsystem:windows /incremental:no /machine:I386  /LIBPATH:"C:\My Projects\chat room\\lib\bin\win32" wendrelMTD.lib wsock32.lib)"},
         {"demo, blanks", DemoJob(vcBlanks, room).commandLine,
-         R"("C:\Program Files\Visual Studio\VC98\Bin\VCVARS32.BAT" & cl.exe  /MD /W3 /I "./" /I "C:\My Projects\chat room\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_CONSOLE"  /D"MBCS" /Fe"C:\My Projects\chat room\\Room_demo.exe" "C:\My Projects\chat room\\Room_api.c" "C:\My Projects\chat room\\Room_api_demo.c"  /link /nologo /subsystem:console /incremental:no /machine:I386  /LIBPATH:"C:\My Projects\chat room\\lib\bin\win32" wendrelMTD.lib wsock32.lib)"},
+         R"("C:\Program Files\Compiler Tools\Bin\VCVARS32.BAT" & cl.exe  /MD /W3 /I "./" /I "C:\My Projects\chat room\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_CONSOLE"  /D"MBCS" /Fe"C:\My Projects\chat room\\Room_demo.exe" "C:\My Projects\chat room\\Room_api.c" "C:\My Projects\chat room\\Room_api_demo.c"  /link /nologo /subsystem:console /incremental:no /machine:I386  /LIBPATH:"C:\My Projects\chat room\\lib\bin\win32" wendrelMTD.lib wsock32.lib)"},
         {"run demo", RunDemoCommandLine(room), R"("C:\My Projects\chat room\\Room_demo.exe")"},
     };
     for (const Case& c : cases)

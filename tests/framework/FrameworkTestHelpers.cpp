@@ -185,30 +185,8 @@ std::string RectText(const RECT& rect)
            ", " + std::to_string(rect.bottom) + ")";
 }
 
-BOOL WriteWindowPng(HWND hWnd, LPCSTR lpszFileName)
+BOOL WritePixelsPng(const void* pBits, int nWidth, int nHeight, LPCSTR lpszFileName)
 {
-    RECT rect;
-    ::GetWindowRect(hWnd, &rect);
-    int nWidth = rect.right - rect.left;
-    int nHeight = rect.bottom - rect.top;
-    if (nWidth <= 0 || nHeight <= 0)
-        return FALSE;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = nWidth;
-    bmi.bmiHeader.biHeight = -nHeight;  // top-down rows
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HDC hScreen = ::GetDC(nullptr);
-    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
-    ::BitBlt(hMemory, 0, 0, nWidth, nHeight, hScreen, rect.left, rect.top, SRCCOPY);
-    ::SelectObject(hMemory, hOld);
-    ::DeleteDC(hMemory);
-    ::ReleaseDC(nullptr, hScreen);
-
     char szPath[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, szPath, sizeof(szPath));
     char* pSlash = std::strrchr(szPath, '\\');
@@ -245,6 +223,34 @@ BOOL WriteWindowPng(HWND hWnd, LPCSTR lpszFileName)
         png_destroy_write_struct(&pPng, pInfo ? &pInfo : nullptr);
     if (pFile)
         std::fclose(pFile);
+    return bWritten;
+}
+
+BOOL WriteWindowPng(HWND hWnd, LPCSTR lpszFileName)
+{
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    int nWidth = rect.right - rect.left;
+    int nHeight = rect.bottom - rect.top;
+    if (nWidth <= 0 || nHeight <= 0)
+        return FALSE;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;  // top-down rows
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+    ::BitBlt(hMemory, 0, 0, nWidth, nHeight, hScreen, rect.left, rect.top, SRCCOPY);
+    ::SelectObject(hMemory, hOld);
+    ::DeleteDC(hMemory);
+    ::ReleaseDC(nullptr, hScreen);
+
+    const BOOL bWritten = WritePixelsPng(pBits, nWidth, nHeight, lpszFileName);
     ::DeleteObject(hBitmap);
     return bWritten;
 }

@@ -101,6 +101,8 @@ void PumpUntilIdle();
 // Writes what the window shows on the screen to a PNG file beside the test
 // program; FALSE when it cannot.
 BOOL WriteWindowPng(HWND hWnd, LPCSTR lpszFileName);
+// Writes top-down 32-bit pixels (blue, green, red, unused) the same way.
+BOOL WritePixelsPng(const void* pBits, int nWidth, int nHeight, LPCSTR lpszFileName);
 
 // Presses and releases the keys with SendInput: modifiers first, then the
 // key, released in reverse order.

@@ -1,6 +1,8 @@
 #include "CXTPClassicTheme.h"
 
 #include "CXTPControl.h"
+#include "CXTPControlEdit.h"
+#include "CXTPHostedControlMetrics.h"
 #include "CXTPDrawKit.h"
 #include "CXTPFontGuard.h"
 #include "CXTPImageManagerIcon.h"
@@ -242,9 +244,11 @@ void CXTPClassicTheme::DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, CRe
 CSize CXTPClassicTheme::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
 {
     CSize sz = CXTPPaintManager::DrawEditControl(pDC, pControl, bDraw);
-    if (!bDraw || BarTypeOf(pControl) == xtpBarTypePopup)
+    if (!bDraw)
         return sz;
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
     CRect rcField = pControl->GetRect();
+    rcField.left += pMetrics ? pMetrics->GetLabelWidth() : 0;
     if (pControl->GetEnabled())
     {
         CRect rcInside = rcField;
@@ -252,23 +256,34 @@ CSize CXTPClassicTheme::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bD
         pDC->FillSolidRect(rcInside, GetColor(COLOR_WINDOW));
     }
     DrawEditFrame(pDC, rcField, pControl->GetEnabled(), pControl->GetSelected());
+    CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pControl);
+    if (pEdit && pEdit->IsSpinButtonsVisible())
+        DrawSpinButtons(pDC, pControl);
     return sz;
 }
 
 CSize CXTPClassicTheme::DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
 {
     CSize sz = CXTPPaintManager::DrawComboBoxControl(pDC, pControl, bDraw);
-    if (!bDraw || BarTypeOf(pControl) == xtpBarTypePopup)
+    if (!bDraw)
         return sz;
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
     CRect rcField = pControl->GetRect();
+    rcField.left += pMetrics ? pMetrics->GetLabelWidth() : 0;
+    const int nButton = pMetrics && pMetrics->GetButtonWidth() > 0 ? pMetrics->GetButtonWidth() : 15;
     if (pControl->GetEnabled())
     {
         CRect rcInside = rcField;
         rcInside.DeflateRect(1, 1);
         pDC->FillSolidRect(rcInside, GetColor(COLOR_WINDOW));
     }
-    CRect rcButton(rcField.right - 15, rcField.top, rcField.right, rcField.bottom);
-    DrawComboButton(pDC, rcButton, pControl->GetEnabled(), pControl->GetSelected(), FALSE);
+    const CRect rcButton(rcField.right - nButton, rcField.top, rcField.right, rcField.bottom);
+    if (CXTPComboTextPainter* pText = dynamic_cast<CXTPComboTextPainter*>(pControl))
+    {
+        CXTPFontGuard font(pDC, &iconFont);
+        pText->DrawEditText(pDC, CRect(rcField.left + 3, rcField.top + 1, rcButton.left + 1, rcField.bottom - 1));
+    }
+    DrawComboButton(pDC, rcButton, pControl->GetEnabled(), pControl->GetSelected(), pControl->GetPopupOpen());
     DrawEditFrame(pDC, rcField, pControl->GetEnabled(), pControl->GetSelected());
     return sz;
 }
@@ -309,11 +324,13 @@ void CXTPClassicTheme::DrawComboButton(CDC* pDC, CRect rc, BOOL bEnabled, BOOL b
 
 void CXTPClassicTheme::DrawSpinButtons(CDC* pDC, CXTPControl* pControl)
 {
-    const CRect rc = pControl->GetRect();
-    CRect rcButtons(rc.right - 16, rc.top, rc.right, rc.bottom);
+    CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pControl);
+    if (!pEdit)
+        return;
+    const CRect rcButtons = pEdit->GetSpinButtonsRect();
     const int nMid = (rcButtons.top + rcButtons.bottom) / 2;
-    CRect rcHalves[2] = {CRect(rcButtons.left, rcButtons.top, rcButtons.right, nMid),
-                         CRect(rcButtons.left, nMid, rcButtons.right, rcButtons.bottom)};
+    const CRect rcHalves[2] = {CRect(rcButtons.left, rcButtons.top, rcButtons.right, nMid),
+                               CRect(rcButtons.left, nMid, rcButtons.right, rcButtons.bottom)};
     const BOOL bEnabled = pControl->GetEnabled();
     const COLORREF clrArrow = GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     for (int i = 0; i < 2; i++)
@@ -334,6 +351,7 @@ void CXTPClassicTheme::DrawSpinButtons(CDC* pDC, CXTPControl* pControl)
             else
                 Draw3dRect(pDC, r, COLOR_WINDOW, COLOR_WINDOW);
         }
+        // A 5-pixel triangle at the centre of the half.
         const CPoint c = r.CenterPoint();
         if (i == 0)
             FillTriangle(pDC, CPoint(c.x - 2, c.y + 1), CPoint(c.x + 2, c.y + 1), CPoint(c.x, c.y - 1), clrArrow);

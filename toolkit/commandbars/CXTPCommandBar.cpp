@@ -10,12 +10,26 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPControlAction.h"
+#include "CXTPControlFadeAnimation.h"
+#include "CXTPControlPopup.h"
+#include "CXTPPopupBar.h"
 #include "CXTPImageManager.h"
+#include "CXTPFontGuard.h"
+#include "CXTPAcceleratorManager.h"
+#include "CXTPKeyboardHook.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPToolTipController.h"
 #include "CXTPPaintManager.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CXTPCommandBar, CWnd)
+
+BEGIN_INTERFACE_MAP(CXTPCommandBar, CWnd)
+INTERFACE_PART(CXTPCommandBar, IID_IAccessible, m_xAccessible)
+INTERFACE_PART(CXTPCommandBar, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
 
 BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -40,10 +54,19 @@ CXTPCommandBar::CXTPCommandBar()
 {
     m_pControls = new CXTPControls;
     m_pControls->SetParent(this);
+    m_pAnimation = new CXTPControlFadeAnimation(this);
 }
 
 CXTPCommandBar::~CXTPCommandBar()
 {
+    if (m_bTracking)
+    {
+        GetMouseTracker()->RemoveTrackedPopup(this);
+        m_bTracking = 0;
+    }
+    GetKeyboardHook()->RemoveSink(this);
+    if (GetMouseTracker()->m_pSelectedBar == this)
+        GetMouseTracker()->m_pSelectedBar = nullptr;
     if (m_pControls)
     {
         m_pControls->RemoveAll();
@@ -52,6 +75,14 @@ CXTPCommandBar::~CXTPCommandBar()
     }
     if (m_pPaintManager)
         m_pPaintManager->InternalRelease();
+    delete m_pAnimation;
+}
+
+void CXTPCommandBar::EnableAnimation(BOOL bEnable)
+{
+    m_bAnimationEnabled = bEnable;
+    m_pAnimation->SetEnabled(bEnable);
+    Redraw();
 }
 
 void CXTPCommandBar::SetPaintManager(CXTPPaintManager* pPaintManager)
@@ -190,6 +221,9 @@ BOOL CXTPCommandBar::SetSelected(int nSelected, int bKeyboard)
     if (bKeyboard)
         EnsureVisible(pControl);
     pControl->SetSelected(bKeyboard ? (bKeyboard > 1 ? bKeyboard : 2) : 1);
+    if (m_bTracking)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), OBJID_MENU, nSelected + 1);
+    GetMouseTracker()->m_pSelectedBar = this;
     if (!bKeyboard && m_bHoverSelect)
         SetTimer(kTimerHover, kHoverDelayMs, nullptr);
     return TRUE;
@@ -225,20 +259,151 @@ BOOL CXTPCommandBar::SetPopuped(int nIndex, BOOL bKeyboard)
     return TRUE;
 }
 
-// Tracking: the bar owns the keyboard while the mode is non-zero; leaving it
-// closes the open popup and clears the selection.
-BOOL CXTPCommandBar::SetTrackingMode(int bMode, BOOL, BOOL bKeyboard)
+BOOL CXTPCommandBar::IsMouseLocked() const
 {
-    if (m_bTracking == bMode)
-        return FALSE;
-    m_bTracking = bMode;
-    m_bKeyboardSelect = bKeyboard;
-    if (!bMode)
+    return !m_bIgnoreUpdateHandler && GetMouseTracker()->m_nLock > 0;
+}
+
+// Tracking: the bar owns the keyboard while the mode is non-zero; leaving it
+// closes the open popup.
+BOOL CXTPCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    if ((m_bTracking && bMode) || m_bTracking == bMode)
     {
-        SetPopuped(-1);
-        SetSelected(-1);
+        m_bTracking = bMode;
+        return FALSE;
     }
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (bMode)
+    {
+        CWnd* pSite = GetSite();
+        if (GetType() == xtpBarTypeMenuBar && pSite && pSite->GetSafeHwnd())
+            ::SendMessageA(pSite->GetSafeHwnd(), 0x2858, reinterpret_cast<WPARAM>(this), 0);
+        m_bTrackedByMouse = !bSelectFirst && !bKeyboard;
+        m_bKeyboardSelect = bKeyboard;
+        m_bTracking = bMode;
+        if (m_bHideCaret)
+        {
+            HWND hFocus = ::GetFocus();
+            m_hWndCaret = hFocus ? hFocus : (pSite ? pSite->GetSafeHwnd() : nullptr);
+            if (m_hWndCaret)
+                ::HideCaret(m_hWndCaret);
+        }
+        pTracker->AddTrackedPopup(this);
+        GetKeyboardHook()->AddSink(this);
+        ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+        if (bSelectFirst)
+            SetSelected(m_pControls->GetNext(-1, +1), 2);
+    }
+    else
+    {
+        m_bTracking = 0;
+        m_bTrackedByMouse = FALSE;
+        m_bKeyboardSelect = 0;
+        pTracker->RemoveTrackedPopup(this);
+        GetKeyboardHook()->RemoveSink(this);
+        SetPopuped(-1);
+        if (bSelectFirst)
+            SetSelected(-1);
+        if (m_hWndCaret)
+        {
+            ::ShowCaret(m_hWndCaret);
+            m_hWndCaret = nullptr;
+        }
+        Redraw();
+        if (pTracker->GetTrackedCount() == 0)
+            pTracker->m_bPopupState = FALSE;
+        HWND hWnd = GetSafeHwnd();
+        HWND hParent = hWnd ? ::GetParent(hWnd) : nullptr;
+        if (hWnd && hParent && ::GetFocus() == hWnd)
+            ::SetFocus(::GetNextDlgTabItem(hParent, hWnd, FALSE));
+        m_nLockCount = 0;
+    }
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+        pCommandBars->OnTrackingModeChanged(this, bMode);
     return TRUE;
+}
+
+// Keyboard ---------------------------------------------------------------------------
+
+int CXTPCommandBar::NavigationCode(UINT nChar) const
+{
+    const BOOL bHorizontal = m_barPosition == xtpBarTop || m_barPosition == xtpBarBottom ||
+                             m_barPosition == xtpBarFloating ||
+                             (m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal);
+    const DWORD dwExStyle = GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE)) : 0;
+    const BOOL bRTL = (dwExStyle & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) != 0;
+    switch (nChar)
+    {
+    case VK_LEFT:
+        return bHorizontal ? (bRTL ? 0 : 1) : (bRTL ? 3 : 2);
+    case VK_RIGHT:
+        return bHorizontal ? (bRTL ? 1 : 0) : (bRTL ? 2 : 3);
+    case VK_UP:
+        return bHorizontal ? 2 : 1;
+    case VK_DOWN:
+        return bHorizontal ? 3 : 0;
+    case VK_HOME:
+        return 6;
+    case VK_END:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
+int CXTPCommandBar::FindAccelerator(UINT nChar, BOOL& bShared) const
+{
+    bShared = FALSE;
+    const int nCount = GetControlCount();
+    if (nCount == 0)
+        return -1;
+    int nAmpersand = -1;
+    int nFirstLetter = -1;
+    BOOL bSharedAmpersand = FALSE;
+    BOOL bSharedFirstLetter = FALSE;
+    // Once around, starting after the selection.
+    int nStart = m_pControls->GetNext(m_nSelected, +1);
+    if (nStart == -1)
+        return -1;
+    int nIndex = nStart;
+    do
+    {
+        CXTPControl* pControl = GetControl(nIndex);
+        const CString strCaption = pControl ? pControl->GetCaption() : CString();
+        if (pControl && pControl->GetEnabled() && !strCaption.IsEmpty())
+        {
+            const int nAmp = strCaption.Find('&');
+            if (nAmp != -1 && nAmp < strCaption.GetLength() - 1)
+            {
+                if (CharMatchesVirtualKey(strCaption[nAmp + 1], nChar))
+                {
+                    if (nAmpersand == -1)
+                        nAmpersand = nIndex;
+                    else
+                        bSharedAmpersand = TRUE;
+                }
+            }
+            else if (CharMatchesVirtualKey(strCaption[0], nChar))
+            {
+                if (nFirstLetter == -1)
+                    nFirstLetter = nIndex;
+                else
+                    bSharedFirstLetter = TRUE;
+            }
+        }
+        const int nNext = m_pControls->GetNext(nIndex, +1);
+        if (nNext == -1 || nNext == nIndex)
+            break;
+        nIndex = nNext;
+    } while (nIndex != nStart);
+    if (nAmpersand != -1)
+    {
+        bShared = bSharedAmpersand;
+        return nAmpersand;
+    }
+    bShared = bSharedFirstLetter;
+    return nFirstLetter;
 }
 
 // The virtual operations' base behaviour -------------------------------------------
@@ -378,8 +543,51 @@ void CXTPCommandBar::OnRecalcLayout()
 {
 }
 
-void CXTPCommandBar::OnControlSelected(BOOL, CXTPControl*)
+void CXTPCommandBar::SetStatusText(const CString& strText)
 {
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pCommandBars && !pCommandBars->GetOptions()->bShowStatusBarDescriptions)
+        return;
+    CWnd* pSite = GetSite();
+    if (!pSite || !pSite->GetSafeHwnd())
+        return;
+    if (!strText.IsEmpty())
+        ::SendMessageA(pSite->GetSafeHwnd(), 0x362, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(strText)));
+    else
+        ::SendMessageA(pSite->GetSafeHwnd(), 0x375, 57345, 0);
+}
+
+// A control became (or stopped being) the selected one: the site hears of
+// it, the container takes its help id and the status bar its description.
+void CXTPCommandBar::OnControlSelected(BOOL bSelected, CXTPControl* pControl)
+{
+    if (!pControl)
+        return;
+    CWnd* pSite = GetSite();
+    if (pSite && pSite->GetSafeHwnd())
+        ::SendMessageA(pSite->GetSafeHwnd(), 0x2856, bSelected ? reinterpret_cast<WPARAM>(pControl) : 0, 0);
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+    {
+        int nHelpID = 0;
+        if (bSelected)
+        {
+            nHelpID = pControl->GetHelpId();
+            if (nHelpID <= 0 && pControl->GetAction())
+                nHelpID = pControl->GetAction()->GetHelpId();
+            if (nHelpID <= 0)
+                nHelpID = pControl->GetID();
+        }
+        pCommandBars->SetHelpID(nHelpID);
+    }
+    if (pControl->GetIndex() != m_nLastDescribed)
+    {
+        m_nLastDescribed = -1;
+        SetStatusText(bSelected ? pControl->GetDescription() : CString());
+    }
+    else if (!bSelected)
+    {
+        m_nLastDescribed = -1;
+    }
 }
 
 void CXTPCommandBar::DoPropExchange(CXTPPropExchange*)
@@ -388,25 +596,30 @@ void CXTPCommandBar::DoPropExchange(CXTPPropExchange*)
 
 BOOL CXTPCommandBar::IsKeyboardCuesVisible() const
 {
-    return TRUE;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    return pCommandBars ? pCommandBars->IsKeyboardCuesVisible() : TRUE;
 }
 
-void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL)
+void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 {
     if (m_nLockRedraw > 0)
     {
-        DelayRedraw();
+        m_nIdleFlags |= xtpIdleRedraw;
         return;
     }
-    if (GetSafeHwnd())
-        ::InvalidateRect(GetSafeHwnd(), lpRect, FALSE);
+    if (!lpRect)
+        m_nIdleFlags &= ~xtpIdleRedraw;
+    if (GetSafeHwnd() && ::IsWindowVisible(GetSafeHwnd()))
+        m_pAnimation->Redraw(lpRect, bAnimate);
 }
 
 void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
     CXTPPaintManager* pPaintManager = GetPaintManager();
     pPaintManager->FillCommandBar(pDC, this);
-    if (GetPosition() != xtpBarFloating && GetPosition() != xtpBarPopup && GetShowGripper() && GetType() != xtpBarTypePopup)
+    if (GetPosition() == xtpBarFloating)
+        pPaintManager->DrawFloatingBarCaption(pDC, this, TRUE);
+    else if (GetPosition() != xtpBarPopup && GetShowGripper() && GetType() != xtpBarTypePopup)
         pPaintManager->DrawCommandBarGripper(pDC, this, TRUE);
     for (int i = 0; i < GetControlCount(); ++i)
     {
@@ -419,6 +632,8 @@ void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
             continue;
         if (pControl->GetBeginGroup() && i > 0)
             pPaintManager->DrawCommandBarSeparator(pDC, this, pControl, TRUE);
+        // Drawn in the font the layout measured it in.
+        CXTPFontGuard font(pDC, pPaintManager->GetCommandBarFont(this));
         pControl->Draw(pDC);
     }
 }
@@ -442,19 +657,64 @@ void CXTPCommandBar::PaintBar(CDC* pDC)
     ::DeleteDC(hMemDC);
 }
 
+void CXTPCommandBar::OnBarTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent)
+    {
+    case CXTPControlFadeAnimation::kTimerId:
+        m_pAnimation->OnTimer();
+        break;
+    case kTimerHover:
+        if (m_nLockCount > 0)
+            break;
+        KillTimer(kTimerHover);
+        if (CXTPControl* pSelected = GetControl(m_nSelected))
+            pSelected->OnMouseHover();
+        break;
+    case kTimerShowFullMenu:
+        if (m_nLockCount > 0)
+            break;
+        KillTimer(kTimerShowFullMenu);
+        if (m_nPopuped != -1 && m_nPopuped == m_nSelected)
+            if (CXTPControlPopup* pPopup = dynamic_cast<CXTPControlPopup*>(GetControl(m_nPopuped)))
+                if (CXTPPopupBar* pBar = dynamic_cast<CXTPPopupBar*>(pPopup->GetCommandBar()))
+                    if (pBar->IsCollapsed())
+                        pBar->ExpandBar();
+        break;
+    default:
+        break;
+    }
+}
+
 void CXTPCommandBar::OnBarMouseMove(CPoint point)
 {
+    HWND hWnd = GetSafeHwnd();
+    if (!hWnd)
+        return;
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (pTracker->IsMouseBlocked(this) || IsMouseLocked())
+        return;
+    if (!m_bTracking && !IsPopupBar() && !CXTPMouseTracker::IsTopParentActive(hWnd))
+        return;
+    if (IsCustomizeMode())
+        return;
+    if (m_nPopuped != -1 && !m_bHoverSelect)
+        return;
     if (!m_bMouseTracked)
     {
-        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, GetSafeHwnd(), 0};
+        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, hWnd, 0};
         m_bMouseTracked = ::TrackMouseEvent(&tme);
     }
     CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && !pControl->IsVisible())
+        pControl = nullptr;
     if (pControl)
         pControl->OnMouseMove(point);
-    if (m_nPopuped != -1)
-        return;
-    const int nIndex = pControl && pControl->IsVisible() ? pControl->GetIndex() : -1;
+    int nIndex = pControl ? pControl->GetIndex() : -1;
+    // Nothing under the mouse: a tracking bar keeps its selection, except a
+    // popup bar with nothing open whose selection the mouse made.
+    if (nIndex == -1 && m_bTracking && !(IsPopupBar() && m_nPopuped == -1 && !m_bKeyboardSelect))
+        nIndex = m_nSelected;
     if (nIndex != m_nSelected)
         SetSelected(nIndex);
 }
@@ -462,7 +722,9 @@ void CXTPCommandBar::OnBarMouseMove(CPoint point)
 void CXTPCommandBar::OnBarMouseLeave()
 {
     m_bMouseTracked = FALSE;
-    if (m_nPopuped == -1 && !m_bTracking)
+    if (IsMouseLocked())
+        return;
+    if ((!m_bTracking || (IsPopupBar() && m_nPopuped == -1)) && m_nLockCount == 0)
         SetSelected(-1);
 }
 
@@ -486,6 +748,9 @@ void CXTPCommandBar::OnBarLButtonUp(CPoint point)
 
 BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+        if (CXTPToolTipController* pToolTips = pCommandBars->GetToolTipContext())
+            pToolTips->FilterToolTipMessage(this, message, wParam, lParam);
     const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
     switch (message)
     {
@@ -493,11 +758,32 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     {
         PAINTSTRUCT ps;
         HDC hDC = ::BeginPaint(GetSafeHwnd(), &ps);
-        PaintBar(CDC::FromHandle(hDC));
+        m_pAnimation->Paint(CDC::FromHandle(hDC), ps.rcPaint);
         ::EndPaint(GetSafeHwnd(), &ps);
         *pResult = 0;
         return TRUE;
     }
+    case WM_TIMER:
+        CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        OnBarTimer(wParam);
+        *pResult = 0;
+        return TRUE;
+    case WM_SIZE:
+        m_pAnimation->Reset();
+        break;
+    case WM_DESTROY:
+        SetTrackingMode(FALSE, TRUE, FALSE);
+        m_pAnimation->RemoveAll();
+        break;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT || static_cast<LONG>(lParam) == OBJID_MENU ||
+            (static_cast<LONG>(lParam) >= 1 && static_cast<LONG>(lParam) <= GetControlCount()))
+        {
+            *pResult = LresultFromObject(IID_IAccessible, wParam, &m_xAccessible);
+            return TRUE;
+        }
+        break;
+    case WM_PRINT:
     case WM_PRINTCLIENT:
         PaintBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
         *pResult = 0;
@@ -553,9 +839,93 @@ BOOL CXTPCommandBar::ActivateOwnerOf(HWND)
     return FALSE;
 }
 
-BOOL CXTPCommandBar::OnHookKeyDown(UINT, LPARAM)
+BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
-    return FALSE;
+    CFrameWnd* pFrameSite = GetFrameSite();
+    if (IsCustomizeMode() || (pFrameSite && pFrameSite->m_bHelpMode))
+        return 2;
+    if (m_nLockCount > 0)
+        return 1;
+    HWND hWnd = GetSafeHwnd();
+    if (CWnd* pSite = GetSite())
+    {
+        if (pSite->GetSafeHwnd())
+        {
+            struct KeyArguments
+            {
+                UINT nChar;
+                LPARAM lParam;
+            } args = {nChar, lParam};
+            InternalAddRef();
+            ::SendMessageA(pSite->GetSafeHwnd(), 0x285A, reinterpret_cast<WPARAM>(&args), reinterpret_cast<LPARAM>(this));
+            const BOOL bGone = !::IsWindow(hWnd);
+            InternalRelease();
+            if (bGone)
+                return 1;
+        }
+    }
+    if (CXTPControl* pSelected = GetControl(m_nSelected))
+        if (pSelected->IsFocused())
+        {
+            const BOOL bResult = pSelected->OnFocusedKeyDown(nChar, static_cast<UINT>(lParam));
+            if (bResult)
+                return bResult;
+        }
+    const BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
+    const BOOL bCtrl = ::GetKeyState(VK_CONTROL) < 0;
+    switch (nChar)
+    {
+    case VK_TAB:
+        ProcessSpecialKey(bShift ? 1 : 0);
+        if (CXTPControl* pSelected = GetControl(m_nSelected))
+            if (pSelected->IsFocusable())
+                pSelected->SetFocused(TRUE);
+        return 1;
+    case VK_RETURN:
+        ProcessSpecialKey(5);
+        return 1;
+    case VK_ESCAPE:
+        ProcessSpecialKey(4);
+        return 1;
+    case VK_SPACE:
+        if (GetType() == xtpBarTypeMenuBar)
+        {
+            GetMouseTracker()->CloseAllTrackedPopups();
+            if (CWnd* pSite = GetSite())
+                ::PostMessageA(pSite->GetSafeHwnd(), WM_SYSCOMMAND, SC_KEYMENU, 32);
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    HWND hFocus = ::GetFocus();
+    if (hFocus && hWnd && ::IsChild(hWnd, hFocus))
+        return 2;
+    const int nCode = NavigationCode(nChar);
+    if (nCode != -1)
+    {
+        ProcessSpecialKey(static_cast<UINT>(nCode));
+        return 1;
+    }
+    if (nChar == 0 || (::MapVirtualKeyA(nChar, 2) & 0xFFFF) == 0)
+        return 1;
+    if (!bCtrl)
+    {
+        BOOL bShared = FALSE;
+        const int nFound = FindAccelerator(nChar, bShared);
+        if (nFound != -1)
+        {
+            SetSelected(nFound, 2);
+            if (!bShared)
+                if (CXTPControl* pControl = GetControl(nFound))
+                    pControl->OnKeyboardActivate();
+            return 1;
+        }
+    }
+    if (nChar != VK_SHIFT && nChar != VK_CONTROL)
+        ::MessageBeep(0);
+    return 1;
 }
 
 CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
@@ -563,9 +933,65 @@ CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
     return CSize();
 }
 
-BOOL CXTPCommandBar::ProcessSpecialKey(UINT)
+BOOL CXTPCommandBar::ProcessSpecialKey(UINT nCode)
 {
-    return FALSE;
+    CXTPControl* pSelected = GetControl(m_nSelected);
+    const BOOL bPopupToolBar = m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal;
+    if (bPopupToolBar && pSelected && m_nPopuped == m_nSelected)
+    {
+        if (nCode == 0)
+            return FALSE;
+        if (nCode == 1)
+            nCode = 2;
+    }
+    // Up on an item that opens a menu opens it, like Down.
+    if (nCode == 2 && m_nPopuped == -1 && pSelected && (!GetParentCommandBar() || bPopupToolBar) &&
+        pSelected->GetEnabled() && pSelected->IsKindOf(RUNTIME_CLASS(CXTPControlPopup)))
+        nCode = 3;
+    switch (nCode)
+    {
+    case 0:
+        SetSelected(m_pControls->GetNext(m_nSelected, +1), 2);
+        return TRUE;
+    case 1:
+        SetSelected(m_pControls->GetNext(m_nSelected, -1), 3);
+        return TRUE;
+    case 6:
+        SetSelected(m_pControls->GetNext(-1, +1), 2);
+        return TRUE;
+    case 7:
+        SetSelected(m_pControls->GetNext(GetControlCount(), -1), 3);
+        return TRUE;
+    case 2:
+        if (m_nPopuped != -1)
+        {
+            SetPopuped(-1);
+            SetTrackingMode(1, FALSE, TRUE);
+            return TRUE;
+        }
+        return FALSE;
+    case 3:
+        if (pSelected && m_nSelected != m_nPopuped)
+        {
+            pSelected->SetSelected(2);
+            return SetPopuped(m_nSelected, TRUE);
+        }
+        return FALSE;
+    case 4:
+        if (CXTPCommandBar* pParent = GetParentCommandBar())
+            pParent->SetTrackingMode(1, FALSE, TRUE);
+        SetTrackingMode(FALSE, TRUE, FALSE);
+        return TRUE;
+    case 5:
+        if (pSelected)
+        {
+            m_bKeyboardSelect = 2;
+            pSelected->OnClick(TRUE);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void CXTPCommandBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
@@ -582,13 +1008,28 @@ void CXTPCommandBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
     SetControls(pCommandBar->m_pControls->Duplicate(bRecursive));
 }
 
-int CXTPCommandBar::PtInBar(POINT point) const
+int CXTPCommandBar::PtInBar(POINT point)
 {
     if (!GetSafeHwnd())
         return 0;
     CRect rcWindow;
     ::GetWindowRect(GetSafeHwnd(), &rcWindow);
-    return rcWindow.PtInRect(point) ? 1 : 0;
+    if (!rcWindow.PtInRect(point))
+        return 0;
+    if (m_barPosition == xtpBarPopup)
+    {
+        HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        const int nType = ::GetWindowRgn(GetSafeHwnd(), hRgn);
+        const BOOL bInside = nType == ERROR || ::PtInRegion(hRgn, point.x - rcWindow.left, point.y - rcWindow.top);
+        ::DeleteObject(hRgn);
+        return bInside ? 1 : 0;
+    }
+    return 1;
+}
+
+void CXTPCommandBar::OnMouseMove(UINT, CPoint point)
+{
+    OnBarMouseMove(point);
 }
 
 void CXTPCommandBar::UpdateShortcuts()
@@ -605,6 +1046,12 @@ void CXTPCommandBar::RestoreCommandBars(void*)
 
 void CXTPCommandBar::DestroyBarWindow()
 {
+    SetTrackingMode(FALSE, TRUE, FALSE);
+    GetKeyboardHook()->RemoveSink(this);
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (pTracker->m_pSelectedBar == this)
+        pTracker->m_pSelectedBar = nullptr;
+    m_pControls->RemoveAll();
     if (GetSafeHwnd())
         DestroyWindow();
 }
@@ -701,7 +1148,209 @@ CXTPCommandBar* CXTPCommandBar::Clone(BOOL bRecursive)
     return pBar;
 }
 
-int CXTPCommandBar::OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&)
+// Keys and the wheel while the bar is tracking (the thread's keyboard hook
+// offers them with no window).
+int CXTPCommandBar::OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult)
 {
+    if (hWnd || !m_bTracking)
+        return 0;
+    if (message == WM_KEYDOWN)
+        return OnHookKeyDown(static_cast<UINT>(wParam), lParam);
+    if (message == WM_MOUSEWHEEL)
+    {
+        if (CXTPControl* pSelected = GetControl(m_nSelected))
+            if (pSelected->IsFocused())
+            {
+                POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                pSelected->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), pt, lResult);
+            }
+        return 1;
+    }
     return 0;
+}
+
+// Accessibility -----------------------------------------------------------------------
+
+namespace
+{
+HRESULT ReturnBarText(const CString& str, BSTR* pbstr)
+{
+    if (!pbstr)
+        return E_INVALIDARG;
+    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, str, -1, nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<size_t>(nLength > 0 ? nLength : 1), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, str, -1, wide.data(), nLength);
+    *pbstr = ::SysAllocString(wide.data());
+    return *pbstr ? S_OK : E_OUTOFMEMORY;
+}
+} // namespace
+
+HRESULT CXTPCommandBar::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_INVALIDARG;
+    *ppdispParent = nullptr;
+    if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(this))
+        if (CXTPControlPopup* pControl = pPopup->GetControlPopup())
+            return pControl->ExternalQueryInterface(IID_IAccessible, reinterpret_cast<void**>(ppdispParent));
+    if (!GetSafeHwnd())
+        return E_FAIL;
+    return AccessibleObjectFromWindow(GetSafeHwnd(), static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPCommandBar::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_INVALIDARG;
+    *pcountChildren = GetControlCount();
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_INVALIDARG;
+    *ppdispChild = nullptr;
+    CXTPControl* pControl = GetControl(GetAccessibleChildId(&varChild) - 1);
+    if (!pControl)
+        return E_INVALIDARG;
+    return pControl->ExternalQueryInterface(IID_IAccessible, reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPCommandBar::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    const long nChild = GetAccessibleChildId(&varChild);
+    if (nChild == CHILDID_SELF)
+        return ReturnBarText(m_strTitle, pszName);
+    CXTPControl* pControl = GetControl(nChild - 1);
+    if (!pControl)
+        return E_INVALIDARG;
+    return ReturnBarText(pControl->GetAccessibleNameText(), pszName);
+}
+
+HRESULT CXTPCommandBar::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (!pvarRole)
+        return E_INVALIDARG;
+    const long nChild = GetAccessibleChildId(&varChild);
+    pvarRole->vt = VT_I4;
+    if (nChild == CHILDID_SELF)
+        pvarRole->lVal = m_barType == xtpBarTypeMenuBar ? ROLE_SYSTEM_MENUBAR
+                         : m_barType == xtpBarTypePopup ? ROLE_SYSTEM_MENUPOPUP
+                                                        : ROLE_SYSTEM_TOOLBAR;
+    else if (GetControl(nChild - 1))
+        pvarRole->lVal = ROLE_SYSTEM_MENUITEM;
+    else
+        return E_INVALIDARG;
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (!pvarState)
+        return E_INVALIDARG;
+    const long nChild = GetAccessibleChildId(&varChild);
+    pvarState->vt = VT_I4;
+    if (nChild == CHILDID_SELF)
+    {
+        pvarState->lVal = GetSafeHwnd() && ::IsWindowVisible(GetSafeHwnd()) ? 0 : STATE_SYSTEM_INVISIBLE;
+        return S_OK;
+    }
+    if (!GetControl(nChild - 1))
+        return E_INVALIDARG;
+    pvarState->lVal = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+    if (nChild - 1 == m_nSelected)
+        pvarState->lVal |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_SELECTED;
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                           VARIANT varChild)
+{
+    if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight || !GetSafeHwnd())
+        return E_INVALIDARG;
+    const long nChild = GetAccessibleChildId(&varChild);
+    CRect rc;
+    if (nChild == CHILDID_SELF)
+    {
+        ::GetWindowRect(GetSafeHwnd(), &rc);
+    }
+    else
+    {
+        CXTPControl* pControl = GetControl(nChild - 1);
+        if (!pControl)
+            return E_INVALIDARG;
+        rc = pControl->GetRect();
+        ::MapWindowPoints(GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    }
+    *pxLeft = rc.left;
+    *pyTop = rc.top;
+    *pcxWidth = rc.Width();
+    *pcyHeight = rc.Height();
+    return S_OK;
+}
+
+HRESULT CXTPCommandBar::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    if (!pvarChild || !GetSafeHwnd())
+        return E_INVALIDARG;
+    pvarChild->vt = VT_EMPTY;
+    CRect rcWindow;
+    ::GetWindowRect(GetSafeHwnd(), &rcWindow);
+    const CPoint ptScreen(xLeft, yTop);
+    if (!rcWindow.PtInRect(ptScreen))
+        return S_FALSE;
+    CPoint point = ptScreen;
+    ::ScreenToClient(GetSafeHwnd(), &point);
+    if (CXTPControl* pControl = m_pControls->HitTest(point))
+    {
+        pvarChild->vt = VT_DISPATCH;
+        return pControl->ExternalQueryInterface(IID_IAccessible, reinterpret_cast<void**>(&pvarChild->pdispVal));
+    }
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = CHILDID_SELF;
+    return S_OK;
+}
+
+// Tooltips --------------------------------------------------------------------------------
+
+CString CXTPCommandBar::GetToolTipText(CXTPControl* pControl) const
+{
+    CString strTip = pControl->GetTooltip();
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (strTip.IsEmpty() || !pCommandBars || !pCommandBars->GetOptions()->bToolBarAccelTips)
+        return strTip;
+    CString strShortcut = pControl->GetShortcutText();
+    if (strShortcut.IsEmpty())
+        pCommandBars->GetShortcutManager()->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
+    if (!strShortcut.IsEmpty())
+        strTip += " (" + strShortcut + ")";
+    return strTip;
+}
+
+INT_PTR CXTPCommandBar::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    if ((m_bTracking == 2 && !IsPopupBar()) || m_nPopuped != -1)
+        return -1;
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (pTracker->GetTrackedCount() > 0 && !IsPopupBar())
+        return -1;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pCommandBars && !pCommandBars->GetOptions()->bToolBarScreenTips)
+        return -1;
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (!pControl || !pControl->IsVisible())
+        return -1;
+    const BOOL bPopupTips = !pCommandBars || pCommandBars->GetOptions()->bShowPopupBarToolTips;
+    if (IsPopupBar() && !bPopupTips && !(pControl->GetFlags() & 0x40))
+        return -1;
+    const CString strTip = GetToolTipText(pControl);
+    if (strTip.IsEmpty())
+        return -1;
+    const INT_PTR nHit = pControl->GetIconId();
+    if (pTI)
+        FillToolInfoEx(pTI, GetSafeHwnd(), pControl->GetRect(), static_cast<UINT_PTR>(nHit), strTip, strTip,
+                       pControl->GetDescription(), GetImageManager());
+    return nHit == 0 ? -1 : nHit;
 }

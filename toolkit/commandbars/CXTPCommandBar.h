@@ -2,6 +2,7 @@
 
 #include "CWnd.h"
 #include "CXTPAccessibilityBase.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPWindowHookRegistry.h"
 
 #include <vector>
@@ -54,7 +55,7 @@ enum XTPCommandBarsSiteMessage : UINT
 // manager and site by walking up its parent chain. The bar keeps the state
 // its controls read (type, position, selection, tracking mode, idle bits);
 // selecting, tracking, layout and drawing work on its window.
-class CXTPCommandBar : public CWnd, public CXTPAccessibilityBase, public CXTPWindowHookSink
+class CXTPCommandBar : public CWnd, public CXTPAccessibilityBase, public CXTPWindowHookSink, public CXTPTrackedBar
 {
     DECLARE_DYNAMIC(CXTPCommandBar)
 
@@ -126,8 +127,38 @@ public:
     void SetLastDescribedIndex(int nIndex) { m_nLastDescribed = nIndex; }
 
     BOOL SetPopuped(int nIndex, BOOL bKeyboard = FALSE);
-    void EndTracking() { SetTrackingMode(FALSE, TRUE, FALSE); }
-    void ClearSelected() { SetSelected(-1); }
+    // The status bar's prompt: a text goes to the site as
+    // WM_SETMESSAGESTRING, an empty one puts the idle prompt back.
+    void SetStatusText(const CString& strText);
+    // The "EnableAnimation" setting: redraws fade (stored, then redrawn).
+    void EnableAnimation(BOOL bEnable = TRUE);
+    BOOL IsAnimationEnabled() const { return m_bAnimationEnabled; }
+    CXTPControlFadeAnimation* GetAnimation() const { return m_pAnimation; }
+    void EndTracking() override { SetTrackingMode(FALSE, TRUE, FALSE); }
+    void ClearSelected() override { SetSelected(-1); }
+    // Mouse-tracker lock: raised while a nested popup is tracked over this
+    // bar; the bar then keeps its selection and swallows keys.
+    int GetLockCount() const { return m_nLockCount; }
+    // The bar does not heed the tracker's lock.
+    BOOL IsMouseLocked() const;
+    // Tracking was entered by the mouse (not by keyboard, no first item).
+    BOOL IsTrackedByMouse() const { return m_bTrackedByMouse; }
+    void SetTrackedByMouse(BOOL bTrackedByMouse) { m_bTrackedByMouse = bTrackedByMouse; }
+    // The popup was opened without command-state updates.
+    BOOL IsNoNotify() const { return m_bNoNotify; }
+    // Selection made by keyboard (0 mouse, 1 and up keyboard).
+    int GetKeyboardSelect() const { return m_bKeyboardSelect; }
+    // The control whose mnemonic is the key among the selectable ones after
+    // the selection; -1 when none. bShared tells whether another control
+    // has the same letter.
+    int FindAccelerator(UINT nChar, BOOL& bShared) const;
+    // The navigation code of a key for the bar's orientation: 0 next, 1
+    // previous, 2 up/close, 3 down/open, 6 first, 7 last; -1 for others.
+    int NavigationCode(UINT nChar) const;
+
+    // What the mouse tracker asks of the bar.
+    HWND GetTrackedHwnd() const override { return GetSafeHwnd(); }
+    void OnMouseMove(UINT nFlags, CPoint point) override;
 
     // Virtual operations in slot order.
     virtual void DelayRedraw();
@@ -166,7 +197,7 @@ public:
     virtual BOOL ProcessSpecialKey(UINT nChar);
     virtual void DelayLayout();
     virtual void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE);
-    virtual int PtInBar(POINT point) const;
+    int PtInBar(POINT point) override;
     virtual void UpdateShortcuts();
     virtual void CollectCommandBars(void* pCommandBarList, void* pParam);
     virtual void RestoreCommandBars(void* pCommandBarList);
@@ -200,8 +231,26 @@ public:
 
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
+    // The accessible answers: child 0 is the bar, child n its n-th control.
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+
+    // The tooltip of the control at the point (Win32 tool info); -1 when
+    // none is due.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
+    // The text the tooltip of a control shows, with its shortcut when the
+    // options ask for it.
+    CString GetToolTipText(CXTPControl* pControl) const;
+
 protected:
     CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    DECLARE_INTERFACE_MAP()
     // Window messages of every bar: painting, printing into a device
     // context and the mouse over the controls.
     void PaintBar(CDC* pDC);
@@ -209,6 +258,7 @@ protected:
     void OnBarMouseLeave();
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
+    void OnBarTimer(UINT_PTR nIDEvent);
     BOOL m_bMouseTracked = FALSE;
 
     BOOL m_bIgnoreUpdateHandler = FALSE;  // ignore the tracker lock
@@ -241,7 +291,7 @@ protected:
     BOOL m_bRightButtonChooses = FALSE;
     BOOL m_bNoNotify = FALSE;
     BOOL m_bRecursePopup = FALSE;
-    int m_nLockCount = 0;
+    BOOL m_bTrackedByMouse = FALSE;
     int m_bKeyboardSelect = 0;
     BOOL m_bCustomizable = TRUE;
     CRect m_rcMarker;

@@ -18,6 +18,17 @@
 #include "CXTPDockBar.h"
 #include "CXTPMenuBar.h"
 #include "CXTPToolBar.h"
+#include "CXTPAcceleratorManager.h"
+#include "CXTPToolTipController.h"
+#include "AfxMessageMap.h"
+#include "CXTPMouseTracker.h"
+#include "CMenu.h"
+#include "CXTPKeyboardHook.h"
+#include "CXTPControlPopup.h"
+#include "CXTPPopupBar.h"
+#include "CXTPToolBarDragContext.h"
+
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
 
@@ -26,6 +37,9 @@ CXTPCommandBars::CXTPCommandBars()
     m_pOptions = new CXTPCommandBarsOptions;
     m_pOptions->m_pCommandBars = this;
     m_pActions = new CXTPControlActions(this);
+    m_pShortcutManager = new CXTPAcceleratorManager(this);
+    m_pToolTipContext = new CXTPToolTipController;
+    m_pToolTipContext->m_nStyle = 2;
 }
 
 CXTPCommandBars::~CXTPCommandBars()
@@ -44,6 +58,8 @@ CXTPCommandBars::~CXTPCommandBars()
     m_pOptions->InternalRelease();
     m_pActions->RemoveAll();
     m_pActions->InternalRelease();
+    m_pShortcutManager->InternalRelease();
+    m_pToolTipContext->InternalRelease();
     if (m_pPaintManager)
         m_pPaintManager->InternalRelease();
 }
@@ -326,6 +342,13 @@ BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDock
 {
     if (!pDockBar || !pDockBar->GetSafeHwnd())
         return FALSE;
+    if (pBar->GetDockBar() == pDockBar && pDockBar->Contains(pBar))
+    {
+        CRect rcWindow;
+        ::GetWindowRect(pBar->GetSafeHwnd(), &rcWindow);
+        if (!lpRect || rcWindow == *lpRect)
+            return TRUE;
+    }
     if (!pBar->Create(pDockBar, FALSE))
         return FALSE;
     if (::GetParent(pBar->GetSafeHwnd()) != pDockBar->GetSafeHwnd())
@@ -337,10 +360,18 @@ BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDock
         CPoint point(lpRect->left, lpRect->top);
         ::ScreenToClient(pDockBar->GetSafeHwnd(), &point);
         pDockBar->DockCommandBar(pBar, &point);
+        if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+        {
+            CRect rcDocked(lpRect);
+            ::MapWindowPoints(nullptr, pDockBar->GetSafeHwnd(), reinterpret_cast<POINT*>(&rcDocked), 2);
+            pContext->SetDocked(pDockBar->GetPosition(), rcDocked);
+        }
     }
     else
     {
         pDockBar->DockCommandBar(pBar);
+        if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+            pContext->SetDocked(pDockBar->GetPosition(), CRect());
     }
     pBar->SetBarPosition(static_cast<XTPBarPosition>(pDockBar->GetPosition()));
     RecalcFrameLayout(TRUE);
@@ -455,7 +486,7 @@ UINT CXTPCommandBars::GetActiveDocTemplate() const
     return pChild->m_nIDHelp;
 }
 
-BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
+BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM, LRESULT* pResult)
 {
     switch (message)
     {
@@ -468,6 +499,30 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
             ::RedrawWindow(m_pFrame->GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         UpdateCommandBars();
         return FALSE;
+    case WM_COMMAND:
+        // Help on the control selected in a bar.
+        if (LOWORD(wParam) == 57670 && m_nHelpID >= 1 && m_pFrame)
+        {
+            AFX_CMDHANDLERINFO info = {};
+            if (m_pFrame->OnCmdMsg(57670, 0, nullptr, &info))
+            {
+                ::SendMessageA(m_pFrame->GetSafeHwnd(), 0x365, 0, 0x10000 + m_nHelpID);
+                if (pResult)
+                    *pResult = 0;
+                return TRUE;
+            }
+        }
+        return FALSE;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam != 0 && LOWORD(wParam) == 0))
+            return FALSE;
+        if (!m_bCustomizeMode)
+            CloseAllPopups();
+        return FALSE;
+    case WM_ACTIVATEAPP:
+        if (!wParam)
+            CloseAllPopups();
+        return FALSE;
     case WM_IDLEUPDATECMDUI:
         for (int i = 0; i < GetCount(); ++i)
             if (m_arrBars[i]->GetPosition() == xtpBarFloating)
@@ -476,4 +531,326 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM, LPARAM, LRESULT*)
     default:
         return FALSE;
     }
+}
+
+void CXTPCommandBars::CloseAllPopups()
+{
+    GetMouseTracker()->CloseAllTrackedPopups();
+}
+
+void CXTPCommandBars::FillExpandPopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup)
+{
+    CXTPDockBar* pDockBar = pToolBar->GetDockBar();
+    const int nRow = pDockBar ? pDockBar->FindRow(pToolBar) : -1;
+    if (nRow == -1)
+        return;
+    for (CXTPToolBar* pBar : pDockBar->GetRow(nRow))
+    {
+        for (int i = 0; i < pBar->GetControlCount(); ++i)
+        {
+            CXTPControl* pControl = pBar->GetControl(i);
+            if (pControl->GetHideFlags() != xtpHideWrap)
+                continue;
+            if (CXTPControl* pClone = pPopup->GetControls()->AddClone(pControl, -1, TRUE))
+            {
+                pClone->SetHideFlags(0);
+                pClone->SetBeginGroup(FALSE);
+            }
+        }
+    }
+}
+
+void CXTPCommandBars::FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup)
+{
+    std::vector<CXTPToolBar*> bars;
+    CXTPDockBar* pDockBar = pToolBar->GetDockBar();
+    const int nRow = pDockBar ? pDockBar->FindRow(pToolBar) : -1;
+    if (nRow == -1)
+        bars.push_back(pToolBar);
+    else
+        bars = pDockBar->GetRow(nRow);
+    for (CXTPToolBar* pBar : bars)
+    {
+        CXTPControlPopup* pItem = static_cast<CXTPControlPopup*>(pPopup->GetControls()->Add(xtpControlPopup, 0));
+        if (!pItem)
+            continue;
+        pItem->SetFlags(pItem->GetFlags() | xtpFlagManualUpdate);
+        CString strTitle = pBar->GetTitle();
+        strTitle.Replace("&", "&&");
+        pItem->SetCaption(strTitle);
+        const BOOL bEnabled = m_bCustomizeAvail && pBar->IsBuiltIn() && pBar->IsCustomizable();
+        pItem->SetEnabled(bEnabled);
+        if (!bEnabled)
+            continue;
+        CXTPPopupBar* pList = CXTPPopupBar::CreatePopupBar(this);
+        pBar->FillButtonList(pList);
+        pList->SetButtonList(TRUE);
+        pItem->SetCommandBar(pList);
+        pList->InternalRelease();
+    }
+    if (m_bCustomizeAvail)
+    {
+        CXTPControl* pCustomize = pPopup->GetControls()->Add(xtpControlButton, 35001);
+        if (pCustomize)
+        {
+            pCustomize->SetCaption("&Customize...");
+            pCustomize->SetBeginGroup(TRUE);
+        }
+    }
+}
+
+void CXTPCommandBars::OnTrackingModeChanged(CXTPCommandBar*, int bMode)
+{
+    if (!bMode && m_bCuesFollowAlt && !IsTrackingBar())
+        ShowKeyboardCues(FALSE);
+}
+
+void CXTPCommandBars::SetKeyboardCuesShow(int nMode)
+{
+    m_pOptions->SetKeyboardCuesShow(nMode);
+    m_bCuesFollowAlt = FALSE;
+    m_bKeyboardCuesShown = nMode != 1;
+    BOOL bSystemCues = TRUE;
+    if (nMode == 2 && ::SystemParametersInfoA(0x100A, 0, &bSystemCues, 0) && !bSystemCues)
+    {
+        m_bCuesFollowAlt = TRUE;
+        m_bKeyboardCuesShown = FALSE;
+    }
+    RedrawCommandBars();
+}
+
+void CXTPCommandBars::ShowKeyboardCues(BOOL bShow)
+{
+    if (m_bCustomizeMode)
+        bShow = TRUE;
+    if (!m_bCuesFollowAlt || m_bKeyboardCuesShown == bShow)
+        return;
+    m_bKeyboardCuesShown = bShow;
+    RedrawCommandBars();
+}
+
+void CXTPCommandBars::SetSite(CWnd* pFrame)
+{
+    m_pFrame = pFrame;
+    if (!pFrame || !pFrame->GetSafeHwnd())
+        return;
+    AFX_CMDHANDLERINFO info = {};
+    m_bCustomizeAvail = pFrame->OnCmdMsg(35001, 0, nullptr, &info);
+    m_bRightToLeft = (::GetWindowLongA(pFrame->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+BOOL CXTPCommandBars::IsLayoutRTL() const
+{
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+        return (::GetWindowLongA(m_pFrame->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    return m_bRightToLeft;
+}
+
+BOOL CXTPCommandBars::TrackPopupBar(CXTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT lpExclude,
+                                    CWnd* pSender)
+{
+    if (!pPopup)
+        return FALSE;
+    CWnd* pWndOwner = pOwner ? pOwner : pPopup->GetSite();
+    pPopup->SetOwner(pWndOwner);
+    pPopup->SetCommandOwner(pSender);
+    const DWORD dwOwnerExStyle =
+        pWndOwner && pWndOwner->GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongA(pWndOwner->GetSafeHwnd(), GWL_EXSTYLE)) : 0;
+    const BOOL bRight = (nFlags & TPM_RIGHTALIGN) || (dwOwnerExStyle & (WS_EX_LAYOUTRTL | WS_EX_RIGHT));
+    pPopup->SetPopupFlags(bRight ? 3 : 2);
+    int nReturn = 0;
+    pPopup->SetReturnCmdSlot((nFlags & TPM_RETURNCMD) ? &nReturn : nullptr);
+    pPopup->SetTrackFlags((nFlags & TPM_RIGHTBUTTON) != 0, (nFlags & TPM_NONOTIFY) != 0, (nFlags & TPM_RECURSE) != 0);
+
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    if (nFlags & TPM_RECURSE)
+    {
+        if (pTracker->GetTrackedCount() > 0 && pTracker->GetTrackedPopup(0)->m_nLockCount > 0)
+            pTracker->CloseUnlockedPopups();
+        pTracker->LockTrackedPopups(TRUE);
+    }
+    else
+    {
+        pTracker->CloseAllTrackedPopups();
+        ::ReleaseCapture();
+    }
+
+    pPopup->InternalAddRef();
+    BOOL bResult = pPopup->PopupAt(x, y, lpExclude);
+    while (bResult && pPopup->IsTrackingMode())
+    {
+        MSG msg;
+        const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (!bGot)
+        {
+            // The program is ending: the quit stays for its own loop.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            pPopup->EndTracking();
+            break;
+        }
+        if (!pPopup->IsTrackingMode())
+        {
+            ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            break;
+        }
+        if (msg.message == 0x36A)  // WM_KICKIDLE
+            continue;
+        CWinThread* pThread = AfxGetThread();
+        if (!pThread || !pThread->PreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    if (nFlags & TPM_RECURSE)
+        pTracker->LockTrackedPopups(FALSE);
+    pPopup->SetReturnCmdSlot(nullptr);
+    pPopup->InternalRelease();
+    if (bResult && (nFlags & TPM_RETURNCMD))
+        return nReturn;
+    return bResult;
+}
+
+BOOL CXTPCommandBars::TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT lpExclude,
+                                     CXTPCommandBars* pCommandBars)
+{
+    CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(pCommandBars);
+    pPopup->SetOwner(pOwner);
+    if (!pPopup->LoadMenu(pMenu))
+    {
+        pPopup->InternalRelease();
+        return FALSE;
+    }
+    const BOOL bResult = TrackPopupBar(pPopup, nFlags, x, y, pOwner, lpExclude);
+    pPopup->InternalRelease();
+    return bResult;
+}
+
+BOOL CXTPCommandBars::IsTrackingBar() const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_arrBars[i]->IsTrackingMode())
+            return TRUE;
+    return GetMouseTracker()->GetTrackedCount() > 0;
+}
+
+BOOL CXTPCommandBars::SetToolBarFocus(CXTPToolBar* pBar)
+{
+    if (!pBar || !pBar->IsBarVisible())
+        return FALSE;
+    CloseAllPopups();
+    ShowKeyboardCues(TRUE);
+    pBar->SetTrackingMode(TRUE, TRUE, TRUE);
+    return TRUE;
+}
+
+BOOL CXTPCommandBars::ProcessAccessKey(UINT nChar)
+{
+    if (m_pOptions->keyboardCuesUse == 2)
+        return FALSE;
+    if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD9 && !m_pOptions->bUseNumericKeyPadAccessKeys)
+        return FALSE;
+    if ((::MapVirtualKeyA(nChar, 2) & 0xFFFF) == 0)
+        return FALSE;
+    CXTPToolBar* pTarget = nullptr;
+    for (int i = 0; i < GetCount() && !pTarget; ++i)
+        if (m_arrBars[i]->IsTrackingMode())
+            pTarget = m_arrBars[i];
+    if (!pTarget)
+    {
+        CXTPMenuBar* pMenuBar = GetMenuBar();
+        if (pMenuBar && pMenuBar->IsBarVisible())
+            pTarget = pMenuBar;
+    }
+    if (!pTarget && (m_pOptions->keyboardCuesUse & 1))
+        for (int i = 0; i < GetCount() && !pTarget; ++i)
+            if (m_arrBars[i]->IsBarVisible())
+                pTarget = m_arrBars[i];
+    if (!pTarget)
+        return FALSE;
+    if (pTarget->OnHookAccessKey(nChar))
+        return TRUE;
+    BOOL bShared = FALSE;
+    const int nIndex = pTarget->FindAccelerator(nChar, bShared);
+    CXTPControl* pControl = pTarget->GetControl(nIndex);
+    if (!pControl)
+        return FALSE;
+    if (!pTarget->IsTrackingMode())
+        CloseAllPopups();
+    ShowKeyboardCues(TRUE);
+    pTarget->SetTrackingMode(TRUE, FALSE, TRUE);
+    pTarget->SetSelected(nIndex, TRUE);
+    if (!bShared)
+        pControl->OnKeyboardActivate();
+    return TRUE;
+}
+
+BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_SYSKEYDOWN && (pMsg->lParam & 0x20000000) && GetMouseTracker()->m_nLock <= 0 &&
+        !IsTrackingBar() && m_pFrame && m_pFrame->GetSafeHwnd() &&
+        ::GetAncestor(m_pFrame->GetSafeHwnd(), GA_ROOT) == ::GetActiveWindow())
+    {
+        if (pMsg->wParam == VK_MENU)
+        {
+            ShowKeyboardCues(TRUE);
+            return FALSE;
+        }
+        if (pMsg->wParam != 0 && !(m_bIgnoreShift && ::GetKeyState(VK_SHIFT) < 0))
+            return ProcessAccessKey(static_cast<UINT>(pMsg->wParam));
+        return FALSE;
+    }
+    if ((pMsg->message == WM_SYSKEYUP || pMsg->message == WM_KEYUP) && m_bCuesFollowAlt && m_bKeyboardCuesShown &&
+        !IsTrackingBar())
+        ShowKeyboardCues(FALSE);
+    if ((pMsg->message == WM_CONTEXTMENU || pMsg->message == WM_SYSKEYUP) && IsTrackingBar())
+    {
+        GetKeyboardHook()->ProcessKeyboardSinks(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);
+        return TRUE;
+    }
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pFrame && m_pFrame->GetSafeHwnd())
+        return m_pShortcutManager->TranslateAccelerator(m_pFrame->GetSafeHwnd(), pMsg);
+    return FALSE;
+}
+
+CXTPPopupBar* CXTPCommandBars::CreateToolBarsPopup()
+{
+    CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(this);
+    pPopup->GetControls()->Add(xtpControlButton, 0xE800);
+    return pPopup;
+}
+
+void CXTPCommandBars::ShowToolBarsContextMenu(CXTPToolBar* pToolBar, int x, int y)
+{
+    if (m_bCustomizeMode)
+        return;
+    CXTPPopupBar* pPopup = CreateToolBarsPopup();
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+        ::SendMessageA(m_pFrame->GetSafeHwnd(), 0x285C, reinterpret_cast<WPARAM>(pToolBar),
+                       reinterpret_cast<LPARAM>(pPopup));
+    if (pPopup->GetControlCount() > 0)
+    {
+        pPopup->SetPopupFlags(IsLayoutRTL() ? 1 : 0);
+        CloseAllPopups();
+        if (pPopup->PopupAt(x, y))
+        {
+            while (pPopup->IsTrackingMode())
+            {
+                MSG msg;
+                if (!::GetMessageA(&msg, nullptr, 0, 0))
+                {
+                    // The program is ending: the quit stays for its own loop.
+                    ::PostQuitMessage(static_cast<int>(msg.wParam));
+                    pPopup->EndTracking();
+                    break;
+                }
+                CWinThread* pThread = AfxGetThread();
+                if (pThread && pThread->PreTranslateMessage(&msg))
+                    continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+    }
+    pPopup->InternalRelease();
 }

@@ -17,6 +17,10 @@ class CXTPImageManager;
 class CXTPPaintManager;
 class CXTPToolBar;
 class CXTPDockBar;
+class CXTPAcceleratorManager;
+class CXTPToolTipController;
+class CXTPPopupBar;
+class CMenu;
 class CXTPMenuBar;
 struct CRuntimeClass;
 
@@ -44,7 +48,11 @@ public:
 
     // The site frame (null when none).
     CWnd* GetSite() const { return m_pFrame; }
-    void SetSite(CWnd* pFrame) { m_pFrame = pFrame; }
+    // Stores the site, whether it handles "Customize..." (35001) and its
+    // right-to-left layout.
+    void SetSite(CWnd* pFrame);
+    // The site lays out right to left.
+    BOOL IsLayoutRTL() const;
 
     CXTPCommandBarsOptions* GetOptions() const { return m_pOptions; }
     // Saves or loads the options together with the theme's three image
@@ -53,6 +61,10 @@ public:
     void ExchangeOptions(CXTPPropExchange* pPX, BOOL bUserOptionsOnly = FALSE);
     void SerializeOptions(CArchive& ar);
     CXTPControlActions* GetActions() const { return m_pActions; }
+    // The keyboard shortcuts the frame translates.
+    CXTPAcceleratorManager* GetShortcutManager() const { return m_pShortcutManager; }
+    // The tooltips of the container's bars.
+    CXTPToolTipController* GetToolTipContext() const { return m_pToolTipContext; }
     // The action of the id, or null.
     CXTPControlAction* FindAction(int nID) const;
     // The action of the id, created when missing.
@@ -123,6 +135,51 @@ public:
     // menu id without one.
     virtual UINT GetActiveDocTemplate() const;
     UINT GetDefaultMenuID() const { return m_nDefaultMenuID; }
+    // Clones, to the end of the popup, the controls that the bars of the
+    // toolbar's dock row hide for lack of room.
+    virtual void FillExpandPopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup);
+    // One item per bar of the toolbar's dock row with its button list, and
+    // "&Customize..." when customization is available.
+    virtual void FillAddRemovePopup(CXTPToolBar* pToolBar, CXTPPopupBar* pPopup);
+    // Whether the site handles "Customize..." (35001).
+    void SetCustomizeAvail(BOOL bAvail) { m_bCustomizeAvail = bAvail; }
+    // The help id of the control selected in a bar (0 none).
+    int GetHelpID() const { return m_nHelpID; }
+    void SetHelpID(int nHelpID) { m_nHelpID = nHelpID; }
+    // Closes every tracked popup of the thread.
+    void CloseAllPopups();
+    // A popup holding the toolbars list (one reference, the caller's).
+    virtual CXTPPopupBar* CreateToolBarsPopup();
+    // The toolbars context menu at the screen point; the site may change it
+    // (0x285C). Its loop ends when the menu closes; a quit it sees is posted
+    // again and ends it.
+    virtual void ShowToolBarsContextMenu(CXTPToolBar* pToolBar, int x, int y);
+    // Shows the popup at the point and runs a modal loop while it tracks;
+    // with TPM_RETURNCMD the chosen command, else TRUE; FALSE without a
+    // popup. A quit seen by the loop is posted again and ends it.
+    static BOOL TrackPopupBar(CXTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner = nullptr,
+                              LPCRECT lpExclude = nullptr, CWnd* pSender = nullptr);
+    // The same for a menu, made into a popup bar of the owner's container.
+    static BOOL TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pOwner = nullptr,
+                               LPCRECT lpExclude = nullptr, CXTPCommandBars* pCommandBars = nullptr);
+    // The frame's pre-translation: Alt and access keys, keys while a bar
+    // tracks, and the shortcuts; TRUE when consumed.
+    virtual BOOL PreTranslateFrameMessage(MSG* pMsg);
+    // An Alt+letter: the control it names opens or runs; TRUE when found.
+    BOOL ProcessAccessKey(UINT nChar);
+    // The bar takes the keyboard with its first control selected.
+    BOOL SetToolBarFocus(CXTPToolBar* pBar);
+    // A bar of the container is in tracking mode.
+    BOOL IsTrackingBar() const;
+    // Keyboard cues (underlined mnemonics): mode 0 always, 1 never, 2 as the
+    // system says (then they follow the Alt key).
+    void SetKeyboardCuesShow(int nMode);
+    // Shows or hides the cues when they follow the Alt key.
+    void ShowKeyboardCues(BOOL bShow);
+    BOOL IsKeyboardCuesVisible() const { return m_bKeyboardCuesShown; }
+    BOOL IsKeyboardCuesFollowAlt() const { return m_bCuesFollowAlt; }
+    // A bar entered (bMode non-zero) or left tracking mode.
+    virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
@@ -138,7 +195,14 @@ private:
     CXTPCommandBarsOptions* m_pOptions = nullptr;  // owned
     CWnd* m_pFrame = nullptr;
     CXTPControlActions* m_pActions = nullptr;      // owned reference
+    CXTPAcceleratorManager* m_pShortcutManager = nullptr;  // owned reference
+    CXTPToolTipController* m_pToolTipContext = nullptr;    // owned reference
     CArray<CXTPToolBar*, CXTPToolBar*> m_arrBars;  // a reference held on each
     CXTPDockBar* m_pDockBars[4] = {};               // top, bottom, left, right; owned
     int m_nLayoutLock = 0;
+    BOOL m_bRightToLeft = FALSE;
+    int m_nHelpID = 0;
+    BOOL m_bIgnoreShift = FALSE;
+    BOOL m_bKeyboardCuesShown = TRUE;
+    BOOL m_bCuesFollowAlt = FALSE;
 };

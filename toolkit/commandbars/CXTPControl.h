@@ -139,6 +139,7 @@ public:
     void SetTooltip(LPCTSTR lpszTooltip) { m_strTooltipText = lpszTooltip; }
     void SetDescription(LPCTSTR lpszDescription) { m_strDescriptionText = lpszDescription; }
     void SetShortcutText(LPCTSTR lpszShortcut) { m_strShortcutText = lpszShortcut; }
+    void SetShortcutTextAuto(LPCTSTR lpszShortcut) { m_strShortcutTextAuto = lpszShortcut; }
     CString GetShortcutText() const;
     const CString& GetParameter() const { return m_strParameter; }
     void SetParameter(LPCTSTR lpszParameter) { m_strParameter = lpszParameter ? lpszParameter : ""; }
@@ -180,6 +181,7 @@ public:
     void SetIconId(int nId) { m_nIconId = nId; }
     void SetCustomIcon(int nCustomIconId) { m_nCustomIconId = nCustomIconId; }
     int GetHelpId() const { return m_nHelpId; }
+    void SetHelpId(int nHelpId) { m_nHelpId = nHelpId; }
     BOOL GetCloseSubMenuOnClick() const { return m_bCloseSubMenuOnClick; }
     void SetCloseSubMenuOnClick(BOOL bClose) { m_bCloseSubMenuOnClick = bClose; }
     int GetExecuteOnPressInterval() const { return m_nExecuteOnPressInterval; }

@@ -7,8 +7,14 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
+#include "CXTPControlComboBox.h"
+#include "CXTPControlCustom.h"
+#include "CXTPControlEdit.h"
+#include "CXTPControlGallery.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
+#include "CXTPControlRecentFileList.h"
+#include "CXTPControlToolbars.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
@@ -125,16 +131,37 @@ CXTPControl* CXTPControls::Add(CXTPControl* pControl, int nId, LPCTSTR lpszParam
 
 // The kinds built so far: buttons (the list controls chosen by id come with
 // the list controls and are plain buttons until then) and popups.
-CXTPControl* CXTPControls::CreateControl(XTPControlType type) const
+CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
 {
     switch (type)
     {
     case xtpControlButton:
+        // Buttons of the list ids expand into generated items.
+        if (nId == 35003 || nId == 0xE110)
+            return new CXTPControlRecentFileList;
+        if (nId == 0xE800)
+            return new CXTPControlToolbars;
+        if (nId == 35000)
+            return new CXTPControlWindowList;
         return new CXTPControlButton;
     case xtpControlPopup:
     case xtpControlButtonPopup:
     case xtpControlSplitButtonPopup:
         return new CXTPControlPopup;
+    case xtpControlEdit:
+        return new CXTPControlEdit;
+    case xtpControlComboBox:
+        return new CXTPControlComboBox;
+    case xtpControlCustom:
+        return new CXTPControlCustom;
+    case xtpControlGallery:
+        return new CXTPControlGallery;
+    case xtpControlLabel:
+        return new CXTPControlLabel;
+    case xtpControlCheckBox:
+        return new CXTPControlCheckBox;
+    case xtpControlRadioButton:
+        return new CXTPControlRadioButton;
     default:
         return nullptr;
     }
@@ -168,7 +195,7 @@ CXTPCommandBar* CXTPControls::CreatePopupBarFor(int nId, const CMenu* pMenu, LPC
 
 CXTPControl* CXTPControls::Add(XTPControlType type, int nId, LPCTSTR lpszParameter, int nBefore, BOOL bTemporary)
 {
-    CXTPControl* pControl = CreateControl(type);
+    CXTPControl* pControl = CreateControl(type, nId);
     if (!pControl)
         return nullptr;
     if (type != xtpControlCustom)
@@ -239,7 +266,7 @@ CXTPControl* CXTPControls::AddMenuItem(CMenu* pMenu, int nIndex)
     if (!pControl)
     {
         const XTPControlType type = static_cast<XTPControlType>(record.controlType);
-        pControl = CreateControl(type);
+        pControl = CreateControl(type, record.nID);
         if (!pControl)
             return nullptr;
         if (IsPopupType(type))

@@ -113,7 +113,7 @@ public:
     virtual void Renumber();
 
 private:
-    CXTPControl* CreateControl(XTPControlType type) const;
+    CXTPControl* CreateControl(XTPControlType type, int nId = 0) const;
     CXTPCommandBar* CreatePopupBarFor(int nId, const CMenu* pMenu, LPCTSTR lpszCaption);
     CWnd* GetSite() const;
     void AttachActionOrId(CXTPControl* pControl, int nId, BOOL bExcludeReservedIds, LPCTSTR lpszCaption);

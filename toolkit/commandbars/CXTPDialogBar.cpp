@@ -272,7 +272,7 @@ void CXTPDialogBar::SetSizeFromRect(CRect rc, int nHitCode)
     OnRecalcLayout();
 }
 
-int CXTPDialogBar::PtInBar(POINT point) const
+int CXTPDialogBar::PtInBar(POINT point)
 {
     CRect rc;
     ::GetWindowRect(GetSafeHwnd(), &rc);

@@ -64,7 +64,7 @@ public:
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0) override;
     // 1 inside the caption band, -2 elsewhere (the client does not count).
-    int PtInBar(POINT point) const override;
+    int PtInBar(POINT point) override;
     void OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls) override;
     CXTPCommandBar* Clone(BOOL bRecursive) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -5,6 +5,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPPaintManager.h"
 #include "CXTPToolBar.h"
+#include "CXTPToolBarDragContext.h"
 #include "XTPControlLayout.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ IMPLEMENT_DYNAMIC(CXTPDockBar, CControlBar)
 namespace
 {
 const char kDockBarClass[] = "XTPDockBar";
+const DWORD kFlagWholeRow = 0x40;  // a bar that stands alone in its row
 
 void RegisterDockBarClass()
 {
@@ -63,12 +65,48 @@ int CXTPDockBar::GetPosition() const
 
 void CXTPDockBar::DockCommandBar(CXTPToolBar* pBar, const POINT* lpPoint)
 {
+    InsertBar(pBar, lpPoint);
+    NormalizeRows();
+}
+
+void CXTPDockBar::NormalizeRows()
+{
+    std::vector<std::vector<CXTPToolBar*>> rows;
+    for (const auto& row : m_arrRows)
+    {
+        std::vector<CXTPToolBar*> current;
+        for (CXTPToolBar* pBar : row)
+        {
+            if (!(pBar->GetFlags() & kFlagWholeRow))
+            {
+                current.push_back(pBar);
+                continue;
+            }
+            if (!current.empty())
+                rows.push_back(current);
+            rows.push_back({pBar});
+            current.clear();
+        }
+        if (!current.empty())
+            rows.push_back(current);
+    }
+    m_arrRows.swap(rows);
+}
+
+void CXTPDockBar::InsertBar(CXTPToolBar* pBar, const POINT* lpPoint)
+{
     RemoveCommandBar(pBar);
     pBar->SetDockBar(this);
     if (lpPoint)
     {
         // The row whose band holds the point along the thickness.
         const BOOL bVert = IsVerticalDock();
+        if ((bVert ? lpPoint->x : lpPoint->y) < 0)
+        {
+            // Before the first row: a new row there.
+            m_arrRows.insert(m_arrRows.begin(), {pBar});
+            return;
+        }
         int nOffset = 0;
         for (auto& row : m_arrRows)
         {
@@ -141,16 +179,20 @@ CSize CXTPDockBar::CalcDockBarSize(int nLength, BOOL bCommit)
         if (bars.empty())
             continue;
 
+        // A bar that claims a whole row (flag 0x40) stretches over it.
+        auto modeOf = [dwMode](const CXTPToolBar* pBar) {
+            return dwMode | ((pBar->GetFlags() & kFlagWholeRow) ? static_cast<DWORD>(LM_STRETCH) : 0);
+        };
         std::vector<int> lengths(bars.size());
         int nSum = 0;
         for (size_t i = 0; i < bars.size(); ++i)
         {
-            lengths[i] = Along(bars[i]->CalcDockingLayout(nLength, dwMode), bVert);
+            lengths[i] = Along(bars[i]->CalcDockingLayout(nLength, modeOf(bars[i])), bVert);
             nSum += lengths[i];
         }
         for (size_t i = bars.size(); i-- > 0 && nSum > nLength;)
         {
-            const int nShortest = Along(bars[i]->CalcDockingLayout(1, dwMode), bVert);
+            const int nShortest = Along(bars[i]->CalcDockingLayout(1, modeOf(bars[i])), bVert);
             const int nNew = std::max(nShortest, lengths[i] - (nSum - nLength));
             nSum -= lengths[i] - nNew;
             lengths[i] = nNew;
@@ -160,7 +202,7 @@ CSize CXTPDockBar::CalcDockBarSize(int nLength, BOOL bCommit)
         std::vector<CSize> sizes(bars.size());
         for (size_t i = 0; i < bars.size(); ++i)
         {
-            sizes[i] = bars[i]->CalcDockingLayout(lengths[i], dwMode);
+            sizes[i] = bars[i]->CalcDockingLayout(lengths[i], modeOf(bars[i]));
             nThickness = std::max(nThickness, Across(sizes[i], bVert));
         }
         if (bCommit)
@@ -171,7 +213,11 @@ CSize CXTPDockBar::CalcDockBarSize(int nLength, BOOL bCommit)
                 const int nAlong = std::min(Along(sizes[i], bVert), lengths[i]);
                 const CRect rc = bVert ? CRect(nTotal, nPos, nTotal + nThickness, nPos + nAlong)
                                        : CRect(nPos, nTotal, nPos + nAlong, nTotal + nThickness);
-                bars[i]->CalcDockingLayout(lengths[i], dwMode | LM_COMMIT, nThickness);
+                bars[i]->CalcDockingLayout(lengths[i], modeOf(bars[i]) | LM_COMMIT, nThickness);
+                // Where the bar is docked now: a double click on it floating
+                // brings it back here.
+                if (CXTPToolBarDragContext* pContext = bars[i]->GetDragContext())
+                    pContext->SetDocked(GetPosition(), rc);
                 ::SetWindowPos(bars[i]->GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
                                SWP_NOZORDER | SWP_NOACTIVATE);
                 ::InvalidateRect(bars[i]->GetSafeHwnd(), nullptr, FALSE);
@@ -249,6 +295,15 @@ BOOL CXTPDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         return TRUE;
     case WM_ERASEBKGND:
         *pResult = TRUE;
+        return TRUE;
+    case WM_RBUTTONDOWN:
+        if (m_pCommandBars)
+        {
+            CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            ::ClientToScreen(GetSafeHwnd(), &point);
+            m_pCommandBars->ShowToolBarsContextMenu(nullptr, point.x, point.y);
+        }
+        *pResult = 0;
         return TRUE;
     default:
         break;

@@ -45,7 +45,11 @@ public:
 
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
+    // Every bar that claims a whole row (flag 0x40) stands alone in it.
+    void NormalizeRows();
+
 protected:
+    void InsertBar(CXTPToolBar* pBar, const POINT* lpPoint);
     LRESULT OnSizeParentDock(LPARAM lParam);
     void PaintDockBar(HDC hDC);
 

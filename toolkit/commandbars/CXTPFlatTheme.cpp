@@ -2,6 +2,8 @@
 
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPControlEdit.h"
+#include "CXTPHostedControlMetrics.h"
 #include "CXTPDrawKit.h"
 #include "CXTPFontGuard.h"
 #include "CXTPImageManagerIcon.h"
@@ -483,4 +485,111 @@ CSize CXTPFlatTheme::DrawListBoxControl(CDC* pDC, CXTPControl* pControl, CRect r
     CRect rcText(rc.left + W + 8, rc.top, rc.right, rc.bottom);
     pDC->DrawText(strCaption, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     return CSize(W, H);
+}
+
+// The field of an edit control after the base drew its label: white when
+// enabled, framed when hot (always on popup bars), with flat spin buttons.
+CSize CXTPFlatTheme::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
+{
+    const CSize sz = CXTPPaintManager::DrawEditControl(pDC, pControl, bDraw);
+    if (!bDraw)
+        return sz;
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
+    CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pControl);
+    const BOOL bSpins = pEdit && pEdit->IsSpinButtonsVisible();
+    const CRect rcControl = pControl->GetRect();
+    const CRect r(rcControl.left + (pMetrics ? pMetrics->GetLabelWidth() : 0), rcControl.top, rcControl.right,
+                  rcControl.bottom);
+    const int nSelected = pControl->GetSelected();
+    const BOOL bEnabled = pControl->GetEnabled();
+    if (!bEnabled)
+    {
+        Draw3dRectIndexed(pDC, CRect(r.left + 1, r.top, r.right, r.bottom), nSelected >= 2 ? 32 : 40, 15);
+    }
+    else
+    {
+        pDC->FillSolidRect(r.left + 1, r.top + 1, r.Width() - (bSpins ? 18 : 2), r.Height() - 2, GetColor(5));
+        if (nSelected)
+            Draw3dRectIndexed(pDC, r, 32, -1);
+        else if (BarTypeOf(pControl) == xtpBarTypePopup)
+            Draw3dRectIndexed(pDC, r, 53, -1);
+    }
+    if (!bSpins)
+        return CSize(0, 0);
+
+    const CRect rcSpin = pEdit->GetSpinButtonsRect();
+    const int nMid = (rcSpin.top + rcSpin.bottom) / 2;
+    const CRect rcUp(rcSpin.left, rcSpin.top, rcSpin.right, nMid);
+    const CRect rcDown(rcSpin.left, nMid, rcSpin.right, rcSpin.bottom);
+    if (bEnabled && !nSelected)
+    {
+        Draw3dRectIndexed(pDC, rcUp, 5, -1);
+        Draw3dRectIndexed(pDC, rcDown, 5, -1);
+    }
+    else if (bEnabled)
+    {
+        pDC->FillSolidRect(rcSpin, GetColor(31));
+        if (pControl->GetPressed() == 3)
+            pDC->FillSolidRect(rcUp, GetColor(33));
+        else if (pControl->GetPressed() == 4)
+            pDC->FillSolidRect(rcDown, GetColor(33));
+        VerticalLine(pDC, rcSpin.left, rcSpin.top, rcSpin.bottom, GetColor(32));
+        HorizontalLine(pDC, rcSpin.left, rcSpin.right, nMid, GetColor(32));
+    }
+    const COLORREF clrArrow = GetColor(bEnabled ? 18 : 17);
+    const CPoint up = rcUp.CenterPoint();
+    const CPoint down = rcDown.CenterPoint();
+    FillTriangle(pDC, CPoint(up.x, up.y - 1), CPoint(up.x - 2, up.y + 1), CPoint(up.x + 2, up.y + 1), clrArrow);
+    FillTriangle(pDC, CPoint(down.x, down.y + 1), CPoint(down.x - 2, down.y - 1), CPoint(down.x + 2, down.y - 1),
+                 clrArrow);
+    return CSize(0, 0);
+}
+
+// The box and drop-down button of a combo control after the base drew its
+// label; the control draws its own text when it has no edit window.
+CSize CXTPFlatTheme::DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
+{
+    const CSize sz = CXTPPaintManager::DrawComboBoxControl(pDC, pControl, bDraw);
+    if (!bDraw)
+        return sz;
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
+    const CRect rc = pControl->GetRect();
+    const CRect b(rc.left + (pMetrics ? pMetrics->GetLabelWidth() : 0), rc.top, rc.right, rc.bottom);
+    const int nButton = pMetrics && pMetrics->GetButtonWidth() > 0 ? pMetrics->GetButtonWidth() : 15;
+    CRect q(rc.right - nButton, rc.top, rc.right, rc.bottom);
+    CXTPFontGuard font(pDC, &regularFont);
+    const int nSelected = pControl->GetSelected();
+    const BOOL bEnabled = pControl->GetEnabled();
+    const BOOL bDropped = pControl->GetPopupOpen();
+    if (!bEnabled)
+    {
+        Draw3dRectIndexed(pDC, CRect(b.left + 1, rc.top, rc.right, rc.bottom), nSelected >= 2 ? 32 : 40, 15);
+        q.DeflateRect(1, 1);
+    }
+    else
+    {
+        pDC->FillSolidRect(CRect(b.left + 1, rc.top + 1, q.left + 1, rc.bottom - 1), GetColor(5));
+        if (nSelected)
+        {
+            Draw3dRectIndexed(pDC, b, 32, 5);
+            DrawRectangle(pDC, q, TRUE, bDropped, TRUE, FALSE, FALSE, BarTypeOf(pControl), BarPositionOf(pControl));
+            q.DeflateRect(1, 1);
+        }
+        else
+        {
+            q.DeflateRect(1, 1);
+            if (BarTypeOf(pControl) == xtpBarTypePopup)
+            {
+                Draw3dRectIndexed(pDC, b, 53, -1);
+                Draw3dRectIndexed(pDC, q, 5, 53);
+            }
+            else
+                Draw3dRectIndexed(pDC, q, 5, -1);
+        }
+    }
+    if (CXTPComboTextPainter* pText = dynamic_cast<CXTPComboTextPainter*>(pControl))
+        pText->DrawEditText(pDC, CRect(b.left + 3, rc.top + 1, q.left, rc.bottom - 1));
+    const int nArrow = !bEnabled ? 40 : bDropped ? 47 : nSelected ? 45 : 46;
+    DrawDropDownArrow(pDC, q, GetColor(nArrow));
+    return CSize(0, 0);
 }

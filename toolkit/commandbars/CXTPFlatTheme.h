@@ -13,6 +13,8 @@ public:
 
     CSize DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
     void DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, CRect rc) override;
+    CSize DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
+    CSize DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
     CSize DrawListBoxControl(CDC* pDC, CXTPControl* pControl, CRect rc, BOOL bSelected, BOOL bDraw,
                              CXTPCommandBars* pCommandBars) override;
     void FillCommandBar(CDC* pDC, CXTPCommandBar* pBar) override;

@@ -1,6 +1,7 @@
 #include "CXTPMDIFrameWnd.h"
 
 #include "CXTPCommandBars.h"
+#include "CXTPAcceleratorManager.h"
 
 IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
 
@@ -35,12 +36,19 @@ BOOL CXTPMDIFrameWnd::InitCommandBars(CRuntimeClass* pCommandBarsClass)
 
 BOOL CXTPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
-    return CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    // With a table of its own the shortcut manager alone translates keys.
+    if (m_pCommandBars && m_pCommandBars->GetShortcutManager()->GetOriginalAcceleratorTable())
+        m_hAccelTable = nullptr;
+    return TRUE;
 }
 
 BOOL CXTPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+    if (CMDIFrameWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    return m_pCommandBars && m_pCommandBars->PreTranslateFrameMessage(pMsg);
 }
 
 // The tab workspace commands go first to the MDI client's own object.

@@ -109,7 +109,11 @@ CXTPMenuBar::CXTPMenuBar()
 {
     m_barType = xtpBarTypeMenuBar;
     m_nBarID = 1;
-    m_dwFlags |= kFlagShowSysMenu;
+    // Docks at any edge, floats, and claims a whole row that it stretches
+    // over; no caption buttons. The application adds the system-menu flag.
+    m_dwFlags = 0x5F;
+    m_bShowExpandButton = FALSE;
+    m_bCloseable = FALSE;
 }
 
 CXTPMenuBar::~CXTPMenuBar()
@@ -146,16 +150,28 @@ BOOL CXTPMenuBar::LoadMenuBar(UINT nIDResource)
 void CXTPMenuBar::HookSite()
 {
     CWnd* pSite = GetSite();
+    // The site itself, for the Alt key.
+    if (pSite && pSite->GetSafeHwnd() && m_hWndSite != pSite->GetSafeHwnd())
+    {
+        if (m_hWndSite)
+            GetWindowHookRegistry()->RemoveHook(m_hWndSite, this);
+        m_hWndSite = pSite->GetSafeHwnd();
+        GetWindowHookRegistry()->SetHook(m_hWndSite, this);
+    }
     CMDIFrameWnd* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pSite);
     if (!pMDIFrame || !pMDIFrame->m_hWndMDIClient || m_hWndMDIClient == pMDIFrame->m_hWndMDIClient)
         return;
-    UnhookSite();
+    if (m_hWndMDIClient)
+        GetWindowHookRegistry()->RemoveHook(m_hWndMDIClient, this);
     m_hWndMDIClient = pMDIFrame->m_hWndMDIClient;
     GetWindowHookRegistry()->SetHook(m_hWndMDIClient, this);
 }
 
 void CXTPMenuBar::UnhookSite()
 {
+    if (m_hWndSite)
+        GetWindowHookRegistry()->RemoveHook(m_hWndSite, this);
+    m_hWndSite = nullptr;
     if (m_hWndMDIClient)
         GetWindowHookRegistry()->RemoveHook(m_hWndMDIClient, this);
     m_hWndMDIClient = nullptr;
@@ -280,6 +296,22 @@ void CXTPMenuBar::OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls)
 // document template go to the bar, never to the frame.
 int CXTPMenuBar::OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult)
 {
+    // The Alt key alone gives the menu bar the keyboard.
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (hWnd && message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && pCommandBars &&
+        hWnd == (pCommandBars->GetSite() ? pCommandBars->GetSite()->GetSafeHwnd() : nullptr))
+    {
+        if (IsBarVisible() && GetMouseTracker()->m_nLock <= 0 && ::GetKeyState(VK_SHIFT) >= 0 &&
+            !pCommandBars->IsCustomizeMode())
+        {
+            // A release that ends an Alt+letter finds the bar tracking
+            // already: the open menu stays.
+            if (!IsTrackingMode() && !OnHookAccessKey(VK_MENU))
+                pCommandBars->SetToolBarFocus(this);
+            lResult = 0;
+            return 1;
+        }
+    }
     if (hWnd == m_hWndMDIClient)
     {
         if (message == WM_MDISETMENU)

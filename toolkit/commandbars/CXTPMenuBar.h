@@ -47,5 +47,6 @@ protected:
     HMENU m_hMenuDefault = nullptr;  // owned
     HMENU m_hMenuCurrent = nullptr;  // what the controls were loaded from
     HWND m_hWndMDIClient = nullptr;
+    HWND m_hWndSite = nullptr;
     HMENU m_hSysMenu = nullptr;      // of the maximised child, for the popup
 };

@@ -1,10 +1,12 @@
 #include "CXTPPaintManager.h"
+#include "CXTPStatusBar.h"
 
 #include "CXTPClassicTheme.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPHostedControlMetrics.h"
 #include "CWinThread.h"
 #include "CXTPControlGalleryPaintManager.h"
 #include "CXTPDrawKit.h"
@@ -874,7 +876,12 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
                                                    : DrawControlText(pDC, strShortcut, CRect(), 0, FALSE, FALSE, TRUE);
     if (!strShortcut.IsEmpty())
         rcText.right -= szShortcut.cx + 19;
-    const CSize szText = DrawControlText(pDC, strCaption, rcText, nFormat, FALSE, FALSE, TRUE);
+    // Measured at full length: the rectangle of the last layout must not
+    // cut the caption that decides the new one.
+    const CRect rcMeasure(rcText.left, rcText.top, rcText.left + 32767, rcText.bottom);
+    const CSize szText = DrawControlText(pDC, strCaption, bDraw ? rcText : rcMeasure,
+                                         bDraw ? nFormat : (nFormat & ~static_cast<UINT>(DT_END_ELLIPSIS)), FALSE,
+                                         FALSE, TRUE);
     if (bDraw)
     {
         pDC->SetBkMode(TRANSPARENT);
@@ -893,25 +900,18 @@ COLORREF CXTPPaintManager::GetEditBackColor(CXTPControl* pControl)
     return GetColor(pControl->GetEnabled() ? COLOR_WINDOW : COLOR_BTNFACE);
 }
 
-// The label part of edit and combo controls on toolbars; their fields come
-// with the hosted controls.
+// The label part of edit and combo controls on toolbars and their
+// measuring; the themes draw the fields, the controls' windows the text.
 CSize CXTPPaintManager::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
 {
     if (bDraw && BarTypeOf(pControl) == xtpBarTypePopup)
         return DrawPopupBarControl(pDC, pControl, TRUE);
-    CXTPFontGuard font(pDC, &iconFont);
-    const int nTextIcon = TextHeight(pDC, &iconFont);
-    int h = fixedRowHeight > 0 ? fixedRowHeight : nTextIcon + 7;
-    if (pControl->GetType() == xtpControlComboBox && fixedRowHeight <= 0 && nTextIcon < 13)
-        h = 20;
-    const BOOL bCaption = pControl->IsCaptionVisible();
-    if (bCaption && fixedRowHeight <= 0)
-        h = std::max(h, TextHeight(pDC, &regularFont) + 7);
-    if (!bDraw)
-        return CSize(pControl->GetWidth() > 0 ? pControl->GetWidth() : 100, h);
-    const CRect rc = pControl->GetRect();
     const CSize szIcon = pControl->GetIconSize();
     CXTPImageManagerIcon* pIcon = GetControlIcon(pControl, szIcon.cx);
+    const BOOL bCaption = pControl->IsCaptionVisible();
+    if (!bDraw)
+        return MeasureEditControl(pDC, pControl, pIcon != nullptr, bCaption);
+    const CRect rc = pControl->GetRect();
     if (pIcon)
         DrawImage(pDC, CPoint(rc.left + 3, rc.top + (rc.Height() - szIcon.cy) / 2), szIcon, pIcon, FALSE, FALSE,
                   pControl->GetEnabled(), FALSE, FALSE, TRUE);
@@ -920,10 +920,54 @@ CSize CXTPPaintManager::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bD
         CXTPFontGuard captionFont(pDC, &regularFont,
                                   GetRectangleTextColor(FALSE, FALSE, pControl->GetEnabled(), FALSE, FALSE,
                                                         BarTypeOf(pControl), BarPositionOf(pControl)));
+        pDC->SetBkMode(TRANSPARENT);
         DrawControlCaption(pDC, pControl, CRect(rc.left + (pIcon ? szIcon.cx + 6 : 2), rc.top, rc.right, rc.bottom),
                            TRUE, FALSE, FALSE, FALSE);
     }
     return CSize(0, 0);
+}
+
+CSize CXTPPaintManager::MeasureEditControl(CDC* pDC, CXTPControl* pControl, BOOL bIcon, BOOL bCaption)
+{
+    CXTPFontGuard font(pDC, &iconFont);
+    const int nTextIcon = TextHeight(pDC, &iconFont);
+    const BOOL bCombo = pControl->GetType() == xtpControlComboBox;
+    int h = fixedRowHeight > 0 ? fixedRowHeight : nTextIcon + 7;
+    if (bCombo && fixedRowHeight <= 0 && nTextIcon < 13)
+        h = 20;
+    if (bCaption && fixedRowHeight <= 0)
+        h = std::max(h, TextHeight(pDC, &regularFont) + 7);
+    int nCaption = 0;
+    if (bCaption)
+    {
+        CXTPFontGuard captionFont(pDC, &regularFont);
+        nCaption = DrawControlCaption(pDC, pControl, CRect(), FALSE, FALSE, FALSE, FALSE).cx;
+    }
+    const int nWidth = pControl->GetWidth() > 0 ? pControl->GetWidth() : 100;
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
+    if (bCombo && pMetrics)
+        pMetrics->SetButtonWidth(std::max(15, ::MulDiv(h, 9, 14) + 1));
+    int nLabel = 0;
+    CSize sz;
+    if (BarTypeOf(pControl) == xtpBarTypePopup)
+    {
+        const int nGripper = GetPopupBarGripperWidth(pControl->GetParent());
+        nLabel = nGripper + popupTextGap + nCaption + 5;
+        sz = CSize(nGripper + nWidth, h);
+    }
+    else
+    {
+        nLabel = (bIcon ? pControl->GetIconSize().cx + 4 : 0) + (bCaption ? nCaption + 5 : 0);
+        if (bIcon)
+            h = std::max(h, static_cast<int>(pControl->GetButtonSize().cy));
+        sz = CSize(nWidth, h);
+    }
+    if (pMetrics && pMetrics->GetLabelWidth() != nLabel)
+    {
+        pMetrics->SetLabelWidth(nLabel);
+        pControl->DelayLayoutParent();
+    }
+    return sz;
 }
 
 CSize CXTPPaintManager::DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
@@ -966,9 +1010,22 @@ CSize CXTPPaintManager::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, B
     return CSize(rc.Width(), rc.Height());
 }
 
-void CXTPPaintManager::DrawStatusBarPane(CDC* pDC, CRect rc, void* pPane)
+void CXTPPaintManager::DrawStatusBarPane(CDC* pDC, CRect rc, void* pPaneData)
 {
-    (void)pDC, (void)rc, (void)pPane;
+    CXTPStatusBarPane* pPane = static_cast<CXTPStatusBarPane*>(pPaneData);
+    if (!pPane)
+        return;
+    if (pPane->m_clrBackground != static_cast<COLORREF>(-1))
+        pDC->FillSolidRect(rc, pPane->m_clrBackground);
+    rc.DeflateRect(pPane->m_rcMargins.left, pPane->m_rcMargins.top, pPane->m_rcMargins.right, pPane->m_rcMargins.bottom);
+    const BOOL bDisabled = (pPane->m_nStyle & SBPS_DISABLED) != 0;
+    COLORREF clrText = pPane->m_clrText != static_cast<COLORREF>(-1) ? pPane->m_clrText : GetColor(COLOR_BTNTEXT);
+    if (bDisabled)
+        clrText = GetColor(COLOR_GRAYTEXT);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(clrText);
+    const UINT nAlign = pPane->m_nAlignment == 1 ? DT_CENTER : pPane->m_nAlignment == 2 ? DT_RIGHT : DT_LEFT;
+    pDC->DrawText(pPane->m_strText, &rc, nAlign | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void CXTPPaintManager::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, BOOL bGripperPane)

@@ -218,6 +218,9 @@ public:
     int xpSchemeSetting = 5;
 
 protected:
+    // The height of an edit or combo control and its width; writes the
+    // label width (and a combo's button width) into the control.
+    CSize MeasureEditControl(CDC* pDC, CXTPControl* pControl, BOOL bIcon, BOOL bCaption);
     // The icon of the control, if any, for style, type and width.
     CXTPImageManagerIcon* GetControlIcon(CXTPControl* pControl, int nWidth) const;
     BOOL IsKeyboardCuesShown(CXTPControl* pControl) const;

@@ -1,15 +1,74 @@
 #include "CXTPPopupBar.h"
 
+#include "CDC.h"
+#include "CFrameWnd.h"
+#include "CModuleState.h"
+#include "CXTPAcceleratorManager.h"
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
+#include "CXTPFontGuard.h"
+#include "CXTPMonitorHelper.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPPaintManager.h"
+#include "CXTPPopupShadowManager.h"
+#include "XTPControlLayout.h"
+
+#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CXTPPopupBar, CXTPCommandBar)
+IMPLEMENT_DYNCREATE(CXTPPopupToolBar, CXTPPopupBar)
+
+namespace
+{
+const char kPopupBarClass[] = "XTPPopupBar";
+const UINT kMsgBeforePopup = 0x285B;
+const UINT kMsgAfterPopup = 0x285D;
+
+void RegisterPopupBarClass(BOOL bSaveBits)
+{
+    const char* lpszClass = bSaveBits ? "XTPPopupBar" : "XTPPopupBarNoSaveBits";
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(AfxGetInstanceHandle(), lpszClass, &wc))
+        return;
+    wc.style = CS_DBLCLKS | (bSaveBits ? CS_SAVEBITS : 0);
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    wc.lpszClassName = lpszClass;
+    AfxRegisterClass(&wc);
+}
+
+// A client DC of the window (the screen's without one), released at the end.
+class CLayoutDC
+{
+public:
+    explicit CLayoutDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
+    ~CLayoutDC() { ::ReleaseDC(m_hWnd, m_hDC); }
+    CLayoutDC(const CLayoutDC&) = delete;
+    CLayoutDC& operator=(const CLayoutDC&) = delete;
+    CDC* DC() const { return CDC::FromHandle(m_hDC); }
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
+};
+} // namespace
 
 CXTPPopupBar::CXTPPopupBar()
 {
     m_barType = xtpBarTypePopup;
     m_barPosition = xtpBarPopup;
+    m_nMRUWidth = 0;
+}
+
+CXTPPopupBar::~CXTPPopupBar()
+{
+    GetPopupShadowManager()->RemoveShadows(this);
+    if (GetSafeHwnd())
+        DestroyPopupWindow();
 }
 
 CXTPPopupBar* CXTPPopupBar::CreatePopupBar(CXTPCommandBars* pCommandBars)
@@ -29,10 +88,432 @@ CXTPCommandBar* CXTPPopupBar::Clone(BOOL bRecursive)
     return CXTPCommandBar::Clone(bRecursive);
 }
 
+void CXTPPopupBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
+{
+    CXTPCommandBar::Copy(pCommandBar, bRecursive);
+    if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(pCommandBar))
+    {
+        m_bShowShadow = pPopup->m_bShowShadow;
+        m_rcBorders = pPopup->m_rcBorders;
+        m_bContextMenu = pPopup->m_bContextMenu;
+    }
+}
+
 void CXTPPopupBar::ExpandBar()
 {
     m_bCollapsed = FALSE;
+    m_bExpanded = TRUE;
     for (int i = 0; i < m_pControls->GetCount(); ++i)
         m_pControls->GetAt(i)->SetHideFlag(xtpHideExpand, FALSE);
     DelayLayout();
+}
+
+BOOL CXTPPopupBar::IsVisible() const
+{
+    return GetSafeHwnd() && ::IsWindowVisible(GetSafeHwnd());
+}
+
+void CXTPPopupBar::DelayRedraw()
+{
+    Redraw(nullptr, TRUE);
+}
+
+void CXTPPopupBar::DelayLayout()
+{
+    m_nSelected = -1;
+    m_nPopuped = -1;
+    OnRecalcLayout();
+}
+
+CRect CXTPPopupBar::GetBorders() const
+{
+    if (m_barType == xtpBarTypeNormal)
+        return m_rcBorders;
+    return GetPaintManager()->GetCommandBarBorders(const_cast<CXTPPopupBar*>(this));
+}
+
+void CXTPPopupBar::UpdateShortcuts()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars || !pCommandBars->GetOptions()->bAutoUpdateShortcuts)
+        return;
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        if (!pControl->IsVisible() || pControl->GetID() == 0)
+            continue;
+        CString strShortcut;
+        pCommandBars->GetShortcutManager()->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
+        pControl->SetShortcutTextAuto(strShortcut);
+    }
+}
+
+// The popup menu's layout: the list controls expand, then the items stack
+// in columns inside the theme's borders.
+CSize CXTPPopupBar::CalcDynamicLayout(int nLength, DWORD)
+{
+    m_bInLayout = TRUE;
+    CLayoutDC dc(GetSafeHwnd());
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    CXTPFontGuard font(dc.DC(), pPaintManager->GetCommandBarFont(this));
+    if (nLength == 0)
+    {
+        for (int i = 0; i < GetControlCount(); ++i)
+            GetControl(i)->PrepareLayout(0);
+        UpdateShortcuts();
+    }
+    const CSize size = m_pControls->CalcPopupSize(dc.DC(), nLength, GetBorders());
+    m_bInLayout = FALSE;
+    return size;
+}
+
+void CXTPPopupBar::UpdateLocation()
+{
+    CXTPControlPopup* pControl = m_pControlPopup;
+    if (!pControl)
+        return;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    const BOOL bRTL = pCommandBars && pCommandBars->IsLayoutRTL();
+    m_nPopupFlags = ((pControl->GetFlags() & xtpFlagLeftPopup) || bRTL) ? XTPPopupPlacement::flagLeft : 0;
+    CXTPCommandBar* pParent = GetParentCommandBar();
+    if (!pParent)
+        return;
+    const XTPBarPosition position = pParent->GetPosition();
+    if ((pParent->GetFlags() & 0x200000) && position == xtpBarPopup)
+    {
+        m_nPopupFlags |= XTPPopupPlacement::flagDropDown;
+    }
+    else if (position == xtpBarRight)
+    {
+        m_nPopupFlags = XTPPopupPlacement::flagLeft;
+    }
+    else if (position == xtpBarLeft || position == xtpBarPopup ||
+             (position == xtpBarFloating && pParent->GetType() == xtpBarTypePopup))
+    {
+        CXTPPopupBar* pParentPopup = dynamic_cast<CXTPPopupBar*>(pParent);
+        if (pParentPopup && (pParentPopup->m_nPopupFlags & XTPPopupPlacement::flagLeft))
+            m_nPopupFlags = XTPPopupPlacement::flagLeft;
+    }
+    else
+    {
+        m_nPopupFlags |= XTPPopupPlacement::flagDropDown;
+    }
+    m_rcExclude = pControl->GetRect();
+    if (pControl->GetType() == xtpControlComboBox && pParent->GetType() != xtpBarTypePopup)
+    {
+        m_nPopupFlags |= XTPPopupPlacement::flagDropDown;
+    }
+    else
+    {
+        const BOOL bVertical = position == xtpBarLeft || position == xtpBarRight || position == xtpBarPopup ||
+                               (pParent->GetType() == xtpBarTypePopup && position == xtpBarFloating);
+        pControl->AdjustExcludeRect(m_rcExclude, bVertical);
+    }
+    if (pParent->GetSafeHwnd())
+        ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&m_rcExclude), 2);
+    m_ptPopup = (m_nPopupFlags & XTPPopupPlacement::flagDropDown) ? CPoint(m_rcExclude.left, m_rcExclude.bottom)
+                                                                 : CPoint(m_rcExclude.right, m_rcExclude.top);
+}
+
+CRect CXTPPopupBar::CalcPopupRect(CSize size)
+{
+    CXTPMonitorHelper* pMonitors = GetMonitorHelper();
+    XTPPopupPlacement placement;
+    if (m_rcExclude.IsRectEmpty())
+    {
+        placement.rcWork = pMonitors->GetWorkRect(m_ptPopup);
+        placement.rcMonitor = pMonitors->GetMonitorRect(m_ptPopup);
+    }
+    else
+    {
+        placement.rcWork = pMonitors->GetWorkRect(&m_rcExclude);
+        placement.rcMonitor = pMonitors->GetMonitorRect(&m_rcExclude);
+    }
+    placement.rcExclude = m_rcExclude;
+    placement.rcExcludeBeside = m_rcExclude;
+    if (m_pControlPopup && GetParentCommandBar())
+    {
+        CXTPCommandBar* pParent = GetParentCommandBar();
+        CRect rcBeside = m_pControlPopup->GetRect();
+        m_pControlPopup->AdjustExcludeRect(rcBeside, TRUE);
+        if (pParent->GetSafeHwnd())
+            ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcBeside), 2);
+        placement.rcExcludeBeside = rcBeside;
+    }
+    placement.ptPopup = m_ptPopup;
+    placement.nFlags = m_nPopupFlags;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    placement.bCover = pCommandBars && pCommandBars->GetOptions()->bNoPopupScrolling;
+    CRect rc = XTPCalcPopupRect(placement, size);
+    if (placement.bRelayout && m_barType == xtpBarTypePopup)
+    {
+        const CSize szCovering = CalcDynamicLayout(placement.rcWork.Height(), 0);
+        rc = CRect(rc.TopLeft(), szCovering);
+    }
+    m_rcExclude = placement.rcExclude;
+    m_nPopupFlags = placement.nFlags;
+    m_ptPopup = placement.ptPopup;
+    m_bScrolling = placement.bScroll && m_barType == xtpBarTypePopup;
+    return rc;
+}
+
+BOOL CXTPPopupBar::CreatePopupWindow()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    const BOOL bSaveBits = !pCommandBars || pCommandBars->GetOptions()->bUseSystemSaveBitsStyle;
+    RegisterPopupBarClass(bSaveBits);
+    const DWORD dwExStyle = WS_EX_TOOLWINDOW | (pCommandBars && pCommandBars->IsLayoutRTL() ? WS_EX_LAYOUTRTL : 0);
+    CWnd* pSite = GetSite();
+    return CreateEx(dwExStyle, bSaveBits ? "XTPPopupBar" : "XTPPopupBarNoSaveBits", m_strTitle,
+                    WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x100, CRect(0, 0, 0, 0), pSite, 0);
+}
+
+// Windows that controls host outlive the popup: they go back to the site.
+void CXTPPopupBar::DestroyPopupWindow()
+{
+    HWND hWnd = GetSafeHwnd();
+    if (!hWnd)
+        return;
+    CWnd* pSite = GetSite();
+    HWND hChild = ::GetWindow(hWnd, GW_CHILD);
+    while (hChild)
+    {
+        HWND hNext = ::GetWindow(hChild, GW_HWNDNEXT);
+        ::ShowWindow(hChild, SW_HIDE);
+        ::SetParent(hChild, pSite ? pSite->GetSafeHwnd() : nullptr);
+        hChild = hNext;
+    }
+    DestroyWindow();
+}
+
+int CXTPPopupBar::GetAnimationType() const
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars || (GetSafeHwnd() && ::GetWindow(GetSafeHwnd(), GW_CHILD)))
+        return 5;
+    switch (pCommandBars->GetOptions()->nAnimationType)
+    {
+    case 0:
+    {
+        BOOL bAnimation = FALSE;
+        ::SystemParametersInfoA(SPI_GETMENUANIMATION, 0, &bAnimation, 0);
+        if (!bAnimation)
+            return 5;
+        BOOL bFade = FALSE;
+        ::SystemParametersInfoA(SPI_GETMENUFADE, 0, &bFade, 0);
+        return bFade ? 4 : 3;
+    }
+    case 1:
+    {
+        static const int kinds[] = {4, 3, 2};
+        return kinds[std::rand() % 3];
+    }
+    default:
+        return pCommandBars->GetOptions()->nAnimationType;
+    }
+}
+
+void CXTPPopupBar::AnimatePopup()
+{
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    CXTPCommandBar* pParent = GetParentCommandBar();
+    const BOOL bMayAnimate = (!pParent || pParent->IsTrackedByMouse()) && !IsCustomizeMode() &&
+                             !::GetWindow(GetSafeHwnd(), GW_CHILD);
+    const int nKind = bMayAnimate ? GetAnimationType() : 5;
+    if (nKind >= 2 && nKind <= 4)
+    {
+        CRect rcClient;
+        ::GetClientRect(GetSafeHwnd(), &rcClient);
+        HDC hWindowDC = ::GetDC(GetSafeHwnd());
+        HDC hMemDC = ::CreateCompatibleDC(hWindowDC);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, rcClient.Width(), rcClient.Height());
+        HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
+        DrawCommandBar(CDC::FromHandle(hMemDC), rcClient);
+        pPaintManager->PreparePopupBar(this);
+        pPaintManager->AnimatePopupBar(CDC::FromHandle(hWindowDC), CDC::FromHandle(hMemDC), rcClient, nKind);
+        ::SelectObject(hMemDC, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hMemDC);
+        ::ReleaseDC(GetSafeHwnd(), hWindowDC);
+    }
+    else
+    {
+        pPaintManager->PreparePopupBar(this);
+    }
+    if (pParent)
+        pParent->SetTrackedByMouse(FALSE);
+}
+
+BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
+{
+    m_pControlPopup = dynamic_cast<CXTPControlPopup*>(pControlPopup);
+    if (!GetSafeHwnd() && !CreatePopupWindow())
+        return FALSE;
+    ++m_nLockRedraw;
+    CWnd* pOwner = GetOwnerSite();
+    if (pOwner && pOwner->GetSafeHwnd())
+        ::SendMessageA(pOwner->GetSafeHwnd(), kMsgBeforePopup, 0, reinterpret_cast<LPARAM>(this));
+    m_bExpanded = IsCustomizeMode() || GetMouseTracker()->m_bPopupState;
+
+    UpdateLocation();
+    const CSize size = CalcDynamicLayout(0, 0);
+    const CRect rc = CalcPopupRect(size);
+    const BOOL bShown = ::IsWindowVisible(GetSafeHwnd());
+    ::SetWindowPos(GetSafeHwnd(), bShown ? nullptr : HWND_TOPMOST, rc.left, rc.top, rc.Width(), rc.Height(),
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | (bShown ? SWP_NOZORDER : 0));
+    CXTPCommandBar* pParent = GetParentCommandBar();
+    if (m_pControlPopup && pParent && !pParent->GetSafeHwnd())
+    {
+        --m_nLockRedraw;
+        DestroyPopupWindow();
+        return FALSE;
+    }
+
+    SetTrackingMode(TRUE, bSelectFirst, bSelectFirst);
+    m_nIdleFlags &= ~xtpIdleLayout;
+    if (!GetRootParent()->IsNoNotify())
+        OnUpdateCmdUI();
+    AnimatePopup();
+    if (m_barPosition == xtpBarPopup && m_bShowShadow)
+    {
+        GetPopupShadowManager()->RemoveShadows(this);
+        GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
+    }
+
+    if (--m_nLockRedraw == 0)
+    {
+        m_nIdleFlags &= ~xtpIdleRedraw;
+        Redraw();
+    }
+    return TRUE;
+}
+
+BOOL CXTPPopupBar::PopupAt(int x, int y, LPCRECT lpExclude)
+{
+    m_ptPopup = CPoint(x, y);
+    m_rcExclude = lpExclude ? CRect(lpExclude) : CRect();
+    return Popup(nullptr, FALSE);
+}
+
+BOOL CXTPPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    if (!CXTPCommandBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard))
+        return FALSE;
+    HWND hWnd = GetSafeHwnd();
+    if (bMode)
+    {
+        NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, hWnd, OBJID_MENU, 0);
+    }
+    else
+    {
+        NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPEND, hWnd, OBJID_MENU, 0);
+        GetPopupShadowManager()->RemoveShadows(this);
+        DestroyPopupWindow();
+        if (CXTPCommandBar* pParent = GetParentCommandBar())
+            pParent->SetPopuped(-1);
+        CWnd* pOwner = GetOwnerSite();
+        if (pOwner && ::IsWindow(pOwner->GetSafeHwnd()))
+            ::SendMessageA(pOwner->GetSafeHwnd(), kMsgAfterPopup, 0, reinterpret_cast<LPARAM>(this));
+        m_pControlPopup = nullptr;
+    }
+    if (CWnd* pSite = GetSite())
+        if (pSite->GetSafeHwnd())
+            ::UpdateWindow(pSite->GetSafeHwnd());
+    return TRUE;
+}
+
+void CXTPPopupBar::OnRecalcLayout()
+{
+    if (m_bInLayout || !GetSafeHwnd() || !m_bTracking)
+        return;
+    UpdateShortcuts();
+    UpdateLocation();
+    const CSize size = CalcDynamicLayout(0, 0);
+    const CRect rc = CalcPopupRect(size);
+    CRect rcWindow;
+    ::GetWindowRect(GetSafeHwnd(), &rcWindow);
+    if (rc != rcWindow)
+    {
+        GetPopupShadowManager()->RemoveShadows(this);
+        ::SetWindowPos(GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+        GetPaintManager()->PreparePopupBar(this);
+        if (m_barPosition == xtpBarPopup && m_bShowShadow)
+            GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
+    }
+    Redraw(nullptr, TRUE);
+}
+
+BOOL CXTPPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CXTPCommandBar* pParent = GetParentCommandBar();
+    const int nCode = NavigationCode(nChar);
+    if (pParent && !pParent->IsPopupBar() && GetLockCount() == 0 && !IsCustomizeMode() && (nCode == 2 || nCode == 3))
+    {
+        CXTPControl* pSelected = GetControl(m_nSelected);
+        const BOOL bOpensSubmenu =
+            pSelected && pSelected->GetEnabled() && pSelected->IsKindOf(RUNTIME_CLASS(CXTPControlPopup));
+        if ((nCode == 3 && !bOpensSubmenu) || (nCode == 2 && m_nPopuped == -1))
+        {
+            pParent->ProcessSpecialKey(nCode == 3 ? 0 : 1);
+            return 1;
+        }
+    }
+    return CXTPCommandBar::OnHookKeyDown(nChar, lParam);
+}
+
+int CXTPPopupBar::GetDefaultItem(BOOL bByPosition) const
+{
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        if (pControl->IsVisible() && pControl->IsItemDefault())
+            return bByPosition ? i : pControl->GetID();
+    }
+    return -1;
+}
+
+BOOL CXTPPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    switch (message)
+    {
+    case WM_MOUSEMOVE:
+        // The parent bar keeps the item this bar dropped from selected.
+        if (GetLockCount() == 0 && m_pControlPopup)
+            if (CXTPCommandBar* pParent = GetParentCommandBar())
+                if (pParent->GetSelectedIndex() != m_pControlPopup->GetIndex())
+                    pParent->SetSelected(m_pControlPopup->GetIndex());
+        break;
+    case WM_FLOATSTATUS:
+        *pResult = (GetStyle() & 0x100) && (wParam & FS_SYNCACTIVE);
+        return TRUE;
+    default:
+        break;
+    }
+    return CXTPCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+CXTPPopupToolBar::CXTPPopupToolBar()
+{
+    m_barType = xtpBarTypeNormal;
+}
+
+CXTPPopupToolBar* CXTPPopupToolBar::CreatePopupToolBar(CXTPCommandBars* pCommandBars)
+{
+    CXTPPopupToolBar* pBar = new CXTPPopupToolBar;
+    pBar->SetCommandBars(pCommandBars);
+    return pBar;
+}
+
+// A popup toolbar lays its controls out as a toolbar at its width.
+CSize CXTPPopupToolBar::CalcDynamicLayout(int, DWORD)
+{
+    m_bInLayout = TRUE;
+    CLayoutDC dc(GetSafeHwnd());
+    CXTPFontGuard font(dc.DC(), GetPaintManager()->GetCommandBarFont(this));
+    UpdateShortcuts();
+    const CSize size =
+        m_pControls->CalcDynamicSize(dc.DC(), m_nMRUWidth, LM_HORZ | LM_COMMIT | LM_POPUP, GetBorders());
+    m_bInLayout = FALSE;
+    return size;
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "CXTPCommandBar.h"
+#include "XTPPopupPlacement.h"
 
 class CXTPControlPopup;
 
-// The bar of a drop-down menu. Showing, placement and closing work on its
-// window; here it carries what its controls and collections ask of it.
+// The bar of a drop-down menu, a submenu or a context menu: a top-level
+// tool window ("XTPPopupBar") owned by the site that exists while the bar
+// is shown. It is placed below or beside the control it drops from, or at a
+// point; while shown it tracks (the thread's mouse tracker closes it on a
+// click elsewhere) and leaving tracking destroys its window.
 class CXTPPopupBar : public CXTPCommandBar
 {
     DECLARE_DYNCREATE(CXTPPopupBar)
 
 public:
     CXTPPopupBar();
+    ~CXTPPopupBar() override;
 
     // A new popup bar of the container, holding one reference that the
     // caller releases.
@@ -20,6 +25,31 @@ public:
     BOOL IsPopupBar() const override { return TRUE; }
     CXTPCommandBar* GetParentCommandBar() const override;
     CXTPCommandBar* Clone(BOOL bRecursive) override;
+    void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+
+    // Shows the bar below or beside the control (null: at the popup point).
+    BOOL Popup(CXTPControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
+    // Shows the bar at the screen point, keeping clear of the rectangle.
+    BOOL PopupAt(int x, int y, LPCRECT lpExclude = nullptr);
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    BOOL IsVisible() const override;
+    void OnRecalcLayout() override;
+    void DelayRedraw() override;
+    void DelayLayout() override;
+    CRect GetBorders() const override;
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+    void UpdateShortcuts() override;
+    // Right on an item without a submenu and Left with nothing open move a
+    // menu of the menu bar to the next or previous menu.
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+    // Where the bar goes for its size; updates the popup point and flags.
+    virtual CRect CalcPopupRect(CSize size);
+    // The popup point and exclude rectangle from the parent control.
+    virtual void UpdateLocation();
+    // The kind of opening animation: 2 unfold, 3 slide, 4 fade, 5 none.
+    int GetAnimationType() const;
+    // The index (bByPosition) or id of the first visible default item; -1.
+    int GetDefaultItem(BOOL bByPosition) const;
 
     // The popup control that opened the bar; null when closed.
     CXTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
@@ -32,10 +62,58 @@ public:
     // Set by the popup layout when the items took several columns.
     void SetMultiColumn(BOOL bMultiColumn) { m_bMultiColumn = bMultiColumn; }
     BOOL IsMultiColumn() const { return m_bMultiColumn; }
+    // The "Add or Remove Buttons" list of a toolbar.
+    void SetButtonList(BOOL bButtonList) { m_bButtonList = bButtonList; }
+    BOOL IsButtonList() const { return m_bButtonList; }
+    void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
+    // Bit 1 opens towards the left, bit 2 drops below the control.
+    int GetPopupFlags() const { return m_nPopupFlags; }
+    void SetPopupFlags(int nFlags) { m_nPopupFlags = nFlags; }
+    CPoint GetPopupPoint() const { return m_ptPopup; }
+    const CRect& GetExcludeRect() const { return m_rcExclude; }
+    BOOL IsScrolling() const { return m_bScrolling; }
+    BOOL IsContextMenu() const { return m_bContextMenu; }
+    void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
+    // The popup flags of TrackPopupBar: the right button chooses, no
+    // command-state update, nested tracking.
+    void SetTrackFlags(BOOL bRightButton, BOOL bNoNotify, BOOL bRecurse)
+    {
+        m_bRightButtonChooses = bRightButton;
+        m_bNoNotify = bNoNotify;
+        m_bRecursePopup = bRecurse;
+    }
+    void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
+    void SetCommandOwner(CWnd* pOwner) { m_pCommandOwner = pOwner; }
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
+    BOOL CreatePopupWindow();
+    void DestroyPopupWindow();
+    void AnimatePopup();
+
     CXTPControlPopup* m_pControlPopup = nullptr;
+    CPoint m_ptPopup;
+    CRect m_rcExclude;
+    int m_nPopupFlags = 0;
+    BOOL m_bInLayout = FALSE;
+    BOOL m_bExpanded = FALSE;
     BOOL m_bShowShadow = TRUE;
     BOOL m_bCollapsed = FALSE;
     BOOL m_bMultiColumn = FALSE;
+    BOOL m_bButtonList = FALSE;
+    BOOL m_bContextMenu = FALSE;
+    BOOL m_bScrolling = FALSE;
+    CRect m_rcBorders{2, 4, 2, 4};
+};
+
+// The popup bar whose controls are laid out as a toolbar.
+class CXTPPopupToolBar : public CXTPPopupBar
+{
+    DECLARE_DYNCREATE(CXTPPopupToolBar)
+
+public:
+    CXTPPopupToolBar();
+    static CXTPPopupToolBar* CreatePopupToolBar(CXTPCommandBars* pCommandBars);
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
 };

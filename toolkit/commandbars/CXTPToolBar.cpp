@@ -5,10 +5,15 @@
 #include "CModuleState.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
 #include "CXTPDockBar.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
+#include "CXTPPopupBar.h"
+#include "CXTPAcceleratorManager.h"
+#include "CXTPToolBarDragContext.h"
 #include "XTPControlLayout.h"
 
 #include <algorithm>
@@ -56,9 +61,74 @@ public:
     void Draw(CDC* pDC) override
     {
         if (CXTPCommandBar* pBar = GetParent())
-            pBar->GetPaintManager()->DrawSpecialControl(pDC, xtpButtonExpandToolbar, this, pBar, TRUE, nullptr);
+            pBar->GetPaintManager()->DrawSpecialControl(
+                pDC, pBar->GetPosition() == xtpBarFloating ? xtpButtonExpandFloating : xtpButtonExpandToolbar, this,
+                pBar, TRUE, nullptr);
     }
     CSize GetSize(CDC*) override { return CSize(13, 22); }
+    // Opening fills a new popup bar first.
+    BOOL SetPopup(BOOL bPopup) override
+    {
+        if (bPopup)
+            if (CXTPToolBar* pBar = dynamic_cast<CXTPToolBar*>(GetParent()))
+            {
+                CXTPPopupBar* pPopup = pBar->CreateExpandPopup();
+                SetCommandBar(pPopup);
+                pPopup->InternalRelease();
+            }
+        return CXTPControlPopup::SetPopup(bPopup);
+    }
+};
+
+// An item of the "Add or Remove Buttons" list: linked to a control of the
+// bar (toggles whether the user hides it) or to the bar ("&Reset Toolbar").
+class CXTPControlButtonListItem : public CXTPControlButton
+{
+public:
+    CXTPControlButtonListItem(CXTPControl* pLinked, CXTPToolBar* pToolBar) : m_pLinked(pLinked), m_pToolBar(pToolBar) {}
+    void OnExecute() override
+    {
+        CXTPCommandBars* pCommandBars = m_pToolBar->GetCommandBars();
+        if (pCommandBars)
+            pCommandBars->GetOptions()->bDirtyState = TRUE;
+        if (!m_pLinked)
+        {
+            GetMouseTracker()->CloseAllTrackedPopups();
+            m_pToolBar->ResetToolBar(TRUE);
+            return;
+        }
+        const BOOL bHidden = (m_pLinked->GetHideFlags() & xtpHideCustomize) != 0;
+        m_pLinked->SetHideFlag(xtpHideCustomize, !bHidden);
+        SetChecked(bHidden ? 1 : 0);
+        if (CXTPCommandBar* pBar = m_pLinked->GetParent())
+        {
+            pBar->OnRecalcLayout();
+            for (CXTPCommandBar* p = pBar; p; p = p->GetParentCommandBar())
+                p->Redraw();
+        }
+    }
+    CXTPControl* GetLinked() const { return m_pLinked; }
+
+private:
+    CXTPControl* m_pLinked;
+    CXTPToolBar* m_pToolBar;
+};
+
+// The "Close" button of a floating bar's caption: drawn by the theme;
+// executing it hides the bar.
+class CXTPControlToolbarClose : public CXTPControlButton
+{
+public:
+    void Draw(CDC* pDC) override
+    {
+        if (CXTPCommandBar* pBar = GetParent())
+            pBar->GetPaintManager()->DrawSpecialControl(pDC, xtpButtonHideFloating, this, pBar, TRUE, nullptr);
+    }
+    void OnExecute() override
+    {
+        if (CXTPCommandBar* pBar = GetParent())
+            pBar->SetVisible(FALSE);
+    }
 };
 
 // A screen device context for measuring.
@@ -80,10 +150,14 @@ CXTPToolBar::CXTPToolBar()
 {
     m_dwFlags |= kDockFlags;
     m_barPosition = xtpBarTop;
+    m_pDragContext = new CXTPToolBarDragContext(this);
     RegisterToolBarClass();
 }
 
-CXTPToolBar::~CXTPToolBar() = default;
+CXTPToolBar::~CXTPToolBar()
+{
+    delete m_pDragContext;
+}
 
 BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParent, UINT nID)
 {
@@ -92,6 +166,8 @@ BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParent, UINT nID)
                   pParent, nID))
         return FALSE;
     m_bPlainChild = TRUE;
+    delete m_pDragContext;
+    m_pDragContext = nullptr;
     m_barPosition = xtpBarTop;
     m_dwFlags &= ~kDockFlags;
     m_bVisible = (dwStyle & WS_VISIBLE) != 0;
@@ -104,7 +180,8 @@ BOOL CXTPToolBar::Create(CWnd* pSite, BOOL bFloating)
     if (!GetSafeHwnd())
     {
         const DWORD dwStyle = (bFloating ? WS_POPUP : WS_CHILD) | dwCommon;
-        CRect rc(100, 100, 100, 100);
+        const CPoint ptStart = m_pDragContext ? m_pDragContext->GetFloatingPosition() : CPoint(100, 100);
+        CRect rc(ptStart, ptStart);
         if (!CreateEx(0, kToolBarClass, m_strTitle, dwStyle, rc, pSite, 0))
             return FALSE;
     }
@@ -142,7 +219,7 @@ CXTPControl* CXTPToolBar::EnsureSpecialControl(int nID)
     }
     else
     {
-        pNew = new CXTPControlButton;
+        pNew = new CXTPControlToolbarClose;
         pNew->SetCaption("Close");
     }
     pControl = m_pControls->Add(pNew, nID);
@@ -234,11 +311,36 @@ CSize CXTPToolBar::CalcDynamicLayout(int nLength, DWORD dwMode)
 {
     CScreenDC dc;
     CRect rcBorder = GetBorders();
-    const CSize szCaption = GetPaintManager()->DrawFloatingBarCaption(dc.DC(), this, FALSE);
-    rcBorder.top += szCaption.cy + 1;
-    if (CXTPControl* pExpand = GetExpandControl())
+    const int nCaption = GetPaintManager()->DrawFloatingBarCaption(dc.DC(), this, FALSE).cy;
+    rcBorder.top += nCaption + 1;
+    // The caption's buttons take no part in the controls' layout.
+    CXTPControl* pClose = m_bCloseable ? EnsureSpecialControl(ID_CLOSE) : m_pControls->FindControl(ID_CLOSE);
+    if (pClose)
+        pClose->SetHideFlag(xtpHideGeneric, TRUE);
+    CXTPControl* pExpand =
+        m_bShowExpandButton && GetCommandBars() ? EnsureSpecialControl(ID_EXPAND) : GetExpandControl();
+    if (pExpand)
         pExpand->SetHideFlag(xtpHideGeneric, TRUE);
+
     const CSize size = m_pControls->CalcDynamicSize(dc.DC(), nLength, dwMode, rcBorder);
+    const int w = size.cx;
+    const int h = nCaption;
+    if (pClose && m_bCloseable)
+    {
+        pClose->SetHideFlag(xtpHideGeneric, FALSE);
+        pClose->SetRect(CRect(w - 3 - h, 3, w - 3, h + 3));
+    }
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pExpand && m_bShowExpandButton && pCommandBars && pCommandBars->GetOptions()->bShowExpandButtonAlways)
+    {
+        const CRect rcExpand = pClose && m_bCloseable ? CRect(w - 3 - 2 * h, 3, w - 3 - h, h + 3)
+                                                      : CRect(w - 3 - h, 3, w - 3, h + 3);
+        if (rcExpand.left > 0)
+        {
+            pExpand->SetHideFlag(xtpHideGeneric, FALSE);
+            pExpand->SetRect(rcExpand);
+        }
+    }
     if (dwMode & LM_COMMIT)
         m_nIdleFlags &= ~xtpIdleLayout;
     return size;
@@ -383,11 +485,275 @@ BOOL CXTPToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *pResult = 0;
         return TRUE;
     case WM_LBUTTONDOWN:
+    {
         if (m_barPosition == xtpBarFloating)
             ::SetWindowPos(GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl->IsVisible())
+            break;
+        GetMouseTracker()->CloseAllTrackedPopups();
+        if (m_pDragContext && IsDockingAllowed())
+        {
+            CPoint ptScreen = point;
+            ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+            m_pDragContext->Move(ptScreen);
+        }
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_RBUTTONDOWN:
+    {
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl->IsVisible() && pControl->OnRButtonDown(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        CXTPCommandBars* pCommandBars = GetCommandBars();
+        if (!pCommandBars || pCommandBars->IsCustomizeMode())
+            break;
+        SetTrackingMode(FALSE);
+        SetSelected(-1);
+        Redraw();
+        CPoint ptScreen = point;
+        ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+        pCommandBars->ShowToolBarsContextMenu(this, ptScreen.x, ptScreen.y);
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_LBUTTONDBLCLK:
+    {
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl->IsVisible())
+            break;
+        if (m_pDragContext)
+            m_pDragContext->ToggleDocking();
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_NCHITTEST:
+    {
+        const int nHit = HitTestEdge(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        if (nHit == HTNOWHERE)
+            break;
+        *pResult = nHit;
+        return TRUE;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (m_bPlainChild)
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT && m_pDragContext)
+        {
+            if (HWND hTop = ::GetAncestor(GetSafeHwnd(), GA_ROOTOWNER))
+                ::SetActiveWindow(hTop);
+            ::SetWindowPos(GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            GetMouseTracker()->CloseAllTrackedPopups();
+            m_pDragContext->Resize(static_cast<int>(wParam),
+                                   CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (OnGripperCursor())
+        {
+            *pResult = TRUE;
+            return TRUE;
+        }
         break;
     default:
         break;
     }
     return CXTPCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+int CXTPToolBar::HitTestEdge(CPoint point) const
+{
+    if (m_barPosition != xtpBarFloating || IsPopupBar() || !GetSafeHwnd())
+        return HTNOWHERE;
+    CRect rc;
+    ::GetWindowRect(GetSafeHwnd(), &rc);
+    if (!rc.PtInRect(point))
+        return HTNOWHERE;
+    if (point.y < rc.top + 3)
+        return HTTOP;
+    if (point.y >= rc.bottom - 3)
+        return HTBOTTOM;
+    if (point.x < rc.left + 3)
+        return HTLEFT;
+    if (point.x >= rc.right - 3)
+        return HTRIGHT;
+    return HTNOWHERE;
+}
+
+// A docked bar that may move shows the four-way arrow over its gripper.
+BOOL CXTPToolBar::OnGripperCursor() const
+{
+    if (m_barPosition == xtpBarFloating || !GetShowGripper() || !m_pDragContext || !IsDockingAllowed())
+        return FALSE;
+    CPoint point;
+    ::GetCursorPos(&point);
+    ::ScreenToClient(GetSafeHwnd(), &point);
+    CRect rcClient;
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    const CRect rcBorders = pPaintManager->GetCommandBarBorders(const_cast<CXTPToolBar*>(this));
+    CScreenDC dc;
+    const CSize szGripper = pPaintManager->DrawCommandBarGripper(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
+    CRect rcGripper = rcClient;
+    if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
+        rcGripper.bottom = rcGripper.top + rcBorders.top + szGripper.cx;
+    else
+        rcGripper.right = rcGripper.left + rcBorders.left + szGripper.cx;
+    if (!rcGripper.PtInRect(point))
+        return FALSE;
+    ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32646)));
+    return TRUE;
+}
+
+void CXTPToolBar::FillButtonList(CXTPPopupBar* pPopup)
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return;
+    CXTPControls* pOriginal = m_pControls->GetOriginalControls();
+    // The original buttons the bar lacks come back, hidden by the user, at
+    // their original places.
+    if (pOriginal)
+    {
+        for (int i = 0; i < pOriginal->GetCount(); ++i)
+        {
+            CXTPControl* pSource = pOriginal->GetAt(i);
+            if (pSource->GetTemporary())
+                continue;
+            BOOL bFound = FALSE;
+            for (int j = 0; j < m_pControls->GetCount() && !bFound; ++j)
+                bFound = m_pControls->GetAt(j)->GetID() == pSource->GetID() &&
+                         m_pControls->GetAt(j)->GetType() == pSource->GetType();
+            if (bFound)
+                continue;
+            if (CXTPControl* pBack = m_pControls->AddClone(pSource, std::min(i, m_pControls->GetCount())))
+                pBack->SetHideFlags(xtpHideCustomize);
+        }
+    }
+    CXTPAcceleratorManager* pShortcuts = pCommandBars->GetShortcutManager();
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        if (pControl->GetID() == ID_EXPAND || pControl->GetID() == ID_CLOSE || pControl->GetTemporary())
+            continue;
+        if (pControl->GetHideFlags() & (xtpHideGeneric | xtpHideDocTemplate | xtpHideRibbon))
+            continue;
+        if (!pControl->IsCustomizable())
+            continue;
+        CXTPControl* pItem = pPopup->GetControls()->Add(new CXTPControlButtonListItem(pControl, this), 0);
+        if (!pItem)
+            continue;
+        pItem->SetCaption(pControl->GetCaption());
+        if (pControl->GetType() >= xtpControlButton && pControl->GetType() <= xtpControlSplitButtonPopup)
+            pItem->SetIconId(pControl->GetIconId());
+        CString strShortcut = pControl->GetShortcutText();
+        if (strShortcut.IsEmpty() && pShortcuts)
+            pShortcuts->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
+        pItem->SetShortcutText(strShortcut);
+        pItem->SetFlags(pItem->GetFlags() | xtpFlagManualUpdate);
+        pItem->SetEnabled(!pOriginal || pOriginal->FindControl(pControl->GetID()) != nullptr);
+        pItem->SetChecked((pControl->GetHideFlags() & xtpHideCustomize) ? 0 : 1);
+    }
+    if (m_bBuiltIn && pOriginal && !m_bRemoveWhenHidden)
+    {
+        CXTPControl* pReset = pPopup->GetControls()->Add(new CXTPControlButtonListItem(nullptr, this), 9123);
+        if (pReset)
+        {
+            pReset->SetCaption("&Reset Toolbar");
+            pReset->SetFlags(pReset->GetFlags() | xtpFlagManualUpdate);
+            pReset->SetBeginGroup(TRUE);
+        }
+    }
+}
+
+void CXTPToolBar::ResetToolBar(BOOL bAsk)
+{
+    if (!m_bBuiltIn || !m_nBarID || !IsCustomizable())
+        return;
+    if (bAsk)
+    {
+        CString strFormat;
+        if (!strFormat.LoadString(9173))
+            strFormat = "Are you sure you want to reset the changes made to the '%s' toolbar?";
+        CString strMessage;
+        strMessage.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+        CWnd* pSite = GetSite();
+        if (::MessageBoxA(pSite ? pSite->GetSafeHwnd() : nullptr, strMessage, m_strTitle,
+                          MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return;
+    }
+    if (CXTPControls* pOriginal = m_pControls->GetOriginalControls())
+    {
+        m_pControls->RemoveAll();
+        for (int i = 0; i < pOriginal->GetCount(); ++i)
+            if (!pOriginal->GetAt(i)->GetTemporary())
+                m_pControls->AddClone(pOriginal->GetAt(i), -1, TRUE);
+    }
+    else
+    {
+        CXTPCommandBar::LoadToolBar(m_nBarID, FALSE);
+    }
+    if (CWnd* pSite = GetSite())
+        if (pSite->GetSafeHwnd())
+            ::SendMessageA(pSite->GetSafeHwnd(), 0x2864, 0, reinterpret_cast<LPARAM>(this));
+    OnIdleUpdate(TRUE, TRUE);
+    OnRecalcLayout();
+}
+
+CXTPPopupBar* CXTPToolBar::CreateExpandPopup()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    CXTPPopupBar* pPopup = nullptr;
+    CWnd* pSite = GetSite();
+    if (pSite && pSite->GetSafeHwnd())
+    {
+        XTP_COMMANDBARS_CREATEBAR record = {};
+        record.bPopup = TRUE;
+        if (pSite->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&record)) != 0 &&
+            record.pCommandBar && record.pCommandBar->IsKindOf(RUNTIME_CLASS(CXTPPopupBar)))
+            pPopup = static_cast<CXTPPopupBar*>(record.pCommandBar);
+    }
+    if (!pPopup)
+        pPopup = CXTPPopupBar::CreatePopupBar(pCommandBars);
+    pPopup->SetCustomizable(FALSE);
+    if (!pCommandBars)
+    {
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (GetControl(i)->GetHideFlags() == xtpHideWrap)
+                if (CXTPControl* pClone = pPopup->GetControls()->AddClone(GetControl(i), -1, TRUE))
+                {
+                    pClone->SetHideFlags(0);
+                    pClone->SetBeginGroup(FALSE);
+                }
+        return pPopup;
+    }
+    pCommandBars->FillExpandPopup(this, pPopup);
+    if (pCommandBars->GetOptions()->bShowExpandButtonAlways || pCommandBars->IsCustomizeAvail())
+    {
+        CXTPControlPopup* pAddRemove = static_cast<CXTPControlPopup*>(pPopup->GetControls()->Add(xtpControlPopup, 0));
+        if (pAddRemove)
+        {
+            pAddRemove->SetID(9122);
+            pAddRemove->SetCaption("&Add or Remove Buttons");
+            pAddRemove->SetFlags(pAddRemove->GetFlags() | xtpFlagManualUpdate);
+            pAddRemove->SetBeginGroup(pPopup->GetControlCount() > 2);
+            CXTPPopupBar* pSubMenu = CXTPPopupBar::CreatePopupBar(pCommandBars);
+            pCommandBars->FillAddRemovePopup(this, pSubMenu);
+            pAddRemove->SetCommandBar(pSubMenu);
+            pSubMenu->InternalRelease();
+        }
+    }
+    return pPopup;
 }

@@ -3,6 +3,8 @@
 #include "CXTPCommandBar.h"
 
 class CXTPDockBar;
+class CXTPToolBarDragContext;
+class CXTPPopupBar;
 
 // The dockable, floating command bar; also a plain child toolbar of any
 // window without container. Docked, it lives in a dock bar of the frame
@@ -49,6 +51,9 @@ public:
     BOOL IsBuiltIn() const { return m_bBuiltIn; }
     void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
     BOOL IsCloseable() const { return m_bCloseable; }
+    // Listed bars (that are also closeable) appear in the toolbars list.
+    BOOL IsListed() const { return m_bListed; }
+    void SetListed(BOOL bListed) { m_bListed = bListed; }
     void SetCloseable(BOOL bCloseable) { m_bCloseable = bCloseable; }
     BOOL GetRemoveWhenHidden() const { return m_bRemoveWhenHidden; }
     void SetRemoveWhenHidden(BOOL bRemove) { m_bRemoveWhenHidden = bRemove; }
@@ -56,8 +61,19 @@ public:
     void SetShowExpandButton(BOOL bShow) { m_bShowExpandButton = bShow; }
     // Whether the bar may dock at an edge or float (flags of the bar).
     BOOL IsDockingAllowed() const { return (GetFlags() & 0x1F) != 0; }
+    // The "Add or Remove Buttons" list: an item per control (checked when
+    // shown) and "&Reset Toolbar".
+    void FillButtonList(CXTPPopupBar* pPopup);
+    // The "Toolbar Options" popup: the row's controls hidden for lack of
+    // room and "&Add or Remove Buttons" (one reference, the caller's).
+    CXTPPopupBar* CreateExpandPopup();
+    // Puts the original buttons back (asking first with bAsk); only for a
+    // built-in, customizable bar with an id.
+    virtual void ResetToolBar(BOOL bAsk = FALSE);
     // The expand control, when the bar has one.
     CXTPControl* GetExpandControl() const;
+    // Moves and resizes the bar with the mouse; null for a plain child.
+    CXTPToolBarDragContext* GetDragContext() const { return m_pDragContext; }
 
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
@@ -65,11 +81,18 @@ protected:
     CXTPControl* EnsureSpecialControl(int nID);
     LRESULT OnSizeParent(LPARAM lParam);
 
+    // The sizing hit code of a floating bar's edge at the screen point, or
+    // 0 (HTNOWHERE) away from its edges.
+    int HitTestEdge(CPoint point) const;
+    BOOL OnGripperCursor() const;
+
     CXTPDockBar* m_pDockBar = nullptr;
+    CXTPToolBarDragContext* m_pDragContext = nullptr;  // owned
     BOOL m_bPlainChild = FALSE;
     BOOL m_bBuiltIn = TRUE;
     BOOL m_bRemoveWhenHidden = FALSE;
     BOOL m_bShowExpandButton = TRUE;
     BOOL m_bInRecalcLayout = FALSE;
     BOOL m_bCloseable = TRUE;
+    BOOL m_bListed = TRUE;
 };

@@ -189,6 +189,17 @@ void CXTPControlLayout::SquareSearch(DWORD& dwMode)
 
 void CXTPControlLayout::FloatingSearch(int nLength, DWORD& dwMode)
 {
+    // The trial wraps of the search set the stretch bit; a floating bar is
+    // as wide as its arrangement, never stretched to the length (with the
+    // most-recently-used width unset that would be 32767 pixels, and a
+    // length that is a height is no width at all).
+    const DWORD dwGivenStretch = dwMode & LM_STRETCH;
+    FloatingSearchWraps(nLength, dwMode);
+    dwMode = (dwMode & ~static_cast<DWORD>(LM_STRETCH)) | dwGivenStretch;
+}
+
+void CXTPControlLayout::FloatingSearchWraps(int nLength, DWORD& dwMode)
+{
     if (dwMode & LM_LENGTHY)
     {
         // The narrowest arrangement that is not taller than the length.

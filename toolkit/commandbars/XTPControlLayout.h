@@ -118,6 +118,7 @@ public:
 
 private:
     int Extent(const CXTPControlLayoutItem& item, BOOL bVert) const;
+    void FloatingSearchWraps(int nLength, DWORD& dwMode);
     CSize PlacePanelOnce(GroupPanel& panel, std::vector<int>& arrStyle, BOOL bVert);
     BOOL ReducePanel(std::vector<int>& arrStyle, BOOL bVert);
 

@@ -4,7 +4,12 @@
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPDockingPanePaintManager.h"
+#include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPPropExchange.h"
+#include "CXTPTabManagerItem.h"
+
+#include <algorithm>
+#include <vector>
 
 CXTPDockingPane::CXTPDockingPane(CXTPDockingPaneLayout* pLayout) : CXTPDockingPaneElement(ElementPane, pLayout) {}
 
@@ -237,4 +242,148 @@ CXTPDockingPaneElement* CXTPDockingPane::Clone(CXTPDockingPaneLayout* pLayout, C
     if (pMap)
         (*pMap)[this] = pClone;
     return pClone;
+}
+
+// Accessibility.
+
+BEGIN_INTERFACE_MAP(CXTPDockingPane, CCmdTarget)
+    INTERFACE_PART(CXTPDockingPane, IID_IAccessible, m_xAccessible)
+    INTERFACE_PART(CXTPDockingPane, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
+
+BSTR XTPDockingAllocAccessibleString(const CString& strText)
+{
+    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strText, -1, nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(std::max(nLength, 1)), L'\0');
+    if (nLength > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, strText, -1, wide.data(), nLength);
+    return ::SysAllocString(wide.data());
+}
+
+HRESULT XTPDockingAccessibleLocation(const RECT& rc, long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight)
+{
+    if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
+        return E_POINTER;
+    *pxLeft = rc.left;
+    *pyTop = rc.top;
+    *pcxWidth = rc.right - rc.left;
+    *pcyHeight = rc.bottom - rc.top;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    auto* pContainer = dynamic_cast<CXTPDockingPaneTabbedContainer*>(m_pContainer);
+    if (!pContainer)
+        return S_FALSE;
+    return pContainer->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPDockingPane::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = m_hwndChild ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_POINTER;
+    *ppdispChild = nullptr;
+    if (GetAccessibleChildId(&varChild) != 1 || !m_hwndChild)
+        return E_INVALIDARG;
+    return AccessibleObjectFromWindow(m_hwndChild, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPDockingPane::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszName = XTPDockingAllocAccessibleString(GetTabCaption());
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::GetAccessibleDescription(VARIANT varChild, BSTR* pszDescription)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszDescription = XTPDockingAllocAccessibleString(GetTitle());
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = ROLE_SYSTEM_PAGETAB;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarState->vt = VT_I4;
+    pvarState->lVal = STATE_SYSTEM_SELECTABLE | (IsClosed() ? STATE_SYSTEM_INVISIBLE : 0) |
+                      (IsSelected() ? STATE_SYSTEM_SELECTED : 0);
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszDefaultAction = XTPDockingAllocAccessibleString("Switch");
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::AccessibleSelect(long, VARIANT varChild)
+{
+    return AccessibleDoDefaultAction(varChild);
+}
+
+HRESULT CXTPDockingPane::AccessibleDoDefaultAction(VARIANT varChild)
+{
+    CXTPDockingPaneManager* pManager = GetManager();
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF || !pManager)
+        return E_INVALIDARG;
+    pManager->ShowPane(this, TRUE);
+    return S_OK;
+}
+
+HRESULT CXTPDockingPane::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                            VARIANT varChild)
+{
+    const long nChild = GetAccessibleChildId(&varChild);
+    CRect rc;
+    if (nChild == 1 && m_hwndChild)
+    {
+        ::GetWindowRect(m_hwndChild, &rc);
+        return XTPDockingAccessibleLocation(rc, pxLeft, pyTop, pcxWidth, pcyHeight);
+    }
+    auto* pContainer = dynamic_cast<CXTPDockingPaneTabbedContainer*>(m_pContainer);
+    if (nChild != CHILDID_SELF || !pContainer || !pContainer->GetSafeHwnd())
+        return E_INVALIDARG;
+    // The tab when the container shows two or more, else the container.
+    if (pContainer->GetItemCount() >= 2)
+    {
+        for (int i = 0; i < pContainer->GetItemCount(); i++)
+        {
+            if (pContainer->GetPaneAt(i) == this)
+            {
+                rc = pContainer->GetItem(i)->GetRect();
+                pContainer->ClientToScreen(&rc);
+                return XTPDockingAccessibleLocation(rc, pxLeft, pyTop, pcxWidth, pcyHeight);
+            }
+        }
+    }
+    pContainer->GetWindowRect(&rc);
+    return XTPDockingAccessibleLocation(rc, pxLeft, pyTop, pcxWidth, pcyHeight);
 }

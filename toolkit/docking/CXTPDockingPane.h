@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CString.h"
+#include "CXTPAccessibilityBase.h"
 #include "CXTPDockingPaneElement.h"
 
 class CXTPImageManagerIcon;
@@ -29,7 +30,7 @@ enum XTPDockingPaneEnableOptions
 // without a container is closed but stays in its layout's pane list.
 // Reference counted: the layout, the manager's active pane and callers
 // that work with it across notifications hold references.
-class CXTPDockingPane : public CCmdTarget, public CXTPDockingPaneElement
+class CXTPDockingPane : public CCmdTarget, public CXTPDockingPaneElement, public CXTPAccessibilityBase
 {
 public:
     explicit CXTPDockingPane(CXTPDockingPaneLayout* pLayout);
@@ -80,6 +81,23 @@ public:
     LONG m_nTag = 0;
     int m_nHelpId = 0;
 
+protected:
+    // Accessibility: a page tab named by its tab caption, with the
+    // attached window as its one child; selecting it shows the pane.
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT AccessibleSelect(long flagsSelect, VARIANT varChild) override;
+    HRESULT AccessibleDoDefaultAction(VARIANT varChild) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    DECLARE_INTERFACE_MAP()
+
 private:
     HWND m_hwndChild = nullptr;
     int m_nID = 0;
@@ -91,3 +109,8 @@ private:
     COLORREF m_clrTab = static_cast<COLORREF>(-1);
     DWORD m_dwEnabled = PaneEnableWindow | PaneEnableActions;
 };
+
+// A new BSTR holding the text (the caller frees it).
+BSTR XTPDockingAllocAccessibleString(const CString& strText);
+// Writes a screen rectangle as an accessible location.
+HRESULT XTPDockingAccessibleLocation(const RECT& rc, long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight);

@@ -719,8 +719,7 @@ void CXTPDockingPaneContext::DropAndNotify()
     else if (m_pTarget)
     {
         m_pManager->DockElement(pElement, m_pManager->MirrorDirection(m_nDirection), m_pTarget);
-        if (CXTPDockingPaneMiniWnd* pFrame = FrameOfSite(m_pTarget->GetDockingSite()))
-            pFrame->SetWindowPos(CWnd::FromHandle(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_pManager->BringContainerToFront(m_pTarget);
         nAction = ActionDocked;
     }
     else if (m_bCanFloat)
@@ -1238,40 +1237,18 @@ void CXTPDockingPaneContext::EndLoop()
 
 void CXTPDockingPaneContext::SnapToWindow(CRect& rc, const CRect& w) const
 {
-    const int d = m_pManager->m_nSnapDistance;
-    if (!(rc.bottom >= w.top - d && rc.top <= w.bottom + d && rc.right >= w.left - d && rc.left <= w.right + d))
-        return;
-    if (std::abs(rc.top - w.bottom) < d)
-        rc.OffsetRect(0, w.bottom - rc.top);
-    if (std::abs(rc.bottom - w.top) < d)
-        rc.OffsetRect(0, w.top - rc.bottom);
-    if (std::abs(rc.right - w.left) < d)
-        rc.OffsetRect(w.left - rc.right, 0);
-    if (std::abs(rc.left - w.right) < d)
-        rc.OffsetRect(w.right - rc.left, 0);
-    if (std::abs(rc.left - w.left) < d)
-        rc.OffsetRect(w.left - rc.left, 0);
-    if (std::abs(rc.right - w.right) < d)
-        rc.OffsetRect(w.right - rc.right, 0);
-    if (std::abs(rc.bottom - w.bottom) < d)
-        rc.OffsetRect(0, w.bottom - rc.bottom);
-    if (std::abs(rc.top - w.top) < d)
-        rc.OffsetRect(0, w.top - rc.top);
+    XTPDockingRect r{rc.left, rc.top, rc.right, rc.bottom};
+    XTPSnapToWindow(r, XTPDockingRect{w.left, w.top, w.right, w.bottom}, m_pManager->m_nSnapDistance);
+    rc = CRect(r.left, r.top, r.right, r.bottom);
 }
 
 void CXTPDockingPaneContext::SnapMovingRect(RECT* pRect)
 {
     CRect rc(*pRect);
-    const int d = m_pManager->m_nSnapDistance;
     const CRect w = WorkAreaOf(rc);
-    if (std::abs(w.top - rc.top) < d)
-        rc.OffsetRect(0, w.top - rc.top);
-    if (std::abs(rc.bottom - w.bottom) < d)
-        rc.OffsetRect(0, w.bottom - rc.bottom);
-    if (std::abs(w.right - rc.right) < d)
-        rc.OffsetRect(w.right - rc.right, 0);
-    if (std::abs(rc.left - w.left) < d)
-        rc.OffsetRect(w.left - rc.left, 0);
+    XTPDockingRect r{rc.left, rc.top, rc.right, rc.bottom};
+    XTPSnapToWorkArea(r, XTPDockingRect{w.left, w.top, w.right, w.bottom}, m_pManager->m_nSnapDistance);
+    rc = CRect(r.left, r.top, r.right, r.bottom);
     CWnd* pSite = m_pManager->GetSite();
     if (pSite && !::IsIconic(pSite->GetSafeHwnd()) && !::IsZoomed(pSite->GetSafeHwnd()))
     {
@@ -1314,29 +1291,8 @@ void CXTPDockingPaneContext::SnapSizingRect(CWnd* pFrame, int nEdge, RECT* pRect
         pOther->GetWindowRect(&rc);
         windows.push_back(rc);
     }
-    CRect& rc = *reinterpret_cast<CRect*>(pRect);
+    XTPDockingRect r{pRect->left, pRect->top, pRect->right, pRect->bottom};
     for (const CRect& w : windows)
-    {
-        if (!(rc.bottom >= w.top - d && rc.top <= w.bottom + d && rc.right >= w.left - d && rc.left <= w.right + d))
-            continue;
-        if ((nEdge == WMSZ_TOP || nEdge == WMSZ_TOPLEFT || nEdge == WMSZ_TOPRIGHT) && std::abs(rc.top - w.bottom) < d)
-            rc.top = w.bottom;
-        if ((nEdge == WMSZ_BOTTOM || nEdge == WMSZ_BOTTOMLEFT || nEdge == WMSZ_BOTTOMRIGHT) &&
-            std::abs(rc.bottom - w.top) < d)
-            rc.bottom = w.top;
-        if (nEdge == WMSZ_LEFT || nEdge == WMSZ_TOPLEFT || nEdge == WMSZ_BOTTOMLEFT)
-        {
-            if (std::abs(rc.left - w.left) < d)
-                rc.left = w.left;
-            if (std::abs(rc.left - w.right) < d)
-                rc.left = w.right;
-        }
-        if (nEdge == WMSZ_RIGHT || nEdge == WMSZ_TOPRIGHT || nEdge == WMSZ_BOTTOMRIGHT)
-        {
-            if (std::abs(rc.right - w.left) < d)
-                rc.right = w.left;
-            if (std::abs(rc.right - w.right) < d)
-                rc.right = w.right;
-        }
-    }
+        XTPSnapSizingEdges(r, XTPDockingRect{w.left, w.top, w.right, w.bottom}, nEdge, d);
+    *pRect = RECT{r.left, r.top, r.right, r.bottom};
 }

@@ -7,13 +7,16 @@
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneContext.h"
+#include "CXTPDockingPaneKeyboardHook.h"
 #include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneTheme.h"
+#include "CXTPDockingPaneWindowSelect.h"
 #include "CXTPDrawKit.h"
 #include "CXTPImageManager.h"
 #include "CXTPPropExchange.h"
+#include "CXTPToolTipController.h"
 
 #include <ole2.h>
 
@@ -58,6 +61,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneManager, CWnd)
     ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChangeMessage)
     ON_MESSAGE(WM_SYSCOMMAND, OnSysCommandMessage)
     ON_MESSAGE(WM_DESTROY, OnDestroyMessage)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
 END_MESSAGE_MAP()
 
 CXTPDockingPaneManager::CXTPDockingPaneManager()
@@ -67,6 +71,11 @@ CXTPDockingPaneManager::CXTPDockingPaneManager()
     m_pImageManager = new CXTPImageManager();
     m_pDockingContext = new CXTPDockingPaneContext();
     m_pDockingContext->SetManager(this);
+    m_pWindowSelectClass = RUNTIME_CLASS(CXTPDockingPaneWindowSelect);
+    m_pToolTipController = new CXTPToolTipController();
+    if (HMODULE hUser = ::GetModuleHandleA("USER32"))
+        m_pfnSetLayeredWindowAttributes = reinterpret_cast<PFNSETLAYEREDWINDOWATTRIBUTES>(
+            reinterpret_cast<void*>(::GetProcAddress(hUser, "SetLayeredWindowAttributes")));
     const struct
     {
         const char* lpszName;
@@ -93,6 +102,7 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager()
         m_pActivePane->Release();
     m_pPaintManager->InternalRelease();
     m_pImageManager->InternalRelease();
+    m_pToolTipController->InternalRelease();
     delete m_pDockingContext;
     if (m_hWnd)
         DestroyWindow();
@@ -744,22 +754,50 @@ BOOL CXTPDockingPaneManager::ActivateNextPane(CXTPDockingPane* pFrom, BOOL bForw
     return FALSE;
 }
 
+void CXTPDockingPaneManager::BringContainerToFront(CXTPDockingPaneElement* pElement)
+{
+    if (pElement && pElement->GetType() == ElementPane)
+    {
+        ShowPane(static_cast<CXTPDockingPane*>(pElement), FALSE);
+        pElement = pElement->GetContainer();
+    }
+    if (!pElement)
+        return;
+    if (auto* pTabbed = dynamic_cast<CXTPDockingPaneTabbedContainer*>(pElement))
+        pTabbed->ShowContainer(FALSE);
+    if (auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pElement->GetDockingSite()))
+        pFrame->SetWindowPos(CWnd::FromHandle(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void CXTPDockingPaneManager::ShowPaneMenu(CXTPDockingPane* pPane)
 {
     auto* pContainer = pPane ? dynamic_cast<CXTPDockingPaneTabbedContainer*>(pPane->GetContainer()) : nullptr;
-    if (!pContainer || !pContainer->GetSafeHwnd())
+    if (!pContainer || !pContainer->GetSafeHwnd() || !m_pSite)
         return;
-    CRect rc;
-    pContainer->GetWindowRect(&rc);
-    m_pPaintManager->AdjustCaptionRect(pContainer, rc);
+    // A floating pane moves its whole frame: the menu sits on the frame's
+    // client area; a docked one moves its container, below its caption.
+    CXTPDockingPaneElement* pMove = pContainer;
+    CPoint pt;
+    if (auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pContainer->GetDockingSite());
+        pFrame && pFrame->GetTopContainer())
+    {
+        pFrame->ClientToScreen(&pt);
+        pMove = pFrame->GetTopContainer();
+    }
+    else
+    {
+        CRect rc;
+        pContainer->GetWindowRect(&rc);
+        m_pPaintManager->AdjustCaptionRect(pContainer, rc);
+        pt = rc.TopLeft();
+    }
     HMENU hMenu = ::CreatePopupMenu();
     ::AppendMenuA(hMenu, MF_STRING, SC_MOVE, m_strMove);
     const UINT nCommand =
-        ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, rc.left, rc.top, 0, m_pSite->GetSafeHwnd(), nullptr);
+        ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, pt.x, pt.y, 0, m_pSite->GetSafeHwnd(), nullptr);
     ::DestroyMenu(hMenu);
-    // Move drags the container with the keyboard.
     if (nCommand == SC_MOVE)
-        m_pDockingContext->Drag(pContainer, -1, -1);
+        m_pDockingContext->Drag(pMove, -1, -1);
 }
 
 BOOL CXTPDockingPaneManager::SaveState(CXTPPropExchange* pPX)
@@ -866,5 +904,90 @@ LRESULT CXTPDockingPaneManager::OnSysCommandMessage(WPARAM wParam, LPARAM lParam
 LRESULT CXTPDockingPaneManager::OnDestroyMessage(WPARAM, LPARAM)
 {
     m_nKeyboardFlags = 0;
+    CXTPDockingPaneKeyboardHook::GetThreadHook()->SetupKeyboardHook(this, FALSE);
     return 0;
+}
+
+void CXTPDockingPaneManager::SetKeyboardNavigation(int nFlags)
+{
+    CXTPDockingPaneKeyboardHook::GetThreadHook()->SetupKeyboardHook(this, nFlags != 0);
+    m_nKeyboardFlags = nFlags;
+}
+
+// Accessibility.
+
+BEGIN_INTERFACE_MAP(CXTPDockingPaneManager, CWnd)
+    INTERFACE_PART(CXTPDockingPaneManager, IID_IAccessible, m_xAccessible)
+    INTERFACE_PART(CXTPDockingPaneManager, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
+
+LRESULT CXTPDockingPaneManager::OnGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return Default();
+    const LRESULT lResult = LresultFromObject(IID_IAccessible, wParam, &m_xAccessible);
+    return SUCCEEDED(lResult) ? lResult : Default();
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    return AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = m_pLayout ? static_cast<long>(m_pLayout->GetPaneList().size()) : 0;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_POINTER;
+    *ppdispChild = nullptr;
+    const long nChild = GetAccessibleChildId(&varChild);
+    if (!m_pLayout || nChild < 1 || nChild > static_cast<long>(m_pLayout->GetPaneList().size()))
+        return E_INVALIDARG;
+    CXTPDockingPane* pPane = m_pLayout->GetPaneList()[static_cast<size_t>(nChild - 1)].pPane;
+    return pPane->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneManager");
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = ROLE_SYSTEM_PROPERTYPAGE;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarState->vt = VT_I4;
+    pvarState->lVal = 0;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneManager::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                                   VARIANT varChild)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    return XTPDockingAccessibleLocation(RECT{0, 0, 10, 10}, pxLeft, pyTop, pcxWidth, pcyHeight);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CXTPAccessibilityBase.h"
 #include "CXTPDockingPaneElement.h"
 #include "CXTPDockingPaneLayout.h"
 
@@ -8,6 +9,7 @@ class CXTPImageManagerIcon;
 class CXTPDockingPanePaintManager;
 class CXTPDockingPaneTabbedContainer;
 class CXTPDockingPaneContext;
+class CXTPToolTipController;
 
 // The message the manager sends its owner (wParam the code, lParam as below).
 #define XTPWM_DOCKINGPANE_NOTIFY 0x2AAD
@@ -59,7 +61,7 @@ enum XTPDockingPaneKeyboardNavigation
 // frame (the site), it is an invisible child window that takes part in the
 // frame's layout, owns the current layout and the paint manager, and tells
 // its owner of everything through DockingPaneNotify.
-class CXTPDockingPaneManager : public CWnd
+class CXTPDockingPaneManager : public CWnd, public CXTPAccessibilityBase
 {
     friend class CXTPDockingPaneLayout;
 public:
@@ -77,7 +79,9 @@ public:
     BOOL SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask);
     void SetIcon(int nID, HICON hIcon);
     CXTPImageManagerIcon* GetIcon(int nID, int nWidth) const;
-    void SetKeyboardNavigation(int nFlags) { m_nKeyboardFlags = nFlags; }
+    // Registers the manager with the thread's keyboard hook (non-zero
+    // flags) or removes it (zero), then stores the flags.
+    void SetKeyboardNavigation(int nFlags);
     int GetKeyboardNavigation() const { return m_nKeyboardFlags; }
 
     CXTPDockingPane* CreatePane(int nID, CRect rc, int direction, CXTPDockingPaneElement* pNeighbour = nullptr);
@@ -104,9 +108,14 @@ public:
     int MirrorDirection(int direction) const;
     CRect GetDockingRect(CXTPDockingPaneElement* pElement, int direction, CXTPDockingPaneElement* pNeighbour);
     BOOL ActivateNextPane(CXTPDockingPane* pFrom, BOOL bForward);
+    // Shows the element's container (a pane is shown first, without the
+    // focus) and raises the floating frame it sits in.
+    void BringContainerToFront(CXTPDockingPaneElement* pElement);
     void ShowPaneMenu(CXTPDockingPane* pPane);
 
     CXTPDockingPaneContext* GetDockingContext() const { return m_pDockingContext; }
+    // The tooltips of caption buttons and tabs.
+    CXTPToolTipController* GetToolTipController() const { return m_pToolTipController; }
     CWnd* GetSite() const { return m_pSite; }
     CXTPDockingPaneLayout* GetLayout() const { return m_pLayout; }
     CXTPDockingPaneElement* GetClientContainer() const;
@@ -147,6 +156,12 @@ public:
     BOOL m_bShowDockingStickers = FALSE;
     BOOL m_bShowContentsWhileDragging = FALSE;
     BOOL m_bThemedStickers = FALSE;
+    // SetLayeredWindowAttributes of "USER32", looked up at construction;
+    // null where the system lacks it (floating frames stay opaque).
+    typedef BOOL(WINAPI* PFNSETLAYEREDWINDOWATTRIBUTES)(HWND, COLORREF, BYTE, DWORD);
+    PFNSETLAYEREDWINDOWATTRIBUTES m_pfnSetLayeredWindowAttributes = nullptr;
+    // The class of the window switcher the keyboard hook opens.
+    CRuntimeClass* m_pWindowSelectClass = nullptr;
 
 protected:
     LRESULT OnSizeParent(WPARAM, LPARAM);
@@ -156,7 +171,18 @@ protected:
     LRESULT OnSettingChangeMessage(WPARAM, LPARAM);
     LRESULT OnSysCommandMessage(WPARAM, LPARAM);
     LRESULT OnDestroyMessage(WPARAM, LPARAM);
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+    // Accessibility: a grouping of the panes of the pane list.
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    DECLARE_INTERFACE_MAP()
     void PostNcDestroy() override {}
 
 private:
@@ -167,6 +193,7 @@ private:
     CXTPDockingPaneLayout* m_pLayout = nullptr;
     CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
     CXTPDockingPaneContext* m_pDockingContext = nullptr;
+    CXTPToolTipController* m_pToolTipController = nullptr;
     CXTPDockingPane* m_pActivePane = nullptr;
     CXTPImageManager* m_pImageManager = nullptr;
     int m_nKeyboardFlags = 0;

@@ -1,5 +1,8 @@
 #include "CXTPDockingPaneMiniWnd.h"
 
+#include "CXTPResourceLoader.h"
+#include "CXTPToolTipController.h"
+
 #include "AfxWindowMessages.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneContext.h"
@@ -56,6 +59,10 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneMiniWnd, CMiniFrameWnd)
     ON_MESSAGE(WM_NCMOUSEMOVE, OnNcMouseMoveMessage)
     ON_MESSAGE(WM_SIZE, OnSizeMessage)
     ON_MESSAGE(WM_DESTROY, OnDestroyMessage)
+    ON_MESSAGE(WM_NCCALCSIZE, OnNcCalcSizeMessage)
+    ON_MESSAGE(WM_NCPAINT, OnNcPaintMessage)
+    ON_MESSAGE(WM_NCACTIVATE, OnNcActivateMessage)
+    ON_MESSAGE(WM_NCHITTEST, OnNcHitTestMessage)
 END_MESSAGE_MAP()
 
 CXTPDockingPaneMiniWnd::CXTPDockingPaneMiniWnd(CXTPDockingPaneLayout* pLayout)
@@ -394,7 +401,7 @@ BOOL CXTPDockingPaneMiniWnd::IsCaptionButtonVisible(CXTPDockingPaneCaptionButton
 void CXTPDockingPaneMiniWnd::UpdateTransparency()
 {
     CXTPDockingPaneManager* pManager = GetManager();
-    if (!m_hWnd || !pManager)
+    if (!m_hWnd || !pManager || !pManager->m_pfnSetLayeredWindowAttributes)
         return;
     if (pManager->m_nFloatingFramesOpacity >= 255)
     {
@@ -405,7 +412,7 @@ void CXTPDockingPaneMiniWnd::UpdateTransparency()
     if (!(GetExStyle() & WS_EX_LAYERED))
         ModifyStyleEx(0, WS_EX_LAYERED);
     const BYTE nAlpha = m_bActive ? 255 : static_cast<BYTE>(std::max(0, pManager->m_nFloatingFramesOpacity));
-    ::SetLayeredWindowAttributes(m_hWnd, 0, nAlpha, LWA_ALPHA);
+    pManager->m_pfnSetLayeredWindowAttributes(m_hWnd, 0, nAlpha, LWA_ALPHA);
 }
 
 void CXTPDockingPaneMiniWnd::UpdateFrameStyle()
@@ -667,6 +674,7 @@ LRESULT CXTPDockingPaneMiniWnd::OnTimerMessage(WPARAM wParam, LPARAM)
             for (auto& pButton : m_arrCaptionButtons)
                 pButton->m_bHot = FALSE;
             KillTimer(kTimerHover);
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         }
         return 0;
     }
@@ -764,9 +772,25 @@ LRESULT CXTPDockingPaneMiniWnd::OnNcRButtonDownMessage(WPARAM wParam, LPARAM lPa
     return Default();
 }
 
-LRESULT CXTPDockingPaneMiniWnd::OnNcMouseMoveMessage(WPARAM, LPARAM)
+LRESULT CXTPDockingPaneMiniWnd::OnNcMouseMoveMessage(WPARAM, LPARAM lParam)
 {
     const LRESULT lResult = Default();
+    if (IsThemed())
+    {
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        const CPoint pt(static_cast<short>(LOWORD(lParam)) - rcWindow.left,
+                        static_cast<short>(HIWORD(lParam)) - rcWindow.top);
+        BOOL bHot = FALSE;
+        for (auto& pButton : m_arrCaptionButtons)
+        {
+            pButton->OnMouseMove(pt);
+            bHot = bHot || pButton->m_bHot;
+        }
+        // The hover ends when the pointer leaves the caption strip.
+        if (bHot)
+            SetTimer(kTimerHover, 100, nullptr);
+    }
     ExpandOnHover();
     return lResult;
 }
@@ -787,9 +811,125 @@ LRESULT CXTPDockingPaneMiniWnd::OnDestroyMessage(WPARAM, LPARAM)
     return Default();
 }
 
+// The themed non-client area.
+
+BOOL CXTPDockingPaneMiniWnd::IsThemed() const
+{
+    CXTPDockingPaneManager* pManager = GetManager();
+    return pManager && pManager->m_bThemedFloatingFrames;
+}
+
+LRESULT CXTPDockingPaneMiniWnd::OnNcCalcSizeMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (!IsThemed())
+        return Default();
+    // The client is the window inset by 3, below the caption band.
+    auto* pRect = reinterpret_cast<RECT*>(lParam);
+    (void)wParam;
+    pRect->left += 3;
+    pRect->right -= 3;
+    pRect->bottom -= 3;
+    pRect->top += 3 + CaptionHeightOf(this) + 2;
+    if (pRect->bottom < pRect->top)
+        pRect->bottom = pRect->top;
+    if (pRect->right < pRect->left)
+        pRect->right = pRect->left;
+    return 0;
+}
+
+LRESULT CXTPDockingPaneMiniWnd::OnNcPaintMessage(WPARAM, LPARAM)
+{
+    CXTPDockingPanePaintManager* pPaint = GetDockingPaintManager();
+    if (!IsThemed() || !pPaint)
+        return Default();
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    ClientToScreen(&rcClient);
+    rcClient.OffsetRect(-rcWindow.left, -rcWindow.top);
+    rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
+    CWindowDC dc(this);
+    dc.ExcludeClipRect(rcClient);
+    pPaint->DrawFloatingFrame(&dc, this, rcWindow);
+    return 0;
+}
+
+LRESULT CXTPDockingPaneMiniWnd::OnNcActivateMessage(WPARAM, LPARAM)
+{
+    if (!IsThemed())
+        return Default();
+    // The theme draws the active look from the focus, not the activation.
+    return TRUE;
+}
+
+LRESULT CXTPDockingPaneMiniWnd::ThemedHitTest(CPoint pt, LRESULT nDefault) const
+{
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    if (!rcWindow.PtInRect(pt))
+        return nDefault;
+    CRect rcInner = rcWindow;
+    rcInner.DeflateRect(3, 3);
+    if (!rcInner.PtInRect(pt))
+    {
+        const BOOL bLeft = pt.x < rcInner.left;
+        const BOOL bRight = pt.x >= rcInner.right;
+        if (pt.y < rcInner.top)
+            return bLeft ? HTTOPLEFT : bRight ? HTTOPRIGHT : HTTOP;
+        if (pt.y >= rcInner.bottom)
+            return bLeft ? HTBOTTOMLEFT : bRight ? HTBOTTOMRIGHT : HTBOTTOM;
+        return bLeft ? HTLEFT : HTRIGHT;
+    }
+    // Only the client keeps the default: the system's own caption parts
+    // (system menu, close box) are not drawn on a themed frame.
+    if (nDefault == HTCLIENT)
+        return HTCLIENT;
+    if (pt.y < rcWindow.top + CaptionHeightOf(this) + 4)
+        return HTCAPTION;
+    return HTNOWHERE;
+}
+
+LRESULT CXTPDockingPaneMiniWnd::OnNcHitTestMessage(WPARAM, LPARAM lParam)
+{
+    const LRESULT nDefault = Default();
+    if (!IsThemed())
+        return nDefault;
+    return ThemedHitTest(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))), nDefault);
+}
+
+CXTPDockingPaneCaptionButton* CXTPDockingPaneMiniWnd::CaptionButtonAt(CPoint pt) const
+{
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CPoint ptWindow(pt.x - rcWindow.left, pt.y - rcWindow.top);
+    if (GetExStyle() & WS_EX_LAYOUTRTL)
+        ptWindow.x = rcWindow.right - 1 - pt.x;
+    for (const auto& pButton : m_arrCaptionButtons)
+    {
+        if (!pButton->m_rcButton.IsRectEmpty() && pButton->m_rcButton.PtInRect(ptWindow))
+            return pButton.get();
+    }
+    return nullptr;
+}
+
 LRESULT CXTPDockingPaneMiniWnd::OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam)
 {
     CXTPDockingPaneManager* pManager = GetManager();
+    if (IsThemed())
+    {
+        const CPoint ptScreen(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        if (CXTPDockingPaneCaptionButton* pButton = CaptionButtonAt(ptScreen))
+        {
+            if (OnCaptionButtonDown(pButton))
+                return 0;
+            CRect rcWindow;
+            GetWindowRect(&rcWindow);
+            if (pButton->Click(this, CPoint(ptScreen.x - rcWindow.left, ptScreen.y - rcWindow.top), FALSE))
+                OnCaptionButtonClick(pButton);
+            return 0;
+        }
+    }
     if (wParam != HTCAPTION || !pManager || !m_pTopContainer)
         return Default();
     // The caption drags the content: it may dock again or move the frame. A
@@ -811,4 +951,45 @@ LRESULT CXTPDockingPaneMiniWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam)
     if (CXTPDockingPaneManager* pManager = GetManager())
         pManager->GetDockingContext()->SnapSizingRect(this, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     return lResult;
+}
+
+namespace
+{
+// The caption button's tooltip: the string resource of its id, or none.
+INT_PTR CaptionButtonToolHit(const CXTPDockingPaneCaptionButton* pButton, HWND hWnd, const CRect& rcTool,
+                             TTTOOLINFOA* pTI)
+{
+    CString strTip;
+    GetResourceLoader()->LoadString(strTip, static_cast<UINT>(pButton->GetID()));
+    if (strTip.IsEmpty())
+        return -1;
+    FillToolInfo(pTI, hWnd, rcTool, static_cast<UINT_PTR>(pButton->GetID()), strTip);
+    return pButton->GetID();
+}
+}  // namespace
+
+LRESULT CXTPDockingPaneMiniWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CXTPDockingPaneManager* pManager = GetManager();
+    if (pManager && pManager->GetToolTipController())
+        pManager->GetToolTipController()->FilterToolTipMessage(this, message, wParam, lParam);
+    return CMiniFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+INT_PTR CXTPDockingPaneMiniWnd::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    if (!IsThemed())
+        return CMiniFrameWnd::OnToolHitTest(point, pTI);
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    const CXTPDockingPaneCaptionButton* pButton = CaptionButtonAt(ptScreen);
+    if (!pButton)
+        return CMiniFrameWnd::OnToolHitTest(point, pTI);
+    // The button's rectangle in client coordinates.
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rcTool = pButton->m_rcButton;
+    rcTool.OffsetRect(rcWindow.TopLeft());
+    ScreenToClient(&rcTool);
+    return CaptionButtonToolHit(pButton, m_hWnd, rcTool, pTI);
 }

@@ -26,6 +26,8 @@ public:
     virtual void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton);
     virtual BOOL OnCaptionButtonDown(CXTPDockingPaneCaptionButton* pButton);
     virtual void UpdateTransparency();
+    // Tooltips of a themed frame: the caption button's string resource.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
 
     void RecalcLayout(BOOL bNotify = TRUE) override;
     void CloseFrame();
@@ -82,10 +84,24 @@ protected:
     LRESULT OnNcMouseMoveMessage(WPARAM, LPARAM);
     LRESULT OnSizeMessage(WPARAM, LPARAM);
     LRESULT OnDestroyMessage(WPARAM, LPARAM);
+    LRESULT OnNcCalcSizeMessage(WPARAM, LPARAM);
+    LRESULT OnNcPaintMessage(WPARAM, LPARAM);
+    LRESULT OnNcActivateMessage(WPARAM, LPARAM);
+    LRESULT OnNcHitTestMessage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+    // Every message is offered to the manager's tooltip controller first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override {}
 
+public:
+    // The themed frame's hit test of a screen point, given the default
+    // result: sizing borders 3 pixels wide, the caption band, else nowhere.
+    LRESULT ThemedHitTest(CPoint ptScreen, LRESULT nDefault) const;
+    // The visible caption button under a screen point, or null.
+    CXTPDockingPaneCaptionButton* CaptionButtonAt(CPoint ptScreen) const;
+
 private:
+    BOOL IsThemed() const;
     void Collapse();
     void SetAnimatedHeight(BOOL bRaise);
     void SetCloseItem(BOOL bEnable);

@@ -3,6 +3,7 @@
 #include "CWnd.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneManager.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDrawKit.h"
@@ -264,6 +265,10 @@ CRect CXTPDockingPanePaintManager::GetCaptionGripperRect(const CXTPDockingPaneTa
     return CRect();
 }
 
+void CXTPDockingPanePaintManager::DrawFloatingFrame(CDC*, CXTPDockingPaneMiniWnd*, CRect)
+{
+}
+
 void CXTPDockingPanePaintManager::DrawCaptionButtons(
     CDC* pDC, std::vector<std::unique_ptr<CXTPDockingPaneCaptionButton>>& buttons, CRect* pRcCaption, COLORREF clr,
     int nSize, int nGap, BOOL bVertical)
@@ -314,22 +319,64 @@ void CXTPDockingPanePaintManager::DrawCaptionButtons(
         pRcCaption->right = rcSquare.right;
 }
 
+namespace
+{
+// The owner's active flag: tabbed containers and floating frames have one,
+// other owners count as active.
+BOOL IsOwnerActive(const CXTPDockingPaneElement* pOwner)
+{
+    if (auto* pTabbed = dynamic_cast<const CXTPDockingPaneTabbedContainer*>(pOwner))
+        return pTabbed->IsActive();
+    if (auto* pFrame = dynamic_cast<const CXTPDockingPaneMiniWnd*>(pOwner))
+        return pFrame->IsActive();
+    return TRUE;
+}
+
+// Visual-style part and state numbers used by the caption buttons.
+const int kExplorerBarHeaderClose = 2;
+const int kExplorerBarHeaderPin = 3;
+const int kButtonPushButton = 1;
+const int kToolbarButton = 1;
+const int kWindowSmallCloseButton = 19;
+const int kThemeTextColor = 3803;
+}  // namespace
+
+void CXTPDockingPanePaintManager::DrawCaptionButtonClassic(CDC* pDC, CXTPDockingPaneCaptionButton* pButton,
+                                                           CPoint& ptCenter)
+{
+    const CRect rc = pButton->m_rcButton;
+    if (pButton->m_bPressed)
+    {
+        pDC->Draw3dRect(rc, GetColor(18), GetColor(20));
+        ptCenter.Offset(1, 1);
+    }
+    else if (pButton->m_bHot)
+    {
+        pDC->Draw3dRect(rc, GetColor(20), GetColor(18));
+    }
+}
+
 void CXTPDockingPanePaintManager::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clr)
 {
     CRect rc = pButton->m_rcButton;
     CPoint ptCenter = rc.CenterPoint();
-    switch (m_nCaptionButtonStyle)
+    const BOOL bPressed = pButton->m_bPressed;
+    const BOOL bHot = pButton->m_bHot;
+    const HDC hDC = pDC->GetSafeHdc();
+    int nStyle = m_nCaptionButtonStyle;
+    // The visual-style looks fall back to style 1 without visual styles.
+    if (nStyle >= 3 && nStyle <= 6 && !m_themeButton.IsVisualStylesActive())
+        nStyle = 1;
+    switch (nStyle)
     {
     case 0:
-        pDC->DrawFrameControl(rc, DFC_BUTTON,
-                              DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pButton->m_bPressed ? DFCS_PUSHED : 0));
-        if (pButton->m_bPressed)
+        pDC->DrawFrameControl(rc, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (bPressed ? DFCS_PUSHED : 0));
+        if (bPressed)
             ptCenter.Offset(1, 1);
         break;
     case 2:
-        if (pButton->m_bHot || pButton->m_bPressed)
+        if (bHot || bPressed)
         {
-            const BOOL bPressed = pButton->m_bPressed;
             if (m_bLunaColors)
                 GetDrawKit()->GradientFill(pDC, &rc, bPressed ? RGB(254, 142, 75) : RGB(255, 242, 200),
                                            bPressed ? RGB(255, 207, 139) : RGB(255, 212, 151), FALSE);
@@ -339,16 +386,48 @@ void CXTPDockingPanePaintManager::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCap
             clr = m_bLunaColors ? RGB(0, 0, 0) : GetColor(bPressed ? 47 : 45);
         }
         break;
-    default:  // 1, and the visual-style looks without visual styles
-        if (pButton->m_bPressed)
+    case 3:
+    {
+        const int nID = pButton->GetID();
+        if (nID == CaptionButtonClose || nID == CaptionButtonAutoHide)
         {
-            pDC->Draw3dRect(rc, GetColor(18), GetColor(20));
-            ptCenter.Offset(1, 1);
+            int nPart = kExplorerBarHeaderClose;
+            int nState = bPressed ? 3 : (bHot || (m_bHighlightActiveCaption && IsOwnerActive(pButton->GetOwner()))) ? 2 : 1;
+            if (nID == CaptionButtonAutoHide)
+            {
+                nPart = kExplorerBarHeaderPin;
+                nState = bPressed ? 3 : bHot ? 2 : 1;
+                if (!(pButton->m_dwState & CXTPDockingPaneCaptionButton::stateHidden))
+                    nState += 3;
+            }
+            if (SUCCEEDED(m_themeExplorer.DrawThemeBackground(hDC, nPart, nState, &rc, nullptr)))
+                return;
         }
-        else if (pButton->m_bHot)
+        [[fallthrough]];
+    }
+    case 4:
+        if (bPressed || bHot)
         {
-            pDC->Draw3dRect(rc, GetColor(20), GetColor(18));
+            const int nState = bPressed ? 3 : 2;
+            m_themeButton.DrawThemeBackground(hDC, kButtonPushButton, nState, &rc, nullptr);
+            m_themeButton.GetThemeColor(kButtonPushButton, nState, kThemeTextColor, &clr);
         }
+        break;
+    case 5:
+        if (bPressed || bHot)
+            m_themeToolbar.DrawThemeBackground(hDC, kToolbarButton, bPressed ? 3 : 2, &rc, nullptr);
+        break;
+    case 6:
+        if (pButton->GetID() == CaptionButtonClose)
+        {
+            const int nState = bPressed ? 3 : bHot ? 2 : IsOwnerActive(pButton->GetOwner()) ? 1 : 5;
+            m_themeWindow.DrawThemeBackground(hDC, kWindowSmallCloseButton, nState, &rc, nullptr);
+            return;
+        }
+        DrawCaptionButtonClassic(pDC, pButton, ptCenter);
+        break;
+    default:  // 1
+        DrawCaptionButtonClassic(pDC, pButton, ptCenter);
         break;
     }
     DrawCaptionButtonEntry(pDC, pButton, ptCenter, clr);
@@ -467,6 +546,8 @@ CXTPDockingPane* CXTPDockingPanePaintManager::GetSelectedPane(CXTPDockingPaneEle
 {
     if (pElement && pElement->GetType() == ElementTabbed)
         return static_cast<CXTPDockingPaneTabbedContainer*>(pElement)->GetSelected();
+    if (pElement && pElement->GetType() == ElementFloating)
+        return static_cast<CXTPDockingPaneMiniWnd*>(pElement)->GetSinglePane();
     return nullptr;
 }
 

@@ -14,6 +14,7 @@ class CXTPDockingPaneElement;
 class CXTPDockingPane;
 class CXTPDockingPaneTabbedContainer;
 class CXTPDockingPaneSplitterWnd;
+class CXTPDockingPaneMiniWnd;
 class CXTPTabPaintManager;
 class CWnd;
 
@@ -72,6 +73,9 @@ public:
     virtual void AdjustClientRect(CXTPDockingPaneTabbedContainer* pPane, CRect& rc, BOOL bApply);
     virtual void AdjustCaptionRect(const CXTPDockingPaneTabbedContainer* pPane, CRect& rc);
     virtual CRect GetCaptionGripperRect(const CXTPDockingPaneTabbedContainer* pPane);
+    // The frame and caption of a floating frame drawn by the theme, over
+    // the whole window (rc from 0, 0); nothing in the base.
+    virtual void DrawFloatingFrame(CDC* pDC, CXTPDockingPaneMiniWnd* pFrame, CRect rc);
     virtual void DrawSplitter(CDC* pDC, CXTPDockingPaneSplitterWnd* pSplitter);
     virtual void DrawCaptionButtonEntry(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, CPoint pt, COLORREF clr);
 
@@ -115,6 +119,9 @@ public:
     BOOL m_bLunaColors = FALSE;
 
 protected:
+    // Caption-button style 1: a raised frame while hot, sunken while pressed.
+    void DrawCaptionButtonClassic(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, CPoint& ptCenter);
+
     CFont m_fntCaption;
     CFont m_fntCaptionVertical;
     CXTPTabPaintManager* m_pTabPaintManager = nullptr;

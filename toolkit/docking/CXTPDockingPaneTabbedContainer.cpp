@@ -1,10 +1,14 @@
 #include "CXTPDockingPaneTabbedContainer.h"
 
+#include "CXTPResourceLoader.h"
+#include "CXTPToolTipController.h"
+
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDoubleBufferDC.h"
@@ -47,6 +51,7 @@ private:
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
     ON_MESSAGE(WM_PAINT, OnPaintMessage)
     ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
     ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDownMessage)
@@ -309,6 +314,9 @@ void CXTPDockingPaneTabbedContainer::ShowContainer(BOOL bSetFocus)
 {
     if (m_pContainer && m_pContainer->GetType() == ElementAutoHide)
         static_cast<CXTPDockingPaneAutoHidePanel*>(m_pContainer)->ExpandPane(m_pSelectedPane, bSetFocus);
+    // A collapsed floating frame unrolls.
+    else if (auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(GetDockingSite()))
+        pFrame->ExpandOnHover();
 }
 
 void CXTPDockingPaneTabbedContainer::Maximize()
@@ -1033,4 +1041,161 @@ DWORD CXTPDockingPaneTabbedContainer::CDropTarget::OnDragOver(CWnd*, IDataObject
             m_pOwner->SelectPane(pPane, FALSE, FALSE);
     }
     return DROPEFFECT_NONE;
+}
+
+namespace
+{
+// The caption button's tooltip: the string resource of its id, or none.
+INT_PTR CaptionButtonToolHit(const CXTPDockingPaneCaptionButton* pButton, HWND hWnd, const CRect& rcTool,
+                             TTTOOLINFOA* pTI)
+{
+    CString strTip;
+    GetResourceLoader()->LoadString(strTip, static_cast<UINT>(pButton->GetID()));
+    if (strTip.IsEmpty())
+        return -1;
+    FillToolInfo(pTI, hWnd, rcTool, static_cast<UINT_PTR>(pButton->GetID()), strTip);
+    return pButton->GetID();
+}
+}  // namespace
+
+LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CXTPDockingPaneManager* pManager = GetManager();
+    if (pManager && pManager->GetToolTipController())
+        pManager->GetToolTipController()->FilterToolTipMessage(this, message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+INT_PTR CXTPDockingPaneTabbedContainer::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    const INT_PTR nHit = CWnd::OnToolHitTest(point, pTI);
+    if (nHit != -1)
+        return nHit;
+    if (const CXTPDockingPaneCaptionButton* pButton = HitTestCaptionButton(point))
+        return CaptionButtonToolHit(pButton, m_hWnd, pButton->m_rcButton, pTI);
+    return const_cast<CXTPDockingPaneTabbedContainer*>(this)->PerformToolHitTest(m_hWnd, point, pTI);
+}
+
+// Accessibility.
+
+BEGIN_INTERFACE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
+    INTERFACE_PART(CXTPDockingPaneTabbedContainer, IID_IAccessible, m_xAccessible)
+    INTERFACE_PART(CXTPDockingPaneTabbedContainer, IID_IDispatch, m_xAccessible)
+END_INTERFACE_MAP()
+
+LRESULT CXTPDockingPaneTabbedContainer::OnGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return Default();
+    const LRESULT lResult = LresultFromObject(IID_IAccessible, wParam, &m_xAccessible);
+    return SUCCEEDED(lResult) ? lResult : Default();
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleParent(IDispatch** ppdispParent)
+{
+    if (!ppdispParent)
+        return E_POINTER;
+    *ppdispParent = nullptr;
+    return AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                      reinterpret_cast<void**>(ppdispParent));
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (!pcountChildren)
+        return E_POINTER;
+    *pcountChildren = GetItemCount() + 1;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild)
+{
+    if (!ppdispChild)
+        return E_POINTER;
+    *ppdispChild = nullptr;
+    const long nChild = GetAccessibleChildId(&varChild);
+    if (nChild == 1)
+    {
+        if (!m_pSelectedPane || !m_pSelectedPane->GetChildHandle())
+            return S_FALSE;
+        return AccessibleObjectFromWindow(m_pSelectedPane->GetChildHandle(), static_cast<DWORD>(OBJID_WINDOW),
+                                          IID_IDispatch, reinterpret_cast<void**>(ppdispChild));
+    }
+    CXTPDockingPane* pPane = nChild >= 2 ? GetPaneAt(static_cast<int>(nChild) - 2) : nullptr;
+    if (!pPane)
+        return E_INVALIDARG;
+    return pPane->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppdispChild));
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneTabbedContainer");
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = ROLE_SYSTEM_PAGETABLIST;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
+        return E_INVALIDARG;
+    pvarState->vt = VT_I4;
+    pvarState->lVal = 0;
+    return S_OK;
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth,
+                                                           long* pcyHeight, VARIANT varChild)
+{
+    if (GetAccessibleChildId(&varChild) != CHILDID_SELF || !m_hWnd)
+        return E_INVALIDARG;
+    CRect rc;
+    GetWindowRect(&rc);
+    return XTPDockingAccessibleLocation(rc, pxLeft, pyTop, pcxWidth, pcyHeight);
+}
+
+HRESULT CXTPDockingPaneTabbedContainer::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    pvarChild->vt = VT_EMPTY;
+    if (!m_hWnd)
+        return S_FALSE;
+    CPoint pt(xLeft, yTop);
+    ScreenToClient(&pt);
+    CRect rcClient;
+    CWnd::GetClientRect(&rcClient);
+    if (!rcClient.PtInRect(pt))
+        return S_FALSE;
+    // The caption is the container; a tab is its pane; elsewhere the
+    // selected pane's window.
+    CRect rcBelowCaption = rcClient;
+    if (CXTPDockingPanePaintManager* pPaint = GetDockingPaintManager())
+        pPaint->AdjustCaptionRect(this, rcBelowCaption);
+    if (!rcBelowCaption.PtInRect(pt))
+    {
+        pvarChild->vt = VT_I4;
+        pvarChild->lVal = CHILDID_SELF;
+        return S_OK;
+    }
+    const int nTab = IsTabsVisible() ? HitTestTab(pt) : -1;
+    if (CXTPDockingPane* pPane = nTab >= 0 ? GetPaneAt(nTab) : nullptr)
+    {
+        IDispatch* pDispatch = nullptr;
+        if (FAILED(pPane->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch))))
+            return S_FALSE;
+        pvarChild->vt = VT_DISPATCH;
+        pvarChild->pdispVal = pDispatch;
+        return S_OK;
+    }
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = 1;
+    return S_OK;
 }

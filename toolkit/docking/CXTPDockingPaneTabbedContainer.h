@@ -1,6 +1,7 @@
 #pragma once
 
 #include "COleDropTarget.h"
+#include "CXTPAccessibilityBase.h"
 #include "CXTPDockingPaneElement.h"
 #include "CXTPTabManager.h"
 
@@ -20,7 +21,10 @@ enum XTPDockingPaneCaptionButtonId
 // docking operations and makes the manager's active pane follow the focus.
 // Windowless until its first pane arrives in a live layout; the window goes
 // with the last pane, the object with its last reference.
-class CXTPDockingPaneTabbedContainer : public CWnd, public CXTPDockingPaneElement, public CXTPTabManager
+class CXTPDockingPaneTabbedContainer : public CWnd,
+                                       public CXTPDockingPaneElement,
+                                       public CXTPTabManager,
+                                       public CXTPAccessibilityBase
 {
 public:
     explicit CXTPDockingPaneTabbedContainer(CXTPDockingPaneLayout* pLayout);
@@ -53,6 +57,8 @@ public:
     virtual void CopyFrom(CXTPDockingPaneTabbedContainer* pSource, CXTPDockingPaneCloneMap* pMap,
                           DWORD dwIgnoredOptions);
     virtual void UpdateTabs();
+    // Tooltips: a caption button's string resource, else the tab's title.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
 
     // Element.
     BOOL ContainsPane(const CXTPDockingPaneElement* pElement) const override;
@@ -97,6 +103,21 @@ protected:
     LRESULT OnSetCursorMessage(WPARAM, LPARAM);
     LRESULT OnHelpHitTest(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+    // Every message is offered to the manager's tooltip controller first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Accessibility: a page tab list whose first child is the selected
+    // pane's window and whose further children are the panes.
+    CCmdTarget* GetAccessibleCmdTarget() override { return this; }
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    DECLARE_INTERFACE_MAP()
     void PostNcDestroy() override {}
 
 private:

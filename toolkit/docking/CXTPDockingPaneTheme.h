@@ -4,6 +4,7 @@
 #include "CXTPTabColorSet.h"
 
 class CXTPTabManager;
+class CXTPDockingPaneMiniWnd;
 
 // Auto-hide tabs of the flat-caption family: rectangle tabs in the grey of
 // 3-D dark shadows.
@@ -42,6 +43,9 @@ public:
     void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) override;
     virtual void DrawCaptionPart(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
                                  BOOL bActive, BOOL bVertical);
+    // The frame shared by themes 0, 1, 4, 6, 8 and 9: three 3-D rectangles
+    // and a caption band drawn by DrawCaptionPart.
+    void DrawFloatingFrame(CDC* pDC, CXTPDockingPaneMiniWnd* pFrame, CRect rc) override;
 
 protected:
     // Band fill and title of the themes that draw the caption below the
@@ -54,6 +58,9 @@ class CXTPDockingPaneGripperTheme : public CXTPDockingPaneDefaultTheme
 {
 public:
     CXTPDockingPaneGripperTheme();
+    void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) override;
+    void DrawCaptionPart(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
+                         BOOL bActive, BOOL bVertical) override;
 };
 
 // Theme 8: the rebar's visual-style background.
@@ -61,6 +68,14 @@ class CXTPDockingPaneRebarTheme : public CXTPDockingPaneDefaultTheme
 {
 public:
     CXTPDockingPaneRebarTheme();
+    ~CXTPDockingPaneRebarTheme() override;
+    void RefreshMetrics() override;
+    void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) override;
+    void DrawCaptionPart(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
+                         BOOL bActive, BOOL bVertical) override;
+    // The rebar style is open and visual styles are on.
+    BOOL IsRebarStyled();
+
     CXTPUxTheme m_themeRebar;
 };
 
@@ -89,6 +104,12 @@ class CXTPDockingPaneGripLinesTheme : public CXTPDockingPaneFlatCaptionTheme
 {
 public:
     CXTPDockingPaneGripLinesTheme();
+    void DrawPane(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) override;
+    void AdjustCaptionRect(const CXTPDockingPaneTabbedContainer* pPane, CRect& rc) override;
+    void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) override;
+    void DrawCaptionPart(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
+                         BOOL bActive, BOOL bVertical) override;
+    void DrawFloatingFrame(CDC* pDC, CXTPDockingPaneMiniWnd* pFrame, CRect rc) override;
 };
 
 // Theme 2: rounded gradient captions with grip dots in Office colours.
@@ -96,8 +117,23 @@ class CXTPDockingPaneOfficeTheme : public CXTPDockingPaneFlatCaptionTheme
 {
 public:
     CXTPDockingPaneOfficeTheme();
+    void RefreshMetrics() override;
+    CRect GetCaptionGripperRect(const CXTPDockingPaneTabbedContainer* pPane) override;
+    void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) override;
+    void DrawCaptionPart(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
+                         BOOL bActive, BOOL bVertical) override;
+    void DrawFloatingFrame(CDC* pDC, CXTPDockingPaneMiniWnd* pFrame, CRect rc) override;
+    // The XP scheme whose colours apply (ColorScheme 5: the one in force).
+    int GetOfficeScheme() const;
+
     BOOL m_bCaptionGripper = TRUE;
     BOOL m_bRoundedCaption = TRUE;
+
+protected:
+    // The caption band of a docked caption or a floating frame: its
+    // background and gradient, then DrawCaptionPart.
+    virtual void DrawCaptionBand(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
+                                 BOOL bActive, BOOL bVertical);
 };
 
 // Theme 10.
@@ -105,6 +141,11 @@ class CXTPDockingPaneOffice2007Theme : public CXTPDockingPaneOfficeTheme
 {
 public:
     CXTPDockingPaneOffice2007Theme();
+    void RefreshMetrics() override;
+
+protected:
+    void DrawCaptionBand(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
+                         BOOL bActive, BOOL bVertical) override;
 };
 
 // Theme 7.
@@ -112,6 +153,7 @@ class CXTPDockingPaneOfficePlainTheme : public CXTPDockingPaneOfficeTheme
 {
 public:
     CXTPDockingPaneOfficePlainTheme();
+    void RefreshMetrics() override;
 };
 
 // Theme 3: visual-style small captions.
@@ -119,6 +161,12 @@ class CXTPDockingPaneExplorerTheme : public CXTPDockingPaneFlatCaptionTheme
 {
 public:
     CXTPDockingPaneExplorerTheme();
+    void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) override;
+    void DrawCaptionPart(CDC* pDC, CXTPDockingPaneElement* pElement, CRect rcCaption, const CString& strTitle,
+                         BOOL bActive, BOOL bVertical) override;
+    void DrawFloatingFrame(CDC* pDC, CXTPDockingPaneMiniWnd* pFrame, CRect rc) override;
+    // The "WINDOW" style is open and visual styles are on.
+    BOOL IsWindowStyled();
 };
 
 // Theme 6: horizontal caption gradients, rounded tabs over the site gradient.

@@ -1,5 +1,7 @@
 #include "XTPDockingGeometry.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,4 +84,87 @@ int XTPRollHeight(int nStep, int nSteps, int nExpandedHeight, int nCaptionHeight
 {
     const int nShare = nSteps > 0 ? static_cast<int>(static_cast<long long>(nStep) * nExpandedHeight / nSteps) : 0;
     return std::max(nCaptionHeight + 8, nShare);
+}
+
+namespace
+{
+bool IsNear(int a, int b, int d)
+{
+    return std::abs(a - b) < d;
+}
+
+bool IsWithin(const XTPDockingRect& rc, const XTPDockingRect& w, int d)
+{
+    return rc.bottom >= w.top - d && rc.top <= w.bottom + d && rc.right >= w.left - d && rc.left <= w.right + d;
+}
+
+void Offset(XTPDockingRect& rc, int dx, int dy)
+{
+    rc.left += dx;
+    rc.right += dx;
+    rc.top += dy;
+    rc.bottom += dy;
+}
+}  // namespace
+
+void XTPSnapToWorkArea(XTPDockingRect& rc, const XTPDockingRect& work, int d)
+{
+    if (IsNear(work.top, rc.top, d))
+        Offset(rc, 0, work.top - rc.top);
+    if (IsNear(rc.bottom, work.bottom, d))
+        Offset(rc, 0, work.bottom - rc.bottom);
+    if (IsNear(work.right, rc.right, d))
+        Offset(rc, work.right - rc.right, 0);
+    if (IsNear(rc.left, work.left, d))
+        Offset(rc, work.left - rc.left, 0);
+}
+
+void XTPSnapToWindow(XTPDockingRect& rc, const XTPDockingRect& w, int d)
+{
+    if (!IsWithin(rc, w, d))
+        return;
+    if (IsNear(rc.top, w.bottom, d))
+        Offset(rc, 0, w.bottom - rc.top);
+    if (IsNear(rc.bottom, w.top, d))
+        Offset(rc, 0, w.top - rc.bottom);
+    if (IsNear(rc.right, w.left, d))
+        Offset(rc, w.left - rc.right, 0);
+    if (IsNear(rc.left, w.right, d))
+        Offset(rc, w.right - rc.left, 0);
+    if (IsNear(rc.left, w.left, d))
+        Offset(rc, w.left - rc.left, 0);
+    if (IsNear(rc.right, w.right, d))
+        Offset(rc, w.right - rc.right, 0);
+    if (IsNear(rc.bottom, w.bottom, d))
+        Offset(rc, 0, w.bottom - rc.bottom);
+    if (IsNear(rc.top, w.top, d))
+        Offset(rc, 0, w.top - rc.top);
+}
+
+void XTPSnapSizingEdges(XTPDockingRect& rc, const XTPDockingRect& w, int nEdge, int d)
+{
+    if (!IsWithin(rc, w, d))
+        return;
+    const bool bTop = nEdge == SizingTop || nEdge == SizingTopLeft || nEdge == SizingTopRight;
+    const bool bBottom = nEdge == SizingBottom || nEdge == SizingBottomLeft || nEdge == SizingBottomRight;
+    const bool bLeft = nEdge == SizingLeft || nEdge == SizingTopLeft || nEdge == SizingBottomLeft;
+    const bool bRight = nEdge == SizingRight || nEdge == SizingTopRight || nEdge == SizingBottomRight;
+    if (bTop && IsNear(rc.top, w.bottom, d))
+        rc.top = w.bottom;
+    if (bBottom && IsNear(rc.bottom, w.top, d))
+        rc.bottom = w.top;
+    if (bLeft)
+    {
+        if (IsNear(rc.left, w.left, d))
+            rc.left = w.left;
+        if (IsNear(rc.left, w.right, d))
+            rc.left = w.right;
+    }
+    if (bRight)
+    {
+        if (IsNear(rc.right, w.left, d))
+            rc.right = w.left;
+        if (IsNear(rc.right, w.right, d))
+            rc.right = w.right;
+    }
 }

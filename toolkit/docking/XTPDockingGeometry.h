@@ -34,3 +34,30 @@ int XTPFindDockingEdge(const XTPDockingRect& rc, int x, int y, bool bInside, dou
 // Height of a rolling frame at nStep of nSteps: the share of the expanded
 // height, never below the caption height plus 8.
 int XTPRollHeight(int nStep, int nSteps, int nExpandedHeight, int nCaptionHeight);
+
+// Snapping of floating frames (d: the snap distance in pixels; edges snap
+// when closer than d).
+// Moves rc onto the work area's edges: top, bottom, right, then left.
+void XTPSnapToWorkArea(XTPDockingRect& rc, const XTPDockingRect& work, int d);
+// Moves rc onto the edges of another window w, only when rc lies within d
+// of w on all sides; each test on the rectangle as moved so far: top to
+// w's bottom, bottom to w's top, right to w's left, left to w's right, then
+// left, right, bottom and top to w's own.
+void XTPSnapToWindow(XTPDockingRect& rc, const XTPDockingRect& w, int d);
+
+// The edge being sized, numbered as WM_SIZING gives it.
+enum XTPSizingEdge
+{
+    SizingLeft = 1,
+    SizingRight = 2,
+    SizingTop = 3,
+    SizingTopLeft = 4,
+    SizingTopRight = 5,
+    SizingBottom = 6,
+    SizingBottomLeft = 7,
+    SizingBottomRight = 8
+};
+// Moves the sized edges of rc onto w's edges (top onto w's bottom, bottom
+// onto w's top, left onto w's left then right, right onto w's left then
+// right), only when rc lies within d of w on all sides.
+void XTPSnapSizingEdges(XTPDockingRect& rc, const XTPDockingRect& w, int nEdge, int d);

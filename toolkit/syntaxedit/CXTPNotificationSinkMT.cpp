@@ -82,17 +82,26 @@ void CXTPNotificationSinkMT::Post(const EventRecord& record)
     // finds the record of a message it sees.
     for (;;)
     {
-        if (m_pWnd->PostMessage(s_nEventMessage, 0, static_cast<LPARAM>(nKey)))
+        if (PostEventMessage(nKey))
         {
             m_queue[nKey] = record;
             return;
         }
         if (!(record.dwFlags & xtpNotifyGuarantyPost))
             return;
+        // No retry once the window went or the owner no longer waits for the
+        // event (a thread that retried for ever would hold what it holds).
+        if (!::IsWindow(m_pWnd->GetSafeHwnd()) || IsPostRetryCancelled())
+            return;
         lock.Unlock();
         ::Sleep(100);  // ms: the owner's queue is full; give it time
         lock.Lock();
     }
+}
+
+BOOL CXTPNotificationSinkMT::PostEventMessage(UINT_PTR nKey)
+{
+    return m_pWnd->PostMessage(s_nEventMessage, 0, static_cast<LPARAM>(nKey));
 }
 
 LRESULT CXTPNotificationSinkMT::OnMessage(WPARAM wParam, LPARAM lParam)

@@ -55,6 +55,14 @@ public:
     DWORD GetOwnerThreadId() const { return m_dwOwnerThreadId; }
     HWND GetMsgWnd() const { return m_pWnd ? m_pWnd->GetSafeHwnd() : nullptr; }
 
+protected:
+    // Asked on the raising thread between retries of a guaranteed post that
+    // failed (the owner's queue is full): TRUE gives the event up.
+    virtual BOOL IsPostRetryCancelled() { return FALSE; }
+    // Posts the event message of a queue key to the window; FALSE when the
+    // system refused it.
+    virtual BOOL PostEventMessage(UINT_PTR nKey);
+
 private:
     struct EventRecord
     {

@@ -521,7 +521,9 @@ BOOL CXTPSyntaxEditView::SetScrollBars(BOOL bHorz, BOOL bVert, BOOL bSave, BOOL 
     }
     m_bHorzScrollBar = bHorz;
     m_bVertScrollBar = bVert;
-    if (m_bOwnScrollBars && edit.GetSafeHwnd())
+    // A control that drives this view's bars still keeps and saves the
+    // setting, so the user's choice is not dropped; it grows no bars itself.
+    if (edit.GetSafeHwnd())
         return edit.SetScrollBars(bHorz, bVert, bSave);
     return TRUE;
 }

@@ -215,6 +215,13 @@ void CXTPTabManager::AddNavigateButton(CXTPTabNavigateButton* pButton)
     m_arrNavigateButtons.emplace_back(pButton);
 }
 
+void CXTPTabManager::InsertNavigateButton(int nIndex, CXTPTabNavigateButton* pButton)
+{
+    if (nIndex < 0 || nIndex > static_cast<int>(m_arrNavigateButtons.size()))
+        nIndex = static_cast<int>(m_arrNavigateButtons.size());
+    m_arrNavigateButtons.emplace(m_arrNavigateButtons.begin() + nIndex, pButton);
+}
+
 void CXTPTabManager::ClearHighlightedNavigateButton(const CXTPTabNavigateButton* pButton)
 {
     if (m_pHighlightedButton == pButton)
@@ -358,6 +365,11 @@ void CXTPTabManager::TrackClick(HWND hWnd, CPoint pt, CXTPTabManagerItem* pItem)
     // The item may have been deleted while messages were dispatched.
     if (bClicked && bInside && HasItem(pItem))
         OnItemClick(pItem);
+}
+
+void CXTPTabManager::SwapItems(int nFirst, int nSecond)
+{
+    std::swap(m_arrItems[static_cast<size_t>(nFirst)], m_arrItems[static_cast<size_t>(nSecond)]);
 }
 
 void CXTPTabManager::ReOrder(HWND hWnd, CPoint pt, CXTPTabManagerItem* pItem)

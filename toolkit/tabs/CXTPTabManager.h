@@ -81,6 +81,8 @@ public:
     CXTPTabNavigateButton* FindNavigateButton(UINT nID) const;
     // Takes ownership; the button is placed after the others.
     void AddNavigateButton(CXTPTabNavigateButton* pButton);
+    // Takes ownership; a position outside the array appends.
+    void InsertNavigateButton(int nIndex, CXTPTabNavigateButton* pButton);
     const std::vector<std::unique_ptr<CXTPTabNavigateButton>>& GetNavigateButtons() const
     {
         return m_arrNavigateButtons;
@@ -161,13 +163,19 @@ public:
     // TRUE draws the selected item focused.
     virtual BOOL HasFocus() const;
 
-private:
-    friend class CXTPTabPaintManager;  // the layout keeps the offset in range
-
+protected:
     // Whether the item is still one of this strip's (it may have been
     // deleted while a loop dispatched messages).
     BOOL HasItem(const CXTPTabManagerItem* pItem) const;
+    // For drags that reorder or select without the selection's side effects.
+    void SwapItems(int nFirst, int nSecond);
+    void SetSelectedNoNotify(CXTPTabManagerItem* pItem) { m_pSelected = pItem; }
+    void SetHighlightedNoNotify(CXTPTabManagerItem* pItem) { m_pHighlighted = pItem; }
     BOOL IsHotTracking() const;
+
+private:
+    friend class CXTPTabPaintManager;  // the layout keeps the offset in range
+
     void RedrawItem(CXTPTabManagerItem* pItem, BOOL bAnimate);
     void RequestLeaveNotification(HWND hWnd);
 

@@ -46,3 +46,19 @@ CPoint XTPMessagePoint(const MSG& msg)
 {
     return CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
 }
+
+BOOL XTPDispatchPendingPaint()
+{
+    MSG msg;
+    // A message filter does not hold WM_QUIT back: it comes with the paints.
+    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT)
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return FALSE;
+        }
+        ::DispatchMessageA(&msg);
+    }
+    return TRUE;
+}

@@ -14,3 +14,6 @@ BOOL XTPGetTrackingMessage(HWND hWnd, MSG& msg);
 BOOL XTPPeekTrackingMessage(HWND hWnd, MSG& msg, DWORD nTimeout, BOOL& bTimedOut);
 // The client point of a mouse message (signed coordinates).
 CPoint XTPMessagePoint(const MSG& msg);
+// Dispatches the waiting WM_PAINT messages. FALSE when a WM_QUIT came with
+// them (reposted with its exit code): the caller's loop then ends.
+BOOL XTPDispatchPendingPaint();

@@ -1,4 +1,4 @@
-#include "CXTPDockBar.h"
+#include "CommandBarsFrameFixture.h"
 #include "CXTPMDIFrameWnd.h"
 
 #include "AfxMessageMap.h"
@@ -12,6 +12,10 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
+#include "CXTPPopupBar.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPControlPopup.h"
+#include "XTPControlLayout.h"
 #include "CXTPToolBar.h"
 #include "FrameworkTestHelpers.h"
 #include "ThemeTestHelpers.h"
@@ -26,158 +30,6 @@
 
 namespace
 {
-
-enum
-{
-    kNew = 57600,
-    kOpen = 57601,
-    kSave = 57603,
-    kCut = 57635
-};
-
-// The frame the application builds: commands New and Save have handlers,
-// Open is disabled by its update handler, Cut has no handler at all.
-class CTestMainFrame : public CXTPMDIFrameWnd
-{
-public:
-    void OnNew() { ++m_nNew; }
-    void OnSave() { ++m_nSave; }
-    void OnUpdateOpen(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-    int m_nNew = 0;
-    int m_nSave = 0;
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CTestMainFrame, CXTPMDIFrameWnd)
-    ON_COMMAND(kNew, OnNew)
-    ON_COMMAND(kSave, OnSave)
-    ON_UPDATE_COMMAND_UI(kOpen, OnUpdateOpen)
-END_MESSAGE_MAP()
-
-// The status bar's place at the bottom of the frame.
-class CStatusPlaceholder : public CControlBar
-{
-public:
-    CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(32767, 20); }
-};
-
-void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    if (dwFlags & MOUSEEVENTF_MOVE)
-    {
-        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
-        input.mi.dx = (x * 65536 + ::GetSystemMetrics(SM_CXSCREEN) - 1) / ::GetSystemMetrics(SM_CXSCREEN);
-        input.mi.dy = (y * 65536 + ::GetSystemMetrics(SM_CYSCREEN) - 1) / ::GetSystemMetrics(SM_CYSCREEN);
-    }
-    ::SendInput(1, &input, sizeof(input));
-}
-
-void PumpFor(int nMilliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(10);
-    }
-}
-
-int Distance(COLORREF a, COLORREF b)
-{
-    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-           std::abs(GetBValue(a) - GetBValue(b));
-}
-
-class CommandBarsFrameTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        CXTPPaintManager::SetTheme(xtpThemeXPScheme);
-        m_pFrame = new CTestMainFrame;
-        ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
-        GetTestThread()->m_pMainWnd = m_pFrame;
-        m_pStatus = new CStatusPlaceholder;
-        m_pStatus->m_bAutoDelete = TRUE;
-        m_pStatus->m_dwStyle = CBRS_BOTTOM;
-        ASSERT_TRUE(m_pStatus->CreateEx(0, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_pFrame, 59393));
-        ASSERT_TRUE(m_pFrame->InitCommandBars());
-        m_pBars = m_pFrame->GetCommandBars();
-        m_pMenuBar = m_pBars->SetMenu("Menu Bar", 128);
-        ASSERT_NE(m_pMenuBar, nullptr);
-        m_pToolBar = m_pBars->Add("Standard", xtpBarTop);
-        ASSERT_NE(m_pToolBar, nullptr);
-        ASSERT_TRUE(m_pToolBar->LoadToolBar(128));
-        ::SetWindowPos(*m_pFrame, nullptr, 40, 40, 640, 400, SWP_NOZORDER);
-        m_pFrame->ShowWindow(SW_SHOW);
-        Settle();
-    }
-    void TearDown() override
-    {
-        if (GetTestThread()->m_pMainWnd == m_pFrame)
-            GetTestThread()->m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(*m_pFrame))
-            m_pFrame->DestroyWindow();
-        CXTPPaintManager::SetTheme(0);
-    }
-    void Settle()
-    {
-        m_pFrame->RecalcLayout();
-        ::PostMessageA(*m_pFrame, WM_NULL, 0, 0);
-        PumpUntilIdle();
-        ::RedrawWindow(*m_pFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        PumpFor(50);
-    }
-    CPoint ScreenCentre(CXTPCommandBar* pBar, CXTPControl* pControl) const
-    {
-        CPoint pt = pControl->GetRect().CenterPoint();
-        ::ClientToScreen(pBar->GetSafeHwnd(), &pt);
-        return pt;
-    }
-    // The gesture is played from another thread: the press loop runs
-    // inside the pump of this one until the button comes up.
-    void Click(CPoint ptDown, CPoint ptUp)
-    {
-        std::thread player([ptDown, ptUp] {
-            SendMouse(MOUSEEVENTF_MOVE, ptDown.x, ptDown.y);
-            ::Sleep(80);
-            SendMouse(MOUSEEVENTF_LEFTDOWN);
-            ::Sleep(80);
-            SendMouse(MOUSEEVENTF_MOVE, ptUp.x, ptUp.y);
-            ::Sleep(80);
-            SendMouse(MOUSEEVENTF_LEFTUP);
-        });
-        PumpFor(500);
-        player.join();
-        PumpFor(50);
-    }
-    // The bar drawn through WM_PRINTCLIENT into a DIB section.
-    void PrintBar(CXTPCommandBar* pBar, CDibSurface& surface)
-    {
-        ::SendMessageA(pBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.DC()->GetSafeHdc()),
-                       PRF_CLIENT);
-    }
-    CRect ClientOf(CWnd* pWnd) const
-    {
-        CRect rc;
-        ::GetClientRect(pWnd->GetSafeHwnd(), &rc);
-        return rc;
-    }
-
-    CTestMainFrame* m_pFrame = nullptr;
-    CStatusPlaceholder* m_pStatus = nullptr;
-    CXTPCommandBars* m_pBars = nullptr;
-    CXTPMenuBar* m_pMenuBar = nullptr;
-    CXTPToolBar* m_pToolBar = nullptr;
-};
 
 TEST_F(CommandBarsFrameTest, TheFrameShowsTheMenuBarAndTheToolbarAndHasNoWindowsMenu)
 {
@@ -210,14 +62,7 @@ TEST_F(CommandBarsFrameTest, TheFrameShowsTheMenuBarAndTheToolbarAndHasNoWindows
     EXPECT_EQ(pTop->GetRowCount(), 2);
 
     // The whole frame as a picture for review.
-    CRect rcFrame;
-    ::GetWindowRect(*m_pFrame, &rcFrame);
-    CDibSurface surface(rcFrame.Width(), rcFrame.Height(), RGB(255, 255, 255));
-    HDC hScreen = ::GetDC(nullptr);
-    ::BitBlt(surface.DC()->GetSafeHdc(), 0, 0, rcFrame.Width(), rcFrame.Height(), hScreen, rcFrame.left, rcFrame.top,
-             SRCCOPY);
-    ::ReleaseDC(nullptr, hScreen);
-    EXPECT_TRUE(surface.WritePng("commandbars-mdi-frame.png"));
+    WriteFramePng("commandbars-mdi-frame.png");
 }
 
 TEST_F(CommandBarsFrameTest, AToolbarClickSendsTheCommandOnceAndNothingWhenReleasedOutsideOrDisabled)
@@ -298,20 +143,19 @@ TEST_F(CommandBarsFrameTest, AMaximisedChildShowsItsSystemMenuAndThreeButtonsOnT
               (std::vector<int>{CXTPMenuBar::ID_MDI_MINIMIZE, CXTPMenuBar::ID_MDI_RESTORE, CXTPMenuBar::ID_MDI_CLOSE}));
     for (int nID : {CXTPMenuBar::ID_MDI_SYSMENU, CXTPMenuBar::ID_MDI_MINIMIZE, CXTPMenuBar::ID_MDI_CLOSE})
         EXPECT_FALSE(m_pMenuBar->GetControls()->FindControl(nID)->GetRect().IsRectEmpty()) << nID;
+    // The menu bar stretches over its row; the buttons sit at its right end.
+    EXPECT_EQ(WindowOf(m_pMenuBar).Width(), WindowOf(m_pBars->GetDockBar(xtpBarTop)).Width());
+    const CRect rcClose = m_pMenuBar->GetControls()->FindControl(CXTPMenuBar::ID_MDI_CLOSE)->GetRect();
+    EXPECT_GE(rcClose.right, ClientOf(m_pMenuBar).right - 6) << RectText(rcClose);
+    const CRect rcHelp = m_pMenuBar->GetControl(4)->GetRect();
+    EXPECT_GT(m_pMenuBar->GetControls()->FindControl(CXTPMenuBar::ID_MDI_MINIMIZE)->GetRect().left - rcHelp.right, 100);
 
-    CRect rcFrame;
-    ::GetWindowRect(*m_pFrame, &rcFrame);
-    CDibSurface surface(rcFrame.Width(), rcFrame.Height(), RGB(255, 255, 255));
-    HDC hScreen = ::GetDC(nullptr);
-    ::BitBlt(surface.DC()->GetSafeHdc(), 0, 0, rcFrame.Width(), rcFrame.Height(), hScreen, rcFrame.left, rcFrame.top,
-             SRCCOPY);
-    ::ReleaseDC(nullptr, hScreen);
-    EXPECT_TRUE(surface.WritePng("commandbars-mdi-maximised.png"));
+    WriteFramePng("commandbars-mdi-maximised.png");
 
     m_pFrame->MDIRestore(pChild);
     Settle();
     ids = Ids(m_pMenuBar->GetControls());
-    EXPECT_EQ(ids.size(), 5u);  // the four menus and the expand button
+    EXPECT_EQ(ids.size(), 4u);  // the four menus
     EXPECT_EQ(::GetMenu(*m_pFrame), nullptr);
 }
 
@@ -334,40 +178,135 @@ TEST_F(CommandBarsFrameTest, NarrowingTheFrameHidesButtonsBehindTheExpandButton)
     EXPECT_LE(ClientOf(m_pToolBar).right, ClientOf(m_pFrame).right);
 }
 
+TEST_F(CommandBarsFrameTest, TheExpandPopupHoldsTheHiddenButtonsAndTheAddOrRemoveList)
+{
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 110, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Settle();
+    std::vector<int> hidden;
+    for (int i = 0; i < m_pToolBar->GetControlCount(); ++i)
+        if (m_pToolBar->GetControl(i)->GetHideFlags() == xtpHideWrap)
+            hidden.push_back(m_pToolBar->GetControl(i)->GetID());
+    ASSERT_FALSE(hidden.empty());
+
+    CXTPPopupBar* pPopup = m_pToolBar->CreateExpandPopup();
+    std::vector<int> ids = Ids(pPopup->GetControls());
+    ASSERT_EQ(ids.size(), hidden.size() + 1);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.end() - 1), hidden);
+    for (int i = 0; i + 1 < pPopup->GetControlCount(); ++i)
+    {
+        EXPECT_TRUE(pPopup->GetControl(i)->IsVisible()) << i;
+        EXPECT_FALSE(pPopup->GetControl(i)->GetBeginGroup()) << i;
+    }
+    CXTPControlPopup* pAddRemove = dynamic_cast<CXTPControlPopup*>(pPopup->GetControl(pPopup->GetControlCount() - 1));
+    ASSERT_NE(pAddRemove, nullptr);
+    EXPECT_EQ(pAddRemove->GetID(), 9122);
+    EXPECT_STREQ(pAddRemove->GetCaption(), "&Add or Remove Buttons");
+    EXPECT_EQ(pAddRemove->GetBeginGroup(), pPopup->GetControlCount() > 2);
+    // The frame does not handle "Customize...": the bar's item is disabled
+    // and there is no "&Customize...".
+    CXTPCommandBar* pSubMenu = pAddRemove->GetCommandBar();
+    ASSERT_EQ(pSubMenu->GetControlCount(), 1);
+    EXPECT_STREQ(pSubMenu->GetControl(0)->GetCaption(), "Standard");
+    EXPECT_FALSE(pSubMenu->GetControl(0)->GetEnabled());
+    pPopup->InternalRelease();
+}
+
+TEST_F(CommandBarsFrameTest, TheButtonListChecksShownButtonsAndTogglesThem)
+{
+    m_pBars->SetCustomizeAvail(TRUE);
+    CXTPPopupBar* pPopup = m_pToolBar->CreateExpandPopup();
+    CXTPControlPopup* pAddRemove = dynamic_cast<CXTPControlPopup*>(pPopup->GetControls()->FindControl(9122));
+    ASSERT_NE(pAddRemove, nullptr);
+    CXTPCommandBar* pSubMenu = pAddRemove->GetCommandBar();
+    ASSERT_EQ(pSubMenu->GetControlCount(), 2);  // the bar and "&Customize..."
+    EXPECT_EQ(pSubMenu->GetControl(1)->GetID(), 35001);
+    EXPECT_TRUE(pSubMenu->GetControl(1)->GetBeginGroup());
+    CXTPControlPopup* pStandard = dynamic_cast<CXTPControlPopup*>(pSubMenu->GetControl(0));
+    ASSERT_NE(pStandard, nullptr);
+    ASSERT_TRUE(pStandard->GetEnabled());
+    CXTPCommandBar* pList = pStandard->GetCommandBar();
+    ASSERT_NE(pList, nullptr);
+    // Six buttons and "&Reset Toolbar".
+    ASSERT_EQ(pList->GetControlCount(), 7);
+    EXPECT_STREQ(pList->GetControl(6)->GetCaption(), "&Reset Toolbar");
+    EXPECT_EQ(pList->GetControl(6)->GetID(), 9123);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pList->GetControl(i)->GetCheckedState(), 1) << i;
+
+    // Executing an item hides its button; executing it again shows it.
+    CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+    pList->GetControl(0)->OnExecute();
+    EXPECT_TRUE(pNew->GetHideFlags() & xtpHideCustomize);
+    EXPECT_EQ(pList->GetControl(0)->GetCheckedState(), 0);
+    EXPECT_TRUE(m_pBars->GetOptions()->bDirtyState);
+    pList->GetControl(0)->OnExecute();
+    EXPECT_FALSE(pNew->GetHideFlags() & xtpHideCustomize);
+    pPopup->InternalRelease();
+
+    // A button the user removed comes back in the list, hidden and unchecked.
+    m_pToolBar->GetControls()->Remove(m_pToolBar->GetControls()->FindControl(kCut));
+    pPopup = m_pToolBar->CreateExpandPopup();
+    pList = dynamic_cast<CXTPControlPopup*>(
+                dynamic_cast<CXTPControlPopup*>(pPopup->GetControls()->FindControl(9122))->GetCommandBar()->GetControl(0))
+                ->GetCommandBar();
+    ASSERT_EQ(pList->GetControlCount(), 7);
+    EXPECT_EQ(pList->GetControl(3)->GetCheckedState(), 0);
+    EXPECT_TRUE(m_pToolBar->GetControls()->FindControl(kCut)->GetHideFlags() & xtpHideCustomize);
+    pPopup->InternalRelease();
+
+    // Resetting without asking puts the original buttons back, all shown.
+    m_pToolBar->ResetToolBar(FALSE);
+    EXPECT_EQ(Ids(m_pToolBar->GetControls()).size(), 7u);
+    EXPECT_FALSE(m_pToolBar->GetControls()->FindControl(kCut)->GetHideFlags() & xtpHideCustomize);
+}
+
 TEST_F(CommandBarsFrameTest, DockBarRowsForAToolbarOfEachSize)
 {
     // The bars of one row share its length; each row is as thick as its
-    // thickest bar; rows stack.
+    // thickest bar; rows stack; the menu bar keeps a row of its own.
+    CXTPToolBar* pSecond = m_pBars->Add("Second", xtpBarTop);
+    ASSERT_NE(pSecond, nullptr);
+    const UINT ids[] = {kNew, kOpen, kSave, 0, kCut};
+    pSecond->SetButtons(ids, 5);
     struct Case
     {
         int nFrameWidth;
         bool bSqueezed;
     };
     const Case cases[] = {{640, false}, {260, true}};
+    CXTPDockBar* pTop = m_pBars->GetDockBar(xtpBarTop);
     for (const Case& c : cases)
     {
         ::SetWindowPos(*m_pFrame, nullptr, 0, 0, c.nFrameWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
-        // Both bars in the menu bar's row.
-        CXTPDockBar* pTop = m_pBars->GetDockBar(xtpBarTop);
-        CRect rcMenu;
-        ::GetWindowRect(m_pMenuBar->GetSafeHwnd(), &rcMenu);
-        CRect rcPlace(rcMenu.left + 1, rcMenu.top + 1, rcMenu.left + 2, rcMenu.top + 2);
-        m_pBars->DockCommandBar(m_pToolBar, rcPlace, pTop);
+        // The second bar dropped into the Standard toolbar's row.
+        CRect rcStandard = WindowOf(m_pToolBar);
+        m_pBars->DockCommandBar(pSecond, CRect(rcStandard.left + 1, rcStandard.top + 1, rcStandard.left + 2,
+                                               rcStandard.top + 2), pTop);
         Settle();
-        EXPECT_EQ(pTop->GetRowCount(), 1) << c.nFrameWidth;
-        CRect rcA, rcB, rcDock;
-        ::GetWindowRect(m_pMenuBar->GetSafeHwnd(), &rcA);
-        ::GetWindowRect(m_pToolBar->GetSafeHwnd(), &rcB);
-        ::GetWindowRect(pTop->GetSafeHwnd(), &rcDock);
+        EXPECT_EQ(pTop->GetRowCount(), 2) << c.nFrameWidth;
+        EXPECT_EQ(pTop->FindRow(pSecond), pTop->FindRow(m_pToolBar)) << c.nFrameWidth;
+        const CRect rcA = WindowOf(m_pToolBar);
+        const CRect rcB = WindowOf(pSecond);
+        const CRect rcMenu = WindowOf(m_pMenuBar);
+        const CRect rcDock = WindowOf(pTop);
         EXPECT_LE(rcA.right, rcB.left) << c.nFrameWidth;
         EXPECT_EQ(rcA.top, rcB.top) << c.nFrameWidth;
-        EXPECT_EQ(rcDock.Height(), std::max(rcA.Height(), rcB.Height())) << c.nFrameWidth;
-        EXPECT_EQ((m_pToolBar->GetFlags() & 0x10000000) != 0, c.bSqueezed) << c.nFrameWidth;
-        // Back to a row of its own.
-        m_pBars->DockCommandBar(m_pToolBar, xtpBarTop);
+        EXPECT_EQ(rcA.Height(), rcB.Height()) << c.nFrameWidth;
+        EXPECT_EQ(rcDock.Height(), rcMenu.Height() + rcA.Height()) << c.nFrameWidth;
+        EXPECT_LE(rcB.right, rcDock.right) << c.nFrameWidth;
+        EXPECT_EQ((pSecond->GetFlags() & 0x10000000) != 0, c.bSqueezed) << c.nFrameWidth;
+        // Back to a row of its own, dropped below the last row.
+        rcStandard = WindowOf(m_pToolBar);
+        m_pBars->DockCommandBar(pSecond, CRect(rcStandard.left + 1, rcStandard.bottom + 1, rcStandard.left + 2,
+                                               rcStandard.bottom + 2), pTop);
         Settle();
-        EXPECT_EQ(pTop->GetRowCount(), 2);
+        EXPECT_EQ(pTop->GetRowCount(), 3);
     }
+    // A toolbar dropped onto the menu bar's row gets a row of its own.
+    const CRect rcMenu = WindowOf(m_pMenuBar);
+    m_pBars->DockCommandBar(pSecond, CRect(rcMenu.left + 1, rcMenu.top + 1, rcMenu.left + 2, rcMenu.top + 2), pTop);
+    Settle();
+    EXPECT_EQ(pTop->GetRow(pTop->FindRow(m_pMenuBar)).size(), 1u);
 }
 
 TEST_F(CommandBarsFrameTest, TheToolbarIsPaintedInTheThemesColours)
@@ -394,6 +333,76 @@ TEST_F(CommandBarsFrameTest, TheToolbarIsPaintedInTheThemesColours)
     PrintBar(m_pToolBar, hot);
     EXPECT_NE(hot.Pixel(x + 1, pNew->GetRect().top + 2), surface.Pixel(x + 1, pNew->GetRect().top + 2));
     hot.WritePng("commandbars-standard-toolbar-hot.png");
+}
+
+TEST_F(CommandBarsFrameTest, TheToolbarsBorderGripSeparatorAndButtonStatesAreInTheThemesColours)
+{
+    CXTPGradientTheme* pTheme = dynamic_cast<CXTPGradientTheme*>(m_pToolBar->GetPaintManager());
+    ASSERT_NE(pTheme, nullptr);
+    SendMouse(MOUSEEVENTF_MOVE, 1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+    // A button whose states the test sets, at the end of the bar.
+    CStateControl* pState = new CStateControl;
+    m_pToolBar->GetControls()->Add(pState, kSave);
+    Settle();
+    m_pToolBar->SetSelected(-1);
+    const CRect rc = ClientOf(m_pToolBar);
+
+    CDibSurface surface(rc.Width(), rc.Height(), RGB(255, 0, 255));
+    PrintBar(m_pToolBar, surface);
+    // The border line along the bottom.
+    EXPECT_EQ(surface.Pixel(rc.Width() / 2, rc.Height() - 1), pTheme->barBorderColor.GetColor());
+    // The first grip dot and its highlight.
+    EXPECT_EQ(surface.Pixel(5, 7), pTheme->GetColor(38));
+    EXPECT_EQ(surface.Pixel(7, 9), pTheme->GetColor(COLOR_WINDOW));
+    // The separator before Cut: a dark line and a light one.
+    const CRect rcCut = m_pToolBar->GetControls()->FindControl(kCut)->GetRect();
+    const int ySep = rcCut.CenterPoint().y;
+    EXPECT_EQ(surface.Pixel(rcCut.left - 4, ySep), pTheme->GetColor(39));
+    if (!pTheme->singleSeparator)
+    {
+        EXPECT_EQ(surface.Pixel(rcCut.left - 3, ySep), pTheme->GetColor(COLOR_BTNHIGHLIGHT));
+    }
+
+    // Each state: the frame and, without highlight gradients (no colour
+    // scheme), the fill of the theme; with them, the gradient's ends.
+    struct Case
+    {
+        const char* lpszName;
+        int nSelected;
+        int nPressed;
+        int nChecked;
+        const CXTPGradientValue* pGradient;
+        int nFrame;
+        int nFill;
+    };
+    const Case cases[] = {
+        {"hot", 1, 0, 0, &pTheme->hotGradient, 32, 31},
+        {"pressed", 1, 1, 0, &pTheme->pressedGradient, 50, 33},
+        {"checked", 0, 0, 1, &pTheme->checkedGradient, 37, 36},
+        {"checked and hot", 1, 0, 1, &pTheme->pressedGradient, 50, 33},
+    };
+    const CRect rcState = pState->GetRect();
+    for (const Case& c : cases)
+    {
+        pState->SetStates(c.nSelected, c.nPressed);
+        pState->SetChecked(c.nChecked);
+        CDibSurface state(rc.Width(), rc.Height(), RGB(255, 0, 255));
+        PrintBar(m_pToolBar, state);
+        EXPECT_EQ(state.Pixel(rcState.left, rcState.CenterPoint().y), pTheme->GetColor(c.nFrame)) << c.lpszName;
+        const COLORREF clrTop = state.Pixel(rcState.left + 2, rcState.top + 1);
+        const COLORREF clrBottom = state.Pixel(rcState.left + 2, rcState.bottom - 2);
+        if (pTheme->highlightGradients)
+        {
+            EXPECT_LE(Distance(clrTop, c.pGradient->clrStart), 24) << c.lpszName;
+            EXPECT_LE(Distance(clrBottom, c.pGradient->clrEnd), 24) << c.lpszName;
+        }
+        else
+        {
+            EXPECT_EQ(clrTop, pTheme->GetColor(c.nFill)) << c.lpszName;
+            EXPECT_EQ(clrBottom, pTheme->GetColor(c.nFill)) << c.lpszName;
+        }
+        state.WritePng((std::string("commandbars-button-") + c.lpszName + ".png").c_str());
+    }
 }
 
 TEST(ToolBarResourceTest, TheItemCountIsBoundedByTheResourceAndShortHeadersAreRefused)

@@ -176,6 +176,31 @@ TEST(FloatingLayout, AHeightPicksTheNarrowestArrangementNotTallerThanIt)
     EXPECT_EQ(Placed(items)[3], "(2,24,25,46)");
 }
 
+// The trial wraps of the search do not stretch the bar: with the unset
+// most-recently-used width (32767) a floating bar is one row of its
+// buttons, not 32767 pixels wide.
+TEST(FloatingLayout, IsAsWideAsItsArrangement)
+{
+    struct Case
+    {
+        DWORD dwMode;
+        int nLength;
+        LONG nWidth;
+    };
+    const Case cases[] = {
+        {LM_MRUWIDTH | LM_COMMIT, -1, 5 * 23 + kBorders.left + kBorders.right},
+        {LM_COMMIT, 64, 2 * 23 + kBorders.left + kBorders.right},
+        {LM_LENGTHY | LM_COMMIT, 400, 23 + kBorders.left + kBorders.right},  // one column fits the height
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<CXTPControlLayoutItem> items = Items({kButton, kButton, kButton, kButton, kButton});
+        CXTPControlLayout layout(items, kSeparator);
+        DWORD dwMode = c.dwMode;
+        EXPECT_EQ(layout.CalcDynamicSize(c.nLength, dwMode, kBorders, 0, 32767, nullptr).cx, c.nWidth) << c.dwMode;
+    }
+}
+
 // A popup toolbar that is too tall for its width is made near square.
 TEST(PopupToolBarLayout, TooTallBarsSearchForASquare)
 {

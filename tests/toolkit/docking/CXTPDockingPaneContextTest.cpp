@@ -31,33 +31,6 @@ BEGIN_MESSAGE_MAP(CCaptureThief, CWnd)
     ON_MESSAGE(WM_APP, OnApp)
 END_MESSAGE_MAP()
 
-void SendMouse(DWORD dwFlags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(INPUT));
-}
-
-void SendKey(WORD wVk, BOOL bUp)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = wVk;
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(INPUT));
-}
-
-void MoveAbsolute(CPoint pt)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = pt.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(INPUT));
-}
-
 enum DragEnd
 {
     EndRelease,
@@ -97,53 +70,63 @@ protected:
         return CPoint(rc.left + 30, rc.top + Manager().GetPaintManager()->m_nCaptionHeight / 2 + 1);
     }
     CRect ClientScreenRect() { return ScreenRectOf(m_pFrame->m_wndClient); }
-    // Presses the left button at ptFrom, then another thread moves the
-    // pointer along the path and ends the drag; the drag loop runs here.
+    // Presses the left button at ptFrom; a helper thread moves the pointer
+    // along the path, waiting after each step until the drag loop here has
+    // taken it, runs atEnd on this thread, and ends the drag.
     void Drag(CPoint ptFrom, const std::vector<CPoint>& path, DragEnd end, CWnd* pThief = nullptr,
               std::function<void()> atEnd = nullptr)
     {
         MovePointerTo(ptFrom);
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouseButton(MOUSEEVENTF_LEFTDOWN);
         const HWND hThief = pThief ? pThief->GetSafeHwnd() : nullptr;
-        std::thread mover([=]() {
-            ::Sleep(150);
+        CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+        auto notDragging = [pContext]() { return !pContext->IsDragging(); };
+        RunWithPump([&](CMainThreadProbe& probe) {
+            probe.WaitInputTaken();
             for (const CPoint& pt : path)
             {
-                MoveAbsolute(pt);
-                ::Sleep(60);
+                SendAbsoluteMove(pt);
+                probe.WaitInputTaken();
+            }
+            // Under Wine the pointer's X events carry the X server's modifier
+            // state, which knows nothing of keys sent here: Ctrl goes down
+            // after the last move, and the drag loop looks again at once.
+            if (m_bPressControl)
+            {
+                SendKeyEvent(VK_CONTROL, FALSE);
+                probe.WaitInputTaken();
             }
             if (atEnd)
-                atEnd();
+                probe.Run(atEnd);
             switch (end)
             {
             case EndRelease:
-                SendMouse(MOUSEEVENTF_LEFTUP);
+                SendMouseButton(MOUSEEVENTF_LEFTUP);
                 break;
             case EndEscape:
-                SendKey(VK_ESCAPE, FALSE);
-                SendKey(VK_ESCAPE, TRUE);
-                ::Sleep(60);
-                SendMouse(MOUSEEVENTF_LEFTUP);
+                SendKeyEvent(VK_ESCAPE, FALSE);
+                SendKeyEvent(VK_ESCAPE, TRUE);
+                probe.WaitFor(notDragging);
+                SendMouseButton(MOUSEEVENTF_LEFTUP);
                 break;
             case EndRightPress:
-                SendMouse(MOUSEEVENTF_RIGHTDOWN);
-                SendMouse(MOUSEEVENTF_RIGHTUP);
-                ::Sleep(60);
-                SendMouse(MOUSEEVENTF_LEFTUP);
+                SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
+                SendMouseButton(MOUSEEVENTF_RIGHTUP);
+                probe.WaitFor(notDragging);
+                SendMouseButton(MOUSEEVENTF_LEFTUP);
                 break;
             case EndStolenCapture:
                 ::PostMessageA(hThief, WM_APP, 0, 0);
-                ::Sleep(60);
-                SendMouse(MOUSEEVENTF_LEFTUP);
+                probe.WaitFor(notDragging);
+                SendMouseButton(MOUSEEVENTF_LEFTUP);
                 break;
             }
+            probe.WaitInputTaken();
+            probe.WaitFor(notDragging);
+            if (m_bPressControl)
+                SendKeyEvent(VK_CONTROL, TRUE);
+            probe.WaitInputTaken();
         });
-        PumpUntilIdle();
-        const DWORD dwStart = ::GetTickCount();
-        while (::GetTickCount() - dwStart < 2000 && Manager().GetDockingContext()->IsDragging())
-            PumpUntilIdle();
-        mover.join();
-        PumpUntilIdle();
         m_pFrame->RecalcLayout();
         PumpUntilIdle();
     }
@@ -172,6 +155,7 @@ protected:
     }
 
     std::unique_ptr<CDockingTestFrame> m_pFrame;
+    BOOL m_bPressControl = FALSE;  // Drag presses Ctrl before it ends
 };
 
 // Offsets of the second-style cross parts' centres within the 89-pixel cross.
@@ -263,11 +247,7 @@ TEST_F(DockingDragTest, DroppedOnTheCentreOfAContainerBecomesItsTab)
     const CPoint ptCentre = CrossPart(rcSolution, StickerCenter);
     CXTPDockingPaneTabbedContainer* pSolution = m_pFrame->ContainerOf(701);
     Drag(CaptionPoint(702), {rcSolution.CenterPoint() + CSize(5, 5), ptCentre + CSize(1, 0), ptCentre}, EndRelease,
-         nullptr, [this, ptCentre]() {
-             // Screenshot of the drag with its stickers, taken from the screen.
-             ::Sleep(100);
-             (void)ptCentre;
-         });
+         nullptr);
     EXPECT_EQ(m_pFrame->ContainerOf(702), pSolution);
     EXPECT_EQ(m_pFrame->ContainerOf(701), pSolution);
     EXPECT_TRUE(Heard(ActionAttached));
@@ -459,25 +439,29 @@ TEST_F(DockingDragTest, WithoutAlphaTheInvertedOutlineIsOnTheScreenUntilTheDragE
 TEST_F(DockingDragTest, ThePaneMenusMoveStartsAKeyboardMove)
 {
     const CRect rcBefore = ScreenRectOf(*m_pFrame->ContainerOf(702));
-    std::thread keys([]() {
-        ::Sleep(200);
-        for (WORD wVk : {static_cast<WORD>(VK_DOWN), static_cast<WORD>(VK_RETURN)})
-        {
-            SendKey(wVk, FALSE);
-            SendKey(wVk, TRUE);
-            ::Sleep(80);
-        }
-        ::Sleep(150);
-        for (WORD wVk : {static_cast<WORD>(VK_RIGHT), static_cast<WORD>(VK_RIGHT), static_cast<WORD>(VK_DOWN),
-                         static_cast<WORD>(VK_RETURN)})
-        {
-            SendKey(wVk, FALSE);
-            SendKey(wVk, TRUE);
-            ::Sleep(80);
-        }
-    });
-    Manager().ShowPaneMenu(Manager().FindPane(702));
-    keys.join();
+    CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+    auto press = [](WORD wVk) {
+        SendKeyEvent(wVk, FALSE);
+        SendKeyEvent(wVk, TRUE);
+    };
+    RunWithPump(
+        [&](CMainThreadProbe& probe) {
+            probe.WaitFor([]() {
+                HWND hMenu = ::FindWindowA("#32768", nullptr);
+                return hMenu && ::IsWindowVisible(hMenu);
+            });
+            press(VK_DOWN);
+            press(VK_RETURN);
+            probe.WaitFor([pContext]() { return pContext->IsDragging(); });
+            for (WORD wVk : {static_cast<WORD>(VK_RIGHT), static_cast<WORD>(VK_RIGHT), static_cast<WORD>(VK_DOWN)})
+            {
+                press(wVk);
+                probe.WaitInputTaken();
+            }
+            press(VK_RETURN);
+            probe.WaitFor([pContext]() { return !pContext->IsDragging(); });
+        },
+        [this]() { Manager().ShowPaneMenu(Manager().FindPane(702)); });
     PumpUntilIdle();
     CXTPDockingPaneMiniWnd* pFloat = FrameOf(702);
     ASSERT_NE(pFloat, nullptr);
@@ -493,7 +477,11 @@ TEST_F(DockingDragTest, APictureOfADragWithStickers)
     BOOL bWritten = FALSE;
     Drag(CaptionPoint(702), {rcClient.CenterPoint(), CrossPart(rcClient, StickerLeft)}, EndEscape, nullptr,
          [&]() {
-             ::Sleep(100);
+             // The cross is above the frame that floated and follows the mouse.
+             const auto& stickers = Manager().GetDockingContext()->GetStickers();
+             ASSERT_FALSE(stickers.empty());
+             EXPECT_NE(FrameOf(702), nullptr);
+             EXPECT_EQ(::WindowFromPoint(CrossPart(rcClient, StickerLeft)), stickers.front()->GetSafeHwnd());
              bWritten = WriteWindowPng(hFrame, "docking-drag-stickers.png");
              if (!Manager().GetDockingContext()->GetStickers().empty())
                  WriteWindowPng(Manager().GetDockingContext()->GetStickers().front()->GetSafeHwnd(),
@@ -506,12 +494,9 @@ TEST_F(DockingDragTest, CtrlHeldFloatsOverTheStickers)
 {
     const CRect rcClient = ClientScreenRect();
     const CPoint ptPart = CrossPart(rcClient, StickerLeft);
-    MovePointerTo(CaptionPoint(702));
-    SendKey(VK_CONTROL, FALSE);
-    PumpUntilIdle();
+    m_bPressControl = TRUE;
     Drag(CaptionPoint(702), {rcClient.CenterPoint(), ptPart + CSize(1, 0), ptPart}, EndRelease);
-    SendKey(VK_CONTROL, TRUE);
-    PumpUntilIdle();
+    m_bPressControl = FALSE;
     EXPECT_NE(FrameOf(702), nullptr);
     EXPECT_FALSE(Heard(ActionDocked));
     EXPECT_TRUE(Heard(ActionFloated));

@@ -3,6 +3,7 @@
 #include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
+#include "CXTPTabManagerItem.h"
 #include "DockingTestHelpers.h"
 #include "FrameworkTestHelpers.h"
 
@@ -357,4 +358,141 @@ TEST_F(DockingManagerTest, AHiddenPaneReturnsIntoTheContainerItCameFrom)
     EXPECT_TRUE(Heard(ActionRestored));
     // The hidden group's own container went with the compaction.
     EXPECT_EQ(pLayout->GetElementList().size(), nElements - 1);
+}
+
+namespace
+{
+VARIANT Child(long nChild)
+{
+    VARIANT var;
+    ::VariantInit(&var);
+    var.vt = VT_I4;
+    var.lVal = nChild;
+    return var;
+}
+
+std::string Text(BSTR bstr)
+{
+    std::string text;
+    for (const WCHAR* p = bstr; p && *p; ++p)
+        text += static_cast<char>(*p);
+    ::SysFreeString(bstr);
+    return text;
+}
+
+std::string NameOf(IAccessible* pAccessible, long nChild = CHILDID_SELF)
+{
+    BSTR bstr = nullptr;
+    return SUCCEEDED(pAccessible->get_accName(Child(nChild), &bstr)) ? Text(bstr) : std::string("(failed)");
+}
+
+long RoleOf(IAccessible* pAccessible)
+{
+    VARIANT var;
+    ::VariantInit(&var);
+    pAccessible->get_accRole(Child(CHILDID_SELF), &var);
+    return var.lVal;
+}
+
+long StateOf(IAccessible* pAccessible)
+{
+    VARIANT var;
+    ::VariantInit(&var);
+    pAccessible->get_accState(Child(CHILDID_SELF), &var);
+    return var.lVal;
+}
+
+// The accessible object behind a dispatch a parent handed out.
+IAccessible* AsAccessible(IDispatch* pDispatch)
+{
+    IAccessible* pAccessible = nullptr;
+    if (pDispatch)
+    {
+        pDispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&pAccessible));
+        pDispatch->Release();
+    }
+    return pAccessible;
+}
+}  // namespace
+
+TEST_F(DockingManagerTest, TheManagerItsContainersAndPanesAreAccessible)
+{
+    CXTPDockingPaneManager& manager = Manager();
+    IAccessible* pManager = &manager.m_xAccessible;
+    EXPECT_EQ(NameOf(pManager), "XTPDockingPaneManager");
+    EXPECT_EQ(RoleOf(pManager), ROLE_SYSTEM_PROPERTYPAGE);
+    long nCount = 0;
+    ASSERT_EQ(pManager->get_accChildCount(&nCount), S_OK);
+    EXPECT_EQ(nCount, 3);
+    // The panes in list order: 703, 701, 702, named by their tab captions.
+    std::vector<std::string> names;
+    for (long i = 1; i <= nCount; i++)
+    {
+        IDispatch* pDispatch = nullptr;
+        ASSERT_EQ(pManager->get_accChild(Child(i), &pDispatch), S_OK);
+        IAccessible* pPane = AsAccessible(pDispatch);
+        ASSERT_NE(pPane, nullptr);
+        names.push_back(NameOf(pPane));
+        pPane->Release();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"OutPut", "Solution Explorer", "Properties"}));
+    EXPECT_NE(manager.SendMessage(WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
+
+    // Two panes in one container: a page tab list of the selected window and both panes.
+    manager.FindPane(702)->SetTitle("Properties\nProps");
+    manager.AttachPane(manager.FindPane(702), manager.FindPane(701));
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(701);
+    ASSERT_EQ(pContainer, m_pFrame->ContainerOf(702));
+    IAccessible* pList = &pContainer->m_xAccessible;
+    EXPECT_EQ(NameOf(pList), "XTPDockingPaneTabbedContainer");
+    EXPECT_EQ(RoleOf(pList), ROLE_SYSTEM_PAGETABLIST);
+    ASSERT_EQ(pList->get_accChildCount(&nCount), S_OK);
+    EXPECT_EQ(nCount, 3);
+    IDispatch* pDispatch = nullptr;
+    ASSERT_EQ(pList->get_accChild(Child(3), &pDispatch), S_OK);
+    IAccessible* pProperties = AsAccessible(pDispatch);
+    ASSERT_NE(pProperties, nullptr);
+    EXPECT_EQ(NameOf(pProperties), "Props");
+    BSTR bstr = nullptr;
+    ASSERT_EQ(pProperties->get_accDescription(Child(CHILDID_SELF), &bstr), S_OK);
+    EXPECT_EQ(Text(bstr), "Properties");
+    ASSERT_EQ(pProperties->get_accDefaultAction(Child(CHILDID_SELF), &bstr), S_OK);
+    EXPECT_EQ(Text(bstr), "Switch");
+    EXPECT_EQ(RoleOf(pProperties), ROLE_SYSTEM_PAGETAB);
+
+    // The default action selects the pane; its state follows.
+    CXTPDockingPane* pSolution = manager.FindPane(701);
+    pContainer->SelectPane(pSolution, FALSE, TRUE);
+    EXPECT_EQ(StateOf(pProperties), STATE_SYSTEM_SELECTABLE);
+    ASSERT_EQ(pProperties->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+    EXPECT_EQ(pContainer->GetSelected(), manager.FindPane(702));
+    EXPECT_EQ(StateOf(pProperties), STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED);
+
+    // Hit tests: the caption is the list, a tab its pane, the rest the window.
+    CRect rc;
+    pContainer->GetWindowRect(&rc);
+    VARIANT var;
+    ::VariantInit(&var);
+    ASSERT_EQ(pList->accHitTest(rc.left + 20, rc.top + 3, &var), S_OK);
+    EXPECT_EQ(var.vt, VT_I4);
+    EXPECT_EQ(var.lVal, CHILDID_SELF);
+    CRect rcTab = pContainer->GetItem(0)->GetRect();
+    pContainer->ClientToScreen(&rcTab);
+    ASSERT_EQ(pList->accHitTest(rcTab.CenterPoint().x, rcTab.CenterPoint().y, &var), S_OK);
+    ASSERT_EQ(var.vt, VT_DISPATCH);
+    IAccessible* pHit = AsAccessible(var.pdispVal);
+    ASSERT_NE(pHit, nullptr);
+    EXPECT_EQ(NameOf(pHit), "Solution Explorer");
+    pHit->Release();
+    ASSERT_EQ(pList->accHitTest(rc.CenterPoint().x, rc.CenterPoint().y, &var), S_OK);
+    EXPECT_EQ(var.vt, VT_I4);
+    EXPECT_EQ(var.lVal, 1);
+
+    // A closed pane is invisible.
+    m_pFrame->m_bHideOnClose = FALSE;
+    manager.ClosePane(manager.FindPane(702));
+    EXPECT_EQ(StateOf(pProperties), STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_INVISIBLE);
+    pProperties->Release();
 }

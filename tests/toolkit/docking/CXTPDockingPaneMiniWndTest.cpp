@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -367,4 +368,138 @@ TEST_F(DockingFloatTest, StoredFramesWithBorrowedContentFailTheLoadAndDamagedRec
         EXPECT_LE(rc.Width(), rcWork.right - rcWork.left);
         EXPECT_LE(rc.Height(), rcWork.bottom - rcWork.top);
     }
+}
+
+TEST_F(DockingFloatTest, AThemedFrameHitTestsItsBordersCaptionAndClient)
+{
+    Manager().m_bThemedFloatingFrames = TRUE;
+    CXTPDockingPaneMiniWnd* pFloat = Float(702);
+    ASSERT_NE(pFloat, nullptr);
+    pFloat->UpdateFrameStyle();
+    PumpUntilIdle();
+    CRect rc;
+    pFloat->GetWindowRect(&rc);
+    CRect rcClient;
+    pFloat->GetClientRect(&rcClient);
+    pFloat->ClientToScreen(&rcClient);
+    const int nCaption = Manager().GetPaintManager()->m_nCaptionHeight;
+    // The client is the window inset by 3, below the caption band.
+    EXPECT_EQ(RectText(rcClient), RectText(CRect(rc.left + 3, rc.top + 3 + nCaption + 2, rc.right - 3, rc.bottom - 3)));
+    const int cx = rc.CenterPoint().x;
+    const int cy = rcClient.CenterPoint().y;
+    const struct
+    {
+        const char* name;
+        CPoint pt;
+        LRESULT nHit;
+    } cases[] = {
+        {"top-left corner", CPoint(rc.left + 1, rc.top + 1), HTTOPLEFT},
+        {"top edge", CPoint(cx, rc.top + 2), HTTOP},
+        {"top-right corner", CPoint(rc.right - 2, rc.top), HTTOPRIGHT},
+        {"left edge", CPoint(rc.left, cy), HTLEFT},
+        {"right edge", CPoint(rc.right - 3, cy), HTRIGHT},
+        {"bottom-left corner", CPoint(rc.left + 2, rc.bottom - 1), HTBOTTOMLEFT},
+        {"bottom edge", CPoint(cx, rc.bottom - 2), HTBOTTOM},
+        {"bottom-right corner", CPoint(rc.right - 1, rc.bottom - 3), HTBOTTOMRIGHT},
+        {"caption band", CPoint(rc.left + 10, rc.top + 3 + nCaption / 2), HTCAPTION},
+        {"last caption row", CPoint(rc.left + 10, rc.top + nCaption + 3), HTCAPTION},
+        {"client", CPoint(cx, cy), HTCLIENT},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pFloat->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.pt.x, c.pt.y)), c.nHit);
+    }
+    // The row just above the client lies below the caption band: nowhere.
+    EXPECT_EQ(pFloat->ThemedHitTest(CPoint(rc.left + 10, rc.top + nCaption + 4), HTNOWHERE), HTNOWHERE);
+    EXPECT_TRUE(WriteWindowPng(pFloat->GetSafeHwnd(), "docking-floating-frame-themed.png"));
+}
+
+TEST_F(DockingFloatTest, AClickOnAThemedFramesCloseButtonClosesItsPanes)
+{
+    Manager().m_bThemedFloatingFrames = TRUE;
+    CXTPDockingPaneMiniWnd* pFloat = Float(702);
+    ASSERT_NE(pFloat, nullptr);
+    pFloat->UpdateFrameStyle();
+    pFloat->RedrawWindow(nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpUntilIdle();
+    const CXTPDockingPaneCaptionButton* pClose = nullptr;
+    for (const auto& pButton : pFloat->GetCaptionButtons())
+    {
+        if (pButton->GetID() == CaptionButtonClose)
+            pClose = pButton.get();
+    }
+    ASSERT_NE(pClose, nullptr);
+    ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
+    CRect rc;
+    pFloat->GetWindowRect(&rc);
+    const CPoint ptClose = pClose->m_rcButton.CenterPoint() + rc.TopLeft();
+    EXPECT_EQ(pFloat->CaptionButtonAt(ptClose), pClose);
+    ClickAt(ptClose);
+    PumpUntilIdle();
+    // The frame's owner hides panes it is asked to close.
+    EXPECT_TRUE(Manager().FindPane(702)->IsHidden());
+    EXPECT_FALSE(pFloat->IsWindowVisible());
+}
+
+TEST_F(DockingFloatTest, AThemedFramesCaptionButtonsGiveTheirTooltips)
+{
+    Manager().m_bThemedFloatingFrames = TRUE;
+    CXTPDockingPaneMiniWnd* pFloat = Float(702);
+    ASSERT_NE(pFloat, nullptr);
+    pFloat->UpdateFrameStyle();
+    pFloat->RedrawWindow(nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect rcWindow;
+    pFloat->GetWindowRect(&rcWindow);
+    for (const auto& pButton : pFloat->GetCaptionButtons())
+    {
+        if (pButton->GetID() != CaptionButtonClose)
+            continue;
+        ASSERT_FALSE(pButton->m_rcButton.IsRectEmpty());
+        CPoint pt = pButton->m_rcButton.CenterPoint() + rcWindow.TopLeft();
+        pFloat->ScreenToClient(&pt);
+        TTTOOLINFOA ti = {};
+        ti.cbSize = TTTOOLINFOA_V1_SIZE;
+        ASSERT_EQ(pFloat->OnToolHitTest(pt, &ti), CaptionButtonClose);
+        ASSERT_NE(ti.lpszText, nullptr);
+        EXPECT_STREQ(ti.lpszText, "Close");
+        std::free(ti.lpszText);
+    }
+}
+
+TEST_F(DockingFloatTest, BringingAContainerToFrontRaisesItsFrameAndUnrollsIt)
+{
+    CXTPDockingPaneMiniWnd* pLower = Float(702);
+    CXTPDockingPaneMiniWnd* pUpper = Float(701);
+    ASSERT_NE(pLower, nullptr);
+    ASSERT_NE(pUpper, nullptr);
+    // The second frame over the first.
+    CRect rcLower;
+    pLower->GetWindowRect(&rcLower);
+    pUpper->SetWindowPos(CWnd::FromHandle(HWND_TOP), rcLower.left + 20, rcLower.top + 20, 0, 0,
+                         SWP_NOSIZE | SWP_NOACTIVATE);
+    const CPoint ptOverlap(rcLower.left + 40, rcLower.top + 60);
+    ASSERT_EQ(::GetAncestor(::WindowFromPoint(ptOverlap), GA_ROOT), pUpper->GetSafeHwnd());
+    // Collapsed and rolled up, the lower frame unrolls when its container comes to the front.
+    pLower->ToggleCollapse();
+    pLower->KillTimer(CXTPDockingPaneMiniWnd::kTimerIdle);
+    while (pLower->GetCurrentStep() > 0 || pLower->IsUnrolled())
+    {
+        if (!pLower->IsRollingUp())
+        {
+            // Six idle ticks with the pointer and the focus away start the roll.
+            MovePointerTo(CPoint(rcLower.right + 300, rcLower.bottom + 100));
+            m_pFrame->SetFocus();
+            for (int i = 0; i < 8 && !pLower->IsRollingUp(); i++)
+                pLower->SendMessage(WM_TIMER, CXTPDockingPaneMiniWnd::kTimerIdle);
+            pLower->KillTimer(CXTPDockingPaneMiniWnd::kTimerRoll);
+            ASSERT_TRUE(pLower->IsRollingUp());
+        }
+        pLower->SendMessage(WM_TIMER, CXTPDockingPaneMiniWnd::kTimerRoll);
+    }
+    Manager().BringContainerToFront(Manager().FindPane(702));
+    pLower->KillTimer(CXTPDockingPaneMiniWnd::kTimerIdle);
+    EXPECT_TRUE(pLower->IsUnrolled());
+    EXPECT_EQ(pLower->GetCurrentStep(), pLower->GetAnimationSteps());
+    EXPECT_EQ(::GetAncestor(::WindowFromPoint(ptOverlap), GA_ROOT), pLower->GetSafeHwnd());
 }

@@ -1,5 +1,6 @@
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneTheme.h"
+#include "CXTPTabManagerItem.h"
 #include "CXTPTabColorSet.h"
 #include "CXTPTabPaintManager.h"
 #include "DockingTestHelpers.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -32,6 +34,8 @@ protected:
     void SetUp() override
     {
         GetTestThread();
+        // The pointer where an earlier test left it would make buttons hot.
+        MovePointerTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2));
         m_pFrame = std::make_unique<CDockingTestFrame>();
         ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 820, 620)));
         ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
@@ -157,4 +161,55 @@ TEST_F(DockingPaintTest, ThemeZeroFillsCaptionsWithTheSystemCaptionColours)
     ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
     EXPECT_EQ(Hex(PixelAt(pInactive, CPoint(pClose->m_rcButton.left + 2, pClose->m_rcButton.bottom - 3))),
               Hex(pTheme->GetColor(COLOR_BTNFACE)));
+}
+
+namespace
+{
+// The tooltip text a window's tool hit test gives at a client point; empty
+// when none.
+std::string ToolTipAt(const CWnd* pWnd, CPoint pt, INT_PTR* pHit = nullptr)
+{
+    TTTOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    const INT_PTR nHit = pWnd->OnToolHitTest(pt, &ti);
+    if (pHit)
+        *pHit = nHit;
+    std::string text;
+    if (nHit != -1 && ti.lpszText && ti.lpszText != LPSTR_TEXTCALLBACKA)
+    {
+        text = ti.lpszText;
+        std::free(ti.lpszText);
+    }
+    return text;
+}
+}  // namespace
+
+TEST_F(DockingPaintTest, CaptionButtonsAndTabsGiveTheirTooltips)
+{
+    CXTPDockingPaneManager& manager = m_pFrame->m_paneManager;
+    manager.FindPane(702)->SetTitle("Properties\nProps");
+    manager.AttachPane(manager.FindPane(702), manager.FindPane(701));
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(701);
+    pContainer->RedrawWindow();
+    const struct
+    {
+        int nID;
+        const char* text;
+    } buttons[] = {{CaptionButtonClose, "Close"}, {CaptionButtonAutoHide, "Auto Hide"}, {CaptionButtonMenu, "Menu"}};
+    for (const auto& c : buttons)
+    {
+        SCOPED_TRACE(c.text);
+        CXTPDockingPaneCaptionButton* pButton = pContainer->FindCaptionButton(c.nID);
+        ASSERT_FALSE(pButton->m_rcButton.IsRectEmpty());
+        INT_PTR nHit = -1;
+        EXPECT_EQ(ToolTipAt(pContainer, pButton->m_rcButton.CenterPoint(), &nHit), c.text);
+        EXPECT_EQ(nHit, c.nID);
+    }
+    // A tab shows the caption after the newline and the title as its tip.
+    ASSERT_EQ(pContainer->GetItemCount(), 2);
+    CXTPTabManagerItem* pItem = pContainer->GetItem(1);
+    EXPECT_EQ(std::string(pItem->GetCaption()), "Props");
+    EXPECT_EQ(ToolTipAt(pContainer, pItem->GetRect().CenterPoint()), "Properties");
 }

@@ -3,7 +3,9 @@
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "FrameworkTestHelpers.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 CDockingTestExchange::CDockingTestExchange(CValues* pValues, BOOL bLoading, const std::string& strPath)
     : m_pValues(pValues), m_strPath(strPath)
@@ -161,4 +163,92 @@ void ClickAt(CPoint ptScreen)
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, inputs, sizeof(INPUT));
     PumpUntilIdle();
+}
+
+BEGIN_MESSAGE_MAP(CMainThreadProbe, CWnd)
+    ON_MESSAGE(WM_APP, OnRun)
+END_MESSAGE_MAP()
+
+BOOL CMainThreadProbe::CreateProbe()
+{
+    return CreateEx(0, TestWindowClass(), "", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+}
+
+LRESULT CMainThreadProbe::OnRun(WPARAM, LPARAM lParam)
+{
+    return (*reinterpret_cast<const std::function<BOOL()>*>(lParam))() ? 1 : 0;
+}
+
+BOOL CMainThreadProbe::WaitFor(const std::function<BOOL()>& fn, DWORD dwBoundMs)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (::GetTickCount() - dwStart < dwBoundMs)
+    {
+        DWORD_PTR result = 0;
+        if (::SendMessageTimeoutA(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(&fn), SMTO_NORMAL, dwBoundMs, &result) &&
+            result)
+            return TRUE;
+        ::Sleep(5);
+    }
+    return FALSE;
+}
+
+void CMainThreadProbe::Run(const std::function<void()>& fn)
+{
+    WaitFor([&fn]() {
+        fn();
+        return TRUE;
+    });
+}
+
+void RunWithPump(const std::function<void(CMainThreadProbe& probe)>& work, const std::function<void()>& onMain)
+{
+    CMainThreadProbe probe;
+    if (!probe.CreateProbe())
+        return;
+    std::atomic<bool> bDone(false);
+    std::thread helper([&]() {
+        work(probe);
+        bDone = true;
+        ::PostMessageA(probe.GetSafeHwnd(), WM_NULL, 0, 0);
+    });
+    if (onMain)
+        onMain();
+    // The bound only keeps a broken run from hanging the whole program.
+    const DWORD dwStart = ::GetTickCount();
+    while (!bDone && ::GetTickCount() - dwStart < 120000)
+    {
+        PumpUntilIdle();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT | QS_SENDMESSAGE);
+    }
+    helper.join();
+    PumpUntilIdle();
+    probe.DestroyWindow();
+}
+
+void SendMouseButton(DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+void SendKeyEvent(WORD wVk, BOOL bUp)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = wVk;
+    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+void SendAbsoluteMove(CPoint pt)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = pt.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(INPUT));
 }

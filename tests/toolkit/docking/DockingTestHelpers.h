@@ -5,6 +5,7 @@
 #include "CXTPDockingPaneManager.h"
 #include "CXTPPropExchange.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,3 +60,37 @@ protected:
 void ClickAt(CPoint ptScreen);
 // Moves the pointer without clicking.
 void MovePointerTo(CPoint ptScreen);
+
+// A helper thread that drives real input (SendInput) while the main thread
+// sits in a modal loop (a drag, a menu, the window switcher) checks the
+// main thread's state through this window: a sent message runs on the main
+// thread inside whatever loop it is in, so the check sees a settled state.
+// Nothing waits for time to pass: every wait is for a condition, bounded
+// generously only so that a broken build fails instead of hanging.
+class CMainThreadProbe : public CWnd
+{
+public:
+    BOOL CreateProbe();
+    // From the helper thread: TRUE once fn returned TRUE on the main thread.
+    BOOL WaitFor(const std::function<BOOL()>& fn, DWORD dwBoundMs = 20000);
+    // From the helper thread: runs fn on the main thread.
+    void Run(const std::function<void()>& fn);
+    // From the helper thread: waits until the main thread has taken every
+    // key and mouse message queued for it (and so has handled them).
+    BOOL WaitInputTaken() { return WaitFor([]() { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; }); }
+
+protected:
+    LRESULT OnRun(WPARAM, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
+
+// Runs work on a helper thread while the main thread runs onMain (which
+// may enter a modal loop) and then keeps dispatching messages; returns once
+// work has finished.
+void RunWithPump(const std::function<void(CMainThreadProbe& probe)>& work,
+                 const std::function<void()>& onMain = nullptr);
+
+// Real input, one event at a time.
+void SendMouseButton(DWORD dwFlags);
+void SendKeyEvent(WORD wVk, BOOL bUp);
+void SendAbsoluteMove(CPoint ptScreen);

@@ -132,3 +132,79 @@ TEST(XTPDockingGeometry, RollHeightsStepDownToTheCaption)
     // A short frame never rolls below the caption.
     EXPECT_EQ(XTPRollHeight(8, 8, 10, 18), 26);
 }
+
+TEST(XTPDockingGeometry, AMovedFrameSnapsToTheWorkAreaAndToNearbyWindowsByEdge)
+{
+    const XTPDockingRect work = R(0, 0, 1000, 700);
+    const struct
+    {
+        const char* name;
+        XTPDockingRect rc;
+        const char* expected;
+    } toWork[] = {
+        {"14 from the top snaps up", R(100, 14, 300, 214), "100,0,300,200"},
+        {"15 from the top stays", R(100, 15, 300, 215), "100,15,300,215"},
+        {"14 from the bottom snaps down", R(100, 486, 300, 686), "100,500,300,700"},
+        {"14 from the right snaps right", R(686, 100, 986, 300), "700,100,1000,300"},
+        {"14 from the left snaps left", R(14, 100, 214, 300), "0,100,200,300"},
+        {"in the middle stays", R(400, 300, 500, 400), "400,300,500,400"},
+    };
+    for (const auto& c : toWork)
+    {
+        SCOPED_TRACE(c.name);
+        XTPDockingRect rc = c.rc;
+        XTPSnapToWorkArea(rc, work, 15);
+        EXPECT_EQ(Text(rc), c.expected);
+    }
+
+    const XTPDockingRect w = R(400, 300, 600, 500);
+    const struct
+    {
+        const char* name;
+        XTPDockingRect rc;
+        const char* expected;
+    } toWindow[] = {
+        {"top near the window's bottom, lefts aligned", R(410, 510, 510, 610), "400,500,500,600"},
+        {"bottom near the window's top, then lefts aligned", R(410, 150, 510, 290), "400,160,500,300"},
+        {"right near the window's left, tops aligned", R(250, 305, 390, 405), "260,300,400,400"},
+        {"left near the window's right", R(612, 380, 712, 420), "600,380,700,420"},
+        {"too far below: more than 15 away", R(410, 516, 510, 616), "410,516,510,616"},
+        {"far to the side: nothing", R(100, 100, 200, 200), "100,100,200,200"},
+    };
+    for (const auto& c : toWindow)
+    {
+        SCOPED_TRACE(c.name);
+        XTPDockingRect rc = c.rc;
+        XTPSnapToWindow(rc, w, 15);
+        EXPECT_EQ(Text(rc), c.expected);
+    }
+}
+
+TEST(XTPDockingGeometry, ASizedFrameSnapsOnlyTheEdgesBeingSized)
+{
+    const XTPDockingRect w = R(400, 300, 600, 500);
+    const struct
+    {
+        const char* name;
+        XTPDockingRect rc;
+        int nEdge;
+        const char* expected;
+    } cases[] = {
+        {"top onto the window's bottom", R(410, 510, 590, 700), SizingTop, "410,500,590,700"},
+        {"bottom onto the window's top", R(410, 100, 590, 290), SizingBottom, "410,100,590,300"},
+        {"left onto the window's left", R(410, 510, 590, 700), SizingLeft, "400,510,590,700"},
+        {"right onto the window's right", R(410, 510, 590, 700), SizingRight, "410,510,600,700"},
+        {"bottom-right: right only, the bottom is far", R(410, 510, 590, 700), SizingBottomRight,
+         "410,510,600,700"},
+        {"top-left: both", R(410, 510, 590, 700), SizingTopLeft, "400,500,590,700"},
+        {"an edge not sized stays", R(410, 510, 590, 700), SizingBottom, "410,510,590,700"},
+        {"out of reach", R(410, 520, 590, 700), SizingTop, "410,520,590,700"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XTPDockingRect rc = c.rc;
+        XTPSnapSizingEdges(rc, w, c.nEdge, 15);
+        EXPECT_EQ(Text(rc), c.expected);
+    }
+}

@@ -103,12 +103,14 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     CSingleLock parseLock(&m_parseLock, TRUE);
     CSingleLock chainLock(&m_chainLock, TRUE);
     CloseChain(m_ptrFirstBlock, nullptr);
+    m_index.Clear();
     m_ptrFirstBlock.Release();
     m_ptrFurthest.Release();
     m_ptrNewChainFirst.Release();
     m_ptrCurrentNew.Release();
     m_ptrOldContinuation.Release();
     m_blockCache.clear();
+    m_nWaitingNoticeKey = 0;
     m_ptrLastSent.Release();
     m_ptrLookupHint.Release();
     m_nOpenBlockBalance = 0;
@@ -245,11 +247,28 @@ int CXTPSyntaxEditHighlightSchema::OnBlockParsed(CXTPSyntaxEditParsedBlock* pBlo
     CSingleLock lock(&m_chainLock, TRUE);
     if (!m_bSendBlockNotifications || !pBlock)
         return 0;
+    m_ptrLastSent.SetPtr(pBlock);
+    // One notice waits at a time (each is a message to the GUI thread): a
+    // block parsed meanwhile only lowers the start that notice carries.
+    if (m_nWaitingNoticeKey != 0)
+    {
+        auto it = m_blockCache.find(m_nWaitingNoticeKey);
+        if (it != m_blockCache.end())
+        {
+            if (pBlock->m_posStart < it->second->m_posStart)
+                it->second.SetPtr(pBlock);
+            return 0;
+        }
+        m_nWaitingNoticeKey = 0;
+    }
     WPARAM key = reinterpret_cast<WPARAM>(pBlock);
     m_blockCache[key].SetPtr(pBlock);
-    m_ptrLastSent.SetPtr(pBlock);
+    m_nWaitingNoticeKey = key;
     if (!m_pConnection->SendEvent(xtpEditOnTextBlockParsed, key, 0, xtpNotifyPostMessage | xtpNotifyDirectCallForOneThread))
+    {
         m_blockCache.clear();
+        m_nWaitingNoticeKey = 0;
+    }
     return 0;
 }
 
@@ -263,6 +282,8 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::TakeCachedBlock(WPARAM
         return nullptr;
     CXTPSyntaxEditParsedBlock* pBlock = it->second.Detach();
     m_blockCache.erase(it);
+    if (key == m_nWaitingNoticeKey)
+        m_nWaitingNoticeKey = 0;
     return pBlock;
 }
 
@@ -279,6 +300,7 @@ int CXTPSyntaxEditHighlightSchema::RunParse(int nClassSet, CXTPSyntaxEditTextStr
     {
         CSingleLock lock(&m_chainLock, TRUE);
         m_blockCache.clear();
+        m_nWaitingNoticeKey = 0;
     }
     if (bNotify)
         m_pConnection->SendEvent(xtpEditOnParserStarted, 0, 0, 0xE0000000u);

@@ -4,7 +4,9 @@
 #include "CCmdTarget.h"
 #include "CString.h"
 #include "CXTPNotificationSource.h"
+#include "CXTPSyntaxEditBlockIndex.h"
 #include "CXTPSyntaxEditLexClassTree.h"
+#include "CXTPSyntaxEditParseEngine.h"
 #include "CXTPSyntaxEditParsedBlock.h"
 #include "CXTPSyntaxEditRowCol.h"
 #include "CXTPSyntaxEditSchemaSync.h"
@@ -41,13 +43,9 @@ private:
     std::unordered_map<std::string, CXTPSyntaxEditThemeSection> m_sections;  // by lower-cased name
 };
 
-// Events of the schema's connection, all raised on the thread that parses.
-enum XTPSyntaxEditSchemaEvent
-{
-    xtpEditOnParserStarted = 1,  // wParam, lParam null
-    xtpEditOnTextBlockParsed = 2,  // wParam: the block's key in the block cache
-    xtpEditOnParserEnded = 3     // wParam: the parse result word
-};
+// The schema's connection raises the parse engine's events 1, 2 and 3
+// (XTPSyntaxEditParseEvent), on the thread that parses; for event 2 wParam
+// is the block's key in the block cache, for event 3 the parse result word.
 
 // The colouring schema of one language: its lex classes, and the chain of
 // blocks that parsing one text with them gave. The registry builds it
@@ -91,7 +89,9 @@ public:
     virtual void GetBlockTextStyle(CXTPSyntaxEditTextStyle& style, CXTPSyntaxEditParsedBlock* pBlock);
     virtual void ApplyTheme(const CXTPSyntaxEditTheme* pTheme);
     // Key 0: the last announced block; else the block of that key, taken
-    // out of the cache. The caller receives the reference; null when absent.
+    // out of the cache (the block with the lowest start parsed since its
+    // notice was sent: one notice waits at a time). The caller receives the
+    // reference; null when absent.
     virtual CXTPSyntaxEditParsedBlock* TakeCachedBlock(WPARAM key);
     virtual void ApplyThemeToClasses(const CXTPSyntaxEditTheme* pTheme, CXTPSyntaxEditRuleRefArray* pClasses);
 
@@ -186,6 +186,9 @@ private:
     // head) forwards or backwards; no reference added.
     CXTPSyntaxEditParsedBlock* FindBlockNear(const CXTPSyntaxEditRowCol& pos, CXTPSyntaxEditParsedBlock* pHint,
                                              CXTPSyntaxEditParsedBlock* pHead);
+    // Walks at most nSteps from the block towards the position; TRUE when
+    // the block it stops at is the one FindBlockNear looks for.
+    static BOOL WalkNear(CXTPSyntaxEditParsedBlock*& pBlock, const CXTPSyntaxEditRowCol& pos, int nSteps);
     void PaintRun(std::vector<CXTPSyntaxEditTextStyle>& runs, const CXTPSyntaxEditTextStyle& run);
 
     CXTPSyntaxEditRowCol m_parsedRange[2];
@@ -194,6 +197,9 @@ private:
     CXTPSyntaxEditBlockRef m_ptrOldContinuation;
     // Announced blocks by their address, until the GUI thread takes them.
     std::unordered_map<WPARAM, CXTPSyntaxEditBlockRef> m_blockCache;
+    // The key of the block notice not yet taken (0: none); the block under
+    // it is the one with the lowest start parsed since that notice.
+    WPARAM m_nWaitingNoticeKey = 0;
     CXTPSyntaxEditBlockRef m_ptrLastSent;
     BOOL m_bSendBlockNotifications = FALSE;
     int m_nOpenBlockBalance = 0;
@@ -204,6 +210,7 @@ private:
     CXTPSyntaxEditBlockRef m_ptrFirstBlock;
     CXTPSyntaxEditBlockRef m_ptrFurthest;
     CXTPSyntaxEditBlockRef m_ptrLookupHint;  // the block FindBlockAt found last
+    CXTPSyntaxEditBlockIndex m_index;  // over the chain from m_ptrFirstBlock
     int m_nSkipCounter = 0;
     // How far blocks around old ones were dropped, made or moved by this
     // parse (all: an open or broken one, whose reach is unknown).

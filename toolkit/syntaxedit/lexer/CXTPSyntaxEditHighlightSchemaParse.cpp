@@ -14,6 +14,8 @@ namespace
 {
 // Bytes searched for an active tag while skipping.
 const int kSkipLookahead = 1024;
+// Blocks walked from a look-up's hint before the chain's index is asked.
+const int kNearSteps = 16;
 // Characters before an edit that a tag reaching into it may start at.
 const int kTagReach = 64;
 
@@ -54,13 +56,20 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockNear(const CX
                                                                         CXTPSyntaxEditParsedBlock* pHint,
                                                                         CXTPSyntaxEditParsedBlock* pHead)
 {
+    BOOL bSchemaChain = pHead && pHead == m_ptrFirstBlock;
     CXTPSyntaxEditParsedBlock* p = pHint;
-    if (!p || p->IsEmpty())
-        p = (pHead == m_ptrFirstBlock && m_ptrLookupHint && !m_ptrLookupHint->IsEmpty())
+    if (!p || p->IsEmpty() || (bSchemaChain && !p->m_bIndexed))
+        p = (bSchemaChain && m_ptrLookupHint && m_ptrLookupHint->m_bIndexed)
                 ? static_cast<CXTPSyntaxEditParsedBlock*>(m_ptrLookupHint)
                 : pHead;
     if (!p)
         return nullptr;
+    // A few steps from the hint find a neighbouring row; a farther place is
+    // looked up in the chain's index instead of walking to it.
+    if (bSchemaChain && !WalkNear(p, pos, kNearSteps))
+        p = m_index.FindAtOrBefore(pos, pHead);
+    // The index assumes the chain in the order of block starts; these walks
+    // settle the answer where an edit left a block out of order.
     while (p->m_ptrPrev && pos < p->m_posStart)
         p = p->m_ptrPrev;
     while (p->m_ptrNext && p->m_ptrNext->m_posStart.IsLessOrEqual(pos))
@@ -69,9 +78,21 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockNear(const CX
         p = p->m_ptrPrev;
     // The next look-up in the schema's chain starts here: the editor asks
     // for neighbouring rows, an edit for the place it just changed.
-    if (pHead == m_ptrFirstBlock)
+    if (bSchemaChain)
         m_ptrLookupHint.SetPtr(p);
     return p;
+}
+
+BOOL CXTPSyntaxEditHighlightSchema::WalkNear(CXTPSyntaxEditParsedBlock*& pBlock, const CXTPSyntaxEditRowCol& pos,
+                                             int nSteps)
+{
+    CXTPSyntaxEditParsedBlock* p = pBlock;
+    for (; nSteps > 0 && p->m_ptrPrev && pos < p->m_posStart; --nSteps)
+        p = p->m_ptrPrev;
+    for (; nSteps > 0 && p->m_ptrNext && p->m_ptrNext->m_posStart.IsLessOrEqual(pos); --nSteps)
+        p = p->m_ptrNext;
+    pBlock = p;
+    return (!p->m_ptrPrev || !(pos < p->m_posStart)) && (!p->m_ptrNext || pos < p->m_ptrNext->m_posStart);
 }
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockAt(const CXTPSyntaxEditRowCol& pos)
@@ -94,6 +115,8 @@ void CXTPSyntaxEditHighlightSchema::InsertAfter(CXTPSyntaxEditParsedBlock* pBloc
     if (ptrNext)
         ptrNext->m_ptrPrev.SetPtr(pNew);
     pBlock->m_ptrNext.SetPtr(pNew);
+    if (pBlock->m_bIndexed)
+        m_index.Insert(pNew);
 }
 
 void CXTPSyntaxEditHighlightSchema::InsertBefore(CXTPSyntaxEditParsedBlock* pBlock, CXTPSyntaxEditParsedBlock* pNew)
@@ -108,11 +131,14 @@ void CXTPSyntaxEditHighlightSchema::InsertBefore(CXTPSyntaxEditParsedBlock* pBlo
     pBlock->m_ptrPrev.SetPtr(pNew);
     if (m_ptrFirstBlock == pBlock)
         m_ptrFirstBlock.SetPtr(pNew);
+    if (pBlock->m_bIndexed)
+        m_index.Insert(pNew);
 }
 
 void CXTPSyntaxEditHighlightSchema::RemoveBlock(CXTPSyntaxEditParsedBlock* pBlock)
 {
     CXTPSyntaxEditBlockRef ptrKeep(pBlock);
+    m_index.Remove(pBlock);
     CXTPSyntaxEditBlockRef ptrPrev = pBlock->m_ptrPrev;
     CXTPSyntaxEditBlockRef ptrNext = pBlock->m_ptrNext;
     if (ptrPrev)
@@ -495,8 +521,10 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
     if (!m_ptrNewChainFirst)
     {
         CloseChain(m_ptrFirstBlock, nullptr);
+        m_index.Clear();
         m_ptrNewChainFirst.SetPtr(pBlock);
         m_ptrFirstBlock.SetPtr(pBlock);
+        m_index.Insert(pBlock);
         m_ptrCurrentNew.SetPtr(pBlock);
         return TRUE;
     }

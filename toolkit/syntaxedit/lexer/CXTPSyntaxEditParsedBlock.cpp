@@ -11,6 +11,8 @@ void CXTPSyntaxEditParsedBlock::Close()
     m_ptrPrev.Release();
     m_ptrNext.Release();
     m_ptrLastChild.Release();
+    m_arSkip.clear();
+    m_bIndexed = FALSE;
 }
 
 BOOL CXTPSyntaxEditParsedBlock::IsSameClass(const CXTPSyntaxEditParsedBlock* pOther) const
@@ -34,7 +36,19 @@ BOOL CXTPSyntaxEditParsedBlock::IsEmpty() const
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditParsedBlock::PreviousChild(CXTPSyntaxEditParsedBlock* pChild) const
 {
-    for (CXTPSyntaxEditParsedBlock* p = pChild ? pChild->m_ptrPrev.GetInterface() : nullptr; p && p != this; p = p->m_ptrPrev)
+    CXTPSyntaxEditParsedBlock* pBefore = pChild ? pChild->m_ptrPrev.GetInterface() : nullptr;
+    // The block before a child is the previous child or lies inside it: its
+    // parents lead there in as many steps as blocks nest, not as many as
+    // the previous child holds.
+    for (CXTPSyntaxEditParsedBlock* p = pBefore; p; p = p->m_ptrParent)
+    {
+        if (p == this)
+            return nullptr;
+        if (p->m_ptrParent == this)
+            return p;
+    }
+    // Parents not yet mended after a splice: the chain itself is walked.
+    for (CXTPSyntaxEditParsedBlock* p = pBefore; p && p != this; p = p->m_ptrPrev)
     {
         if (p->m_ptrParent == this)
             return p;
@@ -45,8 +59,11 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditParsedBlock::PreviousChild(CXTPSyntaxEd
 int CXTPSyntaxEditParsedBlock::CloseOpenChildren(CXTPSyntaxEditHighlightSchema* pSchema)
 {
     // Open descendants, found with a stack of blocks instead of recursion:
-    // deeply nested text would exhaust the thread's stack. Closed children
-    // are passed over; what lies inside them was closed with them.
+    // deeply nested text would exhaust the thread's stack. Children open
+    // one after the other, each after the one before has closed: the walk
+    // back over a block's children ends at the first that closed (broken
+    // ones, whose ends an edit took, are passed over), so closing the file
+    // block at the end of the text does not visit all its children.
     int nClosed = 0;
     std::vector<CXTPSyntaxEditParsedBlock*> pending{this};
     while (!pending.empty())
@@ -56,8 +73,10 @@ int CXTPSyntaxEditParsedBlock::CloseOpenChildren(CXTPSyntaxEditHighlightSchema* 
         for (CXTPSyntaxEditParsedBlock* pChild = pParent->m_ptrLastChild; pChild;
              pChild = pParent->PreviousChild(pChild))
         {
-            if (pChild->m_ptrParent != pParent || !pChild->IsOpen())
+            if (pChild->m_ptrParent != pParent || pChild->IsBroken())
                 continue;
+            if (!pChild->IsOpen())
+                break;
             pChild->m_posEnd = m_posEnd;
             pChild->m_nEndTagWidth = m_nEndTagWidth;
             ++nClosed;

@@ -6,6 +6,7 @@
 #include "CXTPSyntaxEditRowCol.h"
 
 #include <cstdint>
+#include <vector>
 
 class CXTPSyntaxEditHighlightSchema;
 class CXTPSyntaxEditParsedBlock;
@@ -73,6 +74,16 @@ public:
     BOOL m_bEndMoved = FALSE;
     // A screen chain's head closes the chain on its last release.
     BOOL m_bOwnsChain = FALSE;
+
+    // The block's links on the levels of the schema's chain index above the
+    // chain itself (CXTPSyntaxEditBlockIndex); not references.
+    struct CSkipLink
+    {
+        CXTPSyntaxEditParsedBlock* pNext = nullptr;
+        CXTPSyntaxEditParsedBlock* pPrev = nullptr;
+    };
+    std::vector<CSkipLink> m_arSkip;
+    BOOL m_bIndexed = FALSE;  // in the schema's chain index
 
 protected:
     void OnFinalRelease() override;

@@ -157,19 +157,29 @@ TEST(HighlightSchemaTheme, ThemeColoursAreReadAsRgbAndFallBackToTheScheme)
     EXPECT_EQ(RowRuns(*schema, *buffer, 1), Runs({std::string("0-3:") + kBlue, std::string("3-6:") + kBlack}));
 }
 
-// A subscriber that keeps the keys of announced blocks.
+// A subscriber that keeps the keys of announced blocks and, when asked,
+// takes each block at once, as the GUI thread does when it keeps up.
 class CBlockSink : public CXTPNotificationSink
 {
 public:
     void OnEvent(XTP_NOTIFY_CODE code, WPARAM wParam, LPARAM, DWORD) override
     {
-        if (code == xtpEditOnTextBlockParsed)
-            m_keys.push_back(wParam);
-        else
+        if (code != xtpEditOnTextBlockParsed)
+        {
             m_codes.push_back(code);
+            return;
+        }
+        m_keys.push_back(wParam);
+        if (!m_pTakeFrom)
+            return;
+        CXTPSyntaxEditBlockRef ptrBlock;
+        ptrBlock.Attach(m_pTakeFrom->TakeCachedBlock(wParam));
+        m_taken.push_back(ptrBlock);
     }
+    CXTPSyntaxEditHighlightSchema* m_pTakeFrom = nullptr;
     std::vector<WPARAM> m_keys;
     std::vector<int> m_codes;
+    std::vector<CXTPSyntaxEditBlockRef> m_taken;
 };
 
 TEST(HighlightSchemaBlockCache, AnnouncedBlocksAreTakenByTheirWholeAddress)
@@ -180,6 +190,7 @@ TEST(HighlightSchemaBlockCache, AnnouncedBlocksAreTakenByTheirWholeAddress)
         text += "int a; /* c */\r\n";
     BufferPtr buffer = MakeTextBuffer(text);
     CBlockSink sink;
+    sink.m_pTakeFrom = schema;
     sink.Advise(schema->GetConnection(), xtpEditOnParserStarted);
     sink.Advise(schema->GetConnection(), xtpEditOnTextBlockParsed);
     sink.Advise(schema->GetConnection(), xtpEditOnParserEnded);
@@ -187,20 +198,18 @@ TEST(HighlightSchemaBlockCache, AnnouncedBlocksAreTakenByTheirWholeAddress)
     CXTPSyntaxEditRowCol start(1, 0);
     EXPECT_TRUE(schema->RunParse(1, stream, &start, nullptr, TRUE) & 0x200);
     EXPECT_EQ(sink.m_codes, (std::vector<int>{1, 3}));
-    // Every block (and the text's own) was announced and waits in the
-    // cache, which grew far past its first size.
+    // Taken as soon as announced, every block (and the text's own) has a
+    // notice of its own, keyed by its whole address.
     ASSERT_EQ(sink.m_keys.size(), 6001u);
-    EXPECT_EQ(schema->GetCachedBlockCount(), 6001u);
+    ASSERT_EQ(sink.m_taken.size(), 6001u);
     std::set<CXTPSyntaxEditParsedBlock*> chain;
     for (CXTPSyntaxEditParsedBlock* p : ChainBlocks(*schema))
         chain.insert(p);
-    for (WPARAM key : sink.m_keys)
+    for (size_t i = 0; i < sink.m_keys.size(); ++i)
     {
-        CXTPSyntaxEditBlockRef ptrBlock;
-        ptrBlock.Attach(schema->TakeCachedBlock(key));
-        ASSERT_TRUE(ptrBlock);
-        EXPECT_EQ(reinterpret_cast<WPARAM>(static_cast<CXTPSyntaxEditParsedBlock*>(ptrBlock)), key);
-        EXPECT_TRUE(chain.count(ptrBlock));
+        ASSERT_TRUE(sink.m_taken[i]);
+        EXPECT_EQ(reinterpret_cast<WPARAM>(sink.m_taken[i].GetInterface()), sink.m_keys[i]);
+        EXPECT_TRUE(chain.count(sink.m_taken[i]));
     }
     EXPECT_EQ(schema->GetCachedBlockCount(), 0u);
     CXTPSyntaxEditBlockRef ptrLast;
@@ -208,6 +217,42 @@ TEST(HighlightSchemaBlockCache, AnnouncedBlocksAreTakenByTheirWholeAddress)
     EXPECT_TRUE(ptrLast);
     // A key that was never given, or was taken, finds nothing.
     EXPECT_EQ(schema->TakeCachedBlock(sink.m_keys.front()), nullptr);
+}
+
+TEST(HighlightSchemaBlockCache, WhileANoticeWaitsNoOtherIsSentAndItCarriesTheLowestStart)
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "int a; /* c */\r\n";
+    BufferPtr buffer = MakeTextBuffer(text);
+    CBlockSink sink;
+    sink.Advise(schema->GetConnection(), xtpEditOnTextBlockParsed);
+    CStreamRef stream = MakeStream(*buffer);
+    CXTPSyntaxEditRowCol start(1, 0);
+    EXPECT_TRUE(schema->RunParse(1, stream, &start, nullptr, TRUE) & 0x200);
+    // Nobody took the first notice: it is the only one, and the cache holds
+    // one block, the one starting first among all parsed (the first row's).
+    ASSERT_EQ(sink.m_keys.size(), 1u);
+    EXPECT_EQ(schema->GetCachedBlockCount(), 1u);
+    CXTPSyntaxEditBlockRef ptrBlock;
+    ptrBlock.Attach(schema->TakeCachedBlock(sink.m_keys.front()));
+    ASSERT_TRUE(ptrBlock);
+    EXPECT_EQ(ptrBlock->m_posStart, CXTPSyntaxEditRowCol(1, 0));
+
+    // Once taken, the next block parsed is announced again.
+    CXTPSyntaxEditRowCol edit(2000, 0);
+    CXTPSyntaxEditRowCol after;
+    ASSERT_TRUE(buffer->InsertText("/* x */", 2000, 1, FALSE, &after));
+    CXTPSyntaxEditRowCol editEnd(after.nLine, after.nCol - 1);
+    schema->OnTextChanged(edit, editEnd, 1);
+    CStreamRef again = MakeStream(*buffer);
+    schema->RunParse(1, again, &edit, &editEnd, TRUE);
+    ASSERT_EQ(sink.m_keys.size(), 2u);
+    ptrBlock.Attach(schema->TakeCachedBlock(sink.m_keys.back()));
+    ASSERT_TRUE(ptrBlock);
+    EXPECT_LE(ptrBlock->m_posStart.nLine, 2000);
+    EXPECT_GE(ptrBlock->m_posStart.nLine, 1999);
 }
 
 // Blocks that count themselves, so that a test sees what was freed.

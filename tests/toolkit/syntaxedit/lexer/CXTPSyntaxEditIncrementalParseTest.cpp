@@ -351,12 +351,16 @@ TEST(IncrementalParse, RandomEditsAgreeWithAWholeParse)
         std::string(5000, 'x') + " /* long */ " + std::string(200, ' ') + "{ int a; }\r\nint b;\r\n",
         "",
     };
-    for (int nText = 0; nText < 8; ++nText)
+    // The last text is long enough that look-ups far from the last go
+    // through the chain's index.
+    for (int nText = 0; nText < 9; ++nText)
     {
-        std::string text = nText < static_cast<int>(handMade.size()) ? handMade[nText] : GeneratedSource(random, 30);
+        std::string text = nText < static_cast<int>(handMade.size()) ? handMade[nText]
+                           : nText < 8                               ? GeneratedSource(random, 30)
+                                                                     : GeneratedSource(random, 300);
         BufferPtr buffer = MakeTextBuffer(text);
         std::vector<CEdit> edits;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < (nText < 8 ? 40 : 15); ++i)
         {
             CEdit edit = RandomEdit(random, *buffer);
             edits.push_back(edit);

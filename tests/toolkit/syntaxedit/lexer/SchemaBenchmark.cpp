@@ -128,6 +128,24 @@ void BM_EnterAtTop(benchmark::State& state)
 }
 BENCHMARK(BM_EnterAtTop)->Arg(k5KiB)->Arg(k5MiB)->Unit(benchmark::kMicrosecond);
 
+// Look-ups far from the last one (an edit at the top while the end is
+// drawn): the chain's index, not a walk from the last place.
+void BM_FarLookup(benchmark::State& state)
+{
+    BufferPtr buffer = MakeTextBuffer(GeneratedHeader(static_cast<int>(state.range(0))));
+    CCountingSchemaRef schema = ParsedSchema(*buffer);
+    int nLast = buffer->GetRowCount();
+    int nProbe = 0;
+    for (auto _ : state)
+    {
+        CXTPSyntaxEditRowCol pos(++nProbe % 2 ? 3 + nProbe % 5 : nLast - 5 - nProbe % 7, 4);
+        CXTPSyntaxEditBlockRef ptrBlock;
+        ptrBlock.Attach(schema->FindBlockAt(pos));
+        benchmark::DoNotOptimize(ptrBlock.GetInterface());
+    }
+}
+BENCHMARK(BM_FarLookup)->Arg(k5KiB)->Arg(k5MiB)->Unit(benchmark::kMicrosecond);
+
 // What the editor asks while drawing the last 60 rows.
 void BM_DrawLastRows(benchmark::State& state)
 {

@@ -1,0 +1,11 @@
+// The program's entry point and its one application object.
+#include "TesselApp.h"
+
+#include <windows.h>
+
+CtesselApp theApp;
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
+{
+    return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
+}

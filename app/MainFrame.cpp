@@ -1,0 +1,275 @@
+#include "MainFrame.h"
+
+#include "AboutDlg.h"
+#include "AfxStartup.h"
+#include "AppConfig.h"
+#include "AfxWindowMessages.h"
+#include "AppResourceIds.h"
+#include "CCmdUI.h"
+#include "CModuleState.h"
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPControls.h"
+#include "CXTPDockingPane.h"
+#include "CXTPMenuBar.h"
+#include "CXTPPaintManager.h"
+#include "CXTPPopupBar.h"
+#include "CXTPSyntaxEditCtrl.h"
+#include "CXTPToolBar.h"
+#include "CWinThread.h"
+#include "PrivateProfile.h"
+#include "ProtocolCodes.h"
+
+// The folder of the example solutions, set while the frame is created.
+CString g_ExampleFolder;
+
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
+
+namespace {
+
+const DWORD kStatusBarStyle = 0x50008200;  // child, visible, docked at the bottom
+const DWORD kMenuBarShowsChildSystemMenu = 0x2000;
+const int kCommandBarTheme = 4;
+const int kPaneTheme = 9;
+const int kAllPaneKeys = 15;
+const DWORD kPanesShowMenuButton = 0x10;
+const DWORD kPaneWindowStyle = 0x56000000;  // child, visible, clip siblings and children
+const char* const kWebPage = "https://www.example.org/lantrove";
+
+const UINT kIndicators[] = {0, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
+
+// The tree's images, in the order of their indexes.
+const UINT kTreeBitmaps[] = {IDB_TREE_ROOT, IDB_TREE_PROJECT, IDB_TREE_HEAD,
+                             IDB_TREE_PACKET_FOLDER, IDB_TREE_PACKET, IDB_TREE_FIELD};
+
+} // namespace
+
+// Handler signatures: int OnCreate(LPCREATESTRUCTA); void OnClose();
+// LRESULT (WPARAM, LPARAM) for messages; void (CCmdUI*) for updates; void () for commands.
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
+    ON_MESSAGE(XTPWM_CREATECOMMANDBAR, OnGetCommandBars)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_PROJECT, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_ALL, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE_PROJECT, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE_ALL, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_PACKET_ADD, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_PACKET_DELETE, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_FIELD_ADD, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_FIELD_DELETE, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_PROJECT_PROPERTIES, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_PROJECT_TLV_SETTING, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_BUILD_DIAGRAM, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_BUILD_MAKEFILE, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_BUILD_GENERATE_CODE, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_BUILD_COMPILE, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_BUILD_COMPILE_DEMO, OnUpdateFrameCommand)
+    ON_UPDATE_COMMAND_UI(ID_BUILD_RUN_DEMO, OnUpdateFrameCommand)
+    ON_COMMAND(ID_FILE_SAVE_ALL, OnFileSaveAll)
+    ON_COMMAND(ID_HELP_TOPICS, OnHelpTopics)
+    ON_COMMAND(ID_HELP_WEBPAGE, OnHelpWebPage)
+    ON_COMMAND(ID_HELP_ABOUT, OnHelpAbout)
+END_MESSAGE_MAP()
+
+CMainFrame::~CMainFrame()
+{
+    for (ProjectRecord* pProject : m_Solution)
+        delete pProject;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    return CXTPMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::DestroyWindow()
+{
+    OnFileSaveAll();
+    return CXTPMDIFrameWnd::DestroyWindow();
+}
+
+void CMainFrame::OnClose()
+{
+    CXTPMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnFileSaveAll()
+{
+    // Application III: every project's solution file and its editor tabs.
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
+{
+    if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    if (!CreateStatusBar() || !CreateCommandBars())
+        return -1;
+    CXTPPaintManager::SetTheme(kCommandBarTheme);
+    GetCommandBars()->GetOptions()->bAlwaysShowFullMenus = FALSE;
+
+    m_paneManager.InstallDockingPanes(this, TRUE);
+    m_paneManager.SetTheme(kPaneTheme);
+    CreateTreeImages();
+    CreatePanes();
+    LoadConfig();
+    g_ExampleFolder = GetModuleDirectory() + "example";
+    m_paneManager.CreatePane(IDP_PANE_PROPERTIES, CRect(0, 0, 180, 140), 1,
+                             m_paneManager.FindPane(IDP_PANE_SOLUTION));
+    return 0;
+}
+
+BOOL CMainFrame::CreateStatusBar()
+{
+    return m_wndStatusBar.Create(this, kStatusBarStyle, IDC_STATUS_BAR) &&
+           m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof(kIndicators) / sizeof(kIndicators[0])));
+}
+
+BOOL CMainFrame::CreateCommandBars()
+{
+    if (!InitCommandBars() || !GetCommandBars())
+        return FALSE;
+    CXTPMenuBar* pMenuBar = GetCommandBars()->SetMenu("Menu Bar", IDR_MAINFRAME);
+    if (!pMenuBar)
+        return FALSE;
+    pMenuBar->SetFlags(kMenuBarShowsChildSystemMenu);
+    CXTPToolBar* pToolBar = GetCommandBars()->Add("Standard", xtpBarTop);
+    return pToolBar && pToolBar->LoadToolBar(IDR_MAINFRAME);
+}
+
+void CMainFrame::CreateTreeImages()
+{
+    if (!m_imlTree.Create(16, 16, ILC_COLOR32 | ILC_MASK, 7, 2))
+        return;
+    AddTreeBitmaps(m_imlTree, AfxGetResourceHandle(), kTreeBitmaps,
+                   static_cast<int>(sizeof(kTreeBitmaps) / sizeof(kTreeBitmaps[0])));
+}
+
+void CMainFrame::AddTreeBitmaps(CImageList& images, HINSTANCE hModule, const UINT* pIDs, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        CBitmap bitmap;
+        const BOOL bLoaded = bitmap.Attach(::LoadBitmapA(hModule, MAKEINTRESOURCEA(pIDs[i])));
+        if (!bLoaded)
+            AfxMessageBox("load bmp error");
+        if (!bLoaded || images.Add(&bitmap, RGB(0xFF, 0xFF, 0xFF)) == -1)
+            AfxMessageBox("load bmp error");
+    }
+}
+
+void CMainFrame::CreatePanes()
+{
+    m_paneManager.CreatePane(IDP_PANE_OUTPUT, CRect(0, 0, 150, 120), 3);
+    m_paneManager.CreatePane(IDP_PANE_SOLUTION, CRect(0, 0, 230, 140), 0);
+    m_paneManager.SetKeyboardNavigation(kAllPaneKeys);
+    m_paneManager.m_dwDefaultPaneOptions = kPanesShowMenuButton;
+    m_paneManager.m_bAlphaDockingContext = TRUE;
+    m_paneManager.m_bShowDockingStickers = TRUE;
+    m_paneManager.m_bThemedStickers = TRUE;
+}
+
+void CMainFrame::LoadConfig()
+{
+    AppConfig config;
+    PrivateProfile profile;
+    ::LoadConfig(config, profile, ConfigFilePath(static_cast<LPCTSTR>(GetModuleDirectory())));
+    m_bAutoFlag = config.m_bAutoFlag;
+    m_strCompilerPath = config.m_strCompilerPath;
+}
+
+CommandState CMainFrame::GetCommandState() const
+{
+    CommandState state;
+    state.paneWindows = m_paneManager.GetSafeHwnd() && m_paneSolution.GetSafeHwnd() &&
+                        m_paneSolution.m_wndTree.GetSafeHwnd();
+    if (!state.paneWindows)
+        return state;
+    const COfficeTreeCtrl& tree = m_paneSolution.m_wndTree;
+    state.currentProject = tree.m_pCurrentProject;
+    if (const TreeItemData* pData = tree.GetData(tree.GetSelectedItem()))
+        state.selectedKind = pData->kind;
+    return state;
+}
+
+void CMainFrame::OnUpdateFrameCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsCommandEnabled(pCmdUI->m_nID, GetCommandState()));
+}
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
+{
+    CXTPDockingPane* pPane = reinterpret_cast<CXTPDockingPane*>(lParam);
+    switch (wParam)
+    {
+    case PaneNotifyShow:
+        return AttachPaneWindow(pPane);
+    case PaneNotifyClose:
+        pPane->Hide();
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+BOOL CMainFrame::AttachPaneWindow(CXTPDockingPane* pPane)
+{
+    if (pPane->IsWindowAttached())
+        return TRUE;
+    CWnd* pWindow = nullptr;
+    switch (pPane->GetID())
+    {
+    case IDP_PANE_SOLUTION:
+        if (!m_paneSolution.GetSafeHwnd())
+        {
+            m_paneSolution.CreateEx(0, "STATIC", nullptr, kPaneWindowStyle, CRect(0, 0, 0, 0), this, 0);
+            if (m_paneSolution.m_wndTree.GetSafeHwnd() && m_imlTree.GetSafeHandle())
+                m_paneSolution.m_wndTree.SetImageList(m_imlTree.GetSafeHandle(), TVSIL_NORMAL);
+        }
+        pWindow = &m_paneSolution;
+        break;
+    case IDP_PANE_PROPERTIES:
+        if (!m_paneProperties.GetSafeHwnd())
+            m_paneProperties.CreateEx(0, "STATIC", nullptr, kPaneWindowStyle, CRect(0, 0, 0, 0), this, 0);
+        pWindow = &m_paneProperties;
+        break;
+    case IDP_PANE_OUTPUT:
+        if (!m_wndOutput.GetSafeHwnd())
+            m_wndOutput.CreateOutput(this);
+        pWindow = &m_wndOutput;
+        break;
+    default:
+        return TRUE;
+    }
+    if (pWindow->GetSafeHwnd())
+        pPane->Attach(pWindow);
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnGetCommandBars(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    XTP_COMMANDBARS_CREATEBAR* pRequest = reinterpret_cast<XTP_COMMANDBARS_CREATEBAR*>(lParam);
+    if (!pRequest || pRequest->nID == 0)
+        return FALSE;
+    pRequest->pCommandBar = CXTPPopupBar::CreatePopupBar(GetCommandBars());
+    return TRUE;
+}
+
+void CMainFrame::OnHelpTopics()
+{
+    const CString strHelp = GetModuleDirectory() + ".\\help.chm";
+    AfxShellExecute(GetSafeHwnd(), "open", strHelp, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnHelpWebPage()
+{
+    AfxShellExecute(GetSafeHwnd(), "open", kWebPage, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnHelpAbout()
+{
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}

@@ -1,0 +1,84 @@
+#include "TesselApp.h"
+
+#include "AppResourceIds.h"
+#include "CDocTemplate.h"
+#include "GeneratedFileWindows.h"
+#include "MainFrame.h"
+#include "AfxMessageMap.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+namespace {
+
+const char* const kRegistryKey = "Morvane-Wendrel Applications";
+const UINT kRecentFiles = 4;
+const DWORD kFrameStyle = 0x00CF8000;  // an overlapped window that adds the document name to its title
+
+} // namespace
+
+// Handler signature: void ().
+BEGIN_MESSAGE_MAP(CtesselApp, CWinApp)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+CtesselApp::~CtesselApp()
+{
+    delete m_pGeneratedFileTemplate;
+}
+
+BOOL CtesselApp::InitInstance()
+{
+    // The framework's own initialisation has nothing to add for the GUI
+    // thread of an application (its base answers FALSE for worker threads).
+    ::InitCommonControls();
+    if (!AfxOleInit())
+    {
+        AfxMessageBox(IDS_OLE_INIT_FAILED);
+        return FALSE;
+    }
+    AfxEnableControlContainer();
+    SetRegistryKey(kRegistryKey);
+    LoadStdProfileSettings(kRecentFiles);
+    m_pGeneratedFileTemplate = new CMultiDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CtesselDoc),
+                                                     RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CtesselView));
+
+    CMainFrame* pMainFrame = new CMainFrame;
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr, nullptr))
+    {
+        delete pMainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pMainFrame;
+
+    // An argument never ends start-up: no template is registered, so the
+    // framework could not open it. A solution file is kept for the solution
+    // commands; anything else is left alone.
+    CCommandLineInfo cmdInfo;
+    AfxParseCommandLine(AfxGetCmdLine(), cmdInfo);
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
+    {
+        if (std::strstr(cmdInfo.m_strFileName, ".apb"))
+            m_strStartupSolution = cmdInfo.m_strFileName;
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    }
+    if (!AfxProcessShellCommand(this, cmdInfo))
+        return FALSE;
+
+    pMainFrame->ShowWindow(AfxGetCmdShow());
+    pMainFrame->UpdateWindow();
+    return TRUE;
+}
+
+void CtesselApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CtesselApp::AddToRecentFileList(LPCTSTR lpszPathName)
+{
+    if (lpszPathName && std::strstr(lpszPathName, ".apb"))
+        CWinApp::AddToRecentFileList(lpszPathName);
+}

@@ -1,0 +1,690 @@
+// Start-up and the main frame under Wine: the application object runs its
+// InitInstance as the entry point would, with the OLE start, the shell and
+// the message boxes answered by the test.
+#include "AboutDlg.h"
+#include "AfxStartup.h"
+#include "AppResourceIds.h"
+#include "CCmdUI.h"
+#include "CDocTemplate.h"
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPControl.h"
+#include "CXTPControls.h"
+#include "CXTPDockingPane.h"
+#include "CXTPMenuBar.h"
+#include "CXTPPropertyGridItem.h"
+#include "CXTPPropertyGridView.h"
+#include "CXTPPaintManager.h"
+#include "CXTPToolBar.h"
+#include "FrameworkTestHelpers.h"
+#include "MainFrame.h"
+#include "ProtocolCodes.h"
+#include "TesselApp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+CtesselApp theApp;
+
+namespace {
+
+struct ShellCall
+{
+    std::string verb;
+    std::string file;
+    int show;
+};
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AfxSetMessageBoxAnswer([this](LPCTSTR text, UINT) {
+            m_boxes.emplace_back(text);
+            return IDOK;
+        });
+        AfxSetShellExecute([this](HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR, LPCTSTR, int show) {
+            m_shell.push_back({verb ? verb : "", file ? file : "", show});
+            return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+        });
+        AfxSetStartupArguments("", SW_HIDE);
+    }
+
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd && ::IsWindow(theApp.m_pMainWnd->GetSafeHwnd()))
+            theApp.m_pMainWnd->DestroyWindow();
+        theApp.m_pMainWnd = nullptr;
+        delete theApp.m_pGeneratedFileTemplate;
+        theApp.m_pGeneratedFileTemplate = nullptr;
+        theApp.m_strStartupSolution.Empty();
+        // The frame's destruction asked the loop to end; the next test starts anew.
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        {
+        }
+        AfxSetOleInit(nullptr);
+        AfxSetShellExecute(nullptr);
+        AfxSetMessageBoxAnswer(nullptr);
+    }
+
+    CMainFrame* StartUp()
+    {
+        if (!theApp.InitInstance())
+            return nullptr;
+        return static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    }
+
+    // Runs the loop's work until the three pane windows exist.
+    static bool PumpUntilPanes(CMainFrame* frame)
+    {
+        for (int pass = 0; pass < 200; ++pass)
+        {
+            theApp.PumpUntilIdle();
+            if (frame->m_wndOutput.GetSafeHwnd() && frame->m_paneSolution.GetSafeHwnd() &&
+                frame->m_paneProperties.GetSafeHwnd())
+                return true;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        return false;
+    }
+
+    std::vector<std::string> m_boxes;
+    std::vector<ShellCall> m_shell;
+};
+
+std::string WindowText(HWND hWnd)
+{
+    char text[256] = "";
+    ::GetWindowTextA(hWnd, text, sizeof(text));
+    return text;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, StartUpBuildsTheFramesBarsAndPanes)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(WindowText(frame->GetSafeHwnd()), "Lantrove");
+    EXPECT_EQ(CXTPPaintManager::GetCurrentTheme()->themeId, 4);
+
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(bars->GetMenuBar(), nullptr);
+    EXPECT_EQ(std::string(bars->GetMenuBar()->GetTitle()), "Menu Bar");
+    EXPECT_FALSE(bars->GetOptions()->bAlwaysShowFullMenus);
+    bool standard = false;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        standard = standard || std::string(bars->GetAt(i)->GetTitle()) == "Standard";
+    EXPECT_TRUE(standard);
+
+    CStatusBarStandIn& status = frame->m_wndStatusBar;
+    ASSERT_TRUE(status.GetSafeHwnd());
+    EXPECT_EQ(status.GetDlgCtrlID(), 0xE801);
+    const char* const panes[] = {"Ready", "CAP", "NUM", "SCRL"};
+    ASSERT_EQ(status.GetPaneCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::string(status.GetPaneText(i)), panes[i]);
+
+    struct PaneCase
+    {
+        int id;
+        const char* title;
+    };
+    for (const PaneCase& c : {PaneCase{701, "Solution Explorer"}, PaneCase{702, "Properties"}, PaneCase{703, "OutPut"}})
+    {
+        CXTPDockingPane* pane = frame->m_paneManager.FindPane(c.id);
+        ASSERT_NE(pane, nullptr) << c.id;
+        EXPECT_EQ(std::string(pane->GetTitle()), c.title);
+    }
+    EXPECT_EQ(frame->m_imlTree.GetImageCount(), 6);
+    const std::string example(g_ExampleFolder);
+    EXPECT_EQ(example.substr(example.size() - 8), "\\example");
+}
+
+TEST_F(MainFrameTest, PaneWindowsAppearWhenShownAndClosingHidesTheOutput)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    ASSERT_TRUE(tree.GetSafeHwnd());
+    EXPECT_EQ(tree.GetDlgCtrlID(), 255);
+    HTREEITEM root = tree.GetRootItem();
+    ASSERT_NE(root, nullptr);
+    char label[64] = "";
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = root;
+    item.pszText = label;
+    item.cchTextMax = sizeof(label);
+    tree.SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(label, "'Lantrove': Project(s)");
+    ASSERT_NE(tree.GetData(root), nullptr);
+    EXPECT_EQ(tree.GetData(root)->kind, TREE_ROOT);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(tree.SendMessage(TVM_GETIMAGELIST, TVSIL_NORMAL)),
+              frame->m_imlTree.GetSafeHandle());
+
+    CProtocolSettingsPane& properties = frame->m_paneProperties;
+    EXPECT_FALSE(properties.GetGrid(CProtocolSettingsPane::GridProject).IsWindowVisible());
+    EXPECT_TRUE(properties.GetGrid(CProtocolSettingsPane::GridEmpty).IsWindowVisible());
+
+    // The solution pane at the whole left (docked after the output), the
+    // properties to its right, the MDI client beside them and the output
+    // pane below the client.
+    RECT solution, props, client, out;
+    ::GetWindowRect(frame->m_paneSolution.GetSafeHwnd(), &solution);
+    ::GetWindowRect(frame->m_paneProperties.GetSafeHwnd(), &props);
+    ::GetWindowRect(frame->m_hWndMDIClient, &client);
+    ::GetWindowRect(frame->m_wndOutput.GetSafeHwnd(), &out);
+    EXPECT_LE(solution.right, props.left);
+    EXPECT_LE(props.right, client.left);
+    EXPECT_LE(client.bottom, out.top);
+    EXPECT_GE(out.left, solution.right);
+    EXPECT_GT(solution.right - solution.left, props.right - props.left) << "230 against 180 wide";
+
+    CXTPDockingPane* output = frame->m_paneManager.FindPane(IDP_PANE_OUTPUT);
+    const HWND outputWindow = frame->m_wndOutput.GetSafeHwnd();
+    frame->m_wndOutput.Replace("Start Generating...\r\n");
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, PaneNotifyClose, reinterpret_cast<LPARAM>(output)), -1);
+    theApp.PumpUntilIdle();
+    EXPECT_FALSE(output->IsClosed());
+    EXPECT_TRUE(output->IsHidden()) << "in the bottom auto-hide panel";
+    frame->m_paneManager.ShowPane(output);
+    theApp.PumpUntilIdle();
+    EXPECT_EQ(frame->m_wndOutput.GetSafeHwnd(), outputWindow);
+    EXPECT_EQ(WindowText(outputWindow), "Start Generating...\r\n");
+
+    WriteWindowPng(frame->GetSafeHwnd(), "main-window.png");
+}
+
+namespace {
+
+struct GridItemCase
+{
+    UINT id;
+    const char* caption;
+    const char* value;
+    std::vector<std::string> choices;
+    const char* mask;  // "" when none
+};
+
+std::vector<std::string> Choices(CXTPPropertyGridItem* item)
+{
+    std::vector<std::string> choices;
+    for (int i = 0; i < item->GetConstraints()->GetCount(); ++i)
+        choices.emplace_back(item->GetConstraints()->GetAt(i));
+    return choices;
+}
+
+void ExpectCategory(CXTPPropertyGrid& grid, const char* caption, const std::vector<GridItemCase>& items)
+{
+    SCOPED_TRACE(caption);
+    CXTPPropertyGridItems* categories = grid.GetGridView().GetCategories();
+    ASSERT_EQ(categories->GetCount(), 1);
+    CXTPPropertyGridItem* category = categories->GetAt(0);
+    EXPECT_EQ(std::string(category->GetCaption()), caption);
+    EXPECT_TRUE(category->IsExpanded());
+    ASSERT_EQ(category->GetChilds()->GetCount(), static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const GridItemCase& c = items[i];
+        SCOPED_TRACE(c.caption);
+        CXTPPropertyGridItem* item = category->GetChilds()->GetAt(static_cast<int>(i));
+        EXPECT_EQ(item->GetID(), c.id);
+        EXPECT_EQ(std::string(item->GetCaption()), c.caption);
+        EXPECT_EQ(std::string(item->GetValue()), c.value);
+        EXPECT_EQ(Choices(item), c.choices);
+        // Lists take a typed value or a choice.
+        if (!c.choices.empty() || c.id == 718 || c.id == 723)
+        {
+            EXPECT_EQ(item->GetFlags(), 5u);
+        }
+        EXPECT_EQ(std::string(item->IsMasked() ? item->GetMask() : CString()), c.mask);
+    }
+}
+
+} // namespace
+
+// The property pane's four grids with every item, choice and mask; the empty
+// one is shown.
+TEST_F(MainFrameTest, ThePropertyGridsHoldTheirItems)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    CProtocolSettingsPane& pane = frame->m_paneProperties;
+    const char* name = "LAAAAAAAAAAAAAAAAAAAAAAAA";
+    const char* hex = "0xHHHHHHHH";
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridProject), "Protocol Settings",
+                   {{704, "Name", "", {}, ""},
+                    {705, "Based Protocol", "TCP", {"TCP", "UDP"}, ""},
+                    {706, "Target Platform", "Windows", {"Windows", "Unix(Linux)"}, ""},
+                    {708, "Library Type", "dll library", {"dll library", "static library"}, ""},
+                    {707, "Location", "", {}, ""}});
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridPacket), "Packet Settings",
+                   {{710, "Name", "", {}, name}, {711, "Type", "", {}, hex}});
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridField), "Field Settings",
+                   {{713, "Name", "", {}, name},
+                    {714, "Unit", "byte", {"byte", "bit", "TLV"}, ""},
+                    {715, "Data Type", "unsigned int",
+                     {"unsigned int", "signed int", "signed char", "unsigned char", "signed short int",
+                      "unsigned short int", "signed int64", "unsigned int64", "char []", "char *"},
+                     ""},
+                    {716, "Max Length", "", {}, ""},
+                    {717, "Max Count", "", {}, ""},
+                    {718, "Related Count", "", {}, ""},
+                    {721, "Attribute", "fix length", {"fix length", "variant length"}, ""},
+                    {722, "Variant", "separated by binary 0",
+                     {"separated by binary 0", "select a related field",
+                      "select a related field,additional binary 0 at end"},
+                     ""},
+                    {723, "Related Length", "", {}, ""},
+                    {719, "Type", "normal data",
+                     {"normal data", "header length", "body length", "total length", "packet type"}, ""},
+                    {724, "Tag", "", {}, hex}});
+    ExpectCategory(pane.GetGrid(CProtocolSettingsPane::GridEmpty), "", {});
+    EXPECT_EQ(pane.GetToolBar().GetControlCount(), 3);
+    EXPECT_EQ(pane.GetToolBar().GetDlgCtrlID(), 0xE800);
+    for (int grid = 0; grid < CProtocolSettingsPane::GridCount; ++grid)
+    {
+        CXTPPropertyGrid& window = pane.GetGrid(static_cast<CProtocolSettingsPane::Grid>(grid));
+        EXPECT_EQ(window.IsWindowVisible() != FALSE, grid == CProtocolSettingsPane::GridEmpty) << grid;
+        EXPECT_EQ(window.GetOwner(), &pane) << grid << ": the pane hears the grid's notifications";
+        EXPECT_EQ(window.GetCurrentTheme(), 6) << grid;
+    }
+}
+
+// A missing bitmap is reported twice (it cannot be loaded, its image cannot
+// be added) and the others still become images.
+TEST_F(MainFrameTest, AMissingTreeBitmapIsReportedAndTheRestGoOn)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 7, 2));
+    const UINT ids[] = {IDB_TREE_ROOT, 9999, IDB_TREE_PROJECT};
+    CMainFrame::AddTreeBitmaps(images, ::GetModuleHandleA(nullptr), ids, 3);
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"load bmp error", "load bmp error"}));
+    EXPECT_EQ(images.GetImageCount(), 2);
+}
+
+// The command bars ask the frame for a popup bar for a menu; nothing when
+// the request names none.
+TEST_F(MainFrameTest, ARequestForAMenusPopupBarGetsOne)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    XTP_COMMANDBARS_CREATEBAR request = {};
+    request.bPopup = TRUE;
+    request.nID = IDR_MAINFRAME;
+    EXPECT_EQ(frame->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&request)), TRUE);
+    ASSERT_NE(request.pCommandBar, nullptr);
+    EXPECT_EQ(request.pCommandBar->GetCommandBars(), frame->GetCommandBars());
+    request.pCommandBar->InternalRelease();
+
+    XTP_COMMANDBARS_CREATEBAR none = {};
+    EXPECT_EQ(frame->SendMessage(XTPWM_CREATECOMMANDBAR, 0, reinterpret_cast<LPARAM>(&none)), FALSE);
+    EXPECT_EQ(none.pCommandBar, nullptr);
+}
+
+TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
+{
+    AfxSetOleInit([] { return FALSE; });
+    EXPECT_EQ(StartUp(), nullptr);
+    char expected[256] = "";
+    ::LoadStringA(::GetModuleHandleA(nullptr), IDS_OLE_INIT_FAILED, expected, sizeof(expected));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], expected);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+// A file named on the command line never ends start-up; a solution file is kept.
+TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
+{
+    struct Case
+    {
+        const char* commandLine;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb"},
+        {"notes.txt", ""},
+        {"/switch", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.commandLine);
+        AfxSetStartupArguments(c.commandLine, SW_HIDE);
+        CMainFrame* frame = StartUp();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(std::string(theApp.m_strStartupSolution), c.kept);
+        EXPECT_TRUE(m_boxes.empty());
+        TearDown();
+        SetUp();
+    }
+}
+
+// The update handlers apply the enable rules to the frame's real state: with
+// no pane windows yet every rule but "always" disables.
+TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    auto enabled = [frame](UINT id) {
+        CTestCmdUI cmdUI;
+        cmdUI.m_nID = id;
+        cmdUI.m_bEnabled = TRUE;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
+        return cmdUI.m_bEnabled != FALSE;
+    };
+    EXPECT_FALSE(enabled(ID_PACKET_ADD));
+    EXPECT_FALSE(enabled(ID_BUILD_GENERATE_CODE));
+
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    EXPECT_FALSE(enabled(ID_BUILD_GENERATE_CODE));
+
+    ProjectRecord project;
+    project.target_platform = PLATFORM_UNIX;
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    tree.m_pCurrentProject = &project;
+    TreeItemData data;
+    data.kind = TREE_PACKET_FOLDER;
+    data.project = &project;
+    HTREEITEM folder = tree.InsertItemWithData("Packet", 3, frame->m_paneSolution.m_hRoot, data);
+    EXPECT_FALSE(enabled(ID_PACKET_ADD)) << "nothing selected";
+    tree.SelectItem(folder);
+    EXPECT_TRUE(enabled(ID_PACKET_ADD));
+    EXPECT_FALSE(enabled(ID_PACKET_DELETE));
+    EXPECT_TRUE(enabled(ID_BUILD_MAKEFILE));
+    EXPECT_FALSE(enabled(ID_BUILD_COMPILE));
+
+    // The toolbar's buttons take the same states at idle time.
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* standard = nullptr;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (std::string(bars->GetAt(i)->GetTitle()) == "Standard")
+            standard = bars->GetAt(i);
+    ASSERT_NE(standard, nullptr);
+    frame->PostMessage(WM_NULL);  // a message that earns an idle pass
+    theApp.PumpUntilIdle();
+    struct ButtonCase
+    {
+        UINT id;
+        BOOL enabled;
+    };
+    for (const ButtonCase& c : {ButtonCase{ID_FILE_SAVE_ALL, TRUE}, ButtonCase{ID_PACKET_ADD, TRUE}, ButtonCase{ID_PACKET_DELETE, FALSE},
+                                ButtonCase{ID_FIELD_DELETE, FALSE}, ButtonCase{ID_BUILD_COMPILE, FALSE},
+                                ButtonCase{ID_HELP_TOPICS, TRUE}})
+    {
+        CXTPControl* button = standard->GetControls()->FindControl(static_cast<int>(c.id));
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(button->GetEnabled() != FALSE, c.enabled != FALSE) << c.id;
+    }
+    tree.m_pCurrentProject = nullptr;
+}
+
+TEST_F(MainFrameTest, HelpCommandsReachTheShell)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS);
+    frame->SendMessage(WM_COMMAND, ID_HELP_WEBPAGE);
+    ASSERT_EQ(m_shell.size(), 2u);
+    EXPECT_EQ(m_shell[0].verb, "open");
+    const std::string help = m_shell[0].file;
+    EXPECT_EQ(help.substr(help.size() - 11), "\\.\\help.chm");
+    EXPECT_EQ(m_shell[0].show, SW_SHOWNORMAL);
+    EXPECT_EQ(m_shell[1].verb, "open");
+    EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+}
+
+TEST_F(MainFrameTest, AboutHasItsControlsAndItsLinksReachTheShell)
+{
+    CAboutDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_ABOUTBOX));
+    struct ControlCase
+    {
+        int id;
+        const char* className;
+        RECT dialogUnits;
+    };
+    const ControlCase controls[] = {
+        {IDOK, "Button", {227, 74, 227 + 38, 74 + 16}},
+        {IDC_ABOUT_MAIL, "Static", {23, 112, 23 + 92, 112 + 8}},
+        {IDC_ABOUT_WEB, "Static", {132, 112, 132 + 133, 112 + 8}},
+    };
+    for (const ControlCase& c : controls)
+    {
+        SCOPED_TRACE(c.id);
+        HWND control = ::GetDlgItem(dlg.GetSafeHwnd(), c.id);
+        ASSERT_NE(control, nullptr);
+        char className[32] = "";
+        ::GetClassNameA(control, className, sizeof(className));
+        EXPECT_STREQ(className, c.className);
+        // The dialog manager maps the position and the size each on its own.
+        RECT origin = {c.dialogUnits.left, c.dialogUnits.top, 0, 0};
+        ::MapDialogRect(dlg.GetSafeHwnd(), &origin);
+        RECT extent = {0, 0, c.dialogUnits.right - c.dialogUnits.left, c.dialogUnits.bottom - c.dialogUnits.top};
+        ::MapDialogRect(dlg.GetSafeHwnd(), &extent);
+        RECT actual;
+        ::GetWindowRect(control, &actual);
+        ::MapWindowPoints(nullptr, dlg.GetSafeHwnd(), reinterpret_cast<POINT*>(&actual), 2);
+        EXPECT_EQ(actual.left, origin.left);
+        EXPECT_EQ(actual.top, origin.top);
+        EXPECT_EQ(actual.right - actual.left, extent.right);
+        EXPECT_EQ(actual.bottom - actual.top, extent.bottom);
+    }
+    EXPECT_EQ(WindowText(dlg.GetSafeHwnd()), "About");
+
+    dlg.m_linkMail.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    dlg.m_linkMail.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    dlg.m_linkWeb.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    dlg.m_linkWeb.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ASSERT_EQ(m_shell.size(), 2u);
+    EXPECT_EQ(m_shell[0].file, "mailto:support@example.org");
+    EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    theApp.PumpUntilIdle();
+    WriteWindowPng(dlg.GetSafeHwnd(), "about.png");
+    dlg.DestroyWindow();
+}
+
+namespace {
+
+// Counts the destructions of one window.
+HWND g_watched = nullptr;
+int g_destroyed = 0;
+
+LRESULT CALLBACK CountDestroy(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_DESTROYWND && reinterpret_cast<HWND>(wParam) == g_watched)
+        ++g_destroyed;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The frame shown, in front and with the focus, its panes made.
+CMainFrame* ShowInFront(CMainFrame* frame)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    ::SetForegroundWindow(frame->GetSafeHwnd());
+    ::SetFocus(frame->GetSafeHwnd());
+    theApp.PumpUntilIdle();
+    return frame;
+}
+
+void ClickAt(POINT screen)
+{
+    const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+    const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs)
+    {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = screen.x * 65535 / width;
+        input.mi.dy = screen.y * 65535 / height;
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+// Runs the loop's work until the condition holds or about 5 s passed.
+bool PumpFor(const std::function<bool()>& condition)
+{
+    for (int pass = 0; pass < 500; ++pass)
+    {
+        if (condition())
+            return true;
+        if (!theApp.PumpUntilIdle())
+            return condition();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return condition();
+}
+
+CXTPControl* MenuBarControl(CMainFrame* frame, int index)
+{
+    return frame->GetCommandBars()->GetMenuBar()->GetControl(index);
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    CXTPControl* help = MenuBarControl(frame, 7);
+    ASSERT_NE(help, nullptr);
+    CRect rc = help->GetRect();
+    POINT point = {rc.CenterPoint().x, rc.CenterPoint().y};
+    ::ClientToScreen(frame->GetCommandBars()->GetMenuBar()->GetSafeHwnd(), &point);
+    ClickAt(point);
+    EXPECT_TRUE(PumpFor([help] { return help->GetPopupOpen() != FALSE; }));
+    frame->GetCommandBars()->GetMenuBar()->SetPopuped(-1);
+    frame->GetCommandBars()->GetMenuBar()->EndTracking();
+    theApp.PumpUntilIdle();
+}
+
+// Waits for the command bars' access keys (Alt and a menu's letter), which
+// the menu bar does not handle yet.
+TEST_F(MainFrameTest, DISABLED_AltFOpensTheFileMenu)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    CXTPControl* file = MenuBarControl(frame, 0);
+    ASSERT_NE(file, nullptr);
+    TypeKeys({VK_MENU, 'F'});
+    EXPECT_TRUE(PumpFor([file] { return file->GetPopupOpen() != FALSE; }));
+    frame->GetCommandBars()->GetMenuBar()->SetPopuped(-1);
+    frame->GetCommandBars()->GetMenuBar()->EndTracking();
+}
+
+TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* standard = nullptr;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (std::string(bars->GetAt(i)->GetTitle()) == "Standard")
+            standard = bars->GetAt(i);
+    ASSERT_NE(standard, nullptr);
+    CXTPControl* button = standard->GetControls()->FindControl(ID_HELP_TOPICS);
+    ASSERT_NE(button, nullptr);
+    theApp.PumpUntilIdle();
+
+    CRect rc = button->GetRect();
+    POINT point = {rc.CenterPoint().x, rc.CenterPoint().y};
+    ::ClientToScreen(standard->GetSafeHwnd(), &point);
+    ClickAt(point);
+    EXPECT_TRUE(PumpFor([this] { return !m_shell.empty(); }));
+    theApp.PumpUntilIdle();
+    ASSERT_EQ(m_shell.size(), 1u);
+    const std::string help = m_shell[0].file;
+    EXPECT_EQ(help.substr(help.size() - 11), "\\.\\help.chm");
+}
+
+// Alt+F4 and "E&xit" close the frame through DestroyWindow once and end the
+// loop with exit code 0.
+TEST_F(MainFrameTest, AltF4AndExitCloseTheFrameOnce)
+{
+    for (int way = 0; way < 2; ++way)
+    {
+        SCOPED_TRACE(way == 0 ? "Alt+F4" : "Exit");
+        CMainFrame* frame = StartUp();
+        ASSERT_NE(frame, nullptr);
+        ShowInFront(frame);
+        const HWND hwnd = frame->GetSafeHwnd();
+        g_watched = hwnd;
+        g_destroyed = 0;
+        HHOOK hook = ::SetWindowsHookExA(WH_CBT, CountDestroy, nullptr, ::GetCurrentThreadId());
+        if (way == 0)
+            TypeKeys({VK_MENU, VK_F4});
+        else
+            frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
+        EXPECT_TRUE(PumpFor([hwnd] { return !::IsWindow(hwnd); }));
+        ::UnhookWindowsHookEx(hook);
+        EXPECT_EQ(g_destroyed, 1);
+        MSG quit = {};
+        EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(quit.wParam, 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The modal loop of About sees WM_QUIT, ends and passes it on.
+TEST_F(MainFrameTest, QuitWhileAboutIsOpenEndsTheProgram)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    const DWORD guiThread = ::GetCurrentThreadId();
+    HANDLE poster = ::CreateThread(
+        nullptr, 0,
+        [](LPVOID parameter) -> DWORD {
+            const DWORD thread = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(parameter));
+            for (int i = 0; i < 1000; ++i)
+            {
+                HWND about = ::FindWindowA(nullptr, "About");
+                if (about && ::IsWindowVisible(about))
+                {
+                    ::PostThreadMessageA(thread, WM_QUIT, 7, 0);
+                    return 0;
+                }
+                ::Sleep(10);
+            }
+            // No dialog: end the modal wait anyway, so the test fails instead of hanging.
+            ::PostThreadMessageA(thread, WM_QUIT, 99, 0);
+            return 1;
+        },
+        reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(guiThread)), 0, nullptr);
+    ASSERT_NE(poster, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_HELP_ABOUT);
+    ::WaitForSingleObject(poster, 15000);
+    DWORD posterResult = 2;
+    ::GetExitCodeThread(poster, &posterResult);
+    ::CloseHandle(poster);
+    EXPECT_EQ(posterResult, 0u) << "the About dialog appeared";
+    EXPECT_EQ(::FindWindowA(nullptr, "About"), nullptr);
+    MSG quit = {};
+    EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 7u);
+}

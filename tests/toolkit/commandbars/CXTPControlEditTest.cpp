@@ -1,0 +1,407 @@
+#include "CXTPControlEdit.h"
+
+#include "CArchive.h"
+#include "CCmdUI.h"
+#include "CXTPControls.h"
+#include "CXTPPaintManager.h"
+#include "CXTPPropExchangeArchive.h"
+#include "CXTPToolBar.h"
+#include "FrameworkTestHelpers.h"
+#include "HostedControlsTestHelpers.h"
+#include "ThemeTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <richedit.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+DWORD s_dwNow = 0;
+DWORD TestClock()
+{
+    return s_dwNow;
+}
+
+// A toolbar in the site with an edit control with spin buttons.
+class EditTest : public ::testing::Test, public CHostedBarFixture
+{
+protected:
+    void SetUp() override
+    {
+        CXTPControlEdit::SetClockSeam(&TestClock);
+        s_dwNow = 0;
+        ASSERT_NE(m_bar.GetSafeHwnd(), nullptr);
+        m_pSite->m_textOf = [](CXTPControl* pControl) {
+            CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pControl);
+            return pEdit ? std::string(pEdit->GetEditText().GetString()) : std::string();
+        };
+        m_pEdit = static_cast<CXTPControlEdit*>(m_bar.GetControls()->Add(xtpControlEdit, 200));
+        ASSERT_NE(m_pEdit, nullptr);
+        m_pEdit->ShowSpinButtons(TRUE);
+        m_pEdit->SetWidth(150);
+        m_bar.GetControls()->Add(xtpControlButton, 201);
+    }
+    void TearDown() override
+    {
+        CXTPControlEdit::SetClockSeam(nullptr);
+        CXTPShellAutoComplete::SetLibrarySeam(nullptr);
+    }
+    HWND EditWnd() const { return m_pEdit->GetEditCtrl() ? m_pEdit->GetEditCtrl()->GetSafeHwnd() : nullptr; }
+    void PressSpin(BOOL bUp)
+    {
+        const CRect rc = m_pEdit->GetSpinButtonsRect();
+        SendHostMouse(MOUSEEVENTF_MOVE, Screen(CPoint(rc.CenterPoint().x, bUp ? rc.top + 3 : rc.bottom - 3)));
+        SendHostMouse(MOUSEEVENTF_LEFTDOWN);
+    }
+    COLORREF TextColor()
+    {
+        CHARFORMAT2A cf = {};
+        cf.cbSize = sizeof(cf);
+        ::SendMessageA(EditWnd(), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+        return cf.crTextColor;
+    }
+
+    CXTPControlEdit* m_pEdit = nullptr;
+};
+
+TEST_F(EditTest, HintIsGreyUntilTheBoxHasTheFocusAndNeverTheText)
+{
+    m_pEdit->SetEditHint("Search");
+    Layout();
+    ASSERT_NE(EditWnd(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(EditWnd()));
+    EXPECT_EQ(WindowTextOf(EditWnd()), "Search");
+    EXPECT_EQ(m_pEdit->GetEditText(), "");
+    if (m_pEdit->GetEditCtrl()->IsRichEdit())
+    {
+        EXPECT_EQ(TextColor(), m_pEdit->GetPaintManager()->GetColor(COLOR_GRAYTEXT));
+    }
+
+    CRect rcEdit;
+    ::GetWindowRect(EditWnd(), &rcEdit);
+    SendHostMouse(MOUSEEVENTF_MOVE, rcEdit.CenterPoint());
+    SendHostMouse(MOUSEEVENTF_LEFTDOWN);
+    SendHostMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Pump();
+    EXPECT_EQ(WindowTextOf(EditWnd()), "");
+    EXPECT_TRUE(m_pEdit->IsFocused());
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    EXPECT_EQ(m_pSite->Count(XTP_EN_SETFOCUS), 1);
+    if (m_pEdit->GetEditCtrl()->IsRichEdit())
+    {
+        EXPECT_EQ(TextColor(), m_pEdit->GetPaintManager()->GetColor(COLOR_WINDOWTEXT));
+    }
+
+    // Typing the hint itself leaves no text once the box lets the focus go.
+    ::SetWindowTextA(EditWnd(), "Search");
+    EXPECT_GE(m_pSite->Count(XTP_EN_CHANGE), 1);
+    m_pEdit->SetFocused(FALSE);
+    EXPECT_EQ(m_pEdit->GetEditText(), "");
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    EXPECT_EQ(m_pSite->Count(XTP_EN_KILLFOCUS), 1);
+}
+
+TEST_F(EditTest, EscapeRestoresTheTextOfFocusTime)
+{
+    Layout();
+    m_pEdit->SetEditText("12");
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    ::SetWindowTextA(EditWnd(), "345");
+    EXPECT_EQ(m_pEdit->GetEditText(), "345");
+    // On a toolbar the bar also sees Escape.
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_ESCAPE, 0), 0);
+    EXPECT_EQ(m_pEdit->GetEditText(), "12");
+    EXPECT_FALSE(m_pEdit->IsFocused());
+    EXPECT_NE(::GetFocus(), EditWnd());
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+}
+
+TEST_F(EditTest, ArrowKeysSpinAFocusedBox)
+{
+    Layout();
+    m_pEdit->SetEditText("7");
+    m_pEdit->SetFocused(TRUE);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_UP, 0), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "8");
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_DOWN, 0), 1);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_DOWN, 0), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "6");
+    EXPECT_EQ(m_pSite->Count(XTP_UDN_SPINUP), 1);
+    EXPECT_EQ(m_pSite->Count(XTP_UDN_SPINDOWN), 2);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_TAB, 0), 0);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_RETURN, 0), 0);
+    // Without spin buttons the box keeps the arrows.
+    m_pEdit->ShowSpinButtons(FALSE);
+    EXPECT_EQ(m_pEdit->OnFocusedKeyDown(VK_UP, 0), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "6");
+    m_pEdit->SetFocused(FALSE);
+}
+
+TEST_F(EditTest, SiteCancelsASpin)
+{
+    Layout();
+    m_pEdit->SetEditText("7");
+    m_pSite->m_hook = [](UINT nCode, CXTPControl*) -> LRESULT { return nCode == XTP_UDN_SPINUP ? 1 : 0; };
+    EXPECT_FALSE(m_pEdit->OnSpin(1, +1));
+    EXPECT_EQ(m_pEdit->GetEditText(), "7");
+    EXPECT_EQ(m_pSite->Count(XTP_CN_EXECUTE), 0);
+    EXPECT_TRUE(m_pEdit->OnSpin(5, -1));
+    EXPECT_EQ(m_pEdit->GetEditText(), "0");
+    EXPECT_EQ(m_pSite->Codes(), (std::vector<UINT>{XTP_UDN_SPINUP, XTP_UDN_SPINDOWN, XTP_CN_EXECUTE}));
+}
+
+// The held button: each step's notification moves the clock and sends the
+// next timer tick itself, so nothing waits for a real timer.
+TEST_F(EditTest, HeldSpinButtonRepeatsWithGrowingSteps)
+{
+    Layout();
+    m_pEdit->SetEditText("7");
+    const HWND hWndBar = m_bar.GetSafeHwnd();
+    const DWORD clock[] = {0, 2047, 2048, 5119, 5120};
+    int nExecutes = 0;
+    m_pSite->m_hook = [&](UINT nCode, CXTPControl*) -> LRESULT {
+        if (nCode != XTP_CN_EXECUTE)
+            return 0;
+        ::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin);
+        if (nExecutes < 5)
+        {
+            s_dwNow = clock[nExecutes];
+            ::PostMessageA(hWndBar, WM_TIMER, CXTPControlEdit::kTimerSpin, 0);
+        }
+        else
+            SendHostMouse(MOUSEEVENTF_LEFTUP);
+        nExecutes++;
+        return 0;
+    };
+    PressSpin(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return nExecutes == 6 && ::GetCapture() == nullptr; }));
+    std::vector<std::string> texts;
+    for (const CHostSite::Record& r : m_pSite->m_records)
+        if (r.nCode == XTP_CN_EXECUTE)
+            texts.push_back(r.strText);
+    EXPECT_EQ(texts, (std::vector<std::string>{"8", "9", "10", "15", "20", "40"}));
+    EXPECT_EQ(m_pSite->Count(XTP_UDN_SPINUP), 6);
+    EXPECT_EQ(m_pEdit->GetPressed(), 0);
+    EXPECT_FALSE(::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin));
+}
+
+TEST_F(EditTest, QuitDuringASpinEndsItAndStaysQueued)
+{
+    Layout();
+    m_pEdit->SetEditText("1");
+    const HWND hWndBar = m_bar.GetSafeHwnd();
+    int nExecutes = 0;
+    m_pSite->m_hook = [&](UINT nCode, CXTPControl*) -> LRESULT {
+        if (nCode != XTP_CN_EXECUTE)
+            return 0;
+        ::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin);
+        if (nExecutes++ == 0)
+            ::PostMessageA(hWndBar, WM_TIMER, CXTPControlEdit::kTimerSpin, 0);
+        else
+            ::PostQuitMessage(17);
+        return 0;
+    };
+    PressSpin(FALSE);
+    ASSERT_TRUE(WaitFor([&] { return m_nQuitCode != -1; }));
+    EXPECT_EQ(m_nQuitCode, 17);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin));
+    EXPECT_EQ(m_pEdit->GetEditText(), "-1");
+}
+
+TEST_F(EditTest, ControlRemovedDuringASpinEndsIt)
+{
+    Layout();
+    m_pEdit->InternalAddRef();
+    const HWND hWndBar = m_bar.GetSafeHwnd();
+    int nExecutes = 0;
+    m_pSite->m_hook = [&](UINT nCode, CXTPControl* pControl) -> LRESULT {
+        if (nCode != XTP_CN_EXECUTE)
+            return 0;
+        ::KillTimer(hWndBar, CXTPControlEdit::kTimerSpin);
+        if (nExecutes++ == 0)
+            ::PostMessageA(hWndBar, WM_TIMER, CXTPControlEdit::kTimerSpin, 0);
+        else
+            m_bar.GetControls()->Remove(pControl);
+        return 0;
+    };
+    PressSpin(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return nExecutes == 2 && ::GetCapture() == nullptr; }));
+    EXPECT_EQ(m_pEdit->GetParent(), nullptr);
+    EXPECT_EQ(m_bar.GetControls()->GetCount(), 1);
+    EXPECT_EQ(m_pEdit->GetEditText(), "2");
+    m_pEdit->InternalRelease();
+}
+
+TEST_F(EditTest, FocusedBoxRemovedOrItsBarDestroyedGivesTheCountBack)
+{
+    Layout();
+    m_pEdit->SetFocused(TRUE);
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    m_bar.GetControls()->Remove(m_pEdit);
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+
+    m_pEdit = static_cast<CXTPControlEdit*>(m_bar.GetControls()->Add(xtpControlEdit, 202));
+    Layout();
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    m_bar.DestroyWindow();
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    EXPECT_FALSE(m_pEdit->IsFocused());
+}
+
+TEST_F(EditTest, HiddenWhileTheBarIsDockedVertically)
+{
+    Layout();
+    ASSERT_TRUE(::IsWindowVisible(EditWnd()));
+    Layout(LM_VERTDOCK);
+    EXPECT_FALSE(m_pEdit->IsVisible());
+    EXPECT_FALSE(::IsWindowVisible(EditWnd()));
+    Layout();
+    EXPECT_TRUE(m_pEdit->IsVisible());
+    EXPECT_TRUE(::IsWindowVisible(EditWnd()));
+}
+
+TEST_F(EditTest, ShellAutoCompleteNeedsTheLibrary)
+{
+    Layout();
+    CXTPShellAutoComplete::SetLibrarySeam("lantrove-no-such-library.dll");
+    m_pEdit->SetShellAutoComplete(1);
+    EXPECT_FALSE(m_pEdit->HasShellAutoComplete());
+    EXPECT_EQ(m_pEdit->GetShellAutoComplete(), 1u);
+    CXTPShellAutoComplete::SetLibrarySeam(nullptr);
+    m_pEdit->SetShellAutoComplete(1);
+    EXPECT_TRUE(m_pEdit->HasShellAutoComplete());
+    m_pEdit->SetShellAutoComplete(0);
+    EXPECT_FALSE(m_pEdit->HasShellAutoComplete());
+}
+
+// In a popup bar the box keeps Escape for itself (the popup stays open).
+TEST(ControlEditPopupTest, EscapeIsHandledInAPopupBar)
+{
+    CWindowBar bar(xtpBarTypePopup, xtpBarPopup, 200, 40);
+    CXTPControlEdit* pEdit = static_cast<CXTPControlEdit*>(bar.GetControls()->Add(xtpControlEdit, 1));
+    pEdit->SetRect(CRect(2, 2, 198, 24));
+    ASSERT_NE(pEdit->GetEditCtrl()->GetSafeHwnd(), nullptr);
+    pEdit->SetEditText("5");
+    pEdit->SetFocused(TRUE);
+    EXPECT_EQ(XTPFocusedControlCount(), 1);
+    pEdit->GetEditCtrl()->SetWindowText("6");
+    EXPECT_EQ(pEdit->OnFocusedKeyDown(VK_ESCAPE, 0), 1);
+    EXPECT_EQ(WindowTextOf(pEdit->GetEditCtrl()->GetSafeHwnd()), "5");
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    bar.GetControls()->RemoveAll();
+}
+
+TEST(ControlEditPersistenceTest, KeysRoundTrip)
+{
+    CXTPControlEdit* pSource = new CXTPControlEdit;
+    pSource->SetHasLabel(TRUE);
+    pSource->SetReadOnly(TRUE);
+    pSource->SetEditHint("Find");
+    pSource->SetEditStyle(ES_NUMBER);
+    pSource->ShowSpinButtons(TRUE);
+    pSource->SetWidth(140);
+    const Bytes stored = StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pSource->DoPropExchange(&px);
+    });
+    CXTPControlEdit* pLoaded = new CXTPControlEdit;
+    ASSERT_EQ(LoadBytes(stored,
+                        [&](CArchive& ar) {
+                            CXTPPropExchangeArchive px(ar);
+                            pLoaded->DoPropExchange(&px);
+                        }),
+              CArchiveException::none);
+    EXPECT_TRUE(pLoaded->GetHasLabel());
+    EXPECT_TRUE(pLoaded->GetReadOnly());
+    EXPECT_EQ(pLoaded->GetEditHint(), "Find");
+    EXPECT_EQ(pLoaded->GetEditStyle(), static_cast<DWORD>(ES_NUMBER));
+    EXPECT_TRUE(pLoaded->IsSpinButtonsVisible());
+    EXPECT_EQ(pLoaded->GetWidth(), 140);
+    EXPECT_EQ(pLoaded->GetType(), xtpControlEdit);
+    // A copy takes the same settings.
+    CXTPControl* pClone = pLoaded->Clone();
+    CXTPControlEdit* pEditClone = dynamic_cast<CXTPControlEdit*>(pClone);
+    ASSERT_NE(pEditClone, nullptr);
+    EXPECT_EQ(pEditClone->GetEditHint(), "Find");
+    EXPECT_TRUE(pEditClone->IsSpinButtonsVisible());
+    EXPECT_TRUE(pLoaded->Compare(pEditClone));
+    pClone->InternalRelease();
+    pLoaded->InternalRelease();
+    pSource->InternalRelease();
+}
+
+// The edit window alone: rich or plain, its colours and its commands.
+class XTPEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hParent = ::CreateWindowExA(0, TestWindowClass(), "", WS_POPUP, 0, 0, 200, 40, nullptr, nullptr,
+                                      ::GetModuleHandleA(nullptr), nullptr);
+    }
+    void TearDown() override
+    {
+        CXTPEdit::SetRichEditAllowed(TRUE);
+        ::DestroyWindow(m_hParent);
+    }
+    std::string ClassOf(HWND hWnd)
+    {
+        char sz[64] = {};
+        ::GetClassNameA(hWnd, sz, sizeof(sz));
+        return sz;
+    }
+    HWND m_hParent = nullptr;
+};
+
+TEST_F(XTPEditTest, RichOrPlainByTheLibrary)
+{
+    CXTPEdit rich;
+    ASSERT_TRUE(rich.Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), CWnd::FromHandle(m_hParent), 1));
+    EXPECT_TRUE(rich.IsRichEdit());
+    EXPECT_EQ(ClassOf(rich.GetSafeHwnd()), "RichEdit20A");
+    rich.ApplyCharFormat(RGB(10, 20, 30), RGB(200, 210, 220));
+    CHARFORMAT2A cf = {};
+    cf.cbSize = sizeof(cf);
+    rich.SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(cf.crTextColor, RGB(10, 20, 30));
+
+    CXTPEdit::SetRichEditAllowed(FALSE);
+    CXTPEdit plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), CWnd::FromHandle(m_hParent), 2));
+    EXPECT_FALSE(plain.IsRichEdit());
+    EXPECT_EQ(ClassOf(plain.GetSafeHwnd()), "Edit");
+    plain.ApplyCharFormat(RGB(10, 20, 30), RGB(200, 210, 220));  // no effect, no harm
+}
+
+// The clipboard is shared with other test programs: only the states that
+// the selection decides are checked.
+TEST_F(XTPEditTest, CutAndCopyFollowTheSelection)
+{
+    CXTPEdit::SetRichEditAllowed(FALSE);
+    CXTPEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), CWnd::FromHandle(m_hParent), 1));
+    edit.SetWindowText("apple");
+    auto enabled = [&](UINT nID) {
+        CTestCmdUI cmdUI;
+        cmdUI.m_nID = nID;
+        cmdUI.DoUpdate(&edit, FALSE);
+        return cmdUI.m_bEnabled;
+    };
+    edit.SetSel(0, 0);
+    EXPECT_FALSE(enabled(CXTPEdit::ID_EDIT_COPY));
+    EXPECT_FALSE(enabled(CXTPEdit::ID_EDIT_CUT));
+    edit.SetSel(0, 3);
+    EXPECT_TRUE(enabled(CXTPEdit::ID_EDIT_COPY));
+    EXPECT_TRUE(enabled(CXTPEdit::ID_EDIT_CUT));
+}
+
+}  // namespace

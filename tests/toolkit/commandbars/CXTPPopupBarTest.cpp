@@ -1,0 +1,446 @@
+#include "CXTPPopupBar.h"
+#include "CXTPPopupShadowManager.h"
+#include "CXTPPaintManager.h"
+
+#include "CMenu.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControl.h"
+#include "CXTPControlPopup.h"
+#include "CXTPControls.h"
+#include "CXTPMenuBar.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPToolBar.h"
+#include "CommandBarsFrameFixture.h"
+#include "FrameworkTestHelpers.h"
+#include "ThemeTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// The visible popup-bar window of the thread, or null.
+HWND FindPopupWindow(DWORD dwThread)
+{
+    struct Search
+    {
+        HWND hWnd = nullptr;
+    } search;
+    ::EnumThreadWindows(
+        dwThread,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char szClass[32] = {};
+            ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+            if (lstrcmpA(szClass, "XTPPopupBar") == 0 && ::IsWindowVisible(hWnd))
+            {
+                reinterpret_cast<Search*>(lParam)->hWnd = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.hWnd;
+}
+
+// Waits on a player thread until a popup bar of the test thread shows.
+HWND WaitForPopup(DWORD dwThread)
+{
+    for (int i = 0; i < 4000; ++i)
+    {
+        if (HWND hWnd = FindPopupWindow(dwThread))
+            return hWnd;
+        ::Sleep(5);
+    }
+    return nullptr;
+}
+
+class PopupBarTest : public CommandBarsFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        ::SetForegroundWindow(*m_pFrame);
+        ::SetFocus(*m_pFrame);
+    }
+    void TearDown() override
+    {
+        GetMouseTracker()->CloseAllTrackedPopups();
+        CommandBarsFrameTest::TearDown();
+    }
+    CXTPControlPopup* Menu(int nIndex) const { return dynamic_cast<CXTPControlPopup*>(m_pMenuBar->GetControl(nIndex)); }
+    CXTPPopupBar* MenuBar(int nIndex) const { return dynamic_cast<CXTPPopupBar*>(Menu(nIndex)->GetCommandBar()); }
+    void ClickAt(CPoint pt)
+    {
+        ASSERT_TRUE(PlayInput([pt] {
+            SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        }));
+    }
+    void MoveTo(CPoint pt)
+    {
+        ASSERT_TRUE(PlayInput([pt] { SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y); }));
+    }
+    void Press(WORD wVk)
+    {
+        ASSERT_TRUE(PlayInput([wVk] {
+            SendKey(wVk, FALSE);
+            SendKey(wVk, TRUE);
+        }));
+    }
+};
+
+TEST_F(PopupBarTest, ClickingFileDropsItsMenuBelowTheItem)
+{
+    const CPoint ptFile = ScreenCentre(m_pMenuBar, Menu(0));
+    ClickAt(ptFile);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    EXPECT_EQ(m_pMenuBar->GetTrackingMode(), 2);
+    CXTPPopupBar* pFile = MenuBar(0);
+    ASSERT_TRUE(pFile->IsVisible());
+    CRect rcItem = Menu(0)->GetRect();
+    ::MapWindowPoints(m_pMenuBar->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+    const CRect rcPopup = WindowOf(pFile);
+    EXPECT_NEAR(rcPopup.top, rcItem.bottom, 2) << RectText(rcPopup) << RectText(rcItem);
+    EXPECT_NEAR(rcPopup.left, rcItem.left, 2) << RectText(rcPopup) << RectText(rcItem);
+    EXPECT_TRUE(pFile->GetExcludeRect().Width() > 0);
+    EXPECT_TRUE(::GetWindowLongA(pFile->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    // The items have places in the menu.
+    for (int i = 0; i < pFile->GetControlCount(); ++i)
+    {
+        if (pFile->GetControl(i)->IsVisible())
+        {
+            EXPECT_FALSE(pFile->GetControl(i)->GetRect().IsRectEmpty()) << i;
+        }
+    }
+
+    // Every caption fits its item: the items were measured at full length,
+    // in the font they are drawn in.
+    {
+        HDC hDC = ::GetDC(pFile->GetSafeHwnd());
+        HGDIOBJ hOld = ::SelectObject(hDC, static_cast<HFONT>(*pFile->GetPaintManager()->GetCommandBarFont(pFile)));
+        SIZE szText = {};
+        ::GetTextExtentPoint32A(hDC, "Recent File", 11, &szText);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(pFile->GetSafeHwnd(), hDC);
+        EXPECT_GT(pFile->GetControls()->FindControl(0xE110)->GetRect().Width(), szText.cx + 20);
+    }
+
+    // The frame with its open menu, for review.
+    ::RedrawWindow(pFile->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect rcShot = WindowOf(m_pFrame);
+    rcShot.UnionRect(rcShot, rcPopup);
+    CDibSurface surface(rcShot.Width(), rcShot.Height(), RGB(255, 255, 255));
+    HDC hScreen = ::GetDC(nullptr);
+    ::BitBlt(surface.DC()->GetSafeHdc(), 0, 0, rcShot.Width(), rcShot.Height(), hScreen, rcShot.left, rcShot.top,
+             SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_TRUE(surface.WritePng("commandbars-menu-open.png"));
+
+    // Hovering another item switches menus.
+    MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 1);
+    EXPECT_FALSE(pFile->IsVisible());
+    EXPECT_TRUE(MenuBar(1)->IsVisible());
+
+    // A click outside closes everything.
+    ClickAt(CPoint(WindowOf(m_pFrame).CenterPoint().x, WindowOf(m_pFrame).bottom - 60));
+    EXPECT_FALSE(MenuBar(1)->IsVisible());
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, RightLeftAndEscapeMoveBetweenTheMenus)
+{
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    ASSERT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    Press(VK_RIGHT);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 1);
+    EXPECT_TRUE(MenuBar(1)->IsVisible());
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 3);  // round to "&Help"
+    Press(VK_ESCAPE);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+    EXPECT_EQ(m_pMenuBar->GetTrackingMode(), 1);
+    EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 3);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+}
+
+TEST_F(PopupBarTest, AltAndALetterOpenTheMenuOfThatLetter)
+{
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey('F', FALSE);
+        SendKey('F', TRUE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    EXPECT_TRUE(MenuBar(0)->IsVisible());
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+
+    // A letter no item has does nothing.
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey('Q', FALSE);
+        SendKey('Q', TRUE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+    GetMouseTracker()->CloseAllTrackedPopups();
+    m_pMenuBar->EndTracking();
+
+    // Alt alone gives the menu bar the keyboard, its first item selected.
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetTrackingMode(), 1);
+    EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 0);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+}
+
+TEST_F(PopupBarTest, KeyboardCuesShowAlwaysNeverOrWhileTheKeyboardIsUsed)
+{
+    m_pBars->SetKeyboardCuesShow(1);
+    EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
+    m_pBars->SetKeyboardCuesShow(0);
+    EXPECT_TRUE(m_pMenuBar->IsKeyboardCuesVisible());
+    EXPECT_FALSE(m_pBars->IsKeyboardCuesFollowAlt());
+
+    // Mode 2 follows the system; when it hides the cues they come with Alt
+    // and go when the keyboard is left.
+    BOOL bSystemCues = TRUE;
+    const BOOL bAsked = ::SystemParametersInfoA(0x100A, 0, &bSystemCues, 0);
+    m_pBars->SetKeyboardCuesShow(2);
+    const BOOL bFollow = bAsked && !bSystemCues;
+    EXPECT_EQ(m_pBars->IsKeyboardCuesFollowAlt(), bFollow);
+    if (!bFollow)
+        return;
+    EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_MENU, FALSE);
+        SendKey('F', FALSE);
+        SendKey('F', TRUE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    EXPECT_TRUE(m_pMenuBar->IsKeyboardCuesVisible());
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
+}
+
+TEST_F(PopupBarTest, AnItemExecutesOnceAndClosesTheMenu)
+{
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    CXTPPopupBar* pFile = MenuBar(0);
+    ASSERT_TRUE(pFile->IsVisible());
+    CXTPControl* pNew = pFile->GetControls()->FindControl(kNew);
+    ASSERT_NE(pNew, nullptr);
+    ClickAt(ScreenCentre(pFile, pNew));
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+    EXPECT_FALSE(pFile->IsVisible());
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, TrackPopupMenuReturnsTheChosenCommand)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, kCut, "Cu&t");
+    menu.AppendMenu(MF_STRING, 57634, "&Copy");
+    menu.AppendMenu(MF_STRING, 57637, "&Paste");
+    const CPoint pt = WindowOf(m_pFrame).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        bShown = WaitForPopup(dwThread) != nullptr;
+        for (WORD wVk : {static_cast<WORD>(VK_DOWN), static_cast<WORD>(VK_DOWN), static_cast<WORD>(VK_RETURN)})
+        {
+            SendKey(wVk, FALSE);
+            SendKey(wVk, TRUE);
+        }
+    });
+    const BOOL nChosen =
+        CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, m_pFrame, nullptr, m_pBars);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(nChosen, 57634);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, AQuitPostedWhileAMenuIsOpenEndsItsLoopAndIsKept)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, kCut, "Cu&t");
+    const CPoint pt = WindowOf(m_pFrame).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        bShown = WaitForPopup(dwThread) != nullptr;
+        ::PostThreadMessageA(dwThread, WM_QUIT, 5, 0);
+    });
+    CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, pt.x, pt.y, m_pFrame, nullptr, m_pBars);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST_F(PopupBarTest, TheToolbarsListChecksTheVisibleListedToolbarsAndTogglesThem)
+{
+    CXTPToolBar* pSecond = m_pBars->Add("Draw && Align", xtpBarTop);
+    ASSERT_NE(pSecond, nullptr);
+    pSecond->SetVisible(FALSE);
+    CXTPPopupBar* pPopup = m_pBars->CreateToolBarsPopup();
+    ASSERT_EQ(pPopup->GetControlCount(), 1);
+    CXTPControl* pList = pPopup->GetControl(0);
+    EXPECT_STREQ(pList->GetRuntimeClass()->m_lpszClassName, "CXTPControlToolbars");
+    for (int nPass = 0; nPass < 2; ++nPass)  // a second layout replaces the items
+    {
+        pList->PrepareLayout(0);
+        // The menu bar is not closeable and so not listed.
+        ASSERT_EQ(pPopup->GetControlCount(), 3) << nPass;
+        EXPECT_FALSE(pList->IsVisible());
+        EXPECT_STREQ(pPopup->GetControl(1)->GetCaption(), "Standard");
+        EXPECT_EQ(pPopup->GetControl(1)->GetCheckedState(), 1);
+        EXPECT_STREQ(pPopup->GetControl(2)->GetCaption(), "Draw &&&& Align");
+        EXPECT_EQ(pPopup->GetControl(2)->GetCheckedState(), 0);
+    }
+    pPopup->GetControl(1)->OnExecute();
+    EXPECT_FALSE(m_pToolBar->IsVisible());
+    pPopup->InternalRelease();
+}
+
+TEST_F(PopupBarTest, AQuitPostedWhileTheToolbarsContextMenuIsOpenEndsItsLoopAndIsKept)
+{
+    const CPoint pt = WindowOf(m_pToolBar).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        bShown = WaitForPopup(dwThread) != nullptr;
+        ::PostThreadMessageA(dwThread, WM_QUIT, 3, 0);
+    });
+    m_pBars->ShowToolBarsContextMenu(m_pToolBar, pt.x, pt.y);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(PopupBarTest, ARightClickOnAToolbarOpensTheToolbarsContextMenu)
+{
+    CRect rc = WindowOf(m_pToolBar);
+    const CPoint pt(rc.left + 3, rc.CenterPoint().y);
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    ASSERT_TRUE(PlayInput([pt, dwThread, &bShown] {
+        SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+        SendMouse(MOUSEEVENTF_RIGHTDOWN);
+        SendMouse(MOUSEEVENTF_RIGHTUP);
+        bShown = WaitForPopup(dwThread) != nullptr;
+        SendKey(VK_ESCAPE, FALSE);
+        SendKey(VK_ESCAPE, TRUE);
+    }));
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne)
+{
+    std::vector<CMDIChildWnd*> children;
+    // (Wine gives a hidden MDI child the id of the next one, so the test has
+    // no hidden child.)
+    for (const char* lpszTitle : {"A&B", "Two"})
+    {
+        CMDIChildWnd* pChild = new CMDIChildWnd;
+        ASSERT_TRUE(pChild->Create(nullptr, lpszTitle, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                   CRect(0, 0, 200, 150), m_pFrame));
+        children.push_back(pChild);
+    }
+    m_pFrame->MDIActivate(children[0]);
+    CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(m_pBars);
+    CXTPControl* pList = pPopup->GetControls()->Add(xtpControlButton, 35000);
+    ASSERT_STREQ(pList->GetRuntimeClass()->m_lpszClassName, "CXTPControlWindowList");
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        pList->PrepareLayout(0);
+        ASSERT_EQ(pPopup->GetControlCount(), 3) << nPass;
+        EXPECT_FALSE(pList->IsVisible());
+        EXPECT_STREQ(pPopup->GetControl(1)->GetCaption(), "&1 A&&B");
+        EXPECT_STREQ(pPopup->GetControl(2)->GetCaption(), "&2 Two");
+        EXPECT_EQ(pPopup->GetControl(1)->GetCheckedState(), 1);
+        EXPECT_EQ(pPopup->GetControl(2)->GetCheckedState(), 0);
+        EXPECT_TRUE(pPopup->GetControl(1)->GetBeginGroup());
+        EXPECT_EQ(pPopup->GetControl(1)->GetID(), ::GetDlgCtrlID(*children[0]));
+    }
+    // More than nine windows: the first nine by child id.
+    for (int i = 0; i < 9; ++i)
+    {
+        CMDIChildWnd* pChild = new CMDIChildWnd;
+        ASSERT_TRUE(pChild->Create(nullptr, "More", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                                   m_pFrame));
+    }
+    pList->PrepareLayout(0);
+    EXPECT_EQ(pPopup->GetControlCount(), 10);
+    EXPECT_STREQ(pPopup->GetControl(9)->GetCaption(), "&9 More");
+    pPopup->InternalRelease();
+}
+
+TEST_F(PopupBarTest, AnOpenMenuCastsAShadowBelowAndToItsRightUntilItCloses)
+{
+    CXTPPopupShadowManager* pShadows = GetPopupShadowManager();
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    CXTPPopupBar* pFile = MenuBar(0);
+    ASSERT_TRUE(pFile->IsVisible());
+    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
+    const int nThickness = pShadows->IsAlphaShadows() ? 4 : 2;
+    const CRect rcPopup = WindowOf(pFile);
+    for (CXTPPopupShadowWnd* pShadow : pShadows->GetShadows())
+    {
+        EXPECT_EQ(pShadow->GetOwnerBar(), pFile);
+        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
+        CRect rcShadow;
+        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
+        const CRect rcExpected = pShadow->IsHorizontal()
+                                     ? CRect(rcPopup.left + nThickness, rcPopup.bottom, rcPopup.right + nThickness,
+                                             rcPopup.bottom + nThickness)
+                                     : CRect(rcPopup.right, rcPopup.top + nThickness, rcPopup.right + nThickness,
+                                             rcPopup.bottom);
+        EXPECT_EQ(RectText(rcShadow), RectText(rcExpected));
+        EXPECT_EQ(::SendMessageA(pShadow->GetSafeHwnd(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+    }
+    // Switching menus moves the shadow to the new one.
+    MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
+    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
+    EXPECT_EQ(pShadows->GetShadows()[0]->GetOwnerBar(), MenuBar(1));
+    GetMouseTracker()->CloseAllTrackedPopups();
+    EXPECT_TRUE(pShadows->GetShadows().empty());
+
+    // A theme without shadows casts none.
+    m_pBars->GetPaintManager()->popupShadows = FALSE;
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    EXPECT_TRUE(MenuBar(0)->IsVisible());
+    EXPECT_TRUE(pShadows->GetShadows().empty());
+    m_pBars->GetPaintManager()->popupShadows = TRUE;
+}
+
+} // namespace

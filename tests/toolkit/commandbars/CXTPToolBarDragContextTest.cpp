@@ -1,0 +1,246 @@
+#include "CXTPToolBarDragContext.h"
+
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPDockBar.h"
+#include "CXTPMenuBar.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPToolBar.h"
+#include "CommandBarsFrameFixture.h"
+#include "FrameworkTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Waits, on the player thread, until the test thread's mouse capture is (or
+// is no longer) held.
+bool WaitForCapture(DWORD dwThread, bool bHeld)
+{
+    for (int i = 0; i < 4000; ++i)
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(dwThread, &info) && (info.hwndCapture != nullptr) == bHeld)
+            return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
+class ToolBarDragTest : public CommandBarsFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        ::SetForegroundWindow(*m_pFrame);
+        m_pTop = m_pBars->GetDockBar(xtpBarTop);
+    }
+    // A point on the docked toolbar's gripper, away from every control.
+    CPoint GripperPoint() const
+    {
+        const CRect rc = WindowOf(m_pToolBar);
+        return CPoint(rc.left + 3, rc.CenterPoint().y);
+    }
+    // Presses at the start, moves along the path and releases (or presses
+    // Escape first and moves on after it).
+    void Drag(CPoint ptStart, std::vector<CPoint> path, bool bEscape = false, CPoint ptAfterEscape = CPoint())
+    {
+        const HWND hBar = m_pToolBar->GetSafeHwnd();
+        ASSERT_TRUE(PlayInput([=] {
+            SendMouse(MOUSEEVENTF_MOVE, ptStart.x, ptStart.y);
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            for (CPoint pt : path)
+            {
+                ::Sleep(20);
+                SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+            }
+            if (bEscape)
+            {
+                // Escape once the bar has followed the mouse to the last point.
+                const CPoint ptLast = path.back();
+                for (int i = 0; i < 4000; ++i)
+                {
+                    CRect rcBar;
+                    ::GetWindowRect(hBar, &rcBar);
+                    if (rcBar.PtInRect(ptLast))
+                        break;
+                    ::Sleep(5);
+                }
+                SendKey(VK_ESCAPE, FALSE);
+                SendKey(VK_ESCAPE, TRUE);
+                SendMouse(MOUSEEVENTF_MOVE, ptAfterEscape.x, ptAfterEscape.y);
+            }
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        }));
+    }
+    void DoubleClickAt(CPoint ptClient)
+    {
+        ::SendMessageA(m_pToolBar->GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(ptClient.x, ptClient.y));
+        Settle();
+    }
+
+    CXTPDockBar* m_pTop = nullptr;
+};
+
+TEST_F(ToolBarDragTest, ATornOffToolbarFloatsUnderTheMouseAndADoubleClickReturnsItToItsRow)
+{
+    ASSERT_EQ(m_pTop->FindRow(m_pToolBar), 1);
+    const CRect rcDocked = WindowOf(m_pToolBar);
+    const CPoint ptStart = GripperPoint();
+    const CPoint ptEnd(300, 260);
+    Drag(ptStart, {CPoint(ptStart.x + 10, ptStart.y + 40), CPoint(250, 200), ptEnd});
+    Settle();
+
+    EXPECT_EQ(m_pToolBar->GetPosition(), xtpBarFloating);
+    EXPECT_EQ(m_pToolBar->GetDockBar(), nullptr);
+    EXPECT_EQ(m_pTop->GetRowCount(), 1);
+    EXPECT_TRUE(m_pToolBar->GetStyle() & WS_POPUP);
+    const CRect rcFloating = WindowOf(m_pToolBar);
+    EXPECT_TRUE(rcFloating.PtInRect(ptEnd)) << RectText(rcFloating);
+    EXPECT_EQ(m_pToolBar->GetDragContext()->GetFloatingPosition(), rcFloating.TopLeft());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_TRUE(m_pBars->GetOptions()->bDirtyState);
+    WriteFramePng("commandbars-toolbar-floating.png");
+
+    // The caption strip has no control: a double click docks the bar again.
+    DoubleClickAt(CPoint(4, 4));
+    EXPECT_EQ(m_pToolBar->GetPosition(), xtpBarTop);
+    EXPECT_EQ(m_pToolBar->GetDockBar(), m_pTop);
+    EXPECT_EQ(m_pTop->FindRow(m_pToolBar), 1);
+    EXPECT_EQ(WindowOf(m_pToolBar).TopLeft(), rcDocked.TopLeft());
+}
+
+TEST_F(ToolBarDragTest, ADoubleClickFloatsADockedToolbarOnlyWhenTheOptionSaysSo)
+{
+    for (BOOL bDblClickFloat : {FALSE, TRUE})
+    {
+        m_pBars->GetOptions()->bDblClickFloat = bDblClickFloat;
+        const CRect rc = ClientOf(m_pToolBar);
+        DoubleClickAt(CPoint(3, rc.CenterPoint().y));
+        EXPECT_EQ(m_pToolBar->GetPosition() == xtpBarFloating, bDblClickFloat != FALSE) << bDblClickFloat;
+    }
+    // Without a remembered floating position it floats where it was docked.
+    EXPECT_EQ(WindowOf(m_pToolBar).left, WindowOf(m_pTop).left);
+}
+
+TEST_F(ToolBarDragTest, EscapeEndsTheMoveWithTheToolbarWhereItIsThen)
+{
+    const CPoint ptStart = GripperPoint();
+    const CPoint ptEscape(300, 260);
+    Drag(ptStart, {CPoint(250, 200), ptEscape}, true, CPoint(450, 330));
+    Settle();
+    EXPECT_EQ(m_pToolBar->GetPosition(), xtpBarFloating);
+    const CRect rc = WindowOf(m_pToolBar);
+    EXPECT_TRUE(rc.PtInRect(ptEscape)) << RectText(rc);
+    EXPECT_FALSE(rc.PtInRect(CPoint(450, 330))) << RectText(rc);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(ToolBarDragTest, AQuitPostedDuringAMoveEndsTheLoopAndIsKept)
+{
+    const CPoint ptStart = GripperPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bCaptured(false);
+    std::thread player([=, &bCaptured] {
+        SendMouse(MOUSEEVENTF_MOVE, ptStart.x, ptStart.y);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_MOVE, 300, 260);
+        bCaptured = WaitForCapture(dwThread, true);
+        ::PostThreadMessageA(dwThread, WM_QUIT, 9, 0);
+        WaitForCapture(dwThread, false);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+    });
+    int nExitCode = -1;
+    PumpUntil([&nExitCode] {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                nExitCode = static_cast<int>(msg.wParam);
+                return true;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        return false;
+    });
+    player.join();
+    EXPECT_TRUE(bCaptured);
+    EXPECT_EQ(nExitCode, 9);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(GetMouseTracker()->m_nLock, 0);
+    PumpFor(50);
+}
+
+TEST_F(ToolBarDragTest, ResizingAFloatingToolbarByItsLeftEdgeKeepsItsRightEdge)
+{
+    ASSERT_TRUE(m_pBars->FloatCommandBar(m_pToolBar));
+    ::SetWindowPos(m_pToolBar->GetSafeHwnd(), nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    const CRect rcBefore = WindowOf(m_pToolBar);
+    ASSERT_GT(rcBefore.Width(), 100);
+    const CPoint ptEdge(rcBefore.left + 1, rcBefore.CenterPoint().y);
+    EXPECT_EQ(::SendMessageA(m_pToolBar->GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(ptEdge.x, ptEdge.y)), HTLEFT);
+    Drag(ptEdge, {CPoint(ptEdge.x + 20, ptEdge.y), CPoint(ptEdge.x + rcBefore.Width() / 2, ptEdge.y)});
+    Settle();
+    const CRect rcAfter = WindowOf(m_pToolBar);
+    EXPECT_EQ(rcAfter.right, rcBefore.right) << RectText(rcAfter);
+    EXPECT_LT(rcAfter.Width(), rcBefore.Width());
+    EXPECT_GT(rcAfter.Height(), rcBefore.Height()) << RectText(rcBefore) << RectText(rcAfter);  // the buttons wrapped
+    EXPECT_EQ(m_pToolBar->GetMRUWidth(), rcAfter.Width());
+    EXPECT_EQ(m_pToolBar->GetDragContext()->GetMode(), HTLEFT);
+}
+
+TEST_F(ToolBarDragTest, TheDockBarNearAPointIsTheCurrentOneFirst)
+{
+    CXTPDockBar* pLeft = m_pBars->GetDockBar(xtpBarLeft);
+    const CRect rcTop = WindowOf(m_pTop);
+    const CRect rcLeft = WindowOf(pLeft);
+    // Within 20 pixels of both the top and the left dock bar.
+    const CPoint ptBoth(rcLeft.left + 5, rcTop.bottom + 5);
+    struct Case
+    {
+        CPoint point;
+        CXTPDockBar* pPreferred;
+        CXTPDockBar* pExpected;
+    };
+    const Case cases[] = {
+        {ptBoth, nullptr, m_pTop},
+        {ptBoth, pLeft, pLeft},
+        {CPoint(rcTop.CenterPoint().x, rcTop.bottom + 19), nullptr, m_pTop},
+        {CPoint(rcTop.CenterPoint().x, rcTop.bottom + 20), nullptr, nullptr},
+        {CPoint(rcTop.CenterPoint().x, rcTop.bottom + 20), pLeft, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_pBars->FindDockBarAt(c.point, c.pPreferred), c.pExpected) << c.point.x << "," << c.point.y;
+}
+
+TEST(ToolBarDragContextTest, AFloatingRectangleKeepsTenPixelsOnTheWorkArea)
+{
+    const CRect rcWork(0, 0, 1280, 1000);
+    struct Case
+    {
+        CRect rc;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {CRect(100, 100, 200, 130), CRect(100, 100, 200, 130)},
+        {CRect(1275, 100, 1375, 130), CRect(1270, 100, 1370, 130)},
+        {CRect(100, 995, 200, 1025), CRect(100, 990, 200, 1020)},
+        {CRect(100, -50, 200, -20), CRect(100, -20, 200, 10)},
+        {CRect(-300, 100, -200, 130), CRect(-90, 100, 10, 130)},
+        {CRect(1270, 990, 1370, 1020), CRect(1270, 990, 1370, 1020)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RectText(CXTPToolBarDragContext::KeepOnScreen(c.rc, rcWork)), RectText(c.expected)) << RectText(c.rc);
+}
+
+} // namespace

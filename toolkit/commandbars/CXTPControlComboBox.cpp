@@ -1,0 +1,765 @@
+#include "CXTPControlComboBox.h"
+
+#include "AfxMessageMap.h"
+#include "AfxWindowMessages.h"
+#include "CArchive.h"
+#include "CDC.h"
+#include "CXTPCommandBar.h"
+#include "CXTPControlAction.h"
+#include "CXTPControlEdit.h"
+#include "CXTPFontGuard.h"
+#include "CXTPImageManagerIcon.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPPaintManager.h"
+#include "CXTPPropExchange.h"
+
+IMPLEMENT_DYNCREATE(CXTPControlComboBoxPopupBar, CXTPPopupBar)
+IMPLEMENT_DYNCREATE(CXTPControlComboBoxList, CXTPControlComboBoxPopupBar)
+IMPLEMENT_SERIAL(CXTPControlComboBox, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
+
+// The drop-downs -----------------------------------------------------------------
+
+CXTPControlComboBoxPopupBar::CXTPControlComboBoxPopupBar()
+{
+    m_bHideCaret = FALSE;
+    m_bIgnoreUpdateHandler = TRUE;
+}
+
+CXTPControlComboBoxList::CXTPControlComboBoxList()
+{
+    m_barPosition = xtpBarListBox;
+    m_nMRUWidth = 0;
+    m_dwStyle = 0;
+}
+
+BOOL CXTPControlComboBoxList::CreateListBox()
+{
+    if (GetSafeHwnd())
+        return TRUE;
+    const DWORD dwStyle = (m_dwStyle & ~0x400000u) | WS_POPUP | WS_CLIPCHILDREN | WS_VSCROLL;
+    return CreateEx(WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, "LISTBOX", "", dwStyle, CRect(0, 0, 0, 0), nullptr, 0);
+}
+
+// The list box paints and handles its input itself.
+BOOL CXTPControlComboBoxList::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+int CXTPControlComboBoxList::GetCurSel() const
+{
+    return GetSafeHwnd() ? static_cast<int>(SendMessage(LB_GETCURSEL)) : -1;
+}
+
+int CXTPControlComboBoxList::FindString(int nStart, LPCTSTR lpszText) const
+{
+    return GetSafeHwnd() ? static_cast<int>(SendMessage(LB_FINDSTRING, static_cast<WPARAM>(nStart),
+                                                        reinterpret_cast<LPARAM>(lpszText)))
+                         : -1;
+}
+
+int CXTPControlComboBoxList::FindStringExact(int nStart, LPCTSTR lpszText) const
+{
+    return GetSafeHwnd() ? static_cast<int>(SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(nStart),
+                                                        reinterpret_cast<LPARAM>(lpszText)))
+                         : -1;
+}
+
+int CXTPControlComboBoxList::SetTopIndex(int nIndex)
+{
+    return GetSafeHwnd() ? static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(nIndex))) : -1;
+}
+
+void CXTPControlComboBoxList::SetCurSel(int nIndex)
+{
+    if (GetSafeHwnd())
+        SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nIndex));
+}
+
+void CXTPControlComboBoxList::GetText(int nIndex, CString& strText) const
+{
+    strText.Empty();
+    if (!GetSafeHwnd())
+        return;
+    const LRESULT nLength = SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex));
+    if (nLength <= 0)
+        return;
+    std::string buffer(static_cast<size_t>(nLength) + 1, '\0');
+    SendMessage(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&buffer[0]));
+    strText = buffer.c_str();
+}
+
+int CXTPControlComboBoxList::AddString(LPCTSTR lpszText)
+{
+    CreateListBox();
+    return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszText)));
+}
+
+int CXTPControlComboBoxList::GetCount() const
+{
+    return GetSafeHwnd() ? static_cast<int>(SendMessage(LB_GETCOUNT)) : 0;
+}
+
+void CXTPControlComboBoxList::ResetContent()
+{
+    if (GetSafeHwnd())
+        SendMessage(LB_RESETCONTENT);
+}
+
+void CXTPControlComboBoxList::SendKey(UINT nChar)
+{
+    if (GetSafeHwnd())
+        SendMessage(WM_KEYDOWN, nChar, 1);
+}
+
+void CXTPControlComboBoxList::DoPropExchange(CXTPPropExchange* pPX)
+{
+    CXTPControlComboBoxPopupBar::DoPropExchange(pPX);
+    CXTPPropExchangeSection section(pPX->GetSection("Items"));
+    if (!section)
+        return;
+    if (pPX->IsStoring())
+    {
+        const int nCount = GetCount();
+        section->WriteCount(static_cast<DWORD>(nCount));
+        for (int i = 0; i < nCount; i++)
+        {
+            CString strItem;
+            GetText(i, strItem);
+            CString strKey;
+            strKey.Format("Item%i", i);
+            PX_String(section, strKey, strItem, "");
+        }
+        return;
+    }
+    CreateListBox();
+    ResetContent();
+    // The stored count drives no allocation; reading stops at the first
+    // string that is not there.
+    const DWORD dwCount = section->ReadCount();
+    for (DWORD i = 0; i < dwCount; i++)
+    {
+        CString strKey;
+        strKey.Format("Item%u", static_cast<unsigned>(i));
+        CString strItem;
+        if (!PX_String(section, strKey, strItem, ""))
+            break;
+        AddString(strItem);
+    }
+}
+
+void CXTPControlComboBoxList::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
+{
+    CXTPControlComboBoxPopupBar::Copy(pCommandBar, bRecursive);
+    CXTPControlComboBoxList* pSource = dynamic_cast<CXTPControlComboBoxList*>(pCommandBar);
+    if (!pSource || pSource == this)
+        return;
+    CreateListBox();
+    ResetContent();
+    for (int i = 0; i < pSource->GetCount(); i++)
+    {
+        CString strItem;
+        pSource->GetText(i, strItem);
+        AddString(strItem);
+    }
+}
+
+// The field window ----------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CXTPComboBoxEditWnd, CXTPEdit)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_DESTROY()
+    ON_WM_KEYDOWN()
+    ON_MESSAGE(CXTPControlComboBox::WM_XTP_CLOSELIST, OnCloseList)
+    ON_CONTROL_REFLECT(EN_CHANGE, OnEditChange)
+END_MESSAGE_MAP()
+
+void CXTPComboBoxEditWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_pComboBox && m_pComboBox->IsCustomizeMode())
+        return;
+    if (m_pComboBox)
+        m_pComboBox->OnEditSetFocus(pOldWnd);
+    Default();
+    SendMessage(EM_SETSEL, 0, 0);
+    SendMessage(EM_SCROLLCARET);
+    PostMessage(EM_SETSEL, 0, -1);
+}
+
+void CXTPComboBoxEditWnd::OnKillFocus(CWnd*)
+{
+    Default();
+    m_bComposing = FALSE;
+    if (m_pComboBox)
+        m_pComboBox->OnEditKillFocus();
+}
+
+void CXTPComboBoxEditWnd::OnDestroy()
+{
+    if (m_pComboBox)
+    {
+        GetWindowText(m_pComboBox->m_strEditText);
+        m_pComboBox->m_bEditTextDirty = FALSE;
+        if (m_pComboBox->m_bFocused)
+            m_pComboBox->SetFocused(FALSE);
+    }
+    Default();
+}
+
+// Delete and Backspace suppress the next completion; other keys allow it.
+void CXTPComboBoxEditWnd::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    if (m_pComboBox)
+        m_pComboBox->m_bSuppressAutoComplete = nChar == VK_DELETE || nChar == VK_BACK;
+    Default();
+}
+
+LRESULT CXTPComboBoxEditWnd::OnCloseList(WPARAM, LPARAM)
+{
+    if (m_pComboBox && m_pComboBox->GetParent() && m_pComboBox->GetPopupOpen())
+        m_pComboBox->GetParent()->SetPopuped(-1);
+    return 0;
+}
+
+void CXTPComboBoxEditWnd::OnEditChange()
+{
+    if (!m_pComboBox)
+        return;
+    m_pComboBox->m_bEditTextDirty = TRUE;
+    if (::GetFocus() == GetSafeHwnd())
+        m_pComboBox->OnEditChanged();
+    SetMargins(0, 0);
+    m_pComboBox->UpdateCharFormat();
+}
+
+// The combo box ---------------------------------------------------------------------
+
+CXTPControlComboBox::CXTPControlComboBox()
+{
+    m_controlType = xtpControlComboBox;
+    m_nWidth = 100;
+    m_pList = new CXTPControlComboBoxList;
+    m_pList->CreateListBox();
+    SetCommandBar(m_pList);
+    m_pList->InternalRelease();
+}
+
+CXTPControlComboBox::~CXTPControlComboBox()
+{
+    DestroyEditWindow();
+    if (m_bFocused)
+    {
+        m_bFocused = FALSE;
+        XTPFocusedControlCount()--;
+        GetMouseTracker()->m_nLock--;
+    }
+    delete m_pEdit;
+    if (m_pList && m_pList->GetSafeHwnd())
+        m_pList->DestroyWindow();
+}
+
+void CXTPControlComboBox::DestroyEditWindow()
+{
+    if (m_pEdit && m_pEdit->GetSafeHwnd())
+        m_pEdit->DestroyWindow();
+}
+
+CString CXTPControlComboBox::GetListText() const
+{
+    CString strText;
+    const int nSel = m_pList ? m_pList->GetCurSel() : -1;
+    if (nSel >= 0)
+        m_pList->GetText(nSel, strText);
+    return strText;
+}
+
+void CXTPControlComboBox::SetCurSel(int nIndex)
+{
+    m_pList->SetCurSel(nIndex);
+    OnSelChanged();
+}
+
+void CXTPControlComboBox::OnSelChanged()
+{
+    m_bUpdating = TRUE;
+    SetEditText(GetListText());
+    m_bUpdating = FALSE;
+    RedrawParent(FALSE);
+    NotifySite(XTP_CBN_SELCHANGE);
+}
+
+void CXTPControlComboBox::SetDropDown(BOOL bDropDown)
+{
+    m_bDropDown = bDropDown;
+    if (bDropDown && !m_pEdit)
+    {
+        m_pEdit = new CXTPComboBoxEditWnd;
+        m_pEdit->m_pComboBox = this;
+    }
+    else if (!bDropDown && m_pEdit)
+    {
+        DestroyEditWindow();
+        delete m_pEdit;
+        m_pEdit = nullptr;
+    }
+}
+
+CString CXTPControlComboBox::GetEditText() const
+{
+    if (m_pEdit && m_pEdit->GetSafeHwnd() && m_bEditTextDirty)
+    {
+        m_pEdit->GetWindowText(m_strEditText);
+        m_bEditTextDirty = FALSE;
+    }
+    return m_strEditText;
+}
+
+void CXTPControlComboBox::SetEditText(const CString& strText)
+{
+    if (m_pEdit && m_pEdit->GetSafeHwnd())
+    {
+        CString strWindow;
+        m_pEdit->GetWindowText(strWindow);
+        if (strWindow != strText)
+        {
+            // Emptied first so that the field reports the change.
+            m_pEdit->SetWindowText("");
+            m_pEdit->SetWindowText(strText);
+        }
+    }
+    m_strEditText = strText;
+    m_bEditTextDirty = FALSE;
+    UpdateCharFormat();
+}
+
+CString CXTPControlComboBox::GetEditHint() const
+{
+    if (!m_strEditHint.IsEmpty())
+        return m_strEditHint;
+    return m_pAction ? m_pAction->GetEditHint() : CString();
+}
+
+BOOL CXTPControlComboBox::IsHintShown() const
+{
+    const CString strHint = GetEditHint();
+    return !strHint.IsEmpty() && GetEditText() == strHint;
+}
+
+CString CXTPControlComboBox::GetEditTextNoHint() const
+{
+    return IsHintShown() ? CString() : GetEditText();
+}
+
+void CXTPControlComboBox::SetEditTextOrHint(const CString& strText)
+{
+    SetEditText(strText.IsEmpty() ? GetEditHint() : strText);
+}
+
+void CXTPControlComboBox::SetEditHint(LPCTSTR lpszHint)
+{
+    if (IsHintShown())
+        SetEditText("");
+    m_strEditHint = lpszHint ? lpszHint : "";
+    if (GetEditText().IsEmpty() && !m_bFocused)
+        SetEditText(GetEditHint());
+}
+
+void CXTPControlComboBox::GetEditCharFormat(COLORREF& clrText, COLORREF& clrBack)
+{
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    clrText = pPaintManager->GetColor(!GetEnabled() || IsHintShown() ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+    clrBack = pPaintManager->GetEditBackColor(this);
+}
+
+void CXTPControlComboBox::UpdateCharFormat()
+{
+    if (!m_pEdit || !m_pEdit->GetSafeHwnd())
+        return;
+    COLORREF clrText = 0;
+    COLORREF clrBack = 0;
+    GetEditCharFormat(clrText, clrBack);
+    m_pEdit->ApplyCharFormat(clrText, clrBack);
+}
+
+// Both searches pass start index 0, so they begin at the second item and
+// wrap around to the first, as the list box does.
+void CXTPControlComboBox::SyncListWithEdit()
+{
+    if (m_bUpdating || !m_pEdit || !m_pList)
+        return;
+    const CString strText = GetEditTextNoHint();
+    const int nExact = m_pList->FindStringExact(0, strText);
+    if (nExact != -1)
+    {
+        m_pList->SetCurSel(nExact);
+        return;
+    }
+    const int nPrefix = m_pList->FindString(0, strText);
+    if (nPrefix != -1)
+    {
+        m_pList->SetTopIndex(nPrefix);
+        m_pList->SetCurSel(nPrefix);
+    }
+    m_pList->SetCurSel(-1);
+}
+
+void CXTPControlComboBox::OnEditChanged()
+{
+    if (!m_bUpdating)
+    {
+        if (m_bAutoComplete && !m_bSuppressAutoComplete && m_pEdit && m_pList)
+        {
+            const CString strText = GetEditText();
+            int nStart = 0;
+            int nEnd = 0;
+            m_pEdit->GetSel(nStart, nEnd);
+            if (!strText.IsEmpty() && nStart == nEnd && nEnd == strText.GetLength())
+            {
+                const int nItem = m_pList->FindString(0, strText);
+                if (nItem != -1)
+                {
+                    CString strItem;
+                    m_pList->GetText(nItem, strItem);
+                    SetEditText(strItem);
+                    m_pEdit->SetSel(strItem.GetLength(), strText.GetLength());
+                    m_pEdit->SendMessage(EM_SCROLLCARET);
+                }
+            }
+        }
+        m_bSuppressAutoComplete = TRUE;
+    }
+    SyncListWithEdit();
+    NotifySite(XTP_CBN_EDITCHANGE);
+}
+
+void CXTPControlComboBox::OnEditSetFocus(CWnd*)
+{
+    if (IsHintShown())
+        SetEditText("");
+    m_strSavedText = GetEditTextNoHint();
+    m_bSuppressAutoComplete = TRUE;
+    SyncListWithEdit();
+    if (m_pParent && !GetPopupOpen() && m_pParent->GetPopupedIndex() != -1)
+        m_pParent->SetPopuped(-1);
+    SetFocused(TRUE);
+}
+
+void CXTPControlComboBox::OnEditKillFocus()
+{
+    if (GetEditText().IsEmpty() && !GetEditHint().IsEmpty())
+        SetEditText(GetEditHint());
+    SetFocused(FALSE);
+}
+
+void CXTPControlComboBox::SetFocused(BOOL bFocused)
+{
+    if (bFocused == m_bFocused)
+        return;
+    m_bFocused = bFocused;
+    const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
+    if (bFocused)
+    {
+        m_nSavedSelection = m_pList->GetCurSel();
+        m_bCommitted = FALSE;
+        if (hWndEdit && ::GetFocus() != hWndEdit)
+            ::SetFocus(hWndEdit);
+        if (m_pParent && m_pParent->GetSafeHwnd())
+        {
+            m_pParent->SetTrackingMode(TRUE, FALSE, FALSE);
+            m_pParent->SetSelected(m_nIndex, FALSE);
+        }
+        GetMouseTracker()->m_nLock++;
+        XTPFocusedControlCount()++;
+        NotifySite(XTP_CBN_SETFOCUS);
+    }
+    else
+    {
+        if (!m_bCommitted && !GetPopupOpen() && !m_pEdit)
+        {
+            m_pList->SetCurSel(m_nSavedSelection);
+            NotifySite(XTP_CBN_SELENDCANCEL);
+        }
+        if (hWndEdit && ::GetFocus() == hWndEdit && m_pParent && m_pParent->GetSafeHwnd())
+            ::SetFocus(m_pParent->GetSafeHwnd());
+        GetMouseTracker()->m_nLock--;
+        XTPFocusedControlCount()--;
+        NotifySite(XTP_CBN_KILLFOCUS);
+    }
+    RedrawParent();
+}
+
+BOOL CXTPControlComboBox::SetSelected(int bSelected)
+{
+    const BOOL bChanged = CXTPControlPopup::SetSelected(bSelected);
+    if (bSelected == 0)
+        SetFocused(FALSE);
+    UpdateCharFormat();
+    return bChanged;
+}
+
+BOOL CXTPControlComboBox::ProcessListKey(UINT nChar)
+{
+    const int nOld = m_pList->GetCurSel();
+    m_pList->SendKey(nChar);
+    if (m_pList->GetCurSel() != nOld)
+    {
+        OnSelChanged();
+        if (m_pEdit && m_pEdit->GetSafeHwnd())
+        {
+            m_pEdit->SetSel(0, -1);
+            m_pEdit->SendMessage(EM_SCROLLCARET);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
+{
+    if (!m_bFocused)
+        return 0;
+    m_bSuppressAutoComplete = nChar == VK_DELETE || nChar == VK_BACK;
+    if (m_pEdit && m_pEdit->IsComposing())
+        return 2;
+    const BOOL bAlt = ::GetKeyState(VK_MENU) < 0;
+    switch (nChar)
+    {
+    case VK_RETURN:
+    case VK_TAB:
+        return 0;
+    case VK_ESCAPE:
+    {
+        const BOOL bPopup = m_pParent && m_pParent->GetType() == xtpBarTypePopup;
+        m_pList->SetCurSel(m_nSavedSelection);
+        SetEditText(m_strSavedText);
+        SetFocused(FALSE);
+        return bPopup ? 1 : 0;
+    }
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
+        if (!bAlt)
+            return ProcessListKey(nChar);
+        break;
+    default:
+        break;
+    }
+    if (!m_pEdit || !m_pEdit->GetSafeHwnd())
+        return ProcessListKey(nChar);
+    return m_pEdit->TranslateEditKey(nChar, nFlags) ? 1 : 2;
+}
+
+BOOL CXTPControlComboBox::OnMouseWheel(UINT, short zDelta, CPoint, LRESULT& lResult)
+{
+    if (!m_bFocused || GetPopupOpen() || !m_pList)
+        return FALSE;
+    ProcessListKey(zDelta < 0 ? VK_DOWN : VK_UP);
+    lResult = 0;
+    return TRUE;
+}
+
+// Until popup bars track a list, a click focuses the field; the list does
+// not drop down.
+void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint pt)
+{
+    if (m_pEdit && m_pEdit->IsComposing())
+        return;
+    if (IsCustomizeMode())
+    {
+        StartCustomizeDrag(pt);
+        return;
+    }
+    if (GetEnabled())
+        SetFocused(TRUE);
+    (void)bKeyboard;
+}
+
+BOOL CXTPControlComboBox::IsCaptionVisible() const
+{
+    if (m_pParent && m_pParent->GetType() == xtpBarTypePopup)
+        return TRUE;
+    if (GetCaption().IsEmpty())
+        return FALSE;
+    const int nStyle = GetStyle();
+    if (nStyle == xtpButtonCaption || nStyle == xtpButtonIconAndCaption || nStyle == xtpButtonIconAndCaptionBelow)
+        return TRUE;
+    return m_nComboStyle == 1;
+}
+
+void CXTPControlComboBox::SetEnabled(int bEnabled)
+{
+    CXTPControlPopup::SetEnabled(bEnabled);
+    if (m_pEdit && m_pEdit->GetSafeHwnd())
+        m_pEdit->EnableWindow(GetEnabled());
+    UpdateCharFormat();
+    RedrawParent();
+}
+
+void CXTPControlComboBox::SetHideFlags(DWORD dwFlags)
+{
+    if (dwFlags == m_dwHideFlags)
+        return;
+    CXTPControlPopup::SetHideFlags(dwFlags);
+    UpdateEditVisibility();
+    DelayLayoutParent();
+}
+
+void CXTPControlComboBox::UpdateEditVisibility()
+{
+    if (!m_pEdit || !m_pEdit->GetSafeHwnd())
+        return;
+    const BOOL bShow = IsVisible() && m_pParent && m_pParent->GetSafeHwnd() &&
+                       ::IsWindowVisible(m_pParent->GetSafeHwnd());
+    if (!bShow && m_bFocused)
+        SetFocused(FALSE);
+    ::SetWindowPos(m_pEdit->GetSafeHwnd(), nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                       (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void CXTPControlComboBox::SetRect(CRect rcControl)
+{
+    const HWND hWndBar = m_pParent ? m_pParent->GetSafeHwnd() : nullptr;
+    HWND hWnd = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
+    if (hWnd && (m_bRecreateEdit || (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) ||
+                 ::GetParent(hWnd) != hWndBar))
+    {
+        DestroyEditWindow();
+        hWnd = nullptr;
+    }
+    m_bRecreateEdit = FALSE;
+    if (rcControl == m_rcControl && (hWnd || !m_pEdit) && !m_bMetricsChanged)
+    {
+        UpdateEditVisibility();
+        return;
+    }
+    m_rcControl = rcControl;
+    m_bMetricsChanged = FALSE;
+    if (!m_pEdit || !hWndBar)
+        return;
+    const CString strText = GetEditTextNoHint();
+    if (!hWnd)
+    {
+        if (!m_pEdit->Create(m_dwEditStyle | WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), m_pParent, 0))
+            return;
+        if (!GetEnabled())
+            m_pEdit->EnableWindow(FALSE);
+    }
+    m_pEdit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetPaintManager()->iconFont.GetSafeHandle()), FALSE);
+    m_pEdit->SetMargins(0, 0);
+    UpdateCharFormat();
+    if (::GetFocus() != m_pEdit->GetSafeHwnd())
+        SetEditTextOrHint(strText);
+    CRect rcEdit(rcControl.left + m_nLabelWidth + 4, rcControl.top + 3, rcControl.right - (m_nButtonWidth + 3),
+                 rcControl.bottom - 3);
+    m_pEdit->MoveWindow(rcEdit, TRUE);
+    UpdateEditVisibility();
+}
+
+void CXTPControlComboBox::SetParent(CXTPCommandBar* pParent)
+{
+    if (!pParent)
+        DestroyEditWindow();
+    CXTPControlPopup::SetParent(pParent);
+}
+
+void CXTPControlComboBox::OnRemoved()
+{
+    if (m_bFocused)
+        SetFocused(FALSE);
+    if (m_pEdit && m_pEdit->GetSafeHwnd())
+        m_pEdit->ShowWindow(SW_HIDE);
+    CXTPControlPopup::OnRemoved();
+}
+
+void CXTPControlComboBox::DrawEditText(CDC* pDC, CRect rc)
+{
+    const BOOL bEnabled = GetEnabled();
+    if (!m_pEdit && bEnabled && m_bFocused)
+        pDC->FillSolidRect(CRect(rc.left - 1, rc.top + 1, rc.right - 1, rc.bottom - 1),
+                           GetPaintManager()->GetColor(COLOR_HIGHLIGHT));
+    if (m_pEdit)
+        return;
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    const CString strText = GetListText();
+    pDC->SetBkMode(TRANSPARENT);
+    if (!strText.IsEmpty())
+    {
+        pDC->SetTextColor(pPaintManager->GetColor(m_bFocused && bEnabled ? COLOR_HIGHLIGHTTEXT
+                                                  : bEnabled             ? COLOR_WINDOWTEXT
+                                                                         : COLOR_GRAYTEXT));
+        pDC->DrawText(strText, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    else if (bEnabled && !m_bFocused && !GetEditHint().IsEmpty())
+    {
+        pDC->SetTextColor(pPaintManager->GetColor(COLOR_GRAYTEXT));
+        pDC->DrawText(GetEditHint(), rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+void CXTPControlComboBox::DoPropExchange(CXTPPropExchange* pPX)
+{
+    CXTPControlPopup::DoPropExchange(pPX);
+    const UINT nSchema = pPX->GetSchema();
+    BOOL bDropDown = m_bDropDown;
+    PX_Bool(pPX, "DropDown", bDropDown, TRUE);
+    LONG nWidth = m_nWidth;
+    PX_Long(pPX, "Width", nWidth, 0);
+    LONG nComboStyle = m_nComboStyle;
+    PX_Long(pPX, "ComboStyle", nComboStyle, 0);
+    if (nSchema > 8)
+    {
+        PX_String(pPX, "EditHint", m_strEditHint, "");
+        LONG nFlags = static_cast<LONG>(m_dwShellAutoCompleteFlags);
+        PX_Long(pPX, "ShellAutoCompleteFlags", nFlags, 0);
+        m_dwShellAutoCompleteFlags = static_cast<DWORD>(nFlags);
+        PX_Bool(pPX, "AutoComplete", m_bAutoComplete, FALSE);
+        LONG nIconId = m_nEditIconId;
+        PX_Long(pPX, "EditIconId", nIconId, 0);
+        m_nEditIconId = nIconId;
+        LONG nItemCount = m_nDropDownItemCount;
+        PX_Long(pPX, "DropDownItemCount", nItemCount, 12);
+        m_nDropDownItemCount = nItemCount;
+    }
+    if (nSchema > 16)
+    {
+        LONG nStyle = static_cast<LONG>(m_dwEditStyle);
+        PX_Long(pPX, "EditStyle", nStyle, 0);
+        m_dwEditStyle = static_cast<DWORD>(nStyle);
+    }
+    if (!pPX->IsLoading())
+        return;
+    m_nWidth = nWidth;
+    m_nComboStyle = nComboStyle;
+    SetDropDown(bDropDown);
+    SetShellAutoComplete(m_dwShellAutoCompleteFlags);
+}
+
+void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive)
+{
+    // The popup's copy would share (or clone) the source's list: this combo
+    // keeps its own, held across the copy.
+    m_pList->InternalAddRef();
+    CXTPControlPopup::Copy(pControl, bRecursive);
+    SetCommandBar(m_pList);
+    m_pList->InternalRelease();
+    CXTPControlComboBox* pCombo = dynamic_cast<CXTPControlComboBox*>(pControl);
+    if (!pCombo)
+        return;
+    m_dwEditStyle = pCombo->m_dwEditStyle;
+    m_nComboStyle = pCombo->m_nComboStyle;
+    m_strEditText = pCombo->GetEditText();
+    m_strEditHint = pCombo->m_strEditHint;
+    SetDropDown(pCombo->m_bDropDown);
+    m_bAutoComplete = pCombo->m_bAutoComplete;
+    m_dwShellAutoCompleteFlags = pCombo->m_dwShellAutoCompleteFlags;
+    m_nEditIconId = pCombo->m_nEditIconId;
+    m_nDropDownItemCount = pCombo->m_nDropDownItemCount;
+    for (int i = 0; i < pCombo->GetCount(); i++)
+    {
+        CString strItem;
+        pCombo->m_pList->GetText(i, strItem);
+        m_pList->AddString(strItem);
+    }
+}

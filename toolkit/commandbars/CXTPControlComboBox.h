@@ -1,0 +1,204 @@
+#pragma once
+
+#include "CXTPControlPopup.h"
+#include "CXTPEdit.h"
+#include "CXTPHostedControlMetrics.h"
+#include "CXTPPopupBar.h"
+
+class CXTPControlComboBox;
+
+// Notification codes of the combo box.
+enum XTPComboNotification
+{
+    XTP_CBN_SELCHANGE = 1,
+    XTP_CBN_SETFOCUS = 3,
+    XTP_CBN_KILLFOCUS = 4,
+    XTP_CBN_EDITCHANGE = 5,
+    XTP_CBN_DROPDOWN = 7,
+    XTP_CBN_CLOSEUP = 8,
+    XTP_CBN_SELENDOK = 9,
+    XTP_CBN_SELENDCANCEL = 10
+};
+
+// The base of combo-box drop-downs: the list requests of the combo, which
+// a plain drop-down answers with nothing.
+class CXTPControlComboBoxPopupBar : public CXTPPopupBar
+{
+    DECLARE_DYNCREATE(CXTPControlComboBoxPopupBar)
+
+public:
+    CXTPControlComboBoxPopupBar();
+
+    virtual int GetCurSel() const { return -1; }
+    virtual int FindString(int nStart, LPCTSTR lpszText) const { (void)nStart, (void)lpszText; return -1; }
+    virtual int FindStringExact(int nStart, LPCTSTR lpszText) const { (void)nStart, (void)lpszText; return -1; }
+    virtual int SetTopIndex(int nIndex) { (void)nIndex; return -1; }
+    virtual void SetCurSel(int nIndex) { (void)nIndex; }
+    virtual void GetText(int nIndex, CString& strText) const { (void)nIndex, (void)strText; }
+};
+
+// The drop-down list of a combo box: a standard list box window, made with
+// the list and hidden (not destroyed) when the list closes.
+class CXTPControlComboBoxList : public CXTPControlComboBoxPopupBar
+{
+    DECLARE_DYNCREATE(CXTPControlComboBoxList)
+
+public:
+    CXTPControlComboBoxList();
+
+    BOOL CreateListBox();
+    BOOL IsCustomizable() const override { return FALSE; }
+
+    int GetCurSel() const override;
+    int FindString(int nStart, LPCTSTR lpszText) const override;
+    int FindStringExact(int nStart, LPCTSTR lpszText) const override;
+    int SetTopIndex(int nIndex) override;
+    void SetCurSel(int nIndex) override;
+    void GetText(int nIndex, CString& strText) const override;
+
+    int AddString(LPCTSTR lpszText);
+    int GetCount() const;
+    void ResetContent();
+    // The list box's own handling of a key (arrows, pages).
+    void SendKey(UINT nChar);
+
+    // The popup bar's keys, then the strings in a section "Items".
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    // The popup bar's copy, then the source's strings.
+    void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};
+
+// The field of a combo box with "DropDown": reports focus, text changes
+// and its key presses to its combo.
+class CXTPComboBoxEditWnd : public CXTPEdit
+{
+public:
+    CXTPControlComboBox* m_pComboBox = nullptr;  // not owned; the combo owns this
+
+protected:
+    // void OnSetFocus(CWnd*)
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    // void OnDestroy()
+    void OnDestroy();
+    // void OnKeyDown(UINT, UINT, UINT)
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // LRESULT OnMessage(WPARAM, LPARAM)
+    LRESULT OnCloseList(WPARAM wParam, LPARAM lParam);
+    // void OnNotification()
+    void OnEditChange();
+    DECLARE_MESSAGE_MAP()
+};
+
+// The combo box of command bars (type 5): a field (a real edit window with
+// "DropDown", else drawn text) and a drop-down button; the list of strings
+// is a list box window. Notifications go to the site by number.
+class CXTPControlComboBox : public CXTPControlPopup, public CXTPHostedControlMetrics, public CXTPComboTextPainter
+{
+    DECLARE_SERIAL(CXTPControlComboBox)
+
+public:
+    enum
+    {
+        WM_XTP_CLOSELIST = 0x2872
+    };
+
+    CXTPControlComboBox();
+    ~CXTPControlComboBox() override;
+
+    void SetEnabled(int bEnabled) override;
+    void SetFocused(BOOL bFocused) override;
+    BOOL IsFocused() const override { return m_bFocused; }
+    void SetRect(CRect rcControl) override;
+    BOOL IsCaptionVisible() const override;
+    void SetHideFlags(DWORD dwFlags) override;
+    BOOL IsFocusable() const override { return TRUE; }
+    BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt, LRESULT& lResult) override;
+    void OnThemeChanged() override { m_bMetricsChanged = TRUE; }
+    void SetParent(CXTPCommandBar* pParent) override;
+    BOOL SetSelected(int bSelected) override;
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    BOOL IsCustomizeResizable() const override { return TRUE; }
+    int GetCustomizeMinWidth() const override { return m_nLabelWidth + m_nButtonWidth + 5; }
+    void OnRemoved() override;
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+
+    // The list.
+    CXTPControlComboBoxList* GetList() const { return m_pList; }
+    int AddString(LPCTSTR lpszText) { return m_pList->AddString(lpszText); }
+    int GetCount() const { return m_pList->GetCount(); }
+    void ResetContent() { m_pList->ResetContent(); }
+    int GetCurSel() const { return m_pList->GetCurSel(); }
+    void SetCurSel(int nIndex);
+    CString GetListText() const;
+    CString GetText() const { return GetListText(); }
+    virtual void OnSelChanged();
+
+    // The field.
+    void SetDropDown(BOOL bDropDown);
+    BOOL GetDropDown() const { return m_bDropDown; }
+    CXTPComboBoxEditWnd* GetEditCtrl() const { return m_pEdit; }
+    void SetEditText(const CString& strText);
+    CString GetEditText() const;
+    CString GetEditTextNoHint() const;
+    void SetEditTextOrHint(const CString& strText);
+    void SetEditHint(LPCTSTR lpszHint);
+    CString GetEditHint() const;
+    void SetAutoComplete(BOOL bAutoComplete) { m_bAutoComplete = bAutoComplete; }
+    BOOL GetAutoComplete() const { return m_bAutoComplete; }
+    int GetDropDownItemCount() const { return m_nDropDownItemCount; }
+    int GetComboStyle() const { return m_nComboStyle; }
+    void SetComboStyle(int nStyle) { m_nComboStyle = nStyle; }
+    DWORD GetEditStyle() const { return m_dwEditStyle; }
+    void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; m_bRecreateEdit = TRUE; }
+    int GetEditIconId() const { return m_nEditIconId; }
+    void SetEditIconId(int nId) { m_nEditIconId = nId; }
+    // Kept for the shell auto-completer, which comes with the drop-down.
+    DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
+    void SetShellAutoComplete(DWORD dwFlags) { m_dwShellAutoCompleteFlags = dwFlags; }
+    void SetDropDownItemCount(int nCount) { m_nDropDownItemCount = nCount; }
+    // The text colour of the field: grey while disabled or showing the hint.
+    void GetEditCharFormat(COLORREF& clrText, COLORREF& clrBack);
+    void UpdateCharFormat();
+    // Selects the list item that the field's text names (see the source).
+    void SyncListWithEdit();
+    void DrawEditText(CDC* pDC, CRect rc) override;
+
+    virtual void OnEditChanged();
+    virtual void OnEditSetFocus(CWnd* pOldWnd);
+    virtual void OnEditKillFocus();
+
+protected:
+    void UpdateEditVisibility();
+    void DestroyEditWindow();
+    BOOL IsHintShown() const;
+    // The list box's key handling for the field: TRUE when taken.
+    BOOL ProcessListKey(UINT nChar);
+
+    CXTPComboBoxEditWnd* m_pEdit = nullptr;  // owned while "DropDown"
+    CXTPControlComboBoxList* m_pList = nullptr;  // held through the popup's reference
+    BOOL m_bDropDown = FALSE;
+    int m_nComboStyle = 0;
+    int m_nSavedSelection = -1;
+    CString m_strSavedText;
+    BOOL m_bRecreateEdit = FALSE;
+    BOOL m_bMetricsChanged = FALSE;
+    CString m_strEditHint;
+    BOOL m_bAutoComplete = FALSE;
+    BOOL m_bSuppressAutoComplete = FALSE;
+    BOOL m_bFocused = FALSE;
+    BOOL m_bCommitted = FALSE;
+    int m_nDropDownItemCount = 12;
+    mutable CString m_strEditText;
+    mutable BOOL m_bEditTextDirty = TRUE;
+    DWORD m_dwEditStyle = 0;
+    BOOL m_bUpdating = FALSE;
+    int m_nEditIconId = 0;
+    DWORD m_dwShellAutoCompleteFlags = 0;
+
+    friend class CXTPComboBoxEditWnd;
+};

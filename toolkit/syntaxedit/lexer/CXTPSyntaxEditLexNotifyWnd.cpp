@@ -1,0 +1,5 @@
+#include "CXTPSyntaxEditLexNotifyWnd.h"
+
+#include "CXTPSyntaxEditLexParseEngine.h"
+
+BOOL CXTPSyntaxEditLexNotifyWnd::IsPostRetryCancelled() { return m_pEngine->IsStopOrBreakAsked(); }

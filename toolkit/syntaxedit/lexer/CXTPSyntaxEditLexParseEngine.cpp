@@ -1,0 +1,501 @@
+#include "CXTPSyntaxEditLexParseEngine.h"
+
+#include "CXTPSyntaxEditBufferManager.h"
+#include "CXTPSyntaxEditLexRule.h"
+#include "CXTPSyntaxEditTextStream.h"
+
+#include <algorithm>
+#include <chrono>
+
+#ifdef _WIN32
+#include "CXTPSyntaxEditLexNotifyWnd.h"
+
+#include <pthread.h>
+#include <windows.h>
+#endif
+
+namespace
+{
+// Ranges this close (in the lexer's 64-bit keys: three rows) are merged.
+const int64_t kMergeReach = static_cast<int64_t>(3) << 32;
+
+int64_t EndKey(const CXTPSyntaxEditTextRange& range)
+{
+    return range.end.IsSet() ? XTPLexKey(range.end) : INT64_MAX;
+}
+
+const int kClassSetBackground = 1;
+}  // namespace
+
+// CXTPSyntaxEditTextRange ---------------------------------------------------------
+
+void CXTPSyntaxEditTextRange::Set(const CXTPSyntaxEditRowCol* pStart, const CXTPSyntaxEditRowCol* pEnd)
+{
+    start = pStart ? *pStart : CXTPSyntaxEditRowCol(2147483647, 0);
+    end = pEnd ? *pEnd : CXTPSyntaxEditRowCol(0, 0);
+}
+
+// CXTPSyntaxEditParseRequestQueue ---------------------------------------------------
+
+void CXTPSyntaxEditParseRequestQueue::AddRange(const CXTPSyntaxEditTextRange& range)
+{
+    CXTPSyntaxEditTextRange merged = range;
+    // A merged range may reach further pending ranges: those are taken into
+    // it too, so that no part of any request is lost.
+    for (size_t i = 0; i < m_arRanges.size();)
+    {
+        const CXTPSyntaxEditTextRange& pending = m_arRanges[i];
+        BOOL bNear = XTPLexKey(merged.start) - kMergeReach <= EndKey(pending) &&
+                     XTPLexKey(pending.start) - kMergeReach <= EndKey(merged);
+        if (!bNear)
+        {
+            ++i;
+            continue;
+        }
+        if (pending.start < merged.start)
+            merged.start = pending.start;
+        if (merged.end.IsSet() && (!pending.end.IsSet() || merged.end < pending.end))
+            merged.end = pending.end;
+        m_arRanges.erase(m_arRanges.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    m_arRanges.push_back(merged);
+}
+
+void CXTPSyntaxEditParseRequestQueue::SignalWork(BOOL bImmediate)
+{
+    std::lock_guard<std::mutex> lock(m_signalLock);
+    m_bWork = true;
+    m_bImmediate = m_bImmediate || bImmediate;
+    m_signalled.notify_all();
+}
+
+void CXTPSyntaxEditParseRequestQueue::SignalExit()
+{
+    std::lock_guard<std::mutex> lock(m_signalLock);
+    m_bExit = true;
+    m_signalled.notify_all();
+}
+
+void CXTPSyntaxEditParseRequestQueue::ResetSignals()
+{
+    std::lock_guard<std::mutex> lock(m_signalLock);
+    m_bWork = m_bImmediate = m_bExit = false;
+}
+
+CXTPSyntaxEditParseRequestQueue::WaitResult CXTPSyntaxEditParseRequestQueue::Wait(int nTimeout_ms, BOOL* pbImmediate)
+{
+    std::unique_lock<std::mutex> lock(m_signalLock);
+    auto signalled = [this]() { return m_bWork || m_bExit; };
+    if (nTimeout_ms < 0)
+        m_signalled.wait(lock, signalled);
+    else if (!m_signalled.wait_for(lock, std::chrono::milliseconds(nTimeout_ms), signalled))
+        return waitTimeout;
+    if (m_bExit)
+    {
+        m_bExit = false;
+        return waitExit;
+    }
+    m_bWork = false;
+    if (pbImmediate)
+        *pbImmediate = m_bImmediate ? TRUE : FALSE;
+    m_bImmediate = false;
+    return waitWork;
+}
+
+// CXTPSyntaxEditLexParseEngine ------------------------------------------------------
+
+#ifdef _WIN32
+// Events reach the engine on the thread that made it, through the sink's
+// hidden window.
+CXTPSyntaxEditLexParseEngine::CXTPSyntaxEditLexParseEngine() : m_pSink(new CXTPSyntaxEditLexNotifyWnd(this)) {}
+#else
+// The portable build has no message loop: the engine's events are handled
+// on the thread that raises them.
+CXTPSyntaxEditLexParseEngine::CXTPSyntaxEditLexParseEngine() : m_pSink(new CXTPNotificationSinkImpl) {}
+#endif
+
+CXTPSyntaxEditLexParseEngine::~CXTPSyntaxEditLexParseEngine() { Close(); }
+
+void CXTPSyntaxEditLexParseEngine::Close()
+{
+    // An edit that never reported its end would keep the queue from the
+    // thread being stopped: its hold ends here (this is the editing thread).
+    for (; m_nEditHolds > 0; --m_nEditHolds)
+        m_queue.GetLock()->Unlock();
+    StopParseThread();
+    m_pSink->UnadviseAll();
+    if (m_ptrSchema)
+        m_ptrSchema->DropBlocks();
+    m_ptrSchema.Release();
+    m_optionsCache.clear();
+    CXTPSyntaxEditParseEngine::Close();
+}
+
+BOOL CXTPSyntaxEditLexParseEngine::IsThreadRunning()
+{
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    return m_thread.joinable() && !m_bThreadEnded;
+}
+
+void CXTPSyntaxEditLexParseEngine::ReapEndedThread()
+{
+    std::thread ended;
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        if (!m_bThreadEnded)
+            return;
+        ended = std::move(m_thread);
+        m_bThreadEnded = false;
+    }
+    if (ended.joinable())
+        ended.join();
+}
+
+void CXTPSyntaxEditLexParseEngine::RequestParse(CXTPSyntaxEditBufferManager* pBuffer,
+                                                const CXTPSyntaxEditRowCol* pStart, const CXTPSyntaxEditRowCol* pEnd,
+                                                int, BOOL bImmediate)
+{
+    if (!m_ptrSchema)
+        return;
+    CSingleLock queueLock(m_queue.GetLock());
+    if (!queueLock.Lock(0))
+        m_ptrSchema->GetBreakEvent()->SetEvent();
+    if (!queueLock.IsLocked())
+        queueLock.Lock();
+    m_queue.m_pBuffer = pBuffer;
+    CXTPSyntaxEditTextRange range;
+    range.Set(pStart, pEnd);
+    if (pStart && !pEnd && *pStart == CXTPSyntaxEditRowCol(1, 0))
+        m_queue.GetRanges().clear();
+    if (pStart || pEnd)
+        m_queue.AddRange(range);
+
+    // The queue is held: a thread that is ending by itself has decided so
+    // under this lock already, and is only joined here.
+    ReapEndedThread();
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        if (!m_thread.joinable())
+        {
+            try
+            {
+                m_thread = std::thread(&CXTPSyntaxEditLexParseEngine::ParseThreadProc, this);
+            }
+            catch (...)
+            {
+                return;  // the range stays queued; the next request tries again
+            }
+        }
+    }
+    ApplyThreadPriority(m_nThreadPriority);
+    m_queue.SignalWork(bImmediate);
+}
+
+void CXTPSyntaxEditLexParseEngine::ParseThreadProc()
+{
+    for (;;)
+    {
+        int nIdle_ms = -1;
+        {
+            CSingleLock lock(m_queue.GetLock(), TRUE);
+            CXTPSyntaxEditBufferManager* pBuffer = m_queue.m_pBuffer;
+            nIdle_ms = GetOptions(pBuffer ? static_cast<LPCTSTR>(pBuffer->GetFileName()) : "")
+                           ->m_nParserThreadIdleLifeTime_ms;
+        }
+        BOOL bImmediate = FALSE;
+        CXTPSyntaxEditParseRequestQueue::WaitResult wait = m_queue.Wait(nIdle_ms, &bImmediate);
+        if (wait == CXTPSyntaxEditParseRequestQueue::waitExit)
+            return;
+        if (wait == CXTPSyntaxEditParseRequestQueue::waitTimeout)
+        {
+            // Ends when idle, deciding under the queue lock so that a request
+            // made meanwhile either sees the thread ended or is parsed by it.
+            CSingleLock lock(m_queue.GetLock(), TRUE);
+            if (!m_queue.GetRanges().empty())
+            {
+                RunPass();
+                continue;
+            }
+            std::lock_guard<std::mutex> threadLock(m_threadLock);
+            m_bThreadEnded = true;
+            return;
+        }
+        // The typing pause: each new request starts it again.
+        while (!bImmediate)
+        {
+            int nPause_ms = 0;
+            {
+                CSingleLock lock(m_queue.GetLock(), TRUE);
+                CXTPSyntaxEditBufferManager* pBuffer = m_queue.m_pBuffer;
+                nPause_ms = GetOptions(pBuffer ? static_cast<LPCTSTR>(pBuffer->GetFileName()) : "")
+                                ->m_nEditReparceTimeout_ms;
+            }
+            wait = m_queue.Wait(std::max(nPause_ms, 0), &bImmediate);
+            if (wait == CXTPSyntaxEditParseRequestQueue::waitExit)
+                return;
+            if (wait == CXTPSyntaxEditParseRequestQueue::waitTimeout)
+                break;
+        }
+        CSingleLock lock(m_queue.GetLock(), TRUE);
+        RunPass();
+    }
+}
+
+int CXTPSyntaxEditLexParseEngine::ParseRange(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditTextRange& range)
+{
+    const CXTPSyntaxEditRowCol* pStart = range.start.IsSet() ? &range.start : nullptr;
+    const CXTPSyntaxEditRowCol* pEnd = range.end.IsSet() ? &range.end : nullptr;
+    return m_ptrSchema->RunParse(kClassSetBackground, pStream, pStart, pEnd, TRUE);
+}
+
+void CXTPSyntaxEditLexParseEngine::RunPass()
+{
+    CXTPSyntaxEditBufferManager* pBuffer = m_queue.m_pBuffer;
+    if (!m_ptrSchema || !pBuffer)
+        return;
+    CXTPSyntaxEditHighlightSchema* pSchema = m_ptrSchema;
+    CXTPSyntaxEditBreakEvent* pBreak = pSchema->GetBreakEvent();
+    std::vector<CXTPSyntaxEditTextRange>& ranges = m_queue.GetRanges();
+    CXTPSyntaxEditRefT<CXTPSyntaxEditTextStream> ptrStream;
+    ptrStream.Attach(new CXTPSyntaxEditTextStream(pBuffer));
+    while (!ranges.empty())
+    {
+        if (pBreak->IsSignalled())
+            break;
+        CXTPSyntaxEditTextRange range = ranges.back();
+        int nResult = ParseRange(ptrStream, range);
+        if (nResult & xtpLexRunFailed)
+        {
+            // The chain is not to be trusted: the whole text again.
+            pSchema->DropBlocks();
+            ptrStream->Reset();
+            CXTPSyntaxEditRowCol start(1, 0);
+            nResult = pSchema->RunParse(kClassSetBackground, ptrStream, &start, nullptr, FALSE);
+            ranges.clear();
+            if (!(nResult & xtpLexRunFinished))
+            {
+                CXTPSyntaxEditTextRange rest;
+                ranges.push_back(rest);
+            }
+            break;
+        }
+        if (nResult & xtpLexRunFinished)
+        {
+            ranges.pop_back();
+            continue;
+        }
+        if (nResult & xtpLexRunBroken)
+        {
+            // The part parsed stays parsed: the rest of a whole-text request
+            // goes on from the last block of the chain, not from the top.
+            if (!range.end.IsSet())
+                ranges.back().start = CXTPSyntaxEditRowCol(2147483647, 0);
+        }
+        break;
+    }
+    pBreak->ResetEvent();
+    // What a break left waits for the next quiet moment, not for the next
+    // request: otherwise the end of a large text stays plain.
+    if (!ranges.empty())
+        m_queue.SignalWork(FALSE);
+}
+
+BOOL CXTPSyntaxEditLexParseEngine::IsStopOrBreakAsked()
+{
+    if (m_bStopping.load())
+        return TRUE;
+    CXTPSyntaxEditHighlightSchema* pSchema = m_ptrSchema;
+    return pSchema && pSchema->GetBreakEvent()->IsSignalled();
+}
+
+void CXTPSyntaxEditLexParseEngine::StopParseThread()
+{
+    // Until the thread has ended, no event of it is retried.
+    m_bStopping = true;
+    BreakCurrentParse();
+    std::thread stopping;
+    {
+        // Handed over under the queue lock: a thread ending by itself has
+        // either ended already (joined below) or will see the exit signal.
+        CSingleLock queueLock(m_queue.GetLock(), TRUE);
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        stopping = std::move(m_thread);
+        m_bThreadEnded = false;
+    }
+    if (stopping.joinable())
+    {
+        m_queue.SignalExit();
+        if (m_ptrSchema)
+            m_ptrSchema->GetBreakEvent()->SetEvent();
+        // A stop returns when the current step has ended: the thread checks
+        // the break event between steps.
+        stopping.join();
+    }
+    CSingleLock queueLock(m_queue.GetLock(), TRUE);
+    m_queue.ResetSignals();
+    m_queue.GetRanges().clear();
+    if (m_ptrSchema)
+        m_ptrSchema->GetBreakEvent()->ResetEvent();
+    m_bStopping = false;
+}
+
+void CXTPSyntaxEditLexParseEngine::BreakCurrentParse()
+{
+    if (!m_ptrSchema)
+        return;
+    CSingleLock queueLock(m_queue.GetLock());
+    if (!queueLock.Lock(0))
+    {
+        m_ptrSchema->GetBreakEvent()->SetEvent();
+        queueLock.Lock();
+    }
+    m_ptrSchema->GetBreakEvent()->ResetEvent();
+}
+
+void CXTPSyntaxEditLexParseEngine::OnBeforeTextEdit()
+{
+    CSingleLock queueLock(m_queue.GetLock());
+    if (!queueLock.Lock(0))
+    {
+        if (m_ptrSchema)
+            m_ptrSchema->GetBreakEvent()->SetEvent();
+        queueLock.Lock();
+    }
+    if (m_ptrSchema)
+        m_ptrSchema->GetBreakEvent()->ResetEvent();
+    // Kept until OnTextEdited: the lock is recursive and owned by this thread.
+    m_queue.GetLock()->Lock();
+    ++m_nEditHolds;
+}
+
+void CXTPSyntaxEditLexParseEngine::OnTextEdited(const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end,
+                                                int nAction, CXTPSyntaxEditBufferManager* pBuffer)
+{
+    CXTPSyntaxEditParseEngine::OnTextEdited(start, end, nAction, pBuffer);
+    if (m_ptrSchema && pBuffer)
+    {
+        m_ptrSchema->OnTextChanged(start, end, nAction);
+        if (GetOptions(pBuffer->GetFileName())->m_bEditReparceInSeparateThread)
+        {
+            RequestParse(pBuffer, &start, &end, nAction, FALSE);
+        }
+        else
+        {
+            CXTPSyntaxEditRefT<CXTPSyntaxEditTextStream> ptrStream;
+            ptrStream.Attach(new CXTPSyntaxEditTextStream(pBuffer));
+            m_ptrSchema->RunParse(kClassSetBackground, ptrStream, &start, &end, FALSE);
+        }
+    }
+    if (m_nEditHolds > 0)
+    {
+        --m_nEditHolds;
+        m_queue.GetLock()->Unlock();
+    }
+}
+
+void CXTPSyntaxEditLexParseEngine::SetThreadPriority(int nPriority)
+{
+    CXTPSyntaxEditParseEngine::SetThreadPriority(nPriority);
+    m_nThreadPriority = nPriority;
+    ApplyThreadPriority(nPriority);
+}
+
+BOOL CXTPSyntaxEditLexParseEngine::ApplyThreadPriority(int nPriority)
+{
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (!m_thread.joinable() || m_bThreadEnded)
+        return FALSE;
+#ifdef _WIN32
+    HANDLE hThread = static_cast<HANDLE>(pthread_gethandle(m_thread.native_handle()));
+    if (!hThread)
+        return FALSE;
+    if (::GetThreadPriority(hThread) == nPriority)
+        return TRUE;
+    return ::SetThreadPriority(hThread, nPriority) ? TRUE : FALSE;
+#else
+    (void)nPriority;  // the portable build runs its threads at one priority
+    return TRUE;
+#endif
+}
+
+int CXTPSyntaxEditLexParseEngine::GetRunningThreadPriority()
+{
+#ifdef _WIN32
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    if (m_thread.joinable() && !m_bThreadEnded)
+    {
+        HANDLE hThread = static_cast<HANDLE>(pthread_gethandle(m_thread.native_handle()));
+        if (hThread)
+            return ::GetThreadPriority(hThread);
+    }
+#endif
+    return m_nThreadPriority;
+}
+
+void CXTPSyntaxEditLexParseEngine::SetHighlightSchema(CXTPSyntaxEditHighlightSchema* pSchema)
+{
+    StopParseThread();
+    if (m_ptrSchema)
+        m_ptrSchema->DropBlocks();
+    m_pSink->UnadviseAll();
+    m_ptrSchema.Release();
+    m_optionsCache.clear();
+    if (!pSchema)
+        return;
+    m_ptrSchema.Attach(pSchema->Clone());
+    if (!m_ptrSchema)
+        return;
+    for (XTP_NOTIFY_CODE code : {1, 2, 3})
+        m_pSink->Advise(m_ptrSchema->GetConnection(), code, this, &CXTPSyntaxEditLexParseEngine::OnSchemaEvent);
+}
+
+CXTPSyntaxEditParseOptions* CXTPSyntaxEditLexParseEngine::GetOptions(LPCTSTR lpszFileName)
+{
+    // The parser thread and the GUI thread both ask: the queue guards the cache.
+    CSingleLock queueLock(m_queue.GetLock(), TRUE);
+    if (!m_ptrSchema)
+    {
+        m_optionsCache.clear();
+        return &m_defaultOptions;
+    }
+    std::string strName(lpszFileName ? lpszFileName : "");
+    auto it = m_optionsCache.find(strName);
+    if (it != m_optionsCache.end())
+        return it->second;
+    CXTPSyntaxEditRuleRef ptrRule;
+    ptrRule.Attach(m_ptrSchema->FindRuleForFile(lpszFileName));
+    if (!ptrRule)
+        return &m_defaultOptions;
+    CXTPSyntaxEditRefT<CXTPSyntaxEditParseOptions> ptrOptions;
+    ptrOptions.Attach(new CXTPSyntaxEditParseOptions);
+    ptrOptions->ReadFromRule(ptrRule, m_defaultOptions);
+    CXTPSyntaxEditParseOptions* pOptions = ptrOptions;
+    m_optionsCache[strName] = ptrOptions;
+    return pOptions;
+}
+
+BOOL CXTPSyntaxEditLexParseEngine::GetTokenDefinition(CXTPSyntaxEditTokenDefinitionArray& arDefinitions,
+                                                      BOOL bAppend)
+{
+    if (!bAppend)
+        arDefinitions.RemoveAll();
+    if (!m_ptrSchema || !m_ptrSchema->GetClassTree())
+        return FALSE;
+    ::GetTokenDefinitions(m_ptrSchema->GetClassTree(), arDefinitions, bAppend);
+    return TRUE;
+}
+
+void CXTPSyntaxEditLexParseEngine::OnSchemaEvent(XTP_NOTIFY_CODE code, WPARAM wParam, LPARAM lParam)
+{
+    if (code != xtpEditOnTextBlockParsed)
+    {
+        GetConnection()->SendEvent(code, wParam, lParam, 0);
+        return;
+    }
+    if (!m_ptrSchema)
+        return;
+    CXTPSyntaxEditBlockRef ptrBlock;
+    ptrBlock.Attach(m_ptrSchema->TakeCachedBlock(wParam));
+    if (ptrBlock)
+        GetConnection()->SendEvent(code, reinterpret_cast<WPARAM>(ptrBlock.GetInterface()), 0, 0);
+}
