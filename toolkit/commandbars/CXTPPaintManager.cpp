@@ -16,7 +16,9 @@
 #include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPImageManager.h"
 #include "CXTPImageManagerIcon.h"
+#include "CXTPImageSkinTheme.h"
 #include "CXTPOSVersionInfo.h"
+#include "CXTPVisualStylesTheme.h"
 #include "XTPBitmapFunctions.h"
 
 #include <algorithm>
@@ -92,10 +94,8 @@ CXTPPaintManager* CXTPPaintManager::CreateTheme(int nTheme)
     case xtpThemeGradient: pTheme = new CXTPGradientTheme(); break;
     case xtpThemeXPScheme: pTheme = new CXTPGradientXPSchemeTheme(); break;
     case xtpThemeRibbon: pTheme = new CXTPRibbonPlaceholderTheme(); break;
-    // The visual-styles and image-skin themes draw like the classic and the
-    // gradient theme until their own painters exist.
-    case xtpThemeVisualStyles: pTheme = new CXTPClassicTheme(); break;
-    case xtpThemeImageSkin: pTheme = new CXTPGradientTheme(); break;
+    case xtpThemeVisualStyles: pTheme = new CXTPVisualStylesTheme(); break;
+    case xtpThemeImageSkin: pTheme = new CXTPImageSkinTheme(); break;
     default: pTheme = new CXTPClassicTheme(); break;
     }
     pTheme->themeId = nTheme;

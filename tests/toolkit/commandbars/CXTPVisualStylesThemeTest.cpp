@@ -1,0 +1,343 @@
+#include "CXTPClassicTheme.h"
+#include "CXTPVisualStylesTheme.h"
+#include "ThemeTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const COLORREF kBack = RGB(1, 2, 3);
+
+// The number of pixels in which two surfaces of one size differ.
+int DifferingPixels(CDibSurface& a, CDibSurface& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.m_nHeight; y++)
+        for (int x = 0; x < a.m_nWidth; x++)
+            n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+}
+
+// Visual-style functions from a library that does not exist: every style
+// stays closed, as with visual styles switched off.
+CXTPUxThemeFunctions* StylesOffFunctions()
+{
+    static CXTPUxThemeFunctions s_functions("lantrove_no_such_library.dll", 0x60000);
+    return &s_functions;
+}
+
+// The recording style library of the tests: every class is open.
+CXTPUxThemeFunctions* RecordingFunctions()
+{
+    static CXTPUxThemeFunctions s_functions("lantrove_cbars_recordingstyle.dll", 0x60000);
+    return &s_functions;
+}
+
+// One background the recording library was asked to draw.
+struct StyleCall
+{
+    int theme;  // 1 REBAR, 2 TOOLBAR, 3 COMBOBOX, 4 WINDOW, 5 SPIN
+    int part;
+    int state;
+    CRect rc;
+    bool operator==(const StyleCall& o) const
+    {
+        return theme == o.theme && part == o.part && state == o.state && rc == o.rc;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const StyleCall& c)
+{
+    return os << "{" << c.theme << "," << c.part << "," << c.state << ", (" << c.rc.left << "," << c.rc.top << ","
+              << c.rc.right << "," << c.rc.bottom << ")}";
+}
+
+// Reads and forgets what the recording library was asked to draw.
+std::vector<StyleCall> TakeStyleCalls()
+{
+    HMODULE hModule = ::GetModuleHandleA("lantrove_cbars_recordingstyle.dll");
+    auto pfnCount = reinterpret_cast<int (*)()>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "RecordedCount")));
+    auto pfnCall = reinterpret_cast<void (*)(int, int*, int*, int*, RECT*)>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "RecordedCall")));
+    auto pfnClear = reinterpret_cast<void (*)()>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "ClearRecorded")));
+    std::vector<StyleCall> calls;
+    if (!pfnCount || !pfnCall || !pfnClear)
+        return calls;
+    for (int i = 0; i < pfnCount(); i++)
+    {
+        StyleCall c;
+        RECT rc;
+        pfnCall(i, &c.theme, &c.part, &c.state, &rc);
+        c.rc = rc;
+        calls.push_back(c);
+    }
+    pfnClear();
+    return calls;
+}
+
+// A split button popup whose enabled state a test sets (3: the drop-down
+// part disabled).
+class CSplitControl : public CStateControl
+{
+public:
+    CSplitControl() : CStateControl(xtpControlSplitButtonPopup) {}
+    void SetEnabledState(int nEnabled) { m_bEnabled = nEnabled; }
+    void SetCheckedState(int nChecked) { m_bChecked = nChecked; }
+};
+
+struct RectangleCase
+{
+    const char* name;
+    BOOL selected, pressed, enabled, checked, popuped;
+    int state;  // the "TOOLBAR" button state the theme must draw
+};
+
+const RectangleCase kRectangleCases[] = {
+    {"normal", FALSE, FALSE, TRUE, FALSE, FALSE, 1},
+    {"hot", TRUE, FALSE, TRUE, FALSE, FALSE, 2},
+    {"pressed", TRUE, TRUE, TRUE, FALSE, FALSE, 3},
+    {"popup open", FALSE, FALSE, TRUE, FALSE, TRUE, 3},
+    {"checked", FALSE, FALSE, TRUE, TRUE, FALSE, 5},
+    {"checked hot", TRUE, FALSE, TRUE, TRUE, FALSE, 6},
+    {"checked hot pressed", TRUE, TRUE, TRUE, TRUE, FALSE, 3},
+    {"indeterminate hot", TRUE, FALSE, TRUE, 2, FALSE, 2},
+    {"disabled", FALSE, FALSE, FALSE, FALSE, FALSE, 4},
+    {"checked disabled", FALSE, FALSE, FALSE, TRUE, FALSE, 3},
+};
+
+template <class Theme>
+Theme* Refreshed(Theme* pTheme)
+{
+    pTheme->RefreshMetrics();
+    return pTheme;
+}
+
+// Draws the same set of operations through a theme into a surface.
+void DrawSampler(CXTPClassicTheme* pTheme, CDibSurface& s)
+{
+    int x = 2;
+    for (const RectangleCase& c : kRectangleCases)
+    {
+        for (XTPBarType type : {xtpBarTypeNormal, xtpBarTypePopup})
+            pTheme->DrawRectangle(s.DC(), CRect(x, type == xtpBarTypeNormal ? 2 : 28, x + 24, type == xtpBarTypeNormal ? 24 : 50),
+                                  c.selected, c.pressed, c.enabled, c.checked, c.popuped, type, xtpBarTop);
+        x += 26;
+    }
+    CSplitControl split;
+    split.SetRect(CRect(2, 56, 42, 78));
+    split.SetStates(TRUE, FALSE);
+    pTheme->DrawSplitButtonFrame(s.DC(), &split, split.GetRect());
+    pTheme->DrawEditFrame(s.DC(), CRect(50, 56, 110, 76), TRUE, TRUE);
+    pTheme->DrawComboButton(s.DC(), CRect(112, 56, 127, 76), TRUE, TRUE, FALSE);
+    pTheme->DrawComboButton(s.DC(), CRect(130, 56, 145, 76), TRUE, FALSE, TRUE);
+}
+
+TEST(VisualStylesTheme, StylesOffDrawsAsTheClassicTheme)
+{
+    CXTPVisualStylesTheme* pTheme = Refreshed(new CXTPVisualStylesTheme(StylesOffFunctions()));
+    CXTPClassicTheme* pClassic = Refreshed(new CXTPClassicTheme());
+    ASSERT_FALSE(pTheme->IsStylesOpen());
+
+    CDibSurface styled(280, 84, kBack), classic(280, 84, kBack);
+    DrawSampler(pTheme, styled);
+    DrawSampler(pClassic, classic);
+    EXPECT_EQ(DifferingPixels(styled, classic), 0);
+    styled.WritePng("theme3_styles_off.png");
+
+    // Bars and dock bars fill as the classic theme does.
+    const XTPBarPosition positions[] = {xtpBarTop, xtpBarLeft, xtpBarFloating, xtpBarPopup};
+    for (XTPBarPosition pos : positions)
+    {
+        SCOPED_TRACE(pos);
+        CWindowBar bar(pos == xtpBarPopup ? xtpBarTypePopup : xtpBarTypeNormal, pos, 60, 30);
+        CDibSurface a(60, 30, kBack), b(60, 30, kBack);
+        pTheme->FillCommandBar(a.DC(), &bar);
+        pClassic->FillCommandBar(b.DC(), &bar);
+        EXPECT_EQ(DifferingPixels(a, b), 0);
+        EXPECT_EQ(pTheme->DrawFloatingBarCaption(a.DC(), &bar, FALSE),
+                  pClassic->DrawFloatingBarCaption(b.DC(), &bar, FALSE));
+    }
+
+    // Only the constructor values differ: menu text colour for unselected
+    // popup items, faded icons, the status and button styles asked for.
+    EXPECT_EQ(pTheme->GetRectangleTextColor(FALSE, FALSE, TRUE, FALSE, FALSE, xtpBarTypePopup, xtpBarPopup),
+              pTheme->GetColor(COLOR_MENUTEXT));
+    EXPECT_EQ(pClassic->GetRectangleTextColor(FALSE, FALSE, TRUE, FALSE, FALSE, xtpBarTypePopup, xtpBarPopup),
+              pClassic->GetColor(COLOR_BTNTEXT));
+    EXPECT_TRUE(pTheme->UseFadedIcons);
+    EXPECT_FALSE(pClassic->UseFadedIcons);
+    EXPECT_TRUE(pTheme->useStatusStyle && pTheme->useButtonStyle);
+    EXPECT_EQ(pTheme->GetWorkspaceTabStyle(), 3);
+    pClassic->InternalRelease();
+    pTheme->InternalRelease();
+}
+
+class VisualStylesOn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        theme = Refreshed(new CXTPVisualStylesTheme(RecordingFunctions()));
+        ASSERT_TRUE(theme->IsStylesOpen());
+        TakeStyleCalls();
+    }
+    void TearDown() override
+    {
+        if (theme)
+            theme->InternalRelease();
+    }
+
+    CXTPVisualStylesTheme* theme = nullptr;
+};
+
+TEST_F(VisualStylesOn, ToolbarButtonStatesAreTheStylesParts)
+{
+    const CRect rc(0, 0, 24, 22);
+    for (const RectangleCase& c : kRectangleCases)
+    {
+        SCOPED_TRACE(c.name);
+        CDibSurface s(24, 22, kBack);
+        theme->DrawRectangle(s.DC(), rc, c.selected, c.pressed, c.enabled, c.checked, c.popuped, xtpBarTypeNormal,
+                             xtpBarTop);
+        const std::vector<StyleCall> expected = {{2, 1, c.state, rc}};
+        EXPECT_EQ(TakeStyleCalls(), expected);
+    }
+}
+
+TEST_F(VisualStylesOn, PopupItemsUseTheMenuHighlight)
+{
+    CDibSurface s(30, 20, kBack);
+    theme->DrawRectangle(s.DC(), CRect(0, 0, 30, 20), TRUE, FALSE, TRUE, FALSE, FALSE, xtpBarTypePopup, xtpBarPopup);
+    EXPECT_EQ(ColorText(s.Pixel(15, 10)), ColorText(theme->GetColor(COLOR_MENUHILIGHT)));
+    EXPECT_EQ(ColorText(s.Pixel(0, 10)), ColorText(theme->GetColor(COLOR_HIGHLIGHT)));
+    CDibSurface idle(30, 20, kBack);
+    theme->DrawRectangle(idle.DC(), CRect(0, 0, 30, 20), FALSE, FALSE, TRUE, FALSE, FALSE, xtpBarTypePopup,
+                         xtpBarPopup);
+    EXPECT_EQ(ColorText(idle.Pixel(15, 10)), ColorText(kBack));
+    EXPECT_TRUE(TakeStyleCalls().empty());
+    // A checked popup item still takes the toolbar button.
+    theme->DrawRectangle(idle.DC(), CRect(0, 0, 30, 20), FALSE, FALSE, TRUE, TRUE, FALSE, xtpBarTypePopup,
+                         xtpBarPopup);
+    const std::vector<StyleCall> expected = {{2, 1, 5, CRect(0, 0, 30, 20)}};
+    EXPECT_EQ(TakeStyleCalls(), expected);
+}
+
+TEST_F(VisualStylesOn, SplitButtonDropDownFollowsTheEnabledState)
+{
+    const struct
+    {
+        const char* name;
+        BOOL selected;
+        int pressed;
+        int enabledState;
+        BOOL checked;
+        BOOL popuped;
+        int buttonState, dropState;
+    } cases[] = {
+        {"normal", FALSE, 0, 1, FALSE, FALSE, 1, 1},
+        {"hot", TRUE, 0, 1, FALSE, FALSE, 2, 2},
+        {"pressed", TRUE, 1, 1, FALSE, FALSE, 3, 3},
+        {"checked", FALSE, 0, 1, TRUE, FALSE, 5, 5},
+        {"open", FALSE, 0, 1, FALSE, TRUE, 2, 3},
+        {"drop-down disabled", TRUE, 0, 3, FALSE, FALSE, 2, 4},
+        {"disabled", TRUE, 0, 0, FALSE, FALSE, 4, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSplitControl split;
+        split.SetEnabledState(c.enabledState);
+        split.SetCheckedState(c.checked);
+        split.SetStates(c.selected, c.pressed, c.popuped);
+        CDibSurface s(40, 22, kBack);
+        theme->DrawSplitButtonFrame(s.DC(), &split, CRect(0, 0, 40, 22));
+        const std::vector<StyleCall> expected = {{2, 3, c.buttonState, CRect(0, 0, 28, 22)},
+                                                 {2, 4, c.dropState, CRect(28, 0, 40, 22)}};
+        EXPECT_EQ(TakeStyleCalls(), expected);
+    }
+}
+
+// A popup window standing for a dock bar with the given style bits.
+class CDockWindow
+{
+public:
+    CDockWindow(DWORD dwStyle, int cx, int cy)
+    {
+        m_hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+        ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(WS_POPUP | dwStyle));
+    }
+    ~CDockWindow() { ::DestroyWindow(m_hWnd); }
+    HWND m_hWnd;
+};
+
+TEST_F(VisualStylesOn, OnlyTheTopDockBarShowsTheRebarBackground)
+{
+    const DWORD kAlignTop = 0x2000, kAlignLeft = 0x1000;
+    CDockWindow top(kAlignTop, 120, 30), left(kAlignLeft, 30, 120);
+    CDibSurface topDrawn(120, 30, kBack);
+    theme->FillDockBar(topDrawn.DC(), CWnd::FromHandle(top.m_hWnd));
+    const std::vector<StyleCall> expected = {{1, 0, 0, CRect(0, 0, 120, 30)}};
+    EXPECT_EQ(TakeStyleCalls(), expected);
+
+    CDibSurface leftDrawn(30, 120, kBack);
+    theme->FillDockBar(leftDrawn.DC(), CWnd::FromHandle(left.m_hWnd));
+    EXPECT_TRUE(TakeStyleCalls().empty());
+    for (int y : {0, 60, 119})
+        EXPECT_EQ(ColorText(leftDrawn.Pixel(15, y)), ColorText(theme->GetColor(COLOR_BTNFACE)));
+}
+
+TEST_F(VisualStylesOn, BarsOnTheTopDockBarShareItsBackground)
+{
+    const DWORD kAlignTop = 0x2000;
+    CDockWindow dock(kAlignTop, 200, 30);
+    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 80, 26);
+    ::SetParent(bar.GetSafeHwnd(), dock.m_hWnd);
+    ::SetWindowLongA(bar.GetSafeHwnd(), GWL_STYLE, WS_CHILD);
+    ::SetWindowPos(bar.GetSafeHwnd(), nullptr, 50, 2, 80, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+    CDibSurface s(80, 26, kBack);
+    theme->FillCommandBar(s.DC(), &bar);
+    const std::vector<StyleCall> expected = {{1, 0, 0, CRect(-50, -2, 150, 28)}, {1, 3, 0, CRect(0, 0, 80, 26)}};
+    EXPECT_EQ(TakeStyleCalls(), expected);
+}
+
+TEST_F(VisualStylesOn, MetricsComeFromTheStyles)
+{
+    // The recording library answers colour (theme x 10, part, property & 0xFF).
+    EXPECT_EQ(ColorText(theme->bandShadowColor), ColorText(RGB(10, 3, 3806 & 0xFF)));
+    EXPECT_EQ(ColorText(theme->bandHighlightColor), ColorText(RGB(10, 3, 3805 & 0xFF)));
+    EXPECT_EQ(ColorText(theme->GetColor(COLOR_BTNTEXT)), ColorText(RGB(20, 0, 3803 & 0xFF)));
+}
+
+TEST_F(VisualStylesOn, ComboAndSpinParts)
+{
+    CDibSurface s(60, 30, kBack);
+    theme->DrawComboButton(s.DC(), CRect(40, 0, 55, 20), TRUE, TRUE, FALSE);
+    theme->DrawComboButton(s.DC(), CRect(40, 0, 55, 20), FALSE, TRUE, TRUE);
+    CStateControl spin(xtpControlEdit);
+    spin.SetRect(CRect(0, 0, 50, 20));
+    spin.SetStates(3, 3);  // the up half selected and pressed
+    theme->DrawSpinButtons(s.DC(), &spin);
+    spin.SetStates(4, 0);  // the down half hot
+    theme->DrawSpinButtons(s.DC(), &spin);
+    const std::vector<StyleCall> expected = {
+        {3, 1, 2, CRect(38, 1, 54, 19)}, {3, 1, 4, CRect(38, 1, 54, 19)},
+        {5, 1, 3, CRect(34, 0, 50, 10)}, {5, 2, 1, CRect(34, 10, 50, 20)},
+        {5, 1, 1, CRect(34, 0, 50, 10)}, {5, 2, 2, CRect(34, 10, 50, 20)},
+    };
+    EXPECT_EQ(TakeStyleCalls(), expected);
+}
+
+TEST_F(VisualStylesOn, PictureOfTheStates)
+{
+    CDibSurface styled(280, 84, RGB(255, 255, 255));
+    DrawSampler(theme, styled);
+    styled.WritePng("theme3_styles_on.png");
+    TakeStyleCalls();
+}
+
+}  // namespace
