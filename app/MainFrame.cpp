@@ -127,8 +127,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
 
 BOOL CMainFrame::CreateStatusBar()
 {
-    return m_wndStatusBar.Create(this, kStatusBarStyle, IDC_STATUS_BAR) &&
-           m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof(kIndicators) / sizeof(kIndicators[0])));
+    if (!m_wndStatusBar.Create(this, kStatusBarStyle, IDC_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof(kIndicators) / sizeof(kIndicators[0]))))
+        return FALSE;
+    // The message pane starts with the idle text, as it shows after a prompt.
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+    return TRUE;
 }
 
 BOOL CMainFrame::CreateCommandBars()

@@ -9,7 +9,7 @@
 #include "CommandRules.h"
 #include "OutputEdit.h"
 #include "SolutionPane.h"
-#include "StatusBarStandIn.h"
+#include "CXTPStatusBar.h"
 
 #include <string>
 #include <vector>
@@ -55,7 +55,7 @@ public:
     std::string m_strCompilerPath;
     CImageList m_imlTree;
     std::vector<ProjectRecord*> m_Solution;  // owned
-    CStatusBarStandIn m_wndStatusBar;
+    CXTPStatusBar m_wndStatusBar;
     CXTPDockingPaneManager m_paneManager;
     COutputEdit m_wndOutput;
 

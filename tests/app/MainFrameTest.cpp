@@ -130,7 +130,7 @@ TEST_F(MainFrameTest, StartUpBuildsTheFramesBarsAndPanes)
         standard = standard || std::string(bars->GetAt(i)->GetTitle()) == "Standard";
     EXPECT_TRUE(standard);
 
-    CStatusBarStandIn& status = frame->m_wndStatusBar;
+    CXTPStatusBar& status = frame->m_wndStatusBar;
     ASSERT_TRUE(status.GetSafeHwnd());
     EXPECT_EQ(status.GetDlgCtrlID(), 0xE801);
     const char* const panes[] = {"Ready", "CAP", "NUM", "SCRL"};
