@@ -5,6 +5,7 @@
 #include "CArchive.h"
 #include "CDC.h"
 #include "CXTPCommandBar.h"
+#include "CXTPCommandBars.h"
 #include "CXTPControlAction.h"
 #include "CXTPControlEdit.h"
 #include "CXTPFontGuard.h"
@@ -12,6 +13,8 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPropExchange.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxPopupBar, CXTPPopupBar)
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxList, CXTPControlComboBoxPopupBar)
@@ -23,6 +26,44 @@ CXTPControlComboBoxPopupBar::CXTPControlComboBoxPopupBar()
 {
     m_bHideCaret = FALSE;
     m_bIgnoreUpdateHandler = TRUE;
+}
+
+CXTPControlComboBox* CXTPControlComboBoxPopupBar::GetCombo() const
+{
+    return dynamic_cast<CXTPControlComboBox*>(m_pControlPopup);
+}
+
+// The bar's own handling of the key; the selection change reaches the combo.
+BOOL CXTPControlComboBoxPopupBar::ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT nFlags)
+{
+    const int nOld = GetCurSel();
+    if (pCombo->GetEditCtrl())
+    {
+        if (::GetKeyState(VK_MENU) < 0 ||
+            (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN))
+            return 0;
+    }
+    else if (((nChar == VK_UP || nChar == VK_DOWN) && ::GetKeyState(VK_MENU) < 0) ||
+             (nChar == VK_F4 && ::GetKeyState(VK_MENU) >= 0))
+    {
+        return 0;
+    }
+    CXTPPopupBar::OnHookKeyDown(nChar, static_cast<LPARAM>(nFlags));
+    if (GetCurSel() != nOld)
+        pCombo->OnSelChanged();
+    return 1;
+}
+
+BOOL CXTPControlComboBoxPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (!pCombo)
+        return CXTPPopupBar::OnHookKeyDown(nChar, lParam);
+    if ((nChar == VK_ESCAPE || nChar == VK_TAB) && pCombo->IsFocused())
+        return 0;
+    if (nChar == VK_ESCAPE)
+        return CXTPPopupBar::OnHookKeyDown(nChar, lParam);
+    return ProcessKey(pCombo, nChar, static_cast<UINT>(lParam));
 }
 
 CXTPControlComboBoxList::CXTPControlComboBoxList()
@@ -40,9 +81,169 @@ BOOL CXTPControlComboBoxList::CreateListBox()
     return CreateEx(WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, "LISTBOX", "", dwStyle, CRect(0, 0, 0, 0), nullptr, 0);
 }
 
-// The list box paints and handles its input itself.
+BOOL CXTPControlComboBoxList::Popup(CXTPControl* pControlPopup, BOOL)
+{
+    CXTPControlComboBox* pCombo = dynamic_cast<CXTPControlComboBox*>(pControlPopup);
+    if (!pCombo || !CreateListBox())
+        return FALSE;
+    m_pControlPopup = pCombo;
+    pCombo->OwnListWindow();
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetPaintManager()->iconFont.GetSafeHandle()), FALSE);
+    CWnd* pOwner = GetOwnerSite();
+    if (pOwner && pOwner->GetSafeHwnd())
+        ::SendMessageA(pOwner->GetSafeHwnd(), 0x285B, 0, reinterpret_cast<LPARAM>(this));
+    const DWORD dwReading = WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
+    DWORD dwExStyle = static_cast<DWORD>(::GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE));
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pCommandBars && pCommandBars->IsLayoutRTL())
+        dwExStyle = (dwExStyle | dwReading) & ~static_cast<DWORD>(WS_EX_LAYOUTRTL);
+    else
+        dwExStyle &= ~dwReading;
+    ::SetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE, static_cast<LONG>(dwExStyle));
+
+    SetTrackingMode(TRUE, FALSE, FALSE);
+    UpdateLocation();
+    const int nItemHeight = static_cast<int>(SendMessage(LB_GETITEMHEIGHT, 0));
+    const int nRows = std::max(1, std::min(pCombo->GetDropDownItemCount(), GetCount()));
+    const CSize size(m_nMRUWidth > 0 ? m_nMRUWidth : pCombo->GetWidth(), nItemHeight * nRows + 4);
+    const CRect rc = CalcPopupRect(size);
+    ::SetWindowPos(GetSafeHwnd(), HWND_TOPMOST, rc.left, rc.top, rc.Width(), rc.Height(),
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+    ::EnableWindow(GetSafeHwnd(), TRUE);
+    return TRUE;
+}
+
+BOOL CXTPControlComboBoxList::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    if (!CXTPCommandBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard))
+        return FALSE;
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (bMode)
+    {
+        GetMouseTracker()->m_nLock++;
+        if (pCombo)
+        {
+            pCombo->SyncListWithEdit();
+            pCombo->NotifySite(XTP_CBN_DROPDOWN);
+        }
+        return TRUE;
+    }
+    if (pCombo)
+        pCombo->NotifySite(XTP_CBN_CLOSEUP);
+    GetMouseTracker()->m_nLock--;
+    if (GetSafeHwnd())
+        ShowWindow(SW_HIDE);
+    if (CXTPCommandBar* pParent = GetParentCommandBar())
+        pParent->SetPopuped(-1);
+    m_pControlPopup = nullptr;
+    return TRUE;
+}
+
+// Enter executes the combo; the other keys as for any combo drop-down.
+BOOL CXTPControlComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (pCombo && nChar == VK_RETURN)
+    {
+        pCombo->OnExecute();
+        return TRUE;
+    }
+    return CXTPControlComboBoxPopupBar::OnHookKeyDown(nChar, lParam);
+}
+
+// The wheel scrolls the list box itself.
+int CXTPControlComboBoxList::OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult)
+{
+    if (!hWnd && m_bTracking && message == WM_MOUSEWHEEL && GetSafeHwnd())
+    {
+        lResult = SendMessage(WM_MOUSEWHEEL, wParam, lParam);
+        return 1;
+    }
+    return CXTPControlComboBoxPopupBar::OnHookMessage(hWnd, message, wParam, lParam, lResult);
+}
+
+// The list box's own key handling; a changed selection fills the field,
+// which then shows its whole text selected.
+BOOL CXTPControlComboBoxList::ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT)
+{
+    const BOOL bAlt = ::GetKeyState(VK_MENU) < 0;
+    if (pCombo->GetEditCtrl())
+    {
+        if (bAlt || (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN))
+            return 0;
+    }
+    else if (((nChar == VK_UP || nChar == VK_DOWN) && bAlt) || (nChar == VK_F4 && !bAlt))
+    {
+        return 0;
+    }
+    const int nOld = GetCurSel();
+    SendKey(nChar);
+    if (GetCurSel() != nOld)
+    {
+        pCombo->OnSelChanged();
+        CXTPComboBoxEditWnd* pEdit = pCombo->GetEditCtrl();
+        if (pEdit && pEdit->GetSafeHwnd())
+        {
+            pEdit->SetSel(0, -1);
+            pEdit->SendMessage(EM_SCROLLCARET);
+        }
+    }
+    return 1;
+}
+
+// The list box paints and handles its input itself, except that a press
+// only selects (the list box would take the focus from the combo's field)
+// and a release chooses the item.
 BOOL CXTPControlComboBoxList::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    switch (message)
+    {
+    case WM_MOUSEACTIVATE:
+        *pResult = MA_NOACTIVATE;
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    {
+        const LRESULT nHit = SendMessage(LB_ITEMFROMPOINT, 0, lParam);
+        if (HIWORD(nHit) == 0 && static_cast<int>(LOWORD(nHit)) != GetCurSel())
+            SetCurSel(LOWORD(nHit));
+        if (message == WM_MOUSEMOVE)
+            break;
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_LBUTTONUP:
+    {
+        CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        const LRESULT nHit = SendMessage(LB_ITEMFROMPOINT, 0, lParam);
+        CXTPControlComboBox* pCombo = GetCombo();
+        if (pCombo && HIWORD(nHit) == 0)
+        {
+            pCombo->InternalAddRef();
+            pCombo->OnSelChanged();
+            pCombo->OnExecute();
+            pCombo->InternalRelease();
+        }
+        return TRUE;
+    }
+    case WM_NCPAINT:
+    {
+        CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        HDC hDC = ::GetWindowDC(GetSafeHwnd());
+        CRect rc;
+        ::GetWindowRect(GetSafeHwnd(), &rc);
+        rc.OffsetRect(-rc.left, -rc.top);
+        CDC* pDC = CDC::FromHandle(hDC);
+        pDC->Draw3dRect(rc, GetPaintManager()->GetColor(43), GetPaintManager()->GetColor(43));
+        rc.DeflateRect(1, 1);
+        pDC->Draw3dRect(rc, GetPaintManager()->GetColor(COLOR_WINDOW), GetPaintManager()->GetColor(COLOR_WINDOW));
+        ::ReleaseDC(GetSafeHwnd(), hDC);
+        return TRUE;
+    }
+    default:
+        break;
+    }
     return CWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
 
@@ -247,6 +448,8 @@ CXTPControlComboBox::CXTPControlComboBox()
 
 CXTPControlComboBox::~CXTPControlComboBox()
 {
+    if (m_pList && m_pList->IsTrackingMode())
+        m_pList->SetTrackingMode(FALSE);
     DestroyEditWindow();
     if (m_bFocused)
     {
@@ -450,6 +653,8 @@ void CXTPControlComboBox::OnEditKillFocus()
     if (GetEditText().IsEmpty() && !GetEditHint().IsEmpty())
         SetEditText(GetEditHint());
     SetFocused(FALSE);
+    if (GetPopupOpen() && m_pParent)
+        m_pParent->SetPopuped(-1);
 }
 
 void CXTPControlComboBox::SetFocused(BOOL bFocused)
@@ -498,22 +703,6 @@ BOOL CXTPControlComboBox::SetSelected(int bSelected)
     return bChanged;
 }
 
-BOOL CXTPControlComboBox::ProcessListKey(UINT nChar)
-{
-    const int nOld = m_pList->GetCurSel();
-    m_pList->SendKey(nChar);
-    if (m_pList->GetCurSel() != nOld)
-    {
-        OnSelChanged();
-        if (m_pEdit && m_pEdit->GetSafeHwnd())
-        {
-            m_pEdit->SetSel(0, -1);
-            m_pEdit->SendMessage(EM_SCROLLCARET);
-        }
-    }
-    return TRUE;
-}
-
 BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
 {
     if (!m_bFocused)
@@ -530,23 +719,28 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     case VK_ESCAPE:
     {
         const BOOL bPopup = m_pParent && m_pParent->GetType() == xtpBarTypePopup;
+        if (GetPopupOpen())
+            m_pList->SetTrackingMode(FALSE);
         m_pList->SetCurSel(m_nSavedSelection);
         SetEditText(m_strSavedText);
         SetFocused(FALSE);
         return bPopup ? 1 : 0;
     }
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_UP:
-    case VK_DOWN:
-        if (!bAlt)
-            return ProcessListKey(nChar);
-        break;
     default:
         break;
     }
-    if (!m_pEdit || !m_pEdit->GetSafeHwnd())
-        return ProcessListKey(nChar);
+    // Alt+Up, Alt+Down and F4 open or close the list.
+    if ((bAlt && (nChar == VK_UP || nChar == VK_DOWN)) || (!bAlt && nChar == VK_F4))
+    {
+        OnClick(FALSE, CPoint());
+        return 1;
+    }
+    const BOOL bListKey = nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN;
+    if (!m_pEdit || !m_pEdit->GetSafeHwnd() || (bListKey && !bAlt))
+    {
+        m_pList->ProcessKey(this, nChar, nFlags);
+        return 1;
+    }
     return m_pEdit->TranslateEditKey(nChar, nFlags) ? 1 : 2;
 }
 
@@ -554,25 +748,83 @@ BOOL CXTPControlComboBox::OnMouseWheel(UINT, short zDelta, CPoint, LRESULT& lRes
 {
     if (!m_bFocused || GetPopupOpen() || !m_pList)
         return FALSE;
-    ProcessListKey(zDelta < 0 ? VK_DOWN : VK_UP);
+    m_pList->ProcessKey(this, zDelta < 0 ? VK_DOWN : VK_UP, 0);
     lResult = 0;
     return TRUE;
 }
 
-// Until popup bars track a list, a click focuses the field; the list does
-// not drop down.
+// From the keyboard a click executes a focused combo and focuses another;
+// a mouse click closes the open list of a focused field, else opens or
+// closes the list as a popup control does.
 void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint pt)
 {
     if (m_pEdit && m_pEdit->IsComposing())
         return;
     if (IsCustomizeMode())
     {
+        if (m_pParent)
+        {
+            m_pParent->SetPopuped(-1);
+            m_pParent->SetSelected(-1);
+        }
         StartCustomizeDrag(pt);
         return;
     }
-    if (GetEnabled())
-        SetFocused(TRUE);
-    (void)bKeyboard;
+    if (bKeyboard && GetEnabled())
+    {
+        if (m_bFocused)
+            OnExecute();
+        else
+            SetFocused(TRUE);
+        return;
+    }
+    if (GetPopupOpen() && m_bFocused)
+    {
+        if (m_pParent)
+            m_pParent->SetPopuped(-1);
+        return;
+    }
+    CXTPControlPopup::OnClick(bKeyboard, pt);
+}
+
+BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
+{
+    if (!m_pList || !m_pParent || !m_pParent->GetSafeHwnd())
+        return FALSE;
+    const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
+    if (bPopup)
+    {
+        m_bCommitted = FALSE;
+        m_nSavedSelection = m_pList->GetCurSel();
+    }
+    else if (m_bFocused || hWndEdit)
+    {
+        if (!m_bCommitted)
+            NotifySite(XTP_CBN_SELENDCANCEL);
+    }
+    else if (!m_bCommitted)
+    {
+        if (m_pList->GetCurSel() != m_nSavedSelection)
+            SetCurSel(m_nSavedSelection);
+        if (!m_bCommitted)
+            NotifySite(XTP_CBN_SELENDCANCEL);
+    }
+    m_bPopup = bPopup;
+    if (bPopup && hWndEdit && ::GetFocus() != hWndEdit)
+        ::SetFocus(hWndEdit);
+    return CXTPControlPopup::SetPopup(bPopup);
+}
+
+// Confirms the selection (9 when there is one to confirm), then the
+// control's execution: menus closed, command sent.
+void CXTPControlComboBox::OnExecute()
+{
+    const int nSel = m_pList ? m_pList->GetCurSel() : -1;
+    if ((nSel != -1 && GetPopupOpen()) || (!m_pEdit && m_bFocused))
+        NotifySite(XTP_CBN_SELENDOK);
+    m_bCommitted = TRUE;
+    m_nSavedSelection = nSel;
+    CXTPControlPopup::OnExecute();
 }
 
 BOOL CXTPControlComboBox::IsCaptionVisible() const
@@ -662,10 +914,24 @@ void CXTPControlComboBox::SetParent(CXTPCommandBar* pParent)
     if (!pParent)
         DestroyEditWindow();
     CXTPControlPopup::SetParent(pParent);
+    OwnListWindow();
+}
+
+// The list window belongs to the site of the combo's bar, so that it stays
+// above it.
+void CXTPControlComboBox::OwnListWindow()
+{
+    CWnd* pSite = m_pParent ? m_pParent->GetSite() : nullptr;
+    const HWND hWndSite = pSite ? pSite->GetSafeHwnd() : nullptr;
+    const HWND hWndList = m_pList ? m_pList->GetSafeHwnd() : nullptr;
+    if (hWndSite && hWndList && ::GetWindow(hWndList, GW_OWNER) != hWndSite)
+        ::SetWindowLongPtrA(hWndList, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hWndSite));
 }
 
 void CXTPControlComboBox::OnRemoved()
 {
+    if (m_pList->IsTrackingMode())
+        m_pList->SetTrackingMode(FALSE);
     if (m_bFocused)
         SetFocused(FALSE);
     if (m_pEdit && m_pEdit->GetSafeHwnd())

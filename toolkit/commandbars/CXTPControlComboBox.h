@@ -35,6 +35,15 @@ public:
     virtual int SetTopIndex(int nIndex) { (void)nIndex; return -1; }
     virtual void SetCurSel(int nIndex) { (void)nIndex; }
     virtual void GetText(int nIndex, CString& strText) const { (void)nIndex, (void)strText; }
+    // A key for the combo's list: 1 when taken (the selection may follow).
+    virtual BOOL ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT nFlags);
+
+    // While the combo is focused Esc and Tab stay with it; other keys go to
+    // ProcessKey.
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+
+protected:
+    CXTPControlComboBox* GetCombo() const;
 };
 
 // The drop-down list of a combo box: a standard list box window, made with
@@ -48,6 +57,14 @@ public:
 
     BOOL CreateListBox();
     BOOL IsCustomizable() const override { return FALSE; }
+    // Shows the list box below the combo, as many items high as it holds
+    // (at most the combo's drop-down count, at least one).
+    BOOL Popup(CXTPControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
+    // Tracking without destroying the window: it is hidden on leaving.
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+    int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+    BOOL ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT nFlags) override;
 
     int GetCurSel() const override;
     int FindString(int nStart, LPCTSTR lpszText) const override;
@@ -121,6 +138,8 @@ public:
     void SetParent(CXTPCommandBar* pParent) override;
     BOOL SetSelected(int bSelected) override;
     void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    BOOL SetPopup(BOOL bPopup) override;
+    void OnExecute() override;
     BOOL IsCustomizeResizable() const override { return TRUE; }
     int GetCustomizeMinWidth() const override { return m_nLabelWidth + m_nButtonWidth + 5; }
     void OnRemoved() override;
@@ -129,6 +148,7 @@ public:
 
     // The list.
     CXTPControlComboBoxList* GetList() const { return m_pList; }
+    void OwnListWindow();
     int AddString(LPCTSTR lpszText) { return m_pList->AddString(lpszText); }
     int GetCount() const { return m_pList->GetCount(); }
     void ResetContent() { m_pList->ResetContent(); }
@@ -176,8 +196,6 @@ protected:
     void UpdateEditVisibility();
     void DestroyEditWindow();
     BOOL IsHintShown() const;
-    // The list box's key handling for the field: TRUE when taken.
-    BOOL ProcessListKey(UINT nChar);
 
     CXTPComboBoxEditWnd* m_pEdit = nullptr;  // owned while "DropDown"
     CXTPControlComboBoxList* m_pList = nullptr;  // held through the popup's reference
