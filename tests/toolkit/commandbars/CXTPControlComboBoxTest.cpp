@@ -401,6 +401,47 @@ TEST_F(ComboDropDownTest, KeysOpenCloseMoveAndChoose)
     EXPECT_EQ(DropDownCodes(), expected);
 }
 
+// A list-only combo focused from the keyboard: the bar hands its keys to
+// the combo, Down moves the selection without opening the list, Enter
+// confirms it (9) and executes once.
+TEST_F(ComboDropDownTest, BarPassesKeysToAFocusedListOnlyCombo)
+{
+    for (const char* lpsz : {"one", "two", "three"})
+        m_pList->AddString(lpsz);
+    Layout();
+    m_pList->SetCurSel(0);
+    m_pList->OnClick(TRUE);
+    ASSERT_TRUE(m_pList->IsFocused());
+    m_pSite->m_records.clear();
+    Key(VK_DOWN);
+    EXPECT_EQ(m_pList->GetCurSel(), 1);
+    EXPECT_FALSE(m_pList->GetPopupOpen());
+    Key(VK_RETURN);
+    Pump();
+    const std::vector<UINT> expected = {XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK, WM_COMMAND};
+    EXPECT_EQ(DropDownCodes(), expected);
+    EXPECT_EQ(m_pList->GetText(), "two");
+}
+
+// The open list of the field combo, with its frame, as a picture.
+TEST_F(ComboDropDownTest, OpenListPicture)
+{
+    for (const char* lpsz : {"apex", "apple", "pear"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+    m_pCombo->SetCurSel(1);
+    Open(m_pCombo);
+    ::RedrawWindow(ListWnd(m_pCombo), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    EXPECT_TRUE(WriteWindowPng(ListWnd(m_pCombo), "combo-open-list.png"));
+    CRect rcWindow;
+    ::GetWindowRect(ListWnd(m_pCombo), &rcWindow);
+    HDC hDC = ::GetWindowDC(ListWnd(m_pCombo));
+    EXPECT_EQ(::GetPixel(hDC, 0, rcWindow.Height() / 2), m_pCombo->GetPaintManager()->GetColor(43));
+    EXPECT_EQ(::GetPixel(hDC, 1, rcWindow.Height() / 2), m_pCombo->GetPaintManager()->GetColor(COLOR_WINDOW));
+    ::ReleaseDC(ListWnd(m_pCombo), hDC);
+}
+
 // Esc in the field with the list open closes it and brings back the text
 // and the selection the field had when it got the focus.
 TEST_F(ComboDropDownTest, EscapeWithTheListOpenClosesAndRestores)
