@@ -13,8 +13,10 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPropExchange.h"
+#include "CXTPKeyboardHook.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxPopupBar, CXTPPopupBar)
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxList, CXTPControlComboBoxPopupBar)
@@ -365,6 +367,113 @@ void CXTPControlComboBoxList::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
     }
 }
 
+// The shell's auto-completion -------------------------------------------------------
+
+namespace
+{
+// The thread's call-window-procedure hook and its active auto-completer.
+thread_local HHOOK t_hAutoSuggestHook = nullptr;
+thread_local CXTPShellAutoCompleteHelper* t_pActiveHelper = nullptr;
+} // namespace
+
+CXTPShellAutoCompleteHelper::~CXTPShellAutoCompleteHelper()
+{
+    Install(FALSE);
+    if (t_pActiveHelper == this)
+        t_pActiveHelper = nullptr;
+}
+
+HRESULT CXTPShellAutoCompleteHelper::Apply(DWORD dwFlags)
+{
+    return CXTPShellAutoComplete::Apply(m_hWndEdit, dwFlags);
+}
+
+BOOL CXTPShellAutoCompleteHelper::IsInstalled() const
+{
+    return t_pActiveHelper == this && t_hAutoSuggestHook != nullptr;
+}
+
+void CXTPShellAutoCompleteHelper::Install(BOOL bInstall)
+{
+    if (bInstall)
+    {
+        if (!t_hAutoSuggestHook)
+            t_hAutoSuggestHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProc, nullptr, ::GetCurrentThreadId());
+        GetKeyboardHook()->AddSink(this);
+        t_pActiveHelper = this;
+        return;
+    }
+    if (t_pActiveHelper != this)
+        return;
+    if (t_hAutoSuggestHook)
+        ::UnhookWindowsHookEx(t_hAutoSuggestHook);
+    t_hAutoSuggestHook = nullptr;
+    GetKeyboardHook()->RemoveSink(this);
+    if (m_hWndDropdown)
+        GetMouseTracker()->RemoveSafeWindow(m_hWndDropdown);
+    m_hWndDropdown = nullptr;
+    t_pActiveHelper = nullptr;
+}
+
+void CXTPShellAutoCompleteHelper::SetDropdown(HWND hWnd)
+{
+    if (hWnd == m_hWndDropdown)
+        return;
+    if (m_hWndDropdown)
+        GetMouseTracker()->RemoveSafeWindow(m_hWndDropdown);
+    m_hWndDropdown = hWnd;
+    if (hWnd)
+        GetMouseTracker()->AddSafeWindow(hWnd);
+}
+
+BOOL CXTPShellAutoCompleteHelper::ProcessKey(UINT nChar, UINT nFlags)
+{
+    if (!m_hWndDropdown || !::IsWindow(m_hWndDropdown) || ::GetKeyState(VK_MENU) < 0)
+        return FALSE;
+    if (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN)
+        return FALSE;
+    // The suggestion list: the last sibling of the dropdown's first child.
+    HWND hWndList = ::GetWindow(m_hWndDropdown, GW_CHILD);
+    if (hWndList)
+        hWndList = ::GetWindow(hWndList, GW_HWNDLAST);
+    if (!hWndList)
+        return FALSE;
+    MSG msg = {hWndList, WM_KEYDOWN, nChar, static_cast<LPARAM>(nFlags), 0, {0, 0}};
+    ::IsDialogMessageA(hWndList, &msg);
+    return TRUE;
+}
+
+// The wheel goes to the window under the cursor while suggestions show.
+int CXTPShellAutoCompleteHelper::OnHookMessage(HWND, UINT message, WPARAM&, LPARAM&, LRESULT&)
+{
+    return message == WM_MOUSEWHEEL && m_hWndDropdown ? 2 : 0;
+}
+
+LRESULT CALLBACK CXTPShellAutoCompleteHelper::CallWndProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* pMessage = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    CXTPShellAutoCompleteHelper* pHelper = t_pActiveHelper;
+    if (nCode == HC_ACTION && pHelper && pMessage->message == WM_WINDOWPOSCHANGING && pMessage->lParam)
+    {
+        const WINDOWPOS* pPos = reinterpret_cast<const WINDOWPOS*>(pMessage->lParam);
+        if (pHelper->m_hWndDropdown && pMessage->hwnd == pHelper->m_hWndDropdown && (pPos->flags & SWP_HIDEWINDOW))
+        {
+            pHelper->SetDropdown(nullptr);
+        }
+        else if (pPos->flags & SWP_SHOWWINDOW)
+        {
+            char szClass[256] = {};
+            ::GetClassNameA(pMessage->hwnd, szClass, sizeof(szClass));
+            if (std::strcmp(szClass, "Auto-Suggest Dropdown") == 0)
+            {
+                pHelper->SetDropdown(pMessage->hwnd);
+                ::PostMessageA(pHelper->m_hWndEdit, CXTPControlComboBox::WM_XTP_CLOSELIST, 0, 0);
+            }
+        }
+    }
+    return ::CallNextHookEx(t_hAutoSuggestHook, nCode, wParam, lParam);
+}
+
 // The field window ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CXTPComboBoxEditWnd, CXTPEdit)
@@ -450,6 +559,8 @@ CXTPControlComboBox::~CXTPControlComboBox()
 {
     if (m_pList && m_pList->IsTrackingMode())
         m_pList->SetTrackingMode(FALSE);
+    delete m_pAutoCompleteHelper;
+    m_pAutoCompleteHelper = nullptr;
     DestroyEditWindow();
     if (m_bFocused)
     {
@@ -464,6 +575,8 @@ CXTPControlComboBox::~CXTPControlComboBox()
 
 void CXTPControlComboBox::DestroyEditWindow()
 {
+    delete m_pAutoCompleteHelper;
+    m_pAutoCompleteHelper = nullptr;
     if (m_pEdit && m_pEdit->GetSafeHwnd())
         m_pEdit->DestroyWindow();
 }
@@ -506,6 +619,25 @@ void CXTPControlComboBox::SetDropDown(BOOL bDropDown)
         delete m_pEdit;
         m_pEdit = nullptr;
     }
+}
+
+void CXTPControlComboBox::SetShellAutoComplete(DWORD dwFlags)
+{
+    m_dwShellAutoCompleteFlags = dwFlags;
+    delete m_pAutoCompleteHelper;
+    m_pAutoCompleteHelper = nullptr;
+    const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
+    if (!hWndEdit || dwFlags == 0)
+        return;
+    m_pAutoCompleteHelper = new CXTPShellAutoCompleteHelper(hWndEdit);
+    if (FAILED(m_pAutoCompleteHelper->Apply(dwFlags)))
+    {
+        delete m_pAutoCompleteHelper;
+        m_pAutoCompleteHelper = nullptr;
+        return;
+    }
+    if (::GetFocus() == hWndEdit)
+        m_pAutoCompleteHelper->Install(TRUE);
 }
 
 CString CXTPControlComboBox::GetEditText() const
@@ -646,6 +778,8 @@ void CXTPControlComboBox::OnEditSetFocus(CWnd*)
     if (m_pParent && !GetPopupOpen() && m_pParent->GetPopupedIndex() != -1)
         m_pParent->SetPopuped(-1);
     SetFocused(TRUE);
+    if (m_pAutoCompleteHelper && !m_pAutoCompleteHelper->IsInstalled())
+        m_pAutoCompleteHelper->Install(TRUE);
 }
 
 void CXTPControlComboBox::OnEditKillFocus()
@@ -655,6 +789,8 @@ void CXTPControlComboBox::OnEditKillFocus()
     SetFocused(FALSE);
     if (GetPopupOpen() && m_pParent)
         m_pParent->SetPopuped(-1);
+    if (m_pAutoCompleteHelper)
+        m_pAutoCompleteHelper->Install(FALSE);
 }
 
 void CXTPControlComboBox::SetFocused(BOOL bFocused)
@@ -714,8 +850,11 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     switch (nChar)
     {
     case VK_RETURN:
-    case VK_TAB:
         return 0;
+    case VK_TAB:
+        if (!m_pAutoCompleteHelper || !(m_dwShellAutoCompleteFlags & 8))
+            return 0;
+        break;
     case VK_ESCAPE:
     {
         const BOOL bPopup = m_pParent && m_pParent->GetType() == xtpBarTypePopup;
@@ -735,6 +874,8 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
         OnClick(FALSE, CPoint());
         return 1;
     }
+    if (m_pAutoCompleteHelper && m_pAutoCompleteHelper->ProcessKey(nChar, nFlags))
+        return 1;
     const BOOL bListKey = nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN;
     if (!m_pEdit || !m_pEdit->GetSafeHwnd() || (bListKey && !bAlt))
     {
@@ -809,6 +950,9 @@ BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
         if (!m_bCommitted)
             NotifySite(XTP_CBN_SELENDCANCEL);
     }
+    if (bPopup && m_pAutoCompleteHelper && m_pAutoCompleteHelper->GetDropdown() &&
+        ::IsWindowVisible(m_pAutoCompleteHelper->GetDropdown()))
+        ::ShowWindow(m_pAutoCompleteHelper->GetDropdown(), SW_HIDE);
     m_bPopup = bPopup;
     if (bPopup && hWndEdit && ::GetFocus() != hWndEdit)
         ::SetFocus(hWndEdit);
@@ -897,6 +1041,8 @@ void CXTPControlComboBox::SetRect(CRect rcControl)
             return;
         if (!GetEnabled())
             m_pEdit->EnableWindow(FALSE);
+        if (m_dwShellAutoCompleteFlags)
+            SetShellAutoComplete(m_dwShellAutoCompleteFlags);
     }
     m_pEdit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetPaintManager()->iconFont.GetSafeHandle()), FALSE);
     m_pEdit->SetMargins(0, 0);

@@ -4,8 +4,36 @@
 #include "CXTPEdit.h"
 #include "CXTPHostedControlMetrics.h"
 #include "CXTPPopupBar.h"
+#include "CXTPWindowHookRegistry.h"
 
 class CXTPControlComboBox;
+
+// The shell's auto-completion of a combo's field: while the field has the
+// focus a call-window-procedure hook of the thread watches for the shell's
+// suggestion window; when it shows, the combo's list closes and clicks in
+// it do not close the menus.
+class CXTPShellAutoCompleteHelper : public CXTPWindowHookSink
+{
+public:
+    explicit CXTPShellAutoCompleteHelper(HWND hWndEdit) : m_hWndEdit(hWndEdit) {}
+    ~CXTPShellAutoCompleteHelper() override;
+
+    // SHAutoComplete on the field (E_FAIL without the library or function).
+    HRESULT Apply(DWORD dwFlags);
+    void Install(BOOL bInstall);
+    BOOL IsInstalled() const;
+    void SetDropdown(HWND hWnd);
+    HWND GetDropdown() const { return m_hWndDropdown; }
+    // Page and arrow keys go to the suggestion list while it is shown.
+    BOOL ProcessKey(UINT nChar, UINT nFlags);
+    int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+
+private:
+    static LRESULT CALLBACK CallWndProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWndEdit = nullptr;
+    HWND m_hWndDropdown = nullptr;
+};
 
 // Notification codes of the combo box.
 enum XTPComboNotification
@@ -177,9 +205,10 @@ public:
     void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; m_bRecreateEdit = TRUE; }
     int GetEditIconId() const { return m_nEditIconId; }
     void SetEditIconId(int nId) { m_nEditIconId = nId; }
-    // Kept for the shell auto-completer, which comes with the drop-down.
+    // The flags of SHAutoComplete (0: off), applied to the field window.
     DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
-    void SetShellAutoComplete(DWORD dwFlags) { m_dwShellAutoCompleteFlags = dwFlags; }
+    void SetShellAutoComplete(DWORD dwFlags);
+    CXTPShellAutoCompleteHelper* GetAutoCompleteHelper() const { return m_pAutoCompleteHelper; }
     void SetDropDownItemCount(int nCount) { m_nDropDownItemCount = nCount; }
     // The text colour of the field: grey while disabled or showing the hint.
     void GetEditCharFormat(COLORREF& clrText, COLORREF& clrBack);
@@ -217,6 +246,7 @@ protected:
     BOOL m_bUpdating = FALSE;
     int m_nEditIconId = 0;
     DWORD m_dwShellAutoCompleteFlags = 0;
+    CXTPShellAutoCompleteHelper* m_pAutoCompleteHelper = nullptr;  // owned
 
     friend class CXTPComboBoxEditWnd;
 };

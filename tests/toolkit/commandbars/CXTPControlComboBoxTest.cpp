@@ -442,6 +442,67 @@ TEST_F(ComboDropDownTest, OpenListPicture)
     ::ReleaseDC(ListWnd(m_pCombo), hDC);
 }
 
+int g_nFakeSuggestClicks = 0;
+
+LRESULT CALLBACK FakeSuggestProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONUP)
+        g_nFakeSuggestClicks++;
+    if (message == WM_MOUSEACTIVATE)
+        return MA_NOACTIVATE;
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// A shell suggestion window shown while the list is open closes the list;
+// a click in it keeps the field focused and its bar tracking. Without the
+// shell library the field has no auto-completer.
+TEST_F(ComboDropDownTest, ShellSuggestionsCloseTheListAndKeepTheMenus)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FakeSuggestProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "Auto-Suggest Dropdown";
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    ::RegisterClassA(&wc);
+    for (const char* lpsz : {"one", "two"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+
+    CXTPShellAutoComplete::SetLibrarySeam("no-such-shell-library.dll");
+    m_pCombo->SetShellAutoComplete(1);
+    EXPECT_EQ(m_pCombo->GetAutoCompleteHelper(), nullptr);
+    CXTPShellAutoComplete::SetLibrarySeam(nullptr);
+    m_pCombo->SetShellAutoComplete(1);
+    ASSERT_NE(m_pCombo->GetAutoCompleteHelper(), nullptr);
+
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Pump();
+    EXPECT_TRUE(m_pCombo->GetAutoCompleteHelper()->IsInstalled());
+    Key(VK_F4);
+    ASSERT_TRUE(m_pCombo->GetPopupOpen());
+    const HWND hWndFake = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "Auto-Suggest Dropdown", "",
+                                            WS_POPUP, kHostOrigin.x + 350, kHostOrigin.y + 60, 120, 60, m_pSite->m_hWnd,
+                                            nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hWndFake, nullptr);
+    ::SetWindowPos(hWndFake, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    EXPECT_EQ(m_pCombo->GetAutoCompleteHelper()->GetDropdown(), hWndFake);
+    ASSERT_TRUE(WaitFor([&] { return !m_pCombo->GetPopupOpen(); }));
+    EXPECT_FALSE(::IsWindowVisible(ListWnd(m_pCombo)));
+    g_nFakeSuggestClicks = 0;
+    Click(CPoint(kHostOrigin.x + 400, kHostOrigin.y + 90));
+    ASSERT_TRUE(WaitFor([&] { return g_nFakeSuggestClicks > 0; }));
+    Pump();
+    EXPECT_TRUE(m_pCombo->IsFocused());
+    EXPECT_TRUE(m_bar.IsTrackingMode());
+    ::ShowWindow(hWndFake, SW_HIDE);
+    EXPECT_EQ(m_pCombo->GetAutoCompleteHelper()->GetDropdown(), nullptr);
+    ::DestroyWindow(hWndFake);
+    m_pCombo->SetFocused(FALSE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
+    EXPECT_FALSE(m_pCombo->GetAutoCompleteHelper()->IsInstalled());
+}
+
 // Esc in the field with the list open closes it and brings back the text
 // and the selection the field had when it got the focus.
 TEST_F(ComboDropDownTest, EscapeWithTheListOpenClosesAndRestores)
