@@ -183,9 +183,8 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pCombo->GetPopupOpen() || m_pList->GetPopupOpen())
-            m_bar.SetPopuped(-1);
-        if (m_pCombo->IsFocused())
+        m_bar.SetPopuped(-1);
+        if (m_pCombo && m_pCombo->IsFocused())
             m_pCombo->SetFocused(FALSE);
         m_bar.SetTrackingMode(FALSE);
         EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
@@ -501,6 +500,29 @@ TEST_F(ComboDropDownTest, ShellSuggestionsCloseTheListAndKeepTheMenus)
     m_pCombo->SetFocused(FALSE);
     ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
     EXPECT_FALSE(m_pCombo->GetAutoCompleteHelper()->IsInstalled());
+}
+
+// A combo removed while its list is open: the list stops tracking and is
+// hidden, the tracker's lock and the focus count come back.
+TEST_F(ComboDropDownTest, RemovedWhileOpenEndsTheList)
+{
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+        pCombo->AddString("one");
+    Layout();
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+    {
+        SCOPED_TRACE(pCombo->GetDropDown() ? "field" : "list only");
+        Open(pCombo);
+        CXTPControlComboBoxList* pList = pCombo->GetList();
+        pList->InternalAddRef();
+        m_bar.GetControls()->Remove(pCombo);
+        EXPECT_FALSE(pList->IsTrackingMode());
+        EXPECT_FALSE(::IsWindowVisible(pList->GetSafeHwnd()));
+        pList->InternalRelease();
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+        EXPECT_EQ(XTPFocusedControlCount(), 0);
+    }
+    m_pCombo = m_pList = nullptr;
 }
 
 // Esc in the field with the list open closes it and brings back the text
