@@ -5,6 +5,7 @@
 #include "CArchive.h"
 #include "CDC.h"
 #include "CXTPCommandBar.h"
+#include "CXTPCommandBars.h"
 #include "CXTPControlAction.h"
 #include "CXTPControlEdit.h"
 #include "CXTPFontGuard.h"
@@ -12,6 +13,10 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPropExchange.h"
+#include "CXTPKeyboardHook.h"
+
+#include <algorithm>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxPopupBar, CXTPPopupBar)
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxList, CXTPControlComboBoxPopupBar)
@@ -23,6 +28,44 @@ CXTPControlComboBoxPopupBar::CXTPControlComboBoxPopupBar()
 {
     m_bHideCaret = FALSE;
     m_bIgnoreUpdateHandler = TRUE;
+}
+
+CXTPControlComboBox* CXTPControlComboBoxPopupBar::GetCombo() const
+{
+    return dynamic_cast<CXTPControlComboBox*>(m_pControlPopup);
+}
+
+// The bar's own handling of the key; the selection change reaches the combo.
+BOOL CXTPControlComboBoxPopupBar::ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT nFlags)
+{
+    const int nOld = GetCurSel();
+    if (pCombo->GetEditCtrl())
+    {
+        if (::GetKeyState(VK_MENU) < 0 ||
+            (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN))
+            return 0;
+    }
+    else if (((nChar == VK_UP || nChar == VK_DOWN) && ::GetKeyState(VK_MENU) < 0) ||
+             (nChar == VK_F4 && ::GetKeyState(VK_MENU) >= 0))
+    {
+        return 0;
+    }
+    CXTPPopupBar::OnHookKeyDown(nChar, static_cast<LPARAM>(nFlags));
+    if (GetCurSel() != nOld)
+        pCombo->OnSelChanged();
+    return 1;
+}
+
+BOOL CXTPControlComboBoxPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (!pCombo)
+        return CXTPPopupBar::OnHookKeyDown(nChar, lParam);
+    if ((nChar == VK_ESCAPE || nChar == VK_TAB) && pCombo->IsFocused())
+        return 0;
+    if (nChar == VK_ESCAPE)
+        return CXTPPopupBar::OnHookKeyDown(nChar, lParam);
+    return ProcessKey(pCombo, nChar, static_cast<UINT>(lParam));
 }
 
 CXTPControlComboBoxList::CXTPControlComboBoxList()
@@ -40,9 +83,169 @@ BOOL CXTPControlComboBoxList::CreateListBox()
     return CreateEx(WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, "LISTBOX", "", dwStyle, CRect(0, 0, 0, 0), nullptr, 0);
 }
 
-// The list box paints and handles its input itself.
+BOOL CXTPControlComboBoxList::Popup(CXTPControl* pControlPopup, BOOL)
+{
+    CXTPControlComboBox* pCombo = dynamic_cast<CXTPControlComboBox*>(pControlPopup);
+    if (!pCombo || !CreateListBox())
+        return FALSE;
+    m_pControlPopup = pCombo;
+    pCombo->OwnListWindow();
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetPaintManager()->iconFont.GetSafeHandle()), FALSE);
+    CWnd* pOwner = GetOwnerSite();
+    if (pOwner && pOwner->GetSafeHwnd())
+        ::SendMessageA(pOwner->GetSafeHwnd(), 0x285B, 0, reinterpret_cast<LPARAM>(this));
+    const DWORD dwReading = WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
+    DWORD dwExStyle = static_cast<DWORD>(::GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE));
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pCommandBars && pCommandBars->IsLayoutRTL())
+        dwExStyle = (dwExStyle | dwReading) & ~static_cast<DWORD>(WS_EX_LAYOUTRTL);
+    else
+        dwExStyle &= ~dwReading;
+    ::SetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE, static_cast<LONG>(dwExStyle));
+
+    SetTrackingMode(TRUE, FALSE, FALSE);
+    UpdateLocation();
+    const int nItemHeight = static_cast<int>(SendMessage(LB_GETITEMHEIGHT, 0));
+    const int nRows = std::max(1, std::min(pCombo->GetDropDownItemCount(), GetCount()));
+    const CSize size(m_nMRUWidth > 0 ? m_nMRUWidth : pCombo->GetWidth(), nItemHeight * nRows + 4);
+    const CRect rc = CalcPopupRect(size);
+    ::SetWindowPos(GetSafeHwnd(), HWND_TOPMOST, rc.left, rc.top, rc.Width(), rc.Height(),
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+    ::EnableWindow(GetSafeHwnd(), TRUE);
+    return TRUE;
+}
+
+BOOL CXTPControlComboBoxList::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    if (!CXTPCommandBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard))
+        return FALSE;
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (bMode)
+    {
+        GetMouseTracker()->m_nLock++;
+        if (pCombo)
+        {
+            pCombo->SyncListWithEdit();
+            pCombo->NotifySite(XTP_CBN_DROPDOWN);
+        }
+        return TRUE;
+    }
+    if (pCombo)
+        pCombo->NotifySite(XTP_CBN_CLOSEUP);
+    GetMouseTracker()->m_nLock--;
+    if (GetSafeHwnd())
+        ShowWindow(SW_HIDE);
+    if (CXTPCommandBar* pParent = GetParentCommandBar())
+        pParent->SetPopuped(-1);
+    m_pControlPopup = nullptr;
+    return TRUE;
+}
+
+// Enter executes the combo; the other keys as for any combo drop-down.
+BOOL CXTPControlComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (pCombo && nChar == VK_RETURN)
+    {
+        pCombo->OnExecute();
+        return TRUE;
+    }
+    return CXTPControlComboBoxPopupBar::OnHookKeyDown(nChar, lParam);
+}
+
+// The wheel scrolls the list box itself.
+int CXTPControlComboBoxList::OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult)
+{
+    if (!hWnd && m_bTracking && message == WM_MOUSEWHEEL && GetSafeHwnd())
+    {
+        lResult = SendMessage(WM_MOUSEWHEEL, wParam, lParam);
+        return 1;
+    }
+    return CXTPControlComboBoxPopupBar::OnHookMessage(hWnd, message, wParam, lParam, lResult);
+}
+
+// The list box's own key handling; a changed selection fills the field,
+// which then shows its whole text selected.
+BOOL CXTPControlComboBoxList::ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT)
+{
+    const BOOL bAlt = ::GetKeyState(VK_MENU) < 0;
+    if (pCombo->GetEditCtrl())
+    {
+        if (bAlt || (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN))
+            return 0;
+    }
+    else if (((nChar == VK_UP || nChar == VK_DOWN) && bAlt) || (nChar == VK_F4 && !bAlt))
+    {
+        return 0;
+    }
+    const int nOld = GetCurSel();
+    SendKey(nChar);
+    if (GetCurSel() != nOld)
+    {
+        pCombo->OnSelChanged();
+        CXTPComboBoxEditWnd* pEdit = pCombo->GetEditCtrl();
+        if (pEdit && pEdit->GetSafeHwnd())
+        {
+            pEdit->SetSel(0, -1);
+            pEdit->SendMessage(EM_SCROLLCARET);
+        }
+    }
+    return 1;
+}
+
+// The list box paints and handles its input itself, except that a press
+// only selects (the list box would take the focus from the combo's field)
+// and a release chooses the item.
 BOOL CXTPControlComboBoxList::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    switch (message)
+    {
+    case WM_MOUSEACTIVATE:
+        *pResult = MA_NOACTIVATE;
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    {
+        const LRESULT nHit = SendMessage(LB_ITEMFROMPOINT, 0, lParam);
+        if (HIWORD(nHit) == 0 && static_cast<int>(LOWORD(nHit)) != GetCurSel())
+            SetCurSel(LOWORD(nHit));
+        if (message == WM_MOUSEMOVE)
+            break;
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_LBUTTONUP:
+    {
+        CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        const LRESULT nHit = SendMessage(LB_ITEMFROMPOINT, 0, lParam);
+        CXTPControlComboBox* pCombo = GetCombo();
+        if (pCombo && HIWORD(nHit) == 0)
+        {
+            pCombo->InternalAddRef();
+            pCombo->OnSelChanged();
+            pCombo->OnExecute();
+            pCombo->InternalRelease();
+        }
+        return TRUE;
+    }
+    case WM_NCPAINT:
+    {
+        CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        HDC hDC = ::GetWindowDC(GetSafeHwnd());
+        CRect rc;
+        ::GetWindowRect(GetSafeHwnd(), &rc);
+        rc.OffsetRect(-rc.left, -rc.top);
+        CDC* pDC = CDC::FromHandle(hDC);
+        pDC->Draw3dRect(rc, GetPaintManager()->GetColor(43), GetPaintManager()->GetColor(43));
+        rc.DeflateRect(1, 1);
+        pDC->Draw3dRect(rc, GetPaintManager()->GetColor(COLOR_WINDOW), GetPaintManager()->GetColor(COLOR_WINDOW));
+        ::ReleaseDC(GetSafeHwnd(), hDC);
+        return TRUE;
+    }
+    default:
+        break;
+    }
     return CWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
 
@@ -164,6 +367,113 @@ void CXTPControlComboBoxList::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
     }
 }
 
+// The shell's auto-completion -------------------------------------------------------
+
+namespace
+{
+// The thread's call-window-procedure hook and its active auto-completer.
+thread_local HHOOK t_hAutoSuggestHook = nullptr;
+thread_local CXTPShellAutoCompleteHelper* t_pActiveHelper = nullptr;
+} // namespace
+
+CXTPShellAutoCompleteHelper::~CXTPShellAutoCompleteHelper()
+{
+    Install(FALSE);
+    if (t_pActiveHelper == this)
+        t_pActiveHelper = nullptr;
+}
+
+HRESULT CXTPShellAutoCompleteHelper::Apply(DWORD dwFlags)
+{
+    return CXTPShellAutoComplete::Apply(m_hWndEdit, dwFlags);
+}
+
+BOOL CXTPShellAutoCompleteHelper::IsInstalled() const
+{
+    return t_pActiveHelper == this && t_hAutoSuggestHook != nullptr;
+}
+
+void CXTPShellAutoCompleteHelper::Install(BOOL bInstall)
+{
+    if (bInstall)
+    {
+        if (!t_hAutoSuggestHook)
+            t_hAutoSuggestHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProc, nullptr, ::GetCurrentThreadId());
+        GetKeyboardHook()->AddSink(this);
+        t_pActiveHelper = this;
+        return;
+    }
+    if (t_pActiveHelper != this)
+        return;
+    if (t_hAutoSuggestHook)
+        ::UnhookWindowsHookEx(t_hAutoSuggestHook);
+    t_hAutoSuggestHook = nullptr;
+    GetKeyboardHook()->RemoveSink(this);
+    if (m_hWndDropdown)
+        GetMouseTracker()->RemoveSafeWindow(m_hWndDropdown);
+    m_hWndDropdown = nullptr;
+    t_pActiveHelper = nullptr;
+}
+
+void CXTPShellAutoCompleteHelper::SetDropdown(HWND hWnd)
+{
+    if (hWnd == m_hWndDropdown)
+        return;
+    if (m_hWndDropdown)
+        GetMouseTracker()->RemoveSafeWindow(m_hWndDropdown);
+    m_hWndDropdown = hWnd;
+    if (hWnd)
+        GetMouseTracker()->AddSafeWindow(hWnd);
+}
+
+BOOL CXTPShellAutoCompleteHelper::ProcessKey(UINT nChar, UINT nFlags)
+{
+    if (!m_hWndDropdown || !::IsWindow(m_hWndDropdown) || ::GetKeyState(VK_MENU) < 0)
+        return FALSE;
+    if (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN)
+        return FALSE;
+    // The suggestion list: the last sibling of the dropdown's first child.
+    HWND hWndList = ::GetWindow(m_hWndDropdown, GW_CHILD);
+    if (hWndList)
+        hWndList = ::GetWindow(hWndList, GW_HWNDLAST);
+    if (!hWndList)
+        return FALSE;
+    MSG msg = {hWndList, WM_KEYDOWN, nChar, static_cast<LPARAM>(nFlags), 0, {0, 0}};
+    ::IsDialogMessageA(hWndList, &msg);
+    return TRUE;
+}
+
+// The wheel goes to the window under the cursor while suggestions show.
+int CXTPShellAutoCompleteHelper::OnHookMessage(HWND, UINT message, WPARAM&, LPARAM&, LRESULT&)
+{
+    return message == WM_MOUSEWHEEL && m_hWndDropdown ? 2 : 0;
+}
+
+LRESULT CALLBACK CXTPShellAutoCompleteHelper::CallWndProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* pMessage = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    CXTPShellAutoCompleteHelper* pHelper = t_pActiveHelper;
+    if (nCode == HC_ACTION && pHelper && pMessage->message == WM_WINDOWPOSCHANGING && pMessage->lParam)
+    {
+        const WINDOWPOS* pPos = reinterpret_cast<const WINDOWPOS*>(pMessage->lParam);
+        if (pHelper->m_hWndDropdown && pMessage->hwnd == pHelper->m_hWndDropdown && (pPos->flags & SWP_HIDEWINDOW))
+        {
+            pHelper->SetDropdown(nullptr);
+        }
+        else if (pPos->flags & SWP_SHOWWINDOW)
+        {
+            char szClass[256] = {};
+            ::GetClassNameA(pMessage->hwnd, szClass, sizeof(szClass));
+            if (std::strcmp(szClass, "Auto-Suggest Dropdown") == 0)
+            {
+                pHelper->SetDropdown(pMessage->hwnd);
+                ::PostMessageA(pHelper->m_hWndEdit, CXTPControlComboBox::WM_XTP_CLOSELIST, 0, 0);
+            }
+        }
+    }
+    return ::CallNextHookEx(t_hAutoSuggestHook, nCode, wParam, lParam);
+}
+
 // The field window ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CXTPComboBoxEditWnd, CXTPEdit)
@@ -247,6 +557,10 @@ CXTPControlComboBox::CXTPControlComboBox()
 
 CXTPControlComboBox::~CXTPControlComboBox()
 {
+    if (m_pList && m_pList->IsTrackingMode())
+        m_pList->SetTrackingMode(FALSE);
+    delete m_pAutoCompleteHelper;
+    m_pAutoCompleteHelper = nullptr;
     DestroyEditWindow();
     if (m_bFocused)
     {
@@ -261,6 +575,8 @@ CXTPControlComboBox::~CXTPControlComboBox()
 
 void CXTPControlComboBox::DestroyEditWindow()
 {
+    delete m_pAutoCompleteHelper;
+    m_pAutoCompleteHelper = nullptr;
     if (m_pEdit && m_pEdit->GetSafeHwnd())
         m_pEdit->DestroyWindow();
 }
@@ -303,6 +619,25 @@ void CXTPControlComboBox::SetDropDown(BOOL bDropDown)
         delete m_pEdit;
         m_pEdit = nullptr;
     }
+}
+
+void CXTPControlComboBox::SetShellAutoComplete(DWORD dwFlags)
+{
+    m_dwShellAutoCompleteFlags = dwFlags;
+    delete m_pAutoCompleteHelper;
+    m_pAutoCompleteHelper = nullptr;
+    const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
+    if (!hWndEdit || dwFlags == 0)
+        return;
+    m_pAutoCompleteHelper = new CXTPShellAutoCompleteHelper(hWndEdit);
+    if (FAILED(m_pAutoCompleteHelper->Apply(dwFlags)))
+    {
+        delete m_pAutoCompleteHelper;
+        m_pAutoCompleteHelper = nullptr;
+        return;
+    }
+    if (::GetFocus() == hWndEdit)
+        m_pAutoCompleteHelper->Install(TRUE);
 }
 
 CString CXTPControlComboBox::GetEditText() const
@@ -443,6 +778,8 @@ void CXTPControlComboBox::OnEditSetFocus(CWnd*)
     if (m_pParent && !GetPopupOpen() && m_pParent->GetPopupedIndex() != -1)
         m_pParent->SetPopuped(-1);
     SetFocused(TRUE);
+    if (m_pAutoCompleteHelper && !m_pAutoCompleteHelper->IsInstalled())
+        m_pAutoCompleteHelper->Install(TRUE);
 }
 
 void CXTPControlComboBox::OnEditKillFocus()
@@ -450,6 +787,10 @@ void CXTPControlComboBox::OnEditKillFocus()
     if (GetEditText().IsEmpty() && !GetEditHint().IsEmpty())
         SetEditText(GetEditHint());
     SetFocused(FALSE);
+    if (GetPopupOpen() && m_pParent)
+        m_pParent->SetPopuped(-1);
+    if (m_pAutoCompleteHelper)
+        m_pAutoCompleteHelper->Install(FALSE);
 }
 
 void CXTPControlComboBox::SetFocused(BOOL bFocused)
@@ -498,22 +839,6 @@ BOOL CXTPControlComboBox::SetSelected(int bSelected)
     return bChanged;
 }
 
-BOOL CXTPControlComboBox::ProcessListKey(UINT nChar)
-{
-    const int nOld = m_pList->GetCurSel();
-    m_pList->SendKey(nChar);
-    if (m_pList->GetCurSel() != nOld)
-    {
-        OnSelChanged();
-        if (m_pEdit && m_pEdit->GetSafeHwnd())
-        {
-            m_pEdit->SetSel(0, -1);
-            m_pEdit->SendMessage(EM_SCROLLCARET);
-        }
-    }
-    return TRUE;
-}
-
 BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
 {
     if (!m_bFocused)
@@ -525,28 +850,38 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     switch (nChar)
     {
     case VK_RETURN:
-    case VK_TAB:
         return 0;
+    case VK_TAB:
+        if (!m_pAutoCompleteHelper || !(m_dwShellAutoCompleteFlags & 8))
+            return 0;
+        break;
     case VK_ESCAPE:
     {
         const BOOL bPopup = m_pParent && m_pParent->GetType() == xtpBarTypePopup;
+        if (GetPopupOpen())
+            m_pList->SetTrackingMode(FALSE);
         m_pList->SetCurSel(m_nSavedSelection);
         SetEditText(m_strSavedText);
         SetFocused(FALSE);
         return bPopup ? 1 : 0;
     }
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_UP:
-    case VK_DOWN:
-        if (!bAlt)
-            return ProcessListKey(nChar);
-        break;
     default:
         break;
     }
-    if (!m_pEdit || !m_pEdit->GetSafeHwnd())
-        return ProcessListKey(nChar);
+    // Alt+Up, Alt+Down and F4 open or close the list.
+    if ((bAlt && (nChar == VK_UP || nChar == VK_DOWN)) || (!bAlt && nChar == VK_F4))
+    {
+        OnClick(FALSE, CPoint());
+        return 1;
+    }
+    if (m_pAutoCompleteHelper && m_pAutoCompleteHelper->ProcessKey(nChar, nFlags))
+        return 1;
+    const BOOL bListKey = nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN;
+    if (!m_pEdit || !m_pEdit->GetSafeHwnd() || (bListKey && !bAlt))
+    {
+        m_pList->ProcessKey(this, nChar, nFlags);
+        return 1;
+    }
     return m_pEdit->TranslateEditKey(nChar, nFlags) ? 1 : 2;
 }
 
@@ -554,25 +889,86 @@ BOOL CXTPControlComboBox::OnMouseWheel(UINT, short zDelta, CPoint, LRESULT& lRes
 {
     if (!m_bFocused || GetPopupOpen() || !m_pList)
         return FALSE;
-    ProcessListKey(zDelta < 0 ? VK_DOWN : VK_UP);
+    m_pList->ProcessKey(this, zDelta < 0 ? VK_DOWN : VK_UP, 0);
     lResult = 0;
     return TRUE;
 }
 
-// Until popup bars track a list, a click focuses the field; the list does
-// not drop down.
+// From the keyboard a click executes a focused combo and focuses another;
+// a mouse click closes the open list of a focused field, else opens or
+// closes the list as a popup control does.
 void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint pt)
 {
     if (m_pEdit && m_pEdit->IsComposing())
         return;
     if (IsCustomizeMode())
     {
+        if (m_pParent)
+        {
+            m_pParent->SetPopuped(-1);
+            m_pParent->SetSelected(-1);
+        }
         StartCustomizeDrag(pt);
         return;
     }
-    if (GetEnabled())
-        SetFocused(TRUE);
-    (void)bKeyboard;
+    if (bKeyboard && GetEnabled())
+    {
+        if (m_bFocused)
+            OnExecute();
+        else
+            SetFocused(TRUE);
+        return;
+    }
+    if (GetPopupOpen() && m_bFocused)
+    {
+        if (m_pParent)
+            m_pParent->SetPopuped(-1);
+        return;
+    }
+    CXTPControlPopup::OnClick(bKeyboard, pt);
+}
+
+BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
+{
+    if (!m_pList || !m_pParent || !m_pParent->GetSafeHwnd())
+        return FALSE;
+    const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
+    if (bPopup)
+    {
+        m_bCommitted = FALSE;
+        m_nSavedSelection = m_pList->GetCurSel();
+    }
+    else if (m_bFocused || hWndEdit)
+    {
+        if (!m_bCommitted)
+            NotifySite(XTP_CBN_SELENDCANCEL);
+    }
+    else if (!m_bCommitted)
+    {
+        if (m_pList->GetCurSel() != m_nSavedSelection)
+            SetCurSel(m_nSavedSelection);
+        if (!m_bCommitted)
+            NotifySite(XTP_CBN_SELENDCANCEL);
+    }
+    if (bPopup && m_pAutoCompleteHelper && m_pAutoCompleteHelper->GetDropdown() &&
+        ::IsWindowVisible(m_pAutoCompleteHelper->GetDropdown()))
+        ::ShowWindow(m_pAutoCompleteHelper->GetDropdown(), SW_HIDE);
+    m_bPopup = bPopup;
+    if (bPopup && hWndEdit && ::GetFocus() != hWndEdit)
+        ::SetFocus(hWndEdit);
+    return CXTPControlPopup::SetPopup(bPopup);
+}
+
+// Confirms the selection (9 when there is one to confirm), then the
+// control's execution: menus closed, command sent.
+void CXTPControlComboBox::OnExecute()
+{
+    const int nSel = m_pList ? m_pList->GetCurSel() : -1;
+    if ((nSel != -1 && GetPopupOpen()) || (!m_pEdit && m_bFocused))
+        NotifySite(XTP_CBN_SELENDOK);
+    m_bCommitted = TRUE;
+    m_nSavedSelection = nSel;
+    CXTPControlPopup::OnExecute();
 }
 
 BOOL CXTPControlComboBox::IsCaptionVisible() const
@@ -645,6 +1041,8 @@ void CXTPControlComboBox::SetRect(CRect rcControl)
             return;
         if (!GetEnabled())
             m_pEdit->EnableWindow(FALSE);
+        if (m_dwShellAutoCompleteFlags)
+            SetShellAutoComplete(m_dwShellAutoCompleteFlags);
     }
     m_pEdit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetPaintManager()->iconFont.GetSafeHandle()), FALSE);
     m_pEdit->SetMargins(0, 0);
@@ -662,10 +1060,24 @@ void CXTPControlComboBox::SetParent(CXTPCommandBar* pParent)
     if (!pParent)
         DestroyEditWindow();
     CXTPControlPopup::SetParent(pParent);
+    OwnListWindow();
+}
+
+// The list window belongs to the site of the combo's bar, so that it stays
+// above it.
+void CXTPControlComboBox::OwnListWindow()
+{
+    CWnd* pSite = m_pParent ? m_pParent->GetSite() : nullptr;
+    const HWND hWndSite = pSite ? pSite->GetSafeHwnd() : nullptr;
+    const HWND hWndList = m_pList ? m_pList->GetSafeHwnd() : nullptr;
+    if (hWndSite && hWndList && ::GetWindow(hWndList, GW_OWNER) != hWndSite)
+        ::SetWindowLongPtrA(hWndList, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hWndSite));
 }
 
 void CXTPControlComboBox::OnRemoved()
 {
+    if (m_pList->IsTrackingMode())
+        m_pList->SetTrackingMode(FALSE);
     if (m_bFocused)
         SetFocused(FALSE);
     if (m_pEdit && m_pEdit->GetSafeHwnd())

@@ -4,8 +4,36 @@
 #include "CXTPEdit.h"
 #include "CXTPHostedControlMetrics.h"
 #include "CXTPPopupBar.h"
+#include "CXTPWindowHookRegistry.h"
 
 class CXTPControlComboBox;
+
+// The shell's auto-completion of a combo's field: while the field has the
+// focus a call-window-procedure hook of the thread watches for the shell's
+// suggestion window; when it shows, the combo's list closes and clicks in
+// it do not close the menus.
+class CXTPShellAutoCompleteHelper : public CXTPWindowHookSink
+{
+public:
+    explicit CXTPShellAutoCompleteHelper(HWND hWndEdit) : m_hWndEdit(hWndEdit) {}
+    ~CXTPShellAutoCompleteHelper() override;
+
+    // SHAutoComplete on the field (E_FAIL without the library or function).
+    HRESULT Apply(DWORD dwFlags);
+    void Install(BOOL bInstall);
+    BOOL IsInstalled() const;
+    void SetDropdown(HWND hWnd);
+    HWND GetDropdown() const { return m_hWndDropdown; }
+    // Page and arrow keys go to the suggestion list while it is shown.
+    BOOL ProcessKey(UINT nChar, UINT nFlags);
+    int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+
+private:
+    static LRESULT CALLBACK CallWndProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWndEdit = nullptr;
+    HWND m_hWndDropdown = nullptr;
+};
 
 // Notification codes of the combo box.
 enum XTPComboNotification
@@ -35,6 +63,15 @@ public:
     virtual int SetTopIndex(int nIndex) { (void)nIndex; return -1; }
     virtual void SetCurSel(int nIndex) { (void)nIndex; }
     virtual void GetText(int nIndex, CString& strText) const { (void)nIndex, (void)strText; }
+    // A key for the combo's list: 1 when taken (the selection may follow).
+    virtual BOOL ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT nFlags);
+
+    // While the combo is focused Esc and Tab stay with it; other keys go to
+    // ProcessKey.
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+
+protected:
+    CXTPControlComboBox* GetCombo() const;
 };
 
 // The drop-down list of a combo box: a standard list box window, made with
@@ -48,6 +85,14 @@ public:
 
     BOOL CreateListBox();
     BOOL IsCustomizable() const override { return FALSE; }
+    // Shows the list box below the combo, as many items high as it holds
+    // (at most the combo's drop-down count, at least one).
+    BOOL Popup(CXTPControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
+    // Tracking without destroying the window: it is hidden on leaving.
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+    int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+    BOOL ProcessKey(CXTPControlComboBox* pCombo, UINT nChar, UINT nFlags) override;
 
     int GetCurSel() const override;
     int FindString(int nStart, LPCTSTR lpszText) const override;
@@ -121,6 +166,8 @@ public:
     void SetParent(CXTPCommandBar* pParent) override;
     BOOL SetSelected(int bSelected) override;
     void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    BOOL SetPopup(BOOL bPopup) override;
+    void OnExecute() override;
     BOOL IsCustomizeResizable() const override { return TRUE; }
     int GetCustomizeMinWidth() const override { return m_nLabelWidth + m_nButtonWidth + 5; }
     void OnRemoved() override;
@@ -129,6 +176,7 @@ public:
 
     // The list.
     CXTPControlComboBoxList* GetList() const { return m_pList; }
+    void OwnListWindow();
     int AddString(LPCTSTR lpszText) { return m_pList->AddString(lpszText); }
     int GetCount() const { return m_pList->GetCount(); }
     void ResetContent() { m_pList->ResetContent(); }
@@ -157,9 +205,10 @@ public:
     void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; m_bRecreateEdit = TRUE; }
     int GetEditIconId() const { return m_nEditIconId; }
     void SetEditIconId(int nId) { m_nEditIconId = nId; }
-    // Kept for the shell auto-completer, which comes with the drop-down.
+    // The flags of SHAutoComplete (0: off), applied to the field window.
     DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
-    void SetShellAutoComplete(DWORD dwFlags) { m_dwShellAutoCompleteFlags = dwFlags; }
+    void SetShellAutoComplete(DWORD dwFlags);
+    CXTPShellAutoCompleteHelper* GetAutoCompleteHelper() const { return m_pAutoCompleteHelper; }
     void SetDropDownItemCount(int nCount) { m_nDropDownItemCount = nCount; }
     // The text colour of the field: grey while disabled or showing the hint.
     void GetEditCharFormat(COLORREF& clrText, COLORREF& clrBack);
@@ -176,8 +225,6 @@ protected:
     void UpdateEditVisibility();
     void DestroyEditWindow();
     BOOL IsHintShown() const;
-    // The list box's key handling for the field: TRUE when taken.
-    BOOL ProcessListKey(UINT nChar);
 
     CXTPComboBoxEditWnd* m_pEdit = nullptr;  // owned while "DropDown"
     CXTPControlComboBoxList* m_pList = nullptr;  // held through the popup's reference
@@ -199,6 +246,7 @@ protected:
     BOOL m_bUpdating = FALSE;
     int m_nEditIconId = 0;
     DWORD m_dwShellAutoCompleteFlags = 0;
+    CXTPShellAutoCompleteHelper* m_pAutoCompleteHelper = nullptr;  // owned
 
     friend class CXTPComboBoxEditWnd;
 };

@@ -5,6 +5,7 @@
 #include "CXTPPropExchangeArchive.h"
 #include "FrameworkTestHelpers.h"
 #include "CXTPControls.h"
+#include "CXTPKeyboardHook.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "HostedControlsTestHelpers.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <richedit.h>
 #include <string>
 #include <vector>
@@ -168,6 +170,381 @@ TEST_F(ComboTest, FocusedComboWithItsBarDestroyedGivesTheLockBack)
     m_bar.DestroyWindow();
     EXPECT_EQ(GetMouseTracker()->m_nLock, nLock);
     EXPECT_EQ(XTPFocusedControlCount(), 0);
+}
+
+// The drop-down: the list opened through its popup bar by real clicks.
+class ComboDropDownTest : public ComboTest
+{
+protected:
+    void SetUp() override
+    {
+        ComboTest::SetUp();
+        m_nLock = GetMouseTracker()->m_nLock;
+    }
+    void TearDown() override
+    {
+        m_bar.SetPopuped(-1);
+        if (m_pCombo && m_pCombo->IsFocused())
+            m_pCombo->SetFocused(FALSE);
+        m_bar.SetTrackingMode(FALSE);
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+    }
+    HWND ListWnd(CXTPControlComboBox* pCombo) const { return pCombo->GetList()->GetSafeHwnd(); }
+    void Click(CPoint ptScreen)
+    {
+        SendHostMouse(MOUSEEVENTF_MOVE, ptScreen);
+        SendHostMouse(MOUSEEVENTF_LEFTDOWN);
+        SendHostMouse(MOUSEEVENTF_LEFTUP);
+    }
+    // A click on the drop-down button of the combo.
+    void ClickButton(CXTPControlComboBox* pCombo)
+    {
+        const CRect rc = pCombo->GetRect();
+        Click(Screen(CPoint(rc.right - 4, rc.CenterPoint().y)));
+    }
+    void Open(CXTPControlComboBox* pCombo)
+    {
+        // The site active first: a later activation change would close the
+        // list as the application's deactivation does.
+        ::SetForegroundWindow(m_pSite->m_hWnd);
+        ASSERT_TRUE(WaitFor([&] { return ::GetActiveWindow() == m_pSite->m_hWnd; }));
+        Pump();
+        ClickButton(pCombo);
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(ListWnd(pCombo)) != FALSE; }));
+        Pump();
+    }
+    CPoint ItemCentre(CXTPControlComboBox* pCombo, int nItem)
+    {
+        RECT rc = {};
+        ::SendMessageA(ListWnd(pCombo), LB_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rc));
+        CPoint pt = CRect(rc).CenterPoint();
+        ::ClientToScreen(ListWnd(pCombo), &pt);
+        return pt;
+    }
+    // A key as the thread's keyboard hook offers it to the tracking bars.
+    void Key(UINT nChar, BOOL bAlt = FALSE)
+    {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        const BYTE saved = state[VK_MENU];
+        state[VK_MENU] = bAlt ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        GetKeyboardHook()->ProcessKeyboardSinks(WM_KEYDOWN, nChar, 1);
+        state[VK_MENU] = saved;
+        ::SetKeyboardState(state);
+    }
+    std::vector<UINT> DropDownCodes() const
+    {
+        std::vector<UINT> codes;
+        for (UINT nCode : m_pSite->Codes())
+            if (nCode == XTP_CBN_SELCHANGE || (nCode >= XTP_CBN_DROPDOWN && nCode <= XTP_CBN_SELENDCANCEL) ||
+                nCode == WM_COMMAND)
+                codes.push_back(nCode);
+        return codes;
+    }
+    int m_nLock = 0;
+};
+
+// Opened by its button and closed by a click elsewhere, for a field and a
+// list-only combo: 7, then 8 and 10; nothing confirmed, no command.
+TEST_F(ComboDropDownTest, OpenedAndClosedWithoutChoosing)
+{
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+        for (const char* lpsz : {"one", "two", "three"})
+            pCombo->AddString(lpsz);
+    Layout();
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+    {
+        SCOPED_TRACE(pCombo->GetDropDown() ? "field" : "list only");
+        m_pSite->m_records.clear();
+        pCombo->SetCurSel(1);
+        Open(pCombo);
+        EXPECT_TRUE(pCombo->GetPopupOpen());
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock + 1 + (pCombo->IsFocused() ? 1 : 0));
+        if (pCombo->GetDropDown())
+        {
+            EXPECT_EQ(::GetFocus(), EditWnd());
+        }
+        Click(CPoint(kHostOrigin.x + 500, kHostOrigin.y + 140));
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(ListWnd(pCombo)); }));
+        Pump();
+        EXPECT_FALSE(pCombo->GetPopupOpen());
+        std::vector<UINT> codes = DropDownCodes();
+        codes.erase(std::remove(codes.begin(), codes.end(), static_cast<UINT>(XTP_CBN_SELCHANGE)), codes.end());
+        ASSERT_EQ(codes.size(), 3u);
+        EXPECT_EQ(codes[0], static_cast<UINT>(XTP_CBN_DROPDOWN));
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(XTP_CBN_CLOSEUP)), 1);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(XTP_CBN_SELENDCANCEL)), 1);
+        EXPECT_EQ(pCombo->GetCurSel(), 1);
+        EXPECT_EQ(pCombo->GetList()->GetSafeHwnd() != nullptr, true);  // hidden, not destroyed
+        if (pCombo->IsFocused())
+            pCombo->SetFocused(FALSE);
+    }
+}
+
+// A click on an item: 1, 9, then one command; the field shows the item.
+TEST_F(ComboDropDownTest, ItemClickedChoosesAndExecutesOnce)
+{
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+        for (const char* lpsz : {"one", "two", "three"})
+            pCombo->AddString(lpsz);
+    Layout();
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+    {
+        SCOPED_TRACE(pCombo->GetDropDown() ? "field" : "list only");
+        Open(pCombo);
+        m_pSite->m_records.clear();
+        Click(ItemCentre(pCombo, 2));
+        ASSERT_TRUE(WaitFor([&] { return m_pSite->Count(WM_COMMAND) > 0; }));
+        Pump();
+        EXPECT_FALSE(::IsWindowVisible(ListWnd(pCombo)));
+        EXPECT_FALSE(pCombo->GetPopupOpen());
+        EXPECT_EQ(pCombo->GetCurSel(), 2);
+        EXPECT_EQ(pCombo->GetText(), "three");
+        if (pCombo->GetDropDown())
+        {
+            EXPECT_EQ(WindowTextOf(EditWnd()), "three");
+        }
+        const std::vector<UINT> codes = DropDownCodes();
+        const std::vector<UINT> chosen = {XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK};
+        ASSERT_GE(codes.size(), 2u);
+        EXPECT_EQ(std::vector<UINT>(codes.begin(), codes.begin() + 2), chosen);
+        EXPECT_EQ(m_pSite->Count(WM_COMMAND), 1);
+        EXPECT_EQ(m_pSite->Count(XTP_CBN_SELENDCANCEL), 0);
+        EXPECT_EQ(m_pSite->Count(XTP_CBN_CLOSEUP), 1);
+        if (pCombo->IsFocused())
+            pCombo->SetFocused(FALSE);
+    }
+}
+
+// The list is as many items high as it holds (at most the drop-down count,
+// at least one) plus 4, as wide as the combo, below it.
+TEST_F(ComboDropDownTest, ListHeightAndPlacement)
+{
+    struct Case
+    {
+        int nItems;
+        int nDropDownCount;
+        int nRows;
+    };
+    const Case cases[] = {{3, 12, 3}, {0, 12, 1}, {20, 12, 12}, {20, 5, 5}};
+    Layout();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nItems);
+        m_pList->ResetContent();
+        for (int i = 0; i < c.nItems; i++)
+            m_pList->AddString(("item " + std::to_string(i)).c_str());
+        m_pList->SetDropDownItemCount(c.nDropDownCount);
+        Open(m_pList);
+        const int nItemHeight = static_cast<int>(::SendMessageA(ListWnd(m_pList), LB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(nItemHeight, 0);
+        CRect rcWindow;
+        ::GetWindowRect(ListWnd(m_pList), &rcWindow);
+        EXPECT_EQ(rcWindow.Height(), nItemHeight * c.nRows + 4);
+        EXPECT_EQ(rcWindow.Width(), m_pList->GetWidth());
+        const CRect rc = m_pList->GetRect();
+        EXPECT_EQ(rcWindow.TopLeft(), Screen(CPoint(rc.left, rc.bottom)));
+        ClickButton(m_pList);
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(ListWnd(m_pList)); }));
+        Pump();
+    }
+}
+
+// In a focused field Alt+Down and F4 open the list and close it again;
+// Up and Down move the open list's selection into the field; Enter
+// confirms it and executes the control once.
+TEST_F(ComboDropDownTest, KeysOpenCloseMoveAndChoose)
+{
+    for (const char* lpsz : {"one", "two", "three"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+    m_pCombo->SetCurSel(0);
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Pump();
+    struct Toggle
+    {
+        UINT nChar;
+        BOOL bAlt;
+    };
+    for (const Toggle& t : {Toggle{VK_DOWN, TRUE}, Toggle{VK_F4, FALSE}, Toggle{VK_UP, TRUE}})
+    {
+        SCOPED_TRACE(t.nChar);
+        m_pSite->m_records.clear();
+        Key(t.nChar, t.bAlt);
+        EXPECT_TRUE(m_pCombo->GetPopupOpen());
+        EXPECT_TRUE(::IsWindowVisible(ListWnd(m_pCombo)));
+        EXPECT_TRUE(m_pCombo->IsFocused());
+        Key(t.nChar, t.bAlt);
+        EXPECT_FALSE(m_pCombo->GetPopupOpen());
+        EXPECT_FALSE(::IsWindowVisible(ListWnd(m_pCombo)));
+        EXPECT_TRUE(m_pCombo->IsFocused());
+        const std::vector<UINT> expected = {XTP_CBN_DROPDOWN, XTP_CBN_SELENDCANCEL, XTP_CBN_CLOSEUP};
+        EXPECT_EQ(DropDownCodes(), expected);
+        EXPECT_EQ(m_pCombo->GetCurSel(), 0);
+    }
+    Key(VK_F4);
+    ASSERT_TRUE(m_pCombo->GetPopupOpen());
+    m_pSite->m_records.clear();
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    EXPECT_EQ(m_pCombo->GetCurSel(), 2);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "three");
+    EXPECT_TRUE(m_pCombo->GetPopupOpen());
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    const std::vector<UINT> expected = {XTP_CBN_SELCHANGE, XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK, XTP_CBN_CLOSEUP,
+                                        WM_COMMAND};
+    EXPECT_EQ(DropDownCodes(), expected);
+}
+
+// A list-only combo focused from the keyboard: the bar hands its keys to
+// the combo, Down moves the selection without opening the list, Enter
+// confirms it (9) and executes once.
+TEST_F(ComboDropDownTest, BarPassesKeysToAFocusedListOnlyCombo)
+{
+    for (const char* lpsz : {"one", "two", "three"})
+        m_pList->AddString(lpsz);
+    Layout();
+    m_pList->SetCurSel(0);
+    m_pList->OnClick(TRUE);
+    ASSERT_TRUE(m_pList->IsFocused());
+    m_pSite->m_records.clear();
+    Key(VK_DOWN);
+    EXPECT_EQ(m_pList->GetCurSel(), 1);
+    EXPECT_FALSE(m_pList->GetPopupOpen());
+    Key(VK_RETURN);
+    Pump();
+    const std::vector<UINT> expected = {XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK, WM_COMMAND};
+    EXPECT_EQ(DropDownCodes(), expected);
+    EXPECT_EQ(m_pList->GetText(), "two");
+}
+
+// The open list of the field combo, with its frame, as a picture.
+TEST_F(ComboDropDownTest, OpenListPicture)
+{
+    for (const char* lpsz : {"apex", "apple", "pear"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+    m_pCombo->SetCurSel(1);
+    Open(m_pCombo);
+    ::RedrawWindow(ListWnd(m_pCombo), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    EXPECT_TRUE(WriteWindowPng(ListWnd(m_pCombo), "combo-open-list.png"));
+    CRect rcWindow;
+    ::GetWindowRect(ListWnd(m_pCombo), &rcWindow);
+    HDC hDC = ::GetWindowDC(ListWnd(m_pCombo));
+    EXPECT_EQ(::GetPixel(hDC, 0, rcWindow.Height() / 2), m_pCombo->GetPaintManager()->GetColor(43));
+    EXPECT_EQ(::GetPixel(hDC, 1, rcWindow.Height() / 2), m_pCombo->GetPaintManager()->GetColor(COLOR_WINDOW));
+    ::ReleaseDC(ListWnd(m_pCombo), hDC);
+}
+
+int g_nFakeSuggestClicks = 0;
+
+LRESULT CALLBACK FakeSuggestProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONUP)
+        g_nFakeSuggestClicks++;
+    if (message == WM_MOUSEACTIVATE)
+        return MA_NOACTIVATE;
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// A shell suggestion window shown while the list is open closes the list;
+// a click in it keeps the field focused and its bar tracking. Without the
+// shell library the field has no auto-completer.
+TEST_F(ComboDropDownTest, ShellSuggestionsCloseTheListAndKeepTheMenus)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FakeSuggestProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "Auto-Suggest Dropdown";
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    ::RegisterClassA(&wc);
+    for (const char* lpsz : {"one", "two"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+
+    CXTPShellAutoComplete::SetLibrarySeam("no-such-shell-library.dll");
+    m_pCombo->SetShellAutoComplete(1);
+    EXPECT_EQ(m_pCombo->GetAutoCompleteHelper(), nullptr);
+    CXTPShellAutoComplete::SetLibrarySeam(nullptr);
+    m_pCombo->SetShellAutoComplete(1);
+    ASSERT_NE(m_pCombo->GetAutoCompleteHelper(), nullptr);
+
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Pump();
+    EXPECT_TRUE(m_pCombo->GetAutoCompleteHelper()->IsInstalled());
+    Key(VK_F4);
+    ASSERT_TRUE(m_pCombo->GetPopupOpen());
+    const HWND hWndFake = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "Auto-Suggest Dropdown", "",
+                                            WS_POPUP, kHostOrigin.x + 350, kHostOrigin.y + 60, 120, 60, m_pSite->m_hWnd,
+                                            nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hWndFake, nullptr);
+    ::SetWindowPos(hWndFake, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    EXPECT_EQ(m_pCombo->GetAutoCompleteHelper()->GetDropdown(), hWndFake);
+    ASSERT_TRUE(WaitFor([&] { return !m_pCombo->GetPopupOpen(); }));
+    EXPECT_FALSE(::IsWindowVisible(ListWnd(m_pCombo)));
+    g_nFakeSuggestClicks = 0;
+    Click(CPoint(kHostOrigin.x + 400, kHostOrigin.y + 90));
+    ASSERT_TRUE(WaitFor([&] { return g_nFakeSuggestClicks > 0; }));
+    Pump();
+    EXPECT_TRUE(m_pCombo->IsFocused());
+    EXPECT_TRUE(m_bar.IsTrackingMode());
+    ::ShowWindow(hWndFake, SW_HIDE);
+    EXPECT_EQ(m_pCombo->GetAutoCompleteHelper()->GetDropdown(), nullptr);
+    ::DestroyWindow(hWndFake);
+    m_pCombo->SetFocused(FALSE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
+    EXPECT_FALSE(m_pCombo->GetAutoCompleteHelper()->IsInstalled());
+}
+
+// A combo removed while its list is open: the list stops tracking and is
+// hidden, the tracker's lock and the focus count come back.
+TEST_F(ComboDropDownTest, RemovedWhileOpenEndsTheList)
+{
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+        pCombo->AddString("one");
+    Layout();
+    for (CXTPControlComboBox* pCombo : {m_pCombo, m_pList})
+    {
+        SCOPED_TRACE(pCombo->GetDropDown() ? "field" : "list only");
+        Open(pCombo);
+        CXTPControlComboBoxList* pList = pCombo->GetList();
+        pList->InternalAddRef();
+        m_bar.GetControls()->Remove(pCombo);
+        EXPECT_FALSE(pList->IsTrackingMode());
+        EXPECT_FALSE(::IsWindowVisible(pList->GetSafeHwnd()));
+        pList->InternalRelease();
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+        EXPECT_EQ(XTPFocusedControlCount(), 0);
+    }
+    m_pCombo = m_pList = nullptr;
+}
+
+// Esc in the field with the list open closes it and brings back the text
+// and the selection the field had when it got the focus.
+TEST_F(ComboDropDownTest, EscapeWithTheListOpenClosesAndRestores)
+{
+    for (const char* lpsz : {"one", "two", "three"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+    m_pCombo->SetCurSel(0);
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Key(VK_F4);
+    Key(VK_DOWN);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "two");
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    EXPECT_FALSE(::IsWindowVisible(ListWnd(m_pCombo)));
+    EXPECT_FALSE(m_pCombo->IsFocused());
+    EXPECT_EQ(m_pCombo->GetCurSel(), 0);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "one");
+    EXPECT_EQ(m_pSite->Count(XTP_CBN_SELENDCANCEL), 1);
 }
 
 // A list-only combo draws its text: highlighted while focused.
