@@ -811,10 +811,26 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_MOUSEACTIVATE:
         *pResult = MA_NOACTIVATE;
         return TRUE;
+    case 0x0366:  // WM_HELPHITTEST: the help context of the point
+        *pResult = HelpHitTest(point);
+        return TRUE;
     default:
         break;
     }
     return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+LRESULT CXTPCommandBar::HelpHitTest(CPoint point) const
+{
+    if (CXTPControl* pControl = GetControls()->HitTest(point))
+    {
+        if (pControl->GetHelpId() != 0)
+            return 0x10000 + pControl->GetHelpId();
+        if (CXTPControlAction* pAction = pControl->GetAction())
+            return 0x10000 + pAction->GetHelpId();
+        return 0x10000 + pControl->GetID();
+    }
+    return 0x50000 + (GetSafeHwnd() ? ::GetDlgCtrlID(GetSafeHwnd()) : 0);
 }
 
 void CXTPCommandBar::EnsureVisible(CXTPControl*)

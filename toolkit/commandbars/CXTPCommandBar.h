@@ -244,6 +244,9 @@ public:
     // The tooltip of the control at the point (Win32 tool info); -1 when
     // none is due.
     INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
+    // The help context at a client point: 0x10000 + the control's help id
+    // (its action's, or its command id); 0x50000 + the window's id off controls.
+    LRESULT HelpHitTest(CPoint point) const;
     // The text the tooltip of a control shows, with its shortcut when the
     // options ask for it.
     CString GetToolTipText(CXTPControl* pControl) const;

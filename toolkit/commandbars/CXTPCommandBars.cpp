@@ -135,6 +135,38 @@ BOOL CXTPCommandBars::IsCommandHidden(UINT nID) const
            !m_pOptions->m_mapUsedCommands.Lookup(nID, bValue);
 }
 
+namespace
+{
+// Nesting deeper than this is taken for a popup that holds itself and is
+// not hidden, so a menu cycle cannot exhaust the stack.
+const int kMaxPopupDepth = 32;
+
+BOOL IsControlHiddenAt(const CXTPCommandBars* pCommandBars, CXTPControl* pControl, int nDepth)
+{
+    if (!pControl)
+        return FALSE;
+    if (pCommandBars->IsCommandHidden(static_cast<UINT>(pControl->GetID())))
+        return TRUE;
+    const XTPControlType type = pControl->GetType();
+    if (!pCommandBars->GetOptions()->bAutoHideUnusedPopups || nDepth >= kMaxPopupDepth ||
+        (type != xtpControlPopup && type != xtpControlButtonPopup && type != xtpControlSplitButtonPopup))
+        return FALSE;
+    CXTPCommandBar* pPopupBar = pControl->GetCommandBar();
+    CXTPControls* pControls = pPopupBar ? pPopupBar->GetControls() : nullptr;
+    if (!pControls || pControls->GetCount() == 0)
+        return FALSE;
+    for (int i = 0; i < pControls->GetCount(); ++i)
+        if (!IsControlHiddenAt(pCommandBars, pControls->GetAt(i), nDepth + 1))
+            return FALSE;
+    return TRUE;
+}
+}  // namespace
+
+BOOL CXTPCommandBars::IsControlHidden(CXTPControl* pControl) const
+{
+    return IsControlHiddenAt(this, pControl, 0);
+}
+
 void CXTPCommandBars::MarkCommandUsed(CXTPControl* pControl)
 {
     const UINT nID = static_cast<UINT>(pControl->GetID());

@@ -1,6 +1,7 @@
 #include "CXTPMDIFrameWnd.h"
 
 #include "CXTPCommandBars.h"
+#include "CXTPEdit.h"
 #include "CXTPAcceleratorManager.h"
 
 IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
@@ -46,6 +47,15 @@ BOOL CXTPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pP
 
 BOOL CXTPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
+    // Keys typed into a toolkit edit reach it untranslated, so the frame's
+    // accelerators do not take its letters; Tab, Enter and Escape still pass.
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= 0x108 && pMsg->wParam != VK_TAB &&
+        pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE)
+    {
+        CWnd* pFocus = CWnd::FromHandlePermanent(GetKeyFocus());
+        if (pFocus && pFocus->IsKindOf(RUNTIME_CLASS(CXTPEdit)))
+            return FALSE;
+    }
     if (CMDIFrameWnd::PreTranslateMessage(pMsg))
         return TRUE;
     return m_pCommandBars && m_pCommandBars->PreTranslateFrameMessage(pMsg);

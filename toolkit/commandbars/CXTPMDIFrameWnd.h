@@ -28,5 +28,8 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
+    // The window with the keyboard focus (the thread's focus window).
+    virtual HWND GetKeyFocus() const { return ::GetFocus(); }
+
     CXTPCommandBars* m_pCommandBars = nullptr;  // owned reference
 };

@@ -1013,19 +1013,55 @@ CSize CXTPPaintManager::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, B
 void CXTPPaintManager::DrawStatusBarPane(CDC* pDC, CRect rc, void* pPaneData)
 {
     CXTPStatusBarPane* pPane = static_cast<CXTPStatusBarPane*>(pPaneData);
-    if (!pPane)
+    if (!pDC || !pPane)
         return;
+    const BOOL bEnabled = (pPane->m_nStyle & SBPS_DISABLED) == 0;
+    // A disabled pane shows its text only while the bar asks for it.
+    const BOOL bDrawText =
+        bEnabled || (pPane->m_pStatusBar ? pPane->m_pStatusBar->IsDrawDisabledText() : TRUE);
+    const CString strText = bDrawText ? pPane->m_strText : CString();
+
     if (pPane->m_clrBackground != static_cast<COLORREF>(-1))
-        pDC->FillSolidRect(rc, pPane->m_clrBackground);
-    rc.DeflateRect(pPane->m_rcMargins.left, pPane->m_rcMargins.top, pPane->m_rcMargins.right, pPane->m_rcMargins.bottom);
-    const BOOL bDisabled = (pPane->m_nStyle & SBPS_DISABLED) != 0;
-    COLORREF clrText = pPane->m_clrText != static_cast<COLORREF>(-1) ? pPane->m_clrText : GetColor(COLOR_BTNTEXT);
-    if (bDisabled)
+    {
+        CRect rcBack(rc);
+        if (!(pPane->m_nStyle & SBPS_NOBORDERS))
+            rcBack.DeflateRect(1, 1);
+        pDC->FillSolidRect(rcBack, pPane->m_clrBackground);
+    }
+
+    CXTPFontGuard font(pDC, pPane->GetFont());
+    rc.DeflateRect(pPane->m_rcMargins.left, pPane->m_rcMargins.top, pPane->m_rcMargins.right,
+                   pPane->m_rcMargins.bottom);
+
+    CXTPImageManagerIcon* pIcon = pPane->GetImage();
+    // The icon is drawn only where it fits the room left by the margins.
+    if (pIcon && (pIcon->GetWidth() > rc.Width() || pIcon->GetHeight() > rc.Height()))
+        pIcon = nullptr;
+
+    if (pPane->m_nAlignment == 1 || pPane->m_nAlignment == 2)
+    {
+        int cxContent = strText.IsEmpty() ? 0 : pDC->GetTextExtent(strText, strText.GetLength()).cx;
+        if (pIcon)
+            cxContent += pIcon->GetWidth() + (strText.IsEmpty() ? 0 : 2);
+        if (cxContent < rc.Width())
+            rc.left += pPane->m_nAlignment == 1 ? (rc.Width() - cxContent) / 2 : rc.Width() - cxContent;
+    }
+
+    if (pIcon)
+    {
+        const CPoint pt(rc.left, rc.top + (rc.Height() - pIcon->GetHeight()) / 2);
+        pIcon->Draw(pDC, pt.x, pt.y, bEnabled ? pIcon->GetNormalImage() : pIcon->GetDisabledImage());
+        rc.left += pIcon->GetWidth() + 2;
+    }
+
+    if (strText.IsEmpty())
+        return;
+    COLORREF clrText = pPane->m_clrText != static_cast<COLORREF>(-1) ? pPane->m_clrText : statusTextColor;
+    if (!bEnabled)
         clrText = GetColor(COLOR_GRAYTEXT);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(clrText);
-    const UINT nAlign = pPane->m_nAlignment == 1 ? DT_CENTER : pPane->m_nAlignment == 2 ? DT_RIGHT : DT_LEFT;
-    pDC->DrawText(pPane->m_strText, &rc, nAlign | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    pDC->DrawText(strText, &rc, DT_NOPREFIX | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER);
 }
 
 void CXTPPaintManager::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, BOOL bGripperPane)

@@ -4,6 +4,8 @@
 #include "CDC.h"
 #include "CXTPCommandBars.h"
 #include "CXTPFontGuard.h"
+#include "CXTPImageManager.h"
+#include "CXTPImageManagerIcon.h"
 #include "CXTPPaintManager.h"
 
 #include <commctrl.h>
@@ -51,6 +53,15 @@ CFont* CXTPStatusBarPane::GetFont()
     if (m_font.GetSafeHandle())
         return &m_font;
     return m_pStatusBar ? m_pStatusBar->GetBarFont() : nullptr;
+}
+
+CXTPImageManagerIcon* CXTPStatusBarPane::GetImage()
+{
+    if (m_nIconIndex == -1)
+        return nullptr;
+    CXTPCommandBars* pCommandBars = m_pStatusBar ? m_pStatusBar->GetCommandBars() : nullptr;
+    CXTPImageManager* pImageManager = pCommandBars ? pCommandBars->GetImageManager() : ::GetImageManager();
+    return pImageManager ? pImageManager->GetImage(static_cast<UINT>(m_nIconIndex), 0) : nullptr;
 }
 
 CXTPStatusBar::CXTPStatusBar()
@@ -122,6 +133,8 @@ void CXTPStatusBar::BestFit(CXTPStatusBarPane* pPane)
     ::GetTextExtentPoint32A(hDC, pPane->m_strText, pPane->m_strText.GetLength(), &szText);
     ::ReleaseDC(GetSafeHwnd(), hDC);
     pPane->m_cxText = pPane->m_rcMargins.left + pPane->m_rcMargins.right + szText.cx;
+    if (CXTPImageManagerIcon* pIcon = pPane->GetImage())
+        pPane->m_cxText += pIcon->GetWidth() + (pPane->m_strText.IsEmpty() ? 0 : 2);
 }
 
 BOOL CXTPStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)

@@ -36,6 +36,9 @@ public:
     const CRect& GetMargins() const { return m_rcMargins; }
     // The pane's own font when set, else the bar's.
     virtual CFont* GetFont();
+    // The icon of the icon id from the image manager of the bar's command
+    // bars (the process-wide one without them); null for -1 or no picture.
+    virtual class CXTPImageManagerIcon* GetImage();
 
     UINT m_nID = 0;
     int m_cxText = 0;
@@ -91,7 +94,11 @@ public:
     void UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText);
     BOOL IsDrawThroughTheme() const { return m_bDrawThroughTheme; }
     void SetCommandBars(class CXTPCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
+    class CXTPCommandBars* GetCommandBars() const { return m_pCommandBars; }
     CFont* GetBarFont() { return &m_font; }
+    // Whether the text of a disabled pane is drawn (TRUE at construction).
+    BOOL IsDrawDisabledText() const { return m_bDrawDisabledText; }
+    void SetDrawDisabledText(BOOL bDraw) { m_bDrawDisabledText = bDraw; }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void CalcInsideRect(CRect& rect, BOOL bHorz) const override;

@@ -15,6 +15,7 @@
 #include "CXTPPopupBar.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControlPopup.h"
+#include "CXTPControlAction.h"
 #include "XTPControlLayout.h"
 #include "CXTPToolBar.h"
 #include "FrameworkTestHelpers.h"
@@ -87,6 +88,33 @@ TEST_F(CommandBarsFrameTest, AToolbarClickSendsTheCommandOnceAndNothingWhenRelea
     const CPoint ptOpen = ScreenCentre(m_pToolBar, pOpen);
     Click(ptOpen, ptOpen);
     EXPECT_EQ(m_pFrame->m_nNew + m_pFrame->m_nSave, nOpenBefore);
+}
+
+TEST_F(CommandBarsFrameTest, TheHelpHitTestGivesTheControlsHelpContextOrTheBars)
+{
+    CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+    CXTPControl* pSave = m_pToolBar->GetControls()->FindControl(kSave);
+    CXTPControl* pCut = m_pToolBar->GetControls()->FindControl(kCut);
+    ASSERT_TRUE(pNew && pSave && pCut);
+    pNew->SetHelpId(777);
+    m_pBars->EnableActions();
+    pCut->SetAction(m_pBars->GetActions()->Add(4242));
+    struct Case
+    {
+        const char* lpszName;
+        CPoint point;
+        LRESULT nContext;
+    };
+    const Case cases[] = {
+        {"own help id", pNew->GetRect().CenterPoint(), 0x10000 + 777},
+        {"command id", pSave->GetRect().CenterPoint(), 0x10000 + kSave},
+        {"action's id", pCut->GetRect().CenterPoint(), 0x10000 + 4242},
+        {"off the controls", CPoint(-5, -5), 0x50000 + ::GetDlgCtrlID(m_pToolBar->GetSafeHwnd())},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(::SendMessageA(m_pToolBar->GetSafeHwnd(), 0x0366, 0, MAKELPARAM(c.point.x, c.point.y)), c.nContext)
+            << c.lpszName;
+    pCut->SetAction(nullptr);
 }
 
 TEST_F(CommandBarsFrameTest, AQuitPostedWhileAToolbarButtonIsHeldEndsTheLoopAndIsKept)

@@ -5,6 +5,7 @@
 #include "CXTPControlAction.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
+#include "CXTPPopupBar.h"
 #include "CXTPPropExchangeArchive.h"
 #include "CommandBarsTestHelpers.h"
 #include "FrameworkTestHelpers.h"
@@ -346,6 +347,50 @@ TEST_F(ExecuteTest, ExecutingMarksAHiddenCommandUsed)
     pControl->OnExecute();
     EXPECT_FALSE(m_pCommandBars->IsCommandHidden(150));
     EXPECT_TRUE(m_pCommandBars->GetOptions()->bDirtyState);
+}
+
+TEST_F(ExecuteTest, APopupIsHiddenWhenAllItsControlsAreHidden)
+{
+    CXTPCommandBarsOptions* pOptions = m_pCommandBars->GetOptions();
+    pOptions->m_mapHiddenCommands[150] = TRUE;
+    pOptions->m_mapHiddenCommands[151] = TRUE;
+    // Outer popup > (150, inner popup > (151)); a lone popup without a bar.
+    CXTPPopupBar* pInnerBar = CXTPPopupBar::CreatePopupBar(m_pCommandBars);
+    pInnerBar->GetControls()->Add(new CXTPControlButton, 151);
+    CXTPPopupBar* pOuterBar = CXTPPopupBar::CreatePopupBar(m_pCommandBars);
+    pOuterBar->GetControls()->Add(new CXTPControlButton, 150);
+    CXTPControlPopup* pInner = static_cast<CXTPControlPopup*>(pOuterBar->GetControls()->Add(new CXTPControlPopup, 300));
+    pInner->SetCommandBar(pInnerBar);
+    pInnerBar->InternalRelease();
+    CXTPControlPopup* pOuter = static_cast<CXTPControlPopup*>(m_bar.GetControls()->Add(new CXTPControlPopup, 301));
+    pOuter->SetCommandBar(pOuterBar);
+    pOuterBar->InternalRelease();
+    CXTPControl* pBare = m_bar.GetControls()->Add(new CXTPControlPopup, 302);
+    CXTPControl* pHidden = m_bar.GetControls()->Add(new CXTPControlButton, 150);
+    CXTPControl* pShown = m_bar.GetControls()->Add(new CXTPControlButton, 152);
+
+    EXPECT_TRUE(m_pCommandBars->IsControlHidden(pHidden));
+    EXPECT_FALSE(m_pCommandBars->IsControlHidden(pShown));
+    EXPECT_TRUE(m_pCommandBars->IsControlHidden(pInner));
+    EXPECT_TRUE(m_pCommandBars->IsControlHidden(pOuter));
+    EXPECT_FALSE(m_pCommandBars->IsControlHidden(pBare));
+    EXPECT_FALSE(m_pCommandBars->IsControlHidden(nullptr));
+
+    // A used command deep inside shows the whole chain again.
+    pOptions->m_mapUsedCommands[151] = TRUE;
+    EXPECT_FALSE(m_pCommandBars->IsControlHidden(pInner));
+    EXPECT_FALSE(m_pCommandBars->IsControlHidden(pOuter));
+    pOptions->m_mapUsedCommands.RemoveKey(151);
+
+    // Without auto-hide only the popup's own command counts.
+    pOptions->bAutoHideUnusedPopups = FALSE;
+    EXPECT_FALSE(m_pCommandBars->IsControlHidden(pOuter));
+    pOptions->bAutoHideUnusedPopups = TRUE;
+
+    // A popup bar that holds itself ends the walk instead of the stack.
+    pInner->SetCommandBar(pOuterBar);
+    EXPECT_FALSE(m_pCommandBars->IsControlHidden(pOuter));
+    pInner->SetCommandBar(nullptr);
 }
 
 TEST_F(ExecuteTest, ButtonsExecuteFromTheKeyboardAndMenuItemsOnRelease)

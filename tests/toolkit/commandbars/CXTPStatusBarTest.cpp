@@ -4,6 +4,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPImageManager.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
@@ -15,6 +16,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace
@@ -158,6 +162,217 @@ TEST_F(StatusBarTest, AMissingStringStopsTheIndicatorsWithTheMadePanesKept)
     m_pStatus->GetItemRect(7, &rc);
     EXPECT_TRUE(rc.IsRectEmpty());
     EXPECT_FALSE(m_pStatus->SetPaneText(7, "x"));
+}
+
+const UINT kPaneIcon = 0x7A10;
+const COLORREF kIconColor = RGB(20, 160, 60);
+const COLORREF kPaper = RGB(255, 255, 255);
+
+// A 16 x 16 picture for the pane icon: one colour inside a masked border.
+void AddPaneIcon()
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    const RECT rcAll = {0, 0, 16, 16}, rcInside = {1, 1, 15, 15};
+    HBRUSH hMask = ::CreateSolidBrush(RGB(255, 0, 255)), hInside = ::CreateSolidBrush(kIconColor);
+    ::FillRect(hMem, &rcAll, hMask);
+    ::FillRect(hMem, &rcInside, hInside);
+    ::DeleteObject(hMask);
+    ::DeleteObject(hInside);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+    CBitmap bitmap;
+    bitmap.Attach(hBitmap);
+    const UINT ids[1] = {kPaneIcon};
+    GetImageManager()->AddImagesFromBitmap(&bitmap, ids, 1, CSize(16, 16));
+}
+
+// The columns and rows where a surface differs from the paper.
+struct Ink
+{
+    int nLeft = -1, nRight = -1, nTop = -1, nBottom = -1;
+    bool HasColor = false;
+};
+
+Ink FindInk(CDibSurface& surface, COLORREF clrPaper, COLORREF clrWanted)
+{
+    Ink ink;
+    for (int y = 0; y < surface.m_nHeight; ++y)
+        for (int x = 0; x < surface.m_nWidth; ++x)
+        {
+            const COLORREF clr = surface.Pixel(x, y);
+            if (clr == clrPaper)
+                continue;
+            if (clr == clrWanted)
+                ink.HasColor = true;
+            ink.nLeft = ink.nLeft == -1 ? x : std::min(ink.nLeft, x);
+            ink.nRight = std::max(ink.nRight, x);
+            ink.nTop = ink.nTop == -1 ? y : std::min(ink.nTop, y);
+            ink.nBottom = std::max(ink.nBottom, y);
+        }
+    return ink;
+}
+
+class StatusBarPaneDrawingTest : public StatusBarTest
+{
+protected:
+    CXTPPaintManager* Theme() const { return m_pFrame->GetCommandBars()->GetPaintManager(); }
+    // The pane drawn alone on white paper the size of the rectangle.
+    void DrawPane(CDibSurface& surface, CXTPStatusBarPane* pPane)
+    {
+        surface.Fill(kPaper);
+        Theme()->DrawStatusBarPane(surface.DC(), CRect(0, 0, surface.m_nWidth, surface.m_nHeight), pPane);
+    }
+    int TextWidth(const char* lpszText)
+    {
+        CDibSurface surface(4, 4, kPaper);
+        HGDIOBJ hOld = ::SelectObject(surface.DC()->GetSafeHdc(), m_pStatus->GetBarFont()->GetSafeHandle());
+        SIZE size = {};
+        ::GetTextExtentPoint32A(surface.DC()->GetSafeHdc(), lpszText, static_cast<int>(std::strlen(lpszText)), &size);
+        ::SelectObject(surface.DC()->GetSafeHdc(), hOld);
+        return size.cx;
+    }
+};
+
+TEST_F(StatusBarPaneDrawingTest, TheTextTakesThePanesColourTheThemesOrTheDisabledOne)
+{
+    CXTPStatusBarPane* pPane = m_pStatus->GetPane(1);
+    struct Case
+    {
+        const char* lpszName;
+        COLORREF clrPane;
+        BOOL bDisabled;
+        BOOL bDrawDisabledText;
+        COLORREF clrWanted;  // -1: no text at all
+    };
+    const Case cases[] = {
+        {"theme colour", static_cast<COLORREF>(-1), FALSE, TRUE, Theme()->statusTextColor},
+        {"pane colour", RGB(200, 0, 0), FALSE, TRUE, RGB(200, 0, 0)},
+        {"disabled", RGB(200, 0, 0), TRUE, TRUE, Theme()->GetColor(COLOR_GRAYTEXT)},
+        {"disabled, text hidden", static_cast<COLORREF>(-1), TRUE, FALSE, static_cast<COLORREF>(-1)},
+    };
+    CDibSurface surface(80, 22, kPaper);
+    for (const Case& c : cases)
+    {
+        pPane->m_clrText = c.clrPane;
+        pPane->m_nStyle = c.bDisabled ? SBPS_DISABLED : 0;
+        m_pStatus->SetDrawDisabledText(c.bDrawDisabledText);
+        DrawPane(surface, pPane);
+        const Ink ink = FindInk(surface, kPaper, c.clrWanted);
+        if (c.clrWanted == static_cast<COLORREF>(-1))
+        {
+            EXPECT_EQ(ink.nLeft, -1) << c.lpszName;
+            continue;
+        }
+        EXPECT_TRUE(ink.HasColor) << c.lpszName;
+        // The text starts after the left margin and is centred vertically.
+        EXPECT_GE(ink.nLeft, 2) << c.lpszName;
+        EXPECT_LE(ink.nLeft, 4) << c.lpszName;
+        EXPECT_LE(std::abs(ink.nTop - (surface.m_nHeight - 1 - ink.nBottom)), 4) << c.lpszName;
+    }
+}
+
+TEST_F(StatusBarPaneDrawingTest, TheBackgroundIsInsetByOneUnlessThePaneHasNoBorders)
+{
+    CXTPStatusBarPane* pPane = m_pStatus->GetPane(1);
+    pPane->m_strText.Empty();
+    pPane->m_clrBackground = RGB(0, 0, 200);
+    CDibSurface surface(40, 20, kPaper);
+    pPane->m_nStyle = 0;
+    DrawPane(surface, pPane);
+    EXPECT_EQ(surface.Pixel(0, 0), kPaper);
+    EXPECT_EQ(surface.Pixel(39, 19), kPaper);
+    EXPECT_EQ(surface.Pixel(1, 1), RGB(0, 0, 200));
+    EXPECT_EQ(surface.Pixel(38, 18), RGB(0, 0, 200));
+    pPane->m_nStyle = SBPS_NOBORDERS;
+    DrawPane(surface, pPane);
+    EXPECT_EQ(surface.Pixel(0, 0), RGB(0, 0, 200));
+    EXPECT_EQ(surface.Pixel(39, 19), RGB(0, 0, 200));
+}
+
+TEST_F(StatusBarPaneDrawingTest, IconAndTextAreAlignedTogetherWhenTheyFit)
+{
+    AddPaneIcon();
+    CXTPStatusBarPane* pPane = m_pStatus->GetPane(1);
+    pPane->m_strText = "CAP";
+    pPane->m_nIconIndex = static_cast<int>(kPaneIcon);
+    // The lock-key panes are disabled by the idle update while their key is off.
+    pPane->m_nStyle = 0;
+    const int cxContent = 16 + 2 + TextWidth("CAP");
+    const int cx = 120;
+    struct Case
+    {
+        int nAlignment;
+        int xIcon;  // where the icon's inside (one pixel in) starts
+    };
+    const Case cases[] = {{0, 2 + 1}, {1, 2 + (cx - 4 - cxContent) / 2 + 1}, {2, cx - 2 - cxContent + 1}};
+    CDibSurface surface(cx, 22, kPaper);
+    for (const Case& c : cases)
+    {
+        pPane->m_nAlignment = c.nAlignment;
+        DrawPane(surface, pPane);
+        const Ink ink = FindInk(surface, kPaper, kIconColor);
+        EXPECT_TRUE(ink.HasColor) << c.nAlignment;
+        EXPECT_EQ(ink.nLeft, c.xIcon) << c.nAlignment;
+        // Vertically centred in the room between the margins (1 above and below).
+        EXPECT_EQ(surface.Pixel(c.xIcon, 1 + (20 - 16) / 2 + 1), kIconColor) << c.nAlignment;
+        EXPECT_EQ(surface.Pixel(c.xIcon, 1 + (20 - 16) / 2), kPaper) << c.nAlignment;
+        // The text follows the icon and its gap.
+        EXPECT_EQ(surface.Pixel(c.xIcon + 14, 11), kPaper) << c.nAlignment;
+        EXPECT_LE(ink.nRight, c.xIcon - 1 + cxContent) << c.nAlignment;
+        EXPECT_GT(ink.nRight, c.xIcon + 18) << c.nAlignment;
+    }
+}
+
+TEST_F(StatusBarPaneDrawingTest, ADisabledPaneShowsTheDisabledIconAndAnIconThatDoesNotFitIsLeftOut)
+{
+    AddPaneIcon();
+    CXTPStatusBarPane* pPane = m_pStatus->GetPane(1);
+    pPane->m_strText.Empty();
+    pPane->m_nIconIndex = static_cast<int>(kPaneIcon);
+    CDibSurface surface(40, 22, kPaper);
+    pPane->m_nStyle = SBPS_DISABLED;
+    DrawPane(surface, pPane);
+    const COLORREF clr = surface.Pixel(3 + 6, 11);
+    EXPECT_NE(clr, kIconColor);
+    EXPECT_NE(clr, kPaper);
+    EXPECT_EQ(GetRValue(clr), GetGValue(clr));
+    EXPECT_EQ(GetGValue(clr), GetBValue(clr));
+
+    // 12 pixels of height leave 10 inside the margins: no room for 16.
+    pPane->m_nStyle = 0;
+    CDibSurface low(40, 12, kPaper);
+    DrawPane(low, pPane);
+    EXPECT_EQ(FindInk(low, kPaper, kIconColor).nLeft, -1);
+}
+
+TEST_F(StatusBarPaneDrawingTest, APictureOfTheBarWithColouredAlignedAndIconPanes)
+{
+    AddPaneIcon();
+    ::SetWindowTextA(m_pStatus->GetSafeHwnd(), "Ready");
+    CXTPStatusBarPane* pCaps = m_pStatus->GetPane(1);
+    pCaps->m_clrBackground = RGB(255, 230, 150);
+    pCaps->m_clrText = RGB(160, 0, 0);
+    CXTPStatusBarPane* pNum = m_pStatus->GetPane(2);
+    pNum->m_nIconIndex = static_cast<int>(kPaneIcon);
+    m_pStatus->BestFit(pNum);
+    m_pStatus->SetPaneStyle(1, 0);
+    m_pStatus->SetPaneStyle(2, 0);
+    m_pStatus->SetPaneStyle(3, SBPS_DISABLED);
+    m_pStatus->UpdateAllPanes(TRUE, TRUE);
+    CRect rcClient;
+    ::GetClientRect(m_pStatus->GetSafeHwnd(), &rcClient);
+    CDibSurface surface(rcClient.Width(), rcClient.Height(), RGB(255, 0, 255));
+    ::SendMessageA(m_pStatus->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.DC()->GetSafeHdc()),
+                   PRF_CLIENT);
+    EXPECT_TRUE(surface.WritePng("commandbars-status-bar-panes.png"));
+    const CRect rcNum = Item(2);
+    EXPECT_TRUE(FindInk(surface, kPaper, kIconColor).HasColor);
+    EXPECT_GE(rcNum.Width(), 16 + 2 + TextWidth("NUM") + 4);
+    EXPECT_EQ(surface.Pixel(Item(1).left + 3, rcClient.Height() / 2 - 5), RGB(255, 230, 150));
 }
 
 } // namespace
