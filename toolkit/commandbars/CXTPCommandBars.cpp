@@ -135,6 +135,24 @@ BOOL CXTPCommandBars::IsCommandHidden(UINT nID) const
            !m_pOptions->m_mapUsedCommands.Lookup(nID, bValue);
 }
 
+BOOL CXTPCommandBars::IsControlHidden(CXTPControl* pControl) const
+{
+    if (!pControl)
+        return FALSE;
+    if (IsCommandHidden(static_cast<UINT>(pControl->GetID())))
+        return TRUE;
+    const XTPControlType type = pControl->GetType();
+    if (!m_pOptions->bAutoHideUnusedPopups || type < xtpControlPopup || type > xtpControlSplitButtonPopup)
+        return FALSE;
+    CXTPCommandBar* pBar = pControl->GetCommandBar();
+    if (!pBar || pBar->GetControlCount() == 0)
+        return FALSE;
+    for (int i = 0; i < pBar->GetControlCount(); ++i)
+        if (!IsControlHidden(pBar->GetControl(i)))
+            return FALSE;
+    return TRUE;
+}
+
 void CXTPCommandBars::MarkCommandUsed(CXTPControl* pControl)
 {
     const UINT nID = static_cast<UINT>(pControl->GetID());

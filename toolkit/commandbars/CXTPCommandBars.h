@@ -90,6 +90,9 @@ public:
     // Records a control's command as used when it is a hidden one.
     void MarkCommandUsed(CXTPControl* pControl);
     virtual BOOL IsCommandHidden(UINT nID) const;
+    // The control's command is hidden, or (auto-hide of unused popups on) it
+    // opens a non-empty popup bar whose every control is hidden.
+    virtual BOOL IsControlHidden(CXTPControl* pControl) const;
     // The control that customize mode has selected (a reference is held).
     CXTPControl* GetDragControl() const { return m_pDragSelected; }
     void SetDragControl(CXTPControl* pControl);
