@@ -561,3 +561,158 @@ TEST_F(PopupBarTest, AMenuTallerThanTheWorkAreaScrollsThroughItsStrips)
     EXPECT_EQ(pFile->GetFirstVisible(), 0);
     EXPECT_FALSE(pFile->GetControl(0)->GetHideFlags() & xtpHideScroll);
 }
+
+// Rarely used commands: a collapsed menu hides them behind the expand button
+// at its end, which shows them again for the rest of the tracking.
+class HiddenCommandsTest : public PopupBarTest
+{
+protected:
+    void SetUp() override
+    {
+        PopupBarTest::SetUp();
+        Options()->bAlwaysShowFullMenus = FALSE;
+        for (UINT nID : {static_cast<UINT>(kOpen), static_cast<UINT>(kSave), static_cast<UINT>(kCut)})
+            Options()->m_mapHiddenCommands.SetAt(nID, TRUE);
+    }
+    CXTPCommandBarsOptions* Options() const { return m_pBars->GetOptions(); }
+    BOOL IsHiddenAsRare(CXTPPopupBar* pBar, int nID) const
+    {
+        CXTPControl* pControl = pBar->GetControls()->FindControl(nID);
+        return pControl && (pControl->GetHideFlags() & xtpHideExpand) != 0;
+    }
+    CPoint ExpandButtonCentre(CXTPPopupBar* pBar) const
+    {
+        CRect rc = pBar->GetControls()->FindControl(9150)->GetRect();
+        ::MapWindowPoints(pBar->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        return rc.CenterPoint();
+    }
+};
+
+TEST_F(HiddenCommandsTest, TheExpandButtonShowsTheRarelyUsedCommandsForTheRestOfTheTracking)
+{
+    CXTPPopupBar* pFile = MenuBar(0);
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    ASSERT_TRUE(pFile->IsVisible());
+    EXPECT_TRUE(pFile->HasHiddenCommands());
+    EXPECT_FALSE(pFile->IsExpanded());
+    EXPECT_TRUE(IsHiddenAsRare(pFile, kOpen));
+    EXPECT_TRUE(IsHiddenAsRare(pFile, kSave));
+    EXPECT_FALSE(IsHiddenAsRare(pFile, kNew));
+
+    // The expand button is the last control, a strip below the others.
+    CXTPControl* pExpand = pFile->GetControls()->FindControl(9150);
+    ASSERT_NE(pExpand, nullptr);
+    EXPECT_EQ(pExpand->GetIndex(), pFile->GetControlCount() - 1);
+    EXPECT_TRUE(pExpand->GetTemporary());
+    EXPECT_TRUE(pExpand->IsVisible());
+    const CRect rcClient = ClientOf(pFile);
+    EXPECT_LE(pExpand->GetRect().bottom, rcClient.bottom);
+    for (int i = 0; i < pExpand->GetIndex(); ++i)
+    {
+        if (pFile->GetControl(i)->IsVisible())
+        {
+            EXPECT_LE(pFile->GetControl(i)->GetRect().bottom, pExpand->GetRect().top) << i;
+        }
+    }
+    const int nCollapsedHeight = WindowOf(pFile).Height();
+
+    // A click on it expands the menu.
+    ClickAt(ExpandButtonCentre(pFile));
+    ASSERT_TRUE(pFile->IsVisible());
+    EXPECT_TRUE(pFile->IsExpanded());
+    EXPECT_FALSE(IsHiddenAsRare(pFile, kOpen));
+    EXPECT_FALSE(IsHiddenAsRare(pFile, kSave));
+    EXPECT_FALSE(pFile->GetControls()->FindControl(9150)->IsVisible());
+    EXPECT_GT(WindowOf(pFile).Height(), nCollapsedHeight);
+    EXPECT_TRUE(GetMouseTracker()->m_bPopupState);
+
+    // A menu opened later in the same tracking opens expanded.
+    MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
+    ASSERT_TRUE(MenuBar(1)->IsVisible());
+    EXPECT_TRUE(MenuBar(1)->IsExpanded());
+    EXPECT_FALSE(IsHiddenAsRare(MenuBar(1), kCut));
+}
+
+TEST_F(HiddenCommandsTest, CtrlDownAndDownAtTheLastItemExpandTheMenu)
+{
+    struct Case
+    {
+        const char* name;
+        bool bCtrl;
+    } cases[] = {{"Ctrl+Down", true}, {"Down at the last item", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GetMouseTracker()->CloseAllTrackedPopups();
+        CXTPPopupBar* pFile = MenuBar(0);
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        ASSERT_TRUE(pFile->IsVisible());
+        ASSERT_FALSE(pFile->IsExpanded());
+        if (c.bCtrl)
+        {
+            ASSERT_TRUE(PlayInput([] {
+                SendKey(VK_CONTROL, FALSE);
+                SendKey(VK_DOWN, FALSE);
+                SendKey(VK_DOWN, TRUE);
+                SendKey(VK_CONTROL, TRUE);
+            }));
+        }
+        else
+        {
+            Press(VK_UP);  // from no selection to the last selectable item
+            ASSERT_FALSE(pFile->IsExpanded());
+            Press(VK_DOWN);
+        }
+        EXPECT_TRUE(pFile->IsExpanded());
+        EXPECT_FALSE(IsHiddenAsRare(pFile, kSave));
+    }
+}
+
+TEST_F(HiddenCommandsTest, RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterDelayIsOn)
+{
+    for (BOOL bDelay : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bDelay ? "ShowFullAfterDelay on" : "ShowFullAfterDelay off");
+        GetMouseTracker()->CloseAllTrackedPopups();
+        Options()->bShowFullAfterDelay = bDelay;
+        CXTPPopupBar* pFile = MenuBar(0);
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        ASSERT_TRUE(pFile->IsVisible());
+        MoveTo(ExpandButtonCentre(pFile));
+        EXPECT_EQ(pFile->GetSelectedIndex(), pFile->GetControls()->FindControl(9150)->GetIndex());
+        // The timer's expiry is sent here rather than waited for.
+        EXPECT_EQ(::KillTimer(pFile->GetSafeHwnd(), 5004) != FALSE, bDelay != FALSE);
+        if (bDelay)
+            ::SendMessageA(pFile->GetSafeHwnd(), WM_TIMER, 5004, 0);
+        EXPECT_EQ(pFile->IsExpanded(), bDelay);
+    }
+}
+
+TEST_F(HiddenCommandsTest, NothingIsHiddenWithFullMenusOrWhenEveryCommandIsRarelyUsed)
+{
+    struct Case
+    {
+        const char* name;
+        BOOL bAlwaysFull;
+        bool bHideAll;
+    } cases[] = {{"AlwaysShowFullMenus", TRUE, false}, {"every command rarely used", FALSE, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GetMouseTracker()->CloseAllTrackedPopups();
+        Options()->bAlwaysShowFullMenus = c.bAlwaysFull;
+        CXTPPopupBar* pFile = MenuBar(0);
+        if (c.bHideAll)
+            for (int i = 0; i < pFile->GetControlCount(); ++i)
+                Options()->m_mapHiddenCommands.SetAt(static_cast<UINT>(pFile->GetControl(i)->GetID()), TRUE);
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        ASSERT_TRUE(pFile->IsVisible());
+        EXPECT_FALSE(pFile->HasHiddenCommands());
+        for (int i = 0; i < pFile->GetControlCount(); ++i)
+        {
+            EXPECT_FALSE(pFile->GetControl(i)->GetHideFlags() & xtpHideExpand) << i;
+        }
+        CXTPControl* pExpand = pFile->GetControls()->FindControl(9150);
+        EXPECT_TRUE(!pExpand || !pExpand->IsVisible());
+    }
+}
