@@ -678,7 +678,7 @@ void CXTPCommandBar::OnBarTimer(UINT_PTR nIDEvent)
         if (m_nPopuped != -1 && m_nPopuped == m_nSelected)
             if (CXTPControlPopup* pPopup = dynamic_cast<CXTPControlPopup*>(GetControl(m_nPopuped)))
                 if (CXTPPopupBar* pBar = dynamic_cast<CXTPPopupBar*>(pPopup->GetCommandBar()))
-                    if (pBar->IsCollapsed())
+                    if (pBar->HasHiddenCommands() && !pBar->IsExpanded())
                         pBar->ExpandBar();
         break;
     default:

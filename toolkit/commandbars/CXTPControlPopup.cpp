@@ -213,7 +213,7 @@ BOOL CXTPControlPopup::OnLButtonDblClk(CPoint point)
         }
     }
     CXTPPopupBar* pPopupBar = static_cast<CXTPPopupBar*>(pBar);
-    if (m_bPopup && pPopupBar->IsCollapsed())
+    if (m_bPopup && pPopupBar->HasHiddenCommands() && !pPopupBar->IsExpanded())
     {
         pPopupBar->ExpandBar();
         return TRUE;

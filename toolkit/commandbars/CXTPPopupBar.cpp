@@ -16,16 +16,26 @@
 #include "CXTPPopupShadowManager.h"
 #include "XTPControlLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <windowsx.h>
 
 IMPLEMENT_DYNCREATE(CXTPPopupBar, CXTPCommandBar)
 IMPLEMENT_DYNCREATE(CXTPPopupToolBar, CXTPPopupBar)
+IMPLEMENT_DYNCREATE(CXTPPopupExpandButton, CXTPControlButton)
 
 namespace
 {
 const char kPopupBarClass[] = "XTPPopupBar";
 const UINT kMsgBeforePopup = 0x285B;
 const UINT kMsgAfterPopup = 0x285D;
+const UINT_PTR kTimerScrollDown = 5001;
+const UINT_PTR kTimerScrollUp = 5002;
+const UINT kScrollIntervalMs = 80;
+const int kScrollStrip = 16;
+const UINT_PTR kTimerExpand = 5004;
+const UINT kExpandDelayMs = 900;
+const int kExpandButtonId = 9150;
 
 void RegisterPopupBarClass(BOOL bSaveBits)
 {
@@ -99,13 +109,92 @@ void CXTPPopupBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
     }
 }
 
-void CXTPPopupBar::ExpandBar()
+BOOL CXTPPopupBar::ExpandBar()
 {
-    m_bCollapsed = FALSE;
+    const BOOL bWasExpanded = m_bExpanded;
+    if (m_bExpanded || !m_bHasHiddenCommands)
+        return bWasExpanded;
+    m_bExpanding = TRUE;
     m_bExpanded = TRUE;
-    for (int i = 0; i < m_pControls->GetCount(); ++i)
-        m_pControls->GetAt(i)->SetHideFlag(xtpHideExpand, FALSE);
-    DelayLayout();
+    SetPopuped(-1);
+    SetSelected(-1);
+    OnRecalcLayout();
+    m_bExpanding = FALSE;
+    // Later popups of this tracking open expanded; the release of the click
+    // that expanded is swallowed.
+    GetMouseTracker()->m_bPopupState = TRUE;
+    GetMouseTracker()->m_bSwallowButtonUp = TRUE;
+    return bWasExpanded;
+}
+
+void CXTPPopupBar::UpdateHiddenCommands()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return;
+    if (pCommandBars->GetOptions()->bAlwaysShowFullMenus)
+    {
+        for (int i = 0; i < GetControlCount(); ++i)
+            GetControl(i)->SetExpandCandidate(FALSE);
+        m_bExpanded = TRUE;
+        return;
+    }
+    m_bHasHiddenCommands = FALSE;
+    BOOL bOrdinaryVisible = FALSE;
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        if (pControl->GetParent() != this)
+            continue;
+        const BOOL bVisible = pControl->IsVisible(xtpHideScroll | xtpHideExpand);
+        if (pCommandBars->IsControlHidden(pControl))
+        {
+            pControl->SetExpandCandidate(bVisible);
+        }
+        else
+        {
+            pControl->SetExpandCandidate(FALSE);
+            if (bVisible && pControl->GetID() != kExpandButtonId)
+                bOrdinaryVisible = TRUE;
+        }
+    }
+    // A menu made only of rarely used commands shows them all.
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        pControl->SetHideFlag(xtpHideExpand, FALSE);
+        if (pControl->IsExpandCandidate() && !m_bExpanded && bOrdinaryVisible)
+        {
+            pControl->SetHideFlag(xtpHideExpand, TRUE);
+            m_bHasHiddenCommands = TRUE;
+        }
+    }
+}
+
+CXTPControl* CXTPPopupBar::PrepareExpandButton(BOOL bCreate)
+{
+    CXTPControl* pButton = m_pControls->FindControl(kExpandButtonId);
+    if (!pButton && bCreate)
+        pButton = m_pControls->Add(new CXTPPopupExpandButton, kExpandButtonId, "", -1, TRUE);
+    if (pButton)
+        pButton->SetHideFlags(xtpHideGeneric);
+    return pButton;
+}
+
+int CXTPPopupBar::ExpandButtonHeight()
+{
+    CLayoutDC dc(GetSafeHwnd());
+    return GetPaintManager()->DrawSpecialControl(dc.DC(), xtpButtonExpandMenu, nullptr, this, FALSE, nullptr).cy;
+}
+
+void CXTPPopupBar::PlaceExpandButton(int nWidth, int nHeight, const CRect& rcBorders)
+{
+    CXTPControl* pButton = m_pControls->FindControl(kExpandButtonId);
+    if (!pButton)
+        return;
+    pButton->SetHideFlags(0);
+    const int nBottom = nHeight - rcBorders.bottom + ExpandButtonHeight();
+    pButton->SetRect(CRect(rcBorders.left, nHeight - rcBorders.bottom, nWidth - rcBorders.right, nBottom));
 }
 
 BOOL CXTPPopupBar::IsVisible() const
@@ -160,9 +249,17 @@ CSize CXTPPopupBar::CalcDynamicLayout(int nLength, DWORD)
     {
         for (int i = 0; i < GetControlCount(); ++i)
             GetControl(i)->PrepareLayout(0);
+        UpdateHiddenCommands();
         UpdateShortcuts();
     }
-    const CSize size = m_pControls->CalcPopupSize(dc.DC(), nLength, GetBorders());
+    CRect rcBorders = GetBorders();
+    // The expand button takes a strip below the other controls.
+    PrepareExpandButton(m_bHasHiddenCommands);
+    if (m_bHasHiddenCommands)
+        rcBorders.bottom += ExpandButtonHeight();
+    const CSize size = m_pControls->CalcPopupSize(dc.DC(), nLength, rcBorders);
+    if (m_bHasHiddenCommands)
+        PlaceExpandButton(size.cx, size.cy, rcBorders);
     m_bInLayout = FALSE;
     return size;
 }
@@ -254,6 +351,17 @@ CRect CXTPPopupBar::CalcPopupRect(CSize size)
     m_nPopupFlags = placement.nFlags;
     m_ptPopup = placement.ptPopup;
     m_bScrolling = placement.bScroll && m_barType == xtpBarTypePopup;
+    if (m_bScrolling)
+    {
+        m_nFirstVisible = 0;
+        const CSize szWindow = rc.Size();
+        ScrollLayout(&szWindow, FALSE, FALSE);
+    }
+    else
+    {
+        m_rcScrollUp.SetRectEmpty();
+        m_rcScrollDown.SetRectEmpty();
+    }
     return rc;
 }
 
@@ -274,6 +382,8 @@ void CXTPPopupBar::DestroyPopupWindow()
     HWND hWnd = GetSafeHwnd();
     if (!hWnd)
         return;
+    m_nScrollUpTimer = 0;  // the window's timers end with it
+    m_nScrollDownTimer = 0;
     CWnd* pSite = GetSite();
     HWND hChild = ::GetWindow(hWnd, GW_CHILD);
     while (hChild)
@@ -353,6 +463,7 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     CWnd* pOwner = GetOwnerSite();
     if (pOwner && pOwner->GetSafeHwnd())
         ::SendMessageA(pOwner->GetSafeHwnd(), kMsgBeforePopup, 0, reinterpret_cast<LPARAM>(this));
+    m_bHasHiddenCommands = FALSE;
     m_bExpanded = IsCustomizeMode() || GetMouseTracker()->m_bPopupState;
 
     UpdateLocation();
@@ -446,6 +557,20 @@ void CXTPPopupBar::OnRecalcLayout()
 
 BOOL CXTPPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
+    // Ctrl+Down, or Down on the last selectable control, expands the bar.
+    if (m_bHasHiddenCommands && nChar == VK_DOWN)
+    {
+        if (::GetKeyState(VK_CONTROL) < 0)
+        {
+            ExpandBar();
+            return TRUE;
+        }
+        if (m_nSelected != -1 && m_pControls->GetNext(m_nSelected, +1) <= m_nSelected)
+        {
+            ExpandBar();
+            return TRUE;
+        }
+    }
     CXTPCommandBar* pParent = GetParentCommandBar();
     const int nCode = NavigationCode(nChar);
     if (pParent && !pParent->IsPopupBar() && GetLockCount() == 0 && !IsCustomizeMode() && (nCode == 2 || nCode == 3))
@@ -473,6 +598,228 @@ int CXTPPopupBar::GetDefaultItem(BOOL bByPosition) const
     return -1;
 }
 
+void CXTPPopupBar::ScrollLayout(const CSize* pSize, BOOL bFromBottom, BOOL bRedraw)
+{
+    CSize size;
+    if (pSize)
+    {
+        size = *pSize;
+    }
+    else
+    {
+        CRect rcWindow;
+        ::GetWindowRect(GetSafeHwnd(), &rcWindow);
+        size = rcWindow.Size();
+    }
+    const int W = size.cx;
+    const int H = size.cy;
+    m_rcScrollUp.SetRectEmpty();
+    m_rcScrollDown.SetRectEmpty();
+    const CRect rcBorders = GetBorders();
+    int nSeparator = 6;
+    {
+        CLayoutDC dc(GetSafeHwnd());
+        nSeparator = GetPaintManager()->DrawCommandBarSeparator(dc.DC(), this, nullptr, FALSE).cy;
+    }
+    const int T = rcBorders.top;
+    const int nExpand = m_bHasHiddenCommands ? ExpandButtonHeight() : 0;
+    const int B = rcBorders.bottom + nExpand;
+    PrepareExpandButton(m_bHasHiddenCommands);
+    const int nCount = GetControlCount();
+
+    if (!bFromBottom)
+    {
+        if (m_nFirstVisible == 1)
+            m_nFirstVisible = 0;
+        m_nFirstVisible = std::max(0, std::min(m_nFirstVisible, nCount));
+        int y = T;
+        if (m_nFirstVisible > 0)
+        {
+            m_rcScrollUp = CRect(rcBorders.left, T, W - rcBorders.right, T + kScrollStrip);
+            y = T + kScrollStrip;
+        }
+        for (int i = 0; i < m_nFirstVisible; ++i)
+            GetControl(i)->SetHideFlag(xtpHideScroll, TRUE);
+        int nIndex = m_nFirstVisible;
+        BOOL bFirstPlaced = TRUE;
+        for (; nIndex < nCount; ++nIndex)
+        {
+            CXTPControl* pControl = GetControl(nIndex);
+            pControl->SetHideFlag(xtpHideScroll, FALSE);
+            if (!pControl->IsVisible())
+                continue;
+            int h = pControl->GetRect().Height();
+            if (pControl->GetBeginGroup() && !bFirstPlaced)
+                y += nSeparator;
+            if (H - h - y < B + kScrollStrip)
+            {
+                if (!bFirstPlaced)
+                    break;
+                h = H - B - T;  // a control taller than the window is squeezed
+            }
+            pControl->SetRect(CRect(rcBorders.left, y, W - rcBorders.right, y + h));
+            y += h;
+            bFirstPlaced = FALSE;
+        }
+        m_nEndVisible = nIndex;
+        for (int i = nIndex; i < nCount; ++i)
+            GetControl(i)->SetHideFlag(xtpHideScroll, TRUE);
+        if (nIndex < nCount)
+            m_rcScrollDown = CRect(rcBorders.left, H - B - kScrollStrip, W - rcBorders.right, H - B);
+    }
+    else
+    {
+        if (m_nEndVisible == nCount - 1)
+            m_nEndVisible = nCount;
+        m_nEndVisible = std::max(0, std::min(m_nEndVisible, nCount));
+        int y = H - B;
+        if (m_nEndVisible != nCount)
+        {
+            m_rcScrollDown = CRect(rcBorders.left, y - kScrollStrip, W - rcBorders.right, y);
+            y -= kScrollStrip;
+        }
+        for (int i = m_nEndVisible; i < nCount; ++i)
+            GetControl(i)->SetHideFlag(xtpHideScroll, TRUE);
+        int nIndex = m_nEndVisible - 1;
+        for (; nIndex >= 0; --nIndex)
+        {
+            CXTPControl* pControl = GetControl(nIndex);
+            pControl->SetHideFlag(xtpHideScroll, FALSE);
+            if (!pControl->IsVisible())
+                continue;
+            const int h = pControl->GetRect().Height();
+            // The top strip's room is kept below the top border.
+            if (y - h < T + kScrollStrip)
+                break;
+            pControl->SetRect(CRect(rcBorders.left, y - h, W - rcBorders.right, y));
+            y -= h;
+            if (pControl->GetBeginGroup())
+                y -= nSeparator;
+        }
+        for (int i = nIndex; i >= 0; --i)
+            GetControl(i)->SetHideFlag(xtpHideScroll, TRUE);
+        m_nFirstVisible = nIndex + 1;
+        if (nIndex >= 0)
+            m_rcScrollUp = CRect(rcBorders.left, T, W - rcBorders.right, T + kScrollStrip);
+    }
+    if (m_bHasHiddenCommands)
+    {
+        CRect rcReserve = rcBorders;
+        rcReserve.bottom = B;
+        PlaceExpandButton(W, H, rcReserve);
+    }
+    if (bRedraw)
+        Redraw(nullptr, TRUE);
+}
+
+BOOL CXTPPopupBar::SetSelected(int nSelected, int bKeyboard)
+{
+    if (!CXTPCommandBar::SetSelected(nSelected, bKeyboard))
+        return FALSE;
+    CXTPControl* pControl = GetControl(nSelected);
+    // Resting the mouse on the expand button expands the bar after a delay.
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (pControl && pControl->GetID() == kExpandButtonId && !bKeyboard)
+    {
+        if (pCommandBars && pCommandBars->GetOptions()->bShowFullAfterDelay)
+            SetTimer(kTimerExpand, kExpandDelayMs, nullptr);
+    }
+    else
+    {
+        KillTimer(kTimerExpand);
+    }
+    if (m_bScrolling && pControl && (pControl->GetHideFlags() & xtpHideScroll))
+    {
+        if (nSelected < m_nEndVisible)
+        {
+            m_nFirstVisible = nSelected;
+            ScrollLayout(nullptr, FALSE, TRUE);
+        }
+        else
+        {
+            m_nEndVisible = nSelected + 1;
+            ScrollLayout(nullptr, TRUE, TRUE);
+        }
+    }
+    return TRUE;
+}
+
+void CXTPPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
+{
+    CXTPCommandBar::DrawCommandBar(pDC, rcClipBox);
+    if (!m_bScrolling)
+        return;
+    // A solid triangle 6 wide and 3 high in the middle of each shown strip.
+    const COLORREF clrArrow = GetPaintManager()->GetColor(COLOR_BTNTEXT);
+    const CRect* strips[] = {&m_rcScrollUp, &m_rcScrollDown};
+    for (const CRect* pStrip : strips)
+    {
+        if (pStrip->IsRectEmpty())
+            continue;
+        const CPoint pt = pStrip->CenterPoint();
+        const BOOL bDown = pStrip == &m_rcScrollDown;
+        for (int nRow = 0; nRow < 3; ++nRow)
+        {
+            const int nHalf = bDown ? 3 - nRow : nRow + 1;
+            pDC->FillSolidRect(pt.x - nHalf, pt.y - 1 + nRow, 2 * nHalf, 1, clrArrow);
+        }
+    }
+}
+
+// Entering a strip starts its timer and closes the open submenu; leaving it
+// stops the timer.
+void CXTPPopupBar::OnScrollMouseMove(CPoint point)
+{
+    struct Strip
+    {
+        const CRect& rc;
+        UINT_PTR& nTimer;
+        UINT_PTR nID;
+    } strips[] = {{m_rcScrollDown, m_nScrollDownTimer, kTimerScrollDown},
+                  {m_rcScrollUp, m_nScrollUpTimer, kTimerScrollUp}};
+    for (Strip& strip : strips)
+    {
+        const BOOL bInside = strip.rc.PtInRect(point);
+        if (bInside && !strip.nTimer)
+        {
+            strip.nTimer = SetTimer(strip.nID, kScrollIntervalMs, nullptr);
+            SetPopuped(-1);
+        }
+        else if (!bInside && strip.nTimer)
+        {
+            KillTimer(strip.nID);
+            strip.nTimer = 0;
+        }
+    }
+}
+
+// One control more at the bottom (5001) or the top (5002) per tick.
+void CXTPPopupBar::OnScrollTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kTimerScrollDown)
+    {
+        if (!m_bScrolling || m_nEndVisible >= GetControlCount())
+        {
+            KillTimer(kTimerScrollDown);
+            m_nScrollDownTimer = 0;
+            return;
+        }
+        ++m_nEndVisible;
+        ScrollLayout(nullptr, TRUE, TRUE);
+    }
+    else
+    {
+        if (!m_bScrolling || m_nFirstVisible <= 0)
+        {
+            KillTimer(kTimerScrollUp);
+            m_nScrollUpTimer = 0;
+            return;
+        }
+        --m_nFirstVisible;
+        ScrollLayout(nullptr, FALSE, TRUE);
+    }
+}
+
 BOOL CXTPPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message)
@@ -483,6 +830,25 @@ BOOL CXTPPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             if (CXTPCommandBar* pParent = GetParentCommandBar())
                 if (pParent->GetSelectedIndex() != m_pControlPopup->GetIndex())
                     pParent->SetSelected(m_pControlPopup->GetIndex());
+        if (GetLockCount() == 0 && m_bScrolling)
+            OnScrollMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    case WM_TIMER:
+        if (wParam == kTimerScrollDown || wParam == kTimerScrollUp)
+        {
+            OnScrollTimer(wParam);
+            *pResult = 0;
+            return TRUE;
+        }
+        if (wParam == kTimerExpand)
+        {
+            KillTimer(kTimerExpand);
+            CXTPControl* pSelected = GetControl(m_nSelected);
+            if (pSelected && pSelected->GetID() == kExpandButtonId)
+                pSelected->OnExecute();
+            *pResult = 0;
+            return TRUE;
+        }
         break;
     case WM_FLOATSTATUS:
         *pResult = (GetStyle() & 0x100) && (wParam & FS_SYNCACTIVE);
@@ -491,6 +857,30 @@ BOOL CXTPPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         break;
     }
     return CXTPCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+CXTPPopupExpandButton::CXTPPopupExpandButton()
+{
+    m_controlType = xtpControlButton;
+    m_dwFlags = 0x5A;
+}
+
+void CXTPPopupExpandButton::Draw(CDC* pDC)
+{
+    if (m_pParent)
+        m_pParent->GetPaintManager()->DrawSpecialControl(pDC, xtpButtonExpandMenu, this, m_pParent, TRUE, nullptr);
+}
+
+void CXTPPopupExpandButton::OnExecute()
+{
+    if (CXTPPopupBar* pBar = dynamic_cast<CXTPPopupBar*>(m_pParent))
+        pBar->ExpandBar();
+}
+
+void CXTPPopupExpandButton::OnClick(BOOL, CPoint)
+{
+    if (GetEnabled())
+        OnExecute();
 }
 
 CXTPPopupToolBar::CXTPPopupToolBar()

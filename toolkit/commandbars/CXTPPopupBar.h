@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CXTPCommandBar.h"
+#include "CXTPControlButton.h"
 #include "XTPPopupPlacement.h"
 
 class CXTPControlPopup;
@@ -55,10 +56,12 @@ public:
     CXTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
     void SetControlPopup(CXTPControlPopup* pControl) { m_pControlPopup = pControl; }
     BOOL IsShowShadow() const { return m_bShowShadow; }
-    // Shows the controls hidden as rarely used.
-    void ExpandBar();
-    // Whether the bar shows only recently used items.
-    BOOL IsCollapsed() const { return m_bCollapsed; }
+    // Shows the controls hidden as rarely used; the previous Expanded state.
+    BOOL ExpandBar();
+    // Decides which controls are hidden as rarely used (hide bit 0x20).
+    void UpdateHiddenCommands();
+    BOOL HasHiddenCommands() const { return m_bHasHiddenCommands; }
+    BOOL IsExpanded() const { return m_bExpanded; }
     // Set by the popup layout when the items took several columns.
     void SetMultiColumn(BOOL bMultiColumn) { m_bMultiColumn = bMultiColumn; }
     BOOL IsMultiColumn() const { return m_bMultiColumn; }
@@ -72,6 +75,17 @@ public:
     CPoint GetPopupPoint() const { return m_ptPopup; }
     const CRect& GetExcludeRect() const { return m_rcExclude; }
     BOOL IsScrolling() const { return m_bScrolling; }
+    // Stacks the controls of a scrolling bar into the window of the size
+    // (null: the window's own), from FirstVisible down or from EndVisible up.
+    void ScrollLayout(const CSize* pSize, BOOL bFromBottom, BOOL bRedraw);
+    int GetFirstVisible() const { return m_nFirstVisible; }
+    int GetEndVisible() const { return m_nEndVisible; }
+    // The scroll strips in client coordinates; empty when not shown.
+    const CRect& GetScrollUpRect() const { return m_rcScrollUp; }
+    const CRect& GetScrollDownRect() const { return m_rcScrollDown; }
+    // When scrolling, a control selected out of view scrolls into view.
+    BOOL SetSelected(int nSelected, int bKeyboard = FALSE) override;
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     BOOL IsContextMenu() const { return m_bContextMenu; }
     void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
     // The popup flags of TrackPopupBar: the right button chooses, no
@@ -98,13 +112,44 @@ protected:
     int m_nPopupFlags = 0;
     BOOL m_bInLayout = FALSE;
     BOOL m_bExpanded = FALSE;
+    BOOL m_bHasHiddenCommands = FALSE;
+    BOOL m_bExpanding = FALSE;
     BOOL m_bShowShadow = TRUE;
-    BOOL m_bCollapsed = FALSE;
     BOOL m_bMultiColumn = FALSE;
     BOOL m_bButtonList = FALSE;
     BOOL m_bContextMenu = FALSE;
     BOOL m_bScrolling = FALSE;
+    int m_nFirstVisible = 0;
+    int m_nEndVisible = 0;
+    CRect m_rcScrollUp;
+    CRect m_rcScrollDown;
+    UINT_PTR m_nScrollUpTimer = 0;
+    UINT_PTR m_nScrollDownTimer = 0;
+
+private:
+    // The expand button (id 9150), created as a temporary control at the end
+    // when bCreate; it takes no part in the layout pass of the other controls.
+    CXTPControl* PrepareExpandButton(BOOL bCreate);
+    int ExpandButtonHeight();
+    void PlaceExpandButton(int nWidth, int nHeight, const CRect& rcBorders);
+    void OnScrollMouseMove(CPoint point);
+    void OnScrollTimer(UINT_PTR nIDEvent);
     CRect m_rcBorders{2, 4, 2, 4};
+};
+
+// The button at the end of a collapsed menu that shows its rarely used
+// commands.
+class CXTPPopupExpandButton : public CXTPControlButton
+{
+    DECLARE_DYNCREATE(CXTPPopupExpandButton)
+
+public:
+    CXTPPopupExpandButton();
+    void Draw(CDC* pDC) override;
+    void OnExecute() override;
+    // A press expands the bar; the release is swallowed by the tracker.
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    void OnLButtonUp(CPoint) override {}
 };
 
 // The popup bar whose controls are laid out as a toolbar.
