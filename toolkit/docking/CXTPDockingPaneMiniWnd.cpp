@@ -953,21 +953,6 @@ LRESULT CXTPDockingPaneMiniWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
-namespace
-{
-// The caption button's tooltip: the string resource of its id, or none.
-INT_PTR CaptionButtonToolHit(const CXTPDockingPaneCaptionButton* pButton, HWND hWnd, const CRect& rcTool,
-                             TTTOOLINFOA* pTI)
-{
-    CString strTip;
-    GetResourceLoader()->LoadString(strTip, static_cast<UINT>(pButton->GetID()));
-    if (strTip.IsEmpty())
-        return -1;
-    FillToolInfo(pTI, hWnd, rcTool, static_cast<UINT_PTR>(pButton->GetID()), strTip);
-    return pButton->GetID();
-}
-}  // namespace
-
 LRESULT CXTPDockingPaneMiniWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CXTPDockingPaneManager* pManager = GetManager();
@@ -991,5 +976,5 @@ INT_PTR CXTPDockingPaneMiniWnd::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) co
     CRect rcTool = pButton->m_rcButton;
     rcTool.OffsetRect(rcWindow.TopLeft());
     ScreenToClient(&rcTool);
-    return CaptionButtonToolHit(pButton, m_hWnd, rcTool, pTI);
+    return pButton->ToolHit(m_hWnd, rcTool, pTI);
 }

@@ -9,6 +9,8 @@
 #include "CXTPDrawKit.h"
 #include "CXTPFontGuard.h"
 #include "CXTPImageManagerIcon.h"
+#include "CXTPResourceLoader.h"
+#include "CXTPToolTipController.h"
 #include "CXTPTabPaintManager.h"
 
 #include <algorithm>
@@ -686,4 +688,14 @@ void CXTPDockingPanePaintManager::DrawSplitter(CDC* pDC, CXTPDockingPaneSplitter
             }
         }
     }
+}
+
+INT_PTR CXTPDockingPaneCaptionButton::ToolHit(HWND hWnd, const CRect& rcTool, TTTOOLINFOA* pTI) const
+{
+    CString strTip;
+    GetResourceLoader()->LoadString(strTip, static_cast<UINT>(GetID()));
+    if (strTip.IsEmpty())
+        return -1;
+    FillToolInfo(pTI, hWnd, rcTool, static_cast<UINT_PTR>(GetID()), strTip);
+    return GetID();
 }

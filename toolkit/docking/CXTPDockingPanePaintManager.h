@@ -7,6 +7,8 @@
 #include "CXTPColorTable.h"
 #include "CXTPUxTheme.h"
 
+#include <commctrl.h>
+
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,9 @@ public:
     int GetID() const { return m_nID; }
     CXTPDockingPaneElement* GetOwner() const { return m_pOwner; }
     void InvalidateOwner() const;
+    // The button's tooltip for a tool hit test: the string resource of its
+    // id filled into pTI, answering the id; -1 when there is no string.
+    INT_PTR ToolHit(HWND hWnd, const CRect& rcTool, TTTOOLINFOA* pTI) const;
 
     enum StateFlags
     {

@@ -1043,21 +1043,6 @@ DWORD CXTPDockingPaneTabbedContainer::CDropTarget::OnDragOver(CWnd*, IDataObject
     return DROPEFFECT_NONE;
 }
 
-namespace
-{
-// The caption button's tooltip: the string resource of its id, or none.
-INT_PTR CaptionButtonToolHit(const CXTPDockingPaneCaptionButton* pButton, HWND hWnd, const CRect& rcTool,
-                             TTTOOLINFOA* pTI)
-{
-    CString strTip;
-    GetResourceLoader()->LoadString(strTip, static_cast<UINT>(pButton->GetID()));
-    if (strTip.IsEmpty())
-        return -1;
-    FillToolInfo(pTI, hWnd, rcTool, static_cast<UINT_PTR>(pButton->GetID()), strTip);
-    return pButton->GetID();
-}
-}  // namespace
-
 LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CXTPDockingPaneManager* pManager = GetManager();
@@ -1072,7 +1057,7 @@ INT_PTR CXTPDockingPaneTabbedContainer::OnToolHitTest(CPoint point, TTTOOLINFOA*
     if (nHit != -1)
         return nHit;
     if (const CXTPDockingPaneCaptionButton* pButton = HitTestCaptionButton(point))
-        return CaptionButtonToolHit(pButton, m_hWnd, pButton->m_rcButton, pTI);
+        return pButton->ToolHit(m_hWnd, pButton->m_rcButton, pTI);
     return const_cast<CXTPDockingPaneTabbedContainer*>(this)->PerformToolHitTest(m_hWnd, point, pTI);
 }
 
