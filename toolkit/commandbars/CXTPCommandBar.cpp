@@ -14,6 +14,7 @@
 #include "CXTPControlFadeAnimation.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
+#include "CXTPToolBar.h"
 #include "CXTPImageManager.h"
 #include "CXTPFontGuard.h"
 #include "CXTPAcceleratorManager.h"
@@ -876,6 +877,12 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
     switch (nChar)
     {
     case VK_TAB:
+        // Ctrl+Tab moves the keyboard to the next (previous) toolbar.
+        if (bCtrl)
+            if (CXTPCommandBars* pCommandBars = GetCommandBars())
+                if (CXTPToolBar* pToolBar = dynamic_cast<CXTPToolBar*>(this))
+                    if (pCommandBars->SetToolBarFocus(pToolBar, bShift ? -1 : 1))
+                        return 1;
         ProcessSpecialKey(bShift ? 1 : 0);
         if (CXTPControl* pSelected = GetControl(m_nSelected))
             if (pSelected->IsFocusable())

@@ -240,6 +240,40 @@ TEST_F(PopupBarTest, KeyboardCuesShowAlwaysNeverOrWhileTheKeyboardIsUsed)
     EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
 }
 
+TEST_F(PopupBarTest, CtrlTabMovesTheKeyboardBetweenTheVisibleToolbars)
+{
+    CXTPToolBar* pHidden = m_pBars->Add("Hidden", xtpBarTop);
+    pHidden->SetVisible(FALSE);
+    // Indexes: 0 the menu bar, 1 Standard, 2 Hidden.
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(0, 1), 1);
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(1, 1), 0);   // wraps past the hidden bar
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(0, -1), 1);  // wraps backwards
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(-1, -1), 1);
+
+    ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pMenuBar));
+    EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 0);
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_CONTROL, FALSE);
+        SendKey(VK_TAB, FALSE);
+        SendKey(VK_TAB, TRUE);
+        SendKey(VK_CONTROL, TRUE);
+    }));
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_TRUE(m_pToolBar->IsTrackingMode());
+    EXPECT_EQ(m_pToolBar->GetSelectedIndex(), 0);
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_CONTROL, FALSE);
+        SendKey(VK_SHIFT, FALSE);
+        SendKey(VK_TAB, FALSE);
+        SendKey(VK_TAB, TRUE);
+        SendKey(VK_SHIFT, TRUE);
+        SendKey(VK_CONTROL, TRUE);
+    }));
+    EXPECT_TRUE(m_pMenuBar->IsTrackingMode());
+    EXPECT_FALSE(m_pToolBar->IsTrackingMode());
+    m_pMenuBar->EndTracking();
+}
+
 TEST_F(PopupBarTest, AnItemExecutesOnceAndClosesTheMenu)
 {
     ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
