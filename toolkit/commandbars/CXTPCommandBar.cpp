@@ -809,6 +809,37 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         OnBarLButtonUp(point);
         *pResult = 0;
         return TRUE;
+    case WM_RBUTTONDOWN:
+        if (CXTPControl* pControl = m_pControls->HitTest(point))
+            if (pControl->IsVisible() && pControl->OnRButtonDown(point))
+            {
+                *pResult = 0;
+                return TRUE;
+            }
+        break;
+    case WM_RBUTTONUP:
+    {
+        if (IsCustomizeMode())
+            break;
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (!pControl || !pControl->IsVisible())
+            break;
+        CWnd* pSite = GetSite();
+        POINT pt = point;
+        if (pSite && pSite->GetSafeHwnd() &&
+            ::SendMessageA(pSite->GetSafeHwnd(), XTPWM_CONTROLRPOPUP, reinterpret_cast<WPARAM>(&pt),
+                           reinterpret_cast<LPARAM>(pControl)) == 1)
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        if (GetRootParent()->IsRightButtonChooses())
+            pControl->OnLButtonUp(point);
+        else
+            pControl->OnRButtonUp(point);
+        *pResult = 0;
+        return TRUE;
+    }
     case WM_MOUSEACTIVATE:
         *pResult = MA_NOACTIVATE;
         return TRUE;

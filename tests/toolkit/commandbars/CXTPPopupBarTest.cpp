@@ -315,6 +315,34 @@ TEST_F(PopupBarTest, TrackPopupMenuReturnsTheChosenCommand)
     EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
 }
 
+TEST_F(PopupBarTest, WithTheRightButtonFlagARightClickChoosesTheItem)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, kCut, "Cu&t");
+    menu.AppendMenu(MF_STRING, 57634, "&Copy");
+    const CPoint pt = WindowOf(m_pFrame).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        HWND hPopup = WaitForPopup(dwThread);
+        bShown = hPopup != nullptr;
+        CRect rc;
+        if (hPopup)
+            ::GetWindowRect(hPopup, &rc);
+        // The middle of the first item, near the top of the menu.
+        SendMouse(MOUSEEVENTF_MOVE, rc.left + rc.Width() / 2, rc.top + 12);
+        SendMouse(MOUSEEVENTF_RIGHTDOWN);
+        SendMouse(MOUSEEVENTF_RIGHTUP);
+    });
+    const BOOL nChosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, pt.x,
+                                                         pt.y, m_pFrame, nullptr, m_pBars);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(nChosen, kCut);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
+}
+
 TEST_F(PopupBarTest, AQuitPostedWhileAMenuIsOpenEndsItsLoopAndIsKept)
 {
     CMenu menu;
