@@ -14,6 +14,7 @@
 #include "CXTPControlFadeAnimation.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
+#include "CXTPToolBar.h"
 #include "CXTPImageManager.h"
 #include "CXTPFontGuard.h"
 #include "CXTPAcceleratorManager.h"
@@ -808,6 +809,37 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         OnBarLButtonUp(point);
         *pResult = 0;
         return TRUE;
+    case WM_RBUTTONDOWN:
+        if (CXTPControl* pControl = m_pControls->HitTest(point))
+            if (pControl->IsVisible() && pControl->OnRButtonDown(point))
+            {
+                *pResult = 0;
+                return TRUE;
+            }
+        break;
+    case WM_RBUTTONUP:
+    {
+        if (IsCustomizeMode())
+            break;
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (!pControl || !pControl->IsVisible())
+            break;
+        CWnd* pSite = GetSite();
+        POINT pt = point;
+        if (pSite && pSite->GetSafeHwnd() &&
+            ::SendMessageA(pSite->GetSafeHwnd(), XTPWM_CONTROLRPOPUP, reinterpret_cast<WPARAM>(&pt),
+                           reinterpret_cast<LPARAM>(pControl)) == 1)
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        if (GetRootParent()->IsRightButtonChooses())
+            pControl->OnLButtonUp(point);
+        else
+            pControl->OnRButtonUp(point);
+        *pResult = 0;
+        return TRUE;
+    }
     case WM_MOUSEACTIVATE:
         *pResult = MA_NOACTIVATE;
         return TRUE;
@@ -892,6 +924,12 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
     switch (nChar)
     {
     case VK_TAB:
+        // Ctrl+Tab moves the keyboard to the next (previous) toolbar.
+        if (bCtrl)
+            if (CXTPCommandBars* pCommandBars = GetCommandBars())
+                if (CXTPToolBar* pToolBar = dynamic_cast<CXTPToolBar*>(this))
+                    if (pCommandBars->SetToolBarFocus(pToolBar, bShift ? -1 : 1))
+                        return 1;
         ProcessSpecialKey(bShift ? 1 : 0);
         if (CXTPControl* pSelected = GetControl(m_nSelected))
             if (pSelected->IsFocusable())

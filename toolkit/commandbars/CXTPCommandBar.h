@@ -144,6 +144,8 @@ public:
     // Tracking was entered by the mouse (not by keyboard, no first item).
     BOOL IsTrackedByMouse() const { return m_bTrackedByMouse; }
     void SetTrackedByMouse(BOOL bTrackedByMouse) { m_bTrackedByMouse = bTrackedByMouse; }
+    // The right button chooses items of this popup (TPM_RIGHTBUTTON).
+    BOOL IsRightButtonChooses() const { return m_bRightButtonChooses; }
     // The popup was opened without command-state updates.
     BOOL IsNoNotify() const { return m_bNoNotify; }
     // Selection made by keyboard (0 mouse, 1 and up keyboard).

@@ -766,13 +766,50 @@ BOOL CXTPCommandBars::IsTrackingBar() const
     return GetMouseTracker()->GetTrackedCount() > 0;
 }
 
-BOOL CXTPCommandBars::SetToolBarFocus(CXTPToolBar* pBar)
+int CXTPCommandBars::FindNextVisibleBar(int nStart, int nStep) const
 {
-    if (!pBar || !pBar->IsBarVisible())
+    const int nCount = GetCount();
+    if (nCount == 0)
+        return -1;
+    int nCandidate = (nStart == -1 && nStep == -1) ? nCount - 1 : nStart + nStep;
+    BOOL bWrapped = FALSE;
+    for (;;)
+    {
+        if (nCandidate == nStart)
+            return nStart;
+        if (nCandidate >= nCount || nCandidate < 0)
+        {
+            if (bWrapped || nStart == -1)
+                return -1;
+            bWrapped = TRUE;
+            nCandidate = nCandidate < 0 ? nCount - 1 : 0;
+            continue;
+        }
+        if (m_arrBars[nCandidate]->IsBarVisible())
+            return nCandidate;
+        nCandidate += nStep;
+    }
+}
+
+BOOL CXTPCommandBars::SetToolBarFocus(CXTPToolBar* pBar, int nDirection)
+{
+    if (!pBar)
+        return FALSE;
+    if (nDirection != 0)
+    {
+        if (GetCount() < 2)
+            return FALSE;
+        const int nIndex = FindNextVisibleBar(FindIndex(pBar), nDirection);
+        if (nIndex == -1 || GetAt(nIndex) == pBar)
+            return FALSE;
+        pBar = GetAt(nIndex);
+    }
+    if (!pBar->IsBarVisible())
         return FALSE;
     CloseAllPopups();
     ShowKeyboardCues(TRUE);
-    pBar->SetTrackingMode(TRUE, TRUE, TRUE);
+    pBar->SetTrackingMode(TRUE, FALSE, TRUE);
+    pBar->SetSelected(pBar->GetControls()->GetNext(-1, +1), 2);
     return TRUE;
 }
 

@@ -170,8 +170,12 @@ public:
     virtual BOOL PreTranslateFrameMessage(MSG* pMsg);
     // An Alt+letter: the control it names opens or runs; TRUE when found.
     BOOL ProcessAccessKey(UINT nChar);
-    // The bar takes the keyboard with its first control selected.
-    BOOL SetToolBarFocus(CXTPToolBar* pBar);
+    // The bar (nDirection 0), or the next (1) or previous (-1) visible bar
+    // after it, takes the keyboard with its first control selected.
+    BOOL SetToolBarFocus(CXTPToolBar* pBar, int nDirection = 0);
+    // The index of the next visible bar from nStart in steps of nStep,
+    // wrapping once; -1 when none.
+    int FindNextVisibleBar(int nStart, int nStep) const;
     // A bar of the container is in tracking mode.
     BOOL IsTrackingBar() const;
     // Keyboard cues (underlined mnemonics): mode 0 always, 1 never, 2 as the

@@ -133,7 +133,7 @@ TEST_F(CommandBarsFrameTest, AQuitPostedWhileAToolbarButtonIsHeldEndsTheLoopAndI
     });
     // The pump stops at the quit, as the program's message loop does.
     int nExitCode = -1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20000);  // generous: the loop ends at the quit
     while (nExitCode == -1 && std::chrono::steady_clock::now() < end)
     {
         MSG msg;

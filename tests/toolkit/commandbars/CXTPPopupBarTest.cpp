@@ -241,6 +241,40 @@ TEST_F(PopupBarTest, KeyboardCuesShowAlwaysNeverOrWhileTheKeyboardIsUsed)
     EXPECT_FALSE(m_pMenuBar->IsKeyboardCuesVisible());
 }
 
+TEST_F(PopupBarTest, CtrlTabMovesTheKeyboardBetweenTheVisibleToolbars)
+{
+    CXTPToolBar* pHidden = m_pBars->Add("Hidden", xtpBarTop);
+    pHidden->SetVisible(FALSE);
+    // Indexes: 0 the menu bar, 1 Standard, 2 Hidden.
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(0, 1), 1);
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(1, 1), 0);   // wraps past the hidden bar
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(0, -1), 1);  // wraps backwards
+    EXPECT_EQ(m_pBars->FindNextVisibleBar(-1, -1), 1);
+
+    ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pMenuBar));
+    EXPECT_EQ(m_pMenuBar->GetSelectedIndex(), 0);
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_CONTROL, FALSE);
+        SendKey(VK_TAB, FALSE);
+        SendKey(VK_TAB, TRUE);
+        SendKey(VK_CONTROL, TRUE);
+    }));
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_TRUE(m_pToolBar->IsTrackingMode());
+    EXPECT_EQ(m_pToolBar->GetSelectedIndex(), 0);
+    ASSERT_TRUE(PlayInput([] {
+        SendKey(VK_CONTROL, FALSE);
+        SendKey(VK_SHIFT, FALSE);
+        SendKey(VK_TAB, FALSE);
+        SendKey(VK_TAB, TRUE);
+        SendKey(VK_SHIFT, TRUE);
+        SendKey(VK_CONTROL, TRUE);
+    }));
+    EXPECT_TRUE(m_pMenuBar->IsTrackingMode());
+    EXPECT_FALSE(m_pToolBar->IsTrackingMode());
+    m_pMenuBar->EndTracking();
+}
+
 TEST_F(PopupBarTest, AnItemExecutesOnceAndClosesTheMenu)
 {
     ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
@@ -280,6 +314,34 @@ TEST_F(PopupBarTest, TrackPopupMenuReturnsTheChosenCommand)
     EXPECT_EQ(nChosen, 57634);
     EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
     EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+TEST_F(PopupBarTest, WithTheRightButtonFlagARightClickChoosesTheItem)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, kCut, "Cu&t");
+    menu.AppendMenu(MF_STRING, 57634, "&Copy");
+    const CPoint pt = WindowOf(m_pFrame).CenterPoint();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::atomic<bool> bShown(false);
+    std::thread player([dwThread, &bShown] {
+        HWND hPopup = WaitForPopup(dwThread);
+        bShown = hPopup != nullptr;
+        CRect rc;
+        if (hPopup)
+            ::GetWindowRect(hPopup, &rc);
+        // The middle of the first item, near the top of the menu.
+        SendMouse(MOUSEEVENTF_MOVE, rc.left + rc.Width() / 2, rc.top + 12);
+        SendMouse(MOUSEEVENTF_RIGHTDOWN);
+        SendMouse(MOUSEEVENTF_RIGHTUP);
+    });
+    const BOOL nChosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, pt.x,
+                                                         pt.y, m_pFrame, nullptr, m_pBars);
+    player.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(nChosen, kCut);
+    EXPECT_EQ(FindPopupWindow(dwThread), nullptr);
 }
 
 TEST_F(PopupBarTest, AQuitPostedWhileAMenuIsOpenEndsItsLoopAndIsKept)
