@@ -9,6 +9,7 @@
 #include "CXTPControlAction.h"
 #include "CXTPControlEdit.h"
 #include "CXTPFontGuard.h"
+#include "CXTPImageManager.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
@@ -481,6 +482,7 @@ BEGIN_MESSAGE_MAP(CXTPComboBoxEditWnd, CXTPEdit)
     ON_WM_KILLFOCUS()
     ON_WM_DESTROY()
     ON_WM_KEYDOWN()
+    ON_WM_RBUTTONDOWN()
     ON_MESSAGE(CXTPControlComboBox::WM_XTP_CLOSELIST, OnCloseList)
     ON_CONTROL_REFLECT(EN_CHANGE, OnEditChange)
 END_MESSAGE_MAP()
@@ -523,6 +525,30 @@ void CXTPComboBoxEditWnd::OnKeyDown(UINT nChar, UINT, UINT)
     if (m_pComboBox)
         m_pComboBox->m_bSuppressAutoComplete = nChar == VK_DELETE || nChar == VK_BACK;
     Default();
+}
+
+// In customise mode the click goes to the bar; otherwise the list closes,
+// the combo takes the focus and the edit's menu is shown (the window's own
+// when there is none).
+void CXTPComboBoxEditWnd::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CXTPCommandBar* pBar = m_pComboBox ? m_pComboBox->GetParent() : nullptr;
+    if (pBar && m_pComboBox->IsCustomizeMode())
+    {
+        ::MapWindowPoints(GetSafeHwnd(), pBar->GetSafeHwnd(), &point, 1);
+        pBar->SendMessage(WM_RBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    if (m_pComboBox)
+    {
+        if (pBar && m_pComboBox->GetPopupOpen())
+            pBar->SetPopuped(-1);
+        m_pComboBox->SetFocused(TRUE);
+    }
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    if (!m_pComboBox || !ShowContextMenu(m_pComboBox, ptScreen))
+        Default();
 }
 
 LRESULT CXTPComboBoxEditWnd::OnCloseList(WPARAM, LPARAM)
@@ -668,38 +694,6 @@ void CXTPControlComboBox::SetEditText(const CString& strText)
     UpdateCharFormat();
 }
 
-CString CXTPControlComboBox::GetEditHint() const
-{
-    if (!m_strEditHint.IsEmpty())
-        return m_strEditHint;
-    return m_pAction ? m_pAction->GetEditHint() : CString();
-}
-
-BOOL CXTPControlComboBox::IsHintShown() const
-{
-    const CString strHint = GetEditHint();
-    return !strHint.IsEmpty() && GetEditText() == strHint;
-}
-
-CString CXTPControlComboBox::GetEditTextNoHint() const
-{
-    return IsHintShown() ? CString() : GetEditText();
-}
-
-void CXTPControlComboBox::SetEditTextOrHint(const CString& strText)
-{
-    SetEditText(strText.IsEmpty() ? GetEditHint() : strText);
-}
-
-void CXTPControlComboBox::SetEditHint(LPCTSTR lpszHint)
-{
-    if (IsHintShown())
-        SetEditText("");
-    m_strEditHint = lpszHint ? lpszHint : "";
-    if (GetEditText().IsEmpty() && !m_bFocused)
-        SetEditText(GetEditHint());
-}
-
 void CXTPControlComboBox::GetEditCharFormat(COLORREF& clrText, COLORREF& clrBack)
 {
     CXTPPaintManager* pPaintManager = GetPaintManager();
@@ -770,8 +764,7 @@ void CXTPControlComboBox::OnEditChanged()
 
 void CXTPControlComboBox::OnEditSetFocus(CWnd*)
 {
-    if (IsHintShown())
-        SetEditText("");
+    ClearShownHint();
     m_strSavedText = GetEditTextNoHint();
     m_bSuppressAutoComplete = TRUE;
     SyncListWithEdit();
@@ -784,8 +777,7 @@ void CXTPControlComboBox::OnEditSetFocus(CWnd*)
 
 void CXTPControlComboBox::OnEditKillFocus()
 {
-    if (GetEditText().IsEmpty() && !GetEditHint().IsEmpty())
-        SetEditText(GetEditHint());
+    ShowHintWhenEmpty();
     SetFocused(FALSE);
     if (GetPopupOpen() && m_pParent)
         m_pParent->SetPopuped(-1);
@@ -867,6 +859,13 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     }
     default:
         break;
+    }
+    // Alt with a letter (Ctrl up) may name a control: the command bars' access keys.
+    if (bAlt && ::GetKeyState(VK_CONTROL) >= 0 && m_pEdit && m_pEdit->GetSafeHwnd())
+    {
+        CXTPCommandBars* pCommandBars = GetCommandBars();
+        if (pCommandBars && pCommandBars->ProcessAccessKey(nChar))
+            return 1;
     }
     // Alt+Up, Alt+Down and F4 open or close the list.
     if ((bAlt && (nChar == VK_UP || nChar == VK_DOWN)) || (!bAlt && nChar == VK_F4))
@@ -1051,6 +1050,7 @@ void CXTPControlComboBox::SetRect(CRect rcControl)
         SetEditTextOrHint(strText);
     CRect rcEdit(rcControl.left + m_nLabelWidth + 4, rcControl.top + 3, rcControl.right - (m_nButtonWidth + 3),
                  rcControl.bottom - 3);
+    AdjustEditRect(rcEdit);
     m_pEdit->MoveWindow(rcEdit, TRUE);
     UpdateEditVisibility();
 }
@@ -1085,12 +1085,59 @@ void CXTPControlComboBox::OnRemoved()
     CXTPControlPopup::OnRemoved();
 }
 
+void CXTPControlComboBox::OnActionChanged(int nProperty)
+{
+    switch (nProperty)
+    {
+    case CXTPControlAction::xtpActionEnabled:
+        if (m_pEdit && m_pEdit->GetSafeHwnd())
+            m_pEdit->EnableWindow(GetEnabled());
+        UpdateCharFormat();
+        break;
+    case CXTPControlAction::xtpActionVisible:
+        UpdateEditVisibility();
+        break;
+    case CXTPControlAction::xtpActionEditHint:
+        if (!m_bFocused)
+            ShowHintWhenEmpty();
+        break;
+    default:
+        break;
+    }
+}
+
+void CXTPControlComboBox::OnActionChanging(int nProperty)
+{
+    if (nProperty == CXTPControlAction::xtpActionEditHint)
+        ClearShownHint();
+}
+
+CXTPImageManagerIcon* CXTPControlComboBox::GetEditIcon() const
+{
+    if (m_nEditIconId <= 0)
+        return nullptr;
+    CXTPImageManager* pImageManager = GetImageManager();
+    return pImageManager ? pImageManager->GetImage(static_cast<UINT>(m_nEditIconId), 16) : nullptr;
+}
+
+void CXTPControlComboBox::AdjustEditRect(CRect& rc)
+{
+    if (CXTPImageManagerIcon* pIcon = GetEditIcon())
+        rc.left += pIcon->GetWidth() + 2;
+}
+
 void CXTPControlComboBox::DrawEditText(CDC* pDC, CRect rc)
 {
     const BOOL bEnabled = GetEnabled();
     if (!m_pEdit && bEnabled && m_bFocused)
         pDC->FillSolidRect(CRect(rc.left - 1, rc.top + 1, rc.right - 1, rc.bottom - 1),
                            GetPaintManager()->GetColor(COLOR_HIGHLIGHT));
+    if (CXTPImageManagerIcon* pIcon = GetEditIcon())
+    {
+        CXTPStateImage& image = bEnabled ? pIcon->GetNormalImage() : pIcon->GetDisabledImage();
+        pIcon->Draw(pDC, rc.left, rc.top + (rc.Height() - pIcon->GetHeight()) / 2, image);
+        rc.left += pIcon->GetWidth() + 2;
+    }
     if (m_pEdit)
         return;
     CXTPPaintManager* pPaintManager = GetPaintManager();

@@ -2,11 +2,13 @@
 
 #include "CXTPControlPopup.h"
 #include "CXTPEdit.h"
+#include "CXTPEditHint.h"
 #include "CXTPHostedControlMetrics.h"
 #include "CXTPPopupBar.h"
 #include "CXTPWindowHookRegistry.h"
 
 class CXTPControlComboBox;
+class CXTPImageManagerIcon;
 
 // The shell's auto-completion of a combo's field: while the field has the
 // focus a call-window-procedure hook of the thread watches for the shell's
@@ -130,6 +132,8 @@ protected:
     void OnDestroy();
     // void OnKeyDown(UINT, UINT, UINT)
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // void OnMouse(UINT, CPoint)
+    void OnRButtonDown(UINT nFlags, CPoint point);
     // LRESULT OnMessage(WPARAM, LPARAM)
     LRESULT OnCloseList(WPARAM wParam, LPARAM lParam);
     // void OnNotification()
@@ -140,7 +144,10 @@ protected:
 // The combo box of command bars (type 5): a field (a real edit window with
 // "DropDown", else drawn text) and a drop-down button; the list of strings
 // is a list box window. Notifications go to the site by number.
-class CXTPControlComboBox : public CXTPControlPopup, public CXTPHostedControlMetrics, public CXTPComboTextPainter
+class CXTPControlComboBox : public CXTPControlPopup,
+                            public CXTPHostedControlMetrics,
+                            public CXTPComboTextPainter,
+                            public CXTPEditHint
 {
     DECLARE_SERIAL(CXTPControlComboBox)
 
@@ -171,6 +178,9 @@ public:
     BOOL IsCustomizeResizable() const override { return TRUE; }
     int GetCustomizeMinWidth() const override { return m_nLabelWidth + m_nButtonWidth + 5; }
     void OnRemoved() override;
+    // The action's enabled state, visibility and hint reach the field.
+    void OnActionChanged(int nProperty) override;
+    void OnActionChanging(int nProperty) override;
     void DoPropExchange(CXTPPropExchange* pPX) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
 
@@ -192,10 +202,8 @@ public:
     CXTPComboBoxEditWnd* GetEditCtrl() const { return m_pEdit; }
     void SetEditText(const CString& strText);
     CString GetEditText() const;
-    CString GetEditTextNoHint() const;
-    void SetEditTextOrHint(const CString& strText);
-    void SetEditHint(LPCTSTR lpszHint);
-    CString GetEditHint() const;
+    CString GetEditTextNoHint() const { return GetTextNoHint(); }
+    void SetEditTextOrHint(const CString& strText) { SetTextOrHint(strText); }
     void SetAutoComplete(BOOL bAutoComplete) { m_bAutoComplete = bAutoComplete; }
     BOOL GetAutoComplete() const { return m_bAutoComplete; }
     int GetDropDownItemCount() const { return m_nDropDownItemCount; }
@@ -204,7 +212,7 @@ public:
     DWORD GetEditStyle() const { return m_dwEditStyle; }
     void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; m_bRecreateEdit = TRUE; }
     int GetEditIconId() const { return m_nEditIconId; }
-    void SetEditIconId(int nId) { m_nEditIconId = nId; }
+    void SetEditIconId(int nId) { m_nEditIconId = nId; m_bMetricsChanged = TRUE; }
     // The flags of SHAutoComplete (0: off), applied to the field window.
     DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
     void SetShellAutoComplete(DWORD dwFlags);
@@ -216,6 +224,10 @@ public:
     // Selects the list item that the field's text names (see the source).
     void SyncListWithEdit();
     void DrawEditText(CDC* pDC, CRect rc) override;
+    // With an icon ("EditIconId"), the field window starts right of it.
+    virtual void AdjustEditRect(CRect& rc);
+    // The icon drawn at the left of the field; null when none.
+    CXTPImageManagerIcon* GetEditIcon() const;
 
     virtual void OnEditChanged();
     virtual void OnEditSetFocus(CWnd* pOldWnd);
@@ -224,7 +236,10 @@ public:
 protected:
     void UpdateEditVisibility();
     void DestroyEditWindow();
-    BOOL IsHintShown() const;
+    CString GetFieldRawText() const override { return GetEditText(); }
+    void SetFieldRawText(const CString& strText) override { SetEditText(strText); }
+    CXTPControlAction* GetHintAction() const override { return m_pAction; }
+    BOOL IsFieldFocused() const override { return m_bFocused; }
 
     CXTPComboBoxEditWnd* m_pEdit = nullptr;  // owned while "DropDown"
     CXTPControlComboBoxList* m_pList = nullptr;  // held through the popup's reference
@@ -234,7 +249,6 @@ protected:
     CString m_strSavedText;
     BOOL m_bRecreateEdit = FALSE;
     BOOL m_bMetricsChanged = FALSE;
-    CString m_strEditHint;
     BOOL m_bAutoComplete = FALSE;
     BOOL m_bSuppressAutoComplete = FALSE;
     BOOL m_bFocused = FALSE;
