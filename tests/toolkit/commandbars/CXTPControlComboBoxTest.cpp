@@ -1,7 +1,12 @@
 #include "CXTPControlComboBox.h"
 
 #include "CArchive.h"
+#include "CXTPControlAction.h"
 #include "CXTPControlEdit.h"
+#include "CXTPCommandBars.h"
+#include "CXTPMenuBar.h"
+#include "CXTPPopupBar.h"
+#include "CommandBarsFrameFixture.h"
 #include "CXTPPropExchangeArchive.h"
 #include "FrameworkTestHelpers.h"
 #include "CXTPControls.h"
@@ -170,6 +175,112 @@ TEST_F(ComboTest, FocusedComboWithItsBarDestroyedGivesTheLockBack)
     m_bar.DestroyWindow();
     EXPECT_EQ(GetMouseTracker()->m_nLock, nLock);
     EXPECT_EQ(XTPFocusedControlCount(), 0);
+}
+
+// The action's hint, enabled state and visibility reach the field as the
+// action changes them (the action tells its controls before and after).
+TEST_F(ComboTest, ActionChangesReachTheField)
+{
+    CXTPControlAction* pAction = new CXTPControlAction(nullptr, 600);
+    m_pCombo->SetAction(pAction);
+    Layout();
+    auto changeHint = [&](LPCTSTR lpszHint) {
+        m_pCombo->OnActionChanging(CXTPControlAction::xtpActionEditHint);
+        pAction->SetEditHint(lpszHint);
+        m_pCombo->OnActionChanged(CXTPControlAction::xtpActionEditHint);
+    };
+    struct HintCase
+    {
+        const char* lpszTyped;
+        const char* lpszHint;
+        const char* lpszShown;
+    };
+    // A shown old hint goes before the new one shows; typed text stays.
+    const HintCase cases[] = {{"", "Find", "Find"}, {"", "Look up", "Look up"}, {"", "", ""},
+                              {"abc", "Find", "abc"}, {"", "Find", "Find"}};
+    for (const HintCase& c : cases)
+    {
+        SCOPED_TRACE(c.lpszHint);
+        m_pCombo->SetEditTextOrHint(c.lpszTyped);
+        changeHint(c.lpszHint);
+        EXPECT_EQ(WindowTextOf(EditWnd()), c.lpszShown);
+        EXPECT_EQ(m_pCombo->GetEditTextNoHint(), c.lpszTyped);
+    }
+    // A focused field shows no hint.
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    changeHint("Other");
+    EXPECT_EQ(WindowTextOf(EditWnd()), "");
+    m_pCombo->SetFocused(FALSE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
+    EXPECT_EQ(WindowTextOf(EditWnd()), "Other");
+
+    pAction->SetEnabled(FALSE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionEnabled);
+    EXPECT_FALSE(::IsWindowEnabled(EditWnd()));
+    pAction->SetEnabled(TRUE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(EditWnd()));
+
+    pAction->SetVisible(FALSE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionVisible);
+    EXPECT_FALSE(::IsWindowVisible(EditWnd()));
+    pAction->SetVisible(TRUE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionVisible);
+    EXPECT_TRUE(::IsWindowVisible(EditWnd()));
+
+    m_pCombo->SetAction(nullptr);
+    pAction->InternalRelease();
+}
+
+const UINT kFieldIcon = 35901;
+const UINT kMissingIcon = 35902;
+const COLORREF kFieldIconColor = RGB(20, 160, 60);
+
+// The field window starts right of the icon (its width + 2); an id
+// without a picture moves nothing.
+TEST_F(ComboTest, EditIconMovesTheFieldWindow)
+{
+    AddSolidIcon(kFieldIcon, kFieldIconColor);
+    struct Case
+    {
+        UINT nIconId;
+        int nShift;
+    };
+    const Case cases[] = {{0, 0}, {kFieldIcon, 18}, {kMissingIcon, 0}, {kFieldIcon, 18}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nIconId);
+        m_pCombo->SetEditIconId(static_cast<int>(c.nIconId));
+        Layout();
+        CRect rcWindow;
+        ::GetWindowRect(EditWnd(), &rcWindow);
+        ::MapWindowPoints(nullptr, m_bar.GetSafeHwnd(), reinterpret_cast<POINT*>(&rcWindow), 2);
+        EXPECT_EQ(rcWindow.left, m_pCombo->GetRect().left + m_pCombo->GetLabelWidth() + 4 + c.nShift);
+    }
+}
+
+// The icon is drawn at the left of the field, vertically centred; the
+// disabled picture while the control is disabled.
+TEST(ComboDrawTextTest, EditIconAtTheLeftOfTheField)
+{
+    AddSolidIcon(kFieldIcon, kFieldIconColor);
+    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 120, 30);
+    CXTPControlComboBox* pCombo = static_cast<CXTPControlComboBox*>(bar.GetControls()->Add(xtpControlComboBox, 1));
+    pCombo->SetEditIconId(static_cast<int>(kFieldIcon));
+    const COLORREF clrPaper = RGB(1, 2, 3);
+    CDibSurface surface(60, 24, clrPaper);
+    pCombo->DrawEditText(surface.DC(), CRect(2, 0, 58, 24));
+    // The icon spans 2..17 across and 4..19 down; its border is masked.
+    EXPECT_EQ(ColorText(surface.Pixel(9, 12)), ColorText(kFieldIconColor));
+    EXPECT_EQ(ColorText(surface.Pixel(2, 12)), ColorText(clrPaper));
+    EXPECT_EQ(ColorText(surface.Pixel(9, 2)), ColorText(clrPaper));
+    pCombo->SetEnabled(FALSE);
+    CDibSurface disabled(60, 24, clrPaper);
+    pCombo->DrawEditText(disabled.DC(), CRect(2, 0, 58, 24));
+    EXPECT_NE(ColorText(disabled.Pixel(9, 12)), ColorText(kFieldIconColor));
+    EXPECT_NE(ColorText(disabled.Pixel(9, 12)), ColorText(clrPaper));
+    bar.GetControls()->RemoveAll();
 }
 
 // The drop-down: the list opened through its popup bar by real clicks.
@@ -653,6 +764,166 @@ TEST(ComboListPersistenceTest, ItemsRoundTripAndCopy)
         pList->DestroyWindow();
         pList->InternalRelease();
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+// A combo with a field on the frame's "Standard" toolbar, under the
+// frame's command bars (menu bar, access keys, actions).
+class ComboFrameTest : public CommandBarsFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        m_pCombo = static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, 35700));
+        ASSERT_NE(m_pCombo, nullptr);
+        m_pCombo->SetDropDown(TRUE);
+        m_pCombo->SetWidth(120);
+        // The frame has no handler for the id: the idle update would disable it.
+        m_pCombo->SetFlags(m_pCombo->GetFlags() | 0x08);
+        Settle();
+        ASSERT_NE(EditWnd(), nullptr);
+        // The frame active first: its activation would take the focus back.
+        ::SetForegroundWindow(*m_pFrame);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == m_pFrame->GetSafeHwnd(); }));
+        PumpUntilIdle();
+        m_nLock = GetMouseTracker()->m_nLock;
+    }
+    void TearDown() override
+    {
+        if (m_pCombo->IsFocused())
+            m_pCombo->SetFocused(FALSE);
+        m_pBars->CloseAllPopups();
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+        EXPECT_EQ(XTPFocusedControlCount(), 0);
+        CommandBarsFrameTest::TearDown();
+    }
+    HWND EditWnd() const { return m_pCombo->GetEditCtrl() ? m_pCombo->GetEditCtrl()->GetSafeHwnd() : nullptr; }
+    void Focus()
+    {
+        m_pCombo->SetFocused(TRUE);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWnd(); }));
+    }
+    // A key as the thread's keyboard hook offers it, with Alt held.
+    void AltKey(UINT nChar)
+    {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        const BYTE saved = state[VK_MENU];
+        state[VK_MENU] = 0x80;
+        ::SetKeyboardState(state);
+        GetKeyboardHook()->ProcessKeyboardSinks(WM_KEYDOWN, nChar, 0x20000001);
+        state[VK_MENU] = saved;
+        ::SetKeyboardState(state);
+    }
+    CXTPControl* MenuControl(LPCTSTR lpszCaption) const
+    {
+        for (int i = 0; i < m_pMenuBar->GetControlCount(); i++)
+            if (m_pMenuBar->GetControl(i)->GetCaption() == lpszCaption)
+                return m_pMenuBar->GetControl(i);
+        return nullptr;
+    }
+
+    CXTPControlComboBox* m_pCombo = nullptr;
+    int m_nLock = 0;
+};
+
+// Alt+Z in a focused field is an access key of the command bars: the
+// toolbar's "&Zoom" button is selected and runs, the field gives its focus,
+// lock and count back; Alt+Down still opens the combo's own list.
+TEST_F(ComboFrameTest, AltLetterInAFocusedFieldIsAnAccessKey)
+{
+    CXTPControl* pZoom = m_pToolBar->GetControls()->Add(xtpControlButton, kNew);
+    pZoom->SetCaption("&Zoom");
+    pZoom->SetStyle(xtpButtonCaption);
+    Settle();
+    Focus();
+    EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock + 1);
+    AltKey('Z');
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+    EXPECT_FALSE(m_pCombo->IsFocused());
+    EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    m_pToolBar->SetTrackingMode(FALSE);
+
+    m_pCombo->AddString("one");
+    Focus();
+    AltKey(VK_DOWN);
+    EXPECT_TRUE(m_pCombo->GetPopupOpen());
+    EXPECT_TRUE(m_pCombo->IsFocused());
+    AltKey(VK_DOWN);
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+}
+
+// A right click in the field shows Cut, Copy and Paste (with the edit
+// commands' strings present), Cut and Copy enabled by the selection (the
+// focus's pending select-all is done first); the lock is lowered while the
+// menu runs. Closing it runs no command.
+TEST_F(ComboFrameTest, FieldMenuStatesFollowTheSelection)
+{
+    CEditStringsModule strings;
+    ASSERT_TRUE(strings.IsLoaded());
+    struct Case
+    {
+        BOOL bCaretOnly;  // the select-all done, then a caret without selection
+        BOOL bCutCopy;
+    };
+    for (const Case& c : {Case{FALSE, TRUE}, Case{TRUE, FALSE}})
+    {
+        SCOPED_TRACE(c.bCaretOnly);
+        m_pCombo->SetEditText("apple");
+        // Focused without dispatching: the select-all stays queued.
+        m_pCombo->SetFocused(TRUE);
+        ASSERT_EQ(::GetFocus(), EditWnd());
+        if (c.bCaretOnly)
+        {
+            PumpUntilIdle();
+            ::SendMessageA(EditWnd(), EM_SETSEL, 2, 2);
+        }
+        std::vector<UINT> ids;
+        std::vector<BOOL> enabled;
+        int nLockInMenu = 0;
+        CLoopAction action;
+        action.Post([&] {
+            CXTPPopupBar* pPopup = NewestTrackedPopup();
+            if (!pPopup)
+                return;
+            for (int i = 0; i < pPopup->GetControlCount(); i++)
+            {
+                ids.push_back(static_cast<UINT>(pPopup->GetControl(i)->GetID()));
+                enabled.push_back(pPopup->GetControl(i)->GetEnabled());
+            }
+            nLockInMenu = GetMouseTracker()->m_nLock;
+            pPopup->EndTracking();
+        });
+        ::SendMessageA(EditWnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        EXPECT_TRUE(action.HasRun());
+        const std::vector<UINT> expectedIds = {57635, 57634, 57637};
+        EXPECT_EQ(ids, expectedIds);
+        ASSERT_EQ(enabled.size(), 3u);
+        EXPECT_EQ(enabled[0], c.bCutCopy);
+        EXPECT_EQ(enabled[1], c.bCutCopy);
+        EXPECT_EQ(nLockInMenu, m_nLock);  // the focus's +1 lowered for the menu
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock + 1);
+        EXPECT_TRUE(m_pCombo->IsFocused());
+        EXPECT_EQ(WindowTextOf(EditWnd()), "apple");
+        m_pCombo->SetFocused(FALSE);
+        PumpUntilIdle();
+    }
+}
+
+// Without the edit commands' strings the field keeps the window's own menu.
+TEST_F(ComboFrameTest, NoStringsNoToolkitMenu)
+{
+    Focus();
+    EXPECT_FALSE(m_pCombo->GetEditCtrl()->ShowContextMenu(m_pCombo, CPoint(100, 100)));
+    EXPECT_EQ(NewestTrackedPopup(), nullptr);
 }
 
 }  // namespace
