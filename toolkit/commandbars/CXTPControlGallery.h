@@ -153,6 +153,7 @@ public:
     BOOL IsShowScrollBar() const { return m_bShowScrollBar; }
     void ShowScrollBar(BOOL bShow) { m_bShowScrollBar = bShow; Relayout(); }
     void SetGalleryMargin(const CRect& rc) { m_rcMargin = rc; Relayout(); }
+    CRect GetGalleryMargin() const { return m_rcMargin; }
     int GetCheckedItem() const { return m_nSelectedItemId; }
     void SetCheckedItem(int nId) { m_nSelectedItemId = nId; RedrawParent(FALSE); }
     BOOL IsPreviewActive() const { return m_bPreview; }

@@ -693,6 +693,7 @@ TEST(ComboPersistenceTest, KeysRoundTripAndCopiesKeepTheirOwnList)
     pSource->SetEditIconId(7);
     pSource->SetDropDownItemCount(5);
     pSource->SetEditStyle(ES_UPPERCASE);
+    pSource->SetShellAutoComplete(0x10);  // kept; applied once a field window exists
     pSource->AddString("Tahoma");
     const Bytes stored = StoreBytes([&](CArchive& ar) {
         CXTPPropExchangeArchive px(ar);
@@ -714,6 +715,7 @@ TEST(ComboPersistenceTest, KeysRoundTripAndCopiesKeepTheirOwnList)
     EXPECT_EQ(pLoaded->GetEditIconId(), 7);
     EXPECT_EQ(pLoaded->GetDropDownItemCount(), 5);
     EXPECT_EQ(pLoaded->GetEditStyle(), static_cast<DWORD>(ES_UPPERCASE));
+    EXPECT_EQ(pLoaded->GetShellAutoComplete(), 0x10u);
 
     CXTPControl* pClone = pSource->Clone();
     CXTPControlComboBox* pComboClone = dynamic_cast<CXTPControlComboBox*>(pClone);
