@@ -578,13 +578,12 @@ CXTPControlComboBox::CXTPControlComboBox()
     m_pList = new CXTPControlComboBoxList;
     m_pList->CreateListBox();
     SetCommandBar(m_pList);
-    m_pList->InternalRelease();
 }
 
 CXTPControlComboBox::~CXTPControlComboBox()
 {
-    if (m_pList && m_pList->IsTrackingMode())
-        m_pList->SetTrackingMode(FALSE);
+    if (GetDropDownBar()->IsTrackingMode())
+        GetDropDownBar()->SetTrackingMode(FALSE);
     delete m_pAutoCompleteHelper;
     m_pAutoCompleteHelper = nullptr;
     DestroyEditWindow();
@@ -595,8 +594,15 @@ CXTPControlComboBox::~CXTPControlComboBox()
         GetMouseTracker()->m_nLock--;
     }
     delete m_pEdit;
-    if (m_pList && m_pList->GetSafeHwnd())
+    if (m_pList->GetSafeHwnd())
         m_pList->DestroyWindow();
+    m_pList->InternalRelease();
+}
+
+CXTPControlComboBoxPopupBar* CXTPControlComboBox::GetDropDownBar() const
+{
+    CXTPControlComboBoxPopupBar* pDropDown = dynamic_cast<CXTPControlComboBoxPopupBar*>(m_pCommandBar);
+    return pDropDown ? pDropDown : m_pList;
 }
 
 void CXTPControlComboBox::DestroyEditWindow()
@@ -610,15 +616,16 @@ void CXTPControlComboBox::DestroyEditWindow()
 CString CXTPControlComboBox::GetListText() const
 {
     CString strText;
-    const int nSel = m_pList ? m_pList->GetCurSel() : -1;
+    CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
+    const int nSel = pDropDown->GetCurSel();
     if (nSel >= 0)
-        m_pList->GetText(nSel, strText);
+        pDropDown->GetText(nSel, strText);
     return strText;
 }
 
 void CXTPControlComboBox::SetCurSel(int nIndex)
 {
-    m_pList->SetCurSel(nIndex);
+    GetDropDownBar()->SetCurSel(nIndex);
     OnSelChanged();
 }
 
@@ -715,29 +722,29 @@ void CXTPControlComboBox::UpdateCharFormat()
 // wrap around to the first, as the list box does.
 void CXTPControlComboBox::SyncListWithEdit()
 {
-    if (m_bUpdating || !m_pEdit || !m_pList)
+    if (m_bUpdating || !m_pEdit)
         return;
     const CString strText = GetEditTextNoHint();
-    const int nExact = m_pList->FindStringExact(0, strText);
+    const int nExact = GetDropDownBar()->FindStringExact(0, strText);
     if (nExact != -1)
     {
-        m_pList->SetCurSel(nExact);
+        GetDropDownBar()->SetCurSel(nExact);
         return;
     }
-    const int nPrefix = m_pList->FindString(0, strText);
+    const int nPrefix = GetDropDownBar()->FindString(0, strText);
     if (nPrefix != -1)
     {
-        m_pList->SetTopIndex(nPrefix);
-        m_pList->SetCurSel(nPrefix);
+        GetDropDownBar()->SetTopIndex(nPrefix);
+        GetDropDownBar()->SetCurSel(nPrefix);
     }
-    m_pList->SetCurSel(-1);
+    GetDropDownBar()->SetCurSel(-1);
 }
 
 void CXTPControlComboBox::OnEditChanged()
 {
     if (!m_bUpdating)
     {
-        if (m_bAutoComplete && !m_bSuppressAutoComplete && m_pEdit && m_pList)
+        if (m_bAutoComplete && !m_bSuppressAutoComplete && m_pEdit)
         {
             const CString strText = GetEditText();
             int nStart = 0;
@@ -745,11 +752,11 @@ void CXTPControlComboBox::OnEditChanged()
             m_pEdit->GetSel(nStart, nEnd);
             if (!strText.IsEmpty() && nStart == nEnd && nEnd == strText.GetLength())
             {
-                const int nItem = m_pList->FindString(0, strText);
+                const int nItem = GetDropDownBar()->FindString(0, strText);
                 if (nItem != -1)
                 {
                     CString strItem;
-                    m_pList->GetText(nItem, strItem);
+                    GetDropDownBar()->GetText(nItem, strItem);
                     SetEditText(strItem);
                     m_pEdit->SetSel(strItem.GetLength(), strText.GetLength());
                     m_pEdit->SendMessage(EM_SCROLLCARET);
@@ -793,7 +800,7 @@ void CXTPControlComboBox::SetFocused(BOOL bFocused)
     const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
     if (bFocused)
     {
-        m_nSavedSelection = m_pList->GetCurSel();
+        m_nSavedSelection = GetDropDownBar()->GetCurSel();
         m_bCommitted = FALSE;
         if (hWndEdit && ::GetFocus() != hWndEdit)
             ::SetFocus(hWndEdit);
@@ -810,7 +817,7 @@ void CXTPControlComboBox::SetFocused(BOOL bFocused)
     {
         if (!m_bCommitted && !GetPopupOpen() && !m_pEdit)
         {
-            m_pList->SetCurSel(m_nSavedSelection);
+            GetDropDownBar()->SetCurSel(m_nSavedSelection);
             NotifySite(XTP_CBN_SELENDCANCEL);
         }
         if (hWndEdit && ::GetFocus() == hWndEdit && m_pParent && m_pParent->GetSafeHwnd())
@@ -851,8 +858,8 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     {
         const BOOL bPopup = m_pParent && m_pParent->GetType() == xtpBarTypePopup;
         if (GetPopupOpen())
-            m_pList->SetTrackingMode(FALSE);
-        m_pList->SetCurSel(m_nSavedSelection);
+            GetDropDownBar()->SetTrackingMode(FALSE);
+        GetDropDownBar()->SetCurSel(m_nSavedSelection);
         SetEditText(m_strSavedText);
         SetFocused(FALSE);
         return bPopup ? 1 : 0;
@@ -878,7 +885,7 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     const BOOL bListKey = nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN;
     if (!m_pEdit || !m_pEdit->GetSafeHwnd() || (bListKey && !bAlt))
     {
-        m_pList->ProcessKey(this, nChar, nFlags);
+        GetDropDownBar()->ProcessKey(this, nChar, nFlags);
         return 1;
     }
     return m_pEdit->TranslateEditKey(nChar, nFlags) ? 1 : 2;
@@ -886,9 +893,9 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
 
 BOOL CXTPControlComboBox::OnMouseWheel(UINT, short zDelta, CPoint, LRESULT& lResult)
 {
-    if (!m_bFocused || GetPopupOpen() || !m_pList)
+    if (!m_bFocused || GetPopupOpen() || GetDropDownBar() != m_pList)
         return FALSE;
-    m_pList->ProcessKey(this, zDelta < 0 ? VK_DOWN : VK_UP, 0);
+    GetDropDownBar()->ProcessKey(this, zDelta < 0 ? VK_DOWN : VK_UP, 0);
     lResult = 0;
     return TRUE;
 }
@@ -929,13 +936,13 @@ void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint pt)
 
 BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
 {
-    if (!m_pList || !m_pParent || !m_pParent->GetSafeHwnd())
+    if (!m_pParent || !m_pParent->GetSafeHwnd())
         return FALSE;
     const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
     if (bPopup)
     {
         m_bCommitted = FALSE;
-        m_nSavedSelection = m_pList->GetCurSel();
+        m_nSavedSelection = GetDropDownBar()->GetCurSel();
     }
     else if (m_bFocused || hWndEdit)
     {
@@ -944,7 +951,7 @@ BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
     }
     else if (!m_bCommitted)
     {
-        if (m_pList->GetCurSel() != m_nSavedSelection)
+        if (GetDropDownBar()->GetCurSel() != m_nSavedSelection)
             SetCurSel(m_nSavedSelection);
         if (!m_bCommitted)
             NotifySite(XTP_CBN_SELENDCANCEL);
@@ -962,7 +969,7 @@ BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
 // control's execution: menus closed, command sent.
 void CXTPControlComboBox::OnExecute()
 {
-    const int nSel = m_pList ? m_pList->GetCurSel() : -1;
+    const int nSel = GetDropDownBar()->GetCurSel();
     if ((nSel != -1 && GetPopupOpen()) || (!m_pEdit && m_bFocused))
         NotifySite(XTP_CBN_SELENDOK);
     m_bCommitted = TRUE;
@@ -1076,8 +1083,8 @@ void CXTPControlComboBox::OwnListWindow()
 
 void CXTPControlComboBox::OnRemoved()
 {
-    if (m_pList->IsTrackingMode())
-        m_pList->SetTrackingMode(FALSE);
+    if (GetDropDownBar()->IsTrackingMode())
+        GetDropDownBar()->SetTrackingMode(FALSE);
     if (m_bFocused)
         SetFocused(FALSE);
     if (m_pEdit && m_pEdit->GetSafeHwnd())
@@ -1198,12 +1205,12 @@ void CXTPControlComboBox::DoPropExchange(CXTPPropExchange* pPX)
 void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
     // The popup's copy would share (or clone) the source's list: this combo
-    // keeps its own, held across the copy.
-    m_pList->InternalAddRef();
+    // keeps its own list, and takes another drop-down (a gallery) as the
+    // popup copies it.
     CXTPControlPopup::Copy(pControl, bRecursive);
-    SetCommandBar(m_pList);
-    m_pList->InternalRelease();
     CXTPControlComboBox* pCombo = dynamic_cast<CXTPControlComboBox*>(pControl);
+    if (!pCombo || pCombo->GetDropDownBar() == pCombo->m_pList)
+        SetCommandBar(m_pList);
     if (!pCombo)
         return;
     m_dwEditStyle = pCombo->m_dwEditStyle;

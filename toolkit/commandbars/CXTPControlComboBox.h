@@ -190,7 +190,10 @@ public:
     int AddString(LPCTSTR lpszText) { return m_pList->AddString(lpszText); }
     int GetCount() const { return m_pList->GetCount(); }
     void ResetContent() { m_pList->ResetContent(); }
-    int GetCurSel() const { return m_pList->GetCurSel(); }
+    int GetCurSel() const { return GetDropDownBar()->GetCurSel(); }
+    // What drops down: the list, or another combo drop-down (a gallery)
+    // given by SetCommandBar; it answers the list requests.
+    CXTPControlComboBoxPopupBar* GetDropDownBar() const;
     void SetCurSel(int nIndex);
     CString GetListText() const;
     CString GetText() const { return GetListText(); }
@@ -242,7 +245,7 @@ protected:
     BOOL IsFieldFocused() const override { return m_bFocused; }
 
     CXTPComboBoxEditWnd* m_pEdit = nullptr;  // owned while "DropDown"
-    CXTPControlComboBoxList* m_pList = nullptr;  // held through the popup's reference
+    CXTPControlComboBoxList* m_pList = nullptr;  // own reference; the popup holds one while it drops down
     BOOL m_bDropDown = FALSE;
     int m_nComboStyle = 0;
     int m_nSavedSelection = -1;
