@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "CXTPControlAction.h"
 #include "CXTPControlEdit.h"
+#include "CXTPControlGallery.h"
 #include "CXTPCommandBars.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPopupBar.h"
@@ -656,6 +657,144 @@ TEST_F(ComboDropDownTest, EscapeWithTheListOpenClosesAndRestores)
     EXPECT_EQ(m_pCombo->GetCurSel(), 0);
     EXPECT_EQ(WindowTextOf(EditWnd()), "one");
     EXPECT_EQ(m_pSite->Count(XTP_CBN_SELENDCANCEL), 1);
+}
+
+// A combo whose drop-down is a gallery: the gallery's items answer the
+// combo's list requests and its hot item is the combo's selection.
+class ComboGalleryDropDownTest : public ComboDropDownTest
+{
+protected:
+    void SetUp() override
+    {
+        ComboDropDownTest::SetUp();
+        m_pItems = new CXTPControlGalleryItems;
+        m_pItems->SetItemSize(CSize(60, 20));
+        for (const char* lpsz : {"apex", "apple", "banana", "cherry"})
+            m_pItems->AddItem(0, lpsz);
+        m_pDropDown = new CXTPControlComboBoxGalleryPopupBar;
+        m_pGallery = static_cast<CXTPControlGallery*>(m_pDropDown->GetControls()->Add(xtpControlGallery, 650));
+        ASSERT_NE(m_pGallery, nullptr);
+        m_pGallery->SetWidth(160);  // two items a row beside the scroll bar
+        m_pGallery->SetHeight(50);
+        m_pGallery->SetItems(m_pItems);
+        m_pCombo->SetCommandBar(m_pDropDown);
+        m_pDropDown->InternalRelease();
+        m_pSite->m_records.clear();
+    }
+    void TearDown() override
+    {
+        ComboDropDownTest::TearDown();
+        m_pItems->InternalRelease();
+    }
+    HWND DropDownWnd() const { return m_pDropDown->GetSafeHwnd(); }
+    void OpenGallery()
+    {
+        ::SetForegroundWindow(m_pSite->m_hWnd);
+        ASSERT_TRUE(WaitFor([&] { return ::GetActiveWindow() == m_pSite->m_hWnd; }));
+        Pump();
+        ClickButton(m_pCombo);
+        ASSERT_TRUE(WaitFor([&] { return DropDownWnd() && ::IsWindowVisible(DropDownWnd()); }));
+        Pump();
+    }
+    CPoint ItemOnScreen(int nItem) const
+    {
+        CPoint pt = m_pGallery->GetItemRect(nItem).CenterPoint();
+        ::ClientToScreen(DropDownWnd(), &pt);
+        return pt;
+    }
+    CXTPControlGalleryItems* m_pItems = nullptr;
+    CXTPControlComboBoxGalleryPopupBar* m_pDropDown = nullptr;
+    CXTPControlGallery* m_pGallery = nullptr;
+};
+
+// The list requests through the gallery's items: prefix and exact
+// searches start after the start item and wrap; texts of absent items are
+// empty; the selection is the hot item.
+TEST_F(ComboGalleryDropDownTest, ListRequestsAnsweredByTheGallery)
+{
+    EXPECT_EQ(m_pCombo->GetDropDownBar(), m_pDropDown);
+    struct Find
+    {
+        int nStart;
+        const char* lpszText;
+        BOOL bExact;
+        int nFound;
+    };
+    const Find finds[] = {{0, "ap", FALSE, 1},  {1, "ap", FALSE, 0}, {0, "APEX", TRUE, 0},
+                          {0, "ap", TRUE, -1},  {0, "zz", FALSE, -1}, {-1, "b", FALSE, 2}};
+    for (const Find& f : finds)
+    {
+        SCOPED_TRACE(f.lpszText);
+        EXPECT_EQ(f.bExact ? m_pDropDown->FindStringExact(f.nStart, f.lpszText)
+                           : m_pDropDown->FindString(f.nStart, f.lpszText),
+                  f.nFound);
+    }
+    CString strText;
+    m_pDropDown->GetText(2, strText);
+    EXPECT_EQ(strText, "banana");
+    m_pDropDown->GetText(9, strText);
+    EXPECT_EQ(strText, "");
+    EXPECT_EQ(m_pDropDown->SetTopIndex(9), -1);
+    m_pCombo->SetCurSel(3);
+    EXPECT_EQ(m_pGallery->GetHotItem(), 3);
+    EXPECT_EQ(m_pCombo->GetText(), "cherry");
+}
+
+// Opened by its button: the gallery is selected, the field's text makes
+// its item hot, 7 is sent. An item clicked: the field takes it (1), the
+// combo confirms (9) and executes once, the drop-down closes (8); the
+// gallery's own command is not sent.
+TEST_F(ComboGalleryDropDownTest, ItemClickedChoosesAndExecutesTheCombo)
+{
+    Layout();
+    m_pCombo->SetEditText("banana");
+    OpenGallery();
+    EXPECT_TRUE(m_pCombo->GetPopupOpen());
+    EXPECT_EQ(m_pDropDown->GetSelectedIndex(), m_pGallery->GetIndex());
+    EXPECT_EQ(m_pCombo->GetCurSel(), 2);
+    ASSERT_FALSE(DropDownCodes().empty());
+    EXPECT_EQ(DropDownCodes().front(), static_cast<UINT>(XTP_CBN_DROPDOWN));
+    m_pSite->m_records.clear();
+    m_pSite->m_commands.clear();
+
+    SendHostMouse(MOUSEEVENTF_MOVE, ItemOnScreen(3));
+    ASSERT_TRUE(WaitFor([&] { return m_pGallery->GetHotItem() == 3; }));
+    SendHostMouse(MOUSEEVENTF_LEFTDOWN);
+    SendHostMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return !m_pCombo->GetPopupOpen(); }));
+    Pump();
+    const std::vector<UINT> expected = {XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK, XTP_CBN_CLOSEUP, WM_COMMAND};
+    EXPECT_EQ(DropDownCodes(), expected);
+    const std::vector<UINT> commands = {600};
+    EXPECT_EQ(m_pSite->m_commands, commands);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "cherry");
+}
+
+// Keys in a focused field with the gallery open: Right moves the hot item
+// and the field follows; Enter confirms and executes the combo.
+TEST_F(ComboGalleryDropDownTest, KeysMoveTheHotItemAndEnterExecutes)
+{
+    Layout();
+    m_pCombo->SetEditText("apex");
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    ::SetForegroundWindow(m_pSite->m_hWnd);
+    ASSERT_TRUE(WaitFor([&] { return ::GetActiveWindow() == m_pSite->m_hWnd; }));
+    Pump();
+    Key(VK_F4);
+    ASSERT_TRUE(m_pCombo->GetPopupOpen());
+    EXPECT_EQ(m_pCombo->GetCurSel(), 0);
+    m_pSite->m_records.clear();
+    Key(VK_RIGHT);
+    EXPECT_EQ(m_pGallery->GetHotItem(), 1);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "apple");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    const std::vector<UINT> expected = {XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK, XTP_CBN_CLOSEUP, WM_COMMAND};
+    EXPECT_EQ(DropDownCodes(), expected);
+    const std::vector<UINT> commands = {600};
+    EXPECT_EQ(m_pSite->m_commands, commands);
 }
 
 // A list-only combo draws its text: highlighted while focused.
