@@ -625,7 +625,11 @@ CString CXTPControlComboBox::GetListText() const
 
 void CXTPControlComboBox::SetCurSel(int nIndex)
 {
-    GetDropDownBar()->SetCurSel(nIndex);
+    CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
+    if (nIndex == pDropDown->GetCurSel() && nIndex == m_nCachedSelection)
+        return;
+    m_nCachedSelection = nIndex;
+    pDropDown->SetCurSel(nIndex);
     OnSelChanged();
 }
 
@@ -643,7 +647,7 @@ void CXTPControlComboBox::SetDropDown(BOOL bDropDown)
     m_bDropDown = bDropDown;
     if (bDropDown && !m_pEdit)
     {
-        m_pEdit = new CXTPComboBoxEditWnd;
+        m_pEdit = CreateEditWindow();
         m_pEdit->m_pComboBox = this;
     }
     else if (!bDropDown && m_pEdit)
@@ -975,6 +979,11 @@ void CXTPControlComboBox::OnExecute()
     m_bCommitted = TRUE;
     m_nSavedSelection = nSel;
     CXTPControlPopup::OnExecute();
+}
+
+BOOL CXTPControlComboBox::Compare(CXTPControl* pOther)
+{
+    return CXTPControlPopup::Compare(pOther) && pOther->IsKindOf(RUNTIME_CLASS(CXTPControlComboBox));
 }
 
 BOOL CXTPControlComboBox::IsCaptionVisible() const

@@ -165,7 +165,11 @@ public:
     BOOL IsFocused() const override { return m_bFocused; }
     void SetRect(CRect rcControl) override;
     BOOL IsCaptionVisible() const override;
+    // The popup's comparison, and the other control is a combo box.
+    BOOL Compare(CXTPControl* pOther) override;
     void SetHideFlags(DWORD dwFlags) override;
+    // Named by an access key the combo takes the focus (its list stays closed).
+    void OnKeyboardActivate() override { SetFocused(TRUE); }
     BOOL IsFocusable() const override { return TRUE; }
     BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt, LRESULT& lResult) override;
@@ -194,6 +198,8 @@ public:
     // What drops down: the list, or another combo drop-down (a gallery)
     // given by SetCommandBar; it answers the list requests.
     CXTPControlComboBoxPopupBar* GetDropDownBar() const;
+    // Nothing when the index is both the list's selection and the last one
+    // set; otherwise the list selects it and the field follows (1).
     void SetCurSel(int nIndex);
     CString GetListText() const;
     CString GetText() const { return GetListText(); }
@@ -232,6 +238,8 @@ public:
     // The icon drawn at the left of the field; null when none.
     CXTPImageManagerIcon* GetEditIcon() const;
 
+    // The field window object made for "DropDown".
+    virtual CXTPComboBoxEditWnd* CreateEditWindow() { return new CXTPComboBoxEditWnd; }
     virtual void OnEditChanged();
     virtual void OnEditSetFocus(CWnd* pOldWnd);
     virtual void OnEditKillFocus();
@@ -261,6 +269,7 @@ protected:
     mutable BOOL m_bEditTextDirty = TRUE;
     DWORD m_dwEditStyle = 0;
     BOOL m_bUpdating = FALSE;
+    int m_nCachedSelection = -1;
     int m_nEditIconId = 0;
     DWORD m_dwShellAutoCompleteFlags = 0;
     CXTPShellAutoCompleteHelper* m_pAutoCompleteHelper = nullptr;  // owned

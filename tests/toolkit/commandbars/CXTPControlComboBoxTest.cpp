@@ -178,6 +178,34 @@ TEST_F(ComboTest, FocusedComboWithItsBarDestroyedGivesTheLockBack)
     EXPECT_EQ(XTPFocusedControlCount(), 0);
 }
 
+// SetCurSel of the index the list already shows, set last time too, sends
+// nothing; any other (the list moved meanwhile, or -1) selects and sends 1.
+TEST_F(ComboTest, SetCurSelNotifiesOnlyAChange)
+{
+    for (const char* lpsz : {"one", "two", "three"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+    struct Step
+    {
+        int nListMovedTo;  // -2: the list is left alone
+        int nSet;
+        int nNotified;
+        const char* lpszField;
+    };
+    const Step steps[] = {{-2, 1, 1, "two"}, {-2, 1, 0, "two"}, {2, 1, 1, "two"}, {-2, -1, 1, ""}, {-2, -1, 0, ""}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.nSet);
+        if (step.nListMovedTo != -2)
+            m_pCombo->GetList()->SetCurSel(step.nListMovedTo);
+        m_pSite->m_records.clear();
+        m_pCombo->SetCurSel(step.nSet);
+        EXPECT_EQ(m_pSite->Count(XTP_CBN_SELCHANGE), step.nNotified);
+        EXPECT_EQ(m_pCombo->GetCurSel(), step.nSet);
+        EXPECT_EQ(m_pCombo->GetEditTextNoHint(), step.lpszField);
+    }
+}
+
 // The action's hint, enabled state and visibility reach the field as the
 // action changes them (the action tells its controls before and after).
 TEST_F(ComboTest, ActionChangesReachTheField)
