@@ -1030,6 +1030,22 @@ TEST_F(ComboFrameTest, AltLetterInAFocusedFieldIsAnAccessKey)
     EXPECT_EQ(m_pFrame->m_nNew, 1);
 }
 
+// A combo named by an access key takes the focus; its list stays closed.
+TEST_F(ComboFrameTest, AccessKeyOfTheComboFocusesItsField)
+{
+    m_pCombo->SetCaption("&Quick");
+    m_pCombo->SetComboStyle(1);
+    m_pCombo->AddString("one");
+    Settle();
+    ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pToolBar));
+    EXPECT_TRUE(m_pBars->ProcessAccessKey('Q'));
+    EXPECT_TRUE(m_pCombo->IsFocused());
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWnd(); }));
+    m_pCombo->SetFocused(FALSE);
+    m_pToolBar->SetTrackingMode(FALSE);
+}
+
 // A right click in the field shows Cut, Copy and Paste (with the edit
 // commands' strings present), Cut and Copy enabled by the selection (the
 // focus's pending select-all is done first); the lock is lowered while the
