@@ -14,6 +14,7 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPropExchange.h"
+#include "CXTPToolTipController.h"
 #include "CXTPKeyboardHook.h"
 
 #include <algorithm>
@@ -486,6 +487,25 @@ BEGIN_MESSAGE_MAP(CXTPComboBoxEditWnd, CXTPEdit)
     ON_MESSAGE(CXTPControlComboBox::WM_XTP_CLOSELIST, OnCloseList)
     ON_CONTROL_REFLECT(EN_CHANGE, OnEditChange)
 END_MESSAGE_MAP()
+
+BOOL CXTPComboBoxEditWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    CXTPCommandBar* pBar = m_pComboBox ? m_pComboBox->GetParent() : nullptr;
+    CXTPCommandBars* pCommandBars = pBar ? pBar->GetCommandBars() : nullptr;
+    CXTPToolTipController* pToolTips = pCommandBars ? pCommandBars->GetToolTipContext() : nullptr;
+    if (pToolTips && pBar->GetSafeHwnd() && GetSafeHwnd())
+    {
+        LPARAM lParamBar = lParam;
+        if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL)
+        {
+            POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::MapWindowPoints(GetSafeHwnd(), pBar->GetSafeHwnd(), &pt, 1);
+            lParamBar = MAKELPARAM(pt.x, pt.y);
+        }
+        pToolTips->FilterToolTipMessage(pBar, message, wParam, lParamBar);
+    }
+    return CXTPEdit::OnWndMsg(message, wParam, lParam, pResult);
+}
 
 void CXTPComboBoxEditWnd::OnSetFocus(CWnd* pOldWnd)
 {

@@ -125,6 +125,10 @@ public:
     CXTPControlComboBox* m_pComboBox = nullptr;  // not owned; the combo owns this
 
 protected:
+    // The bar's tooltips see the field's messages first (mouse points in the
+    // bar's coordinates), so that the combo's tooltip shows over the field.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
     // void OnSetFocus(CWnd*)
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);

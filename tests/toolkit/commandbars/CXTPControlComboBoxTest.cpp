@@ -7,6 +7,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPopupBar.h"
+#include "CXTPToolTipController.h"
 #include "CommandBarsFrameFixture.h"
 #include "CXTPPropExchangeArchive.h"
 #include "FrameworkTestHelpers.h"
@@ -1044,6 +1045,22 @@ TEST_F(ComboFrameTest, AccessKeyOfTheComboFocusesItsField)
     EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWnd(); }));
     m_pCombo->SetFocused(FALSE);
     m_pToolBar->SetTrackingMode(FALSE);
+}
+
+// The field's mouse messages reach the bar's tooltips: the first one makes
+// the tip window (gone before, by a style change). A message sent while some
+// program holds a mouse button is ignored by the tooltips: sent again until
+// taken.
+TEST_F(ComboFrameTest, FieldMouseMessagesReachTheBarTooltips)
+{
+    m_pCombo->SetTooltip("Font name");
+    CXTPToolTipController* pToolTips = m_pBars->GetToolTipContext();
+    pToolTips->ModifyToolTipStyle(0, xtpToolTipNoShadow);
+    ASSERT_EQ(pToolTips->GetToolTipWnd(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] {
+        ::SendMessageA(EditWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+        return pToolTips->GetToolTipWnd() != nullptr;
+    }));
 }
 
 // A right click in the field shows Cut, Copy and Paste (with the edit
