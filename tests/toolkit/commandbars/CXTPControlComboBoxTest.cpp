@@ -1063,6 +1063,43 @@ TEST_F(ComboFrameTest, FieldMouseMessagesReachTheBarTooltips)
     }));
 }
 
+// A focused combo removed from its toolbar, or its toolbar hidden, gives
+// the lock and the focused-control count back: the Alt key alone then gives
+// the menu bar the keyboard (the menu bar wants the lock at 0).
+TEST_F(ComboFrameTest, FocusedComboGoneLetsAltOpenTheMenuBar)
+{
+    for (int nCase = 0; nCase < 2; nCase++)
+    {
+        SCOPED_TRACE(nCase == 0 ? "removed" : "bar hidden");
+        CXTPControlComboBox* pCombo =
+            static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, 35701));
+        pCombo->SetDropDown(TRUE);
+        pCombo->SetFlags(pCombo->GetFlags() | 0x08);
+        m_pToolBar->SetVisible(TRUE);
+        Settle();
+        pCombo->SetFocused(TRUE);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == pCombo->GetEditCtrl()->GetSafeHwnd(); }));
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock + 1);
+        EXPECT_EQ(XTPFocusedControlCount(), 1);
+        if (nCase == 0)
+            m_pToolBar->GetControls()->Remove(pCombo);
+        else
+            m_pToolBar->SetVisible(FALSE);
+        Settle();
+        // With the lock raised the frame's own menu loop would run.
+        ASSERT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+        ASSERT_LE(m_nLock, 0);
+        EXPECT_EQ(XTPFocusedControlCount(), 0);
+        ::SendMessageA(*m_pFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        EXPECT_TRUE(m_pMenuBar->IsTrackingMode());
+        m_pMenuBar->SetTrackingMode(FALSE);
+        m_pToolBar->SetTrackingMode(FALSE);
+        if (nCase == 1)
+            m_pToolBar->GetControls()->Remove(pCombo);
+    }
+    m_pToolBar->SetVisible(TRUE);
+}
+
 // A right click in the field shows Cut, Copy and Paste (with the edit
 // commands' strings present), Cut and Copy enabled by the selection (the
 // focus's pending select-all is done first); the lock is lowered while the
