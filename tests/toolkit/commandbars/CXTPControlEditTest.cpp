@@ -343,6 +343,57 @@ TEST_F(EditTest, ActionChangesReachTheBox)
     pAction->InternalRelease();
 }
 
+// The box is a rich edit, or a plain one without the library (seam); the
+// hint works alike. The rich box's text is grey (17) for the hint and while
+// disabled, else the window text (8); its background is the theme's edit
+// background: the window colour (5) enabled, the button face (15) disabled.
+TEST_F(EditTest, RichAndPlainBoxesColouredByTheTheme)
+{
+    CXTPPaintManager* pTheme = CXTPPaintManager::CreateTheme(0);
+    pTheme->RefreshMetrics();
+    const int entries[] = {COLOR_WINDOW, COLOR_BTNFACE, COLOR_WINDOWTEXT, COLOR_GRAYTEXT};
+    for (int nEntry : entries)
+        pTheme->colors[nEntry].SetCustomValue(RGB(30 + 40 * (nEntry % 5), 200 - 9 * nEntry, 90 + 7 * nEntry));
+    m_bar.SetPaintManager(pTheme);
+    auto backPixel = [&]() {
+        ::RedrawWindow(EditWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        CRect rc;
+        ::GetClientRect(EditWnd(), &rc);
+        HDC hDC = ::GetDC(EditWnd());
+        const COLORREF clr = ::GetPixel(hDC, rc.right - 2, rc.Height() / 2);
+        ::ReleaseDC(EditWnd(), hDC);
+        return ColorText(clr);
+    };
+    for (BOOL bRich : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bRich ? "rich" : "plain");
+        CXTPEdit::SetRichEditAllowed(bRich);
+        m_pEdit->SetEditStyle(0);  // a new box at the next placement
+        m_pEdit->SetEditText("");
+        m_pEdit->SetEditHint("Search");
+        m_pEdit->SetEnabled(TRUE);
+        Layout();
+        ASSERT_NE(EditWnd(), nullptr);
+        EXPECT_EQ(m_pEdit->GetEditCtrl()->IsRichEdit(), bRich);
+        EXPECT_EQ(WindowTextOf(EditWnd()), "Search");
+        EXPECT_EQ(m_pEdit->GetEditText(), "");
+        m_pEdit->SetEditText("12");
+        EXPECT_EQ(m_pEdit->GetEditText(), "12");
+        if (!bRich)
+            continue;
+        EXPECT_EQ(TextColor(), pTheme->GetColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(backPixel(), ColorText(pTheme->GetColor(COLOR_WINDOW)));
+        m_pEdit->SetEditText("");
+        EXPECT_EQ(TextColor(), pTheme->GetColor(COLOR_GRAYTEXT));
+        m_pEdit->SetEditText("12");
+        m_pEdit->SetEnabled(FALSE);
+        EXPECT_EQ(TextColor(), pTheme->GetColor(COLOR_GRAYTEXT));
+        EXPECT_EQ(backPixel(), ColorText(pTheme->GetColor(COLOR_BTNFACE)));
+        m_pEdit->SetEnabled(TRUE);
+    }
+    CXTPEdit::SetRichEditAllowed(TRUE);
+}
+
 TEST(ControlEditPopupTest, EscapeIsHandledInAPopupBar)
 {
     CWindowBar bar(xtpBarTypePopup, xtpBarPopup, 200, 40);
