@@ -394,6 +394,37 @@ TEST_F(EditTest, RichAndPlainBoxesColouredByTheTheme)
     CXTPEdit::SetRichEditAllowed(TRUE);
 }
 
+// While the bar owns the keyboard, editing keys offered by the thread's
+// keyboard hook reach the focused box through its own key handling.
+TEST_F(EditTest, EditingKeysReachTheBoxThroughTheBar)
+{
+    m_pEdit->ShowSpinButtons(FALSE);
+    Layout();
+    m_pEdit->SetEditText("12345");
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Pump();
+    struct KeyCase
+    {
+        int nCaret;
+        UINT nChar;
+        const char* lpszText;
+    };
+    const KeyCase cases[] = {{0, VK_DELETE, "2345"}, {4, VK_BACK, "234"}, {1, VK_END, "234"}};
+    for (const KeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.nChar);
+        ::SendMessageA(EditWnd(), EM_SETSEL, static_cast<WPARAM>(c.nCaret), c.nCaret);
+        GetKeyboardHook()->ProcessKeyboardSinks(WM_KEYDOWN, c.nChar, 1);
+        EXPECT_EQ(WindowTextOf(EditWnd()), c.lpszText);
+    }
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    ::SendMessageA(EditWnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+    EXPECT_EQ(dwStart, 3u);  // End moved the caret
+    m_pEdit->SetFocused(FALSE);
+}
+
 TEST(ControlEditPopupTest, EscapeIsHandledInAPopupBar)
 {
     CWindowBar bar(xtpBarTypePopup, xtpBarPopup, 200, 40);
