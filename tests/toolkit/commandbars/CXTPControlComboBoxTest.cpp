@@ -826,6 +826,19 @@ TEST_F(ComboGalleryDropDownTest, KeysMoveTheHotItemAndEnterExecutes)
     EXPECT_EQ(m_pSite->m_commands, commands);
 }
 
+// The open gallery drop-down, as a picture to look at: the hot item is
+// the combo's current one.
+TEST_F(ComboGalleryDropDownTest, OpenGalleryPicture)
+{
+    Layout();
+    m_pCombo->SetEditText("apple");
+    OpenGallery();
+    ::RedrawWindow(DropDownWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(m_pGallery->GetHotItem(), 1);
+    EXPECT_TRUE(WriteWindowPng(DropDownWnd(), "combo-gallery-dropdown.png"));
+}
+
 // A list-only combo draws its text: highlighted while focused.
 TEST(ComboDrawTextTest, ListOnlyFieldText)
 {
