@@ -742,6 +742,10 @@ protected:
 TEST_F(ComboGalleryDropDownTest, ListRequestsAnsweredByTheGallery)
 {
     EXPECT_EQ(m_pCombo->GetDropDownBar(), m_pDropDown);
+    // A saved layout names the drop-down's class: it is creatable by name.
+    CRuntimeClass* pClass = CRuntimeClass::FromName("CXTPControlComboBoxGalleryPopupBar");
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CXTPControlComboBoxPopupBar)));
     struct Find
     {
         int nStart;
