@@ -748,20 +748,21 @@ void CXTPControlComboBox::SyncListWithEdit()
 {
     if (m_bUpdating || !m_pEdit)
         return;
+    CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
     const CString strText = GetEditTextNoHint();
-    const int nExact = GetDropDownBar()->FindStringExact(0, strText);
+    const int nExact = pDropDown->FindStringExact(0, strText);
     if (nExact != -1)
     {
-        GetDropDownBar()->SetCurSel(nExact);
+        pDropDown->SetCurSel(nExact);
         return;
     }
-    const int nPrefix = GetDropDownBar()->FindString(0, strText);
+    const int nPrefix = pDropDown->FindString(0, strText);
     if (nPrefix != -1)
     {
-        GetDropDownBar()->SetTopIndex(nPrefix);
-        GetDropDownBar()->SetCurSel(nPrefix);
+        pDropDown->SetTopIndex(nPrefix);
+        pDropDown->SetCurSel(nPrefix);
     }
-    GetDropDownBar()->SetCurSel(-1);
+    pDropDown->SetCurSel(-1);
 }
 
 void CXTPControlComboBox::OnEditChanged()
@@ -776,11 +777,12 @@ void CXTPControlComboBox::OnEditChanged()
             m_pEdit->GetSel(nStart, nEnd);
             if (!strText.IsEmpty() && nStart == nEnd && nEnd == strText.GetLength())
             {
-                const int nItem = GetDropDownBar()->FindString(0, strText);
+                CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
+                const int nItem = pDropDown->FindString(0, strText);
                 if (nItem != -1)
                 {
                     CString strItem;
-                    GetDropDownBar()->GetText(nItem, strItem);
+                    pDropDown->GetText(nItem, strItem);
                     SetEditText(strItem);
                     m_pEdit->SetSel(strItem.GetLength(), strText.GetLength());
                     m_pEdit->SendMessage(EM_SCROLLCARET);
