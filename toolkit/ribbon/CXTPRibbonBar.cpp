@@ -7,6 +7,7 @@
 #include "CXTPDockBar.h"
 #include "CXTPPropExchange.h"
 #include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
 #include "CXTPTabPaintManager.h"
 #include "XTPControlLayout.h"
@@ -176,6 +177,36 @@ CXTPRibbonGroupControlPopup::CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup*
     m_dwFlags = 8;
     m_controlType = xtpControlButtonPopup;
     SetSourceGroup(pGroup);
+    // A popup bar without command bars until the button opens.
+    CXTPPopupBar* pDefault = new CXTPPopupBar();
+    SetCommandBar(pDefault);
+    pDefault->InternalRelease();
+}
+
+BOOL CXTPRibbonGroupControlPopup::SetPopup(BOOL bPopup)
+{
+    CXTPCommandBar* pParent = GetParent();
+    m_bPopup = bPopup;
+    if (bPopup)
+    {
+        CXTPRibbonCommandGroup* pGroup = GetSourceGroup();
+        CXTPPopupBar* pPopup = pGroup ? new CXTPRibbonGroupPopupToolBar(pGroup) : new CXTPPopupBar();
+        pPopup->SetCommandBars(pParent ? pParent->GetCommandBars() : nullptr);
+        pPopup->SetCustomizable(FALSE);
+        SetCommandBar(pPopup);  // releases the previous popup
+        pPopup->InternalRelease();
+        if (!pParent || !pParent->GetSafeHwnd() || !pPopup->Popup(this, m_bSelected >= 2))
+        {
+            m_bPopup = FALSE;
+            return FALSE;
+        }
+    }
+    else if (m_pCommandBar)
+    {
+        m_pCommandBar->SetTrackingMode(FALSE, TRUE, FALSE);
+    }
+    RedrawParent(FALSE);
+    return TRUE;
 }
 
 CXTPRibbonGroupControlPopup::~CXTPRibbonGroupControlPopup()
@@ -275,6 +306,42 @@ void CXTPRibbonControlTab::SetFocused(BOOL bFocused)
     RedrawControl(nullptr, FALSE);
 }
 
+BOOL CXTPRibbonControlTab::SetPopup(BOOL bPopup)
+{
+    CXTPRibbonBar* pRibbon = GetRibbonBar();
+    CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(GetSelectedItem());
+    if (bPopup && (!pTab || !pRibbon || !pRibbon->IsMinimized()))
+    {
+        m_bPopup = FALSE;
+        return FALSE;
+    }
+    m_bPopup = bPopup;
+    if (bPopup)
+    {
+        CXTPRibbonTabPopupToolBar* pPopup = new CXTPRibbonTabPopupToolBar(pTab);
+        pPopup->SetCommandBars(pRibbon->GetCommandBars());
+        pPopup->SetCustomizable(FALSE);
+        SetCommandBar(pPopup);  // releases the previous popup
+        pPopup->InternalRelease();
+        if (!pRibbon->GetSafeHwnd() || !pPopup->Popup(this, m_bSelected >= 2))
+        {
+            m_bPopup = FALSE;
+            CXTPTabManager::SetSelectedItem(nullptr);
+            RedrawControl(nullptr, FALSE);
+            return FALSE;
+        }
+    }
+    else
+    {
+        if (m_pCommandBar)
+            m_pCommandBar->SetTrackingMode(FALSE, TRUE, FALSE);
+        if (pRibbon && pRibbon->IsMinimized() && !m_bReopening)
+            CXTPTabManager::SetSelectedItem(nullptr);
+    }
+    RedrawControl(nullptr, FALSE);
+    return TRUE;
+}
+
 CXTPControl* CXTPRibbonControlTab::Clone(BOOL bRecursive)
 {
     CXTPRibbonControlTab* pClone = new CXTPRibbonControlTab();
@@ -302,7 +369,43 @@ BOOL CXTPRibbonControlTab::OnFocusedKeyDown(UINT nChar, UINT)
         nChar = nChar == VK_LEFT ? VK_RIGHT : VK_LEFT;
     if (nChar == VK_LEFT || nChar == VK_RIGHT)
         return SelectAdjacentTab(nChar == VK_RIGHT);
+    if ((nChar == VK_UP || nChar == VK_DOWN) && pBar)
+    {
+        // Up: the first control of the bar; Down: the control after the
+        // strip, the first of the groups.
+        const int nFrom = nChar == VK_UP ? -1 : GetIndex();
+        pBar->SetSelected(pBar->GetControls()->GetNext(nFrom, +1), nChar == VK_UP ? 3 : 2);
+        return TRUE;
+    }
     return FALSE;
+}
+
+BOOL CXTPRibbonControlTab::SetSelected(int nSelected)
+{
+    if (nSelected == m_bSelected)
+        return FALSE;
+    CXTPRibbonBar* pRibbon = GetRibbonBar();
+    if ((nSelected == 2 || nSelected == 3) && pRibbon && !pRibbon->IsMinimized() && pRibbon->GetPopupedIndex() != -1)
+        pRibbon->SetPopuped(-1);
+    m_bSelected = nSelected;
+    if (m_pParent)
+        m_pParent->OnControlSelected(nSelected, this);
+    if (nSelected == 2 || nSelected == 3)
+    {
+        SetFocused(TRUE);
+    }
+    else if (nSelected == 0)
+    {
+        SetFocused(FALSE);
+        PerformMouseMove(nullptr, CPoint(-1, -1));
+    }
+    else if (CXTPTabManagerItem* pTab = GetSelectedItem())
+    {
+        if (m_pParent && m_pParent->GetSafeHwnd())
+            ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), OBJID_CLIENT, pTab->GetIndex() + 1);
+    }
+    RedrawControl(nullptr, FALSE);
+    return TRUE;
 }
 
 CXTPTabManagerItem* CXTPRibbonControlTab::ChildTab(const VARIANT& varChild) const
@@ -413,6 +516,11 @@ CString CXTPRibbonControlTab::GetItemTooltip(const CXTPTabManagerItem* pItem) co
 void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
 {
     CXTPRibbonBar* pRibbon = GetRibbonBar();
+    if (!m_bFocused && pItem && pRibbon && !pRibbon->IsMinimized())
+    {
+        if (CXTPCommandBars* pBars = pRibbon->GetCommandBars())
+            pBars->CloseAllPopups();
+    }
     if (pItem == GetSelectedItem())
         return;
     CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(pItem);
@@ -426,6 +534,17 @@ void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
     pRibbon->DelayLayout();
     pRibbon->Redraw();
     pRibbon->OnTabChanged(pTab);
+    // A minimised ribbon shows the tab's groups in a popup.
+    if (pRibbon->IsMinimized() && pTab && m_pParent)
+    {
+        m_bReopening = TRUE;
+        if (m_bPopup)
+            m_pParent->SetPopuped(-1);
+        // A popup that cannot open (no room for it) leaves no tracking.
+        if (!m_pParent->SetPopuped(GetIndex()))
+            m_pParent->SetTrackingMode(FALSE);
+        m_bReopening = FALSE;
+    }
 }
 
 CXTPTabPaintManager* CXTPRibbonControlTab::GetPaintManager() const
@@ -870,15 +989,12 @@ void CXTPRibbonBar::ScrollGroups(BOOL bLeft)
     Redraw();
 }
 
-void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
+void XTPTrackRibbonScrollButton(CXTPRibbonScrollButton* pButton, HWND hWnd, const std::function<void()>& scroll)
 {
-    CXTPRibbonScrollButton* pButton = static_cast<CXTPRibbonScrollButton*>(pControl);
-    const BOOL bLeft = pButton == m_pScrollLeft;
     constexpr UINT_PTR kScrollTimer = 17821;
     const UINT nDoubleClickMs = ::GetDoubleClickTime();
-    HWND hWnd = GetSafeHwnd();
     pButton->SetPressedState(TRUE);
-    ScrollGroups(bLeft);
+    scroll();
     ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs * 4 / 5, nullptr);
     ::SetCapture(hWnd);
     BOOL bFirstTick = TRUE;
@@ -892,7 +1008,7 @@ void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
         }
         if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == kScrollTimer)
         {
-            ScrollGroups(bLeft);
+            scroll();
             if (bFirstTick)
                 ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs / 10, nullptr);
             bFirstTick = FALSE;
@@ -907,6 +1023,13 @@ void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
         ::ReleaseCapture();
     ::KillTimer(hWnd, kScrollTimer);
     pButton->SetPressedState(FALSE);
+}
+
+void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
+{
+    CXTPRibbonScrollButton* pButton = static_cast<CXTPRibbonScrollButton*>(pControl);
+    const BOOL bLeft = pButton == m_pScrollLeft;
+    XTPTrackRibbonScrollButton(pButton, GetSafeHwnd(), [this, bLeft] { ScrollGroups(bLeft); });
     if (!pButton->IsVisible() && pButton->GetSelected())
         SetSelected(-1);
     Redraw();
@@ -929,6 +1052,8 @@ void CXTPRibbonBar::SetMinimized(BOOL bMinimized)
 {
     if (m_bMinimized == bMinimized)
         return;
+    if (CXTPCommandBars* pBars = GetCommandBars())
+        pBars->CloseAllPopups();
     m_bMinimized = bMinimized;
     if (!bMinimized)
     {
@@ -1109,12 +1234,30 @@ BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
         }
         if (!pMatch)
             return FALSE;
-        if (!m_bMinimized)
-            m_pControlTab->SetSelectedItem(pMatch);
     }
-    SetTrackingMode(TRUE, FALSE, TRUE);
-    SetSelected(m_pControlTab->GetIndex(), TRUE);
-    m_pControlTab->SetFocused(TRUE);
+    CXTPCommandBars* pBars = GetCommandBars();
+    if (pBars)
+    {
+        pBars->CloseAllPopups();
+        pBars->ShowKeyboardCues(TRUE);
+    }
+    const XTPRibbonKeyboardTipSink* pSink = XTPGetRibbonKeyboardTipSink();
+    if (!pMatch && m_bMinimized)
+    {
+        // Minimised: the first control takes the keyboard.
+        SetTrackingMode(TRUE, FALSE, TRUE);
+        SetSelected(m_pControls->GetNext(-1, +1), TRUE);
+    }
+    else
+    {
+        if (pMatch)
+            m_pControlTab->SetSelectedItem(pMatch);
+        SetTrackingMode(TRUE, FALSE, TRUE);
+        SetSelected(m_pControlTab->GetIndex(), TRUE);
+        m_pControlTab->SetFocused(TRUE);
+    }
+    if (pSink->pfnShowTips && (!pMatch || !m_bMinimized))
+        pSink->pfnShowTips(this, pMatch ? 2 : 1);
     return TRUE;
 }
 
@@ -1125,8 +1268,8 @@ BOOL CXTPRibbonBar::OnRibbonLButtonDown(CPoint point)
     CXTPTabManagerItem* pItem = m_pControlTab->HitTest(point);
     if (!pItem)
         return FALSE;
-    if (m_bMinimized)
-        return TRUE;
+    if (GetCommandBars() && !m_bMinimized)
+        GetCommandBars()->CloseAllPopups();
     m_pControlTab->SetSelectedItem(pItem);
     return TRUE;
 }
@@ -1225,8 +1368,17 @@ CXTPRibbonBar* AddRibbonBar(CXTPCommandBars* pCommandBars, LPCTSTR lpszCaption)
     return pRibbon;
 }
 
+namespace
+{
+CXTPPaintManager* CreateRibbonTheme()
+{
+    return new CXTPRibbonSkinTheme();
+}
+}  // namespace
+
 void XTPRegisterRibbonClasses()
 {
+    CXTPPaintManager::SetRibbonThemeFactory(CreateRibbonTheme);
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonBar));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonBarControlQuickAccessPopup));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonGroupControlPopup));

@@ -6,12 +6,14 @@
 #include "CXTPRibbonTab.h"
 #include "CXTPTabManager.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CXTPCommandBars;
 class CXTPRibbonBar;
 class CXTPRibbonSkinTheme;
+class CXTPRibbonGroups;
 
 // Control ids of the ribbon's own controls and commands.
 enum XTPRibbonControlId
@@ -47,6 +49,37 @@ struct NMXTPRIBBONTAB
     NMHDR hdr;
     CXTPRibbonTab* pTab;
 };
+
+// One keyboard tip the ribbon asks for: its owner (a control or a tab), the
+// text the ribbon gives it (empty: the command bars take it from the
+// caption), the anchor in the bar's client coordinates and how the tip sits
+// on it (1 centred horizontally, 4 centred vertically, 5 both; otherwise
+// the anchor is its left or top edge).
+struct XTPRibbonKeyboardTip
+{
+    CCmdTarget* pOwner = nullptr;
+    CString strCaption;
+    CString strText;
+    CPoint pt;
+    DWORD dwAlign = 0;
+    BOOL bEnabled = TRUE;
+};
+
+// Where the ribbon's tips go: the command bars' keyboard-tip machinery (the
+// tip level of a bar, a new tip window of a bar, showing a bar's tips at a
+// level). Without a sink the ribbon makes no tips.
+struct XTPRibbonKeyboardTipSink
+{
+    int (*pfnGetLevel)(CXTPCommandBar* pBar) = nullptr;
+    void (*pfnAddTip)(CXTPCommandBar* pBar, const XTPRibbonKeyboardTip& tip) = nullptr;
+    void (*pfnShowTips)(CXTPCommandBar* pBar, int nLevel) = nullptr;
+};
+void XTPSetRibbonKeyboardTipSink(const XTPRibbonKeyboardTipSink* pSink);
+const XTPRibbonKeyboardTipSink* XTPGetRibbonKeyboardTipSink();
+
+// The level-2 tips of the controls in the groups, lying wholly in rcGroups.
+void XTPCollectGroupKeyboardTips(CXTPRibbonGroups* pGroups, const CRect& rcGroups, int nGroupCaptionHeight,
+                                 std::vector<XTPRibbonKeyboardTip>& tips);
 
 // The ribbon's own controls collection.
 class CXTPRibbonControls : public CXTPControls
@@ -96,6 +129,12 @@ private:
     BOOL m_bLeft;
 };
 
+// A press on a scroll button of the window: scroll runs at once, then at
+// every WM_TIMER 17821 (4/5 of the double-click time, then every tenth of
+// it) until the button comes up, the capture is lost, the button goes or
+// WM_QUIT arrives (posted again).
+void XTPTrackRibbonScrollButton(CXTPRibbonScrollButton* pButton, HWND hWnd, const std::function<void()>& scroll);
+
 // The button a collapsed group shows; without group it opens an empty popup.
 class CXTPRibbonGroupControlPopup : public CXTPControlPopup
 {
@@ -109,6 +148,10 @@ public:
     void Draw(CDC* pDC) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // Opening makes a new popup: the whole group in a group popup toolbar,
+    // or an empty popup bar without group; closing ends its tracking.
+    BOOL SetPopup(BOOL bPopup) override;
+    void OnLButtonUp(CPoint) override {}
     // The group it opens; a group that left its tab counts as none.
     CXTPRibbonCommandGroup* GetSourceGroup() const;
     void SetSourceGroup(CXTPRibbonCommandGroup* pGroup);
@@ -128,14 +171,22 @@ public:
 
     CXTPRibbonBar* GetRibbonBar() const;
     void Draw(CDC*) override {}
+    // The strip is always enabled.
+    void SetEnabled(int) override {}
     BOOL IsFocusable() const override { return TRUE; }
     BOOL IsFocused() const override { return m_bFocused; }
     void SetFocused(BOOL bFocused);
     void OnClick(BOOL, CPoint) override {}
+    void OnKeyboardActivate() override { SetFocused(TRUE); }
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // While the ribbon is minimised, opening shows the selected tab's groups
+    // in a tab popup; closing clears the selection.
+    BOOL SetPopup(BOOL bPopup) override;
     // Left and right (swapped in a right-to-left window) move to the
     // previous or next focusable tab; FALSE when not focused or none.
     BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
+    // Keyboard selection focuses the strip, none unfocuses it.
+    BOOL SetSelected(int nSelected) override;
     // Selects the next (bForward) or previous focusable tab; FALSE when none.
     BOOL SelectAdjacentTab(BOOL bForward);
 
@@ -162,6 +213,7 @@ private:
     BOOL IsSelf(const VARIANT& varChild) const { return varChild.vt == VT_I4 && varChild.lVal == 0; }
 
     BOOL m_bFocused = FALSE;
+    BOOL m_bReopening = FALSE;  // a new tab's popup replaces the open one
 };
 
 // The command bar that replaces the menu bar with a ribbon: a tab row, the
@@ -207,7 +259,7 @@ public:
     void SetGroupsHeight(int nHeight) { m_nGroupsHeight = nHeight; }
     CXTPRibbonCommandGroup* HitTestGroup(CPoint point) const;
     // The wheel and the frame move the selection to the next or previous tab.
-    BOOL SelectAdjacentTab(BOOL bForward) { return m_pControlTab->SelectAdjacentTab(bForward); }
+    BOOL SelectAdjacentTab(BOOL bForward) override { return m_pControlTab->SelectAdjacentTab(bForward); }
     void UpdateGroupVisibility(CXTPRibbonTab* pTab);
     void LayoutRibbon(int nWidth, int nHeight);
     // The first group of the id over all tabs, or null.
@@ -226,6 +278,18 @@ public:
     // 17821 until the button comes up, the capture is lost, the button
     // goes or WM_QUIT arrives (posted again).
     void TrackScrollButton(CXTPControl* pControl);
+
+    // Level 1: the quick-access controls "1" to "9", "01" to "09" (none
+    // past 18) and the tabs by their mnemonics; level 2: the controls of the
+    // selected tab's groups.
+    std::vector<XTPRibbonKeyboardTip> GetKeyboardTips(int nLevel) const;
+    // Hands the tips of the command bars' tip level for this bar to the
+    // tip sink.
+    void CreateKeyboardTips() override;
+    // The owner of a chosen tip: a control is activated by keyboard; a tab
+    // becomes current, the tab strip takes the keyboard and, unless
+    // minimised, the tips of its groups show.
+    BOOL ActivateTipOwner(CCmdTarget* pOwner);
 
     BOOL IsRibbonBar() const override { return TRUE; }
     // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
@@ -296,5 +360,7 @@ private:
 CXTPRibbonBar* AddRibbonBar(CXTPCommandBars* pCommandBars, LPCTSTR lpszCaption);
 
 // Registers the ribbon's classes so that saved layouts naming them can be
-// read back; called from the application's start-up.
+// read back, and makes command-bar theme 6 the ribbon's theme; called from
+// the application's start-up (a static library drops unreferenced
+// registrars).
 void XTPRegisterRibbonClasses();

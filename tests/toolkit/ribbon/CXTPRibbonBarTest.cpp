@@ -7,6 +7,7 @@
 #include "CXTPControlButton.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
 #include "FrameworkTestHelpers.h"
 
@@ -72,6 +73,9 @@ protected:
     {
         CXTPRibbonSkinTheme::SetMenuFontSeam(FakeMenuFont);
         g_lMenuFontHeight = -11;
+        // As the application's start-up does; theme 6 is then the ribbon's.
+        XTPRegisterRibbonClasses();
+        CXTPPaintManager::SetTheme(xtpThemeRibbon);
         m_pFrame = new CRibbonTestFrame;
         ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
         GetTestThread()->m_pMainWnd = m_pFrame;
@@ -95,6 +99,7 @@ protected:
             GetTestThread()->m_pMainWnd = nullptr;
         if (m_pFrame && ::IsWindow(*m_pFrame))
             m_pFrame->DestroyWindow();
+        CXTPPaintManager::ReleaseCurrentTheme();
         CXTPRibbonSkinTheme::SetMenuFontSeam(nullptr);
     }
     void BuildTabs()
@@ -342,6 +347,13 @@ TEST_F(RibbonBarTest, AGroupButtonOnTheQuickAccessBarOutlivesItsGroupHidden)
 TEST_F(RibbonBarTest, TheRibbonsClassesAreRegisteredByName)
 {
     XTPRegisterRibbonClasses();
+    // Theme 6 is the ribbon's theme, which the ribbon then shares.
+    CXTPPaintManager* pTheme = CXTPPaintManager::CreateTheme(6);
+    EXPECT_NE(dynamic_cast<CXTPRibbonSkinTheme*>(pTheme), nullptr);
+    EXPECT_EQ(pTheme->themeId, 6);
+    EXPECT_EQ(pTheme->GetWorkspaceTabStyle(), 6);
+    pTheme->InternalRelease();
+    EXPECT_EQ(m_pRibbon->GetPaintManager(), m_pBars->GetPaintManager());
     for (LPCSTR lpszName : {"CXTPRibbonBar", "CXTPRibbonControlTab", "CXTPRibbonGroupControlPopup",
                             "CXTPRibbonBarControlQuickAccessPopup", "CXTPRibbonTab", "CXTPRibbonControls"})
     {
@@ -626,4 +638,385 @@ TEST_F(RibbonBarTest, AHeldScrollButtonStepsOnEachTimerTickUntilReleasedOrQuit)
     EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), std::min(80, nOverflow));
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(pRight->GetPressed(), 0);
+}
+
+namespace
+{
+CRect ScreenRect(CWnd* pWnd, CRect rc)
+{
+    ::MapWindowPoints(pWnd->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+CRect WindowRect(HWND hWnd)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    return rc;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, ACollapsedGroupOpensTheWholeGroupBelowItsButton)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1000, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPRibbonCommandGroup* pTables = m_pInsert->GetGroups()->GetAt(1);
+    ASSERT_FALSE(pTables->IsReduced());
+    // The group's rectangle is 5 wider than its content.
+    const int nFullWidth = pTables->GetRect().Width();
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    ASSERT_TRUE(pTables->IsReduced());
+    CXTPControl* pButton = pTables->GetControlGroupPopup();
+    ASSERT_TRUE(pButton->IsVisible());
+
+    const CPoint pt = pButton->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    PumpUntilIdle();
+    CXTPRibbonGroupPopupToolBar* pPopup = dynamic_cast<CXTPRibbonGroupPopupToolBar*>(pButton->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    EXPECT_TRUE(pButton->GetPopupOpen());
+    const CRect rcPopup = WindowRect(pPopup->GetSafeHwnd());
+    EXPECT_EQ(rcPopup.Width(), nFullWidth);
+    EXPECT_EQ(rcPopup.Height(), 86);
+    // Below the button, from its left edge.
+    const CRect rcButton = ScreenRect(m_pRibbon, pButton->GetRect());
+    EXPECT_EQ(rcPopup.left, rcButton.left);
+    EXPECT_GE(rcPopup.top, rcButton.bottom - 1);
+    // The popup shows copies of the group's controls, all inside it.
+    for (int nId : {210, 211, 212})
+    {
+        SCOPED_TRACE(nId);
+        CXTPControl* pCopy = pPopup->GetControls()->FindControl(nId);
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy, m_pRibbon->GetControls()->FindControl(nId));
+        EXPECT_TRUE(pCopy->IsVisible());
+        CRect rcClient;
+        ::GetClientRect(pPopup->GetSafeHwnd(), &rcClient);
+        CRect rcInside;
+        EXPECT_TRUE(rcInside.IntersectRect(rcClient, pCopy->GetRect()) && rcInside == pCopy->GetRect());
+    }
+    EXPECT_EQ(pPopup->GetGroupCopy()->GetParentTab(), m_pInsert);
+    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_group_popup.png");
+
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pButton->GetPopupOpen());
+    EXPECT_EQ(pPopup->GetSafeHwnd(), nullptr);
+}
+
+TEST_F(RibbonBarTest, AGroupButtonWhoseGroupWasRemovedOpensAnEmptyPopup)
+{
+    CXTPRibbonGroupControlPopup* pButton = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pButton->SetID(2);
+    pButton->SetCaption("Font");
+    m_pRibbon->GetQuickAccessControls()->Append(pButton);
+    m_pHome->RemoveAllGroups();
+    Settle();
+    EXPECT_FALSE(pButton->IsVisible());
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pButton->GetIndex()));
+    PumpUntilIdle();
+    CXTPCommandBar* pPopup = pButton->GetCommandBar();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(dynamic_cast<CXTPRibbonGroupPopupToolBar*>(pPopup), nullptr);
+    EXPECT_NE(dynamic_cast<CXTPPopupBar*>(pPopup), nullptr);
+    EXPECT_EQ(pPopup->GetControlCount(), 0);
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pButton->GetPopupOpen());
+}
+
+TEST_F(RibbonBarTest, AMinimisedRibbonShowsATabsGroupsInAPopupUnderTheStrip)
+{
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(m_pRibbon->IsMinimized());
+    ClickTab(m_pInsert);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    CXTPRibbonTabPopupToolBar* pPopup = dynamic_cast<CXTPRibbonTabPopupToolBar*>(pStrip->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    // As wide as the ribbon, as tall as its groups, just below the tab.
+    const CRect rcPopup = WindowRect(pPopup->GetSafeHwnd());
+    const CRect rcRibbon = WindowRect(m_pRibbon->GetSafeHwnd());
+    EXPECT_EQ(rcPopup.left, rcRibbon.left);
+    EXPECT_EQ(rcPopup.Width(), rcRibbon.Width());
+    EXPECT_EQ(rcPopup.Height(), 93);
+    EXPECT_EQ(rcPopup.top, ScreenRect(m_pRibbon, m_pInsert->GetRect()).bottom);
+    // The groups are copies, laid out and shown in the popup; the ribbon's
+    // own stay hidden.
+    CXTPRibbonGroups* pGroups = pPopup->GetTabCopy()->GetGroups();
+    ASSERT_EQ(pGroups->GetCount(), 6);
+    EXPECT_EQ(pGroups->GetAt(0)->GetRect().left, 4);
+    CXTPControl* pCopy = pPopup->GetControls()->FindControl(200);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_TRUE(pCopy->IsVisible());
+    EXPECT_FALSE(m_pRibbon->GetControls()->FindControl(200)->IsVisible());
+    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_minimised_tab_popup.png");
+
+    // Another tab: its groups in the popup.
+    ClickTab(m_pHome);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    pPopup = dynamic_cast<CXTPRibbonTabPopupToolBar*>(pStrip->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    EXPECT_EQ(pPopup->GetTabCopy()->GetGroups()->GetCount(), 3);
+
+    // Closing clears the selection; the ribbon stays minimised.
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), nullptr);
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(pPopup->GetSafeHwnd(), nullptr);
+    // Not minimised, a selected tab opens nothing.
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    ASSERT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_FALSE(pStrip->SetPopup(TRUE));
+}
+
+namespace
+{
+CRect g_rcWorkArea;
+CRect FakeWorkArea(const RECT*)
+{
+    return g_rcWorkArea;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, TheTabPopupKeepsToTheWorkAreaOrDoesNotOpen)
+{
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(m_pRibbon->IsMinimized());
+    CXTPRibbonTabPopupToolBar::SetWorkAreaSeam(FakeWorkArea);
+    const CRect rcRibbon = WindowRect(m_pRibbon->GetSafeHwnd());
+    const CRect rcTab = ScreenRect(m_pRibbon, m_pInsert->GetRect());
+    struct Case
+    {
+        const char* name;
+        CRect rcWork;
+        BOOL bOpens;
+        BOOL bAbove;
+        int nRightInset;  // from the work area's right edge, or -1: the ribbon's
+    };
+    const Case cases[] = {
+        {"room below", CRect(0, 0, 2000, 2000), TRUE, FALSE, -1},
+        {"no room below", CRect(0, 0, 2000, rcTab.bottom + 50), TRUE, TRUE, -1},
+        {"clipped at the right", CRect(0, 0, rcRibbon.right - 100, 2000), TRUE, FALSE, 4},
+        {"ribbon outside", CRect(rcRibbon.right + 10, 0, 4000, 2000), FALSE, FALSE, -1},
+    };
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_rcWorkArea = c.rcWork;
+        ClickTab(m_pInsert);
+        CXTPCommandBar* pPopup = pStrip->GetCommandBar();
+        ASSERT_NE(pPopup, nullptr);
+        EXPECT_EQ(pPopup->GetSafeHwnd() != nullptr, c.bOpens);
+        EXPECT_EQ(pStrip->GetPopupOpen(), c.bOpens);
+        if (c.bOpens)
+        {
+            const CRect rcPopup = WindowRect(pPopup->GetSafeHwnd());
+            EXPECT_EQ(c.bAbove ? rcPopup.bottom : rcPopup.top, c.bAbove ? rcTab.top : rcTab.bottom);
+            EXPECT_EQ(rcPopup.right, c.nRightInset < 0 ? rcRibbon.right : c.rcWork.right - c.nRightInset);
+        }
+        else
+        {
+            // Nothing stays selected or tracking.
+            EXPECT_EQ(m_pRibbon->GetSelectedTab(), nullptr);
+            EXPECT_FALSE(m_pRibbon->IsTrackingMode());
+        }
+        m_pBars->CloseAllPopups();
+        PumpUntilIdle();
+    }
+    CXTPRibbonTabPopupToolBar::SetWorkAreaSeam(nullptr);
+}
+
+namespace
+{
+// The tips the ribbon hands to the command bars, and the levels it asks to
+// show.
+struct TipRecorder
+{
+    int nLevel = 0;
+    std::vector<XTPRibbonKeyboardTip> tips;
+    std::vector<int> shown;
+};
+TipRecorder* g_pTips = nullptr;
+
+XTPRibbonKeyboardTipSink RecordingSink()
+{
+    XTPRibbonKeyboardTipSink sink;
+    sink.pfnGetLevel = [](CXTPCommandBar*) { return g_pTips->nLevel; };
+    sink.pfnAddTip = [](CXTPCommandBar*, const XTPRibbonKeyboardTip& tip) { g_pTips->tips.push_back(tip); };
+    sink.pfnShowTips = [](CXTPCommandBar*, int nLevel) { g_pTips->shown.push_back(nLevel); };
+    return sink;
+}
+
+std::vector<std::string> TipTexts(const std::vector<XTPRibbonKeyboardTip>& tips)
+{
+    std::vector<std::string> texts;
+    for (const XTPRibbonKeyboardTip& tip : tips)
+        texts.push_back(static_cast<LPCSTR>(tip.strText));
+    return texts;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, AltShowsNumberedQuickAccessTipsAndTabMnemonics)
+{
+    TipRecorder recorder;
+    g_pTips = &recorder;
+    const XTPRibbonKeyboardTipSink sink = RecordingSink();
+    XTPSetRibbonKeyboardTipSink(&sink);
+
+    // A plain Alt tap reaches the ribbon through the frame's key menu.
+    ::SendMessageA(*m_pFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
+    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+
+    recorder.nLevel = 1;
+    m_pRibbon->CreateKeyboardTips();
+    EXPECT_EQ(TipTexts(recorder.tips), (std::vector<std::string>{"1", "2", "3", "H", "I", "D"}));
+    // Quick-access tips 11 above the control's bottom, tabs 9 above the
+    // tab's, centred on the point.
+    const CRect rcQuick = m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetRect();
+    EXPECT_EQ(recorder.tips[0].pt, CPoint(rcQuick.CenterPoint().x, rcQuick.bottom - 11));
+    EXPECT_EQ(recorder.tips[3].pt, CPoint(m_pHome->GetRect().CenterPoint().x, m_pHome->GetRect().bottom - 9));
+    for (const XTPRibbonKeyboardTip& tip : recorder.tips)
+        EXPECT_EQ(tip.dwAlign, 1u);
+    EXPECT_EQ(recorder.tips[4].pOwner, m_pInsert);
+
+    // Choosing H: Home is current, the strip keeps the keyboard and the
+    // group tips show.
+    recorder.shown.clear();
+    EXPECT_TRUE(m_pRibbon->ActivateTipOwner(recorder.tips[3].pOwner));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    m_pRibbon->SetTrackingMode(FALSE);
+    XTPSetRibbonKeyboardTipSink(nullptr);
+    g_pTips = nullptr;
+}
+
+TEST_F(RibbonBarTest, QuickAccessTipsStopAfterEighteen)
+{
+    for (int i = 0; i < 20; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(41000 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    std::vector<std::string> texts = TipTexts(m_pRibbon->GetKeyboardTips(1));
+    // Whatever fits of the 23 controls is numbered, at most 18 of them.
+    const size_t nVisible = static_cast<size_t>(std::count_if(texts.begin(), texts.end(), [](const std::string& s) {
+        return !s.empty() && s[0] >= '0' && s[0] <= '9';
+    }));
+    ASSERT_GE(nVisible, 10u);
+    EXPECT_LE(nVisible, 18u);
+    EXPECT_EQ(texts[8], "9");
+    EXPECT_EQ(texts[9], "01");
+    // Hidden behind the more button, a control has no tip.
+    m_pRibbon->GetQuickAccessControls()->GetAt(0)->SetVisible(FALSE);
+    texts = TipTexts(m_pRibbon->GetKeyboardTips(1));
+    EXPECT_EQ(texts[0], "1");
+}
+
+TEST_F(RibbonBarTest, GroupTipsSitByRowInsideTheGroups)
+{
+    const std::vector<XTPRibbonKeyboardTip> tips = m_pRibbon->GetKeyboardTips(2);
+    // Paste is large: centred on it; Cut, Copy, Format Painter are the
+    // top, middle and bottom rows, 11 in from their left.
+    ASSERT_GE(tips.size(), 4u);
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    const CRect rcPaste = pControls->FindControl(100)->GetRect();
+    const CRect rcCut = pControls->FindControl(101)->GetRect();
+    EXPECT_EQ(tips[0].strCaption, "Paste");
+    EXPECT_EQ(tips[0].dwAlign, 5u);
+    EXPECT_EQ(tips[0].pt, rcPaste.CenterPoint());
+    CXTPRibbonCommandGroup* pClipboard = m_pHome->GetGroups()->GetAt(0);
+    CRect rcClient = pClipboard->GetRect();
+    rcClient.bottom -= m_pRibbon->GetRibbonTheme()->m_nGroupCaptionHeight;
+    const int rows[] = {static_cast<int>(rcClient.top), static_cast<int>(rcClient.CenterPoint().y),
+                        static_cast<int>(rcClient.bottom)};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tips[1 + i].dwAlign, 4u);
+        EXPECT_EQ(tips[1 + i].pt, CPoint(pControls->FindControl(101 + i)->GetRect().left + 11, rows[i]));
+    }
+    EXPECT_EQ(tips[1].pt.x, rcCut.left + 11);
+    // Every tip lies over the groups.
+    for (const XTPRibbonKeyboardTip& tip : tips)
+        EXPECT_TRUE(m_pRibbon->GetGroupsRect().PtInRect(tip.pt)) << static_cast<LPCSTR>(tip.strCaption);
+    // Minimised, there are no group tips.
+    m_pRibbon->SetMinimized(TRUE);
+    EXPECT_TRUE(m_pRibbon->GetKeyboardTips(2).empty());
+}
+
+TEST_F(RibbonBarTest, DownFromTheTabStripEntersTheGroups)
+{
+    ASSERT_TRUE(m_pRibbon->OnHookAccessKey('H'));
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    ASSERT_TRUE(pStrip->IsFocused());
+    EXPECT_TRUE(pStrip->OnFocusedKeyDown(VK_DOWN, 0));
+    CXTPControl* pSelected = m_pRibbon->GetControl(m_pRibbon->GetSelectedIndex());
+    ASSERT_NE(pSelected, nullptr);
+    EXPECT_EQ(CXTPRibbonCommandGroup::FromControl(pSelected), m_pHome->GetGroups()->GetAt(0));
+    EXPECT_FALSE(pStrip->IsFocused());
+    m_pRibbon->SetTrackingMode(FALSE);
+}
+
+TEST_F(RibbonBarTest, TheWheelOverTheRibbonMovesBetweenTabsThroughTheFrame)
+{
+    const CRect rc = WindowRect(m_pRibbon->GetSafeHwnd());
+    struct Case
+    {
+        short nDelta;
+        CPoint pt;
+        BOOL bConsumed;
+        CXTPRibbonTab* pExpected;
+    };
+    const Case cases[] = {
+        {-120, CPoint(rc.left + 5, rc.top + 5), TRUE, m_pInsert},
+        {0, CPoint(rc.right - 5, rc.bottom - 5), TRUE, m_pDesign},
+        {120, CPoint(rc.left + 5, rc.top + 5), TRUE, m_pInsert},
+        {120, CPoint(rc.left + 5, rc.bottom + 20), FALSE, m_pInsert},  // below the ribbon
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nDelta);
+        MSG msg = {};
+        msg.hwnd = *m_pFrame;
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(0, static_cast<WORD>(c.nDelta));
+        msg.lParam = MAKELPARAM(c.pt.x, c.pt.y);
+        EXPECT_EQ(m_pBars->PreTranslateFrameMessage(&msg), c.bConsumed);
+        EXPECT_EQ(m_pRibbon->GetSelectedTab(), c.pExpected);
+    }
+}
+
+TEST_F(RibbonBarTest, APlainAltTapGivesTheRibbonTheKeyboard)
+{
+    TipRecorder recorder;
+    g_pTips = &recorder;
+    const XTPRibbonKeyboardTipSink sink = RecordingSink();
+    XTPSetRibbonKeyboardTipSink(&sink);
+    // The key presses of an Alt tap, through the frame's own translation.
+    ::PostMessageA(*m_pFrame, WM_SYSKEYDOWN, VK_MENU, 0x20380001);
+    ::PostMessageA(*m_pFrame, WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0380001));
+    PumpUntilIdle();
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
+    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+    m_pRibbon->SetTrackingMode(FALSE);
+    // A tab's mnemonic asks for the tips of its groups.
+    recorder.shown.clear();
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey('I'));
+    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    m_pRibbon->SetTrackingMode(FALSE);
+    XTPSetRibbonKeyboardTipSink(nullptr);
+    g_pTips = nullptr;
 }
