@@ -380,6 +380,12 @@ BOOL CXTPRibbonControlTab::OnFocusedKeyDown(UINT nChar, UINT)
     return FALSE;
 }
 
+void CXTPRibbonControlTab::ClearHotItem()
+{
+    if (GetPaintManager())
+        PerformMouseMove(nullptr, CPoint(-1, -1));
+}
+
 BOOL CXTPRibbonControlTab::SetSelected(int nSelected)
 {
     if (nSelected == m_bSelected)
@@ -397,12 +403,12 @@ BOOL CXTPRibbonControlTab::SetSelected(int nSelected)
     else if (nSelected == 0)
     {
         SetFocused(FALSE);
-        PerformMouseMove(nullptr, CPoint(-1, -1));
+        ClearHotItem();
     }
     else if (CXTPTabManagerItem* pTab = GetSelectedItem())
     {
         if (m_pParent && m_pParent->GetSafeHwnd())
-            ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), OBJID_CLIENT, pTab->GetIndex() + 1);
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), OBJID_CLIENT, pTab->GetIndex() + 1);
     }
     RedrawControl(nullptr, FALSE);
     return TRUE;
@@ -545,6 +551,9 @@ void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
             m_pParent->SetTrackingMode(FALSE);
         m_bReopening = FALSE;
     }
+    NotifySite(XTP_CN_EXECUTE);
+    if (pTab && pRibbon->GetSafeHwnd())
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, pRibbon->GetSafeHwnd(), OBJID_CLIENT, pTab->GetIndex() + 1);
 }
 
 CXTPTabPaintManager* CXTPRibbonControlTab::GetPaintManager() const
@@ -974,6 +983,24 @@ void CXTPRibbonBar::LayoutGroupsOfSelectedTab(CDC* pDC)
     m_pScrollRight->SetRect(CRect(m_rcGroups.right - 12, m_rcGroups.top, m_rcGroups.right + 1, m_rcGroups.bottom));
 }
 
+void CXTPRibbonBar::EnsureVisible(CXTPControl* pControl)
+{
+    CXTPRibbonCommandGroup* pGroup = CXTPRibbonCommandGroup::FromControl(pControl);
+    CXTPRibbonTab* pTab = GetSelectedTab();
+    if (!pGroup || !pTab || pGroup->GetParentTab() != pTab || pGroup->GetDisplayBar() != this)
+        return;
+    const CRect rc = pControl->GetRect();
+    const int nOffset = XTPRibbonEnsureVisibleOffset(pTab->GetGroups()->GetScrollOffset(), m_rcGroups, rc.left,
+                                                     rc.right, m_pScrollLeft->IsVisible(), m_pScrollRight->IsVisible());
+    if (nOffset == pTab->GetGroups()->GetScrollOffset())
+        return;
+    m_nScrollOffset = nOffset;
+    CRect rcClient;
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    CalcDockingLayout(rcClient.Width(), LM_COMMIT);
+    Redraw();
+}
+
 void CXTPRibbonBar::ScrollGroups(BOOL bLeft)
 {
     CXTPRibbonTab* pTab = GetSelectedTab();
@@ -1216,6 +1243,13 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     }
 }
 
+BOOL CXTPRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    // The strip's hot tab goes when tracking starts or ends.
+    m_pControlTab->ClearHotItem();
+    return CXTPMenuBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+}
+
 BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
 {
     if (::GetKeyState(VK_CONTROL) < 0 || GetTabCount() == 0)
@@ -1318,6 +1352,12 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         // Towards the next tab for a delta of 0 or less.
         SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
         *pResult = 0;
+        return TRUE;
+    case WM_SYSCOLORCHANGE:
+        CXTPMenuBar::OnWndMsg(message, wParam, lParam, pResult);
+        if (CXTPRibbonSkinTheme* pTheme = GetRibbonTheme())
+            pTheme->RefreshMetrics();
+        m_pControlTab->Reposition();
         return TRUE;
     case WM_LBUTTONDBLCLK:
         if (OnRibbonLButtonDblClk(point))

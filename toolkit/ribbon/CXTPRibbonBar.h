@@ -185,6 +185,8 @@ public:
     // Left and right (swapped in a right-to-left window) move to the
     // previous or next focusable tab; FALSE when not focused or none.
     BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
+    // No tab is hot any more.
+    void ClearHotItem();
     // Keyboard selection focuses the strip, none unfocuses it.
     BOOL SetSelected(int nSelected) override;
     // Selects the next (bForward) or previous focusable tab; FALSE when none.
@@ -274,6 +276,8 @@ public:
     std::vector<XTPRibbonTabGroupHeader*> GetTabGroupHeaders() const;
     // Scrolls the groups 40 pixels left or right and lays out again.
     void ScrollGroups(BOOL bLeft);
+    // Scrolls the groups so that a control of the selected tab's groups shows.
+    void EnsureVisible(CXTPControl* pControl) override;
     // A press on a scroll button: scrolls at once, then at every WM_TIMER
     // 17821 until the button comes up, the capture is lost, the button
     // goes or WM_QUIT arrives (posted again).
@@ -291,6 +295,7 @@ public:
     // minimised, the tips of its groups show.
     BOOL ActivateTipOwner(CCmdTarget* pOwner);
 
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
     BOOL IsRibbonBar() const override { return TRUE; }
     // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
     // nothing while Ctrl is down.

@@ -269,6 +269,25 @@ void CXTPRibbonTabPopupToolBar::Scroll(BOOL bLeft)
     Redraw();
 }
 
+std::vector<XTPRibbonKeyboardTip> CXTPRibbonTabPopupToolBar::GetKeyboardTips() const
+{
+    std::vector<XTPRibbonKeyboardTip> tips;
+    CXTPRibbonSkinTheme* pTheme = RibbonThemeOf(this);
+    if (m_pTabCopy)
+        XTPCollectGroupKeyboardTips(m_pTabCopy->GetGroups(), m_rcGroups, pTheme ? pTheme->m_nGroupCaptionHeight : 17,
+                                    tips);
+    return tips;
+}
+
+void CXTPRibbonTabPopupToolBar::CreateKeyboardTips()
+{
+    const XTPRibbonKeyboardTipSink* pSink = XTPGetRibbonKeyboardTipSink();
+    if (!pSink->pfnAddTip)
+        return;
+    for (const XTPRibbonKeyboardTip& tip : GetKeyboardTips())
+        pSink->pfnAddTip(this, tip);
+}
+
 void CXTPRibbonTabPopupToolBar::EnsureVisible(CXTPControl* pControl)
 {
     if (!m_pTabCopy || !pControl || !CXTPRibbonCommandGroup::FromControl(pControl))

@@ -2,10 +2,13 @@
 
 #include "CXTPPopupBar.h"
 
+#include <vector>
+
 class CXTPRibbonBar;
 class CXTPRibbonCommandGroup;
 class CXTPRibbonScrollButton;
 class CXTPRibbonTab;
+struct XTPRibbonKeyboardTip;
 
 // The popup of a collapsed group: lays out and draws a copy of the whole
 // group, as tall as a ribbon group and 5 pixels wider than its content.
@@ -49,6 +52,9 @@ public:
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     CRect CalcPopupRect(CSize size) override;
     void EnsureVisible(CXTPControl* pControl) override;
+    // The tips of the tab copy's groups (the ribbon's level 2).
+    std::vector<XTPRibbonKeyboardTip> GetKeyboardTips() const;
+    void CreateKeyboardTips() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // The screen rectangle the popup takes (empty: it does not open).

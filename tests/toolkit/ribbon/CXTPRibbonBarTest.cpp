@@ -1020,3 +1020,85 @@ TEST_F(RibbonBarTest, APlainAltTapGivesTheRibbonTheKeyboard)
     XTPSetRibbonKeyboardTipSink(nullptr);
     g_pTips = nullptr;
 }
+
+TEST_F(RibbonBarTest, AControlSelectedByKeyboardScrollsIntoView)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    ASSERT_TRUE(m_pRibbon->GetScrollButton(FALSE)->IsVisible());
+    CXTPControl* pLast = m_pInsert->GetGroups()->GetAt(5)->GetControlGroupPopup();
+    ASSERT_GT(pLast->GetRect().right, m_pRibbon->GetGroupsRect().right);
+    m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+    m_pRibbon->SetSelected(pLast->GetIndex(), TRUE);
+    EXPECT_GT(m_pInsert->GetGroups()->GetScrollOffset(), 0);
+    EXPECT_LE(pLast->GetRect().right, m_pRibbon->GetGroupsRect().right);
+    // Back to the first: scrolled to the start again.
+    CXTPControl* pFirst = m_pInsert->GetGroups()->GetAt(0)->GetControlGroupPopup();
+    m_pRibbon->SetSelected(pFirst->GetIndex(), TRUE);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), 0);
+    m_pRibbon->SetTrackingMode(FALSE);
+}
+
+namespace
+{
+std::vector<std::pair<HWND, LONG>> g_focusEvents;
+void CALLBACK RecordFocus(HWINEVENTHOOK, DWORD, HWND hWnd, LONG, LONG idChild, DWORD, DWORD)
+{
+    g_focusEvents.emplace_back(hWnd, idChild);
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, SelectingATabRaisesTheFocusEventOfItsChild)
+{
+    g_focusEvents.clear();
+    HWINEVENTHOOK hHook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, RecordFocus,
+                                            ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hHook, nullptr);
+    ClickTab(m_pDesign);
+    PumpUntilIdle();
+    ::UnhookWinEvent(hHook);
+    const auto it = std::find(g_focusEvents.begin(), g_focusEvents.end(),
+                              std::make_pair(m_pRibbon->GetSafeHwnd(), static_cast<LONG>(3)));
+    EXPECT_NE(it, g_focusEvents.end());
+}
+
+TEST_F(RibbonBarTest, AnOlderLayoutHasNoMinimisedStateAndAnUnknownGroupKeepsNone)
+{
+    XTPRegisterRibbonClasses();
+    CXTPRibbonGroupControlPopup* pLost = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pLost->SetID(99);  // no group has this id
+    pLost->SetCaption("Lost");
+    m_pRibbon->GetQuickAccessControls()->Append(pLost);
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    m_pRibbon->SetMinimized(TRUE);
+    const Bytes stored = StoreRibbon(m_pRibbon);
+    const std::vector<int> storedIds = QuickAccessIds(m_pRibbon);
+    m_pRibbon->SetMinimized(FALSE);
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+    m_pRibbon->GetQuickAccessControls()->RemoveAll();
+
+    // Schema 18 (its marker first): the same values without the four bytes
+    // of "Minimized" after "ShowQuickAccessBelow".
+    ASSERT_GT(stored.size(), 8u);
+    Bytes older = {0xBF, 0xAD, 0xF0, 0x0F, 18, 0, 0, 0};
+    older.insert(older.end(), stored.begin(), stored.begin() + 4);
+    older.insert(older.end(), stored.begin() + 8, stored.end());
+    BOOL bLoaded = FALSE;
+    const int nLoad = LoadBytes(older, [&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        px.ExchangeSchema();
+        EXPECT_EQ(px.GetSchema(), 18u);
+        bLoaded = m_pRibbon->LoadRibbonState(&px);
+    });
+    ASSERT_EQ(nLoad, CArchiveException::none);
+    EXPECT_TRUE(bLoaded);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), storedIds);
+    // The group button of an id no group has keeps no group.
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    CXTPRibbonGroupControlPopup* pLoaded = dynamic_cast<CXTPRibbonGroupControlPopup*>(pQuick->GetAt(pQuick->GetCount() - 1));
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetSourceGroup(), nullptr);
+}
