@@ -1353,6 +1353,20 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
         *pResult = 0;
         return TRUE;
+    case WM_RBUTTONDOWN:
+        if (OnRibbonRButtonDown(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case XTPWM_CONTROLNOTIFY:
+        if (OnQuickAccessCommand(static_cast<UINT>(wParam), reinterpret_cast<NMXTPCONTROL*>(lParam)))
+        {
+            *pResult = TRUE;
+            return TRUE;
+        }
+        break;
     case WM_SYSCOLORCHANGE:
         CXTPMenuBar::OnWndMsg(message, wParam, lParam, pResult);
         if (CXTPRibbonSkinTheme* pTheme = GetRibbonTheme())

@@ -3,6 +3,7 @@
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
 #include "CXTPMenuBar.h"
+#include "CXTPPopupBar.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPTabManager.h"
 
@@ -26,7 +27,31 @@ enum XTPRibbonControlId
     XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW = 9608,
     XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE = 9610,
     XTP_ID_RIBBONCONTROLQUICKACCESSMORE = 9611,
-    XTP_ID_RIBBONCUSTOMIZE_MINIMIZE = 9612
+    XTP_ID_RIBBONCUSTOMIZE_MINIMIZE = 9612,
+    XTP_ID_RIBBONCUSTOMIZE_COMMANDS = 9613,
+    XTP_ID_RIBBONCUSTOMIZE_LABEL = 9614
+};
+
+// Resources of the quick-access menus: the customise button's menu, the
+// menu of a control, the caption of 9607 without customisation.
+enum XTPRibbonResourceId
+{
+    XTP_IDR_RIBBONCUSTOMIZEMENU = 9601,
+    XTP_IDR_RIBBONCONTEXTMENU = 9602,
+    XTP_IDS_RIBBONCUSTOMIZE = 9161
+};
+
+// The context menu of the quick-access bar: holds the control it was opened
+// for (the target of its add and remove commands) with a reference.
+class CXTPRibbonContextPopup : public CXTPPopupBar
+{
+public:
+    explicit CXTPRibbonContextPopup(CXTPControl* pTarget);
+    ~CXTPRibbonContextPopup() override;
+    CXTPControl* GetTarget() const { return m_pTarget; }
+
+private:
+    CXTPControl* m_pTarget;
 };
 
 // Hide-flag bits the ribbon sets on controls.
@@ -258,6 +283,8 @@ public:
     void ShowQuickAccess(BOOL bShow) { m_bQuickAccessVisible = bShow; }
     void ShowCaptionAlways(BOOL bShow) { m_bShowCaptionAlways = bShow; }
     void AllowMinimize(BOOL bAllow) { m_bAllowMinimize = bAllow; }
+    void AllowQuickAccessCustomization(BOOL bAllow) { m_bAllowQuickAccessCustomization = bAllow; }
+    void AllowQuickAccessDuplicates(BOOL bAllow) { m_bAllowQuickAccessDuplicates = bAllow; }
     void SetGroupsHeight(int nHeight) { m_nGroupsHeight = nHeight; }
     CXTPRibbonCommandGroup* HitTestGroup(CPoint point) const;
     // The wheel and the frame move the selection to the next or previous tab.
@@ -320,6 +347,14 @@ public:
     virtual int GetGroupsHeight() const;
     virtual int GetRibbonHeight() const;
     virtual BOOL IsAllowQuickAccessControl(CXTPControl* pControl) const;
+    // The quick-access menu of a control: the customise button's (9601) or
+    // another control's (9602), adjusted to the control; the command bars'
+    // toolbars menu while the quick-access bar is hidden; null without a
+    // control or a menu. The caller releases it.
+    virtual CXTPPopupBar* CreateContextMenu(CXTPControl* pControl);
+    // Tracks the control's menu at the screen point when it has visible
+    // items; a missing menu does nothing.
+    void ShowContextMenu(CPoint point, CXTPControl* pControl);
     // Asks the site; TRUE cancels the change.
     virtual BOOL OnTabChanging(CXTPRibbonTab* pTab);
     virtual void OnTabChanged(CXTPRibbonTab* pTab);
@@ -331,6 +366,10 @@ private:
     void LayoutTabGroupHeaders(int nWidth);
     BOOL OnRibbonLButtonDown(CPoint point);
     BOOL OnRibbonLButtonDblClk(CPoint point);
+    BOOL OnRibbonRButtonDown(CPoint point);
+    // Commands 9605, 9606, 9607 and 9612 of the quick-access menus; FALSE
+    // for other ids and for a target that left the ribbon.
+    BOOL OnQuickAccessCommand(UINT nId, NMXTPCONTROL* pRecord);
 
     int m_nScrollOffset = 0;
     CRect m_rcTabControl;

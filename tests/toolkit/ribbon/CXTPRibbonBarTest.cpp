@@ -7,6 +7,7 @@
 #include "CXTPControlButton.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPRibbonCommandGroup.h"
+#include "CXTPControlToolbars.h"
 #include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
 #include "FrameworkTestHelpers.h"
@@ -1101,4 +1102,131 @@ TEST_F(RibbonBarTest, AnOlderLayoutHasNoMinimisedStateAndAnUnknownGroupKeepsNone
     CXTPRibbonGroupControlPopup* pLoaded = dynamic_cast<CXTPRibbonGroupControlPopup*>(pQuick->GetAt(pQuick->GetCount() - 1));
     ASSERT_NE(pLoaded, nullptr);
     EXPECT_EQ(pLoaded->GetSourceGroup(), nullptr);
+}
+
+namespace
+{
+CXTPControl* MenuItem(CXTPPopupBar* pPopup, int nId)
+{
+    return pPopup->GetControls()->FindControl(nId);
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, AGroupControlsMenuAddsItToTheQuickAccessBarOnce)
+{
+    CXTPControl* pBold = m_pRibbon->GetControls()->FindControl(110);
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pBold);
+    ASSERT_NE(pPopup, nullptr);
+    CXTPControl* pAdd = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD);
+    ASSERT_NE(pAdd, nullptr);
+    EXPECT_EQ(pAdd->GetCaption(), "&Add to Quick Access Toolbar");
+    EXPECT_TRUE(pAdd->IsVisible());
+    EXPECT_TRUE(pAdd->GetEnabled());
+    for (int nId : {XTP_ID_RIBBONCUSTOMIZE_REMOVE, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW,
+                    XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE})
+        EXPECT_FALSE(MenuItem(pPopup, nId)->IsVisible()) << nId;
+    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_MINIMIZE)->IsVisible());
+    // The toolbars list is the third item and begins a group.
+    EXPECT_NE(dynamic_cast<CXTPControlToolbars*>(pPopup->GetControls()->GetAt(2)), nullptr);
+
+    // Add: a clone at the end of the quick-access controls.
+    const int nCount = m_pRibbon->GetQuickAccessControls()->GetCount();
+    pAdd->OnExecute();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    ASSERT_EQ(pQuick->GetCount(), nCount + 1);
+    CXTPControl* pAdded = pQuick->GetAt(nCount);
+    EXPECT_EQ(pAdded->GetID(), 110);
+    EXPECT_NE(pAdded, pBold);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessControl(pAdded));
+    pPopup->InternalRelease();
+    Settle();
+
+    // Again: offered, but disabled (no duplicates).
+    pPopup = m_pRibbon->CreateContextMenu(pBold);
+    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->GetEnabled());
+    pPopup->InternalRelease();
+
+    // The added control's menu removes it and offers the other placement.
+    pPopup = m_pRibbon->CreateContextMenu(pAdded);
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
+    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW)->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE)->IsVisible());
+    CXTPControl* pRemove = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE);
+    ASSERT_TRUE(pRemove->IsVisible());
+    pRemove->OnExecute();
+    EXPECT_EQ(pQuick->GetCount(), nCount);
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(110), pBold);
+    pPopup->InternalRelease();
+    Settle();
+}
+
+TEST_F(RibbonBarTest, TheCustomiseButtonsMenuFollowsTheCustomisationOption)
+{
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_NE(dynamic_cast<CXTPControlToolbars*>(pPopup->GetControls()->GetAt(0)), nullptr);
+    EXPECT_EQ(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE)->GetCaption(), "&More Commands...");
+    // Without a default set the heading and the placeholder are hidden.
+    CXTPControl* pLabel = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_LABEL);
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(pLabel->GetType(), xtpControlLabel);
+    EXPECT_FALSE(pLabel->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_COMMANDS)->IsVisible());
+    pPopup->InternalRelease();
+
+    m_pRibbon->AllowQuickAccessCustomization(FALSE);
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    EXPECT_EQ(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE)->GetCaption(), "Customize");
+    pPopup->InternalRelease();
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE)->IsVisible());
+    pPopup->InternalRelease();
+
+    // With the quick-access bar hidden: the command bars' toolbars menu.
+    m_pRibbon->ShowQuickAccess(FALSE);
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(dynamic_cast<CXTPRibbonContextPopup*>(pPopup), nullptr);
+    pPopup->InternalRelease();
+    m_pRibbon->ShowQuickAccess(TRUE);
+    // No control: no menu, and showing none does nothing.
+    EXPECT_EQ(m_pRibbon->CreateContextMenu(nullptr), nullptr);
+    m_pRibbon->ShowContextMenu(CPoint(10, 10), nullptr);
+}
+
+TEST_F(RibbonBarTest, AddAndRemoveActOnlyOnTheirMenusLiveTarget)
+{
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    const int nCount = pQuick->GetCount();
+    // A forged notification: its control is not an item of a ribbon menu.
+    CXTPControl* pStranger = NewButton(XTP_ID_RIBBONCUSTOMIZE_REMOVE, "Remove");
+    NMXTPCONTROL record = {};
+    record.pControl = pStranger;
+    for (int nId : {XTP_ID_RIBBONCUSTOMIZE_REMOVE, XTP_ID_RIBBONCUSTOMIZE_ADD})
+    {
+        EXPECT_EQ(::SendMessageA(m_pRibbon->GetSafeHwnd(), XTPWM_CONTROLNOTIFY, nId, reinterpret_cast<LPARAM>(&record)),
+                  0)
+            << nId;
+    }
+    pStranger->InternalRelease();
+    EXPECT_EQ(pQuick->GetCount(), nCount);
+
+    // A target that left the ribbon while its menu was open.
+    CXTPControl* pFirst = pQuick->GetAt(0);
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pFirst);
+    pQuick->Remove(pFirst);
+    CXTPControl* pRemove = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE);
+    record.pControl = pRemove;
+    EXPECT_EQ(::SendMessageA(m_pRibbon->GetSafeHwnd(), XTPWM_CONTROLNOTIFY, XTP_ID_RIBBONCUSTOMIZE_REMOVE,
+                             reinterpret_cast<LPARAM>(&record)),
+              0);
+    EXPECT_EQ(pQuick->GetCount(), nCount - 1);
+    pPopup->InternalRelease();
+    // The minimise item toggles the ribbon.
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
+    MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_MINIMIZE)->OnExecute();
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    pPopup->InternalRelease();
 }

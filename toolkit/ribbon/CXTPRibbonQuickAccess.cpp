@@ -1,0 +1,214 @@
+// The quick-access menus of the ribbon and their commands.
+
+#include "CMenu.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControlToolbars.h"
+#include "CXTPResourceLoader.h"
+#include "CXTPRibbonBar.h"
+#include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonSkinTheme.h"
+
+namespace
+{
+// The site message that lets the host change a context menu before it shows.
+constexpr UINT kMsgCustomizeContextMenu = 0x285C;
+
+BOOL HasVisibleControls(CXTPCommandBar* pBar)
+{
+    for (int i = 0; i < pBar->GetControlCount(); ++i)
+    {
+        if (pBar->GetControl(i)->IsVisible())
+            return TRUE;
+    }
+    return FALSE;
+}
+}  // namespace
+
+CXTPRibbonContextPopup::CXTPRibbonContextPopup(CXTPControl* pTarget) : m_pTarget(pTarget)
+{
+    if (m_pTarget)
+        m_pTarget->InternalAddRef();
+}
+
+CXTPRibbonContextPopup::~CXTPRibbonContextPopup()
+{
+    if (m_pTarget)
+        m_pTarget->InternalRelease();
+}
+
+CXTPPopupBar* CXTPRibbonBar::CreateContextMenu(CXTPControl* pControl)
+{
+    CXTPCommandBars* pBars = GetCommandBars();
+    CWnd* pSite = GetSite();
+    HWND hSite = pSite ? pSite->GetSafeHwnd() : nullptr;
+    if (!m_bQuickAccessVisible)
+    {
+        if (!pBars)
+            return nullptr;
+        CXTPPopupBar* pPopup = pBars->CreateToolBarsPopup();
+        if (hSite)
+            ::SendMessageA(hSite, kMsgCustomizeContextMenu, reinterpret_cast<WPARAM>(this),
+                           reinterpret_cast<LPARAM>(pPopup));
+        return pPopup;
+    }
+    if (!pControl)
+        return nullptr;
+    const BOOL bCustomizeMenu = pControl->GetID() == XTP_ID_RIBBONCONTROLQUICKACCESS;
+    CMenu menu;
+    if (!GetResourceLoader()->LoadMenu(&menu, bCustomizeMenu ? XTP_IDR_RIBBONCUSTOMIZEMENU : XTP_IDR_RIBBONCONTEXTMENU))
+        return nullptr;
+    CMenu* pSubMenu = menu.GetSubMenu(0);
+    if (!pSubMenu)
+        return nullptr;
+    CXTPRibbonContextPopup* pPopup = new CXTPRibbonContextPopup(pControl);
+    pPopup->SetCommandBars(pBars);
+    pPopup->SetOwner(this);
+    pPopup->LoadMenu(pSubMenu);
+    CXTPControl* pToolbars = pPopup->GetControls()->InsertAt(new CXTPControlToolbars(), bCustomizeMenu ? 0 : 2);
+    pToolbars->SetBeginGroup(TRUE);
+
+    const BOOL bInQuickAccess = IsQuickAccessControl(pControl);
+    const BOOL bNoMove = (pControl->GetFlags() & 0x10) != 0;
+    const BOOL bCustom = m_bAllowQuickAccessCustomization;
+    CXTPControls* pOriginal = m_pQuickAccessControls->GetOriginalControls();
+    const BOOL bDefaults = bCustom && pOriginal && pOriginal->GetCount() > 0;
+    CXTPControls* pItems = pPopup->GetControls();
+    for (int i = 0; i < pItems->GetCount(); ++i)
+    {
+        CXTPControl* pItem = pItems->GetAt(i);
+        pItem->SetFlags(pItem->GetFlags() | 8);
+        switch (pItem->GetID())
+        {
+        case XTP_ID_RIBBONCUSTOMIZE_REMOVE:
+            pItem->SetVisible(bInQuickAccess && !bNoMove && bCustom);
+            break;
+        case XTP_ID_RIBBONCUSTOMIZE_ADD:
+            pItem->SetVisible(!bInQuickAccess && !bNoMove && bCustom);
+            pItem->SetEnabled(IsAllowQuickAccessControl(pControl));
+            break;
+        case XTP_ID_RIBBONCUSTOMIZE:
+            if (!bCustom)
+            {
+                CString strCaption;
+                GetResourceLoader()->LoadString(strCaption, XTP_IDS_RIBBONCUSTOMIZE);
+                pItem->SetCaption(strCaption);
+            }
+            break;
+        case XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW:
+            pItem->SetVisible((bInQuickAccess || bNoMove) && !m_bQuickAccessBelow);
+            break;
+        case XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE:
+            pItem->SetVisible((bInQuickAccess || bNoMove) && m_bQuickAccessBelow);
+            break;
+        case XTP_ID_RIBBONCUSTOMIZE_MINIMIZE:
+            pItem->SetVisible(m_bAllowMinimize);
+            pItem->SetChecked(m_bMinimized);
+            break;
+        case XTP_ID_RIBBONCUSTOMIZE_COMMANDS:
+            pItem->SetVisible(FALSE);
+            break;
+        case XTP_ID_RIBBONCUSTOMIZE_LABEL:
+        {
+            // A bold heading in place of the item.
+            CXTPControl* pLabel = pItems->Add(xtpControlLabel, XTP_ID_RIBBONCUSTOMIZE_LABEL, nullptr, i);
+            pLabel->SetCaption(pItem->GetCaption());
+            pLabel->SetFlags(pLabel->GetFlags() | 8);
+            pLabel->SetItemDefault(TRUE);
+            pLabel->SetVisible(bDefaults);
+            pItems->Remove(pItem);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (hSite)
+        ::SendMessageA(hSite, kMsgCustomizeContextMenu, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(pPopup));
+    return pPopup;
+}
+
+void CXTPRibbonBar::ShowContextMenu(CPoint point, CXTPControl* pControl)
+{
+    CXTPPopupBar* pPopup = CreateContextMenu(pControl);
+    if (!pPopup)
+        return;
+    if (HasVisibleControls(pPopup))
+    {
+        CWnd* pOwner = m_bQuickAccessVisible ? static_cast<CWnd*>(this) : GetOwnerSite();
+        CXTPCommandBars::TrackPopupBar(pPopup, TPM_RIGHTBUTTON, point.x, point.y, pOwner);
+    }
+    pPopup->InternalRelease();
+}
+
+BOOL CXTPRibbonBar::OnRibbonRButtonDown(CPoint point)
+{
+    CXTPCommandBars* pBars = GetCommandBars();
+    if (!pBars || pBars->IsCustomizeMode())
+        return FALSE;
+    SetTrackingMode(FALSE);
+    SetSelected(-1);
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && pControl->OnRButtonDown(point))
+        return TRUE;
+    if (!pControl)
+    {
+        // The caption strip of a group stands for the group's popup button.
+        CXTPRibbonCommandGroup* pGroup = HitTestGroup(point);
+        const int nCaption = GetRibbonTheme() ? GetRibbonTheme()->m_nGroupCaptionHeight : 17;
+        if (pGroup && point.y >= pGroup->GetRect().bottom - nCaption)
+            pControl = pGroup->GetControlGroupPopup();
+    }
+    if (!pControl || pControl == m_pControlTab)
+        return TRUE;
+    CPoint ptScreen = point;
+    ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+    ShowContextMenu(ptScreen, pControl);
+    return TRUE;
+}
+
+BOOL CXTPRibbonBar::OnQuickAccessCommand(UINT nId, NMXTPCONTROL* pRecord)
+{
+    switch (nId)
+    {
+    case XTP_ID_RIBBONCUSTOMIZE_REMOVE:
+    case XTP_ID_RIBBONCUSTOMIZE_ADD:
+    {
+        // The target comes from the menu that was opened for it, and only
+        // while it is still one of the ribbon's or a group's controls.
+        CXTPControl* pItem = pRecord ? pRecord->pControl : nullptr;
+        CXTPRibbonContextPopup* pPopup =
+            pItem ? dynamic_cast<CXTPRibbonContextPopup*>(pItem->GetParent()) : nullptr;
+        CXTPControl* pTarget = pPopup ? pPopup->GetTarget() : nullptr;
+        if (!pTarget || (pTarget->GetControls() != m_pControls && !CXTPRibbonCommandGroup::FromControl(pTarget)))
+            return FALSE;
+        if (nId == XTP_ID_RIBBONCUSTOMIZE_REMOVE)
+        {
+            m_pQuickAccessControls->Remove(pTarget);
+        }
+        else
+        {
+            CXTPControl* pClone = pTarget->Clone(TRUE);
+            pClone->SetBeginGroup(FALSE);
+            pClone->SetVisible(TRUE);
+            pClone->SetStyle(pClone->GetType() == xtpControlGallery ? xtpButtonIcon : xtpButtonAutomatic);
+            m_pQuickAccessControls->Append(pClone);
+        }
+        if (CXTPCommandBars* pBars = GetCommandBars())
+            pBars->RecalcFrameLayout();
+        return TRUE;
+    }
+    case XTP_ID_RIBBONCUSTOMIZE:
+    {
+        CWnd* pOwner = GetOwnerSite();
+        if (pOwner && pOwner->GetSafeHwnd() &&
+            ::SendMessageA(pOwner->GetSafeHwnd(), XTPWM_CONTROLNOTIFY, nId, reinterpret_cast<LPARAM>(pRecord)) == 0)
+            ::SendMessageA(pOwner->GetSafeHwnd(), WM_COMMAND, nId, 0);
+        return TRUE;
+    }
+    case XTP_ID_RIBBONCUSTOMIZE_MINIMIZE:
+        SetMinimized(!m_bMinimized);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
