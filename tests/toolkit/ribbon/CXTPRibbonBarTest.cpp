@@ -1230,3 +1230,74 @@ TEST_F(RibbonBarTest, AddAndRemoveActOnlyOnTheirMenusLiveTarget)
     EXPECT_TRUE(m_pRibbon->IsMinimized());
     pPopup->InternalRelease();
 }
+
+namespace
+{
+// A hidden window whose posted message, dispatched by a menu's own loop,
+// notes the open popup and closes it.
+struct MenuCloser
+{
+    CXTPCommandBars* pBars = nullptr;
+    HWND hFrame = nullptr;
+    HWND hPopup = nullptr;
+    int nVisibleItems = 0;
+};
+MenuCloser* g_pCloser = nullptr;
+
+BOOL CALLBACK FindPopup(HWND hWnd, LPARAM)
+{
+    char szClass[64] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (::IsWindowVisible(hWnd) && std::string(szClass).rfind("XTPPopupBar", 0) == 0)
+    {
+        g_pCloser->hPopup = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT CALLBACK CloserProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 1 && g_pCloser)
+    {
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindPopup, 0);
+        if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(CWnd::FromHandlePermanent(g_pCloser->hPopup)))
+        {
+            for (int i = 0; i < pPopup->GetControlCount(); ++i)
+                g_pCloser->nVisibleItems += pPopup->GetControl(i)->IsVisible() ? 1 : 0;
+            ::RedrawWindow(g_pCloser->hPopup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            WriteWindowPng(g_pCloser->hFrame, "ribbon_context_menu.png");
+        }
+        g_pCloser->pBars->CloseAllPopups();
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, RightClickingAGroupControlShowsItsMenu)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CloserProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "RibbonMenuCloser";
+    ::RegisterClassA(&wc);
+    HWND hCloser = ::CreateWindowA("RibbonMenuCloser", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hCloser, nullptr);
+    MenuCloser closer;
+    closer.pBars = m_pBars;
+    closer.hFrame = *m_pFrame;
+    g_pCloser = &closer;
+
+    const CPoint pt = m_pRibbon->GetControls()->FindControl(110)->GetRect().CenterPoint();
+    ::PostMessageA(hCloser, WM_APP + 1, 0, 0);
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+    // The menu showed (add, more commands, minimise and the toolbars list)
+    // and its loop ended when it closed.
+    EXPECT_NE(closer.hPopup, nullptr);
+    EXPECT_GE(closer.nVisibleItems, 3);
+    EXPECT_FALSE(::IsWindow(closer.hPopup) && ::IsWindowVisible(closer.hPopup));
+    EXPECT_FALSE(m_pRibbon->IsTrackingMode());
+    g_pCloser = nullptr;
+    ::DestroyWindow(hCloser);
+}
