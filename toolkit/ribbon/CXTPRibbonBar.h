@@ -139,6 +139,25 @@ public:
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // Opening builds a new popup: the customise button's menu, or for the
+    // more button the quick-access controls that did not fit; none, and
+    // nothing opens.
+    BOOL SetPopup(BOOL bPopup) override;
+};
+
+// The popup of the more button: the quick-access controls that did not fit
+// and the customise button.
+class CXTPRibbonQuickAccessMorePopup : public CXTPPopupToolBar
+{
+public:
+    explicit CXTPRibbonQuickAccessMorePopup(CXTPRibbonBar* pRibbonBar);
+    CSize GetIconSize() const override;
+    CSize GetButtonSize() const override;
+    CRect GetBorders() const override { return CRect(3, 3, 3, 3); }
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+
+private:
+    CXTPRibbonBar* m_pRibbonBar;
 };
 
 // A groups scroll button: side 1 left, 0 right.
@@ -352,6 +371,9 @@ public:
     // toolbars menu while the quick-access bar is hidden; null without a
     // control or a menu. The caller releases it.
     virtual CXTPPopupBar* CreateContextMenu(CXTPControl* pControl);
+    // The more button's popup: clones of the quick-access controls that did
+    // not fit, then of the customise button. The caller releases it.
+    virtual CXTPPopupBar* CreateMoreQuickAccessPopup();
     // Tracks the control's menu at the screen point when it has visible
     // items; a missing menu does nothing.
     void ShowContextMenu(CPoint point, CXTPControl* pControl);

@@ -36,6 +36,87 @@ CXTPRibbonContextPopup::~CXTPRibbonContextPopup()
         m_pTarget->InternalRelease();
 }
 
+CXTPRibbonQuickAccessMorePopup::CXTPRibbonQuickAccessMorePopup(CXTPRibbonBar* pRibbonBar) : m_pRibbonBar(pRibbonBar)
+{
+    if (CXTPPaintManager* pTheme = pRibbonBar ? pRibbonBar->GetPaintManager() : nullptr)
+    {
+        pTheme->InternalAddRef();
+        SetPaintManager(pTheme);
+    }
+}
+
+CSize CXTPRibbonQuickAccessMorePopup::GetIconSize() const
+{
+    return m_pRibbonBar ? m_pRibbonBar->GetIconSize() : CXTPPopupToolBar::GetIconSize();
+}
+
+CSize CXTPRibbonQuickAccessMorePopup::GetButtonSize() const
+{
+    return m_pRibbonBar ? m_pRibbonBar->GetButtonSize() : CXTPPopupToolBar::GetButtonSize();
+}
+
+void CXTPRibbonQuickAccessMorePopup::DrawCommandBar(CDC* pDC, CRect rcClipBox)
+{
+    CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
+    if (!pTheme)
+    {
+        CXTPPopupToolBar::DrawCommandBar(pDC, rcClipBox);
+        return;
+    }
+    pTheme->FillMorePopupBar(pDC, this);
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        CRect rc;
+        if (pControl->IsVisible() && rc.IntersectRect(pControl->GetRect(), rcClipBox))
+        {
+            CFont* pOld = pDC->SelectObject(pTheme->GetCommandBarFont(this));
+            pControl->Draw(pDC);
+            pDC->SelectObject(pOld);
+        }
+    }
+}
+
+BOOL CXTPRibbonBarControlQuickAccessPopup::SetPopup(BOOL bPopup)
+{
+    if (bPopup)
+    {
+        CXTPRibbonBar* pRibbon = dynamic_cast<CXTPRibbonBar*>(m_pParent ? m_pParent->GetRootParent() : nullptr);
+        CXTPPopupBar* pPopup = nullptr;
+        if (pRibbon)
+            pPopup = GetID() == XTP_ID_RIBBONCONTROLQUICKACCESSMORE ? pRibbon->CreateMoreQuickAccessPopup()
+                                                                    : pRibbon->CreateContextMenu(this);
+        SetCommandBar(pPopup);  // releases the previous popup
+        if (!pPopup)
+        {
+            m_bPopup = FALSE;
+            return FALSE;
+        }
+        pPopup->InternalRelease();
+    }
+    return CXTPControlPopup::SetPopup(bPopup);
+}
+
+CXTPPopupBar* CXTPRibbonBar::CreateMoreQuickAccessPopup()
+{
+    CXTPRibbonQuickAccessMorePopup* pPopup = new CXTPRibbonQuickAccessMorePopup(this);
+    pPopup->SetCommandBars(GetCommandBars());
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pQuickAccessControls->GetAt(i);
+        if (!(pControl->GetHideFlags() & xtpHideWrap))
+            continue;
+        CXTPControl* pClone = pControl->Clone(FALSE);
+        pClone->SetHideFlag(xtpHideWrap, FALSE);
+        pPopup->GetControls()->Append(pClone);
+    }
+    CXTPControl* pCustomize = m_pControlCustomize->Clone(FALSE);
+    pCustomize->SetHideFlag(xtpHideWrap, FALSE);
+    pPopup->GetControls()->Append(pCustomize);
+    pPopup->SetMRUWidth(300);
+    return pPopup;
+}
+
 CXTPPopupBar* CXTPRibbonBar::CreateContextMenu(CXTPControl* pControl)
 {
     CXTPCommandBars* pBars = GetCommandBars();

@@ -1301,3 +1301,56 @@ TEST_F(RibbonBarTest, RightClickingAGroupControlShowsItsMenu)
     g_pCloser = nullptr;
     ::DestroyWindow(hCloser);
 }
+
+TEST_F(RibbonBarTest, TheMoreButtonOpensTheControlsThatDidNotFit)
+{
+    for (int i = 0; i < 12; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(40000 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    std::vector<int> hiddenIds;
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+    {
+        if (pQuick->GetAt(i)->GetHideFlags() & xtpHideWrap)
+            hiddenIds.push_back(pQuick->GetAt(i)->GetID());
+    }
+    ASSERT_FALSE(hiddenIds.empty());
+    CXTPControl* pMore = m_pRibbon->GetMoreButton();
+    ASSERT_TRUE(pMore->IsVisible());
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pMore->GetIndex()));
+    PumpUntilIdle();
+    CXTPCommandBar* pPopup = pMore->GetCommandBar();
+    ASSERT_NE(dynamic_cast<CXTPRibbonQuickAccessMorePopup*>(pPopup), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    EXPECT_EQ(pPopup->GetMRUWidth(), 300);
+    // The controls that did not fit, shown, then the customise button.
+    std::vector<int> ids;
+    for (int i = 0; i < pPopup->GetControlCount(); ++i)
+    {
+        EXPECT_TRUE(pPopup->GetControl(i)->IsVisible()) << i;
+        ids.push_back(pPopup->GetControl(i)->GetID());
+    }
+    hiddenIds.push_back(XTP_ID_RIBBONCONTROLQUICKACCESS);
+    EXPECT_EQ(ids, hiddenIds);
+    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_more_popup.png");
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+
+    // The customise button opens its menu.
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControl* pCustomize = m_pRibbon->GetCustomizeButton();
+    ASSERT_TRUE(pCustomize->IsVisible());
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pCustomize->GetIndex()));
+    PumpUntilIdle();
+    CXTPRibbonContextPopup* pMenu = dynamic_cast<CXTPRibbonContextPopup*>(pCustomize->GetCommandBar());
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
+    EXPECT_EQ(pMenu->GetTarget(), pCustomize);
+    EXPECT_NE(pMenu->GetControls()->FindControl(XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW), nullptr);
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pCustomize->GetPopupOpen());
+}
