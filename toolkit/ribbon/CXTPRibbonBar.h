@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
 #include "CXTPMenuBar.h"
@@ -143,6 +144,25 @@ public:
     // more button the quick-access controls that did not fit; none, and
     // nothing opens.
     BOOL SetPopup(BOOL bPopup) override;
+};
+
+// A menu item of the customise menu standing for a command of the host's
+// default quick-access set: checked while the command is on the bar;
+// choosing it takes the command off, or puts a copy of it at the end.
+class CXTPRibbonQuickAccessCheckItem : public CXTPControlButton
+{
+public:
+    CXTPRibbonQuickAccessCheckItem(CXTPRibbonBar* pRibbonBar, CXTPControl* pDefault);
+    ~CXTPRibbonQuickAccessCheckItem() override;
+    void OnExecute() override;
+    // The quick-access control of the command (null: not on the bar).
+    void SetMatch(CXTPControl* pMatch);
+    CXTPControl* GetMatch() const { return m_pMatch; }
+
+private:
+    CXTPRibbonBar* m_pRibbonBar;
+    CXTPControl* m_pDefault;         // reference held
+    CXTPControl* m_pMatch = nullptr;  // reference held
 };
 
 // The popup of the more button: the quick-access controls that did not fit

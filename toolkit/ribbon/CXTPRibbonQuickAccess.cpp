@@ -36,6 +36,49 @@ CXTPRibbonContextPopup::~CXTPRibbonContextPopup()
         m_pTarget->InternalRelease();
 }
 
+CXTPRibbonQuickAccessCheckItem::CXTPRibbonQuickAccessCheckItem(CXTPRibbonBar* pRibbonBar, CXTPControl* pDefault)
+    : m_pRibbonBar(pRibbonBar), m_pDefault(pDefault)
+{
+    m_pDefault->InternalAddRef();
+    SetCaption(pDefault->GetCaption());
+}
+
+CXTPRibbonQuickAccessCheckItem::~CXTPRibbonQuickAccessCheckItem()
+{
+    SetMatch(nullptr);
+    m_pDefault->InternalRelease();
+}
+
+void CXTPRibbonQuickAccessCheckItem::SetMatch(CXTPControl* pMatch)
+{
+    if (pMatch)
+        pMatch->InternalAddRef();
+    if (m_pMatch)
+        m_pMatch->InternalRelease();
+    m_pMatch = pMatch;
+    SetChecked(pMatch != nullptr);
+}
+
+void CXTPRibbonQuickAccessCheckItem::OnExecute()
+{
+    CXTPControlButton::OnExecute();
+    CXTPControls* pQuick = m_pRibbonBar->GetQuickAccessControls();
+    if (m_pMatch)
+    {
+        CXTPControl* pMatch = m_pMatch;
+        SetMatch(nullptr);
+        pQuick->Remove(pMatch);
+    }
+    else
+    {
+        CXTPControl* pClone = m_pDefault->Clone(TRUE);
+        pClone->SetHideFlag(xtpHideCustomize, FALSE);
+        pQuick->Append(pClone);
+        SetMatch(pClone);
+    }
+    m_pRibbonBar->DelayLayout();
+}
+
 CXTPRibbonQuickAccessMorePopup::CXTPRibbonQuickAccessMorePopup(CXTPRibbonBar* pRibbonBar) : m_pRibbonBar(pRibbonBar)
 {
     if (CXTPPaintManager* pTheme = pRibbonBar ? pRibbonBar->GetPaintManager() : nullptr)
@@ -187,6 +230,19 @@ CXTPPopupBar* CXTPRibbonBar::CreateContextMenu(CXTPControl* pControl)
             break;
         case XTP_ID_RIBBONCUSTOMIZE_COMMANDS:
             pItem->SetVisible(FALSE);
+            if (bDefaults)
+            {
+                // One check item per default command, from the placeholder on.
+                for (int j = 0; j < pOriginal->GetCount(); ++j)
+                {
+                    CXTPControl* pDefault = pOriginal->GetAt(j);
+                    CXTPRibbonQuickAccessCheckItem* pCheck = new CXTPRibbonQuickAccessCheckItem(this, pDefault);
+                    pCheck->SetFlags(pCheck->GetFlags() | 8);
+                    pCheck->SetMatch(FindQuickAccessControl(pDefault));
+                    pItems->Add(pCheck, 0, nullptr, i + j, TRUE);
+                }
+                i += pOriginal->GetCount();
+            }
             break;
         case XTP_ID_RIBBONCUSTOMIZE_LABEL:
         {

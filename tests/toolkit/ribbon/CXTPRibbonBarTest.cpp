@@ -1354,3 +1354,53 @@ TEST_F(RibbonBarTest, TheMoreButtonOpensTheControlsThatDidNotFit)
     PumpUntilIdle();
     EXPECT_FALSE(pCustomize->GetPopupOpen());
 }
+
+TEST_F(RibbonBarTest, TheCustomiseMenuChecksTheDefaultCommandsAndTogglesThem)
+{
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    pQuick->GetAt(1)->SetCaption("Save");
+    pQuick->SnapshotOriginal();  // the host's default set: the three controls
+    auto checkItems = [](CXTPPopupBar* pPopup) {
+        std::vector<CXTPRibbonQuickAccessCheckItem*> items;
+        for (int i = 0; i < pPopup->GetControlCount(); ++i)
+        {
+            if (auto* pItem = dynamic_cast<CXTPRibbonQuickAccessCheckItem*>(pPopup->GetControl(i)))
+                items.push_back(pItem);
+        }
+        return items;
+    };
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    ASSERT_NE(pPopup, nullptr);
+    std::vector<CXTPRibbonQuickAccessCheckItem*> items = checkItems(pPopup);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1]->GetCaption(), "Save");
+    for (CXTPRibbonQuickAccessCheckItem* pItem : items)
+    {
+        EXPECT_TRUE(pItem->GetChecked());
+        EXPECT_TRUE(pItem->GetTemporary());
+    }
+    // The heading shows now, first, as the default item.
+    CXTPControl* pLabel = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_LABEL);
+    EXPECT_TRUE(pLabel->IsVisible());
+    // The items follow the heading (the toolbars list comes first).
+    EXPECT_EQ(pPopup->GetControl(pLabel->GetIndex() + 1), items[0]);
+
+    // Unchecking Save removes it from the bar.
+    items[1]->OnExecute();
+    EXPECT_EQ(pQuick->GetCount(), 2);
+    EXPECT_FALSE(items[1]->GetChecked());
+    pPopup->InternalRelease();
+    Settle();
+
+    // Checking it again puts a copy at the end.
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    items = checkItems(pPopup);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[1]->GetChecked());
+    items[1]->OnExecute();
+    ASSERT_EQ(pQuick->GetCount(), 3);
+    EXPECT_EQ(pQuick->GetAt(2)->GetCaption(), "Save");
+    EXPECT_TRUE(items[1]->GetChecked());
+    pPopup->InternalRelease();
+    Settle();
+}
