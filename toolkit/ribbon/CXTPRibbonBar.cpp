@@ -5,6 +5,7 @@
 #include "CXTPAcceleratorManager.h"
 #include "CXTPCommandBars.h"
 #include "CXTPDockBar.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPPropExchange.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonPopups.h"
@@ -609,6 +610,8 @@ CXTPRibbonBar::CXTPRibbonBar()
 
 CXTPRibbonBar::~CXTPRibbonBar()
 {
+    if (m_pHighlightedGroup)
+        m_pHighlightedGroup->InternalRelease();
     if (m_pControlTab)
         m_pControlTab->DeleteAllItems();
     if (m_pQuickAccessControls)
@@ -620,6 +623,7 @@ CXTPRibbonBar::~CXTPRibbonBar()
 
 void CXTPRibbonBar::DestroyBarWindow()
 {
+    SetHighlightedGroup(nullptr);
     m_pQuickAccessControls->RemoveAll();
     m_pControlTab->DeleteAllItems();
     CXTPMenuBar::DestroyBarWindow();
@@ -1243,10 +1247,33 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     }
 }
 
+void CXTPRibbonBar::SetHighlightedGroup(CXTPRibbonCommandGroup* pGroup)
+{
+    if (pGroup == m_pHighlightedGroup)
+        return;
+    if (pGroup)
+        pGroup->InternalAddRef();
+    if (CXTPRibbonCommandGroup* pOld = m_pHighlightedGroup)
+    {
+        m_pHighlightedGroup = nullptr;
+        const CRect rcOld = pOld->GetRect();
+        pOld->InternalRelease();
+        Redraw(&rcOld);
+    }
+    m_pHighlightedGroup = pGroup;
+    if (pGroup)
+    {
+        const CRect rcNew = pGroup->GetRect();
+        Redraw(&rcNew);
+    }
+}
+
 BOOL CXTPRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
 {
-    // The strip's hot tab goes when tracking starts or ends.
+    // The strip's hot tab and the highlighted group go when tracking starts
+    // or ends.
     m_pControlTab->ClearHotItem();
+    SetHighlightedGroup(nullptr);
     return CXTPMenuBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
 }
 
@@ -1353,6 +1380,25 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
         *pResult = 0;
         return TRUE;
+    case WM_MOUSEMOVE:
+    {
+        HWND hWnd = GetSafeHwnd();
+        CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
+        if (GetMouseTracker()->GetTrackedCount() == 0 && ::GetActiveWindow() == ::GetAncestor(hWnd, GA_ROOT) &&
+            !IsMouseLocked() && m_nSelected == -1)
+        {
+            SetHighlightedGroup(pTheme && pTheme->m_bHotGroups ? HitTestGroup(point) : nullptr);
+            TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, hWnd, 0};
+            ::TrackMouseEvent(&tme);
+        }
+        if (!IsTrackingMode() && m_pControlTab->GetPaintManager())
+            m_pControlTab->PerformMouseMove(hWnd, point);
+        break;
+    }
+    case WM_MOUSELEAVE:
+        m_pControlTab->ClearHotItem();
+        SetHighlightedGroup(nullptr);
+        break;
     case WM_RBUTTONDOWN:
         if (OnRibbonRButtonDown(point))
         {

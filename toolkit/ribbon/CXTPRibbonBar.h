@@ -326,6 +326,10 @@ public:
     void AllowQuickAccessDuplicates(BOOL bAllow) { m_bAllowQuickAccessDuplicates = bAllow; }
     void SetGroupsHeight(int nHeight) { m_nGroupsHeight = nHeight; }
     CXTPRibbonCommandGroup* HitTestGroup(CPoint point) const;
+    // The group under the mouse (held with a reference); the old and new
+    // groups are redrawn.
+    CXTPRibbonCommandGroup* GetHighlightedGroup() const { return m_pHighlightedGroup; }
+    void SetHighlightedGroup(CXTPRibbonCommandGroup* pGroup);
     // The wheel and the frame move the selection to the next or previous tab.
     BOOL SelectAdjacentTab(BOOL bForward) override { return m_pControlTab->SelectAdjacentTab(bForward); }
     void UpdateGroupVisibility(CXTPRibbonTab* pTab);
@@ -438,6 +442,7 @@ private:
     BOOL m_bMinimized = FALSE;
     BOOL m_bShowCaptionAlways = TRUE;
     std::vector<std::unique_ptr<XTPRibbonTabGroupHeader>> m_arrHeaders;
+    CXTPRibbonCommandGroup* m_pHighlightedGroup = nullptr;  // reference held
 };
 
 // Adds a ribbon as the menu bar of the command bars (bar id 1), docked at

@@ -112,7 +112,8 @@ BOOL CXTPRibbonCommandGroup::IsVisible() const
 
 BOOL CXTPRibbonCommandGroup::IsHighlighted() const
 {
-    return FALSE;
+    return m_pRibbonBar && m_pDisplayBar == static_cast<CXTPCommandBar*>(m_pRibbonBar) &&
+           m_pRibbonBar->GetHighlightedGroup() == this;
 }
 
 void CXTPRibbonCommandGroup::Copy(CXTPRibbonCommandGroup* pSource)

@@ -1404,3 +1404,28 @@ TEST_F(RibbonBarTest, TheCustomiseMenuChecksTheDefaultCommandsAndTogglesThem)
     pPopup->InternalRelease();
     Settle();
 }
+
+TEST_F(RibbonBarTest, TheHighlightedGroupGoesWithTheMouseAndOutlivesItsTab)
+{
+    CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->GetAt(1);
+    m_pRibbon->SetHighlightedGroup(pFont);
+    EXPECT_TRUE(pFont->IsHighlighted());
+    EXPECT_FALSE(m_pHome->GetGroups()->GetAt(0)->IsHighlighted());
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), nullptr);
+    EXPECT_FALSE(pFont->IsHighlighted());
+
+    m_pRibbon->SetHighlightedGroup(pFont);
+    m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), nullptr);
+    m_pRibbon->SetTrackingMode(FALSE);
+
+    // A highlighted group whose tab lets it go stays valid until the mouse
+    // leaves.
+    m_pRibbon->SetHighlightedGroup(pFont);
+    m_pHome->RemoveAllGroups();
+    Settle();
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), pFont);
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), nullptr);
+}
