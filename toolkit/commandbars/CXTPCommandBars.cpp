@@ -877,10 +877,8 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
         GetKeyboardHook()->ProcessKeyboardSinks(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
-    if (pMsg->message == WM_MOUSEWHEEL)
+    if (pMsg->message == WM_MOUSEWHEEL && !GetKeyboardHook()->IsHooked())
     {
-        if (GetKeyboardHook()->IsHooked())
-            return GetKeyboardHook()->ProcessKeyboardSinks(WM_MOUSEWHEEL, pMsg->wParam, pMsg->lParam);
         // Over a ribbon menu bar the wheel moves between its tabs.
         CXTPMenuBar* pMenuBar = GetMenuBar();
         const POINT pt = {static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam))};

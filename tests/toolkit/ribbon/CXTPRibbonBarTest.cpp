@@ -1163,6 +1163,9 @@ TEST_F(RibbonBarTest, AGroupControlsMenuAddsItToTheQuickAccessBarOnce)
 
 TEST_F(RibbonBarTest, TheCustomiseButtonsMenuFollowsTheCustomisationOption)
 {
+    // The two buttons' tooltips come from their strings.
+    EXPECT_EQ(m_pRibbon->GetCustomizeButton()->GetTooltip(), "Customize Quick Access Toolbar");
+    EXPECT_EQ(m_pRibbon->GetMoreButton()->GetTooltip(), "More controls");
     CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
     ASSERT_NE(pPopup, nullptr);
     EXPECT_NE(dynamic_cast<CXTPControlToolbars*>(pPopup->GetControls()->GetAt(0)), nullptr);
