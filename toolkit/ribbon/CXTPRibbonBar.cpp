@@ -10,6 +10,7 @@
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
+#include "CXTPRibbonSystemButton.h"
 #include "CXTPTabPaintManager.h"
 #include "XTPControlLayout.h"
 #include "XTPRibbonLayout.h"
@@ -69,6 +70,8 @@ void CXTPRibbonControls::OnControlRemoved(CXTPControl* pControl)
         return;
     }
     CXTPRibbonBar* pRibbon = RibbonOf(GetParent());
+    if (pRibbon && pRibbon->m_pSystemButton == pControl)
+        pRibbon->m_pSystemButton = nullptr;
     CXTPControls* pQuickAccess = pRibbon ? pRibbon->GetQuickAccessControls() : nullptr;
     if (pQuickAccess && Contains(pQuickAccess, pControl))
     {
@@ -106,7 +109,8 @@ void CXTPRibbonQuickAccessControls::OnChanged(CXTPControl* pControl)
     if (!pRibbon || !pControl)
         return;
     pControl->InternalAddRef();
-    pRibbon->GetControls()->InsertAt(pControl, GetCount() - 1);
+    // The quick-access controls head the ribbon's, after the system button.
+    pRibbon->GetControls()->InsertAt(pControl, pRibbon->GetSystemButton() ? GetCount() : GetCount() - 1);
     pRibbon->DelayLayout();
 }
 
@@ -682,6 +686,16 @@ CXTPRibbonSkinTheme* CXTPRibbonBar::GetRibbonTheme() const
     return dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
 }
 
+void CXTPRibbonBar::SetSystemButton(CXTPControlPopup* pButton)
+{
+    if (m_pSystemButton)
+        m_pControls->Remove(m_pSystemButton);
+    m_pSystemButton = pButton;
+    if (pButton)
+        m_pControls->InsertAt(pButton, 0);
+    DelayLayout();
+}
+
 CXTPRibbonTab* CXTPRibbonBar::InsertTab(int nIndex, LPCTSTR lpszCaption, int nId)
 {
     CXTPRibbonTab* pTab = new CXTPRibbonTab();
@@ -816,6 +830,8 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
     CClientDC dc(this);
     CFont* pOld = dc.SelectObject(GetPaintManager()->GetCommandBarFont(this));
     int x = 2;
+    if (m_pSystemButton)
+        x = LayoutSystemButton(&dc, rcTabs);
     LayoutQuickAccess(&dc, nWidth, x, rcTabs);
 
     if (!m_bTabsVisible)
@@ -895,6 +911,31 @@ void CXTPRibbonBar::LayoutTabGroupHeaders(int nWidth)
         m_arrHeaders[i]->rcHeader = rects[i];
 }
 
+int CXTPRibbonBar::LayoutSystemButton(CDC* pDC, const CRect& rcTabs)
+{
+    const int Q = m_nQuickAccessHeight;
+    const int T = GetTabsHeight();
+    const int b = 0;  // the frame helper's border
+    const BOOL bCaption = IsCaptionVisible();
+    m_pSystemButton->SetHideFlag(xtpHideWrap, !bCaption && !m_bTabsVisible);
+    m_pSystemButton->SetFlags(m_pSystemButton->GetFlags() | xtpFlagWrapRow);
+    CRect rc;
+    if (bCaption && m_bTabsVisible)
+    {
+        // A square over the caption row and the tab row.
+        rc.SetRect(0, b + m_rcCaption.top - 1, Q + T - 3, b + m_rcCaption.top - 1 + Q + T - 4);
+    }
+    else
+    {
+        const CSize sz = m_pSystemButton->GetSize(pDC);
+        const CRect rcRow = bCaption ? m_rcCaption : rcTabs;
+        const int y = rcRow.top + (rcRow.Height() - sz.cy) / 2;
+        rc.SetRect(bCaption ? 0 : rcTabs.left, y, (bCaption ? 0 : rcTabs.left) + sz.cx, y + sz.cy);
+    }
+    m_pSystemButton->SetRect(rc);
+    return rc.right;
+}
+
 void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs)
 {
     const int Q = m_nQuickAccessHeight;
@@ -902,6 +943,9 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect&
     const BOOL bCaption = IsCaptionVisible();
     if (m_bQuickAccessVisible && m_bQuickAccessBelow)
         m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + Q);
+    else if (m_pSystemButton && IsCaptionVisible())
+        m_rcQuickAccess.SetRect(m_bTabsVisible ? Q + GetTabsHeight() : m_pSystemButton->GetRect().right + 15, b, nWidth,
+                                m_rcCaption.bottom);
     else
         m_rcQuickAccess.SetRect(b + 4, b, nWidth, m_rcCaption.bottom);
 
@@ -1425,6 +1469,13 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             *pResult = 0;
             return TRUE;
         }
+        // The system button takes its own double click.
+        if (m_pSystemButton && m_pSystemButton->IsVisible() && m_pSystemButton->GetRect().PtInRect(point) &&
+            m_pSystemButton->OnLButtonDblClk(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
         break;
     case WM_COMMAND:
         if (LOWORD(wParam) == XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW ||
@@ -1485,4 +1536,11 @@ void XTPRegisterRibbonClasses()
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlTab));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonTab));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControls));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemButton));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonSystemPopupBar));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonSystemPopupBarPage));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarButton));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListItem));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListCaption));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemRecentFileList));
 }

@@ -303,6 +303,10 @@ public:
     CXTPControl* GetCustomizeButton() const { return m_pControlCustomize; }
     CXTPControl* GetMoreButton() const { return m_pControlMore; }
     CXTPControl* GetScrollButton(BOOL bLeft) const { return bLeft ? m_pScrollLeft : m_pScrollRight; }
+    // The application button, first of the ribbon's controls; the ribbon
+    // takes the caller's reference. Null removes the present one.
+    void SetSystemButton(CXTPControlPopup* pButton);
+    CXTPControlPopup* GetSystemButton() const { return m_pSystemButton; }
     CXTPRibbonSkinTheme* GetRibbonTheme() const;
 
     BOOL IsFrameThemeEnabled() const { return FALSE; }
@@ -407,6 +411,8 @@ public:
 
 private:
     int CalcQuickAccessHeight();
+    // Places the system button; the x where the tab row goes on.
+    int LayoutSystemButton(CDC* pDC, const CRect& rcTabs);
     void LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs);
     void LayoutGroupsOfSelectedTab(CDC* pDC);
     void LayoutTabGroupHeaders(int nWidth);
@@ -443,6 +449,8 @@ private:
     BOOL m_bShowCaptionAlways = TRUE;
     std::vector<std::unique_ptr<XTPRibbonTabGroupHeader>> m_arrHeaders;
     CXTPRibbonCommandGroup* m_pHighlightedGroup = nullptr;  // reference held
+    CXTPControlPopup* m_pSystemButton = nullptr;  // in the ribbon's controls
+    friend class CXTPRibbonControls;
 };
 
 // Adds a ribbon as the menu bar of the command bars (bar id 1), docked at

@@ -137,6 +137,16 @@ std::vector<XTPRibbonKeyboardTip> CXTPRibbonBar::GetKeyboardTips(int nLevel) con
             tip.dwAlign = 1;
             tips.push_back(tip);
         }
+        if (m_pSystemButton && m_pSystemButton->IsVisible())
+        {
+            XTPRibbonKeyboardTip tip;
+            tip.pOwner = m_pSystemButton;
+            tip.strCaption = m_pSystemButton->GetCaption();
+            tip.pt = m_pSystemButton->GetRect().CenterPoint();
+            tip.dwAlign = 5;
+            tip.bEnabled = m_pSystemButton->GetEnabled();
+            tips.push_back(tip);
+        }
     }
     else if (nLevel == 2 && IsGroupsVisible())
     {

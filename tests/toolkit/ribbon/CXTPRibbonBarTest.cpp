@@ -10,6 +10,8 @@
 #include "CXTPControlToolbars.h"
 #include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
+#include "CXTPRibbonSystemButton.h"
+#include "CRecentFileList.h"
 #include "FrameworkTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +47,16 @@ public:
             *pResult = m_bVeto && static_cast<int>(pNm->hdr.code) == XTP_RIBBON_TCN_SELCHANGING;
             return TRUE;
         }
+        if (message == WM_SYSCOMMAND && wParam == 0xF063)
+        {
+            m_sysCommands.push_back(static_cast<UINT>(wParam));
+            *pResult = 0;
+            return TRUE;
+        }
         return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
     }
     std::vector<int> m_codes;
+    std::vector<UINT> m_sysCommands;
     BOOL m_bVeto = FALSE;
 };
 
@@ -355,8 +364,12 @@ TEST_F(RibbonBarTest, TheRibbonsClassesAreRegisteredByName)
     EXPECT_EQ(pTheme->GetWorkspaceTabStyle(), 6);
     pTheme->InternalRelease();
     EXPECT_EQ(m_pRibbon->GetPaintManager(), m_pBars->GetPaintManager());
-    for (LPCSTR lpszName : {"CXTPRibbonBar", "CXTPRibbonControlTab", "CXTPRibbonGroupControlPopup",
-                            "CXTPRibbonBarControlQuickAccessPopup", "CXTPRibbonTab", "CXTPRibbonControls"})
+    for (LPCSTR lpszName :
+         {"CXTPRibbonBar", "CXTPRibbonControlTab", "CXTPRibbonGroupControlPopup", "CXTPRibbonBarControlQuickAccessPopup",
+          "CXTPRibbonTab", "CXTPRibbonControls", "CXTPRibbonControlSystemButton", "CXTPRibbonSystemPopupBar",
+          "CXTPRibbonSystemPopupBarPage", "CXTPRibbonControlSystemPopupBarButton",
+          "CXTPRibbonControlSystemPopupBarListItem", "CXTPRibbonControlSystemPopupBarListCaption",
+          "CXTPRibbonControlSystemRecentFileList"})
     {
         SCOPED_TRACE(lpszName);
         CRuntimeClass* pClass = CRuntimeClass::FromName(lpszName);
@@ -1431,4 +1444,105 @@ TEST_F(RibbonBarTest, TheHighlightedGroupGoesWithTheMouseAndOutlivesItsTab)
     EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), pFont);
     ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), nullptr);
+}
+
+namespace
+{
+// A recent-file list of its own, for the system menu.
+class CTestRecentFiles : public CXTPRibbonControlSystemRecentFileList
+{
+public:
+    CRecentFileList* GetRecentFileList() const override { return m_pList; }
+    CRecentFileList* m_pList = nullptr;
+};
+}  // namespace
+
+TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu)
+{
+    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    pButton->SetCaption("&File");
+    CXTPRibbonSystemPopupBar* pMenu = new CXTPRibbonSystemPopupBar();
+    pMenu->SetCommandBars(m_pBars);
+    pMenu->GetControls()->Add(xtpControlButton, 57600)->SetCaption("&New");
+    pMenu->GetControls()->Add(xtpControlButton, 57601)->SetCaption("&Open...");
+    CTestRecentFiles* pRecent = new CTestRecentFiles();
+    pRecent->SetCaption("Recent Documents");
+    pRecent->SetFlags(pRecent->GetFlags() | xtpFlagWrapRow);
+    // The newest file first: proto12 down to proto01.
+    CRecentFileList list(0, "Recent File List", "File%d", 16);
+    for (int i = 1; i <= 12; ++i)
+    {
+        CString strPath;
+        strPath.Format("C:\\work\\proto%02d.lpp", i);
+        list.Add(strPath);
+    }
+    pRecent->m_pList = &list;
+    pMenu->GetControls()->Append(pRecent);
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665)->SetCaption("Options");
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665 + 1)->SetCaption("Exit");
+    pButton->SetCommandBar(pMenu);
+    pMenu->InternalRelease();
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+
+    // First of the ribbon's controls; a square over the two rows; the tabs
+    // start at its right edge; the height does not change.
+    EXPECT_EQ(m_pRibbon->GetControls()->GetAt(0), pButton);
+    const int nSide = m_pRibbon->GetQuickAccessHeight() + m_pRibbon->GetTabsHeight();
+    EXPECT_EQ(pButton->GetRect(), CRect(0, -1, nSide - 3, nSide - 5));
+    EXPECT_GE(m_pHome->GetRect().left, pButton->GetRect().right);
+    EXPECT_EQ(RibbonHeight(), 142);
+    const std::vector<XTPRibbonKeyboardTip> tips = m_pRibbon->GetKeyboardTips(1);
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back().pOwner, pButton);
+    EXPECT_EQ(tips.back().dwAlign, 5u);
+
+    // Open: the recent files numbered once, however often laid out.
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pButton->GetIndex()));
+    PumpUntilIdle();
+    ASSERT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
+    pMenu->OnRecalcLayout();
+    std::vector<std::string> captions;
+    for (int i = 0; i < pMenu->GetControlCount(); ++i)
+    {
+        if (dynamic_cast<CXTPRibbonControlSystemPopupBarListItem*>(pMenu->GetControl(i)))
+            captions.push_back(static_cast<LPCSTR>(pMenu->GetControl(i)->GetCaption()));
+    }
+    ASSERT_EQ(captions.size(), 12u);
+    EXPECT_EQ(captions[0], "&1 proto12.lpp");
+    EXPECT_EQ(captions[8], "&9 proto04.lpp");
+    EXPECT_EQ(captions[9], "1&0 proto03.lpp");
+    EXPECT_EQ(captions[10], "11 proto02.lpp");
+    EXPECT_EQ(captions[11], "12 proto01.lpp");
+    EXPECT_EQ(pMenu->GetControl(pRecent->GetIndex() + 1)->GetTooltip(), "C:\\work\\proto12.lpp");
+    // The bottom buttons: right-aligned along the bottom border, 6 apart.
+    CRect rcClient;
+    ::GetClientRect(pMenu->GetSafeHwnd(), &rcClient);
+    const CRect rcOptions = pMenu->GetControls()->FindControl(57665)->GetRect();
+    const CRect rcExit = pMenu->GetControls()->FindControl(57666)->GetRect();
+    EXPECT_EQ(rcExit.right, rcClient.right - 6 + 1);
+    EXPECT_EQ(rcOptions.right, rcExit.left - 6);
+    EXPECT_EQ(rcExit.top, rcClient.bottom - 29 + 4);
+    EXPECT_EQ(rcExit.bottom, rcClient.bottom - 3);
+    // The menu overlaps the lower 18 pixels of the button.
+    CRect rcWindow;
+    ::GetWindowRect(pMenu->GetSafeHwnd(), &rcWindow);
+    CRect rcButton = pButton->GetRect();
+    ::MapWindowPoints(m_pRibbon->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcButton), 2);
+    EXPECT_EQ(rcWindow.top, rcButton.bottom - 18);
+    ::RedrawWindow(pMenu->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_system_menu.png");
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+
+    // A double click asks the frame to close.
+    const CPoint pt = pButton->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->m_sysCommands, (std::vector<UINT>{0xF063}));
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    // Removing it from the ribbon's controls clears the ribbon's button.
+    m_pRibbon->GetControls()->Remove(pButton);
+    EXPECT_EQ(m_pRibbon->GetSystemButton(), nullptr);
 }
