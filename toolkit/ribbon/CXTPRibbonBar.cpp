@@ -1312,6 +1312,17 @@ void CXTPRibbonBar::SetHighlightedGroup(CXTPRibbonCommandGroup* pGroup)
     }
 }
 
+INT_PTR CXTPRibbonBar::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    if (m_pControlTab->GetPaintManager() && m_rcTabControl.PtInRect(point))
+    {
+        const INT_PTR nHit = m_pControlTab->PerformToolHitTest(GetSafeHwnd(), point, pTI);
+        if (nHit != -1)
+            return nHit;
+    }
+    return CXTPMenuBar::OnToolHitTest(point, pTI);
+}
+
 BOOL CXTPRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
 {
     // The strip's hot tab and the highlighted group go when tracking starts

@@ -370,6 +370,8 @@ public:
     BOOL ActivateTipOwner(CCmdTarget* pOwner);
 
     BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    // The tab strip's tooltips first, then the controls'.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
     BOOL IsRibbonBar() const override { return TRUE; }
     // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
     // nothing while Ctrl is down.

@@ -11,6 +11,7 @@
 #include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
 #include "CXTPRibbonSystemButton.h"
+#include "CXTPTabPaintManager.h"
 #include "CRecentFileList.h"
 #include "FrameworkTestHelpers.h"
 
@@ -1545,4 +1546,20 @@ TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu
     // Removing it from the ribbon's controls clears the ribbon's button.
     m_pRibbon->GetControls()->Remove(pButton);
     EXPECT_EQ(m_pRibbon->GetSystemButton(), nullptr);
+}
+
+TEST_F(RibbonBarTest, TheTabStripAnswersTheTooltipHitTestFirst)
+{
+    CXTPTabPaintManager* pTabPaint = m_pRibbon->GetControlTab()->GetPaintManager();
+    ASSERT_NE(pTabPaint, nullptr);
+    const CPoint ptInsert = m_pInsert->GetRect().CenterPoint();
+    pTabPaint->m_nToolTipMode = xtpTabToolTipAlways;
+    m_pInsert->SetTooltip("Insert things");
+    TTTOOLINFOA tipInfo = {};
+    tipInfo.cbSize = sizeof(tipInfo);
+    EXPECT_EQ(m_pRibbon->OnToolHitTest(ptInsert, &tipInfo), 1);
+    ASSERT_NE(tipInfo.lpszText, nullptr);
+    EXPECT_STREQ(tipInfo.lpszText, "Insert things");
+    ::free(tipInfo.lpszText);
+    pTabPaint->m_nToolTipMode = xtpTabToolTipTruncatedOnly;
 }
