@@ -4,6 +4,7 @@
 #include "CException.h"
 #include "CXTPAcceleratorManager.h"
 #include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPDockBar.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPropExchange.h"
@@ -759,6 +760,16 @@ int CXTPRibbonBar::GetRibbonHeight() const
         return m_nGroupsHeight;
     CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
     return pTheme ? pTheme->GetRibbonHeight() : 93;
+}
+
+CSize CXTPRibbonBar::GetIconSize() const
+{
+    if (m_szIcons.cx > 0)
+        return m_szIcons;
+    CXTPCommandBars* pBars = GetCommandBars();
+    if (pBars && pBars->GetOptions()->szIcons.cx > 0)
+        return pBars->GetOptions()->szIcons;
+    return GetPaintManager()->GetDefaultIconSize();
 }
 
 CSize CXTPRibbonBar::GetButtonSize() const

@@ -376,6 +376,9 @@ public:
     // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
     // nothing while Ctrl is down.
     BOOL OnHookAccessKey(UINT nChar) override;
+    // The bar's own icon size, else the command bars' option, else the
+    // theme's default.
+    CSize GetIconSize() const override;
     CSize GetButtonSize() const override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0) override;

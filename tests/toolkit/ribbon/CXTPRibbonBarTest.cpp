@@ -4,6 +4,7 @@
 #include "CControlBar.h"
 #include "CXTPPropExchangeArchive.h"
 #include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControlButton.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPRibbonCommandGroup.h"
@@ -1562,4 +1563,17 @@ TEST_F(RibbonBarTest, TheTabStripAnswersTheTooltipHitTestFirst)
     EXPECT_STREQ(tipInfo.lpszText, "Insert things");
     ::free(tipInfo.lpszText);
     pTabPaint->m_nToolTipMode = xtpTabToolTipTruncatedOnly;
+}
+
+TEST_F(RibbonBarTest, IconSizesComeFromTheOptionOrTheTheme)
+{
+    EXPECT_EQ(m_pRibbon->GetIconSize(), m_pRibbon->GetPaintManager()->GetDefaultIconSize());
+    m_pBars->GetOptions()->szIcons = CSize(20, 20);
+    EXPECT_EQ(m_pRibbon->GetIconSize(), CSize(20, 20));
+    // The ribbon's popups use the ribbon's sizes.
+    CXTPRibbonTabPopupToolBar* pPopup = new CXTPRibbonTabPopupToolBar(m_pHome);
+    EXPECT_EQ(pPopup->GetIconSize(), CSize(20, 20));
+    EXPECT_EQ(pPopup->GetButtonSize(), m_pRibbon->GetButtonSize());
+    pPopup->InternalRelease();
+    m_pBars->GetOptions()->szIcons = CSize();
 }
