@@ -1,5 +1,6 @@
 #include "CXTPRibbonPopups.h"
 
+#include "CDC.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControls.h"
 #include "CXTPFontGuard.h"
@@ -15,21 +16,6 @@ IMPLEMENT_DYNAMIC(CXTPRibbonTabPopupToolBar, CXTPPopupToolBar)
 
 namespace
 {
-// A DC of the bar's window (the screen's before it has one) for measuring.
-class CMeasureDC
-{
-public:
-    explicit CMeasureDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
-    ~CMeasureDC() { ::ReleaseDC(m_hWnd, m_hDC); }
-    CMeasureDC(const CMeasureDC&) = delete;
-    CMeasureDC& operator=(const CMeasureDC&) = delete;
-    CDC* DC() const { return CDC::FromHandle(m_hDC); }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-};
-
 // A popup of the ribbon draws with the ribbon's own theme.
 void TakeRibbonTheme(CXTPCommandBar* pPopup, CXTPRibbonBar* pRibbon)
 {
@@ -103,14 +89,14 @@ void CXTPRibbonGroupPopupToolBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 CSize CXTPRibbonGroupPopupToolBar::CalcDynamicLayout(int, DWORD)
 {
     m_bInLayout = TRUE;
-    CMeasureDC dc(GetSafeHwnd());
-    CXTPFontGuard font(dc.DC(), GetPaintManager()->GetCommandBarFont(this));
+    CClientDC dc(this);
+    CXTPFontGuard font(&dc, GetPaintManager()->GetCommandBarFont(this));
     UpdateShortcuts();
     CXTPRibbonSkinTheme* pTheme = RibbonThemeOf(this);
     const int nCaption = pTheme ? pTheme->m_nGroupCaptionHeight : 17;
     const int nGroupHeight = (m_pRibbonBar ? m_pRibbonBar->GetRibbonHeight() : 93) - 7;
-    m_pGroupCopy->PrepareLayout(dc.DC());
-    const int nWidth = m_pGroupCopy->GetWidth(dc.DC());
+    m_pGroupCopy->PrepareLayout(&dc);
+    const int nWidth = m_pGroupCopy->GetWidth(&dc);
     XTPPlaceRibbonGroup(*m_pGroupCopy, 0, 0, nWidth, nGroupHeight, nCaption);
     m_pGroupCopy->FinishLayout();
     m_bInLayout = FALSE;
@@ -216,11 +202,11 @@ CSize CXTPRibbonTabPopupToolBar::CalcDynamicLayout(int, DWORD)
     m_bInLayout = TRUE;
     const CRect rcPopup = GetPopupRect();
     const int nHeight = m_pRibbonBar ? m_pRibbonBar->GetRibbonHeight() : 0;
-    CMeasureDC dc(GetSafeHwnd());
-    CXTPFontGuard font(dc.DC(), GetPaintManager()->GetCommandBarFont(this));
+    CClientDC dc(this);
+    CXTPFontGuard font(&dc, GetPaintManager()->GetCommandBarFont(this));
     UpdateShortcuts();
     m_rcGroups.SetRect(0, 0, rcPopup.Width(), nHeight);
-    LayoutGroups(dc.DC());
+    LayoutGroups(&dc);
     m_bInLayout = FALSE;
     return CSize(rcPopup.Width(), nHeight);
 }
@@ -263,9 +249,9 @@ void CXTPRibbonTabPopupToolBar::Scroll(BOOL bLeft)
     if (nOffset == m_nScrollOffset)
         return;
     m_nScrollOffset = nOffset;
-    CMeasureDC dc(GetSafeHwnd());
-    CXTPFontGuard font(dc.DC(), GetPaintManager()->GetCommandBarFont(this));
-    LayoutGroups(dc.DC());
+    CClientDC dc(this);
+    CXTPFontGuard font(&dc, GetPaintManager()->GetCommandBarFont(this));
+    LayoutGroups(&dc);
     Redraw();
 }
 
@@ -298,9 +284,9 @@ void CXTPRibbonTabPopupToolBar::EnsureVisible(CXTPControl* pControl)
     if (nOffset == m_nScrollOffset)
         return;
     m_nScrollOffset = nOffset;
-    CMeasureDC dc(GetSafeHwnd());
-    CXTPFontGuard font(dc.DC(), GetPaintManager()->GetCommandBarFont(this));
-    LayoutGroups(dc.DC());
+    CClientDC dc(this);
+    CXTPFontGuard font(&dc, GetPaintManager()->GetCommandBarFont(this));
+    LayoutGroups(&dc);
     Redraw();
 }
 

@@ -3,6 +3,7 @@
 #include "CMenu.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControlToolbars.h"
+#include "CXTPFontGuard.h"
 #include "CXTPResourceLoader.h"
 #include "CXTPRibbonBar.h"
 #include "CXTPRibbonCommandGroup.h"
@@ -113,9 +114,8 @@ void CXTPRibbonQuickAccessMorePopup::DrawCommandBar(CDC* pDC, CRect rcClipBox)
         CRect rc;
         if (pControl->IsVisible() && rc.IntersectRect(pControl->GetRect(), rcClipBox))
         {
-            CFont* pOld = pDC->SelectObject(pTheme->GetCommandBarFont(this));
+            CXTPFontGuard font(pDC, pTheme->GetCommandBarFont(this));
             pControl->Draw(pDC);
-            pDC->SelectObject(pOld);
         }
     }
 }

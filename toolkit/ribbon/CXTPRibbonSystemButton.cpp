@@ -6,6 +6,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControlRecentFileList.h"
 #include "CXTPControls.h"
+#include "CXTPFontGuard.h"
 #include "CXTPRibbonBar.h"
 #include "CXTPRibbonSkinTheme.h"
 #include "XTPControlLayout.h"
@@ -111,20 +112,17 @@ CSize CXTPRibbonSystemPopupBar::CalcDynamicLayout(int nLength, DWORD dwMode)
     if (buttons.empty())
         return size;
     const CRect rcBorders = GetBorders();
-    HDC hDC = ::GetDC(GetSafeHwnd());
-    CDC* pDC = CDC::FromHandle(hDC);
-    CFont* pOld = pDC->SelectObject(GetPaintManager()->GetCommandBarFont(this));
+    CClientDC dc(this);
+    CXTPFontGuard font(&dc, GetPaintManager()->GetCommandBarFont(this));
     int nRight = size.cx - rcBorders.right + 1;
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
     {
         CXTPControl* pButton = *it;
         pButton->SetHideFlag(xtpHideRibbonGroup, FALSE);
-        const CSize szButton = pButton->GetSize(pDC);
+        const CSize szButton = pButton->GetSize(&dc);
         pButton->SetRect(CRect(nRight - szButton.cx, size.cy - rcBorders.bottom + 4, nRight, size.cy - 3));
         nRight -= szButton.cx + 6;
     }
-    pDC->SelectObject(pOld);
-    ::ReleaseDC(GetSafeHwnd(), hDC);
     return size;
 }
 
@@ -174,9 +172,8 @@ void CXTPRibbonSystemPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
         CRect rc;
         if (!pControl->IsVisible() || !rc.IntersectRect(pControl->GetRect(), rcClipBox))
             continue;
-        CFont* pOld = pDC->SelectObject(GetPaintManager()->GetCommandBarFont(this));
+        CXTPFontGuard font(pDC, GetPaintManager()->GetCommandBarFont(this));
         pControl->Draw(pDC);
-        pDC->SelectObject(pOld);
     }
 }
 
@@ -274,14 +271,14 @@ CXTPRibbonControlSystemPopupBarListCaption::CXTPRibbonControlSystemPopupBarListC
 void CXTPRibbonControlSystemPopupBarListCaption::Draw(CDC* pDC)
 {
     CXTPPaintManager* pTheme = GetPaintManager();
-    CFont* pOld = m_pParent ? pDC->SelectObject(pTheme->GetCommandBarFont(m_pParent, TRUE)) : nullptr;
-    pDC->SetTextColor(pTheme->GetControlTextColor(this));
-    pDC->SetBkMode(TRANSPARENT);
     const CRect rc = GetRect();
-    CRect rcText(rc.left + 7, rc.top + 4, rc.right, rc.bottom - 5);
-    pDC->DrawText(GetCaption(), rcText, DT_SINGLELINE);
-    if (pOld)
-        pDC->SelectObject(pOld);
+    if (m_pParent)
+    {
+        CXTPFontGuard font(pDC, pTheme->GetCommandBarFont(m_pParent, TRUE), pTheme->GetControlTextColor(this));
+        pDC->SetBkMode(TRANSPARENT);
+        CRect rcText(rc.left + 7, rc.top + 4, rc.right, rc.bottom - 5);
+        pDC->DrawText(GetCaption(), rcText, DT_SINGLELINE);
+    }
     CXTPRibbonSkinTheme* pRibbonTheme = RibbonThemeOf(this);
     const COLORREF clrShadow = pRibbonTheme ? pRibbonTheme->m_clrMinimizedFrameEdgeShadow : ::GetSysColor(COLOR_BTNSHADOW);
     pDC->FillSolidRect(rc.left, rc.bottom - 6, rc.Width(), 1, clrShadow);
