@@ -189,6 +189,17 @@ CXTPRibbonGroupControlPopup::CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup*
     pDefault->InternalRelease();
 }
 
+void CXTPRibbonGroupControlPopup::RestoreCommandBars(void*)
+{
+    CXTPCommandBars* pBars = GetCommandBars();
+    CXTPMenuBar* pMenuBar = pBars ? pBars->GetMenuBar() : nullptr;
+    if (pMenuBar && pMenuBar->IsRibbonBar())
+    {
+        if (CXTPRibbonCommandGroup* pGroup = static_cast<CXTPRibbonBar*>(pMenuBar)->FindGroup(GetID()))
+            SetSourceGroup(pGroup);
+    }
+}
+
 BOOL CXTPRibbonGroupControlPopup::SetPopup(BOOL bPopup)
 {
     CXTPCommandBar* pParent = GetParent();

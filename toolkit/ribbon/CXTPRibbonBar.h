@@ -216,6 +216,11 @@ public:
     // or an empty popup bar without group; closing ends its tracking.
     BOOL SetPopup(BOOL bPopup) override;
     void OnLButtonUp(CPoint) override {}
+    // After a layout was loaded: the group of the same id of the menu bar's
+    // ribbon becomes the source group.
+    void RestoreCommandBars(void* pCommandBarList) override;
+    // Its popup bar is never saved.
+    void CollectCommandBars(void*, void*, void*) override {}
     // The group it opens; a group that left its tab counts as none.
     CXTPRibbonCommandGroup* GetSourceGroup() const;
     void SetSourceGroup(CXTPRibbonCommandGroup* pGroup);

@@ -354,6 +354,10 @@ TEST_F(RibbonBarTest, AGroupButtonOnTheQuickAccessBarOutlivesItsGroupHidden)
     EXPECT_EQ(pButton->GetSourceGroup(), nullptr);
     EXPECT_FALSE(pButton->IsVisible());
     Settle();
+    // A group of its id on another tab binds it again after a load.
+    CXTPRibbonCommandGroup* pAgain = m_pInsert->GetGroups()->Add("Font again", 2);
+    pButton->RestoreCommandBars(nullptr);
+    EXPECT_EQ(pButton->GetSourceGroup(), pAgain);
 }
 
 TEST_F(RibbonBarTest, TheRibbonsClassesAreRegisteredByName)
