@@ -674,6 +674,12 @@ void CXTPRibbonBar::Copy(CXTPCommandBar* pCommandBar, BOOL)
     DelayLayout();
 }
 
+void CXTPRibbonBar::RestoreCommandBars(void* pCommandBarList)
+{
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+        m_pQuickAccessControls->GetAt(i)->RestoreCommandBars(pCommandBarList);
+}
+
 BOOL CXTPRibbonBar::LoadRibbonState(CXTPPropExchange* pPX)
 {
     CXTPRibbonBar* pLoaded = static_cast<CXTPRibbonBar*>(GetRuntimeClass()->CreateObject());

@@ -397,6 +397,9 @@ public:
     // Reads a stored ribbon into a fresh bar and, only when that succeeds,
     // takes its state; a damaged layout changes nothing.
     BOOL LoadRibbonState(CXTPPropExchange* pPX);
+    // The quick-access controls take back their popup bars (and a group's
+    // button its group) after a load.
+    void RestoreCommandBars(void* pCommandBarList) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // Added operations, in slot order.

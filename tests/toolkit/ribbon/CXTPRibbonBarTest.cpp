@@ -356,7 +356,7 @@ TEST_F(RibbonBarTest, AGroupButtonOnTheQuickAccessBarOutlivesItsGroupHidden)
     Settle();
     // A group of its id on another tab binds it again after a load.
     CXTPRibbonCommandGroup* pAgain = m_pInsert->GetGroups()->Add("Font again", 2);
-    pButton->RestoreCommandBars(nullptr);
+    m_pRibbon->RestoreCommandBars(nullptr);
     EXPECT_EQ(pButton->GetSourceGroup(), pAgain);
 }
 
