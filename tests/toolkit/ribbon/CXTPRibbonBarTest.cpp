@@ -720,6 +720,13 @@ TEST_F(RibbonBarTest, ACollapsedGroupOpensTheWholeGroupBelowItsButton)
         EXPECT_TRUE(rcInside.IntersectRect(rcClient, pCopy->GetRect()) && rcInside == pCopy->GetRect());
     }
     EXPECT_EQ(pPopup->GetGroupCopy()->GetParentTab(), m_pInsert);
+    // The theme cuts its corner pixels.
+    HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(pPopup->GetSafeHwnd(), hRegion), ERROR);
+    EXPECT_FALSE(::PtInRegion(hRegion, 0, 0));
+    EXPECT_FALSE(::PtInRegion(hRegion, rcPopup.Width() - 1, rcPopup.Height() - 1));
+    EXPECT_TRUE(::PtInRegion(hRegion, 1, 0));
+    ::DeleteObject(hRegion);
     ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     WritePng("ribbon_group_popup.png");
 
