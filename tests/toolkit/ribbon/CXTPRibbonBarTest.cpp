@@ -101,7 +101,9 @@ protected:
         m_pRibbon = AddRibbonBar(m_pBars, "The Ribbon");
         ASSERT_NE(m_pRibbon, nullptr);
         BuildTabs();
-        ::SetWindowPos(*m_pFrame, nullptr, 20, 20, 800, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The lower right of the shared display: the tests that send real
+        // input use the upper left, and this frame's popups are top-most.
+        ::SetWindowPos(*m_pFrame, nullptr, 470, 620, 800, 400, SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFrame->ShowWindow(SW_SHOWNOACTIVATE);
         Settle();
     }
