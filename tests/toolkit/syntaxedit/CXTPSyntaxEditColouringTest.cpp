@@ -195,7 +195,8 @@ protected:
             m_owner.DestroyWindow();
         PumpUntil([] { return true; });
         m_pBuffer.reset();
-        for (const char* pszFile : {"SyntaxEdit.ini", "Themes\\Default.ini", "Schemes\\C.schclass", "Chat_api.c"})
+        for (const char* pszFile : {"SyntaxEdit.ini", "Themes\\Default.ini", "Schemes\\C.schclass", "Chat_api.c",
+                                    "Chat_api.h", "Chat_api_demo.c", "Chat.diagram"})
             ::DeleteFileA((m_strDir + pszFile).c_str());
         ::RemoveDirectoryA((m_strDir + "Themes").c_str());
         ::RemoveDirectoryA((m_strDir + "Schemes").c_str());
@@ -303,6 +304,35 @@ TEST_F(ColouringTest, TheShippedSchemeColoursCTextAndTypingACommentRecolours)
     picture = Picture();
     EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, ThemeColor("Keywords")));
     EXPECT_TRUE(CellsHold(picture, s_string.nRow, s_string.nColumn, s_string.nCells, ThemeColor("String")));
+}
+
+// The generated files open coloured by the shipped C scheme, the diagram plain.
+TEST_F(ColouringTest, GeneratedFilesOpenColouredAndTheDiagramPlain)
+{
+    struct Case
+    {
+        const char* pszFile;
+        bool bColoured;
+    };
+    for (const Case& c : {Case{"Chat_api.h", true}, Case{"Chat_api_demo.c", true}, Case{"Chat.diagram", false},
+                          Case{"Chat_api.c", true}})
+    {
+        WriteFile(m_strDir + c.pszFile, s_szSource);
+        CFile file;
+        ASSERT_TRUE(file.Open((m_strDir + c.pszFile).c_str(), CFile::modeRead));
+        m_pBuffer->Load(&file);
+        file.Close();
+        // As the editor view does after opening a file; only a coloured text is parsed.
+        if (c.bColoured)
+            ASSERT_TRUE(ParsedAfter([&] { m_ctrl.RefreshColors(); })) << c.pszFile;
+        else
+            m_ctrl.RefreshColors();
+        CScreenPicture picture = Picture();
+        EXPECT_EQ(m_pEngine->GetHighlightSchema() != nullptr, c.bColoured) << c.pszFile;
+        EXPECT_EQ(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, ThemeColor("Keywords")),
+                  c.bColoured)
+            << c.pszFile;
+    }
 }
 
 TEST_F(ColouringTest, TheSchemeFileRemovedLeavesThePlainTextAndItsReturnColoursAgain)

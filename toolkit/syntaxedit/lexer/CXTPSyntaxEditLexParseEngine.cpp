@@ -261,7 +261,7 @@ void CXTPSyntaxEditLexParseEngine::RunPass()
     CXTPSyntaxEditBreakEvent* pBreak = pSchema->GetBreakEvent();
     std::vector<CXTPSyntaxEditTextRange>& ranges = m_queue.GetRanges();
     CXTPSyntaxEditRefT<CXTPSyntaxEditTextStream> ptrStream;
-    ptrStream.Attach(new CXTPSyntaxEditTextStream(pBuffer));
+    ptrStream.Attach(new CXTPSyntaxEditTextStream(pBuffer, FALSE));
     while (!ranges.empty())
     {
         if (pBreak->IsSignalled())

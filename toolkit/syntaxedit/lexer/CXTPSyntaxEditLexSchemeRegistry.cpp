@@ -678,6 +678,7 @@ void CXTPSyntaxEditLexSchemeRegistry::StartBackgroundReload()
         m_reloadThread.join();
     m_bCancel = false;
     m_bReloadRunning = true;
+    m_bReloadEnded = false;
     InternalAddRef();
     m_reloadThread = std::thread([this] {
         t_bReloadThread = true;
@@ -689,6 +690,9 @@ void CXTPSyntaxEditLexSchemeRegistry::StartBackgroundReload()
                 ReloadLocked();
         } while (m_bReloadAgain && !m_bCancel);
         m_bReloadRunning = false;
+        // Sends nothing after this: a Close waiting for it may stop pumping
+        // (and holds a reference, so this release is not the last then).
+        m_bReloadEnded = true;
         InternalRelease();
     });
 }
@@ -706,7 +710,7 @@ void CXTPSyntaxEditLexSchemeRegistry::Close()
         if (m_reloadThread.get_id() == std::this_thread::get_id())
             m_reloadThread.detach();
         else
-            m_reloadThread.join();
+            XTPSyntaxEditJoinThread(m_reloadThread, m_bReloadEnded);
     }
     Lock lock(this);
     m_watcher.Stop();

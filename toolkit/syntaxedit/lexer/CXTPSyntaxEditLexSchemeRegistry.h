@@ -195,5 +195,6 @@ private:
     std::thread m_reloadThread;
     std::atomic<bool> m_bCancel{false};
     std::atomic<bool> m_bReloadRunning{false};
+    std::atomic<bool> m_bReloadEnded{true};
     std::atomic<bool> m_bReloadAgain{false};
 };
