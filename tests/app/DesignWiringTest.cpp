@@ -782,3 +782,92 @@ TEST_F(DesignWiringTest, TypingInTheGridThenClickingAnotherItem)
     EXPECT_TRUE(WriteWindowPng(m_frame->GetSafeHwnd(), "design-main-window.png"));
     EXPECT_TRUE(TakeBoxes().empty());
 }
+
+// The tree answers its own focus loss with 1; a project that closes leaves
+// the pane and the tree without it; a written solution file reads back as
+// the project, and one that cannot be written says why in an "ERROR!" box.
+TEST_F(DesignWiringTest, FocusLossClosedProjectsAndWrittenFiles)
+{
+    NMHDR lost = {Tree().GetSafeHwnd(), CSolutionPane::kTreeId, static_cast<UINT>(NM_KILLFOCUS)};
+    EXPECT_EQ(m_frame->m_paneSolution.SendMessage(WM_NOTIFY, CSolutionPane::kTreeId, reinterpret_cast<LPARAM>(&lost)),
+              1);
+
+    ProjectRecord* proto = Read(Sample());
+    ASSERT_NE(proto, nullptr);
+    Select(Item({0, 1, 0, 1}));
+    EXPECT_EQ(VisibleGrid(), CProtocolSettingsPane::GridField);
+    m_frame->ForgetProject(proto);
+    EXPECT_EQ(VisibleGrid(), CProtocolSettingsPane::GridEmpty);
+    EXPECT_EQ(Tree().m_pCurrentProject, nullptr);
+    EXPECT_EQ(Pane().GetModel().ShownProject(), nullptr);
+
+    proto->packets[0].name = "Logon";
+    m_frame->WriteSolutionFile(*proto);
+    EXPECT_EQ(ReadBytes(SolutionFilePath(*proto)), FormatSolutionFile(*proto));
+    EXPECT_TRUE(TakeBoxes().empty());
+    ProjectRecord lost_folder = *proto;
+    lost_folder.location = m_folder.File("missing");
+    m_frame->WriteSolutionFile(lost_folder);
+    const std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR!");
+    EXPECT_FALSE(boxes[0].text.empty());
+}
+
+namespace {
+
+// Answers the thread's real message boxes by a key once each is active.
+struct KeyAnswer
+{
+    static KeyAnswer* s_current;
+    WORD key = VK_ESCAPE;
+    std::vector<std::string> captions;
+    HHOOK hook = nullptr;
+
+    KeyAnswer() : hook(::SetWindowsHookExA(WH_CBT, Hook, nullptr, ::GetCurrentThreadId())) { s_current = this; }
+    ~KeyAnswer()
+    {
+        ::UnhookWindowsHookEx(hook);
+        s_current = nullptr;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE && s_current)
+        {
+            char className[32] = "";
+            ::GetClassNameA(reinterpret_cast<HWND>(wParam), className, sizeof(className));
+            if (std::string(className) == "#32770")
+            {
+                char caption[64] = "";
+                ::GetWindowTextA(reinterpret_cast<HWND>(wParam), caption, sizeof(caption));
+                s_current->captions.push_back(caption);
+                TypeKeys({s_current->key});
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+KeyAnswer* KeyAnswer::s_current = nullptr;
+
+} // namespace
+
+// The delete commands' real questions answered by keys: Esc keeps the
+// packet, Enter deletes it with its fields.
+TEST_F(DesignWiringTest, DeleteQuestionsAnsweredByKeys)
+{
+    ProjectRecord* proto = Read(Sample());
+    ASSERT_NE(proto, nullptr);
+    AppSetMessageBoxAnswer(nullptr);
+    ::SetForegroundWindow(m_frame->GetSafeHwnd());
+    Select(Item({0, 1, 0}));
+    KeyAnswer answer;
+    answer.key = VK_ESCAPE;
+    Command(ID_PACKET_DELETE);
+    EXPECT_EQ(proto->packets.size(), 2u);
+    answer.key = VK_RETURN;
+    Command(ID_PACKET_DELETE);
+    ASSERT_EQ(proto->packets.size(), 1u);
+    EXPECT_EQ(proto->packets[0].name.str(), "Quit");
+    EXPECT_EQ(answer.captions, (std::vector<std::string>{"WARNING!", "WARNING!"}));
+    ExpectInStep();
+}
