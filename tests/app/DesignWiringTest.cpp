@@ -871,3 +871,68 @@ TEST_F(DesignWiringTest, DeleteQuestionsAnsweredByKeys)
     EXPECT_EQ(answer.captions, (std::vector<std::string>{"WARNING!", "WARNING!"}));
     ExpectInStep();
 }
+
+namespace {
+
+// The ids of the dialog's controls whose window objects are of the class.
+std::vector<int> IdsOfClass(HWND hDlg, CRuntimeClass* pClass)
+{
+    std::vector<int> ids;
+    for (HWND hChild = ::GetWindow(hDlg, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hChild);
+        if (pWnd && pWnd->IsKindOf(pClass))
+            ids.push_back(::GetDlgCtrlID(hChild));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+// The dialogs' flat-border controls are the ones their Parts name.
+TEST_F(DesignWiringTest, DialogsBindTheirFlatBorderControls)
+{
+    ProjectRecord* proto = Read(Sample());
+    ASSERT_NE(proto, nullptr);
+    DialogScripts scripts;
+    struct FlatCase
+    {
+        const char* dialog;
+        UINT command;
+        std::initializer_list<int> path;
+        std::vector<int> buttons, combos, edits;
+    };
+    const FlatCase cases[] = {
+        {"Project Properties", ID_PROJECT_PROPERTIES, {0}, {1000, 1001}, {1002, 1006}, {}},
+        {"TLV Setting", ID_PROJECT_TLV_SETTING, {0}, {1013}, {}, {}},
+        {"Add Field", ID_FIELD_ADD, {0, 1, 0}, {}, {1002, 1006, 1009, 1010, 1014, 1015, 1016}, {}},
+        {"New Project", 0, {}, {1000, 1001, 1005}, {1002, 1006}, {1004}},
+    };
+    for (const FlatCase& c : cases)
+    {
+        SCOPED_TRACE(c.dialog);
+        std::vector<int> buttons, combos, edits;
+        scripts.Add([&](HWND hDlg) {
+            buttons = IdsOfClass(hDlg, RUNTIME_CLASS(CFlatButton));
+            combos = IdsOfClass(hDlg, RUNTIME_CLASS(CFlatComboBox));
+            edits = IdsOfClass(hDlg, RUNTIME_CLASS(CFlatEdit));
+            Press(hDlg, IDCANCEL);
+        });
+        if (c.command)
+        {
+            Select(Item(c.path));
+            Command(c.command);
+        }
+        else
+        {
+            Win32FileOperations files;
+            CNewProject dialog(m_frame, {}, files);
+            dialog.DoModal();
+        }
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(combos, c.combos);
+        EXPECT_EQ(edits, c.edits);
+    }
+    EXPECT_EQ(scripts.Unscripted(), 0);
+}
