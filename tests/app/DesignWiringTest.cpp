@@ -792,6 +792,10 @@ TEST_F(DesignWiringTest, FocusLossClosedProjectsAndWrittenFiles)
     EXPECT_EQ(m_frame->m_paneSolution.SendMessage(WM_NOTIFY, CSolutionPane::kTreeId, reinterpret_cast<LPARAM>(&lost)),
               1);
 
+    // The pane's answers to the grids: 1 for code 10, 0 for the others.
+    for (const auto& [code, answer] : {std::pair<int, LRESULT>{10, 1}, {1, 0}, {2, 0}, {12, 0}})
+        EXPECT_EQ(Pane().SendMessage(XTPWM_PROPERTYGRID_NOTIFY, static_cast<WPARAM>(code), 0), answer) << code;
+
     ProjectRecord* proto = Read(Sample());
     ASSERT_NE(proto, nullptr);
     Select(Item({0, 1, 0, 1}));
