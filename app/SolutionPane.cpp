@@ -15,21 +15,6 @@
 IMPLEMENT_DYNCREATE(COfficeTreeCtrl, CTreeCtrl)
 IMPLEMENT_DYNAMIC(CSolutionPane, CWnd)
 
-namespace {
-
-// Tabs for a tree that was given none: nothing to bring to the front.
-class NoProjectTabs : public ProjectTabs
-{
-public:
-    int GetItemCount() const override { return 0; }
-    std::string GetItemCaption(int) const override { return {}; }
-    void ShowItem(int, bool) override {}
-    void SelectItem(int) override {}
-    void OpenGeneratedFile(const std::string&) override {}
-};
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(COfficeTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_SELCHANGEDA, OnSelChanged)
     ON_NOTIFY_REFLECT(NM_KILLFOCUS, OnKillFocusReflect)
@@ -59,8 +44,9 @@ void COfficeTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     // An edit still open in the grid belongs to the record shown so far.
     if (m_pSettingsPane)
         m_pSettingsPane->CommitPendingEdit();
+    // Without a pane or tabs (not connected yet) the steps run on stand-ins.
     ProtocolSettingsModel unshown;
-    NoProjectTabs noTabs;
+    RecordingProjectTabs noTabs;
     CTreeViewDesignTree tree(GetSafeHwnd());
     SolutionSelection selection{m_pCurrentProject, m_hSelectedItem};
     OnTreeSelectionChanged(tree, hItem, selection, m_pSettingsPane ? m_pSettingsPane->GetModel() : unshown,
