@@ -702,20 +702,28 @@ TEST_F(MainFrameTest, AltAndALetterReachTheMenus)
     CXTPControl* help = MenuBarControl(frame, 7);
     ASSERT_EQ(std::string(help->GetCaption()), "&Help");
 
-    TypeKeys({VK_MENU, 'F'});
+    // Keys go to the foreground window: the frame stays on top and is
+    // brought back before each key when another program took the front.
+    ::SetWindowPos(frame->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    auto typeInFront = [frame](std::initializer_list<WORD> keys) {
+        if (::GetForegroundWindow() != frame->GetSafeHwnd())
+            ::SetForegroundWindow(frame->GetSafeHwnd());
+        TypeKeys(keys);
+    };
+    typeInFront({VK_MENU, 'F'});
     EXPECT_TRUE(PumpFor([bar] { return bar->IsTrackingMode() && bar->GetSelectedIndex() == 0; }));
     EXPECT_EQ(bar->GetPopupedIndex(), -1);
-    TypeKeys({'F'});
+    typeInFront({'F'});
     EXPECT_TRUE(PumpFor([bar] { return bar->GetSelectedIndex() == 3; }));
     EXPECT_EQ(bar->GetPopupedIndex(), -1);
-    TypeKeys({VK_RETURN});
+    typeInFront({VK_RETURN});
     EXPECT_TRUE(PumpFor([bar] { return bar->GetPopupedIndex() == 3; }));
     EXPECT_TRUE(MenuBarControl(frame, 3)->GetPopupOpen());
-    TypeKeys({VK_ESCAPE});
-    TypeKeys({VK_ESCAPE});
+    typeInFront({VK_ESCAPE});
+    typeInFront({VK_ESCAPE});
     EXPECT_TRUE(PumpFor([bar] { return !bar->IsTrackingMode(); }));
 
-    TypeKeys({VK_MENU, 'H'});
+    typeInFront({VK_MENU, 'H'});
     EXPECT_TRUE(PumpFor([help] { return help->GetPopupOpen() != FALSE; }));
     bar->SetPopuped(-1);
     bar->EndTracking();
