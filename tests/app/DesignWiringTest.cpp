@@ -730,9 +730,9 @@ TEST_F(DesignWiringTest, TypingInTheGridThenClickingAnotherItem)
     ProjectRecord* proto = Read(Sample());
     ASSERT_NE(proto, nullptr);
     using G = CProtocolSettingsPane;
-    // Other programs on the display may take the foreground: the frame stays
-    // on top, and an input that went elsewhere is given again.
-    ::SetWindowPos(m_frame->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 1000, 700, SWP_SHOWWINDOW);
+    // Other programs on the display may take the foreground: the frame comes
+    // back to the front, and an input that went elsewhere is given again.
+    ::SetWindowPos(m_frame->GetSafeHwnd(), HWND_TOP, 0, 0, 1000, 700, SWP_SHOWWINDOW);
     auto toFront = [this] {
         if (::GetForegroundWindow() != m_frame->GetSafeHwnd())
             ::SetForegroundWindow(m_frame->GetSafeHwnd());

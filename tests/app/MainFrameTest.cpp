@@ -702,9 +702,8 @@ TEST_F(MainFrameTest, AltAndALetterReachTheMenus)
     CXTPControl* help = MenuBarControl(frame, 7);
     ASSERT_EQ(std::string(help->GetCaption()), "&Help");
 
-    // Keys go to the foreground window: the frame stays on top and is
-    // brought back before each key when another program took the front.
-    ::SetWindowPos(frame->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // Keys go to the foreground window: the frame is brought back before each
+    // key when another program took the front.
     auto typeInFront = [frame](std::initializer_list<WORD> keys) {
         if (::GetForegroundWindow() != frame->GetSafeHwnd())
             ::SetForegroundWindow(frame->GetSafeHwnd());
