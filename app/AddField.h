@@ -3,6 +3,7 @@
 #include "CComboBox.h"
 #include "CDialog.h"
 #include "CEdit.h"
+#include "FlatBorderControls.h"
 #include "CXTMaskEdit.h"
 #include "DialogChecks.h"
 #include "ProtocolRecords.h"
@@ -39,15 +40,15 @@ protected:
     void ApplyEnableStates();
 
     CXTMaskEdit m_edtName;
-    CComboBox m_cmbUnit;
-    CComboBox m_cmbDataType;
+    CFlatComboBox m_cmbUnit;
+    CFlatComboBox m_cmbDataType;
     CEdit m_edtMaxLength;
     CEdit m_edtMaxCount;
-    CComboBox m_cmbRelatedCount;
-    CComboBox m_cmbAttribute;
-    CComboBox m_cmbVariant;
-    CComboBox m_cmbRelatedLength;
-    CComboBox m_cmbType;
+    CFlatComboBox m_cmbRelatedCount;
+    CFlatComboBox m_cmbAttribute;
+    CFlatComboBox m_cmbVariant;
+    CFlatComboBox m_cmbRelatedLength;
+    CFlatComboBox m_cmbType;
     CXTMaskEdit m_edtTag;
 
     DECLARE_MESSAGE_MAP()

@@ -143,11 +143,15 @@ Item AddProjectItems(DesignTree& tree, Item root, ProjectRecord& project)
     Item head = AppendItem(tree, projectItem, "Head", TREE_HEAD_FOLDER, project);
     AddFieldItems(tree, head, project.head, TREE_HEAD_FIELD, project);
     Item packets = AppendItem(tree, projectItem, "Packet", TREE_PACKET_FOLDER, project);
+    // The packets first, then their fields: a tree control that looks a
+    // parent up among the items made before it finds each packet early.
+    std::vector<Item> packetItems;
+    packetItems.reserve(project.packets.size());
     for (const PacketRecord& packet : project.packets)
-    {
-        Item packetItem = AppendItem(tree, packets, packet.name.str(), TREE_PACKET, project);
-        AddFieldItems(tree, packetItem, packet.fields, TREE_PACKET_FIELD, project);
-    }
+        packetItems.push_back(AppendItem(tree, packets, packet.name.str(), TREE_PACKET, project));
+    for (std::size_t i = 0; i < packetItems.size(); ++i)
+        if (packetItems[i])
+            AddFieldItems(tree, packetItems[i], project.packets[i].fields, TREE_PACKET_FIELD, project);
     return projectItem;
 }
 

@@ -75,6 +75,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(ID_HELP_TOPICS, OnHelpTopics)
     ON_COMMAND(ID_HELP_WEBPAGE, OnHelpWebPage)
     ON_COMMAND(ID_HELP_ABOUT, OnHelpAbout)
+    ON_COMMAND(ID_PACKET_ADD, OnPacketAddPacket)
+    ON_COMMAND(ID_PACKET_DELETE, OnPacketDeletePacket)
+    ON_COMMAND(ID_FIELD_ADD, OnFieldAddField)
+    ON_COMMAND(ID_FIELD_DELETE, OnFieldDeleteField)
+    ON_COMMAND(ID_PROJECT_PROPERTIES, OnProjectProperties)
+    ON_COMMAND(ID_PROJECT_TLV_SETTING, OnProjectTlvSetting)
 END_MESSAGE_MAP()
 
 CMainFrame::~CMainFrame()
@@ -117,6 +123,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
     m_paneManager.SetTheme(kPaneTheme);
     CreateTreeImages();
     CreatePanes();
+    ConnectDesignPanes();
     AttachTabClient();
     LoadConfig();
     g_ExampleFolder = GetModuleDirectory() + "example";

@@ -10,7 +10,10 @@
 #include "OutputEdit.h"
 #include "SolutionPane.h"
 #include "CXTPStatusBar.h"
+#include "SolutionFileHost.h"
+#include "SolutionSelection.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,7 @@ class CXTPDockingPane;
 // Lifecycle: constructed by start-up, OnCreate builds the bars and panes,
 // pane windows appear when a pane is first shown, DestroyWindow saves
 // everything before the window goes.
-class CMainFrame : public CXTPMDIFrameWnd
+class CMainFrame : public CXTPMDIFrameWnd, public SolutionFileHost
 {
     DECLARE_DYNCREATE(CMainFrame)
 
@@ -78,4 +81,38 @@ private:
     void AttachTabClient();
     void LoadConfig();
     BOOL AttachPaneWindow(CXTPDockingPane* pPane);
+
+    // ---- The solution tree, the settings pane and the design commands
+    // (MainFrameDesign.cpp).
+public:
+    // Reading a solution file (ReadSolutionFile(path, frame)): a read
+    // project joins m_Solution and its items the tree; failures show in an
+    // "ERROR!" box.
+    std::vector<std::string> OpenProjectNames() const override;
+    void AddLoadedProject(std::unique_ptr<ProjectRecord> project) override;
+    void AddToRecentFileList(const std::string& path) override;
+    void ShowError(const std::string& message) override;
+    // Writes the project's solution file (beside it first, then renamed
+    // over it); an "ERROR!" box says why nothing was written.
+    void WriteSolutionFile(const ProjectRecord& project);
+    // A project that closes: the settings pane and the tree forget it.
+    void ForgetProject(const ProjectRecord* pProject);
+    // The editor tabs the tree brings a project's files to the front in.
+    ProjectTabs& GetProjectTabs();
+    // Until the editor windows come: the files a selection asked to open.
+    RecordingProjectTabs m_projectTabsStandIn;
+
+protected:
+    void OnPacketAddPacket();
+    void OnPacketDeletePacket();
+    void OnFieldAddField();
+    void OnFieldDeleteField();
+    void OnProjectProperties();
+    void OnProjectTlvSetting();
+
+private:
+    // The tree shows its selection in the settings pane and the tabs.
+    void ConnectDesignPanes();
+    // The tree's selected item when the command's enable rule holds; else nullptr.
+    HTREEITEM SelectedItemFor(UINT nCommand) const;
 };

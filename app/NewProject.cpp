@@ -31,6 +31,7 @@ void CNewProject::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_LIST_1006, m_cmbLibraryType);
     DDX_Control(pDX, IDC_NAME, m_edtName);
     DDX_Control(pDX, IDC_EDIT_1004, m_edtLocation);
+    DDX_Control(pDX, IDC_BUTTON_1005, m_btnExplore);
 }
 
 BOOL CNewProject::OnInitDialog()

@@ -4,6 +4,7 @@
 #include "CComboBox.h"
 #include "CDialog.h"
 #include "CEdit.h"
+#include "FlatBorderControls.h"
 #include "CXTMaskEdit.h"
 
 #include <string>
@@ -49,12 +50,13 @@ protected:
     void OnTargetPlatformChanged();
     void OnLibraryTypeChanged();
 
-    CButton m_btnTcp;
-    CButton m_btnUdp;
-    CComboBox m_cmbTargetPlatform;
-    CComboBox m_cmbLibraryType;
+    CFlatButton m_btnTcp;
+    CFlatButton m_btnUdp;
+    CFlatComboBox m_cmbTargetPlatform;
+    CFlatComboBox m_cmbLibraryType;
     CXTMaskEdit m_edtName;
-    CEdit m_edtLocation;
+    CFlatEdit m_edtLocation;
+    CFlatButton m_btnExplore;
 
     DECLARE_MESSAGE_MAP()
 

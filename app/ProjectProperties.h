@@ -4,6 +4,7 @@
 #include "CComboBox.h"
 #include "CDialog.h"
 #include "CEdit.h"
+#include "FlatBorderControls.h"
 #include "ProtocolRecords.h"
 
 #include <string>
@@ -35,10 +36,10 @@ protected:
     void OnTargetPlatformChanged();
     void OnLibraryTypeChanged();
 
-    CButton m_btnTcp;
-    CButton m_btnUdp;
-    CComboBox m_cmbTargetPlatform;
-    CComboBox m_cmbLibraryType;
+    CFlatButton m_btnTcp;
+    CFlatButton m_btnUdp;
+    CFlatComboBox m_cmbTargetPlatform;
+    CFlatComboBox m_cmbLibraryType;
     CEdit m_edtName;
     CEdit m_edtLocation;
 
@@ -68,7 +69,7 @@ protected:
     void OnTlvClicked();
     void EnableLists();
 
-    CButton m_chkTlvSupport;
+    CFlatButton m_chkTlvSupport;
     CComboBox m_cmbTagDatatype;
     CComboBox m_cmbLengthDatatype;
 

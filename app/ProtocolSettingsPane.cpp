@@ -1,10 +1,14 @@
 #include "ProtocolSettingsPane.h"
 
 #include "AfxWindowMessages.h"
+#include "AppMessageBox.h"
 #include "AppResourceIds.h"
+#include "CTreeCtrl.h"
+#include "CXTPPropertyGridInplaceEdit.h"
 #include "CXTPPropertyGridItem.h"
 #include "CXTPPropertyGridView.h"
 #include "ProtocolCodes.h"
+#include "SettingsGridSync.h"
 
 #include <initializer_list>
 
@@ -35,12 +39,25 @@ CXTPPropertyGridItem* AddList(CXTPPropertyGridItem* pCategory, UINT nID, LPCTSTR
     return pItem;
 }
 
+CProtocolSettingsPane::Grid GridOf(SettingsGrid grid)
+{
+    switch (grid)
+    {
+    case SettingsGrid::Project: return CProtocolSettingsPane::GridProject;
+    case SettingsGrid::Packet: return CProtocolSettingsPane::GridPacket;
+    case SettingsGrid::Field: return CProtocolSettingsPane::GridField;
+    case SettingsGrid::Empty: break;
+    }
+    return CProtocolSettingsPane::GridEmpty;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CProtocolSettingsPane, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_MESSAGE(XTPWM_PROPERTYGRID_NOTIFY, OnGridNotify)
 END_MESSAGE_MAP()
 
 int CProtocolSettingsPane::OnCreate(LPCREATESTRUCTA lpcs)
@@ -53,7 +70,8 @@ int CProtocolSettingsPane::OnCreate(LPCREATESTRUCTA lpcs)
         return -1;
     if (!CreateGrids())
         return -1;
-    ShowGrid(GridEmpty);
+    // A record shown before the window existed shows now.
+    SyncVisibleGrid();
     return 0;
 }
 
@@ -69,13 +87,15 @@ BOOL CProtocolSettingsPane::CreateGrids()
     FillProjectGrid();
     FillPacketGrid();
     FillFieldGrid();
-    m_grids[GridEmpty].GetGridView().AddCategory("")->Expand();
+    m_categories[GridEmpty] = m_grids[GridEmpty].GetGridView().AddCategory("");
+    m_categories[GridEmpty]->Expand();
     return TRUE;
 }
 
 void CProtocolSettingsPane::FillProjectGrid()
 {
     CXTPPropertyGridItem* pCategory = m_grids[GridProject].GetGridView().AddCategory("Protocol Settings");
+    m_categories[GridProject] = pCategory;
     AddItem(pCategory, IDS_GRID_PROJECT_NAME);
     AddList(pCategory, IDS_GRID_BASED_PROTOCOL, "TCP", {"TCP", "UDP"});
     AddList(pCategory, IDS_GRID_TARGET_PLATFORM, "Windows", {"Windows", "Unix(Linux)"});
@@ -87,6 +107,7 @@ void CProtocolSettingsPane::FillProjectGrid()
 void CProtocolSettingsPane::FillPacketGrid()
 {
     CXTPPropertyGridItem* pCategory = m_grids[GridPacket].AddCategory(IDS_GRID_PACKET_SETTINGS);
+    m_categories[GridPacket] = pCategory;
     AddItem(pCategory, IDS_GRID_PACKET_NAME)->SetMask(kNameMask, kNameLiteral, '_');
     AddItem(pCategory, IDS_GRID_PACKET_TYPE)->SetMask(kHexMask, kHexLiteral, '_');
     pCategory->Expand();
@@ -95,6 +116,7 @@ void CProtocolSettingsPane::FillPacketGrid()
 void CProtocolSettingsPane::FillFieldGrid()
 {
     CXTPPropertyGridItem* pCategory = m_grids[GridField].AddCategory(IDS_GRID_FIELD_SETTINGS);
+    m_categories[GridField] = pCategory;
     AddItem(pCategory, IDS_GRID_FIELD_NAME)->SetMask(kNameMask, kNameLiteral, '_');
     AddList(pCategory, IDS_GRID_UNIT, "byte", {"byte", "bit", "TLV"});
     AddList(pCategory, IDS_GRID_DATA_TYPE, "unsigned int",
@@ -117,6 +139,85 @@ void CProtocolSettingsPane::ShowGrid(Grid grid)
 {
     for (int i = 0; i < GridCount; ++i)
         m_grids[i].ShowWindow(i == grid ? SW_SHOW : SW_HIDE);
+}
+
+void CProtocolSettingsPane::SyncVisibleGrid()
+{
+    const Grid grid = GridOf(m_model.Visible());
+    if (!m_grids[grid].GetSafeHwnd())
+        return;
+    if (m_categories[grid])
+        SyncGridItems(*m_categories[grid], m_model, m_model.Visible());
+    ShowGrid(grid);
+}
+
+void CProtocolSettingsPane::ShowModel(CTreeCtrl* pTree, HTREEITEM hItem)
+{
+    m_pTree = pTree;
+    m_hShownItem = m_model.Visible() == SettingsGrid::Empty ? nullptr : hItem;
+    SyncVisibleGrid();
+}
+
+void CProtocolSettingsPane::RefreshProject(ProjectRecord& project)
+{
+    if (m_model.Visible() != SettingsGrid::Project || m_model.ShownProject() != &project)
+        return;
+    m_model.ShowProject(project);
+    SyncVisibleGrid();
+}
+
+void CProtocolSettingsPane::ForgetProject(const ProjectRecord* pProject)
+{
+    m_model.ForgetProject(pProject);
+    if (m_model.Visible() == SettingsGrid::Empty)
+        m_hShownItem = nullptr;
+    SyncVisibleGrid();
+}
+
+void CProtocolSettingsPane::OnTreeItemDeleted(HTREEITEM hItem)
+{
+    if (hItem && hItem == m_hShownItem)
+        m_hShownItem = nullptr;
+}
+
+void CProtocolSettingsPane::CommitPendingEdit()
+{
+    for (CXTPPropertyGrid& grid : m_grids)
+    {
+        if (!grid.GetSafeHwnd())
+            continue;
+        CXTPPropertyGridInplaceEdit& edit = grid.GetInplaceEdit();
+        if (CXTPPropertyGridItem* pItem = edit.GetSafeHwnd() ? edit.GetItem() : nullptr)
+            pItem->OnValidateEdit();
+    }
+}
+
+// Code 3: the user changed an item's value. The model writes it into the
+// record it shows, or refuses it; the item, the grid's other items and the
+// tree item's label follow. Other codes get the model's answer.
+LRESULT CProtocolSettingsPane::OnGridNotify(WPARAM wParam, LPARAM lParam)
+{
+    const int code = static_cast<int>(wParam);
+    auto* pItem = reinterpret_cast<CXTPPropertyGridItem*>(lParam);
+    if (code != kGridValueChanged)
+        return m_model.OnGridNotify(code, 0, {}).result;
+    // A value of a grid that is no longer shown has no record to go to.
+    const Grid grid = GridOf(m_model.Visible());
+    if (!pItem || !pItem->GetGridView() || pItem->GetGridView()->GetPropertyGrid() != &m_grids[grid])
+        return 0;
+    const std::string value = static_cast<LPCTSTR>(pItem->GetValue());
+    const GridNotifyResult result = m_model.OnGridNotify(code, static_cast<int>(pItem->GetID()), value);
+    if (result.putBack)
+        pItem->SetValue(result.putBackValue.c_str());
+    if (result.relabel && m_pTree && m_pTree->GetSafeHwnd() && m_hShownItem)
+        m_pTree->SetItemText(m_hShownItem, result.newLabel.c_str());
+    SyncVisibleGrid();
+    if (!result.message.empty())
+    {
+        CWnd* pOwner = GetTopLevelParent();
+        ShowErrorBox(pOwner ? pOwner->GetSafeHwnd() : GetSafeHwnd(), result.message);
+    }
+    return result.result;
 }
 
 void CProtocolSettingsPane::OnSize(UINT nType, int cx, int cy)

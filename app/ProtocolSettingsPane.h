@@ -5,10 +5,16 @@
 
 #include "CXTPPropertyGrid.h"
 #include "CXTPToolBar.h"
+#include "ProtocolSettingsModel.h"
+
+class CTreeCtrl;
+class CXTPPropertyGridItem;
 
 // The window of pane 702: toolbar 4001 over four property grids (project,
-// packet, field, empty) of which one is shown. Filling and editing them is
-// Application II's.
+// packet, field, empty) of which one is shown. What they show, and what an
+// edit writes into the records, is the settings model's; the pane puts the
+// model's items into the visible grid, reports refusals and relabels the
+// tree item of the record it shows.
 class CProtocolSettingsPane : public CWnd
 {
     DECLARE_DYNAMIC(CProtocolSettingsPane)
@@ -21,10 +27,25 @@ public:
     CXTPPropertyGrid& GetGrid(Grid grid) { return m_grids[grid]; }
     CXTPToolBar& GetToolBar() { return m_wndToolBar; }
 
+    // The model the tree's selection change shows records in.
+    ProtocolSettingsModel& GetModel() { return m_model; }
+    // Shows the model's grid with its values, states and choices; the tree
+    // item is the one whose record it shows (relabelled by renames).
+    void ShowModel(CTreeCtrl* pTree, HTREEITEM hItem);
+    // A project changed by a dialog shows its new values when it is shown.
+    void RefreshProject(ProjectRecord& project);
+    // The empty grid, for a project that closes while it is shown.
+    void ForgetProject(const ProjectRecord* pProject);
+    // Ends an edit still open in a grid: its value goes to the record shown.
+    void CommitPendingEdit();
+    // The tree deleted an item: a shown item is no longer relabelled.
+    void OnTreeItemDeleted(HTREEITEM hItem);
+
 protected:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnSize(UINT nType, int cx, int cy);
     void OnSetFocus(CWnd* pOldWnd);
+    LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -32,7 +53,13 @@ private:
     void FillProjectGrid();
     void FillPacketGrid();
     void FillFieldGrid();
+    // Puts the model's visible grid on screen.
+    void SyncVisibleGrid();
 
     CXTPPropertyGrid m_grids[GridCount];
     CXTPToolBar m_wndToolBar;
+    CXTPPropertyGridItem* m_categories[GridCount] = {};
+    ProtocolSettingsModel m_model;
+    CTreeCtrl* m_pTree = nullptr;  // not owned
+    HTREEITEM m_hShownItem = nullptr;
 };

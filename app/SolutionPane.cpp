@@ -5,25 +5,96 @@
 #include "CGdiObject.h"
 #include "CModuleState.h"
 #include "ProtocolCodes.h"
+#include "ProtocolSettingsPane.h"
+#include "SolutionSelection.h"
+#include "TreeViewDesignTree.h"
 #include "XTPBitmapFunctions.h"
+
+#include <commctrl.h>
 
 IMPLEMENT_DYNCREATE(COfficeTreeCtrl, CTreeCtrl)
 IMPLEMENT_DYNAMIC(CSolutionPane, CWnd)
 
+BEGIN_MESSAGE_MAP(COfficeTreeCtrl, CTreeCtrl)
+    ON_NOTIFY_REFLECT(TVN_SELCHANGEDA, OnSelChanged)
+    ON_NOTIFY_REFLECT(NM_KILLFOCUS, OnKillFocusReflect)
+    ON_NOTIFY_REFLECT(TVN_DELETEITEMA, OnDeleteItemReflect)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 HTREEITEM COfficeTreeCtrl::InsertItemWithData(LPCTSTR lpszLabel, int nImage, HTREEITEM hParent,
                                               const TreeItemData& data)
 {
-    HTREEITEM hItem = InsertItem(lpszLabel, nImage, nImage, hParent, TVI_LAST);
-    if (!hItem)
-        return nullptr;
-    m_itemData.push_back(std::make_unique<TreeItemData>(data));
-    SetItemData(hItem, reinterpret_cast<DWORD_PTR>(m_itemData.back().get()));
-    return hItem;
+    CTreeViewDesignTree tree(GetSafeHwnd());
+    return static_cast<HTREEITEM>(tree.Append(hParent == TVI_ROOT ? nullptr : hParent, lpszLabel,
+                                              std::make_unique<TreeItemData>(data), nImage));
 }
 
 TreeItemData* COfficeTreeCtrl::GetData(HTREEITEM hItem) const
 {
     return hItem ? reinterpret_cast<TreeItemData*>(GetItemData(hItem)) : nullptr;
+}
+
+void COfficeTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    HTREEITEM hItem = reinterpret_cast<NMTREEVIEWA*>(pNMHDR)->itemNew.hItem;
+    if (!GetData(hItem))
+        return;
+    // An edit still open in the grid belongs to the record shown so far.
+    if (m_pSettingsPane)
+        m_pSettingsPane->CommitPendingEdit();
+    // Without a pane or tabs (not connected yet) the steps run on stand-ins.
+    ProtocolSettingsModel unshown;
+    RecordingProjectTabs noTabs;
+    CTreeViewDesignTree tree(GetSafeHwnd());
+    SolutionSelection selection{m_pCurrentProject, m_hSelectedItem};
+    OnTreeSelectionChanged(tree, hItem, selection, m_pSettingsPane ? m_pSettingsPane->GetModel() : unshown,
+                           m_pProjectTabs ? *m_pProjectTabs : noTabs);
+    m_pCurrentProject = selection.currentProject;
+    m_hSelectedItem = hItem;
+    if (m_pSettingsPane)
+        m_pSettingsPane->ShowModel(this, hItem);
+    Invalidate(TRUE);
+}
+
+// Losing the focus changes nothing; the result 1 is the tree's answer.
+void COfficeTreeCtrl::OnKillFocusReflect(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    (void)pNMHDR;
+    *pResult = 1;
+}
+
+// The handles kept of a deleted item are forgotten; data the item still
+// carries (an item deleted other than through the design tree) is released.
+void COfficeTreeCtrl::OnDeleteItemReflect(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const TVITEMA& item = reinterpret_cast<NMTREEVIEWA*>(pNMHDR)->itemOld;
+    if (item.hItem == m_hSelectedItem)
+        m_hSelectedItem = nullptr;
+    if (m_pSettingsPane)
+        m_pSettingsPane->OnTreeItemDeleted(item.hItem);
+    delete reinterpret_cast<TreeItemData*>(item.lParam);
+}
+
+void COfficeTreeCtrl::ReleaseItemData(HTREEITEM hFirst)
+{
+    for (HTREEITEM hItem = hFirst; hItem; hItem = GetNextSiblingItem(hItem))
+    {
+        ReleaseItemData(GetChildItem(hItem));
+        delete GetData(hItem);
+        SetItemData(hItem, 0);
+    }
+}
+
+// The items' data goes before the control deletes the items.
+void COfficeTreeCtrl::OnDestroy()
+{
+    ReleaseItemData(GetRootItem());
+    m_hSelectedItem = nullptr;
+    m_pCurrentProject = nullptr;
+    Default();
 }
 
 BEGIN_MESSAGE_MAP(CSolutionPane, CWnd)

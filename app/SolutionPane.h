@@ -4,11 +4,14 @@
 #include "CTreeCtrl.h"
 #include "ProtocolRecords.h"
 
-#include <memory>
-#include <vector>
+class CProtocolSettingsPane;
+class ProjectTabs;
 
-// The solution tree: its items carry TreeItemData; it keeps the current
-// project and the item selected last. Selecting items is Application II's.
+// The solution tree: each item owns the TreeItemData in its item data
+// (released with the item, or when the tree goes); the tree keeps the
+// current project and the item selected last. A selection change makes the
+// item's project current, brings its tabs to the front and shows its record
+// in the settings pane.
 class COfficeTreeCtrl : public CTreeCtrl
 {
     DECLARE_DYNCREATE(COfficeTreeCtrl)
@@ -21,9 +24,21 @@ public:
 
     ProjectRecord* m_pCurrentProject = nullptr;  // not owned
     HTREEITEM m_hSelectedItem = nullptr;
+    // Where a selection change shows the record and the project's tabs;
+    // not owned, set by the frame. Nothing is shown while they are unset.
+    CProtocolSettingsPane* m_pSettingsPane = nullptr;
+    ProjectTabs* m_pProjectTabs = nullptr;
+
+protected:
+    void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnKillFocusReflect(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnDeleteItemReflect(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
-    std::vector<std::unique_ptr<TreeItemData>> m_itemData;
+    // Releases the data of the item, its siblings after it and their children.
+    void ReleaseItemData(HTREEITEM hFirst);
 };
 
 // The window of pane 701: the tree filling it, its image list from bitmap

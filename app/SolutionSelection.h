@@ -3,6 +3,7 @@
 #include "DesignTree.h"
 
 #include <string>
+#include <vector>
 
 class ProtocolSettingsModel;
 
@@ -19,6 +20,19 @@ public:
     // Creates the file empty when it does not exist (an existing file is
     // kept), opens it in a new visible editor tab and saves it there at once.
     virtual void OpenGeneratedFile(const std::string& path) = 0;
+};
+
+// Tabs that hold nothing and record each file they were asked to open.
+class RecordingProjectTabs : public ProjectTabs
+{
+public:
+    int GetItemCount() const override { return 0; }
+    std::string GetItemCaption(int) const override { return {}; }
+    void ShowItem(int, bool) override {}
+    void SelectItem(int) override {}
+    void OpenGeneratedFile(const std::string& path) override { opened.push_back(path); }
+
+    std::vector<std::string> opened;
 };
 
 // What the tree keeps across selection changes.

@@ -299,7 +299,6 @@ struct TemplateCase
     std::vector<TemplateControl> controls;
 };
 
-const DWORD kDropDown = CBS_DROPDOWN;
 const DWORD kDropList = CBS_DROPDOWNLIST;
 
 } // namespace
@@ -326,29 +325,29 @@ TEST(AppResources, DialogTemplatesHoldTheirControls)
         {IDD_PROJECT_PROPERTIES, "Project Properties", {314, 166},
          {{1000, "Button", BS_AUTORADIOBUTTON, 0, {}},
           {1001, "Button", BS_AUTORADIOBUTTON, 0, {}},
-          {1002, "ComboBox", kDropDown | CBS_SORT, 0, {}},
-          {1006, "ComboBox", kDropDown | CBS_SORT, 0, {}},
+          {1002, "ComboBox", kDropList | CBS_SORT, 0, {}},
+          {1006, "ComboBox", kDropList | CBS_SORT, 0, {}},
           {1003, "Edit", ES_READONLY, 0, {}},
           {1004, "Edit", ES_READONLY, 0, {}},
           {IDOK, "Button", 0, 0, {}},
           {IDCANCEL, "Button", 0, 0, {}}}},
         {IDD_TLV_SETTING, "TLV Setting", {262, 105},
          {{1013, "Button", BS_AUTOCHECKBOX, 0, {}},
-          {1002, "ComboBox", kDropDown | CBS_SORT, 0, {}},
-          {1006, "ComboBox", kDropDown | CBS_SORT, 0, {}},
+          {1002, "ComboBox", kDropList | CBS_SORT, 0, {}},
+          {1006, "ComboBox", kDropList | CBS_SORT, 0, {}},
           {IDOK, "Button", 0, 0, {}},
           {IDCANCEL, "Button", 0, 0, {}}}},
         {IDD_ADD_FIELD, "Add Field", {288, 284},
          {{1003, "Edit", 0, WS_DISABLED, {7, 30, 272, 44}},
-          {1002, "ComboBox", kDropDown | CBS_SORT, WS_DISABLED, {7, 72, 126, 0}},
-          {1006, "ComboBox", kDropDown | CBS_SORT, WS_DISABLED, {152, 72, 272, 0}},
+          {1002, "ComboBox", kDropList | CBS_SORT, WS_DISABLED, {7, 72, 126, 0}},
+          {1006, "ComboBox", kDropList | CBS_SORT, WS_DISABLED, {152, 72, 272, 0}},
           {1004, "Edit", WS_DISABLED, 0, {7, 112, 59, 126}},
           {1007, "Edit", WS_DISABLED, 0, {71, 112, 127, 126}},
           {1009, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {151, 112, 271, 0}},
           {1014, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {7, 159, 61, 0}},
           {1015, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {71, 159, 127, 0}},
           {1016, "ComboBox", kDropList | CBS_SORT | WS_DISABLED, 0, {151, 159, 272, 0}},
-          {1010, "ComboBox", kDropDown | CBS_SORT, WS_DISABLED, {7, 233, 272, 0}},
+          {1010, "ComboBox", kDropList | CBS_SORT, WS_DISABLED, {7, 233, 272, 0}},
           {1023, "Edit", WS_DISABLED, 0, {7, 196, 270, 210}},
           {IDOK, "Button", BS_DEFPUSHBUTTON, 0, {74, 263, 124, 277}},
           {IDCANCEL, "Button", 0, 0, {155, 263, 205, 277}}}},

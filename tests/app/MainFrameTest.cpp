@@ -687,19 +687,46 @@ TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
     theApp.PumpUntilIdle();
 }
 
-// Waits for the command bars' access keys (Alt and a menu's letter): with
-// them on main, Alt+F typed leaves the menu bar tracking with no popup open.
-TEST_F(MainFrameTest, DISABLED_AltFOpensTheFileMenu)
+// Alt and a letter through real keys. "&File" and "&Field" share the letter
+// F, so Alt+F selects "&File" without opening it and F again moves on to
+// "&Field", which Enter opens; H belongs to "&Help" alone and opens its
+// popup at once.
+TEST_F(MainFrameTest, AltAndALetterReachTheMenus)
 {
     CMainFrame* frame = StartUp();
     ASSERT_NE(frame, nullptr);
     ShowInFront(frame);
-    CXTPControl* file = MenuBarControl(frame, 0);
-    ASSERT_NE(file, nullptr);
-    TypeKeys({VK_MENU, 'F'});
-    EXPECT_TRUE(PumpFor([file] { return file->GetPopupOpen() != FALSE; }));
-    frame->GetCommandBars()->GetMenuBar()->SetPopuped(-1);
-    frame->GetCommandBars()->GetMenuBar()->EndTracking();
+    CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_EQ(std::string(MenuBarControl(frame, 0)->GetCaption()), "&File");
+    ASSERT_EQ(std::string(MenuBarControl(frame, 3)->GetCaption()), "&Field");
+    CXTPControl* help = MenuBarControl(frame, 7);
+    ASSERT_EQ(std::string(help->GetCaption()), "&Help");
+
+    // Keys go to the foreground window: the frame is brought back before each
+    // key when another program took the front.
+    auto typeInFront = [frame](std::initializer_list<WORD> keys) {
+        if (::GetForegroundWindow() != frame->GetSafeHwnd())
+            ::SetForegroundWindow(frame->GetSafeHwnd());
+        TypeKeys(keys);
+    };
+    typeInFront({VK_MENU, 'F'});
+    EXPECT_TRUE(PumpFor([bar] { return bar->IsTrackingMode() && bar->GetSelectedIndex() == 0; }));
+    EXPECT_EQ(bar->GetPopupedIndex(), -1);
+    typeInFront({'F'});
+    EXPECT_TRUE(PumpFor([bar] { return bar->GetSelectedIndex() == 3; }));
+    EXPECT_EQ(bar->GetPopupedIndex(), -1);
+    typeInFront({VK_RETURN});
+    EXPECT_TRUE(PumpFor([bar] { return bar->GetPopupedIndex() == 3; }));
+    EXPECT_TRUE(MenuBarControl(frame, 3)->GetPopupOpen());
+    typeInFront({VK_ESCAPE});
+    typeInFront({VK_ESCAPE});
+    EXPECT_TRUE(PumpFor([bar] { return !bar->IsTrackingMode(); }));
+
+    typeInFront({VK_MENU, 'H'});
+    EXPECT_TRUE(PumpFor([help] { return help->GetPopupOpen() != FALSE; }));
+    bar->SetPopuped(-1);
+    bar->EndTracking();
+    theApp.PumpUntilIdle();
 }
 
 TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
