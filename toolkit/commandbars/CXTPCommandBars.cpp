@@ -477,6 +477,21 @@ void CXTPCommandBars::RecalcLayoutNow()
     }
 }
 
+void CXTPCommandBars::OnSetPreviewMode(BOOL bPreview)
+{
+    bPreview = bPreview ? TRUE : FALSE;
+    if (bPreview == m_bPreviewMode)
+        return;
+    m_bPreviewMode = bPreview;
+    m_pShortcutManager->LockShortcuts(bPreview);
+    // One frame layout for all the bars.
+    LockLayout(TRUE);
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->OnSetPreviewMode(bPreview);
+    LockLayout(FALSE);
+    RecalcFrameLayout(FALSE);
+}
+
 void CXTPCommandBars::RedrawCommandBars()
 {
     for (int i = 0; i < GetCount(); ++i)

@@ -187,6 +187,10 @@ public:
     BOOL IsKeyboardCuesFollowAlt() const { return m_bCuesFollowAlt; }
     // A bar entered (bMode non-zero) or left tracking mode.
     virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
+    // Print preview: shortcuts are locked and every bar hides (entering)
+    // or comes back as it was (leaving); a repeated call changes nothing.
+    virtual void OnSetPreviewMode(BOOL bPreview);
+    BOOL IsPreviewMode() const { return m_bPreviewMode; }
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
@@ -212,4 +216,5 @@ private:
     BOOL m_bIgnoreShift = FALSE;
     BOOL m_bKeyboardCuesShown = TRUE;
     BOOL m_bCuesFollowAlt = FALSE;
+    BOOL m_bPreviewMode = FALSE;
 };

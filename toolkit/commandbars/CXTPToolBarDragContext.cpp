@@ -2,6 +2,7 @@
 
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPDialogBar.h"
 #include "CXTPDockBar.h"
 #include "CXTPMonitorHelper.h"
 #include "CXTPMouseTracker.h"
@@ -134,6 +135,11 @@ void CXTPToolBarDragContext::Resize(int nHitCode, CPoint point)
 
 void CXTPToolBarDragContext::ResizeStep(CPoint point)
 {
+    if (m_pBar->IsDialogBar())
+    {
+        ResizeDialogBarStep(point);
+        return;
+    }
     const CSize offset = point - m_ptLast;
     int nLength = 0;
     DWORD dwMode = 0;
@@ -195,6 +201,54 @@ void CXTPToolBarDragContext::ResizeStep(CPoint point)
             rcWindow.OffsetRect(0, rcWork.bottom - rcWindow.bottom);
     }
     ::MoveWindow(m_pBar->GetSafeHwnd(), rcWindow.left, rcWindow.top, rcWindow.Width(), rcWindow.Height(), TRUE);
+    m_pBar->Redraw();
+}
+
+// A dialog bar takes the rectangle as it follows the mouse, by every edge
+// the hit code names; the bar refuses sizes below its minimum, so the
+// rectangle can shrink past it and the bar grows again only when the mouse
+// comes back.
+void CXTPToolBarDragContext::ResizeDialogBarStep(CPoint point)
+{
+    const CSize offset = point - m_ptLast;
+    m_ptLast = point;
+    switch (m_nMode)
+    {
+    case HTLEFT:
+    case HTTOPLEFT:
+    case HTBOTTOMLEFT:
+        m_rcFloating.left += offset.cx;
+        break;
+    case HTRIGHT:
+    case HTTOPRIGHT:
+    case HTBOTTOMRIGHT:
+        m_rcFloating.right += offset.cx;
+        break;
+    default:
+        break;
+    }
+    switch (m_nMode)
+    {
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+        m_rcFloating.top += offset.cy;
+        break;
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+        m_rcFloating.bottom += offset.cy;
+        break;
+    default:
+        break;
+    }
+    CXTPDialogBar* pDialogBar = dynamic_cast<CXTPDialogBar*>(m_pBar);
+    if (!pDialogBar || m_rcFloating.Size() == WindowRect(m_pBar->GetSafeHwnd()).Size())
+        return;
+    CRect rcCommon;
+    if (!rcCommon.IntersectRect(m_rcFloating, GetMonitorHelper()->GetWorkRect(m_pBar->GetSafeHwnd())))
+        return;
+    pDialogBar->SetSizeFromRect(m_rcFloating, m_nMode);
     m_pBar->Redraw();
 }
 
