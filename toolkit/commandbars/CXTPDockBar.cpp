@@ -7,6 +7,7 @@
 #include "CXTPToolBar.h"
 #include "CXTPToolBarDragContext.h"
 #include "XTPControlLayout.h"
+#include "XTPDockRowLayout.h"
 
 #include <algorithm>
 
@@ -15,7 +16,9 @@ IMPLEMENT_DYNAMIC(CXTPDockBar, CControlBar)
 namespace
 {
 const char kDockBarClass[] = "XTPDockBar";
-const DWORD kFlagWholeRow = 0x40;  // a bar that stands alone in its row
+const DWORD kFlagWholeRow = 0x40;     // a bar that stands alone in its row
+const DWORD kFlagHideWrap = 0x20;     // a bar that hides the controls that do not fit
+const DWORD kFlagFillRow = 0x100000;  // a bar that fills the space up to its neighbours
 
 void RegisterDockBarClass()
 {
@@ -161,72 +164,114 @@ int CXTPDockBar::FindRow(const CXTPToolBar* pBar) const
     return -1;
 }
 
-// Three passes per row: every bar's wanted size for the whole length; then,
-// when the row is too long, the bars are squeezed from the last towards the
-// first down to their shortest; then the bars are committed at their
-// lengths one after the other (what still does not fit runs over).
 CSize CXTPDockBar::CalcDockBarSize(int nLength, BOOL bCommit)
 {
     const BOOL bVert = IsVerticalDock();
-    const DWORD dwMode = bVert ? LM_VERTDOCK : (LM_HORZ | LM_HORZDOCK);
     int nTotal = 0;
-    for (auto& row : m_arrRows)
+    for (const auto& row : m_arrRows)
     {
         std::vector<CXTPToolBar*> bars;
         for (CXTPToolBar* pBar : row)
             if (pBar->IsVisible() && pBar->GetSafeHwnd())
                 bars.push_back(pBar);
-        if (bars.empty())
-            continue;
+        nTotal += LayoutRow(bars, nTotal, nLength, bCommit);
+    }
+    return bVert ? CSize(nTotal, nLength) : CSize(nLength, nTotal);
+}
 
-        // A bar that claims a whole row (flag 0x40) stretches over it.
-        auto modeOf = [dwMode](const CXTPToolBar* pBar) {
-            return dwMode | ((pBar->GetFlags() & kFlagWholeRow) ? static_cast<DWORD>(LM_STRETCH) : 0);
-        };
-        std::vector<int> lengths(bars.size());
-        int nSum = 0;
-        for (size_t i = 0; i < bars.size(); ++i)
+DWORD CXTPDockBar::RowMode(const CXTPToolBar* pBar) const
+{
+    DWORD dwMode = IsVerticalDock() ? LM_VERTDOCK : (LM_HORZ | LM_HORZDOCK);
+    if (pBar->GetFlags() & kFlagWholeRow)
+        dwMode |= LM_STRETCH;
+    if (pBar->GetFlags() & kFlagHideWrap)
+        dwMode |= LM_HIDEWRAP;
+    return dwMode;
+}
+
+// One row at the offset across the bar: the bars that the row cannot hold
+// even at their minima go, last first, to a further line below it (the
+// stored rows stay as they are). Returns the thickness of the row and its
+// further lines.
+int CXTPDockBar::LayoutRow(std::vector<CXTPToolBar*> bars, int nOffset, int nLength, BOOL bCommit)
+{
+    const BOOL bVert = IsVerticalDock();
+    int nTotal = 0;
+    while (!bars.empty())
+    {
+        std::vector<CXTPToolBar*> overflow;
+        std::vector<XTPDockRowItem> items;
+        for (;;)
         {
-            lengths[i] = Along(bars[i]->CalcDockingLayout(nLength, modeOf(bars[i])), bVert);
-            nSum += lengths[i];
-        }
-        for (size_t i = bars.size(); i-- > 0 && nSum > nLength;)
-        {
-            const int nShortest = Along(bars[i]->CalcDockingLayout(1, modeOf(bars[i])), bVert);
-            const int nNew = std::max(nShortest, lengths[i] - (nSum - nLength));
-            nSum -= lengths[i] - nNew;
-            lengths[i] = nNew;
+            items.assign(bars.size(), XTPDockRowItem());
+            for (size_t i = 0; i < bars.size(); ++i)
+            {
+                CXTPToolBar* pBar = bars[i];
+                const DWORD dwMode = RowMode(pBar);
+                items[i].nStored = static_cast<int>(i);
+                if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+                    items[i].nWanted = bVert ? pContext->GetDockedRect().top : pContext->GetDockedRect().left;
+                items[i].nExtent = Along(pBar->CalcDockingLayout(nLength, dwMode), bVert);
+                items[i].nMinExtent =
+                    (dwMode & LM_HIDEWRAP) ? Along(pBar->CalcDockingLayout(1, dwMode), bVert) : nLength;
+            }
+            const int nLeaving = XTPLayoutDockRow(items, nLength);
+            if (nLeaving < 0)
+                break;
+            CXTPToolBar* pLeaving = bars[static_cast<size_t>(items[static_cast<size_t>(nLeaving)].nStored)];
+            overflow.push_back(pLeaving);
+            bars.erase(std::find(bars.begin(), bars.end(), pLeaving));
         }
 
         int nThickness = 0;
-        std::vector<CSize> sizes(bars.size());
-        for (size_t i = 0; i < bars.size(); ++i)
+        for (const XTPDockRowItem& item : items)
         {
-            sizes[i] = bars[i]->CalcDockingLayout(lengths[i], modeOf(bars[i]));
-            nThickness = std::max(nThickness, Across(sizes[i], bVert));
+            CXTPToolBar* pBar = bars[static_cast<size_t>(item.nStored)];
+            nThickness = std::max(nThickness, Across(pBar->CalcDockingLayout(item.nEnd - item.nStart, RowMode(pBar)), bVert));
         }
         if (bCommit)
-        {
-            int nPos = 0;
-            for (size_t i = 0; i < bars.size(); ++i)
-            {
-                const int nAlong = std::min(Along(sizes[i], bVert), lengths[i]);
-                const CRect rc = bVert ? CRect(nTotal, nPos, nTotal + nThickness, nPos + nAlong)
-                                       : CRect(nPos, nTotal, nPos + nAlong, nTotal + nThickness);
-                bars[i]->CalcDockingLayout(lengths[i], modeOf(bars[i]) | LM_COMMIT, nThickness);
-                // Where the bar is docked now: a double click on it floating
-                // brings it back here.
-                if (CXTPToolBarDragContext* pContext = bars[i]->GetDragContext())
-                    pContext->SetDocked(GetPosition(), rc);
-                ::SetWindowPos(bars[i]->GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-                               SWP_NOZORDER | SWP_NOACTIVATE);
-                ::InvalidateRect(bars[i]->GetSafeHwnd(), nullptr, FALSE);
-                nPos += nAlong;
-            }
-        }
+            PlaceRow(bars, items, nOffset, nLength, nThickness);
+        nOffset += nThickness;
         nTotal += nThickness;
+        bars.swap(overflow);
     }
-    return bVert ? CSize(nTotal, nLength) : CSize(nLength, nTotal);
+    return nTotal;
+}
+
+void CXTPDockBar::PlaceRow(const std::vector<CXTPToolBar*>& bars, const std::vector<XTPDockRowItem>& items, int nOffset,
+                           int nLength, int nThickness)
+{
+    const BOOL bVert = IsVerticalDock();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        CXTPToolBar* pBar = bars[static_cast<size_t>(items[i].nStored)];
+        DWORD dwMode = RowMode(pBar) | LM_COMMIT;
+        int nStart = items[i].nStart;
+        int nEnd = items[i].nEnd;
+        // A bar that fills its space reaches to its neighbours.
+        if (pBar->GetFlags() & kFlagFillRow)
+        {
+            nStart = i > 0 ? items[i - 1].nEnd : 0;
+            nEnd = i + 1 < items.size() ? items[i + 1].nStart : nLength;
+            dwMode |= LM_STRETCH;
+        }
+        const CSize size = pBar->CalcDockingLayout(nEnd - nStart, dwMode, nThickness);
+        const int nAlong = Along(size, bVert);
+        const CRect rc = bVert ? CRect(nOffset, nStart, nOffset + nThickness, nStart + nAlong)
+                               : CRect(nStart, nOffset, nStart + nAlong, nOffset + nThickness);
+        // The bar keeps the place it was dropped at; only its edge is noted.
+        if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+            pContext->SetDocked(GetPosition(), pContext->GetDockedRect());
+        CRect rcWindow;
+        ::GetWindowRect(pBar->GetSafeHwnd(), &rcWindow);
+        ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&rcWindow), 2);
+        if (rcWindow != rc)
+        {
+            ::SetWindowPos(pBar->GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            ::InvalidateRect(pBar->GetSafeHwnd(), nullptr, FALSE);
+        }
+    }
 }
 
 LRESULT CXTPDockBar::OnSizeParentDock(LPARAM lParam)

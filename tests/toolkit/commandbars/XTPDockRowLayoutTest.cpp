@@ -60,8 +60,8 @@ TEST(DockRowLayout, BarsTakeTheirWantedPlacesAsFarAsTheRowAllows)
         {"past the end: moved back to end at the row's end", 500, {{0, 100, 40}, {450, 100, 40}},
          "0:0-100 1:400-500"},
         {"pushed back, the one before gives way too", 300, {{150, 100, 40}, {250, 100, 40}}, "0:100-200 1:200-300"},
-        {"too long: the last is squeezed first", 250, {{0, 100, 40}, {100, 200, 60}}, "0:0-100 1:100-250"},
-        {"too long: both squeezed, the first keeps what the second leaves", 120, {{0, 100, 40}, {100, 100, 60}},
+        {"too long: a bar keeps its wanted start and is cut at the row's end", 250, {{0, 100, 40}, {100, 200, 60}}, "0:0-100 1:100-250"},
+        {"too long: down to its minimum, and the one before keeps what is left", 120, {{0, 100, 40}, {100, 100, 60}},
          "0:0-60 1:60-120"},
         {"a single bar too long keeps the row", 50, {{0, 100, 80}}, "0:0-50"},
     };
