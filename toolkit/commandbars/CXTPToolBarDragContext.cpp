@@ -35,6 +35,26 @@ CRect WindowRect(HWND hWnd)
     ::GetWindowRect(hWnd, &rc);
     return rc;
 }
+
+// Whether the drag goes on: the bar holds the capture. Moving its window
+// between docked and floating drops the capture, under Wine also a while
+// after the step that moved it; the bar takes it back while the button is
+// held or its release still waits in the queue. Another window that took
+// the capture ends the drag.
+BOOL KeepCapture(HWND hWnd)
+{
+    HWND hCapture = ::GetCapture();
+    if (hCapture == hWnd)
+        return TRUE;
+    if (hCapture || !::IsWindow(hWnd))
+        return FALSE;
+    MSG msg;
+    if (!(::GetAsyncKeyState(VK_LBUTTON) & 0x8000) &&
+        !::PeekMessageA(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE))
+        return FALSE;
+    ::SetCapture(hWnd);
+    return TRUE;
+}
 } // namespace
 
 CXTPToolBarDragContext::CXTPToolBarDragContext(CXTPToolBar* pBar) : m_pBar(pBar)
@@ -265,7 +285,7 @@ void CXTPToolBarDragContext::Track()
         return;
     }
     CPoint ptLastMove(-32768, -32768);
-    while (::GetCapture() == hWnd)
+    while (KeepCapture(hWnd))
     {
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
@@ -298,10 +318,6 @@ void CXTPToolBarDragContext::Track()
                     MoveStep(point);
                 else
                     ResizeStep(point);
-                // Re-parenting between docked and floating may drop the
-                // capture: the drag goes on while the button is held.
-                if (!::GetCapture() && ::IsWindow(hWnd))
-                    ::SetCapture(hWnd);
             }
         }
         else
