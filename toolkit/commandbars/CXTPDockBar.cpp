@@ -3,6 +3,7 @@
 #include "CDC.h"
 #include "CModuleState.h"
 #include "CXTPCommandBars.h"
+#include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
 #include "CXTPToolBar.h"
 #include "CXTPToolBarDragContext.h"
@@ -318,6 +319,36 @@ void CXTPDockBar::PaintDockBar(HDC hDC)
     pPaintManager->FillDockBar(CDC::FromHandle(hDC), this);
 }
 
+BOOL CXTPDockBar::HoldsWholeRowMenuBar() const
+{
+    if (GetPosition() != xtpBarTop || !m_pCommandBars)
+        return FALSE;
+    CXTPMenuBar* pMenuBar = m_pCommandBars->GetMenuBar();
+    return pMenuBar && Contains(pMenuBar) && (pMenuBar->GetFlags() & kFlagWholeRow);
+}
+
+// The theme's fill and, with PRF_CHILDREN, every visible bar printed at its
+// place.
+void CXTPDockBar::PrintDockBar(HDC hDC, DWORD dwFlags)
+{
+    PaintDockBar(hDC);
+    if (!(dwFlags & PRF_CHILDREN))
+        return;
+    for (HWND hChild = ::GetWindow(GetSafeHwnd(), GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    {
+        if (!::IsWindowVisible(hChild))
+            continue;
+        CRect rc;
+        ::GetWindowRect(hChild, &rc);
+        ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+        const int nSaved = ::SaveDC(hDC);
+        ::OffsetViewportOrgEx(hDC, rc.left, rc.top, nullptr);
+        ::IntersectClipRect(hDC, 0, 0, rc.Width(), rc.Height());
+        ::SendMessageA(hChild, WM_PRINT, reinterpret_cast<WPARAM>(hDC), dwFlags);
+        ::RestoreDC(hDC, nSaved);
+    }
+}
+
 BOOL CXTPDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message)
@@ -338,6 +369,19 @@ BOOL CXTPDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         PaintDockBar(reinterpret_cast<HDC>(wParam));
         *pResult = 0;
         return TRUE;
+    case WM_PRINT:
+        PrintDockBar(reinterpret_cast<HDC>(wParam), static_cast<DWORD>(lParam));
+        *pResult = 0;
+        return TRUE;
+    case WM_NCHITTEST:
+        // Beside a menu bar that takes the whole top row, the empty dock bar
+        // belongs to the frame.
+        if (HoldsWholeRowMenuBar())
+        {
+            *pResult = HTTRANSPARENT;
+            return TRUE;
+        }
+        break;
     case WM_ERASEBKGND:
         *pResult = TRUE;
         return TRUE;

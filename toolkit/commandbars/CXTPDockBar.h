@@ -59,6 +59,9 @@ protected:
     void InsertBar(CXTPToolBar* pBar, const POINT* lpPoint);
     LRESULT OnSizeParentDock(LPARAM lParam);
     void PaintDockBar(HDC hDC);
+    void PrintDockBar(HDC hDC, DWORD dwFlags);
+    // A top dock bar with the container's menu bar taking a whole row.
+    BOOL HoldsWholeRowMenuBar() const;
 
     CXTPCommandBars* m_pCommandBars;
     std::vector<std::vector<CXTPToolBar*>> m_arrRows;

@@ -5,6 +5,7 @@
 #include "CXTPToolBar.h"
 #include "CommandBarsFrameFixture.h"
 #include "FrameworkTestHelpers.h"
+#include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,53 @@ TEST_F(DockBarRowTest, ARowTooShortForTheMinimaSendsItsLastBarToAFurtherLine)
     EXPECT_EQ(WindowOf(m_pSecond).top, WindowOf(m_pToolBar).top);
     EXPECT_EQ(LeftInDock(m_pSecond), 420);
     EXPECT_EQ(WindowOf(m_pTop).Height(), nMenuHeight + nRowHeight);
+}
+
+TEST_F(DockBarRowTest, TheEmptyTopDockBesideAWholeRowMenuBarBelongsToTheFrame)
+{
+    const CRect rcTop = WindowOf(m_pTop);
+    const CPoint ptEmpty(rcTop.right - 5, WindowOf(m_pToolBar).CenterPoint().y);
+    auto hitTest = [&ptEmpty](CWnd* pWnd) {
+        return ::SendMessageA(pWnd->GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(ptEmpty.x, ptEmpty.y));
+    };
+    EXPECT_EQ(hitTest(m_pTop), HTTRANSPARENT);
+    // A menu bar that shares its row leaves the dock bar its own clicks.
+    m_pMenuBar->SetFlags(0, 0x40);
+    EXPECT_EQ(hitTest(m_pTop), HTCLIENT);
+    m_pMenuBar->SetFlags(0x40);
+    // Other dock bars answer for themselves.
+    m_pBars->DockCommandBar(m_pSecond, xtpBarLeft);
+    Settle();
+    CXTPDockBar* pLeft = m_pBars->GetDockBar(xtpBarLeft);
+    const CPoint ptLeft = WindowOf(pLeft).CenterPoint();
+    EXPECT_NE(::SendMessageA(pLeft->GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(ptLeft.x, ptLeft.y)), HTTRANSPARENT);
+}
+
+TEST_F(DockBarRowTest, PrintingTheDockBarWithItsChildrenDrawsEveryBarAtItsPlace)
+{
+    DropAt(420);
+    const CRect rcTop = WindowOf(m_pTop);
+    CDibSurface surface(rcTop.Width(), rcTop.Height(), RGB(255, 0, 255));
+    ::SendMessageA(m_pTop->GetSafeHwnd(), WM_PRINT, reinterpret_cast<WPARAM>(surface.DC()->GetSafeHdc()),
+                   PRF_CLIENT | PRF_CHILDREN);
+    surface.WritePng("commandbars-dock-bar-printed.png");
+    for (CXTPToolBar* pBar : {static_cast<CXTPToolBar*>(m_pMenuBar), m_pToolBar, m_pSecond})
+    {
+        SCOPED_TRACE(pBar->GetTitle());
+        const CRect rc = WindowOf(pBar);
+        CDibSurface own(rc.Width(), rc.Height(), RGB(255, 0, 255));
+        PrintBar(pBar, own);
+        const CPoint at(rc.left - rcTop.left, rc.top - rcTop.top);
+        // The bar's top-left pixels and the middle of its first button.
+        for (CPoint pt : {CPoint(1, 1), CPoint(rc.Width() / 2, 1), pBar->GetControl(0)->GetRect().CenterPoint()})
+            EXPECT_EQ(surface.Pixel(at.x + pt.x, at.y + pt.y), own.Pixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+    }
+    // Without the children flag only the dock bar's own fill.
+    CDibSurface alone(rcTop.Width(), rcTop.Height(), RGB(255, 0, 255));
+    ::SendMessageA(m_pTop->GetSafeHwnd(), WM_PRINT, reinterpret_cast<WPARAM>(alone.DC()->GetSafeHdc()), PRF_CLIENT);
+    CPoint ptButton = m_pToolBar->GetControl(0)->GetRect().CenterPoint();
+    ptButton.Offset(WindowOf(m_pToolBar).left - rcTop.left, WindowOf(m_pToolBar).top - rcTop.top);
+    EXPECT_NE(alone.Pixel(ptButton.x, ptButton.y), surface.Pixel(ptButton.x, ptButton.y));
 }
 
 } // namespace
