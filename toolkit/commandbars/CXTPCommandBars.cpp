@@ -389,7 +389,8 @@ BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDock
         pOld->RemoveCommandBar(pBar);
     if (lpRect)
     {
-        CPoint point(lpRect->left, lpRect->top);
+        // The row is chosen by the rectangle's centre.
+        CPoint point = CRect(lpRect).CenterPoint();
         ::ScreenToClient(pDockBar->GetSafeHwnd(), &point);
         pDockBar->DockCommandBar(pBar, &point);
         if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())

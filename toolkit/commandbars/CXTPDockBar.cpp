@@ -97,39 +97,47 @@ void CXTPDockBar::NormalizeRows()
     m_arrRows.swap(rows);
 }
 
+// The row across the bar whose far edge first lies beyond the point takes
+// the bar at its start; a point exactly on the edge between two rows, or
+// before the first row, opens a new row there; a row of a menu bar that
+// takes the whole row refuses it; no row: a new last row.
 void CXTPDockBar::InsertBar(CXTPToolBar* pBar, const POINT* lpPoint)
 {
     RemoveCommandBar(pBar);
     pBar->SetDockBar(this);
-    if (lpPoint)
+    if (!lpPoint)
     {
-        // The row whose band holds the point along the thickness.
-        const BOOL bVert = IsVerticalDock();
-        if ((bVert ? lpPoint->x : lpPoint->y) < 0)
+        m_arrRows.push_back({pBar});
+        return;
+    }
+    const BOOL bVert = IsVerticalDock();
+    const int nAt = bVert ? lpPoint->x : lpPoint->y;
+    CXTPMenuBar* pMenuBar = m_pCommandBars ? m_pCommandBars->GetMenuBar() : nullptr;
+    int nPreviousEdge = 0;
+    for (size_t r = 0; r < m_arrRows.size(); ++r)
+    {
+        int nFarEdge = nPreviousEdge;
+        for (CXTPToolBar* pRowBar : m_arrRows[r])
         {
-            // Before the first row: a new row there.
-            m_arrRows.insert(m_arrRows.begin(), {pBar});
+            if (!pRowBar->IsVisible() || !pRowBar->GetSafeHwnd())
+                continue;
+            CRect rc;
+            ::GetWindowRect(pRowBar->GetSafeHwnd(), &rc);
+            ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+            nFarEdge = std::max(nFarEdge, static_cast<int>(bVert ? rc.right : rc.bottom));
+        }
+        const BOOL bMenuRow = pMenuBar && (pMenuBar->GetFlags() & kFlagWholeRow) &&
+                              std::find(m_arrRows[r].begin(), m_arrRows[r].end(), pMenuBar) != m_arrRows[r].end();
+        if (nFarEdge > nAt && !bMenuRow)
+        {
+            const auto at = m_arrRows.begin() + static_cast<std::ptrdiff_t>(r);
+            if (nAt == nPreviousEdge || nAt < 0)
+                m_arrRows.insert(at, {pBar});
+            else
+                at->insert(at->begin(), pBar);
             return;
         }
-        int nOffset = 0;
-        for (auto& row : m_arrRows)
-        {
-            int nThickness = 0;
-            for (CXTPToolBar* pRowBar : row)
-                if (pRowBar->GetSafeHwnd())
-                {
-                    CRect rc;
-                    ::GetWindowRect(pRowBar->GetSafeHwnd(), &rc);
-                    nThickness = std::max(nThickness, bVert ? rc.Width() : rc.Height());
-                }
-            const int nAt = bVert ? lpPoint->x : lpPoint->y;
-            if (nAt >= nOffset && nAt < nOffset + nThickness)
-            {
-                row.push_back(pBar);
-                return;
-            }
-            nOffset += nThickness;
-        }
+        nPreviousEdge = nFarEdge;
     }
     m_arrRows.push_back({pBar});
 }

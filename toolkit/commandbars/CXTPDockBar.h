@@ -30,8 +30,9 @@ public:
     // The edge: top, bottom, left or right (as the bar positions).
     int GetPosition() const;
 
-    // Adds the bar at the end of the row at the client point (a new row
-    // after the last when none, or when lpPoint is null).
+    // Adds the bar at the start of the row at the client point, or in a new
+    // row on the edge between rows; a new last row when none, or when
+    // lpPoint is null.
     void DockCommandBar(CXTPToolBar* pBar, const POINT* lpPoint = nullptr);
     // Takes the bar out; FALSE when it was not here.
     BOOL RemoveCommandBar(CXTPToolBar* pBar);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -120,6 +122,62 @@ TEST_F(DockBarRowTest, PrintingTheDockBarWithItsChildrenDrawsEveryBarAtItsPlace)
     CPoint ptButton = m_pToolBar->GetControl(0)->GetRect().CenterPoint();
     ptButton.Offset(WindowOf(m_pToolBar).left - rcTop.left, WindowOf(m_pToolBar).top - rcTop.top);
     EXPECT_NE(alone.Pixel(ptButton.x, ptButton.y), surface.Pixel(ptButton.x, ptButton.y));
+}
+
+TEST_F(DockBarRowTest, ADroppedBarJoinsTheRowAtItsCentreOrOpensARowOnTheEdgeBetweenRows)
+{
+    // Rows: the menu bar, Standard, Second.
+    ASSERT_EQ(m_pTop->GetRowCount(), 3);
+    CXTPToolBar* pThird = m_pBars->Add("Third", xtpBarTop);
+    ASSERT_NE(pThird, nullptr);
+    const UINT ids[] = {kSave};
+    pThird->SetButtons(ids, 1);
+    Settle();
+    ASSERT_EQ(m_pTop->GetRowCount(), 4);
+    struct Case
+    {
+        const char* name;
+        std::function<int()> centreY;  // on the screen
+        CXTPToolBar* pRowMate;         // the bar whose row it joins, or none
+        int nRows;
+    };
+    const Case cases[] = {
+        {"the middle of Standard's row", [this] { return WindowOf(m_pToolBar).CenterPoint().y; }, m_pToolBar, 3},
+        {"the edge between Standard's and Second's rows", [this] { return WindowOf(m_pToolBar).bottom; }, nullptr, 4},
+        {"the menu bar's row, which it takes whole", [this] { return WindowOf(m_pMenuBar).CenterPoint().y; },
+         m_pToolBar, 3},
+        {"below every row", [this] { return WindowOf(m_pTop).bottom + 5; }, nullptr, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int y = c.centreY();
+        const int x = WindowOf(m_pTop).left + 300;
+        m_pBars->DockCommandBar(pThird, CRect(x, y - 1, x + 2, y + 1), m_pTop);
+        Settle();
+        EXPECT_EQ(m_pTop->GetRowCount(), c.nRows);
+        EXPECT_EQ(m_pTop->GetRow(m_pTop->FindRow(m_pMenuBar)).size(), 1u);
+        if (c.pRowMate)
+        {
+            EXPECT_EQ(m_pTop->FindRow(pThird), m_pTop->FindRow(c.pRowMate));
+            EXPECT_EQ(m_pTop->GetRow(m_pTop->FindRow(pThird)).front(), pThird);  // at the row's start
+            EXPECT_EQ(WindowOf(pThird).top, WindowOf(c.pRowMate).top);
+        }
+        else
+        {
+            EXPECT_EQ(m_pTop->GetRow(m_pTop->FindRow(pThird)).size(), 1u);
+        }
+        // Back to a last row of its own for the next case.
+        m_pBars->DockCommandBar(pThird, CRect(x, WindowOf(m_pTop).bottom + 5, x + 2, WindowOf(m_pTop).bottom + 7),
+                                m_pTop);
+        Settle();
+    }
+    // On the edge: between the two rows, in order.
+    const int yEdge = WindowOf(m_pToolBar).bottom;
+    m_pBars->DockCommandBar(pThird, CRect(10, yEdge - 1, 12, yEdge + 1), m_pTop);
+    Settle();
+    EXPECT_EQ(m_pTop->FindRow(pThird), m_pTop->FindRow(m_pToolBar) + 1);
+    EXPECT_EQ(m_pTop->FindRow(m_pSecond), m_pTop->FindRow(pThird) + 1);
 }
 
 } // namespace
