@@ -477,4 +477,39 @@ TEST_F(PlainChildToolBarTest, TakingTheFocusTracksFromTheFirstButtonAndTabMovesO
     }
 }
 
+// Without an MDI child the active template is the default menu, 128.
+TEST_F(CommandBarsFrameTest, ControlsTiedToDocumentTemplatesShowOnlyForTheirs)
+{
+    ASSERT_EQ(m_pBars->GetActiveDocTemplate(), 128u);
+    struct Case
+    {
+        const char* name;
+        std::vector<UINT> assigned;
+        std::vector<UINT> excluded;
+        BOOL bShown;
+    };
+    const Case cases[] = {
+        {"assigned to another template", {300}, {}, FALSE},
+        {"assigned to the active one among others", {300, 128}, {}, TRUE},
+        {"excluded from the active one", {}, {128}, FALSE},
+        {"excluded from another one", {}, {300}, TRUE},
+        {"assigned and excluded", {128}, {128}, FALSE},
+    };
+    CXTPControl* pControl = m_pToolBar->GetControl(0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pControl->GetDocTemplatesAssigned().RemoveAll();
+        pControl->GetDocTemplatesExcluded().RemoveAll();
+        for (UINT n : c.assigned)
+            pControl->GetDocTemplatesAssigned()[n] = TRUE;
+        for (UINT n : c.excluded)
+            pControl->GetDocTemplatesExcluded()[n] = TRUE;
+        Settle();
+        EXPECT_EQ((pControl->GetHideFlags() & xtpHideDocTemplate) == 0, c.bShown != FALSE);
+        // The bar is laid out again without the hidden control.
+        EXPECT_EQ(!pControl->GetRect().IsRectEmpty() && pControl->IsVisible(), c.bShown != FALSE);
+    }
+}
+
 } // namespace
