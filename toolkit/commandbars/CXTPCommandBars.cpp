@@ -26,6 +26,7 @@
 #include "CXTPKeyboardHook.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
+#include "CXTPReBar.h"
 #include "CXTPToolBarDragContext.h"
 
 #include <vector>
@@ -335,7 +336,28 @@ CXTPToolBar* CXTPCommandBars::AddCustomToolBar(LPCTSTR lpszCaption, UINT nBarID,
     pBar->SetRemoveWhenHidden(bFloating);
     if (!bFloating)
         RecalcFrameLayout(FALSE);
+    OnToolBarAdded(pBar);
     return pBar;
+}
+
+CXTPReBar* CXTPCommandBars::GetSiteReBar() const
+{
+    if (!m_pFrame || !m_pFrame->GetSafeHwnd())
+        return nullptr;
+    HWND hReBar = ::GetDlgItem(m_pFrame->GetSafeHwnd(), kReBarID);
+    return hReBar ? dynamic_cast<CXTPReBar*>(CWnd::FromHandlePermanent(hReBar)) : nullptr;
+}
+
+void CXTPCommandBars::OnToolBarAdded(CXTPToolBar* pToolBar)
+{
+    if (CXTPReBar* pReBar = GetSiteReBar())
+        pReBar->AddToolBar(pToolBar, CXTPReBar::kToolBarBandStyle);
+}
+
+void CXTPCommandBars::OnToolBarRemoved(CXTPToolBar* pToolBar)
+{
+    if (CXTPReBar* pReBar = GetSiteReBar())
+        pReBar->RemoveToolBar(pToolBar);
 }
 
 void CXTPCommandBars::Remove(CXTPToolBar* pBar)
@@ -351,6 +373,7 @@ void CXTPCommandBars::Remove(CXTPToolBar* pBar)
         pDockBar->RemoveCommandBar(pBar);
         RecalcFrameLayout(FALSE);
     }
+    OnToolBarRemoved(pBar);
     pBar->DestroyBarWindow();
     m_arrBars.RemoveAt(nIndex);
     pBar->InternalRelease();

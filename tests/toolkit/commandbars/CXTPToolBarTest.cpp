@@ -6,6 +6,7 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControls.h"
 #include "CXTPMenuBar.h"
+#include "CXTPReBar.h"
 #include "CommandBarsFrameFixture.h"
 #include "FrameworkTestHelpers.h"
 
@@ -510,6 +511,30 @@ TEST_F(CommandBarsFrameTest, ControlsTiedToDocumentTemplatesShowOnlyForTheirs)
         // The bar is laid out again without the hidden control.
         EXPECT_EQ(!pControl->GetRect().IsRectEmpty() && pControl->IsVisible(), c.bShown != FALSE);
     }
+}
+
+// With a rebar on the site, toolbars made by AddCustomToolBar become its
+// bands; removing one deletes its band.
+TEST_F(CommandBarsFrameTest, CustomToolbarsBecomeBandsOfTheSitesReBar)
+{
+    CXTPReBar* pReBar = new CXTPReBar;
+    ASSERT_TRUE(pReBar->Create(m_pFrame));
+    CXTPToolBar* pCustom = m_pBars->AddCustomToolBar("Custom", 300);
+    ASSERT_NE(pCustom, nullptr);
+    EXPECT_EQ(pReBar->GetBandCount(), 1);
+    EXPECT_EQ(pReBar->FindBand(pCustom), 0);
+    EXPECT_EQ(pCustom->GetDockBar(), nullptr);
+    EXPECT_EQ(::GetParent(pCustom->GetSafeHwnd()), pReBar->GetSafeHwnd());
+    // A built-in toolbar added the plain way stays in its dock bar.
+    CXTPToolBar* pPlain = m_pBars->Add("Plain", xtpBarTop);
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_NE(pPlain->GetDockBar(), nullptr);
+    EXPECT_EQ(pReBar->GetBandCount(), 1);
+
+    m_pBars->Remove(pCustom);
+    EXPECT_EQ(pReBar->GetBandCount(), 0);
+    pReBar->DestroyWindow();
+    delete pReBar;
 }
 
 } // namespace
