@@ -135,6 +135,9 @@ void CommandBarsFrameTest::SetUp()
     ASSERT_NE(m_pToolBar, nullptr);
     ASSERT_TRUE(m_pToolBar->LoadToolBar(128));
     ::SetWindowPos(*m_pFrame, nullptr, 40, 40, 640, 400, SWP_NOZORDER);
+    // The pointer away from the frame: a test before may have left it over a
+    // button, which would then start hot.
+    ::SetCursorPos(1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
     m_pFrame->ShowWindow(SW_SHOW);
     Settle();
 }
