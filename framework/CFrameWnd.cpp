@@ -509,6 +509,40 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
     RecalcLayout();
 }
 
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    if (!pState || !m_hWnd)
+        return;
+    if (bPreview)
+    {
+        pState->hMenu = ::GetMenu(m_hWnd);
+        if (pState->hMenu)
+            ::SetMenu(m_hWnd, nullptr);
+        pState->hiddenControlBars.clear();
+        for (CControlBar* pBar : m_listControlBars)
+        {
+            if (pBar->GetSafeHwnd() && ::IsWindowVisible(pBar->GetSafeHwnd()))
+            {
+                pState->hiddenControlBars.push_back(pBar->GetSafeHwnd());
+                ::ShowWindow(pBar->GetSafeHwnd(), SW_HIDE);
+            }
+        }
+    }
+    else
+    {
+        for (HWND hBar : pState->hiddenControlBars)
+        {
+            if (::IsWindow(hBar))
+                ::ShowWindow(hBar, SW_SHOWNOACTIVATE);
+        }
+        pState->hiddenControlBars.clear();
+        if (pState->hMenu && ::IsMenu(pState->hMenu))
+            ::SetMenu(m_hWnd, pState->hMenu);
+        pState->hMenu = nullptr;
+    }
+    RecalcLayout();
+}
+
 void CFrameWnd::AddControlBar(CControlBar* pBar)
 {
     if (std::find(m_listControlBars.begin(), m_listControlBars.end(), pBar) == m_listControlBars.end())

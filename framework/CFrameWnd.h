@@ -45,6 +45,14 @@ struct CCreateContext
     CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
+// What a frame puts aside while it shows a print preview, to restore it
+// when the preview ends.
+struct CPrintPreviewState
+{
+    HMENU hMenu = nullptr;                // the frame's menu
+    std::vector<HWND> hiddenControlBars;  // control bars hidden for the preview
+};
+
 // A frame window: its control bars (children that answer WM_SIZEPARENT)
 // around one left-over child with id AFX_IDW_PANE_FIRST (a view or the MDI
 // client), its menu, accelerators, status prompts and the command route
@@ -106,6 +114,9 @@ public:
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
     void AddControlBar(CControlBar* pBar);
     void RemoveControlBar(CControlBar* pBar);
+    // Entering print preview takes the menu away and hides the visible
+    // control bars, keeping both in the state; leaving puts them back.
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
     // Sends WM_FLOATSTATUS to the popups this frame owns.
     void NotifyFloatingWindows(DWORD dwFlags);
 

@@ -416,3 +416,41 @@ TEST(CMiniFrameWnd, ToolWindowKeptInStepWithItsOwner)
     pOwner->DestroyWindow();
     PumpUntilIdle();
 }
+
+// Print preview takes the frame's menu and its visible bars away, and
+// leaving it puts back exactly those.
+TEST(CFrameWnd, PrintPreviewHidesTheMenuAndTheVisibleBarsAndLeavingRestoresThem)
+{
+    CMDIFrameWnd* pFrame = NewFrame();
+    ASSERT_NE(pFrame, nullptr);
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_TEST_FIRST, "&First");
+    ::SetMenu(*pFrame, hMenu);
+    CTestBar top(26, RGB(200, 200, 0));
+    CTestBar hidden(20, RGB(0, 160, 0));
+    ASSERT_TRUE(top.Create(pFrame, CBRS_TOP, AFX_IDW_TOOLBAR));
+    ASSERT_TRUE(hidden.Create(pFrame, CBRS_BOTTOM, 0xE81E));
+    hidden.ShowWindow(SW_HIDE);
+    pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+    SetClientSize(pFrame, 400, 300);
+    pFrame->RecalcLayout();
+    const CRect rcTop = top.Placement();
+
+    CPrintPreviewState state;
+    pFrame->OnSetPreviewMode(TRUE, &state);
+    EXPECT_EQ(::GetMenu(*pFrame), nullptr);
+    EXPECT_FALSE(top.IsWindowVisible());
+    EXPECT_FALSE(hidden.IsWindowVisible());
+    CRect client;
+    ::GetWindowRect(pFrame->m_hWndMDIClient, client);
+    pFrame->ScreenToClient(client);
+    EXPECT_EQ(client.top, 0);  // the client takes the bar's place
+
+    pFrame->OnSetPreviewMode(FALSE, &state);
+    EXPECT_EQ(::GetMenu(*pFrame), hMenu);
+    EXPECT_TRUE(top.IsWindowVisible());
+    EXPECT_FALSE(hidden.IsWindowVisible());
+    EXPECT_EQ(RectText(top.Placement()), RectText(rcTop));
+    pFrame->DestroyWindow();  // destroys the menu with it
+    PumpUntilIdle();
+}

@@ -1151,6 +1151,7 @@ void CXTPCommandBar::OnIdleUpdate(BOOL, BOOL)
 {
     if (!GetSafeHwnd() || !(::GetWindowLongA(GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE))
         return;
+    UpdateDocTemplateControls();
     OnUpdateCmdUI();
     if (m_nIdleFlags & xtpIdleRedraw)
     {
@@ -1161,6 +1162,31 @@ void CXTPCommandBar::OnIdleUpdate(BOOL, BOOL)
     {
         m_nIdleFlags &= ~xtpIdleLayout;
         OnRecalcLayout();
+    }
+}
+
+// Controls assigned to document templates show only while the active one
+// is among them; controls excluded from templates hide while it is one.
+void CXTPCommandBar::UpdateDocTemplateControls()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars || !m_pControls)
+        return;
+    const UINT nTemplate = pCommandBars->GetActiveDocTemplate();
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        const CXTPDocTemplateMap& assigned = pControl->GetDocTemplatesAssigned();
+        const CXTPDocTemplateMap& excluded = pControl->GetDocTemplatesExcluded();
+        if (assigned.IsEmpty() && excluded.IsEmpty())
+            continue;
+        BOOL bValue = FALSE;
+        const BOOL bHide = (!assigned.IsEmpty() && !assigned.Lookup(nTemplate, bValue)) ||
+                           (!excluded.IsEmpty() && excluded.Lookup(nTemplate, bValue));
+        if (((pControl->GetHideFlags() & xtpHideDocTemplate) != 0) == bHide)
+            continue;
+        pControl->SetHideFlag(xtpHideDocTemplate, bHide);
+        m_nIdleFlags |= xtpIdleLayout;
     }
 }
 

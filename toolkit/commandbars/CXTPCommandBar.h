@@ -280,6 +280,8 @@ protected:
     CWnd* m_pOwner = nullptr;
     // The command-state pass over the visible controls.
     void OnUpdateCmdUI();
+    // Hides (reason 64) or shows the controls tied to document templates.
+    void UpdateDocTemplateControls();
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

@@ -26,6 +26,7 @@
 #include "CXTPKeyboardHook.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
+#include "CXTPReBar.h"
 #include "CXTPToolBarDragContext.h"
 
 #include <vector>
@@ -335,7 +336,28 @@ CXTPToolBar* CXTPCommandBars::AddCustomToolBar(LPCTSTR lpszCaption, UINT nBarID,
     pBar->SetRemoveWhenHidden(bFloating);
     if (!bFloating)
         RecalcFrameLayout(FALSE);
+    OnToolBarAdded(pBar);
     return pBar;
+}
+
+CXTPReBar* CXTPCommandBars::GetSiteReBar() const
+{
+    if (!m_pFrame || !m_pFrame->GetSafeHwnd())
+        return nullptr;
+    HWND hReBar = ::GetDlgItem(m_pFrame->GetSafeHwnd(), kReBarID);
+    return hReBar ? dynamic_cast<CXTPReBar*>(CWnd::FromHandlePermanent(hReBar)) : nullptr;
+}
+
+void CXTPCommandBars::OnToolBarAdded(CXTPToolBar* pToolBar)
+{
+    if (CXTPReBar* pReBar = GetSiteReBar())
+        pReBar->AddToolBar(pToolBar, CXTPReBar::kToolBarBandStyle);
+}
+
+void CXTPCommandBars::OnToolBarRemoved(CXTPToolBar* pToolBar)
+{
+    if (CXTPReBar* pReBar = GetSiteReBar())
+        pReBar->RemoveToolBar(pToolBar);
 }
 
 void CXTPCommandBars::Remove(CXTPToolBar* pBar)
@@ -351,6 +373,7 @@ void CXTPCommandBars::Remove(CXTPToolBar* pBar)
         pDockBar->RemoveCommandBar(pBar);
         RecalcFrameLayout(FALSE);
     }
+    OnToolBarRemoved(pBar);
     pBar->DestroyBarWindow();
     m_arrBars.RemoveAt(nIndex);
     pBar->InternalRelease();
@@ -389,7 +412,8 @@ BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDock
         pOld->RemoveCommandBar(pBar);
     if (lpRect)
     {
-        CPoint point(lpRect->left, lpRect->top);
+        // The row is chosen by the rectangle's centre.
+        CPoint point = CRect(lpRect).CenterPoint();
         ::ScreenToClient(pDockBar->GetSafeHwnd(), &point);
         pDockBar->DockCommandBar(pBar, &point);
         if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
@@ -475,6 +499,21 @@ void CXTPCommandBars::RecalcLayoutNow()
         pFrame->m_nIdleFlags &= ~CFrameWnd::idleLayout;
         pFrame->RecalcLayout(FALSE);
     }
+}
+
+void CXTPCommandBars::OnSetPreviewMode(BOOL bPreview)
+{
+    bPreview = bPreview ? TRUE : FALSE;
+    if (bPreview == m_bPreviewMode)
+        return;
+    m_bPreviewMode = bPreview;
+    m_pShortcutManager->LockShortcuts(bPreview);
+    // One frame layout for all the bars.
+    LockLayout(TRUE);
+    for (int i = 0; i < GetCount(); ++i)
+        GetAt(i)->OnSetPreviewMode(bPreview);
+    LockLayout(FALSE);
+    RecalcFrameLayout(FALSE);
 }
 
 void CXTPCommandBars::RedrawCommandBars()

@@ -22,6 +22,7 @@ class CXTPToolTipController;
 class CXTPPopupBar;
 class CMenu;
 class CXTPMenuBar;
+class CXTPReBar;
 struct CRuntimeClass;
 
 // The context record of a layout being saved or loaded: the exchange's
@@ -187,10 +188,25 @@ public:
     BOOL IsKeyboardCuesFollowAlt() const { return m_bCuesFollowAlt; }
     // A bar entered (bMode non-zero) or left tracking mode.
     virtual void OnTrackingModeChanged(CXTPCommandBar* pBar, int bMode);
+    // A toolbar made by AddCustomToolBar becomes a band of the site's
+    // rebar, when the site has one; a removed toolbar leaves its band.
+    virtual void OnToolBarAdded(CXTPToolBar* pToolBar);
+    virtual void OnToolBarRemoved(CXTPToolBar* pToolBar);
+    // Print preview: shortcuts are locked and every bar hides (entering)
+    // or comes back as it was (leaving); a repeated call changes nothing.
+    virtual void OnSetPreviewMode(BOOL bPreview);
+    BOOL IsPreviewMode() const { return m_bPreviewMode; }
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 private:
+    enum
+    {
+        kReBarID = 59396  // the site's rebar child
+    };
+    // The site's rebar child, or null.
+    CXTPReBar* GetSiteReBar() const;
+
     CCmdTarget* m_pAttached = nullptr;
     CXTPControl* m_pDragSelected = nullptr;
     BOOL m_bCustomizeMode = FALSE;
@@ -212,4 +228,5 @@ private:
     BOOL m_bIgnoreShift = FALSE;
     BOOL m_bKeyboardCuesShown = TRUE;
     BOOL m_bCuesFollowAlt = FALSE;
+    BOOL m_bPreviewMode = FALSE;
 };

@@ -3,10 +3,12 @@
 #include "CDC.h"
 #include "CModuleState.h"
 #include "CXTPCommandBars.h"
+#include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
 #include "CXTPToolBar.h"
 #include "CXTPToolBarDragContext.h"
 #include "XTPControlLayout.h"
+#include "XTPDockRowLayout.h"
 
 #include <algorithm>
 
@@ -15,7 +17,9 @@ IMPLEMENT_DYNAMIC(CXTPDockBar, CControlBar)
 namespace
 {
 const char kDockBarClass[] = "XTPDockBar";
-const DWORD kFlagWholeRow = 0x40;  // a bar that stands alone in its row
+const DWORD kFlagWholeRow = 0x40;     // a bar that stands alone in its row
+const DWORD kFlagHideWrap = 0x20;     // a bar that hides the controls that do not fit
+const DWORD kFlagFillRow = 0x100000;  // a bar that fills the space up to its neighbours
 
 void RegisterDockBarClass()
 {
@@ -93,39 +97,47 @@ void CXTPDockBar::NormalizeRows()
     m_arrRows.swap(rows);
 }
 
+// The row across the bar whose far edge first lies beyond the point takes
+// the bar at its start; a point exactly on the edge between two rows, or
+// before the first row, opens a new row there; a row of a menu bar that
+// takes the whole row refuses it; no row: a new last row.
 void CXTPDockBar::InsertBar(CXTPToolBar* pBar, const POINT* lpPoint)
 {
     RemoveCommandBar(pBar);
     pBar->SetDockBar(this);
-    if (lpPoint)
+    if (!lpPoint)
     {
-        // The row whose band holds the point along the thickness.
-        const BOOL bVert = IsVerticalDock();
-        if ((bVert ? lpPoint->x : lpPoint->y) < 0)
+        m_arrRows.push_back({pBar});
+        return;
+    }
+    const BOOL bVert = IsVerticalDock();
+    const int nAt = bVert ? lpPoint->x : lpPoint->y;
+    CXTPMenuBar* pMenuBar = m_pCommandBars ? m_pCommandBars->GetMenuBar() : nullptr;
+    int nPreviousEdge = 0;
+    for (size_t r = 0; r < m_arrRows.size(); ++r)
+    {
+        int nFarEdge = nPreviousEdge;
+        for (CXTPToolBar* pRowBar : m_arrRows[r])
         {
-            // Before the first row: a new row there.
-            m_arrRows.insert(m_arrRows.begin(), {pBar});
+            if (!pRowBar->IsVisible() || !pRowBar->GetSafeHwnd())
+                continue;
+            CRect rc;
+            ::GetWindowRect(pRowBar->GetSafeHwnd(), &rc);
+            ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+            nFarEdge = std::max(nFarEdge, static_cast<int>(bVert ? rc.right : rc.bottom));
+        }
+        const BOOL bMenuRow = pMenuBar && (pMenuBar->GetFlags() & kFlagWholeRow) &&
+                              std::find(m_arrRows[r].begin(), m_arrRows[r].end(), pMenuBar) != m_arrRows[r].end();
+        if (nFarEdge > nAt && !bMenuRow)
+        {
+            const auto at = m_arrRows.begin() + static_cast<std::ptrdiff_t>(r);
+            if (nAt == nPreviousEdge || nAt < 0)
+                m_arrRows.insert(at, {pBar});
+            else
+                at->insert(at->begin(), pBar);
             return;
         }
-        int nOffset = 0;
-        for (auto& row : m_arrRows)
-        {
-            int nThickness = 0;
-            for (CXTPToolBar* pRowBar : row)
-                if (pRowBar->GetSafeHwnd())
-                {
-                    CRect rc;
-                    ::GetWindowRect(pRowBar->GetSafeHwnd(), &rc);
-                    nThickness = std::max(nThickness, bVert ? rc.Width() : rc.Height());
-                }
-            const int nAt = bVert ? lpPoint->x : lpPoint->y;
-            if (nAt >= nOffset && nAt < nOffset + nThickness)
-            {
-                row.push_back(pBar);
-                return;
-            }
-            nOffset += nThickness;
-        }
+        nPreviousEdge = nFarEdge;
     }
     m_arrRows.push_back({pBar});
 }
@@ -161,72 +173,114 @@ int CXTPDockBar::FindRow(const CXTPToolBar* pBar) const
     return -1;
 }
 
-// Three passes per row: every bar's wanted size for the whole length; then,
-// when the row is too long, the bars are squeezed from the last towards the
-// first down to their shortest; then the bars are committed at their
-// lengths one after the other (what still does not fit runs over).
 CSize CXTPDockBar::CalcDockBarSize(int nLength, BOOL bCommit)
 {
     const BOOL bVert = IsVerticalDock();
-    const DWORD dwMode = bVert ? LM_VERTDOCK : (LM_HORZ | LM_HORZDOCK);
     int nTotal = 0;
-    for (auto& row : m_arrRows)
+    for (const auto& row : m_arrRows)
     {
         std::vector<CXTPToolBar*> bars;
         for (CXTPToolBar* pBar : row)
             if (pBar->IsVisible() && pBar->GetSafeHwnd())
                 bars.push_back(pBar);
-        if (bars.empty())
-            continue;
+        nTotal += LayoutRow(bars, nTotal, nLength, bCommit);
+    }
+    return bVert ? CSize(nTotal, nLength) : CSize(nLength, nTotal);
+}
 
-        // A bar that claims a whole row (flag 0x40) stretches over it.
-        auto modeOf = [dwMode](const CXTPToolBar* pBar) {
-            return dwMode | ((pBar->GetFlags() & kFlagWholeRow) ? static_cast<DWORD>(LM_STRETCH) : 0);
-        };
-        std::vector<int> lengths(bars.size());
-        int nSum = 0;
-        for (size_t i = 0; i < bars.size(); ++i)
+DWORD CXTPDockBar::RowMode(const CXTPToolBar* pBar) const
+{
+    DWORD dwMode = IsVerticalDock() ? LM_VERTDOCK : (LM_HORZ | LM_HORZDOCK);
+    if (pBar->GetFlags() & kFlagWholeRow)
+        dwMode |= LM_STRETCH;
+    if (pBar->GetFlags() & kFlagHideWrap)
+        dwMode |= LM_HIDEWRAP;
+    return dwMode;
+}
+
+// One row at the offset across the bar: the bars that the row cannot hold
+// even at their minima go, last first, to a further line below it (the
+// stored rows stay as they are). Returns the thickness of the row and its
+// further lines.
+int CXTPDockBar::LayoutRow(std::vector<CXTPToolBar*> bars, int nOffset, int nLength, BOOL bCommit)
+{
+    const BOOL bVert = IsVerticalDock();
+    int nTotal = 0;
+    while (!bars.empty())
+    {
+        std::vector<CXTPToolBar*> overflow;
+        std::vector<XTPDockRowItem> items;
+        for (;;)
         {
-            lengths[i] = Along(bars[i]->CalcDockingLayout(nLength, modeOf(bars[i])), bVert);
-            nSum += lengths[i];
-        }
-        for (size_t i = bars.size(); i-- > 0 && nSum > nLength;)
-        {
-            const int nShortest = Along(bars[i]->CalcDockingLayout(1, modeOf(bars[i])), bVert);
-            const int nNew = std::max(nShortest, lengths[i] - (nSum - nLength));
-            nSum -= lengths[i] - nNew;
-            lengths[i] = nNew;
+            items.assign(bars.size(), XTPDockRowItem());
+            for (size_t i = 0; i < bars.size(); ++i)
+            {
+                CXTPToolBar* pBar = bars[i];
+                const DWORD dwMode = RowMode(pBar);
+                items[i].nStored = static_cast<int>(i);
+                if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+                    items[i].nWanted = bVert ? pContext->GetDockedRect().top : pContext->GetDockedRect().left;
+                items[i].nExtent = Along(pBar->CalcDockingLayout(nLength, dwMode), bVert);
+                items[i].nMinExtent =
+                    (dwMode & LM_HIDEWRAP) ? Along(pBar->CalcDockingLayout(1, dwMode), bVert) : nLength;
+            }
+            const int nLeaving = XTPLayoutDockRow(items, nLength);
+            if (nLeaving < 0)
+                break;
+            CXTPToolBar* pLeaving = bars[static_cast<size_t>(items[static_cast<size_t>(nLeaving)].nStored)];
+            overflow.push_back(pLeaving);
+            bars.erase(std::find(bars.begin(), bars.end(), pLeaving));
         }
 
         int nThickness = 0;
-        std::vector<CSize> sizes(bars.size());
-        for (size_t i = 0; i < bars.size(); ++i)
+        for (const XTPDockRowItem& item : items)
         {
-            sizes[i] = bars[i]->CalcDockingLayout(lengths[i], modeOf(bars[i]));
-            nThickness = std::max(nThickness, Across(sizes[i], bVert));
+            CXTPToolBar* pBar = bars[static_cast<size_t>(item.nStored)];
+            nThickness = std::max(nThickness, Across(pBar->CalcDockingLayout(item.nEnd - item.nStart, RowMode(pBar)), bVert));
         }
         if (bCommit)
-        {
-            int nPos = 0;
-            for (size_t i = 0; i < bars.size(); ++i)
-            {
-                const int nAlong = std::min(Along(sizes[i], bVert), lengths[i]);
-                const CRect rc = bVert ? CRect(nTotal, nPos, nTotal + nThickness, nPos + nAlong)
-                                       : CRect(nPos, nTotal, nPos + nAlong, nTotal + nThickness);
-                bars[i]->CalcDockingLayout(lengths[i], modeOf(bars[i]) | LM_COMMIT, nThickness);
-                // Where the bar is docked now: a double click on it floating
-                // brings it back here.
-                if (CXTPToolBarDragContext* pContext = bars[i]->GetDragContext())
-                    pContext->SetDocked(GetPosition(), rc);
-                ::SetWindowPos(bars[i]->GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-                               SWP_NOZORDER | SWP_NOACTIVATE);
-                ::InvalidateRect(bars[i]->GetSafeHwnd(), nullptr, FALSE);
-                nPos += nAlong;
-            }
-        }
+            PlaceRow(bars, items, nOffset, nLength, nThickness);
+        nOffset += nThickness;
         nTotal += nThickness;
+        bars.swap(overflow);
     }
-    return bVert ? CSize(nTotal, nLength) : CSize(nLength, nTotal);
+    return nTotal;
+}
+
+void CXTPDockBar::PlaceRow(const std::vector<CXTPToolBar*>& bars, const std::vector<XTPDockRowItem>& items, int nOffset,
+                           int nLength, int nThickness)
+{
+    const BOOL bVert = IsVerticalDock();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        CXTPToolBar* pBar = bars[static_cast<size_t>(items[i].nStored)];
+        DWORD dwMode = RowMode(pBar) | LM_COMMIT;
+        int nStart = items[i].nStart;
+        int nEnd = items[i].nEnd;
+        // A bar that fills its space reaches to its neighbours.
+        if (pBar->GetFlags() & kFlagFillRow)
+        {
+            nStart = i > 0 ? items[i - 1].nEnd : 0;
+            nEnd = i + 1 < items.size() ? items[i + 1].nStart : nLength;
+            dwMode |= LM_STRETCH;
+        }
+        const CSize size = pBar->CalcDockingLayout(nEnd - nStart, dwMode, nThickness);
+        const int nAlong = Along(size, bVert);
+        const CRect rc = bVert ? CRect(nOffset, nStart, nOffset + nThickness, nStart + nAlong)
+                               : CRect(nStart, nOffset, nStart + nAlong, nOffset + nThickness);
+        // The bar keeps the place it was dropped at; only its edge is noted.
+        if (CXTPToolBarDragContext* pContext = pBar->GetDragContext())
+            pContext->SetDocked(GetPosition(), pContext->GetDockedRect());
+        CRect rcWindow;
+        ::GetWindowRect(pBar->GetSafeHwnd(), &rcWindow);
+        ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&rcWindow), 2);
+        if (rcWindow != rc)
+        {
+            ::SetWindowPos(pBar->GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            ::InvalidateRect(pBar->GetSafeHwnd(), nullptr, FALSE);
+        }
+    }
 }
 
 LRESULT CXTPDockBar::OnSizeParentDock(LPARAM lParam)
@@ -273,6 +327,36 @@ void CXTPDockBar::PaintDockBar(HDC hDC)
     pPaintManager->FillDockBar(CDC::FromHandle(hDC), this);
 }
 
+BOOL CXTPDockBar::HoldsWholeRowMenuBar() const
+{
+    if (GetPosition() != xtpBarTop || !m_pCommandBars)
+        return FALSE;
+    CXTPMenuBar* pMenuBar = m_pCommandBars->GetMenuBar();
+    return pMenuBar && Contains(pMenuBar) && (pMenuBar->GetFlags() & kFlagWholeRow);
+}
+
+// The theme's fill and, with PRF_CHILDREN, every visible bar printed at its
+// place.
+void CXTPDockBar::PrintDockBar(HDC hDC, DWORD dwFlags)
+{
+    PaintDockBar(hDC);
+    if (!(dwFlags & PRF_CHILDREN))
+        return;
+    for (HWND hChild = ::GetWindow(GetSafeHwnd(), GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    {
+        if (!::IsWindowVisible(hChild))
+            continue;
+        CRect rc;
+        ::GetWindowRect(hChild, &rc);
+        ::MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+        const int nSaved = ::SaveDC(hDC);
+        ::OffsetViewportOrgEx(hDC, rc.left, rc.top, nullptr);
+        ::IntersectClipRect(hDC, 0, 0, rc.Width(), rc.Height());
+        ::SendMessageA(hChild, WM_PRINT, reinterpret_cast<WPARAM>(hDC), dwFlags);
+        ::RestoreDC(hDC, nSaved);
+    }
+}
+
 BOOL CXTPDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message)
@@ -293,6 +377,19 @@ BOOL CXTPDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         PaintDockBar(reinterpret_cast<HDC>(wParam));
         *pResult = 0;
         return TRUE;
+    case WM_PRINT:
+        PrintDockBar(reinterpret_cast<HDC>(wParam), static_cast<DWORD>(lParam));
+        *pResult = 0;
+        return TRUE;
+    case WM_NCHITTEST:
+        // Beside a menu bar that takes the whole top row, the empty dock bar
+        // belongs to the frame.
+        if (HoldsWholeRowMenuBar())
+        {
+            *pResult = HTTRANSPARENT;
+            return TRUE;
+        }
+        break;
     case WM_ERASEBKGND:
         *pResult = TRUE;
         return TRUE;

@@ -4,6 +4,7 @@
 // values as macros.
 #include "XTPControlLayout.h"
 #include "CControlBar.h"
+#include "XTPDockRowLayout.h"
 
 #include <vector>
 
@@ -11,10 +12,11 @@ class CXTPCommandBars;
 class CXTPToolBar;
 
 // One edge of the frame that holds docked toolbars in rows. Laid out by the
-// frame (WM_SIZEPARENT): each row is as thick as its thickest bar; the bars
-// of a row share its length, squeezed from the last one towards the first
-// when they do not fit (a squeezed bar hides what no longer fits behind its
-// expand button), and what is still too long runs over the edge.
+// frame (WM_SIZEPARENT): each bar of a row sits where it was dropped as far
+// as the row allows, overlapping bars are pushed apart, and a row too long
+// squeezes its bars from the last one back (a squeezed bar hides what no
+// longer fits behind its expand button); bars that do not fit even then go
+// to a further line. Every bar of a line is as thick as the line.
 class CXTPDockBar : public CControlBar
 {
     DECLARE_DYNAMIC(CXTPDockBar)
@@ -28,8 +30,9 @@ public:
     // The edge: top, bottom, left or right (as the bar positions).
     int GetPosition() const;
 
-    // Adds the bar at the end of the row at the client point (a new row
-    // after the last when none, or when lpPoint is null).
+    // Adds the bar at the start of the row at the client point, or in a new
+    // row on the edge between rows; a new last row when none, or when
+    // lpPoint is null.
     void DockCommandBar(CXTPToolBar* pBar, const POINT* lpPoint = nullptr);
     // Takes the bar out; FALSE when it was not here.
     BOOL RemoveCommandBar(CXTPToolBar* pBar);
@@ -49,9 +52,17 @@ public:
     void NormalizeRows();
 
 protected:
+    // The layout mode a bar of a row is measured in.
+    DWORD RowMode(const CXTPToolBar* pBar) const;
+    int LayoutRow(std::vector<CXTPToolBar*> bars, int nOffset, int nLength, BOOL bCommit);
+    void PlaceRow(const std::vector<CXTPToolBar*>& bars, const std::vector<XTPDockRowItem>& items, int nOffset,
+                  int nLength, int nThickness);
     void InsertBar(CXTPToolBar* pBar, const POINT* lpPoint);
     LRESULT OnSizeParentDock(LPARAM lParam);
     void PaintDockBar(HDC hDC);
+    void PrintDockBar(HDC hDC, DWORD dwFlags);
+    // A top dock bar with the container's menu bar taking a whole row.
+    BOOL HoldsWholeRowMenuBar() const;
 
     CXTPCommandBars* m_pCommandBars;
     std::vector<std::vector<CXTPToolBar*>> m_arrRows;

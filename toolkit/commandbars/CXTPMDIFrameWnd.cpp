@@ -77,3 +77,10 @@ BOOL CXTPMDIFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         return TRUE;
     return CMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
+
+void CXTPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    if (m_pCommandBars)
+        m_pCommandBars->OnSetPreviewMode(bPreview);
+    CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
+}

@@ -280,6 +280,17 @@ void CXTPMenuBar::UpdateMDIButtons()
         DelayLayout();
 }
 
+void CXTPMenuBar::OnSetPreviewMode(BOOL bPreview)
+{
+    const BOOL bWasPreview = IsPreviewMode();
+    CXTPToolBar::OnSetPreviewMode(bPreview);
+    if (!bWasPreview || bPreview)
+        return;
+    HookSite();
+    if (CFrameWnd* pFrame = GetFrameSite())
+        pFrame->OnUpdateFrameMenu(nullptr);
+}
+
 void CXTPMenuBar::OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls)
 {
     HookSite();

@@ -34,6 +34,9 @@ public:
     HWND GetActiveMDIChild(BOOL* pbMaximized) const;
     HMENU GetCurrentMenu() const { return m_hMenuCurrent; }
 
+    // Leaving the print preview, the frame updates its menu, which the bar
+    // takes (the frame keeps none).
+    void OnSetPreviewMode(BOOL bPreview) override;
     void OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls) override;
     int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -9,6 +9,7 @@
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
 #include "CXTPDockBar.h"
+#include "CMiniFrameWnd.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
@@ -25,6 +26,7 @@ namespace
 const char kToolBarClass[] = "XTPToolBar";
 const DWORD kFlagControlsHidden = 0x10000000;  // the bar has controls hidden for lack of room
 const DWORD kDockFlags = 0x3F;                 // may dock at the four edges and float
+const DWORD kStyleSyncActive = 0x100;          // the window follows the frame's activation
 
 void RegisterToolBarClass()
 {
@@ -395,9 +397,103 @@ void CXTPToolBar::SetVisible(BOOL bVisible)
     if (CWnd* pSite = pCommandBars->GetSite())
         if (pSite->GetSafeHwnd())
             ::SendMessageA(pSite->GetSafeHwnd(), 0x2855, reinterpret_cast<WPARAM>(this), bVisible);
+    // The print preview's hiding is no change of the user's layout.
+    if (m_bPreviewMode)
+        return;
     pCommandBars->GetOptions()->bDirtyState = TRUE;
     if (!bVisible && m_bRemoveWhenHidden)
         pCommandBars->Remove(this);
+}
+
+BOOL CXTPToolBar::IsResetable() const
+{
+    return IsCustomizable() && m_pControls->IsChanged();
+}
+
+void CXTPToolBar::OnSetPreviewMode(BOOL bPreview)
+{
+    bPreview = bPreview ? TRUE : FALSE;
+    if (bPreview == m_bPreviewMode)
+        return;
+    if (bPreview)
+    {
+        m_bPreviewVisible = m_bVisible;
+        m_bPreviewMode = TRUE;
+        if (m_bVisible)
+            SetVisible(FALSE);
+        return;
+    }
+    if (m_bPreviewVisible)
+        SetVisible(TRUE);
+    m_bPreviewMode = FALSE;
+}
+
+BOOL CXTPToolBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    HWND hWnd = GetSafeHwnd();
+    HWND hParent = hWnd ? ::GetParent(hWnd) : nullptr;
+    if (nChar == VK_TAB && !m_pDragContext && hParent)
+    {
+        ::SetFocus(::GetNextDlgTabItem(hParent, hWnd, ::GetKeyState(VK_SHIFT) < 0));
+        SetTrackingMode(FALSE);
+        return 1;
+    }
+    return CXTPCommandBar::OnHookKeyDown(nChar, lParam);
+}
+
+BOOL CXTPToolBar::IsTopParentActive() const
+{
+    HWND hWnd = GetSafeHwnd();
+    HWND hTop = hWnd ? ::GetAncestor(hWnd, GA_ROOTOWNER) : nullptr;
+    HWND hForeground = GetForeground();
+    if (!hTop || !hForeground)
+        return FALSE;
+    return hForeground == hTop || hForeground == ::GetLastActivePopup(hTop);
+}
+
+BOOL CXTPToolBar::IsFocusInMiniFrame() const
+{
+    for (HWND h = GetKeyFocus(); h; h = (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr)
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(h);
+        if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// A floating bar, a bar in customize mode, and a bar clicked while a
+// floating frame of the active program has the focus leave the activation
+// where it is; a docked bar otherwise activates its frame as any child does.
+LRESULT CXTPToolBar::OnMouseActivate(WPARAM wParam, LPARAM lParam)
+{
+    if (m_barPosition == xtpBarFloating || IsCustomizeMode() || (IsTopParentActive() && IsFocusInMiniFrame()))
+        return MA_NOACTIVATE;
+    return DefWindowProc(WM_MOUSEACTIVATE, wParam, lParam);
+}
+
+LRESULT CXTPToolBar::OnFloatStatus(WPARAM wParam)
+{
+    HWND hWnd = GetSafeHwnd();
+    if (m_barPosition != xtpBarFloating || !m_bVisible || !hWnd)
+        return 0;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars || pCommandBars->GetOptions()->bSyncFloatingBars)
+    {
+        if ((wParam & FS_DEACTIVATE) && !IsTopParentActive())
+            ::ShowWindow(hWnd, SW_HIDE);
+        if (wParam & FS_ACTIVATE)
+        {
+            HWND hForeground = GetForeground();
+            if (hForeground && ::IsWindowVisible(hForeground) && !::IsIconic(hForeground))
+                ::ShowWindow(hWnd, SW_SHOWNA);
+        }
+    }
+    if (wParam & (FS_SHOW | FS_HIDE))
+        ::ShowWindow(hWnd, (wParam & FS_SHOW) ? SW_SHOWNA : SW_HIDE);
+    if (wParam & (FS_ENABLE | FS_DISABLE))
+        ::EnableWindow(hWnd, (wParam & FS_ENABLE) != 0);
+    return (GetStyle() & kStyleSyncActive) && (wParam & FS_SYNCACTIVE);
 }
 
 BOOL CXTPToolBar::SetPosition(XTPBarPosition barPosition)
@@ -484,6 +580,27 @@ BOOL CXTPToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case WM_CLOSE:
         *pResult = 0;
         return TRUE;
+    case WM_MOUSEACTIVATE:
+        *pResult = OnMouseActivate(wParam, lParam);
+        return TRUE;
+    case WM_NCACTIVATE:
+        if (!wParam)
+            break;
+        // Activation draws nothing.
+        *pResult = TRUE;
+        return TRUE;
+    case WM_NCCREATE:
+        if (GetStyle() & kStyleSyncActive)
+            ::SendMessageA(GetSafeHwnd(), WM_FLOATSTATUS, IsTopParentActive() ? FS_ACTIVATE : FS_DEACTIVATE, 0);
+        break;
+    case WM_FLOATSTATUS:
+        *pResult = OnFloatStatus(wParam);
+        return TRUE;
+    case WM_SETFOCUS:
+        m_hWndPreviousFocus = reinterpret_cast<HWND>(wParam);
+        if (m_bPlainChild)
+            SetTrackingMode(TRUE, TRUE, TRUE);
+        break;
     case WM_LBUTTONDOWN:
     {
         if (m_barPosition == xtpBarFloating)

@@ -70,6 +70,18 @@ public:
     // Puts the original buttons back (asking first with bAsk); only for a
     // built-in, customizable bar with an id.
     virtual void ResetToolBar(BOOL bAsk = FALSE);
+    // Customizable, and its controls differ from the original ones (or it
+    // has no original ones).
+    virtual BOOL IsResetable() const;
+    // Print preview: entering hides a visible bar and remembers that it was
+    // visible; leaving shows it again. A bar hidden for the preview is not
+    // removed (remove when hidden) and marks no layout change.
+    virtual void OnSetPreviewMode(BOOL bPreview);
+    BOOL IsPreviewMode() const { return m_bPreviewMode; }
+    // The window that had the focus before the bar took it.
+    HWND GetPreviousFocus() const { return m_hWndPreviousFocus; }
+    // A plain child toolbar moves the focus on with Tab.
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     // The expand control, when the bar has one.
     CXTPControl* GetExpandControl() const;
     // Moves and resizes the bar with the mouse; null for a plain child.
@@ -78,6 +90,20 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
+    // The foreground window, which the floating bars' synchronisation with
+    // the frame's activation asks.
+    virtual HWND GetForeground() const { return ::GetForegroundWindow(); }
+    // The thread's focus window.
+    virtual HWND GetKeyFocus() const { return ::GetFocus(); }
+    // The top-level frame, or the popup it last activated, is foreground.
+    BOOL IsTopParentActive() const;
+    // The focus window lies inside a floating frame (a mini frame).
+    BOOL IsFocusInMiniFrame() const;
+    LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam);
+    // WM_FLOATSTATUS: hiding and showing with the frame's activation, and
+    // the FS_ requests; TRUE for FS_SYNCACTIVE when the bar follows it.
+    LRESULT OnFloatStatus(WPARAM wParam);
+
     CXTPControl* EnsureSpecialControl(int nID);
     LRESULT OnSizeParent(LPARAM lParam);
 
@@ -95,4 +121,7 @@ protected:
     BOOL m_bInRecalcLayout = FALSE;
     BOOL m_bCloseable = TRUE;
     BOOL m_bListed = TRUE;
+    BOOL m_bPreviewVisible = FALSE;  // visible when the print preview began
+    BOOL m_bPreviewMode = FALSE;
+    HWND m_hWndPreviousFocus = nullptr;
 };

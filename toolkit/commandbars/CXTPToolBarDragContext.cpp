@@ -2,6 +2,7 @@
 
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPDialogBar.h"
 #include "CXTPDockBar.h"
 #include "CXTPMonitorHelper.h"
 #include "CXTPMouseTracker.h"
@@ -33,6 +34,26 @@ CRect WindowRect(HWND hWnd)
     CRect rc;
     ::GetWindowRect(hWnd, &rc);
     return rc;
+}
+
+// Whether the drag goes on: the bar holds the capture. Moving its window
+// between docked and floating drops the capture, under Wine also a while
+// after the step that moved it; the bar takes it back while the button is
+// held or its release still waits in the queue. Another window that took
+// the capture ends the drag.
+BOOL KeepCapture(HWND hWnd)
+{
+    HWND hCapture = ::GetCapture();
+    if (hCapture == hWnd)
+        return TRUE;
+    if (hCapture || !::IsWindow(hWnd))
+        return FALSE;
+    MSG msg;
+    if (!(::GetAsyncKeyState(VK_LBUTTON) & 0x8000) &&
+        !::PeekMessageA(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE))
+        return FALSE;
+    ::SetCapture(hWnd);
+    return TRUE;
 }
 } // namespace
 
@@ -134,6 +155,11 @@ void CXTPToolBarDragContext::Resize(int nHitCode, CPoint point)
 
 void CXTPToolBarDragContext::ResizeStep(CPoint point)
 {
+    if (m_pBar->IsDialogBar())
+    {
+        ResizeDialogBarStep(point);
+        return;
+    }
     const CSize offset = point - m_ptLast;
     int nLength = 0;
     DWORD dwMode = 0;
@@ -198,6 +224,54 @@ void CXTPToolBarDragContext::ResizeStep(CPoint point)
     m_pBar->Redraw();
 }
 
+// A dialog bar takes the rectangle as it follows the mouse, by every edge
+// the hit code names; the bar refuses sizes below its minimum, so the
+// rectangle can shrink past it and the bar grows again only when the mouse
+// comes back.
+void CXTPToolBarDragContext::ResizeDialogBarStep(CPoint point)
+{
+    const CSize offset = point - m_ptLast;
+    m_ptLast = point;
+    switch (m_nMode)
+    {
+    case HTLEFT:
+    case HTTOPLEFT:
+    case HTBOTTOMLEFT:
+        m_rcFloating.left += offset.cx;
+        break;
+    case HTRIGHT:
+    case HTTOPRIGHT:
+    case HTBOTTOMRIGHT:
+        m_rcFloating.right += offset.cx;
+        break;
+    default:
+        break;
+    }
+    switch (m_nMode)
+    {
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+        m_rcFloating.top += offset.cy;
+        break;
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+        m_rcFloating.bottom += offset.cy;
+        break;
+    default:
+        break;
+    }
+    CXTPDialogBar* pDialogBar = dynamic_cast<CXTPDialogBar*>(m_pBar);
+    if (!pDialogBar || m_rcFloating.Size() == WindowRect(m_pBar->GetSafeHwnd()).Size())
+        return;
+    CRect rcCommon;
+    if (!rcCommon.IntersectRect(m_rcFloating, GetMonitorHelper()->GetWorkRect(m_pBar->GetSafeHwnd())))
+        return;
+    pDialogBar->SetSizeFromRect(m_rcFloating, m_nMode);
+    m_pBar->Redraw();
+}
+
 void CXTPToolBarDragContext::Track()
 {
     HWND hWnd = m_pBar->GetSafeHwnd();
@@ -211,7 +285,7 @@ void CXTPToolBarDragContext::Track()
         return;
     }
     CPoint ptLastMove(-32768, -32768);
-    while (::GetCapture() == hWnd)
+    while (KeepCapture(hWnd))
     {
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
@@ -244,10 +318,6 @@ void CXTPToolBarDragContext::Track()
                     MoveStep(point);
                 else
                     ResizeStep(point);
-                // Re-parenting between docked and floating may drop the
-                // capture: the drag goes on while the button is held.
-                if (!::GetCapture() && ::IsWindow(hWnd))
-                    ::SetCapture(hWnd);
             }
         }
         else

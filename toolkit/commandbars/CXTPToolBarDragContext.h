@@ -30,6 +30,8 @@ public:
     // One step of the loop for the mouse at the screen point.
     void MoveStep(CPoint point);
     void ResizeStep(CPoint point);
+    // The resize step of a dialog bar: every named edge follows the mouse.
+    void ResizeDialogBarStep(CPoint point);
     // The rectangle moved so that at least 10 pixels of it stay inside the
     // work area on each side.
     static CRect KeepOnScreen(CRect rc, const CRect& rcWork);

@@ -322,7 +322,10 @@ TEST_F(CommandBarsFrameTest, DockBarRowsForAToolbarOfEachSize)
         EXPECT_EQ(rcA.Height(), rcB.Height()) << c.nFrameWidth;
         EXPECT_EQ(rcDock.Height(), rcMenu.Height() + rcA.Height()) << c.nFrameWidth;
         EXPECT_LE(rcB.right, rcDock.right) << c.nFrameWidth;
-        EXPECT_EQ((pSecond->GetFlags() & 0x10000000) != 0, c.bSqueezed) << c.nFrameWidth;
+        // The bar dropped at the row's start keeps its size there; the bar it
+        // pushed aside is squeezed.
+        EXPECT_EQ((m_pToolBar->GetFlags() & 0x10000000) != 0, c.bSqueezed) << c.nFrameWidth;
+        EXPECT_EQ(pSecond->GetFlags() & 0x10000000, 0u) << c.nFrameWidth;
         // Back to a row of its own, dropped below the last row.
         rcStandard = WindowOf(m_pToolBar);
         m_pBars->DockCommandBar(pSecond, CRect(rcStandard.left + 1, rcStandard.bottom + 1, rcStandard.left + 2,

@@ -2,8 +2,10 @@
 
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
+#include "CXTPDialogBar.h"
 #include "CXTPDockBar.h"
 #include "CXTPMenuBar.h"
+#include "CXTPMonitorHelper.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPToolBar.h"
 #include "CommandBarsFrameFixture.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -241,6 +244,149 @@ TEST(ToolBarDragContextTest, AFloatingRectangleKeepsTenPixelsOnTheWorkArea)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RectText(CXTPToolBarDragContext::KeepOnScreen(c.rc, rcWork)), RectText(c.expected)) << RectText(c.rc);
+}
+
+} // namespace
+
+// The resize step of dialog bars, driven step by step without the capture
+// loop (the loop is the toolbars' one, tested above).
+
+namespace
+{
+
+class CResizeProbe : public CXTPToolBarDragContext
+{
+public:
+    using CXTPToolBarDragContext::CXTPToolBarDragContext;
+    // As Resize starts: the mode, the point and the window's rectangle.
+    void Begin(int nHitCode, CPoint point)
+    {
+        m_nMode = nHitCode;
+        m_ptLast = point;
+        ::GetWindowRect(m_pBar->GetSafeHwnd(), &m_rcFloating);
+    }
+};
+
+class DialogBarResizeTest : public CommandBarsFrameTest
+{
+protected:
+    CXTPDialogBar* AddDialogBar(int nPosition)
+    {
+        auto* pBar = static_cast<CXTPDialogBar*>(m_pBars->Add("Dialog", nPosition, RUNTIME_CLASS(CXTPDialogBar)));
+        if (pBar)
+            pBar->OnRecalcLayout();
+        return pBar;
+    }
+    // Resizes by the hit code from a point through the offsets, one step
+    // each.
+    void Steps(CXTPDialogBar* pBar, int nHitCode, std::vector<CSize> offsets)
+    {
+        CResizeProbe probe(pBar);
+        CPoint point(600, 500);
+        probe.Begin(nHitCode, point);
+        for (CSize offset : offsets)
+        {
+            point += offset;
+            probe.ResizeStep(point);
+        }
+    }
+};
+
+TEST_F(DialogBarResizeTest, AFloatingDialogBarFollowsEveryEdgeTheHitCodeNames)
+{
+    CXTPDialogBar* pBar = AddDialogBar(xtpBarFloating);
+    ASSERT_NE(pBar, nullptr);
+    struct Case
+    {
+        int nHitCode;
+        CSize offset;
+        CRect change;  // added to the window rectangle's edges
+    };
+    const Case cases[] = {
+        {HTBOTTOMRIGHT, CSize(40, 30), CRect(0, 0, 40, 30)},
+        {HTTOPLEFT, CSize(20, 10), CRect(20, 10, 0, 0)},
+        {HTLEFT, CSize(-25, 60), CRect(-25, 0, 0, 0)},
+        {HTBOTTOM, CSize(50, 15), CRect(0, 0, 0, 15)},
+        {HTTOPRIGHT, CSize(-30, -12), CRect(0, -12, -30, 0)},
+        {HTBOTTOMLEFT, CSize(5, -7), CRect(5, 0, 0, -7)},
+        {HTTOP, CSize(9, 9), CRect(0, 9, 0, 0)},
+        {HTRIGHT, CSize(11, 11), CRect(0, 0, 11, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nHitCode);
+        ::SetWindowPos(pBar->GetSafeHwnd(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const CRect rcBefore = WindowOf(pBar);
+        const CSize szClient = pBar->GetFloatingClientSize();
+        Steps(pBar, c.nHitCode, {c.offset});
+        const CRect rcAfter = WindowOf(pBar);
+        const CRect expected(rcBefore.left + c.change.left, rcBefore.top + c.change.top,
+                             rcBefore.right + c.change.right, rcBefore.bottom + c.change.bottom);
+        EXPECT_EQ(RectText(rcAfter), RectText(expected));
+        EXPECT_EQ(pBar->GetFloatingClientSize(), szClient + (expected.Size() - rcBefore.Size()));
+    }
+}
+
+TEST_F(DialogBarResizeTest, ACornerDraggedPastTheMinimumStopsAndComesBackWithTheMouse)
+{
+    CXTPDialogBar* pBar = AddDialogBar(xtpBarFloating);
+    ASSERT_NE(pBar, nullptr);
+    ::SetWindowPos(pBar->GetSafeHwnd(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect rcStart = WindowOf(pBar);
+    CResizeProbe probe(pBar);
+    CPoint point(600, 500);
+    probe.Begin(HTBOTTOMRIGHT, point);
+    for (int i = 0; i < 40; ++i)  // 400 pixels up and left
+        probe.ResizeStep(point += CSize(-10, -10));
+    // The last size with both sides at least 50 stays.
+    const CRect rc = WindowOf(pBar);
+    EXPECT_EQ(rc.TopLeft(), rcStart.TopLeft());
+    EXPECT_GE(rc.Width(), 50);
+    EXPECT_GE(rc.Height(), 50);
+    EXPECT_LT(std::min(rc.Width(), rc.Height()), 60);
+    EXPECT_EQ(rcStart.Width() - rc.Width(), rcStart.Height() - rc.Height());
+
+    // Back out along the same way: the bar grows only once the mouse passes
+    // the place where it stopped, and ends as it began.
+    for (int i = 0; i < 40; ++i)
+    {
+        probe.ResizeStep(point += CSize(10, 10));
+        if (i < 20)
+        {
+            EXPECT_EQ(RectText(WindowOf(pBar)), RectText(rc)) << i;
+        }
+    }
+    EXPECT_EQ(RectText(WindowOf(pBar)), RectText(rcStart));
+}
+
+TEST_F(DialogBarResizeTest, ARectangleOffTheWorkAreaIsRefused)
+{
+    CXTPDialogBar* pBar = AddDialogBar(xtpBarFloating);
+    ASSERT_NE(pBar, nullptr);
+    const CRect rcWork = GetMonitorHelper()->GetWorkRect(pBar->GetSafeHwnd());
+    const CSize size = WindowOf(pBar).Size();
+    ::SetWindowPos(pBar->GetSafeHwnd(), nullptr, rcWork.left - size.cx - 100, 200, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect rcBefore = WindowOf(pBar);
+    Steps(pBar, HTRIGHT, {CSize(40, 0)});
+    EXPECT_EQ(RectText(WindowOf(pBar)), RectText(rcBefore));
+    // Reaching into the work area it is taken.
+    Steps(pBar, HTRIGHT, {CSize(140, 0)});
+    EXPECT_EQ(WindowOf(pBar).right, rcBefore.right + 140);
+}
+
+TEST_F(DialogBarResizeTest, ADockedDialogBarTakesTheHeightFromItsBottomEdge)
+{
+    CXTPDialogBar* pBar = AddDialogBar(xtpBarTop);
+    ASSERT_NE(pBar, nullptr);
+    Settle();
+    const CRect rcBefore = WindowOf(pBar);
+    const CSize szClient = pBar->GetDockedClientSize();
+    Steps(pBar, HTBOTTOM, {CSize(30, 25)});
+    EXPECT_EQ(pBar->GetDockedClientSize(), CSize(szClient.cx, szClient.cy + 25));
+    Settle();
+    EXPECT_EQ(WindowOf(pBar).Height(), rcBefore.Height() + 25);
+    EXPECT_EQ(WindowOf(pBar).top, rcBefore.top);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CCmdUI.h"
 #include "CWinThread.h"
 #include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
@@ -124,6 +125,9 @@ void CommandBarsFrameTest::SetUp()
     ASSERT_TRUE(m_pStatus->CreateEx(0, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_pFrame, 59393));
     ASSERT_TRUE(m_pFrame->InitCommandBars());
     m_pBars = m_pFrame->GetCommandBars();
+    // Other programs on the display take the activation at any time; with
+    // synchronisation a floating bar would hide whenever they do.
+    m_pBars->GetOptions()->bSyncFloatingBars = FALSE;
     m_pMenuBar = m_pBars->SetMenu("Menu Bar", 128);
     ASSERT_NE(m_pMenuBar, nullptr);
     m_pMenuBar->SetFlags(0x2000);  // the maximised child's system menu, as the application asks
@@ -131,6 +135,9 @@ void CommandBarsFrameTest::SetUp()
     ASSERT_NE(m_pToolBar, nullptr);
     ASSERT_TRUE(m_pToolBar->LoadToolBar(128));
     ::SetWindowPos(*m_pFrame, nullptr, 40, 40, 640, 400, SWP_NOZORDER);
+    // The pointer away from the frame: a test before may have left it over a
+    // button, which would then start hot.
+    ::SetCursorPos(1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
     m_pFrame->ShowWindow(SW_SHOW);
     Settle();
 }
