@@ -60,6 +60,8 @@ CXTPCommandBar::CXTPCommandBar()
 
 CXTPCommandBar::~CXTPCommandBar()
 {
+    if (m_pCommandBars && m_pCommandBars->GetKeyboardTipsBar() == this)
+        m_pCommandBars->HideKeyboardTips();
     if (m_bTracking)
     {
         GetMouseTracker()->RemoveTrackedPopup(this);
@@ -672,6 +674,10 @@ void CXTPCommandBar::OnBarTimer(UINT_PTR nIDEvent)
         if (CXTPControl* pSelected = GetControl(m_nSelected))
             pSelected->OnMouseHover();
         break;
+    case CXTPCommandBars::kTimerKeyboardTips:
+        if (CXTPCommandBars* pCommandBars = GetCommandBars())
+            pCommandBars->OnKeyboardTipsTimer(this);
+        break;
     case kTimerShowFullMenu:
         if (m_nLockCount > 0)
             break;
@@ -878,15 +884,6 @@ void CXTPCommandBar::FillBackground(CDC*, const CRect&)
 {
 }
 
-void CXTPCommandBar::CreateKeyboardTips()
-{
-}
-
-BOOL CXTPCommandBar::ActivateOwnerOf(HWND)
-{
-    return FALSE;
-}
-
 BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
     CFrameWnd* pFrameSite = GetFrameSite();
@@ -964,6 +961,13 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
     }
     if (nChar == 0 || (::MapVirtualKeyA(nChar, 2) & 0xFFFF) == 0)
         return 1;
+    // Keys type into the bar's keyboard tips while they are shown.
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+        if (!bCtrl && pCommandBars->GetKeyboardTipLevel(this) > 0)
+        {
+            pCommandBars->OnKeyboardTipChar(nChar);
+            return 1;
+        }
     if (!bCtrl)
     {
         BOOL bShared = FALSE;
@@ -989,6 +993,15 @@ CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
 
 BOOL CXTPCommandBar::ProcessSpecialKey(UINT nCode)
 {
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if ((nCode == 0 || nCode == 1) && pCommandBars)
+        pCommandBars->HideKeyboardTips();
+    // Escape goes back one level of keyboard tips.
+    if (nCode == 4 && pCommandBars && pCommandBars->GetKeyboardTipLevel(this) >= 2)
+    {
+        pCommandBars->ShowKeyboardTips(this, pCommandBars->GetKeyboardTipLevel(this) - 1);
+        return TRUE;
+    }
     CXTPControl* pSelected = GetControl(m_nSelected);
     const BOOL bPopupToolBar = m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal;
     if (bPopupToolBar && pSelected && m_nPopuped == m_nSelected)

@@ -18,6 +18,7 @@ class CXTPPaintManager;
 class CXTPPropExchange;
 class CXTPToolTipController;
 class CXTPControlFadeAnimation;
+class CXTPKeyboardTipWnd;
 
 // Bar types and positions.
 enum XTPBarType
@@ -193,7 +194,7 @@ public:
     virtual CRect GetBorders() const;
     virtual void FillBackground(CDC* pDC, const CRect& rcClient);
     virtual void CreateKeyboardTips();
-    virtual BOOL ActivateOwnerOf(HWND hWnd);
+    virtual BOOL ActivateOwnerOf(CXTPKeyboardTipWnd* pTip);
     virtual BOOL OnHookKeyDown(UINT nChar, LPARAM lParam);
     virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
     virtual BOOL ProcessSpecialKey(UINT nChar);

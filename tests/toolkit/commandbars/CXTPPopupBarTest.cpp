@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -58,6 +59,43 @@ HWND WaitForPopup(DWORD dwThread)
     }
     return nullptr;
 }
+
+// While it lives, the WM_TIMER messages of the given ids that the thread's
+// real timers post are dropped: the test sends their expiry itself, so a
+// slow run cannot let a timer fire while the test still looks at the state
+// before it.
+class CRealTimerFilter
+{
+public:
+    explicit CRealTimerFilter(std::vector<UINT_PTR> ids)
+    {
+        s_ids = std::move(ids);
+        m_hHook = ::SetWindowsHookExA(WH_GETMESSAGE, &Filter, nullptr, ::GetCurrentThreadId());
+    }
+    ~CRealTimerFilter()
+    {
+        if (m_hHook)
+            ::UnhookWindowsHookEx(m_hHook);
+        s_ids.clear();
+    }
+    CRealTimerFilter(const CRealTimerFilter&) = delete;
+    CRealTimerFilter& operator=(const CRealTimerFilter&) = delete;
+    bool IsInstalled() const { return m_hHook != nullptr; }
+
+private:
+    static LRESULT CALLBACK Filter(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+        if (nCode == HC_ACTION && pMsg && pMsg->message == WM_TIMER)
+            for (UINT_PTR nID : s_ids)
+                if (pMsg->wParam == nID)
+                    pMsg->message = WM_NULL;
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static std::vector<UINT_PTR> s_ids;
+    HHOOK m_hHook = nullptr;
+};
+std::vector<UINT_PTR> CRealTimerFilter::s_ids;
 
 class PopupBarTest : public CommandBarsFrameTest
 {
@@ -730,24 +768,38 @@ TEST_F(HiddenCommandsTest, CtrlDownAndDownAtTheLastItemExpandTheMenu)
     }
 }
 
-// Disabled: failed once in a shuffled, repeated run (cause not yet found).
-TEST_F(HiddenCommandsTest, DISABLED_RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterDelayIsOn)
+// The expand delay (5004, 900 ms) and the menu bar's full-menu delay
+// (112224, 5 s) are real timers: on a loaded machine either could fire while
+// the test moves the mouse, so their own expiry is filtered out and the test
+// sends it. When the last popup closes the tracker puts the cursor where it
+// is (SetCursorPos); under Wine that pointer warp reaches the input queue
+// late and can undo the next SendInput move, so the click landed where the
+// cursor had been. The cursor therefore goes to the File item before the
+// menus close, and the late warp lands where the click goes anyway.
+TEST_F(HiddenCommandsTest, RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterDelayIsOn)
 {
+    CRealTimerFilter filter({5004, 112224});
+    ASSERT_TRUE(filter.IsInstalled());
     for (BOOL bDelay : {TRUE, FALSE})
     {
         SCOPED_TRACE(bDelay ? "ShowFullAfterDelay on" : "ShowFullAfterDelay off");
+        MoveTo(ScreenCentre(m_pMenuBar, Menu(0)));
         GetMouseTracker()->CloseAllTrackedPopups();
+        ASSERT_FALSE(GetMouseTracker()->m_bPopupState);
         Options()->bShowFullAfterDelay = bDelay;
         CXTPPopupBar* pFile = MenuBar(0);
         ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
         ASSERT_TRUE(pFile->IsVisible());
+        ASSERT_FALSE(pFile->IsExpanded());
         MoveTo(ExpandButtonCentre(pFile));
-        EXPECT_EQ(pFile->GetSelectedIndex(), pFile->GetControls()->FindControl(9150)->GetIndex());
-        // The timer's expiry is sent here rather than waited for.
+        ASSERT_TRUE(PumpUntil([pFile] { return pFile->GetSelectedIndex() == pFile->GetControls()->FindControl(9150)->GetIndex(); }));
+        EXPECT_FALSE(pFile->IsExpanded());
+        // The timer runs only with the option; its expiry is sent here.
         EXPECT_EQ(::KillTimer(pFile->GetSafeHwnd(), 5004) != FALSE, bDelay != FALSE);
         if (bDelay)
             ::SendMessageA(pFile->GetSafeHwnd(), WM_TIMER, 5004, 0);
         EXPECT_EQ(pFile->IsExpanded(), bDelay);
+        ::KillTimer(m_pMenuBar->GetSafeHwnd(), 112224);
     }
 }
 
