@@ -106,6 +106,10 @@ void CXTPPopupBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
         m_bShowShadow = pPopup->m_bShowShadow;
         m_rcBorders = pPopup->m_rcBorders;
         m_bContextMenu = pPopup->m_bContextMenu;
+        m_bTearOffPopup = pPopup->m_bTearOffPopup;
+        m_strTearOffCaption = pPopup->m_strTearOffCaption;
+        m_nTearOffID = pPopup->m_nTearOffID;
+        m_nTearOffWidth = pPopup->m_nTearOffWidth;
     }
 }
 
@@ -253,6 +257,8 @@ CSize CXTPPopupBar::CalcDynamicLayout(int nLength, DWORD)
         UpdateShortcuts();
     }
     CRect rcBorders = GetBorders();
+    // The tear-off strip sits above the controls.
+    rcBorders.top += TearOffGripperHeight();
     // The expand button takes a strip below the other controls.
     PrepareExpandButton(m_bHasHiddenCommands);
     if (m_bHasHiddenCommands)
@@ -260,6 +266,7 @@ CSize CXTPPopupBar::CalcDynamicLayout(int nLength, DWORD)
     const CSize size = m_pControls->CalcPopupSize(dc.DC(), nLength, rcBorders);
     if (m_bHasHiddenCommands)
         PlaceExpandButton(size.cx, size.cy, rcBorders);
+    PlaceTearOffRect(size.cx, rcBorders);
     m_bInLayout = FALSE;
     return size;
 }
@@ -384,6 +391,8 @@ void CXTPPopupBar::DestroyPopupWindow()
         return;
     m_nScrollUpTimer = 0;  // the window's timers end with it
     m_nScrollDownTimer = 0;
+    m_nTearOffTimer = 0;
+    m_bTearOffHot = FALSE;
     CWnd* pSite = GetSite();
     HWND hChild = ::GetWindow(hWnd, GW_CHILD);
     while (hChild)
@@ -615,7 +624,8 @@ void CXTPPopupBar::ScrollLayout(const CSize* pSize, BOOL bFromBottom, BOOL bRedr
     const int H = size.cy;
     m_rcScrollUp.SetRectEmpty();
     m_rcScrollDown.SetRectEmpty();
-    const CRect rcBorders = GetBorders();
+    CRect rcBorders = GetBorders();
+    rcBorders.top += TearOffGripperHeight();
     int nSeparator = 6;
     {
         CLayoutDC dc(GetSafeHwnd());
@@ -708,6 +718,7 @@ void CXTPPopupBar::ScrollLayout(const CSize* pSize, BOOL bFromBottom, BOOL bRedr
         rcReserve.bottom = B;
         PlaceExpandButton(W, H, rcReserve);
     }
+    PlaceTearOffRect(W, rcBorders);
     if (bRedraw)
         Redraw(nullptr, TRUE);
 }
@@ -747,6 +758,8 @@ BOOL CXTPPopupBar::SetSelected(int nSelected, int bKeyboard)
 void CXTPPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
     CXTPCommandBar::DrawCommandBar(pDC, rcClipBox);
+    if (m_bTearOffPopup && GetControlCount() > 0 && !m_rcTearOff.IsRectEmpty())
+        GetPaintManager()->DrawTearOffGripper(pDC, m_rcTearOff, m_bTearOffHot, TRUE);
     if (!m_bScrolling)
         return;
     // A solid triangle 6 wide and 3 high in the middle of each shown strip.
@@ -832,11 +845,37 @@ BOOL CXTPPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
                     pParent->SetSelected(m_pControlPopup->GetIndex());
         if (GetLockCount() == 0 && m_bScrolling)
             OnScrollMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        if (GetLockCount() == 0)
+            OnTearOffMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    case WM_LBUTTONDOWN:
+        if (m_bTearOffPopup && !IsCustomizeMode() &&
+            m_rcTearOff.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
+        {
+            ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32646)));  // IDC_SIZEALL
+            CXTPMouseTracker* pTracker = GetMouseTracker();
+            ++pTracker->m_nLock;
+            m_bTearOffTracking = TRUE;
+            const BOOL bGone = TrackTearOff();
+            m_bTearOffTracking = FALSE;
+            --pTracker->m_nLock;
+            if (bGone)
+            {
+                *pResult = 0;
+                return TRUE;
+            }
+        }
         break;
     case WM_TIMER:
         if (wParam == kTimerScrollDown || wParam == kTimerScrollUp)
         {
             OnScrollTimer(wParam);
+            *pResult = 0;
+            return TRUE;
+        }
+        if (wParam == 5003)
+        {
+            OnTearOffTimer();
             *pResult = 0;
             return TRUE;
         }
@@ -902,8 +941,10 @@ CSize CXTPPopupToolBar::CalcDynamicLayout(int, DWORD)
     CLayoutDC dc(GetSafeHwnd());
     CXTPFontGuard font(dc.DC(), GetPaintManager()->GetCommandBarFont(this));
     UpdateShortcuts();
-    const CSize size =
-        m_pControls->CalcDynamicSize(dc.DC(), m_nMRUWidth, LM_HORZ | LM_COMMIT | LM_POPUP, GetBorders());
+    CRect rcBorders = GetBorders();
+    rcBorders.top += TearOffGripperHeight();
+    const CSize size = m_pControls->CalcDynamicSize(dc.DC(), m_nMRUWidth, LM_HORZ | LM_COMMIT | LM_POPUP, rcBorders);
+    PlaceTearOffRect(size.cx, rcBorders);
     m_bInLayout = FALSE;
     return size;
 }
