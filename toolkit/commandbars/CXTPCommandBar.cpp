@@ -603,6 +603,12 @@ BOOL CXTPCommandBar::IsKeyboardCuesVisible() const
     return pCommandBars ? pCommandBars->IsKeyboardCuesVisible() : TRUE;
 }
 
+void CXTPCommandBar::UnlockRedraw()
+{
+    if (m_nLockRedraw > 0 && --m_nLockRedraw == 0 && (m_nIdleFlags & xtpIdleRedraw))
+        Redraw(nullptr, TRUE);
+}
+
 void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 {
     if (m_nLockRedraw > 0)

@@ -128,6 +128,11 @@ public:
     void SetLastDescribedIndex(int nIndex) { m_nLastDescribed = nIndex; }
 
     BOOL SetPopuped(int nIndex, BOOL bKeyboard = FALSE);
+    // Redraws wait while the lock is raised; lowering it to 0 runs a
+    // pending redraw (animated).
+    void LockRedraw() { ++m_nLockRedraw; }
+    void UnlockRedraw();
+    int GetRedrawLock() const { return m_nLockRedraw; }
     // The status bar's prompt: a text goes to the site as
     // WM_SETMESSAGESTRING, an empty one puts the idle prompt back.
     void SetStatusText(const CString& strText);

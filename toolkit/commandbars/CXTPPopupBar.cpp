@@ -14,6 +14,7 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupShadowManager.h"
+#include "CXTPSoundPlayer.h"
 #include "XTPControlLayout.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ BOOL CXTPPopupBar::ExpandBar()
     SetPopuped(-1);
     SetSelected(-1);
     OnRecalcLayout();
-    m_bExpanding = FALSE;
+    m_bExpanding = FALSE;  // also when the layout did not run
     // Later popups of this tracking open expanded; the release of the click
     // that expanded is swallowed.
     GetMouseTracker()->m_bPopupState = TRUE;
@@ -468,7 +469,7 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     m_pControlPopup = dynamic_cast<CXTPControlPopup*>(pControlPopup);
     if (!GetSafeHwnd() && !CreatePopupWindow())
         return FALSE;
-    ++m_nLockRedraw;
+    LockRedraw();
     CWnd* pOwner = GetOwnerSite();
     if (pOwner && pOwner->GetSafeHwnd())
         ::SendMessageA(pOwner->GetSafeHwnd(), kMsgBeforePopup, 0, reinterpret_cast<LPARAM>(this));
@@ -484,7 +485,7 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     CXTPCommandBar* pParent = GetParentCommandBar();
     if (m_pControlPopup && pParent && !pParent->GetSafeHwnd())
     {
-        --m_nLockRedraw;
+        UnlockRedraw();
         DestroyPopupWindow();
         return FALSE;
     }
@@ -500,11 +501,9 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
         GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
     }
 
-    if (--m_nLockRedraw == 0)
-    {
-        m_nIdleFlags &= ~xtpIdleRedraw;
-        Redraw();
-    }
+    GetSoundPlayer()->PlaySystemSound(CXTPSoundPlayer::soundMenuPopup);
+    m_nIdleFlags |= xtpIdleRedraw;  // the bar is drawn when the lock goes
+    UnlockRedraw();
     return TRUE;
 }
 
@@ -552,16 +551,75 @@ void CXTPPopupBar::OnRecalcLayout()
     const CRect rc = CalcPopupRect(size);
     CRect rcWindow;
     ::GetWindowRect(GetSafeHwnd(), &rcWindow);
-    if (rc != rcWindow)
+    if (!m_bExpanding && rc == rcWindow)
     {
-        GetPopupShadowManager()->RemoveShadows(this);
+        Redraw(nullptr, TRUE);
+        return;
+    }
+    // Tips of this bar are made again for the new places.
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    const BOOL bTips = pCommandBars && pCommandBars->GetKeyboardTipLevel(this) > 0;
+    if (bTips)
+        pCommandBars->HideKeyboardTips();
+    GetPopupShadowManager()->RemoveShadows(this);
+    const int nKind = m_bExpanding ? GetAnimationType() : 5;
+    if (nKind >= 2 && nKind <= 4)
+        AnimateExpansion(rc, rc.top == rcWindow.top);
+    else
+    {
         ::SetWindowPos(GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
         GetPaintManager()->PreparePopupBar(this);
-        if (m_barPosition == xtpBarPopup && m_bShowShadow)
-            GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
     }
+    if (m_barPosition == xtpBarPopup && m_bShowShadow)
+        GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
+    if (m_pControlPopup)
+        m_pControlPopup->UpdateShadow();
     Redraw(nullptr, TRUE);
+    if (bTips && GetSafeHwnd())
+        ::PostMessageA(GetSafeHwnd(), WM_TIMER, CXTPCommandBars::kTimerKeyboardTips, 0);
+    m_bExpanding = FALSE;
+}
+
+// The expansion's animation: the screen under the new rectangle is kept,
+// the window moves there without drawing and shows that screen, then the
+// theme grows the hidden rows in from the bar painted off screen.
+void CXTPPopupBar::AnimateExpansion(const CRect& rc, BOOL bDownward)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hSaved = ::CreateCompatibleDC(hScreen);
+    HBITMAP hSavedBitmap = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
+    HGDIOBJ hOldSaved = ::SelectObject(hSaved, hSavedBitmap);
+    ::BitBlt(hSaved, 0, 0, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+
+    ::ShowWindow(GetSafeHwnd(), SW_HIDE);
+    if (CWnd* pSite = GetSite())
+        if (pSite->GetSafeHwnd())
+            ::UpdateWindow(pSite->GetSafeHwnd());
+    ::SetWindowPos(GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    pPaintManager->PreparePopupBar(this);
+
+    HDC hWindowDC = ::GetDC(GetSafeHwnd());
+    ::BitBlt(hWindowDC, 0, 0, rc.Width(), rc.Height(), hSaved, 0, 0, SRCCOPY);
+    CRect rcClient;
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    HDC hBar = ::CreateCompatibleDC(hWindowDC);
+    HBITMAP hBarBitmap = ::CreateCompatibleBitmap(hWindowDC, rcClient.Width(), rcClient.Height());
+    HGDIOBJ hOldBar = ::SelectObject(hBar, hBarBitmap);
+    DrawCommandBar(CDC::FromHandle(hBar), rcClient);
+    pPaintManager->AnimateExpansion(this, CDC::FromHandle(hWindowDC), CDC::FromHandle(hBar), bDownward);
+    ::SelectObject(hBar, hOldBar);
+    ::DeleteObject(hBarBitmap);
+    ::DeleteDC(hBar);
+    ::ReleaseDC(GetSafeHwnd(), hWindowDC);
+
+    ::SelectObject(hSaved, hOldSaved);
+    ::DeleteObject(hSavedBitmap);
+    ::DeleteDC(hSaved);
+    GetSoundPlayer()->PlaySystemSound(CXTPSoundPlayer::soundMenuPopup);
 }
 
 BOOL CXTPPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)

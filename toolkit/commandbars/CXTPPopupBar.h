@@ -136,6 +136,9 @@ protected:
     BOOL CreatePopupWindow();
     void DestroyPopupWindow();
     void AnimatePopup();
+    // Moves the window to the rectangle and lets the theme grow the rows
+    // that the expansion shows.
+    void AnimateExpansion(const CRect& rc, BOOL bDownward);
 
     CXTPControlPopup* m_pControlPopup = nullptr;
     CPoint m_ptPopup;
