@@ -205,6 +205,20 @@ TEST_F(KeyboardTipTest, ABarsTipGivesThatBarTheKeyboardAndTipsNeedTheOption)
     m_pToolBar->EndTracking();
     EXPECT_EQ(m_pBars->GetKeyboardTipCount(), 0);
 
+    // Esc with tips of level 2 goes back to level 1 and keeps the keyboard.
+    ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pMenuBar));
+    ASSERT_TRUE(PumpUntil([this] { return m_pBars->GetKeyboardTipsBar() == m_pMenuBar; }));
+    m_pBars->ShowKeyboardTips(m_pMenuBar, 2);
+    ASSERT_EQ(m_pBars->GetKeyboardTipLevel(m_pMenuBar), 2);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pMenuBar), 1);
+    EXPECT_GT(m_pBars->GetKeyboardTipCount(), 0);
+    EXPECT_TRUE(m_pMenuBar->IsTrackingMode());
+    // Moving the selection puts the tips away.
+    Press(VK_RIGHT);
+    EXPECT_EQ(m_pBars->GetKeyboardTipCount(), 0);
+    m_pMenuBar->EndTracking();
+
     // With the option off no tips show.
     m_pBars->GetOptions()->bKeyboardTipsEnabled = FALSE;
     ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pMenuBar));
