@@ -133,9 +133,16 @@ TEST_F(SelectorTest, DraggingPastTheRightEdgeGrowsTheGridUpToItsMaximum)
         EXPECT_EQ(m_pSelector->GetGrid(), c.grid);
         EXPECT_EQ(m_pSelector->GetRect().Size(), CSize(c.grid.cx * 28, c.grid.cy * 28));
         EXPECT_EQ(m_pSelector->GetSelection(), c.selection);
-        // Released off the popup: the tracker closes it; open it again.
-        ASSERT_TRUE(PlayInput([] { SendMouse(MOUSEEVENTF_LEFTUP); }));
-        GetMouseTracker()->CloseAllTrackedPopups();
+        // Released back on the first cell: the selection runs and the menu
+        // closes. Closing puts the cursor where it is (a pointer warp that
+        // Wine may deliver late), which is where the next drag starts.
+        ASSERT_TRUE(PlayInput([ptStart] {
+            SendMouse(MOUSEEVENTF_MOVE, ptStart.x, ptStart.y);
+            ::Sleep(30);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        }));
+        EXPECT_EQ(m_pSelector->GetResult(), CSize(2, 2));
+        EXPECT_FALSE(m_pPopup->IsVisible());
         const CRect rcFrame = WindowOf(m_pFrame);
         ASSERT_TRUE(m_pPopup->PopupAt(rcFrame.left + 100, rcFrame.top + 120));
     }
