@@ -64,6 +64,14 @@ protected:
         return rc.CenterPoint();
     }
     void MoveTo(CPoint pt) { ASSERT_TRUE(PlayInput([pt] { SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y); })); }
+    struct DragCase
+    {
+        bool bBack;     // a last move back onto the strip
+        bool bEscape;   // Esc ends the drag before the release
+        bool bTornOff;  // a floating toolbar stays
+    };
+    // Presses on the strip, drags away (and back) and releases.
+    void Drag(const DragCase& c);
 };
 
 TEST_F(TearOffTest, TheStripSitsAboveTheItemsAndLightsWhileTheCursorIsOnIt)
@@ -114,88 +122,89 @@ TEST_F(TearOffTest, TheStripSitsAboveTheItemsAndLightsWhileTheCursorIsOnIt)
     EXPECT_FALSE(::KillTimer(pFile->GetSafeHwnd(), 5003));
 }
 
+// One drag per test: the menu a tear-off closes puts the cursor where it is,
+// a pointer warp that Wine may deliver late, so a following drag in the
+// same test could be moved back by it.
+void TearOffTest::Drag(const DragCase& c)
+{
+    OpenFile();
+    CXTPPopupBar* pFile = File();
+    const HWND hWndFile = pFile->GetSafeHwnd();
+    const CPoint ptStrip = StripCentre();
+    const CPoint ptAway(ptStrip.x + 150, ptStrip.y + 120);
+    const bool bBack = c.bBack;
+    const bool bEscape = c.bEscape;
+    ASSERT_TRUE(PlayInput([ptStrip, ptAway, bBack, bEscape] {
+        SendMouse(MOUSEEVENTF_MOVE, ptStrip.x, ptStrip.y);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        ::Sleep(30);
+        SendMouse(MOUSEEVENTF_MOVE, ptStrip.x + 20, ptStrip.y + 40);
+        ::Sleep(30);
+        SendMouse(MOUSEEVENTF_MOVE, ptAway.x, ptAway.y);
+        ::Sleep(30);
+        if (bBack)
+        {
+            SendMouse(MOUSEEVENTF_MOVE, ptStrip.x + 5, ptStrip.y);
+            ::Sleep(30);
+        }
+        if (bEscape)
+        {
+            SendKey(VK_ESCAPE, FALSE);
+            SendKey(VK_ESCAPE, TRUE);
+            ::Sleep(30);
+        }
+        SendMouse(MOUSEEVENTF_LEFTUP);
+    }));
+    EXPECT_NE(::GetCapture(), hWndFile);
+    CXTPToolBar* pBar = m_pBars->GetToolBar(kTearOffBarID);
+    if (!c.bTornOff)
+    {
+        EXPECT_EQ(pBar, nullptr);
+        EXPECT_TRUE(pFile->IsVisible());
+        return;
+    }
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_FALSE(pFile->IsVisible());
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+    EXPECT_EQ(pBar->GetPosition(), xtpBarFloating);
+    EXPECT_TRUE(pBar->IsBarVisible());
+    EXPECT_STREQ(static_cast<LPCTSTR>(pBar->GetTitle()), "File");
+    EXPECT_EQ(pBar->GetMRUWidth(), 200);
+    // The menu's items, without its expand button, none hidden (the
+    // toolbar adds its own options and close buttons).
+    std::vector<int> menuIds;
+    for (int i = 0; i < pFile->GetControlCount(); ++i)
+        if (pFile->GetControl(i)->GetID() != 9150)
+            menuIds.push_back(pFile->GetControl(i)->GetID());
+    std::vector<int> barIds;
+    for (int i = 0; i < pBar->GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = pBar->GetControl(i);
+        if (pControl->GetID() == CXTPToolBar::ID_EXPAND || pControl->GetID() == CXTPToolBar::ID_CLOSE)
+            continue;
+        barIds.push_back(pControl->GetID());
+        EXPECT_FALSE(pControl->GetHideFlags() & (xtpHideScroll | xtpHideExpand)) << i;
+    }
+    EXPECT_EQ(barIds, menuIds);
+    // It followed the cursor: centred on it, 10 pixels above it.
+    const CRect rcBar = WindowOf(pBar);
+    EXPECT_EQ(rcBar.left, ptAway.x - rcBar.Width() / 2);
+    EXPECT_EQ(rcBar.top, ptAway.y - 10);
+}
+
 TEST_F(TearOffTest, DraggingTheStripAwayMakesAFloatingToolbarOfTheMenu)
 {
-    struct Case
-    {
-        const char* name;
-        int nBackDx;     // a last move back towards the strip (0: none)
-        bool bEscape;    // Esc ends the drag before the release
-        bool bTornOff;   // a floating toolbar stays
-    } cases[] = {
-        {"dragged away and released", 0, false, true},
-        {"dragged away and back into the zone", 1, false, false},
-        {"dragged away, Esc", 0, true, true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        if (CXTPToolBar* pOld = m_pBars->GetToolBar(kTearOffBarID))
-            m_pBars->Remove(pOld);
-        OpenFile();
-        CXTPPopupBar* pFile = File();
-        const HWND hWndFile = pFile->GetSafeHwnd();
-        const CPoint ptStrip = StripCentre();
-        const CPoint ptAway(ptStrip.x + 150, ptStrip.y + 120);
-        const bool bBack = c.nBackDx != 0;
-        const bool bEscape = c.bEscape;
-        ASSERT_TRUE(PlayInput([ptStrip, ptAway, bBack, bEscape] {
-            SendMouse(MOUSEEVENTF_MOVE, ptStrip.x, ptStrip.y);
-            SendMouse(MOUSEEVENTF_LEFTDOWN);
-            ::Sleep(30);
-            SendMouse(MOUSEEVENTF_MOVE, ptStrip.x + 20, ptStrip.y + 40);
-            ::Sleep(30);
-            SendMouse(MOUSEEVENTF_MOVE, ptAway.x, ptAway.y);
-            ::Sleep(30);
-            if (bBack)
-            {
-                SendMouse(MOUSEEVENTF_MOVE, ptStrip.x + 5, ptStrip.y);
-                ::Sleep(30);
-            }
-            if (bEscape)
-            {
-                SendKey(VK_ESCAPE, FALSE);
-                SendKey(VK_ESCAPE, TRUE);
-                ::Sleep(30);
-            }
-            SendMouse(MOUSEEVENTF_LEFTUP);
-        }));
-        EXPECT_NE(::GetCapture(), hWndFile);
-        CXTPToolBar* pBar = m_pBars->GetToolBar(kTearOffBarID);
-        if (!c.bTornOff)
-        {
-            EXPECT_EQ(pBar, nullptr);
-            EXPECT_TRUE(pFile->IsVisible());
-            continue;
-        }
-        ASSERT_NE(pBar, nullptr);
-        EXPECT_FALSE(pFile->IsVisible());
-        EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
-        EXPECT_EQ(pBar->GetPosition(), xtpBarFloating);
-        EXPECT_TRUE(pBar->IsBarVisible());
-        EXPECT_STREQ(static_cast<LPCTSTR>(pBar->GetTitle()), "File");
-        EXPECT_EQ(pBar->GetMRUWidth(), 200);
-        // The menu's items, without its expand button, none hidden (the
-        // toolbar adds its own options and close buttons).
-        std::vector<int> menuIds;
-        for (int i = 0; i < pFile->GetControlCount(); ++i)
-            if (pFile->GetControl(i)->GetID() != 9150)
-                menuIds.push_back(pFile->GetControl(i)->GetID());
-        std::vector<int> barIds;
-        for (int i = 0; i < pBar->GetControlCount(); ++i)
-        {
-            CXTPControl* pControl = pBar->GetControl(i);
-            if (pControl->GetID() == CXTPToolBar::ID_EXPAND || pControl->GetID() == CXTPToolBar::ID_CLOSE)
-                continue;
-            barIds.push_back(pControl->GetID());
-            EXPECT_FALSE(pControl->GetHideFlags() & (xtpHideScroll | xtpHideExpand)) << i;
-        }
-        EXPECT_EQ(barIds, menuIds);
-        // It followed the cursor: centred on it, 10 pixels above it.
-        const CRect rcBar = WindowOf(pBar);
-        EXPECT_EQ(rcBar.left, ptAway.x - rcBar.Width() / 2);
-        EXPECT_EQ(rcBar.top, ptAway.y - 10);
-    }
+    Drag({false, false, true});
+}
+
+TEST_F(TearOffTest, DraggingTheStripBackIntoItsZoneTakesTheToolbarAway)
+{
+    Drag({true, false, false});
+}
+
+TEST_F(TearOffTest, EscapeEndsTheDragWithTheToolbarTornOff)
+{
+    Drag({false, true, true});
 }
 
 } // namespace
