@@ -60,8 +60,7 @@ CXTPCommandBar::CXTPCommandBar()
 
 CXTPCommandBar::~CXTPCommandBar()
 {
-    if (m_pCommandBars && m_pCommandBars->GetKeyboardTipsBar() == this)
-        m_pCommandBars->HideKeyboardTips();
+    CXTPCommandBars::ForgetKeyboardTipsBar(this);
     if (m_bTracking)
     {
         GetMouseTracker()->RemoveTrackedPopup(this);

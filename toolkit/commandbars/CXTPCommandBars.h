@@ -208,6 +208,8 @@ public:
     void OnKeyboardTipChar(UINT nChar);
     // The bar received the tips' posted timer.
     void OnKeyboardTipsTimer(CXTPCommandBar* pBar);
+    // A bar being destroyed: the container showing its tips hides them.
+    static void ForgetKeyboardTipsBar(CXTPCommandBar* pBar);
     // The id of the WM_TIMER posted to a bar that should show its tips.
     static const UINT_PTR kTimerKeyboardTips = 52426;
     // Frame messages seen before the frame's own handling; TRUE consumes.
@@ -215,6 +217,7 @@ public:
 
 private:
     void DestroyKeyboardTips();
+    void SetKeyboardTipsBar(CXTPCommandBar* pBar);
     void UpdateKeyboardTipsAfterTracking();
 
     std::vector<CXTPKeyboardTipWnd*> m_arrKeyboardTips;  // owned

@@ -243,6 +243,36 @@ BOOL CXTPCommandBar::ActivateOwnerOf(CXTPKeyboardTipWnd* pTip)
     return bResult;
 }
 
+namespace
+{
+// The containers that have a tip bar now, so that a bar being destroyed can
+// take its tips away without reaching a container that is gone.
+std::vector<CXTPCommandBars*>& TipContainers()
+{
+    static std::vector<CXTPCommandBars*> s_containers;
+    return s_containers;
+}
+} // namespace
+
+void CXTPCommandBars::SetKeyboardTipsBar(CXTPCommandBar* pBar)
+{
+    m_pKeyboardTipsBar = pBar;
+    std::vector<CXTPCommandBars*>& containers = TipContainers();
+    const auto it = std::find(containers.begin(), containers.end(), this);
+    if (pBar && it == containers.end())
+        containers.push_back(this);
+    else if (!pBar && it != containers.end())
+        containers.erase(it);
+}
+
+void CXTPCommandBars::ForgetKeyboardTipsBar(CXTPCommandBar* pBar)
+{
+    const std::vector<CXTPCommandBars*> containers = TipContainers();
+    for (CXTPCommandBars* pCommandBars : containers)
+        if (pCommandBars->m_pKeyboardTipsBar == pBar)
+            pCommandBars->HideKeyboardTips();
+}
+
 void CXTPCommandBars::AddKeyboardTip(CXTPKeyboardTipWnd* pTip)
 {
     m_arrKeyboardTips.push_back(pTip);
@@ -259,7 +289,7 @@ void CXTPCommandBars::DestroyKeyboardTips()
 void CXTPCommandBars::HideKeyboardTips()
 {
     DestroyKeyboardTips();
-    m_pKeyboardTipsBar = nullptr;
+    SetKeyboardTipsBar(nullptr);
     m_nKeyboardLevel = 0;
     m_nKeyboardTipsPrefix = 0;
 }
@@ -280,7 +310,7 @@ void CXTPCommandBars::ShowKeyboardTips(CXTPCommandBar* pBar, int nLevel)
     if (!m_pOptions->bKeyboardTipsEnabled || !pBar || !pBar->GetSafeHwnd())
         return;
     ::UpdateWindow(pBar->GetSafeHwnd());
-    m_pKeyboardTipsBar = pBar;
+    SetKeyboardTipsBar(pBar);
     m_nKeyboardLevel = nLevel;
     m_nKeyboardTipsPrefix = 0;
     pBar->CreateKeyboardTips();
@@ -327,7 +357,7 @@ void CXTPCommandBars::ShowKeyboardTips(CXTPCommandBar* pBar, int nLevel)
         ::SetWindowPos(pTip->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     if (m_arrKeyboardTips.empty())
-        m_pKeyboardTipsBar = nullptr;
+        SetKeyboardTipsBar(nullptr);
 }
 
 // A key typed while tips are shown narrows them to those that begin with

@@ -219,6 +219,18 @@ TEST_F(KeyboardTipTest, ABarsTipGivesThatBarTheKeyboardAndTipsNeedTheOption)
     EXPECT_EQ(m_pBars->GetKeyboardTipCount(), 0);
     m_pMenuBar->EndTracking();
 
+    // Tips of a bar that goes away go with it.
+    CXTPToolBar* pGone = m_pBars->Add("Gone", xtpBarTop);
+    ASSERT_NE(pGone, nullptr);
+    pGone->GetControls()->Add(xtpControlButton, kNew)->SetCaption("&New");
+    Settle();
+    m_pBars->ShowKeyboardTips(pGone, 1);
+    ASSERT_EQ(m_pBars->GetKeyboardTipsBar(), pGone);
+    ASSERT_GT(m_pBars->GetKeyboardTipCount(), 0);
+    m_pBars->Remove(pGone);
+    EXPECT_EQ(m_pBars->GetKeyboardTipsBar(), nullptr);
+    EXPECT_EQ(m_pBars->GetKeyboardTipCount(), 0);
+
     // With the option off no tips show.
     m_pBars->GetOptions()->bKeyboardTipsEnabled = FALSE;
     ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pMenuBar));
