@@ -60,6 +60,7 @@ CXTPCommandBar::CXTPCommandBar()
 
 CXTPCommandBar::~CXTPCommandBar()
 {
+    CXTPCommandBars::ForgetKeyboardTipsBar(this);
     if (m_bTracking)
     {
         GetMouseTracker()->RemoveTrackedPopup(this);
@@ -601,6 +602,12 @@ BOOL CXTPCommandBar::IsKeyboardCuesVisible() const
     return pCommandBars ? pCommandBars->IsKeyboardCuesVisible() : TRUE;
 }
 
+void CXTPCommandBar::UnlockRedraw()
+{
+    if (m_nLockRedraw > 0 && --m_nLockRedraw == 0 && (m_nIdleFlags & xtpIdleRedraw))
+        Redraw(nullptr, TRUE);
+}
+
 void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 {
     if (m_nLockRedraw > 0)
@@ -671,6 +678,10 @@ void CXTPCommandBar::OnBarTimer(UINT_PTR nIDEvent)
         KillTimer(kTimerHover);
         if (CXTPControl* pSelected = GetControl(m_nSelected))
             pSelected->OnMouseHover();
+        break;
+    case CXTPCommandBars::kTimerKeyboardTips:
+        if (CXTPCommandBars* pCommandBars = GetCommandBars())
+            pCommandBars->OnKeyboardTipsTimer(this);
         break;
     case kTimerShowFullMenu:
         if (m_nLockCount > 0)
@@ -878,15 +889,6 @@ void CXTPCommandBar::FillBackground(CDC*, const CRect&)
 {
 }
 
-void CXTPCommandBar::CreateKeyboardTips()
-{
-}
-
-BOOL CXTPCommandBar::ActivateOwnerOf(HWND)
-{
-    return FALSE;
-}
-
 BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
     CFrameWnd* pFrameSite = GetFrameSite();
@@ -964,6 +966,13 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
     }
     if (nChar == 0 || (::MapVirtualKeyA(nChar, 2) & 0xFFFF) == 0)
         return 1;
+    // Keys type into the bar's keyboard tips while they are shown.
+    if (CXTPCommandBars* pCommandBars = GetCommandBars())
+        if (!bCtrl && pCommandBars->GetKeyboardTipLevel(this) > 0)
+        {
+            pCommandBars->OnKeyboardTipChar(nChar);
+            return 1;
+        }
     if (!bCtrl)
     {
         BOOL bShared = FALSE;
@@ -989,6 +998,15 @@ CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
 
 BOOL CXTPCommandBar::ProcessSpecialKey(UINT nCode)
 {
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if ((nCode == 0 || nCode == 1) && pCommandBars)
+        pCommandBars->HideKeyboardTips();
+    // Escape goes back one level of keyboard tips.
+    if (nCode == 4 && pCommandBars && pCommandBars->GetKeyboardTipLevel(this) >= 2)
+    {
+        pCommandBars->ShowKeyboardTips(this, pCommandBars->GetKeyboardTipLevel(this) - 1);
+        return TRUE;
+    }
     CXTPControl* pSelected = GetControl(m_nSelected);
     const BOOL bPopupToolBar = m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal;
     if (bPopupToolBar && pSelected && m_nPopuped == m_nSelected)

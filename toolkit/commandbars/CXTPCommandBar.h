@@ -18,6 +18,7 @@ class CXTPPaintManager;
 class CXTPPropExchange;
 class CXTPToolTipController;
 class CXTPControlFadeAnimation;
+class CXTPKeyboardTipWnd;
 
 // Bar types and positions.
 enum XTPBarType
@@ -127,6 +128,11 @@ public:
     void SetLastDescribedIndex(int nIndex) { m_nLastDescribed = nIndex; }
 
     BOOL SetPopuped(int nIndex, BOOL bKeyboard = FALSE);
+    // Redraws wait while the lock is raised; lowering it to 0 runs a
+    // pending redraw (animated).
+    void LockRedraw() { ++m_nLockRedraw; }
+    void UnlockRedraw();
+    int GetRedrawLock() const { return m_nLockRedraw; }
     // The status bar's prompt: a text goes to the site as
     // WM_SETMESSAGESTRING, an empty one puts the idle prompt back.
     void SetStatusText(const CString& strText);
@@ -193,7 +199,7 @@ public:
     virtual CRect GetBorders() const;
     virtual void FillBackground(CDC* pDC, const CRect& rcClient);
     virtual void CreateKeyboardTips();
-    virtual BOOL ActivateOwnerOf(HWND hWnd);
+    virtual BOOL ActivateOwnerOf(CXTPKeyboardTipWnd* pTip);
     virtual BOOL OnHookKeyDown(UINT nChar, LPARAM lParam);
     virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
     virtual BOOL ProcessSpecialKey(UINT nChar);

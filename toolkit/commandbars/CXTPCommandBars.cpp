@@ -45,6 +45,7 @@ CXTPCommandBars::CXTPCommandBars()
 
 CXTPCommandBars::~CXTPCommandBars()
 {
+    HideKeyboardTips();
     SetDragControl(nullptr);
     if (m_pAttached)
         m_pAttached->InternalRelease();
@@ -674,6 +675,7 @@ void CXTPCommandBars::OnTrackingModeChanged(CXTPCommandBar*, int bMode)
 {
     if (!bMode && m_bCuesFollowAlt && !IsTrackingBar())
         ShowKeyboardCues(FALSE);
+    UpdateKeyboardTipsAfterTracking();
 }
 
 void CXTPCommandBars::SetKeyboardCuesShow(int nMode)
@@ -847,7 +849,10 @@ BOOL CXTPCommandBars::SetToolBarFocus(CXTPToolBar* pBar, int nDirection)
         return FALSE;
     CloseAllPopups();
     ShowKeyboardCues(TRUE);
+    m_nKeyboardLevel = 1;
     pBar->SetTrackingMode(TRUE, FALSE, TRUE);
+    // A control the mouse has hot is selected again, now by keyboard.
+    pBar->SetSelected(-1);
     pBar->SetSelected(pBar->GetControls()->GetNext(-1, +1), 2);
     return TRUE;
 }
@@ -886,7 +891,9 @@ BOOL CXTPCommandBars::ProcessAccessKey(UINT nChar)
     if (!pTarget->IsTrackingMode())
         CloseAllPopups();
     ShowKeyboardCues(TRUE);
+    m_nKeyboardLevel = 1;
     pTarget->SetTrackingMode(TRUE, FALSE, TRUE);
+    pTarget->SetSelected(-1);
     pTarget->SetSelected(nIndex, TRUE);
     if (!bShared)
         pControl->OnKeyboardActivate();

@@ -4,6 +4,8 @@
 #include "CRect.h"
 #include "CCmdTarget.h"
 
+#include <vector>
+
 class CArchive;
 class CWnd;
 class CXTPPropExchange;
@@ -20,6 +22,7 @@ class CXTPDockBar;
 class CXTPAcceleratorManager;
 class CXTPToolTipController;
 class CXTPPopupBar;
+class CXTPKeyboardTipWnd;
 class CMenu;
 class CXTPMenuBar;
 class CXTPReBar;
@@ -196,6 +199,28 @@ public:
     // or comes back as it was (leaving); a repeated call changes nothing.
     virtual void OnSetPreviewMode(BOOL bPreview);
     BOOL IsPreviewMode() const { return m_bPreviewMode; }
+    // Keyboard tips: letters over the controls of one bar (and, for a bar
+    // without parent bar, over the other visible bars) that the user types.
+    void ShowKeyboardTips(CXTPCommandBar* pBar, int nLevel = 1);
+    // Destroys the tips; no tip bar, level 0.
+    void HideKeyboardTips();
+    // The tips' level when the bar shows them, else 0.
+    int GetKeyboardTipLevel(const CXTPCommandBar* pBar) const;
+    // 0 outside keyboard navigation, else the level of the tips shown or due.
+    int GetKeyboardLevel() const { return m_nKeyboardLevel; }
+    CXTPCommandBar* GetKeyboardTipsBar() const { return m_pKeyboardTipsBar; }
+    int GetKeyboardTipCount() const { return static_cast<int>(m_arrKeyboardTips.size()); }
+    CXTPKeyboardTipWnd* GetKeyboardTip(int nIndex) const;
+    // A bar's CreateKeyboardTips hands its tips over (ownership passes).
+    void AddKeyboardTip(CXTPKeyboardTipWnd* pTip);
+    // A key typed while the tip bar tracks with Ctrl up.
+    void OnKeyboardTipChar(UINT nChar);
+    // The bar received the tips' posted timer.
+    void OnKeyboardTipsTimer(CXTPCommandBar* pBar);
+    // A bar being destroyed: the container showing its tips hides them.
+    static void ForgetKeyboardTipsBar(CXTPCommandBar* pBar);
+    // The id of the WM_TIMER posted to a bar that should show its tips.
+    static const UINT_PTR kTimerKeyboardTips = 52426;
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
@@ -207,6 +232,14 @@ private:
     // The site's rebar child, or null.
     CXTPReBar* GetSiteReBar() const;
 
+    void DestroyKeyboardTips();
+    void SetKeyboardTipsBar(CXTPCommandBar* pBar);
+    void UpdateKeyboardTipsAfterTracking();
+
+    std::vector<CXTPKeyboardTipWnd*> m_arrKeyboardTips;  // owned
+    CXTPCommandBar* m_pKeyboardTipsBar = nullptr;
+    int m_nKeyboardLevel = 0;
+    int m_nKeyboardTipsPrefix = 0;
     CCmdTarget* m_pAttached = nullptr;
     CXTPControl* m_pDragSelected = nullptr;
     BOOL m_bCustomizeMode = FALSE;

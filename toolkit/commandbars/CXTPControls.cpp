@@ -1,4 +1,5 @@
 #include "CXTPControls.h"
+#include "CXTPControlSelector.h"
 
 #include "CDC.h"
 #include "CException.h"
@@ -143,6 +144,8 @@ CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
             return new CXTPControlToolbars;
         if (nId == 35000)
             return new CXTPControlWindowList;
+        if (nId == 0xE210)
+            return new CXTPControlOleItems;
         return new CXTPControlButton;
     case xtpControlPopup:
     case xtpControlButtonPopup:

@@ -14,6 +14,7 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupShadowManager.h"
+#include "CXTPSoundPlayer.h"
 #include "XTPControlLayout.h"
 
 #include <algorithm>
@@ -106,6 +107,10 @@ void CXTPPopupBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
         m_bShowShadow = pPopup->m_bShowShadow;
         m_rcBorders = pPopup->m_rcBorders;
         m_bContextMenu = pPopup->m_bContextMenu;
+        m_bTearOffPopup = pPopup->m_bTearOffPopup;
+        m_strTearOffCaption = pPopup->m_strTearOffCaption;
+        m_nTearOffID = pPopup->m_nTearOffID;
+        m_nTearOffWidth = pPopup->m_nTearOffWidth;
     }
 }
 
@@ -119,7 +124,7 @@ BOOL CXTPPopupBar::ExpandBar()
     SetPopuped(-1);
     SetSelected(-1);
     OnRecalcLayout();
-    m_bExpanding = FALSE;
+    m_bExpanding = FALSE;  // also when the layout did not run
     // Later popups of this tracking open expanded; the release of the click
     // that expanded is swallowed.
     GetMouseTracker()->m_bPopupState = TRUE;
@@ -253,6 +258,8 @@ CSize CXTPPopupBar::CalcDynamicLayout(int nLength, DWORD)
         UpdateShortcuts();
     }
     CRect rcBorders = GetBorders();
+    // The tear-off strip sits above the controls.
+    rcBorders.top += TearOffGripperHeight();
     // The expand button takes a strip below the other controls.
     PrepareExpandButton(m_bHasHiddenCommands);
     if (m_bHasHiddenCommands)
@@ -260,6 +267,7 @@ CSize CXTPPopupBar::CalcDynamicLayout(int nLength, DWORD)
     const CSize size = m_pControls->CalcPopupSize(dc.DC(), nLength, rcBorders);
     if (m_bHasHiddenCommands)
         PlaceExpandButton(size.cx, size.cy, rcBorders);
+    PlaceTearOffRect(size.cx, rcBorders);
     m_bInLayout = FALSE;
     return size;
 }
@@ -384,6 +392,8 @@ void CXTPPopupBar::DestroyPopupWindow()
         return;
     m_nScrollUpTimer = 0;  // the window's timers end with it
     m_nScrollDownTimer = 0;
+    m_nTearOffTimer = 0;
+    m_bTearOffHot = FALSE;
     CWnd* pSite = GetSite();
     HWND hChild = ::GetWindow(hWnd, GW_CHILD);
     while (hChild)
@@ -459,7 +469,7 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     m_pControlPopup = dynamic_cast<CXTPControlPopup*>(pControlPopup);
     if (!GetSafeHwnd() && !CreatePopupWindow())
         return FALSE;
-    ++m_nLockRedraw;
+    LockRedraw();
     CWnd* pOwner = GetOwnerSite();
     if (pOwner && pOwner->GetSafeHwnd())
         ::SendMessageA(pOwner->GetSafeHwnd(), kMsgBeforePopup, 0, reinterpret_cast<LPARAM>(this));
@@ -475,7 +485,7 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     CXTPCommandBar* pParent = GetParentCommandBar();
     if (m_pControlPopup && pParent && !pParent->GetSafeHwnd())
     {
-        --m_nLockRedraw;
+        UnlockRedraw();
         DestroyPopupWindow();
         return FALSE;
     }
@@ -491,11 +501,9 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
         GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
     }
 
-    if (--m_nLockRedraw == 0)
-    {
-        m_nIdleFlags &= ~xtpIdleRedraw;
-        Redraw();
-    }
+    GetSoundPlayer()->PlaySystemSound(CXTPSoundPlayer::soundMenuPopup);
+    m_nIdleFlags |= xtpIdleRedraw;  // the bar is drawn when the lock goes
+    UnlockRedraw();
     return TRUE;
 }
 
@@ -543,16 +551,75 @@ void CXTPPopupBar::OnRecalcLayout()
     const CRect rc = CalcPopupRect(size);
     CRect rcWindow;
     ::GetWindowRect(GetSafeHwnd(), &rcWindow);
-    if (rc != rcWindow)
+    if (!m_bExpanding && rc == rcWindow)
     {
-        GetPopupShadowManager()->RemoveShadows(this);
+        Redraw(nullptr, TRUE);
+        return;
+    }
+    // Tips of this bar are made again for the new places.
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    const BOOL bTips = pCommandBars && pCommandBars->GetKeyboardTipLevel(this) > 0;
+    if (bTips)
+        pCommandBars->HideKeyboardTips();
+    GetPopupShadowManager()->RemoveShadows(this);
+    const int nKind = m_bExpanding ? GetAnimationType() : 5;
+    if (nKind >= 2 && nKind <= 4)
+        AnimateExpansion(rc, rc.top == rcWindow.top);
+    else
+    {
         ::SetWindowPos(GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
         GetPaintManager()->PreparePopupBar(this);
-        if (m_barPosition == xtpBarPopup && m_bShowShadow)
-            GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
     }
+    if (m_barPosition == xtpBarPopup && m_bShowShadow)
+        GetPopupShadowManager()->CreateShadows(this, m_rcExclude);
+    if (m_pControlPopup)
+        m_pControlPopup->UpdateShadow();
     Redraw(nullptr, TRUE);
+    if (bTips && GetSafeHwnd())
+        ::PostMessageA(GetSafeHwnd(), WM_TIMER, CXTPCommandBars::kTimerKeyboardTips, 0);
+    m_bExpanding = FALSE;
+}
+
+// The expansion's animation: the screen under the new rectangle is kept,
+// the window moves there without drawing and shows that screen, then the
+// theme grows the hidden rows in from the bar painted off screen.
+void CXTPPopupBar::AnimateExpansion(const CRect& rc, BOOL bDownward)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hSaved = ::CreateCompatibleDC(hScreen);
+    HBITMAP hSavedBitmap = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
+    HGDIOBJ hOldSaved = ::SelectObject(hSaved, hSavedBitmap);
+    ::BitBlt(hSaved, 0, 0, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+
+    ::ShowWindow(GetSafeHwnd(), SW_HIDE);
+    if (CWnd* pSite = GetSite())
+        if (pSite->GetSafeHwnd())
+            ::UpdateWindow(pSite->GetSafeHwnd());
+    ::SetWindowPos(GetSafeHwnd(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+    CXTPPaintManager* pPaintManager = GetPaintManager();
+    pPaintManager->PreparePopupBar(this);
+
+    HDC hWindowDC = ::GetDC(GetSafeHwnd());
+    ::BitBlt(hWindowDC, 0, 0, rc.Width(), rc.Height(), hSaved, 0, 0, SRCCOPY);
+    CRect rcClient;
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    HDC hBar = ::CreateCompatibleDC(hWindowDC);
+    HBITMAP hBarBitmap = ::CreateCompatibleBitmap(hWindowDC, rcClient.Width(), rcClient.Height());
+    HGDIOBJ hOldBar = ::SelectObject(hBar, hBarBitmap);
+    DrawCommandBar(CDC::FromHandle(hBar), rcClient);
+    pPaintManager->AnimateExpansion(this, CDC::FromHandle(hWindowDC), CDC::FromHandle(hBar), bDownward);
+    ::SelectObject(hBar, hOldBar);
+    ::DeleteObject(hBarBitmap);
+    ::DeleteDC(hBar);
+    ::ReleaseDC(GetSafeHwnd(), hWindowDC);
+
+    ::SelectObject(hSaved, hOldSaved);
+    ::DeleteObject(hSavedBitmap);
+    ::DeleteDC(hSaved);
+    GetSoundPlayer()->PlaySystemSound(CXTPSoundPlayer::soundMenuPopup);
 }
 
 BOOL CXTPPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
@@ -615,7 +682,8 @@ void CXTPPopupBar::ScrollLayout(const CSize* pSize, BOOL bFromBottom, BOOL bRedr
     const int H = size.cy;
     m_rcScrollUp.SetRectEmpty();
     m_rcScrollDown.SetRectEmpty();
-    const CRect rcBorders = GetBorders();
+    CRect rcBorders = GetBorders();
+    rcBorders.top += TearOffGripperHeight();
     int nSeparator = 6;
     {
         CLayoutDC dc(GetSafeHwnd());
@@ -708,6 +776,7 @@ void CXTPPopupBar::ScrollLayout(const CSize* pSize, BOOL bFromBottom, BOOL bRedr
         rcReserve.bottom = B;
         PlaceExpandButton(W, H, rcReserve);
     }
+    PlaceTearOffRect(W, rcBorders);
     if (bRedraw)
         Redraw(nullptr, TRUE);
 }
@@ -747,6 +816,8 @@ BOOL CXTPPopupBar::SetSelected(int nSelected, int bKeyboard)
 void CXTPPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
     CXTPCommandBar::DrawCommandBar(pDC, rcClipBox);
+    if (m_bTearOffPopup && GetControlCount() > 0 && !m_rcTearOff.IsRectEmpty())
+        GetPaintManager()->DrawTearOffGripper(pDC, m_rcTearOff, m_bTearOffHot, TRUE);
     if (!m_bScrolling)
         return;
     // A solid triangle 6 wide and 3 high in the middle of each shown strip.
@@ -832,11 +903,37 @@ BOOL CXTPPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
                     pParent->SetSelected(m_pControlPopup->GetIndex());
         if (GetLockCount() == 0 && m_bScrolling)
             OnScrollMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        if (GetLockCount() == 0)
+            OnTearOffMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    case WM_LBUTTONDOWN:
+        if (m_bTearOffPopup && !IsCustomizeMode() &&
+            m_rcTearOff.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
+        {
+            ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32646)));  // IDC_SIZEALL
+            CXTPMouseTracker* pTracker = GetMouseTracker();
+            ++pTracker->m_nLock;
+            m_bTearOffTracking = TRUE;
+            const BOOL bGone = TrackTearOff();
+            m_bTearOffTracking = FALSE;
+            --pTracker->m_nLock;
+            if (bGone)
+            {
+                *pResult = 0;
+                return TRUE;
+            }
+        }
         break;
     case WM_TIMER:
         if (wParam == kTimerScrollDown || wParam == kTimerScrollUp)
         {
             OnScrollTimer(wParam);
+            *pResult = 0;
+            return TRUE;
+        }
+        if (wParam == 5003)
+        {
+            OnTearOffTimer();
             *pResult = 0;
             return TRUE;
         }
@@ -902,8 +999,10 @@ CSize CXTPPopupToolBar::CalcDynamicLayout(int, DWORD)
     CLayoutDC dc(GetSafeHwnd());
     CXTPFontGuard font(dc.DC(), GetPaintManager()->GetCommandBarFont(this));
     UpdateShortcuts();
-    const CSize size =
-        m_pControls->CalcDynamicSize(dc.DC(), m_nMRUWidth, LM_HORZ | LM_COMMIT | LM_POPUP, GetBorders());
+    CRect rcBorders = GetBorders();
+    rcBorders.top += TearOffGripperHeight();
+    const CSize size = m_pControls->CalcDynamicSize(dc.DC(), m_nMRUWidth, LM_HORZ | LM_COMMIT | LM_POPUP, rcBorders);
+    PlaceTearOffRect(size.cx, rcBorders);
     m_bInLayout = FALSE;
     return size;
 }

@@ -5,6 +5,7 @@
 #include "XTPPopupPlacement.h"
 
 class CXTPControlPopup;
+class CXTPToolBar;
 
 // The bar of a drop-down menu, a submenu or a context menu: a top-level
 // tool window ("XTPPopupBar") owned by the site that exists while the bar
@@ -99,12 +100,45 @@ public:
     void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
     void SetCommandOwner(CWnd* pOwner) { m_pCommandOwner = pOwner; }
 
+    // Tear-off: a strip at the top of the menu that drags the menu off into
+    // a floating toolbar of the caption and bar id (MRU width nWidth).
+    void SetTearOffPopup(LPCTSTR lpszCaption, UINT nID, int nWidth = 400);
+    BOOL IsTearOffPopup() const { return m_bTearOffPopup; }
+    // The strip in client coordinates; empty without tear-off.
+    const CRect& GetTearOffRect() const { return m_rcTearOff; }
+    BOOL IsTearOffHot() const { return m_bTearOffHot; }
+    UINT GetTearOffID() const { return m_nTearOffID; }
+
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
+    // The tear-off strip's height in the theme; 0 without tear-off.
+    int TearOffGripperHeight();
+    // The strip above the top border (which includes its height).
+    void PlaceTearOffRect(int nWidth, const CRect& rcBorders);
+    void OnTearOffMouseMove(CPoint point);
+    void OnTearOffTimer();
+    // The drag of the strip; TRUE when the bar's window is gone after it.
+    BOOL TrackTearOff();
+    void MoveTearOff(CPoint ptScreen, const CRect& rcZone, BOOL& bInside);
+
+    BOOL m_bTearOffPopup = FALSE;
+    CRect m_rcTearOff;
+    BOOL m_bTearOffHot = FALSE;
+    UINT_PTR m_nTearOffTimer = 0;
+    BOOL m_bTearOffTracking = FALSE;
+    CSize m_szTearOff;
+    CXTPToolBar* m_pTearOffBar = nullptr;
+    CString m_strTearOffCaption;
+    UINT m_nTearOffID = 0;
+    int m_nTearOffWidth = 0;
+
     BOOL CreatePopupWindow();
     void DestroyPopupWindow();
     void AnimatePopup();
+    // Moves the window to the rectangle and lets the theme grow the rows
+    // that the expansion shows.
+    void AnimateExpansion(const CRect& rc, BOOL bDownward);
 
     CXTPControlPopup* m_pControlPopup = nullptr;
     CPoint m_ptPopup;

@@ -1,5 +1,7 @@
 #include "CXTPStatusBar.h"
 
+#include "CXTPToolTipController.h"
+
 #include "CCmdUI.h"
 #include "CDC.h"
 #include "CXTPCommandBars.h"
@@ -70,10 +72,12 @@ CXTPStatusBar::CXTPStatusBar()
     ncm.cbSize = sizeof(ncm);
     ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
     m_font.CreateFontIndirect(&ncm.lfStatusFont);
+    m_pToolTipContext = new CXTPToolTipController;
 }
 
 CXTPStatusBar::~CXTPStatusBar()
 {
+    m_pToolTipContext->InternalRelease();
     for (CXTPStatusBarPane* pPane : m_arrPanes)
         pPane->InternalRelease();
     m_arrPanes.clear();
@@ -431,8 +435,24 @@ void CXTPStatusBar::Paint(HDC hDC)
     ::DeleteDC(hMemDC);
 }
 
+INT_PTR CXTPStatusBar::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    const INT_PTR nHit = CControlBar::OnToolHitTest(point, pTI);
+    if (nHit != -1)
+        return nHit;
+    CRect rcPane;
+    CXTPStatusBarPane* pPane = HitTest(point, &rcPane);
+    if (!pPane || pPane->m_strToolTip.IsEmpty())
+        return -1;
+    if (pTI)
+        FillToolInfoEx(pTI, GetSafeHwnd(), rcPane, pPane->m_nID, pPane->m_strToolTip, nullptr, nullptr, nullptr);
+    return static_cast<INT_PTR>(pPane->m_nID);
+}
+
 BOOL CXTPStatusBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (m_pToolTipContext && GetSafeHwnd())
+        m_pToolTipContext->FilterToolTipMessage(this, message, wParam, lParam);
     switch (message)
     {
     case WM_SETTEXT:

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CXTPStatusBar;
+class CXTPToolTipController;
 
 // Pane styles of the status bar.
 #define SBPS_NORMAL 0x0000
@@ -100,6 +101,12 @@ public:
     BOOL IsDrawDisabledText() const { return m_bDrawDisabledText; }
     void SetDrawDisabledText(BOOL bDraw) { m_bDrawDisabledText = bDraw; }
 
+    // The bar's own tooltips (the pane tooltips).
+    CXTPToolTipController* GetToolTipContext() const { return m_pToolTipContext; }
+    // The window's own tool first; else the visible pane under the point
+    // with a tooltip, by its id; -1 when none.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
+
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void CalcInsideRect(CRect& rect, BOOL bHorz) const override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -116,4 +123,5 @@ protected:
     BOOL m_bDrawDisabledText = TRUE;
     class CXTPCommandBars* m_pCommandBars = nullptr;
     BOOL m_bDrawThroughTheme = TRUE;
+    CXTPToolTipController* m_pToolTipContext = nullptr;  // owned reference
 };

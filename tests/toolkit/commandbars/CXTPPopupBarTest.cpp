@@ -14,11 +14,13 @@
 #include "CommandBarsFrameFixture.h"
 #include "FrameworkTestHelpers.h"
 #include "ThemeTestHelpers.h"
+#include "TimerFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -58,6 +60,7 @@ HWND WaitForPopup(DWORD dwThread)
     }
     return nullptr;
 }
+
 
 class PopupBarTest : public CommandBarsFrameTest
 {
@@ -730,24 +733,38 @@ TEST_F(HiddenCommandsTest, CtrlDownAndDownAtTheLastItemExpandTheMenu)
     }
 }
 
-// Disabled: failed once in a shuffled, repeated run (cause not yet found).
-TEST_F(HiddenCommandsTest, DISABLED_RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterDelayIsOn)
+// The expand delay (5004, 900 ms) and the menu bar's full-menu delay
+// (112224, 5 s) are real timers: on a loaded machine either could fire while
+// the test moves the mouse, so their own expiry is filtered out and the test
+// sends it. When the last popup closes the tracker puts the cursor where it
+// is (SetCursorPos); under Wine that pointer warp reaches the input queue
+// late and can undo the next SendInput move, so the click landed where the
+// cursor had been. The cursor therefore goes to the File item before the
+// menus close, and the late warp lands where the click goes anyway.
+TEST_F(HiddenCommandsTest, RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterDelayIsOn)
 {
+    CRealTimerFilter filter({5004, 112224});
+    ASSERT_TRUE(filter.IsInstalled());
     for (BOOL bDelay : {TRUE, FALSE})
     {
         SCOPED_TRACE(bDelay ? "ShowFullAfterDelay on" : "ShowFullAfterDelay off");
+        MoveTo(ScreenCentre(m_pMenuBar, Menu(0)));
         GetMouseTracker()->CloseAllTrackedPopups();
+        ASSERT_FALSE(GetMouseTracker()->m_bPopupState);
         Options()->bShowFullAfterDelay = bDelay;
         CXTPPopupBar* pFile = MenuBar(0);
         ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
         ASSERT_TRUE(pFile->IsVisible());
+        ASSERT_FALSE(pFile->IsExpanded());
         MoveTo(ExpandButtonCentre(pFile));
-        EXPECT_EQ(pFile->GetSelectedIndex(), pFile->GetControls()->FindControl(9150)->GetIndex());
-        // The timer's expiry is sent here rather than waited for.
+        ASSERT_TRUE(PumpUntil([pFile] { return pFile->GetSelectedIndex() == pFile->GetControls()->FindControl(9150)->GetIndex(); }));
+        EXPECT_FALSE(pFile->IsExpanded());
+        // The timer runs only with the option; its expiry is sent here.
         EXPECT_EQ(::KillTimer(pFile->GetSafeHwnd(), 5004) != FALSE, bDelay != FALSE);
         if (bDelay)
             ::SendMessageA(pFile->GetSafeHwnd(), WM_TIMER, 5004, 0);
         EXPECT_EQ(pFile->IsExpanded(), bDelay);
+        ::KillTimer(m_pMenuBar->GetSafeHwnd(), 112224);
     }
 }
 
