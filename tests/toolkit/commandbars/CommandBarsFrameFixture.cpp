@@ -114,6 +114,13 @@ int Distance(COLORREF a, COLORREF b)
 
 void CommandBarsFrameTest::SetUp()
 {
+    // The pointer is parked off the frame before it shows: an earlier test
+    // may have left it where this frame's controls appear, which would make a
+    // control hot as soon as the frame is shown.
+    const CPoint ptPark(1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+    ::SetCursorPos(ptPark.x, ptPark.y);
+    SendMouse(MOUSEEVENTF_MOVE, ptPark.x, ptPark.y);
+    DispatchWaiting();
     CXTPPaintManager::SetTheme(xtpThemeXPScheme);
     m_pFrame = new CTestMainFrame;
     ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
