@@ -18,21 +18,6 @@
 namespace
 {
 
-// Waits, on the player thread, until the test thread's mouse capture is (or
-// is no longer) held.
-bool WaitForCapture(DWORD dwThread, bool bHeld)
-{
-    for (int i = 0; i < 4000; ++i)
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof(info);
-        if (::GetGUIThreadInfo(dwThread, &info) && (info.hwndCapture != nullptr) == bHeld)
-            return true;
-        ::Sleep(5);
-    }
-    return false;
-}
-
 class ToolBarDragTest : public CommandBarsFrameTest
 {
 protected:

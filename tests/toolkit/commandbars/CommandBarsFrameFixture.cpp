@@ -106,6 +106,19 @@ BOOL PlayInput(const std::function<void()>& gesture)
     return bOk;
 }
 
+bool WaitForCapture(DWORD dwThread, bool bHeld)
+{
+    for (int i = 0; i < 4000; ++i)
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(dwThread, &info) && (info.hwndCapture != nullptr) == bHeld)
+            return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
 int Distance(COLORREF a, COLORREF b)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +

@@ -60,6 +60,9 @@ BOOL PumpUntil(const std::function<bool()>& condition, int nBoundMilliseconds = 
 // returns once the gesture is played and every input message it made has
 // been handled; FALSE when that did not happen within the bound.
 BOOL PlayInput(const std::function<void()>& gesture);
+// Waits, on a player thread, until the given thread's mouse capture is (or
+// is no longer) held; false when that did not happen within the bound.
+bool WaitForCapture(DWORD dwThread, bool bHeld);
 // The sum of the channel differences.
 int Distance(COLORREF a, COLORREF b);
 
