@@ -142,21 +142,26 @@ TEST_F(ToolBarDragTest, AQuitPostedDuringAMoveEndsTheLoopAndIsKept)
         WaitForCapture(dwThread, false);
         SendMouse(MOUSEEVENTF_LEFTUP);
     });
+    // Every message is taken here, as the program's loop would: a helper
+    // pump that dispatches (and so drops) WM_QUIT must not run while the
+    // move loop may hand the quit back.
     int nExitCode = -1;
-    PumpUntil([&nExitCode] {
+    const DWORD dwStart = ::GetTickCount();
+    while (nExitCode == -1 && ::GetTickCount() - dwStart < 20000)  // generous: the loop ends at the quit
+    {
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         {
             if (msg.message == WM_QUIT)
             {
                 nExitCode = static_cast<int>(msg.wParam);
-                return true;
+                break;
             }
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
-        return false;
-    });
+        ::Sleep(5);
+    }
     player.join();
     EXPECT_TRUE(bCaptured);
     EXPECT_EQ(nExitCode, 9);
