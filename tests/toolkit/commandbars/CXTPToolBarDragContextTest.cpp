@@ -12,11 +12,63 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 namespace
 {
+
+// A message-only window of the test thread: the player thread sends it a
+// condition, which the test thread evaluates between two messages it takes
+// (inside whatever loop it runs then).
+LRESULT CALLBACK ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP)
+        return (*reinterpret_cast<const std::function<bool()>*>(lParam))() ? 1 : 0;
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+class CTestThreadProbe
+{
+public:
+    CTestThreadProbe()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ProbeProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "LantroveDragProbe";
+        ::RegisterClassA(&wc);
+        m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }
+    ~CTestThreadProbe() { ::DestroyWindow(m_hWnd); }
+    // From the player: waits until the test thread has taken every input
+    // message (Wine's echoes of pointer moves included) with the pointer at
+    // the point, twice in a row; false when that did not happen in 20 s.
+    bool WaitSettledAt(CPoint pt) const
+    {
+        const std::function<bool()> settled = [pt] {
+            POINT ptCursor;
+            return HIWORD(::GetQueueStatus(QS_INPUT)) == 0 && ::GetCursorPos(&ptCursor) && CPoint(ptCursor) == pt;
+        };
+        int nInRow = 0;
+        const DWORD dwStart = ::GetTickCount();
+        while (nInRow < 2 && ::GetTickCount() - dwStart < 20000)
+        {
+            DWORD_PTR result = 0;
+            const bool bSettled = ::SendMessageTimeoutA(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(&settled),
+                                                        SMTO_NORMAL, 20000, &result) &&
+                                  result;
+            nInRow = bSettled ? nInRow + 1 : 0;
+            if (!bSettled)
+                ::Sleep(5);
+        }
+        return nInRow == 2;
+    }
+
+private:
+    HWND m_hWnd = nullptr;
+};
 
 class ToolBarDragTest : public CommandBarsFrameTest
 {
@@ -34,36 +86,34 @@ protected:
         return CPoint(rc.left + 3, rc.CenterPoint().y);
     }
     // Presses at the start, moves along the path and releases (or presses
-    // Escape first and moves on after it).
+    // Escape first and moves on after it). Each step waits until the test
+    // thread has taken the move: a late echo of an earlier pointer position
+    // would otherwise move the bar back between the last move and the
+    // release or Escape.
     void Drag(CPoint ptStart, std::vector<CPoint> path, bool bEscape = false, CPoint ptAfterEscape = CPoint())
     {
-        const HWND hBar = m_pToolBar->GetSafeHwnd();
+        CTestThreadProbe probe;
+        const CTestThreadProbe* pProbe = &probe;
+        bool bSettled = true;
+        bool* pSettled = &bSettled;
         ASSERT_TRUE(PlayInput([=] {
             SendMouse(MOUSEEVENTF_MOVE, ptStart.x, ptStart.y);
+            *pSettled = pProbe->WaitSettledAt(ptStart) && *pSettled;
             SendMouse(MOUSEEVENTF_LEFTDOWN);
             for (CPoint pt : path)
             {
-                ::Sleep(20);
                 SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+                *pSettled = pProbe->WaitSettledAt(pt) && *pSettled;
             }
             if (bEscape)
             {
-                // Escape once the bar has followed the mouse to the last point.
-                const CPoint ptLast = path.back();
-                for (int i = 0; i < 4000; ++i)
-                {
-                    CRect rcBar;
-                    ::GetWindowRect(hBar, &rcBar);
-                    if (rcBar.PtInRect(ptLast))
-                        break;
-                    ::Sleep(5);
-                }
                 SendKey(VK_ESCAPE, FALSE);
                 SendKey(VK_ESCAPE, TRUE);
                 SendMouse(MOUSEEVENTF_MOVE, ptAfterEscape.x, ptAfterEscape.y);
             }
             SendMouse(MOUSEEVENTF_LEFTUP);
         }));
+        EXPECT_TRUE(bSettled) << "a move was not taken within the bound";
     }
     void DoubleClickAt(CPoint ptClient)
     {
