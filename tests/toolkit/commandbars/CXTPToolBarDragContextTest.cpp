@@ -19,57 +19,6 @@
 namespace
 {
 
-// A message-only window of the test thread: the player thread sends it a
-// condition, which the test thread evaluates between two messages it takes
-// (inside whatever loop it runs then).
-LRESULT CALLBACK ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_APP)
-        return (*reinterpret_cast<const std::function<bool()>*>(lParam))() ? 1 : 0;
-    return ::DefWindowProcA(hWnd, message, wParam, lParam);
-}
-
-class CTestThreadProbe
-{
-public:
-    CTestThreadProbe()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ProbeProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "LantroveDragProbe";
-        ::RegisterClassA(&wc);
-        m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    }
-    ~CTestThreadProbe() { ::DestroyWindow(m_hWnd); }
-    // From the player: waits until the test thread has taken every input
-    // message (Wine's echoes of pointer moves included) with the pointer at
-    // the point, twice in a row; false when that did not happen in 20 s.
-    bool WaitSettledAt(CPoint pt) const
-    {
-        const std::function<bool()> settled = [pt] {
-            POINT ptCursor;
-            return HIWORD(::GetQueueStatus(QS_INPUT)) == 0 && ::GetCursorPos(&ptCursor) && CPoint(ptCursor) == pt;
-        };
-        int nInRow = 0;
-        const DWORD dwStart = ::GetTickCount();
-        while (nInRow < 2 && ::GetTickCount() - dwStart < 20000)
-        {
-            DWORD_PTR result = 0;
-            const bool bSettled = ::SendMessageTimeoutA(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(&settled),
-                                                        SMTO_NORMAL, 20000, &result) &&
-                                  result;
-            nInRow = bSettled ? nInRow + 1 : 0;
-            if (!bSettled)
-                ::Sleep(5);
-        }
-        return nInRow == 2;
-    }
-
-private:
-    HWND m_hWnd = nullptr;
-};
-
 class ToolBarDragTest : public CommandBarsFrameTest
 {
 protected:
