@@ -649,10 +649,13 @@ void ClickAt(POINT screen)
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
-// Runs the loop's work until the condition holds or about 5 s passed.
+// Runs the loop's work until the condition holds or 20 s passed (a bound
+// in time, generous for a loaded machine: a count of passes ran out early
+// whenever messages kept the wait short).
 bool PumpFor(const std::function<bool()>& condition)
 {
-    for (int pass = 0; pass < 500; ++pass)
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 20000)
     {
         if (condition())
             return true;

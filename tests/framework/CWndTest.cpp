@@ -181,7 +181,9 @@ TEST_F(WindowTest, AWindowMadeDuringCreationGetsItsOwnObject)
 
 TEST_F(WindowTest, PostNcDestroyIsTheLastCallAndMayDeleteTheObject)
 {
-    static int s_nDeleted = 0;
+    // Static for the local class; reset so that a repeated run starts afresh.
+    static int s_nDeleted;
+    s_nDeleted = 0;
     class CSelfDeleting : public CWnd
     {
     protected:
@@ -231,9 +233,14 @@ TEST_F(WindowTest, TemporaryObjectsWrapForeignWindowsUntilIdle)
 
 TEST_F(WindowTest, UnsubclassingUnderAnotherSubclasserKeepsTheChainWhole)
 {
-    static int s_nOriginal = 0;
-    static int s_nLater = 0;
-    static WNDPROC s_pfnBeforeLater = nullptr;
+    // Static for the captureless procedures; reset so that a repeated run
+    // starts afresh.
+    static int s_nOriginal;
+    static int s_nLater;
+    static WNDPROC s_pfnBeforeLater;
+    s_nOriginal = 0;
+    s_nLater = 0;
+    s_pfnBeforeLater = nullptr;
     const UINT kProbe = WM_APP + 7;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = [](HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {

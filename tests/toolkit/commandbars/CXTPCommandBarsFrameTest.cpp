@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -122,13 +123,15 @@ TEST_F(CommandBarsFrameTest, AQuitPostedWhileAToolbarButtonIsHeldEndsTheLoopAndI
     CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
     const CPoint pt = ScreenCentre(m_pToolBar, pNew);
     const DWORD dwThread = ::GetCurrentThreadId();
-    std::thread player([pt, dwThread] {
+    // The quit is posted once the press loop holds the capture, and the
+    // button released once the loop has given it up.
+    std::atomic<bool> bCaptured(false);
+    std::thread player([pt, dwThread, &bCaptured] {
         SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
-        ::Sleep(80);
         SendMouse(MOUSEEVENTF_LEFTDOWN);
-        ::Sleep(150);
+        bCaptured = WaitForCapture(dwThread, true);
         ::PostThreadMessageA(dwThread, WM_QUIT, 7, 0);
-        ::Sleep(150);
+        WaitForCapture(dwThread, false);
         SendMouse(MOUSEEVENTF_LEFTUP);
     });
     // The pump stops at the quit, as the program's message loop does.
@@ -150,6 +153,7 @@ TEST_F(CommandBarsFrameTest, AQuitPostedWhileAToolbarButtonIsHeldEndsTheLoopAndI
         ::Sleep(10);
     }
     player.join();
+    EXPECT_TRUE(bCaptured);
     EXPECT_EQ(nExitCode, 7);
     EXPECT_EQ(m_pFrame->m_nNew, 0);
     EXPECT_EQ(::GetCapture(), nullptr);

@@ -15,26 +15,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 namespace
 {
-
-// Waits, on the player thread, until the test thread's mouse capture is (or
-// is no longer) held.
-bool WaitForCapture(DWORD dwThread, bool bHeld)
-{
-    for (int i = 0; i < 4000; ++i)
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof(info);
-        if (::GetGUIThreadInfo(dwThread, &info) && (info.hwndCapture != nullptr) == bHeld)
-            return true;
-        ::Sleep(5);
-    }
-    return false;
-}
 
 class ToolBarDragTest : public CommandBarsFrameTest
 {
@@ -52,36 +38,34 @@ protected:
         return CPoint(rc.left + 3, rc.CenterPoint().y);
     }
     // Presses at the start, moves along the path and releases (or presses
-    // Escape first and moves on after it).
+    // Escape first and moves on after it). Each step waits until the test
+    // thread has taken the move: a late echo of an earlier pointer position
+    // would otherwise move the bar back between the last move and the
+    // release or Escape.
     void Drag(CPoint ptStart, std::vector<CPoint> path, bool bEscape = false, CPoint ptAfterEscape = CPoint())
     {
-        const HWND hBar = m_pToolBar->GetSafeHwnd();
+        CTestThreadProbe probe;
+        const CTestThreadProbe* pProbe = &probe;
+        bool bSettled = true;
+        bool* pSettled = &bSettled;
         ASSERT_TRUE(PlayInput([=] {
             SendMouse(MOUSEEVENTF_MOVE, ptStart.x, ptStart.y);
+            *pSettled = pProbe->WaitSettledAt(ptStart) && *pSettled;
             SendMouse(MOUSEEVENTF_LEFTDOWN);
             for (CPoint pt : path)
             {
-                ::Sleep(20);
                 SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+                *pSettled = pProbe->WaitSettledAt(pt) && *pSettled;
             }
             if (bEscape)
             {
-                // Escape once the bar has followed the mouse to the last point.
-                const CPoint ptLast = path.back();
-                for (int i = 0; i < 4000; ++i)
-                {
-                    CRect rcBar;
-                    ::GetWindowRect(hBar, &rcBar);
-                    if (rcBar.PtInRect(ptLast))
-                        break;
-                    ::Sleep(5);
-                }
                 SendKey(VK_ESCAPE, FALSE);
                 SendKey(VK_ESCAPE, TRUE);
                 SendMouse(MOUSEEVENTF_MOVE, ptAfterEscape.x, ptAfterEscape.y);
             }
             SendMouse(MOUSEEVENTF_LEFTUP);
         }));
+        EXPECT_TRUE(bSettled) << "a move was not taken within the bound";
     }
     void DoubleClickAt(CPoint ptClient)
     {
@@ -160,21 +144,26 @@ TEST_F(ToolBarDragTest, AQuitPostedDuringAMoveEndsTheLoopAndIsKept)
         WaitForCapture(dwThread, false);
         SendMouse(MOUSEEVENTF_LEFTUP);
     });
+    // Every message is taken here, as the program's loop would: a helper
+    // pump that dispatches (and so drops) WM_QUIT must not run while the
+    // move loop may hand the quit back.
     int nExitCode = -1;
-    PumpUntil([&nExitCode] {
+    const DWORD dwStart = ::GetTickCount();
+    while (nExitCode == -1 && ::GetTickCount() - dwStart < 20000)  // generous: the loop ends at the quit
+    {
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         {
             if (msg.message == WM_QUIT)
             {
                 nExitCode = static_cast<int>(msg.wParam);
-                return true;
+                break;
             }
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
-        return false;
-    });
+        ::Sleep(5);
+    }
     player.join();
     EXPECT_TRUE(bCaptured);
     EXPECT_EQ(nExitCode, 9);

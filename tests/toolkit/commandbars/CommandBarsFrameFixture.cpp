@@ -107,6 +107,65 @@ BOOL PlayInput(const std::function<void()>& gesture)
     return bOk;
 }
 
+bool WaitForCapture(DWORD dwThread, bool bHeld)
+{
+    for (int i = 0; i < 4000; ++i)
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(dwThread, &info) && (info.hwndCapture != nullptr) == bHeld)
+            return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
+namespace
+{
+LRESULT CALLBACK ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP)
+        return (*reinterpret_cast<const std::function<bool()>*>(lParam))() ? 1 : 0;
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+} // namespace
+
+CTestThreadProbe::CTestThreadProbe()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ProbeProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LantroveInputProbe";
+    ::RegisterClassA(&wc);
+    m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+CTestThreadProbe::~CTestThreadProbe()
+{
+    ::DestroyWindow(m_hWnd);
+}
+
+bool CTestThreadProbe::WaitSettledAt(CPoint pt) const
+{
+    const std::function<bool()> settled = [pt] {
+        POINT ptCursor;
+        return HIWORD(::GetQueueStatus(QS_INPUT)) == 0 && ::GetCursorPos(&ptCursor) && CPoint(ptCursor) == pt;
+    };
+    int nInRow = 0;
+    const DWORD dwStart = ::GetTickCount();
+    while (nInRow < 2 && ::GetTickCount() - dwStart < 20000)  // generous: taken within milliseconds normally
+    {
+        DWORD_PTR result = 0;
+        const bool bSettled = ::SendMessageTimeoutA(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(&settled),
+                                                    SMTO_NORMAL, 20000, &result) &&
+                              result;
+        nInRow = bSettled ? nInRow + 1 : 0;
+        if (!bSettled)
+            ::Sleep(5);
+    }
+    return nInRow == 2;
+}
+
 int Distance(COLORREF a, COLORREF b)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
@@ -115,6 +174,13 @@ int Distance(COLORREF a, COLORREF b)
 
 void CommandBarsFrameTest::SetUp()
 {
+    // The pointer is parked off the frame before it shows: an earlier test
+    // may have left it where this frame's controls appear, which would make a
+    // control hot as soon as the frame is shown.
+    const CPoint ptPark(1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+    ::SetCursorPos(ptPark.x, ptPark.y);
+    SendMouse(MOUSEEVENTF_MOVE, ptPark.x, ptPark.y);
+    DispatchWaiting();
     CXTPPaintManager::SetTheme(xtpThemeXPScheme);
     m_pFrame = new CTestMainFrame;
     ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
@@ -169,15 +235,19 @@ CPoint CommandBarsFrameTest::ScreenCentre(CXTPCommandBar* pBar, CXTPControl* pCo
 
 void CommandBarsFrameTest::Click(CPoint ptDown, CPoint ptUp)
 {
-    EXPECT_TRUE(PlayInput([ptDown, ptUp] {
+    // Each move is taken before the next step: a late report of an earlier
+    // pointer position would otherwise press or release elsewhere.
+    CTestThreadProbe probe;
+    bool bSettled = true;
+    EXPECT_TRUE(PlayInput([ptDown, ptUp, &probe, &bSettled] {
         SendMouse(MOUSEEVENTF_MOVE, ptDown.x, ptDown.y);
-        ::Sleep(30);
+        bSettled = probe.WaitSettledAt(ptDown) && bSettled;
         SendMouse(MOUSEEVENTF_LEFTDOWN);
-        ::Sleep(30);
         SendMouse(MOUSEEVENTF_MOVE, ptUp.x, ptUp.y);
-        ::Sleep(30);
+        bSettled = probe.WaitSettledAt(ptUp) && bSettled;
         SendMouse(MOUSEEVENTF_LEFTUP);
     }));
+    EXPECT_TRUE(bSettled) << "a move was not taken within the bound";
 }
 
 void CommandBarsFrameTest::PrintBar(CXTPCommandBar* pBar, CDibSurface& surface)

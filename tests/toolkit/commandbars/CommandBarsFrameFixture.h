@@ -60,6 +60,28 @@ BOOL PumpUntil(const std::function<bool()>& condition, int nBoundMilliseconds = 
 // returns once the gesture is played and every input message it made has
 // been handled; FALSE when that did not happen within the bound.
 BOOL PlayInput(const std::function<void()>& gesture);
+// Waits, on a player thread, until the given thread's mouse capture is (or
+// is no longer) held; false when that did not happen within the bound.
+bool WaitForCapture(DWORD dwThread, bool bHeld);
+// A message-only window of the test thread: a player thread asks it, between
+// two messages the test thread takes (inside whatever loop it runs then),
+// whether no input waits and the pointer is at a point.
+class CTestThreadProbe
+{
+public:
+    CTestThreadProbe();
+    ~CTestThreadProbe();
+    CTestThreadProbe(const CTestThreadProbe&) = delete;
+    CTestThreadProbe& operator=(const CTestThreadProbe&) = delete;
+    // From the player: waits until the test thread has taken every input
+    // message with the pointer at the point, twice in a row, so that no
+    // report of an earlier pointer position comes after the next step; false
+    // when that did not happen within the bound.
+    bool WaitSettledAt(CPoint pt) const;
+
+private:
+    HWND m_hWnd = nullptr;
+};
 // The sum of the channel differences.
 int Distance(COLORREF a, COLORREF b);
 

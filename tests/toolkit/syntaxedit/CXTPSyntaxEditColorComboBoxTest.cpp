@@ -67,6 +67,17 @@ class ColorComboTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The pointer is parked off the windows first: an open list follows
+        // the pointer, and an earlier test may have left it where the list
+        // drops down.
+        const CPoint ptPark(1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+        ::SetCursorPos(ptPark.x, ptPark.y);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = ptPark.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = ptPark.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &in, sizeof(INPUT));
         WNDCLASSA wc = {};
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = ::GetModuleHandleA(nullptr);
