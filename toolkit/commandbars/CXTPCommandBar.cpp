@@ -591,10 +591,6 @@ void CXTPCommandBar::OnControlSelected(BOOL bSelected, CXTPControl* pControl)
     }
 }
 
-void CXTPCommandBar::DoPropExchange(CXTPPropExchange*)
-{
-}
-
 BOOL CXTPCommandBar::IsKeyboardCuesVisible() const
 {
     CXTPCommandBars* pCommandBars = GetCommandBars();
@@ -1087,14 +1083,6 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point)
 }
 
 void CXTPCommandBar::UpdateShortcuts()
-{
-}
-
-void CXTPCommandBar::CollectCommandBars(void*, void*)
-{
-}
-
-void CXTPCommandBar::RestoreCommandBars(void*)
 {
 }
 

@@ -45,6 +45,7 @@ CXTPCommandBars::CXTPCommandBars()
 CXTPCommandBars::~CXTPCommandBars()
 {
     SetDragControl(nullptr);
+    ReleaseContextMenus();
     if (m_pAttached)
         m_pAttached->InternalRelease();
     RemoveAll();

@@ -22,6 +22,9 @@ class CXTPToolTipController;
 class CXTPPopupBar;
 class CMenu;
 class CXTPMenuBar;
+class CXTPCommandBarList;
+class CXTPContextMenuList;
+class CString;
 struct CRuntimeClass;
 
 // The context record of a layout being saved or loaded: the exchange's
@@ -32,6 +35,12 @@ struct XTP_COMMANDBARS_PROPEXCHANGE_PARAM
     BOOL bSaveOnlyCustomized = TRUE;   // save only the bars that changed
     BOOL bSaveOriginalControls = TRUE;
     CXTPCommandBars* pCommandBars = nullptr;
+    // Loading: custom icons go here instead of the live image manager.
+    CXTPImageManager* pLoadImageManager = nullptr;
+    // Loading: how deep snapshot collections nest at the moment.
+    int nSnapshotDepth = 0;
+    // Saving: the next id given to a popup bar without one of its own.
+    UINT nNextBarID = 0x1000000;
 };
 
 // The per-frame container of the command bars of one site window: the
@@ -190,9 +199,39 @@ public:
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
+    // Layout persistence: the bars, their controls and the popup bars they
+    // open. A stored layout is untrusted: it is loaded into new objects and
+    // checked whole before anything live changes; a refused one answers
+    // FALSE with the reason in *pstrError and leaves everything as it was.
+    // The profile forms keep the layout as the binary entry "CommandBars" of
+    // the profile section; saving to a file replaces it in one step.
+    virtual BOOL SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE, CString* pstrError = nullptr);
+    virtual BOOL LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE, CString* pstrError = nullptr);
+    BOOL SaveBarStateToFile(LPCTSTR lpszPath, BOOL bOnlyCustomized = TRUE, CString* pstrError = nullptr);
+    BOOL LoadBarStateFromFile(LPCTSTR lpszPath, BOOL bSilent = FALSE, CString* pstrError = nullptr);
+    BOOL SaveLayout(CArchive& ar, BOOL bOnlyCustomized = TRUE, BOOL bSaveOriginalControls = TRUE,
+                    CString* pstrError = nullptr);
+    BOOL LoadLayout(CArchive& ar, BOOL bSilent = FALSE, CString* pstrError = nullptr);
+    // The steps of a save and a load, in this order.
+    virtual void CollectCommandBars(CXTPCommandBarList* pList, XTP_COMMANDBARS_PROPEXCHANGE_PARAM* pParam);
+    virtual BOOL SaveCommandBars(CXTPPropExchange* pPX, CXTPCommandBarList* pList);
+    virtual BOOL LoadCommandBars(CXTPPropExchange* pPX, CXTPCommandBarList* pList);
+    virtual void RestoreCommandBars(CXTPCommandBarList* pList, BOOL bSilent = FALSE);
+    // The popup bars shown as context menus (created on first use).
+    CXTPContextMenuList* GetContextMenus() const;
+    // A toolbar joined the container (the site's rebar takes it as a band).
+    virtual void OnToolBarAdded(CXTPToolBar* pToolBar);
+    // Classes a stored layout may name: the command bars' own; other
+    // modules (the ribbon) add theirs.
+    static void RegisterLayoutClass(const CRuntimeClass* pClass);
+    static BOOL IsLayoutClass(const CRuntimeClass* pClass);
+
 private:
+    void ReleaseContextMenus();
+
     CCmdTarget* m_pAttached = nullptr;
     CXTPControl* m_pDragSelected = nullptr;
+    mutable CXTPContextMenuList* m_pContextMenus = nullptr;  // owned reference
     BOOL m_bCustomizeMode = FALSE;
     BOOL m_bCustomizeAvail = FALSE;
     WORD m_nDefaultMenuID = 0;

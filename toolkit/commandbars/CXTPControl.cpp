@@ -578,7 +578,12 @@ void CXTPControl::DoPropExchange(CXTPPropExchange* pPX)
     if (m_nCustomIconId > 0)
     {
         CXTPPropExchangeSection section(pPX->GetSection("CustomIcon"));
-        if (CXTPImageManager* pImageManager = GetImageManager())
+        // A layout being loaded keeps its icons apart until it is accepted.
+        const XTP_COMMANDBARS_PROPEXCHANGE_PARAM* pLoadParam =
+            static_cast<const XTP_COMMANDBARS_PROPEXCHANGE_PARAM*>(pPX->GetParam());
+        CXTPImageManager* pImageManager =
+            pPX->IsLoading() && pLoadParam && pLoadParam->pLoadImageManager ? pLoadParam->pLoadImageManager : GetImageManager();
+        if (pImageManager)
             pImageManager->DoPropExchangeIconSet(static_cast<UINT>(m_nCustomIconId), section);
     }
     if (nSchema > 3)

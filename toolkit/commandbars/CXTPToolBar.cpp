@@ -1,5 +1,6 @@
 #include "CXTPToolBar.h"
 
+#include "CArchive.h"
 #include "AfxMessageMap.h"
 #include "CDC.h"
 #include "CModuleState.h"
@@ -18,7 +19,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CXTPToolBar, CXTPCommandBar)
+IMPLEMENT_SERIAL(CXTPToolBar, CXTPCommandBar, VERSIONABLE_SCHEMA | 23)
 
 namespace
 {
