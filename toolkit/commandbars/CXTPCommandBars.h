@@ -24,6 +24,7 @@ class CMenu;
 class CXTPMenuBar;
 class CXTPCommandBarList;
 class CXTPContextMenuList;
+class CXTPCustomizeDropSource;
 class CString;
 struct CRuntimeClass;
 
@@ -91,6 +92,12 @@ public:
 
     BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
     void SetCustomizeMode(BOOL bMode) { m_bCustomizeMode = bMode; }
+    // Customizing with the window (the customize dialog; null ends it): the
+    // options change, the selection clears, keyboard cues show meanwhile.
+    void SetCustomizeMode(CWnd* pDialog);
+    // The drag and drop of controls in customize mode; every bar window
+    // registers with it.
+    CXTPCustomizeDropSource* GetDropSource() const { return m_pDropSource; }
     BOOL IsCustomizeAvail() const { return m_bCustomizeAvail; }
     // The program's switch that makes controls of non-customisable bars
     // customisable all the same; 0 unless set.
@@ -231,6 +238,8 @@ private:
 
     CCmdTarget* m_pAttached = nullptr;
     CXTPControl* m_pDragSelected = nullptr;
+    CXTPCustomizeDropSource* m_pDropSource = nullptr;  // owned
+    BOOL m_bDestroying = FALSE;
     mutable CXTPContextMenuList* m_pContextMenus = nullptr;  // owned reference
     BOOL m_bCustomizeMode = FALSE;
     BOOL m_bCustomizeAvail = FALSE;

@@ -853,17 +853,8 @@ void CXTPControl::CollectCommandBars(void* pCommandBarList, void* pParam1, void*
         pBar->CollectCommandBars(pCommandBarList, pParam1);
 }
 
-// Customisation: the drag and the resize come with the customise drop
+// Customisation: the drag and the resize are with the customise drop
 // source; a control takes part in a drag by closing its bar's popup.
-void CXTPControl::StartCustomizeDrag(CPoint)
-{
-}
-
-BOOL CXTPControl::StartCustomizeResize(CPoint)
-{
-    return FALSE;
-}
-
 void CXTPControl::OnCustomizeDragOver(CXTPControl*, CPoint, DWORD&)
 {
     if (!m_pParent)
