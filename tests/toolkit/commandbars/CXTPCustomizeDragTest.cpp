@@ -5,6 +5,7 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControlButton.h"
+#include "CXTPControlComboBox.h"
 #include "CXTPControls.h"
 #include "CXTPCustomizeDropSource.h"
 #include "CXTPPopupBar.h"
@@ -268,6 +269,52 @@ TEST_F(CustomizeDrag, AltDragMovesAButtonOutsideCustomizeMode)
     EXPECT_EQ(m_pToolBar->GetControls()->FindControl(kNew), nullptr);
     // Without Alt the press is the control's own.
     EXPECT_FALSE(m_pToolBar->OnCustomizePress(m_pToolBar->GetControls()->FindControl(kSave), ptClient));
+}
+
+// The selected combo box's right edge dragged with the mouse: the width
+// stops at the combo's minimum; Esc keeps the old width.
+TEST_F(CustomizeDrag, ACustomizeResizeStopsAtTheMinimumAndEscCancels)
+{
+    struct Case
+    {
+        const char* name;
+        bool bEscape;
+    };
+    const Case cases[] = {{"below the minimum", false}, {"Esc", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CXTPControlComboBox* pCombo = new CXTPControlComboBox;
+        pCombo->SetID(40600);
+        pCombo->SetWidth(120);
+        m_pSecond->GetControls()->Append(pCombo);
+        Customize();
+        Settle();
+        m_pBars->SetDragControl(pCombo);
+        Settle();
+        const CRect rc = pCombo->GetRect();
+        CPoint ptEdge(rc.right - 1, rc.CenterPoint().y);
+        ::ClientToScreen(m_pSecond->GetSafeHwnd(), &ptEdge);
+        const CPoint ptTo(ptEdge.x - 200, ptEdge.y);
+        ASSERT_TRUE(PlayInput([&] {
+            PressAndMove(ptEdge, ptTo);
+            if (c.bEscape)
+            {
+                SendKey(VK_ESCAPE, FALSE);
+                SendKey(VK_ESCAPE, TRUE);
+                ::Sleep(20);
+            }
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        }));
+        Settle();
+        EXPECT_EQ(pCombo->GetWidth(), c.bEscape ? 120 : pCombo->GetCustomizeMinWidth());
+        EXPECT_EQ(::GetCapture(), nullptr);
+        // The resize kept the combo where it was, selected.
+        EXPECT_EQ(m_pSecond->GetControls()->FindControl(40600), pCombo);
+        EXPECT_EQ(m_pBars->GetDragControl(), pCombo);
+    }
 }
 
 // The drop marker drawn while a button is dragged over "Second".
