@@ -668,3 +668,47 @@ TEST_F(DamagedLayout, PopupChainsLoadUpToTheLimit)
 }
 
 } // namespace
+
+namespace
+{
+
+// Snapshots of snapshots nest sections in the stream: a real layout has one
+// level or two, a stored one may not nest them without end.
+TEST_F(DamagedLayout, SnapshotsNestedDeeperThanTheLimitAreRefused)
+{
+    struct Case
+    {
+        int nLevels;
+        bool bLoads;
+    };
+    const Case cases[] = {{CXTPControls::kMaxSnapshotDepth, true}, {CXTPControls::kMaxSnapshotDepth + 1, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nLevels);
+        TearDown();
+        SetUp();
+        m_pToolBar->GetControls()->Append(NewButton(40700, "Changed"));
+        // Each level gets a snapshot of its own below the one it has.
+        CXTPControls* pControls = m_pToolBar->GetControls();
+        for (int i = 0; i < c.nLevels; ++i)
+        {
+            if (!pControls->GetOriginalControls())
+                pControls->SetOriginalControls(pControls->Duplicate());
+            pControls = pControls->GetOriginalControls();
+        }
+        const std::vector<BYTE> data = SaveBytes(m_pBars);
+        TearDown();
+        SetUp();
+        if (c.bLoads)
+        {
+            CString strError;
+            EXPECT_TRUE(LoadBytes(m_pBars, data, &strError)) << static_cast<LPCTSTR>(strError);
+        }
+        else
+        {
+            ExpectRefused(data, "nested too deep");
+        }
+    }
+}
+
+} // namespace
