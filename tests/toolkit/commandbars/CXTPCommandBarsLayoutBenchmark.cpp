@@ -78,7 +78,32 @@ void BM_LoadLayout(benchmark::State& state)
     pBars->InternalRelease();
 }
 
+// The same load into command bars without context menus: the loaded bars
+// are added instead of merged, so nothing live is freed meanwhile.
+void BM_ParseLayout(benchmark::State& state)
+{
+    CXTPCommandBars* pBars = NewCommandBars(static_cast<int>(state.range(0)));
+    std::vector<BYTE> data = Save(pBars);
+    CXTPCommandBars* pEmpty = new CXTPCommandBars;
+    for (auto _ : state)
+    {
+        CMemFile file(data.data(), static_cast<UINT>(data.size()));
+        CArchive ar(&file, CArchive::load);
+        state.PauseTiming();
+        pEmpty->InternalRelease();
+        pEmpty = new CXTPCommandBars;
+        state.ResumeTiming();
+        pEmpty->LoadLayout(ar, TRUE);
+        ar.Abort();
+        file.Detach();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kControls);
+    pEmpty->InternalRelease();
+    pBars->InternalRelease();
+}
+
 } // namespace
 
+BENCHMARK(BM_ParseLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
