@@ -11,6 +11,7 @@
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
+#include "CXTPImageManager.h"
 #include "CXTPMenuBar.h"
 #include "CXTPMenuBarMDIMenus.h"
 #include "CXTPPopupBar.h"
@@ -709,6 +710,36 @@ TEST_F(DamagedLayout, SnapshotsNestedDeeperThanTheLimitAreRefused)
             ExpectRefused(data, "nested too deep");
         }
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A layout's custom icons reach the live image manager only when the whole
+// layout is accepted.
+TEST_F(DamagedLayout, CustomIconsComeOnlyWithAnAcceptedLayout)
+{
+    const UINT nIconId = 0x20700;
+    const UINT ids[] = {nIconId};
+    ASSERT_TRUE(m_pBars->GetImageManager()->AddImagesFromResourceId(128, ids, 1, CSize(16, 15)));
+    CXTPControl* pButton = NewButton(40800, "Own icon");
+    pButton->SetCustomIcon(static_cast<int>(nIconId));
+    m_pToolBar->GetControls()->Append(pButton);
+    const std::vector<BYTE> data = SaveBytes(m_pBars);
+    m_pBars->GetImageManager()->RemoveAll();
+    TearDown();
+    SetUp();
+    m_pBars->GetImageManager()->RemoveAll();
+    ASSERT_EQ(m_pBars->GetImageManager()->GetIconSet(nIconId), nullptr);
+    // Cut after the icon's data: the icon was read, the layout is refused.
+    const std::vector<BYTE> cut(data.begin(), data.end() - 4);
+    ExpectRefused(cut, "cut after the icon");
+    EXPECT_EQ(m_pBars->GetImageManager()->GetIconSet(nIconId), nullptr);
+    CString strError;
+    ASSERT_TRUE(LoadBytes(m_pBars, data, &strError)) << static_cast<LPCTSTR>(strError);
+    EXPECT_NE(m_pBars->GetImageManager()->GetIconSet(nIconId), nullptr);
 }
 
 } // namespace
