@@ -222,6 +222,8 @@ public:
     // pending redraw and layout; nothing for a hidden bar.
     virtual void OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls);
     virtual BOOL OnHookAccessKey(UINT nChar) { (void)nChar; return FALSE; }
+    // A ribbon moves to its next or previous tab (the wheel over it).
+    virtual BOOL SelectAdjacentTab(BOOL bForward) { (void)bForward; return FALSE; }
     // A new bar of the same class with a copy of this one.
     virtual CXTPCommandBar* Clone(BOOL bRecursive);
 

@@ -898,6 +898,20 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
         GetKeyboardHook()->ProcessKeyboardSinks(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
+    if (pMsg->message == WM_MOUSEWHEEL && !GetKeyboardHook()->IsHooked())
+    {
+        // Over a ribbon menu bar the wheel moves between its tabs.
+        CXTPMenuBar* pMenuBar = GetMenuBar();
+        const POINT pt = {static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam))};
+        RECT rc;
+        if (pMenuBar && pMenuBar->GetType() == xtpBarTypeRibbon && pMenuBar->GetSafeHwnd() &&
+            ::GetWindowRect(pMenuBar->GetSafeHwnd(), &rc) && ::PtInRect(&rc, pt))
+        {
+            pMenuBar->SelectAdjacentTab(GET_WHEEL_DELTA_WPARAM(pMsg->wParam) <= 0);
+            return TRUE;
+        }
+        return FALSE;
+    }
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pFrame && m_pFrame->GetSafeHwnd())
         return m_pShortcutManager->TranslateAccelerator(m_pFrame->GetSafeHwnd(), pMsg);
     return FALSE;

@@ -20,7 +20,10 @@ public:
     // OnActionChanged.
     enum Property
     {
-        xtpActionCaption = 3
+        xtpActionEnabled = 0,
+        xtpActionVisible = 2,
+        xtpActionCaption = 3,
+        xtpActionEditHint = 4
     };
 
     CXTPControlAction(CXTPControlActions* pActions, int nId);

@@ -9,10 +9,12 @@
 #include "CXTPControlAction.h"
 #include "CXTPControlEdit.h"
 #include "CXTPFontGuard.h"
+#include "CXTPImageManager.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPropExchange.h"
+#include "CXTPToolTipController.h"
 #include "CXTPKeyboardHook.h"
 
 #include <algorithm>
@@ -481,9 +483,29 @@ BEGIN_MESSAGE_MAP(CXTPComboBoxEditWnd, CXTPEdit)
     ON_WM_KILLFOCUS()
     ON_WM_DESTROY()
     ON_WM_KEYDOWN()
+    ON_WM_RBUTTONDOWN()
     ON_MESSAGE(CXTPControlComboBox::WM_XTP_CLOSELIST, OnCloseList)
     ON_CONTROL_REFLECT(EN_CHANGE, OnEditChange)
 END_MESSAGE_MAP()
+
+BOOL CXTPComboBoxEditWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    CXTPCommandBar* pBar = m_pComboBox ? m_pComboBox->GetParent() : nullptr;
+    CXTPCommandBars* pCommandBars = pBar ? pBar->GetCommandBars() : nullptr;
+    CXTPToolTipController* pToolTips = pCommandBars ? pCommandBars->GetToolTipContext() : nullptr;
+    if (pToolTips && pBar->GetSafeHwnd() && GetSafeHwnd())
+    {
+        LPARAM lParamBar = lParam;
+        if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL)
+        {
+            POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::MapWindowPoints(GetSafeHwnd(), pBar->GetSafeHwnd(), &pt, 1);
+            lParamBar = MAKELPARAM(pt.x, pt.y);
+        }
+        pToolTips->FilterToolTipMessage(pBar, message, wParam, lParamBar);
+    }
+    return CXTPEdit::OnWndMsg(message, wParam, lParam, pResult);
+}
 
 void CXTPComboBoxEditWnd::OnSetFocus(CWnd* pOldWnd)
 {
@@ -525,6 +547,30 @@ void CXTPComboBoxEditWnd::OnKeyDown(UINT nChar, UINT, UINT)
     Default();
 }
 
+// In customise mode the click goes to the bar; otherwise the list closes,
+// the combo takes the focus and the edit's menu is shown (the window's own
+// when there is none).
+void CXTPComboBoxEditWnd::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CXTPCommandBar* pBar = m_pComboBox ? m_pComboBox->GetParent() : nullptr;
+    if (pBar && m_pComboBox->IsCustomizeMode())
+    {
+        ::MapWindowPoints(GetSafeHwnd(), pBar->GetSafeHwnd(), &point, 1);
+        pBar->SendMessage(WM_RBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    if (m_pComboBox)
+    {
+        if (pBar && m_pComboBox->GetPopupOpen())
+            pBar->SetPopuped(-1);
+        m_pComboBox->SetFocused(TRUE);
+    }
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    if (!m_pComboBox || !ShowContextMenu(m_pComboBox, ptScreen))
+        Default();
+}
+
 LRESULT CXTPComboBoxEditWnd::OnCloseList(WPARAM, LPARAM)
 {
     if (m_pComboBox && m_pComboBox->GetParent() && m_pComboBox->GetPopupOpen())
@@ -552,13 +598,12 @@ CXTPControlComboBox::CXTPControlComboBox()
     m_pList = new CXTPControlComboBoxList;
     m_pList->CreateListBox();
     SetCommandBar(m_pList);
-    m_pList->InternalRelease();
 }
 
 CXTPControlComboBox::~CXTPControlComboBox()
 {
-    if (m_pList && m_pList->IsTrackingMode())
-        m_pList->SetTrackingMode(FALSE);
+    if (GetDropDownBar()->IsTrackingMode())
+        GetDropDownBar()->SetTrackingMode(FALSE);
     delete m_pAutoCompleteHelper;
     m_pAutoCompleteHelper = nullptr;
     DestroyEditWindow();
@@ -569,8 +614,15 @@ CXTPControlComboBox::~CXTPControlComboBox()
         GetMouseTracker()->m_nLock--;
     }
     delete m_pEdit;
-    if (m_pList && m_pList->GetSafeHwnd())
+    if (m_pList->GetSafeHwnd())
         m_pList->DestroyWindow();
+    m_pList->InternalRelease();
+}
+
+CXTPControlComboBoxPopupBar* CXTPControlComboBox::GetDropDownBar() const
+{
+    CXTPControlComboBoxPopupBar* pDropDown = dynamic_cast<CXTPControlComboBoxPopupBar*>(m_pCommandBar);
+    return pDropDown ? pDropDown : m_pList;
 }
 
 void CXTPControlComboBox::DestroyEditWindow()
@@ -584,15 +636,20 @@ void CXTPControlComboBox::DestroyEditWindow()
 CString CXTPControlComboBox::GetListText() const
 {
     CString strText;
-    const int nSel = m_pList ? m_pList->GetCurSel() : -1;
+    CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
+    const int nSel = pDropDown->GetCurSel();
     if (nSel >= 0)
-        m_pList->GetText(nSel, strText);
+        pDropDown->GetText(nSel, strText);
     return strText;
 }
 
 void CXTPControlComboBox::SetCurSel(int nIndex)
 {
-    m_pList->SetCurSel(nIndex);
+    CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
+    if (nIndex == pDropDown->GetCurSel() && nIndex == m_nCachedSelection)
+        return;
+    m_nCachedSelection = nIndex;
+    pDropDown->SetCurSel(nIndex);
     OnSelChanged();
 }
 
@@ -610,7 +667,7 @@ void CXTPControlComboBox::SetDropDown(BOOL bDropDown)
     m_bDropDown = bDropDown;
     if (bDropDown && !m_pEdit)
     {
-        m_pEdit = new CXTPComboBoxEditWnd;
+        m_pEdit = CreateEditWindow();
         m_pEdit->m_pComboBox = this;
     }
     else if (!bDropDown && m_pEdit)
@@ -668,38 +725,6 @@ void CXTPControlComboBox::SetEditText(const CString& strText)
     UpdateCharFormat();
 }
 
-CString CXTPControlComboBox::GetEditHint() const
-{
-    if (!m_strEditHint.IsEmpty())
-        return m_strEditHint;
-    return m_pAction ? m_pAction->GetEditHint() : CString();
-}
-
-BOOL CXTPControlComboBox::IsHintShown() const
-{
-    const CString strHint = GetEditHint();
-    return !strHint.IsEmpty() && GetEditText() == strHint;
-}
-
-CString CXTPControlComboBox::GetEditTextNoHint() const
-{
-    return IsHintShown() ? CString() : GetEditText();
-}
-
-void CXTPControlComboBox::SetEditTextOrHint(const CString& strText)
-{
-    SetEditText(strText.IsEmpty() ? GetEditHint() : strText);
-}
-
-void CXTPControlComboBox::SetEditHint(LPCTSTR lpszHint)
-{
-    if (IsHintShown())
-        SetEditText("");
-    m_strEditHint = lpszHint ? lpszHint : "";
-    if (GetEditText().IsEmpty() && !m_bFocused)
-        SetEditText(GetEditHint());
-}
-
 void CXTPControlComboBox::GetEditCharFormat(COLORREF& clrText, COLORREF& clrBack)
 {
     CXTPPaintManager* pPaintManager = GetPaintManager();
@@ -721,29 +746,30 @@ void CXTPControlComboBox::UpdateCharFormat()
 // wrap around to the first, as the list box does.
 void CXTPControlComboBox::SyncListWithEdit()
 {
-    if (m_bUpdating || !m_pEdit || !m_pList)
+    if (m_bUpdating || !m_pEdit)
         return;
+    CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
     const CString strText = GetEditTextNoHint();
-    const int nExact = m_pList->FindStringExact(0, strText);
+    const int nExact = pDropDown->FindStringExact(0, strText);
     if (nExact != -1)
     {
-        m_pList->SetCurSel(nExact);
+        pDropDown->SetCurSel(nExact);
         return;
     }
-    const int nPrefix = m_pList->FindString(0, strText);
+    const int nPrefix = pDropDown->FindString(0, strText);
     if (nPrefix != -1)
     {
-        m_pList->SetTopIndex(nPrefix);
-        m_pList->SetCurSel(nPrefix);
+        pDropDown->SetTopIndex(nPrefix);
+        pDropDown->SetCurSel(nPrefix);
     }
-    m_pList->SetCurSel(-1);
+    pDropDown->SetCurSel(-1);
 }
 
 void CXTPControlComboBox::OnEditChanged()
 {
     if (!m_bUpdating)
     {
-        if (m_bAutoComplete && !m_bSuppressAutoComplete && m_pEdit && m_pList)
+        if (m_bAutoComplete && !m_bSuppressAutoComplete && m_pEdit)
         {
             const CString strText = GetEditText();
             int nStart = 0;
@@ -751,11 +777,12 @@ void CXTPControlComboBox::OnEditChanged()
             m_pEdit->GetSel(nStart, nEnd);
             if (!strText.IsEmpty() && nStart == nEnd && nEnd == strText.GetLength())
             {
-                const int nItem = m_pList->FindString(0, strText);
+                CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
+                const int nItem = pDropDown->FindString(0, strText);
                 if (nItem != -1)
                 {
                     CString strItem;
-                    m_pList->GetText(nItem, strItem);
+                    pDropDown->GetText(nItem, strItem);
                     SetEditText(strItem);
                     m_pEdit->SetSel(strItem.GetLength(), strText.GetLength());
                     m_pEdit->SendMessage(EM_SCROLLCARET);
@@ -770,8 +797,7 @@ void CXTPControlComboBox::OnEditChanged()
 
 void CXTPControlComboBox::OnEditSetFocus(CWnd*)
 {
-    if (IsHintShown())
-        SetEditText("");
+    ClearShownHint();
     m_strSavedText = GetEditTextNoHint();
     m_bSuppressAutoComplete = TRUE;
     SyncListWithEdit();
@@ -784,8 +810,7 @@ void CXTPControlComboBox::OnEditSetFocus(CWnd*)
 
 void CXTPControlComboBox::OnEditKillFocus()
 {
-    if (GetEditText().IsEmpty() && !GetEditHint().IsEmpty())
-        SetEditText(GetEditHint());
+    ShowHintWhenEmpty();
     SetFocused(FALSE);
     if (GetPopupOpen() && m_pParent)
         m_pParent->SetPopuped(-1);
@@ -801,7 +826,7 @@ void CXTPControlComboBox::SetFocused(BOOL bFocused)
     const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
     if (bFocused)
     {
-        m_nSavedSelection = m_pList->GetCurSel();
+        m_nSavedSelection = GetDropDownBar()->GetCurSel();
         m_bCommitted = FALSE;
         if (hWndEdit && ::GetFocus() != hWndEdit)
             ::SetFocus(hWndEdit);
@@ -818,7 +843,7 @@ void CXTPControlComboBox::SetFocused(BOOL bFocused)
     {
         if (!m_bCommitted && !GetPopupOpen() && !m_pEdit)
         {
-            m_pList->SetCurSel(m_nSavedSelection);
+            GetDropDownBar()->SetCurSel(m_nSavedSelection);
             NotifySite(XTP_CBN_SELENDCANCEL);
         }
         if (hWndEdit && ::GetFocus() == hWndEdit && m_pParent && m_pParent->GetSafeHwnd())
@@ -859,14 +884,21 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     {
         const BOOL bPopup = m_pParent && m_pParent->GetType() == xtpBarTypePopup;
         if (GetPopupOpen())
-            m_pList->SetTrackingMode(FALSE);
-        m_pList->SetCurSel(m_nSavedSelection);
+            GetDropDownBar()->SetTrackingMode(FALSE);
+        GetDropDownBar()->SetCurSel(m_nSavedSelection);
         SetEditText(m_strSavedText);
         SetFocused(FALSE);
         return bPopup ? 1 : 0;
     }
     default:
         break;
+    }
+    // Alt with a letter (Ctrl up) may name a control: the command bars' access keys.
+    if (bAlt && ::GetKeyState(VK_CONTROL) >= 0 && m_pEdit && m_pEdit->GetSafeHwnd())
+    {
+        CXTPCommandBars* pCommandBars = GetCommandBars();
+        if (pCommandBars && pCommandBars->ProcessAccessKey(nChar))
+            return 1;
     }
     // Alt+Up, Alt+Down and F4 open or close the list.
     if ((bAlt && (nChar == VK_UP || nChar == VK_DOWN)) || (!bAlt && nChar == VK_F4))
@@ -879,7 +911,7 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
     const BOOL bListKey = nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN;
     if (!m_pEdit || !m_pEdit->GetSafeHwnd() || (bListKey && !bAlt))
     {
-        m_pList->ProcessKey(this, nChar, nFlags);
+        GetDropDownBar()->ProcessKey(this, nChar, nFlags);
         return 1;
     }
     return m_pEdit->TranslateEditKey(nChar, nFlags) ? 1 : 2;
@@ -887,9 +919,9 @@ BOOL CXTPControlComboBox::OnFocusedKeyDown(UINT nChar, UINT nFlags)
 
 BOOL CXTPControlComboBox::OnMouseWheel(UINT, short zDelta, CPoint, LRESULT& lResult)
 {
-    if (!m_bFocused || GetPopupOpen() || !m_pList)
+    if (!m_bFocused || GetPopupOpen() || GetDropDownBar() != m_pList)
         return FALSE;
-    m_pList->ProcessKey(this, zDelta < 0 ? VK_DOWN : VK_UP, 0);
+    GetDropDownBar()->ProcessKey(this, zDelta < 0 ? VK_DOWN : VK_UP, 0);
     lResult = 0;
     return TRUE;
 }
@@ -930,13 +962,13 @@ void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint pt)
 
 BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
 {
-    if (!m_pList || !m_pParent || !m_pParent->GetSafeHwnd())
+    if (!m_pParent || !m_pParent->GetSafeHwnd())
         return FALSE;
     const HWND hWndEdit = m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr;
     if (bPopup)
     {
         m_bCommitted = FALSE;
-        m_nSavedSelection = m_pList->GetCurSel();
+        m_nSavedSelection = GetDropDownBar()->GetCurSel();
     }
     else if (m_bFocused || hWndEdit)
     {
@@ -945,7 +977,7 @@ BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
     }
     else if (!m_bCommitted)
     {
-        if (m_pList->GetCurSel() != m_nSavedSelection)
+        if (GetDropDownBar()->GetCurSel() != m_nSavedSelection)
             SetCurSel(m_nSavedSelection);
         if (!m_bCommitted)
             NotifySite(XTP_CBN_SELENDCANCEL);
@@ -963,12 +995,17 @@ BOOL CXTPControlComboBox::SetPopup(BOOL bPopup)
 // control's execution: menus closed, command sent.
 void CXTPControlComboBox::OnExecute()
 {
-    const int nSel = m_pList ? m_pList->GetCurSel() : -1;
+    const int nSel = GetDropDownBar()->GetCurSel();
     if ((nSel != -1 && GetPopupOpen()) || (!m_pEdit && m_bFocused))
         NotifySite(XTP_CBN_SELENDOK);
     m_bCommitted = TRUE;
     m_nSavedSelection = nSel;
     CXTPControlPopup::OnExecute();
+}
+
+BOOL CXTPControlComboBox::Compare(CXTPControl* pOther)
+{
+    return CXTPControlPopup::Compare(pOther) && pOther->IsKindOf(RUNTIME_CLASS(CXTPControlComboBox));
 }
 
 BOOL CXTPControlComboBox::IsCaptionVisible() const
@@ -1051,6 +1088,7 @@ void CXTPControlComboBox::SetRect(CRect rcControl)
         SetEditTextOrHint(strText);
     CRect rcEdit(rcControl.left + m_nLabelWidth + 4, rcControl.top + 3, rcControl.right - (m_nButtonWidth + 3),
                  rcControl.bottom - 3);
+    AdjustEditRect(rcEdit);
     m_pEdit->MoveWindow(rcEdit, TRUE);
     UpdateEditVisibility();
 }
@@ -1076,13 +1114,54 @@ void CXTPControlComboBox::OwnListWindow()
 
 void CXTPControlComboBox::OnRemoved()
 {
-    if (m_pList->IsTrackingMode())
-        m_pList->SetTrackingMode(FALSE);
+    if (GetDropDownBar()->IsTrackingMode())
+        GetDropDownBar()->SetTrackingMode(FALSE);
     if (m_bFocused)
         SetFocused(FALSE);
     if (m_pEdit && m_pEdit->GetSafeHwnd())
         m_pEdit->ShowWindow(SW_HIDE);
     CXTPControlPopup::OnRemoved();
+}
+
+void CXTPControlComboBox::OnActionChanged(int nProperty)
+{
+    switch (nProperty)
+    {
+    case CXTPControlAction::xtpActionEnabled:
+        if (m_pEdit && m_pEdit->GetSafeHwnd())
+            m_pEdit->EnableWindow(GetEnabled());
+        UpdateCharFormat();
+        break;
+    case CXTPControlAction::xtpActionVisible:
+        UpdateEditVisibility();
+        break;
+    case CXTPControlAction::xtpActionEditHint:
+        if (!m_bFocused)
+            ShowHintWhenEmpty();
+        break;
+    default:
+        break;
+    }
+}
+
+void CXTPControlComboBox::OnActionChanging(int nProperty)
+{
+    if (nProperty == CXTPControlAction::xtpActionEditHint)
+        ClearShownHint();
+}
+
+CXTPImageManagerIcon* CXTPControlComboBox::GetEditIcon() const
+{
+    if (m_nEditIconId <= 0)
+        return nullptr;
+    CXTPImageManager* pImageManager = GetImageManager();
+    return pImageManager ? pImageManager->GetImage(static_cast<UINT>(m_nEditIconId), 16) : nullptr;
+}
+
+void CXTPControlComboBox::AdjustEditRect(CRect& rc)
+{
+    if (CXTPImageManagerIcon* pIcon = GetEditIcon())
+        rc.left += pIcon->GetWidth() + 2;
 }
 
 void CXTPControlComboBox::DrawEditText(CDC* pDC, CRect rc)
@@ -1091,6 +1170,12 @@ void CXTPControlComboBox::DrawEditText(CDC* pDC, CRect rc)
     if (!m_pEdit && bEnabled && m_bFocused)
         pDC->FillSolidRect(CRect(rc.left - 1, rc.top + 1, rc.right - 1, rc.bottom - 1),
                            GetPaintManager()->GetColor(COLOR_HIGHLIGHT));
+    if (CXTPImageManagerIcon* pIcon = GetEditIcon())
+    {
+        CXTPStateImage& image = bEnabled ? pIcon->GetNormalImage() : pIcon->GetDisabledImage();
+        pIcon->Draw(pDC, rc.left, rc.top + (rc.Height() - pIcon->GetHeight()) / 2, image);
+        rc.left += pIcon->GetWidth() + 2;
+    }
     if (m_pEdit)
         return;
     CXTPPaintManager* pPaintManager = GetPaintManager();
@@ -1151,12 +1236,12 @@ void CXTPControlComboBox::DoPropExchange(CXTPPropExchange* pPX)
 void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
     // The popup's copy would share (or clone) the source's list: this combo
-    // keeps its own, held across the copy.
-    m_pList->InternalAddRef();
+    // keeps its own list, and takes another drop-down (a gallery) as the
+    // popup copies it.
     CXTPControlPopup::Copy(pControl, bRecursive);
-    SetCommandBar(m_pList);
-    m_pList->InternalRelease();
     CXTPControlComboBox* pCombo = dynamic_cast<CXTPControlComboBox*>(pControl);
+    if (!pCombo || pCombo->GetDropDownBar() == pCombo->m_pList)
+        SetCommandBar(m_pList);
     if (!pCombo)
         return;
     m_dwEditStyle = pCombo->m_dwEditStyle;

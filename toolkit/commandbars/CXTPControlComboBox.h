@@ -2,11 +2,13 @@
 
 #include "CXTPControlPopup.h"
 #include "CXTPEdit.h"
+#include "CXTPEditHint.h"
 #include "CXTPHostedControlMetrics.h"
 #include "CXTPPopupBar.h"
 #include "CXTPWindowHookRegistry.h"
 
 class CXTPControlComboBox;
+class CXTPImageManagerIcon;
 
 // The shell's auto-completion of a combo's field: while the field has the
 // focus a call-window-procedure hook of the thread watches for the shell's
@@ -123,6 +125,10 @@ public:
     CXTPControlComboBox* m_pComboBox = nullptr;  // not owned; the combo owns this
 
 protected:
+    // The bar's tooltips see the field's messages first (mouse points in the
+    // bar's coordinates), so that the combo's tooltip shows over the field.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
     // void OnSetFocus(CWnd*)
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
@@ -130,6 +136,8 @@ protected:
     void OnDestroy();
     // void OnKeyDown(UINT, UINT, UINT)
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // void OnMouse(UINT, CPoint)
+    void OnRButtonDown(UINT nFlags, CPoint point);
     // LRESULT OnMessage(WPARAM, LPARAM)
     LRESULT OnCloseList(WPARAM wParam, LPARAM lParam);
     // void OnNotification()
@@ -140,7 +148,10 @@ protected:
 // The combo box of command bars (type 5): a field (a real edit window with
 // "DropDown", else drawn text) and a drop-down button; the list of strings
 // is a list box window. Notifications go to the site by number.
-class CXTPControlComboBox : public CXTPControlPopup, public CXTPHostedControlMetrics, public CXTPComboTextPainter
+class CXTPControlComboBox : public CXTPControlPopup,
+                            public CXTPHostedControlMetrics,
+                            public CXTPComboTextPainter,
+                            public CXTPEditHint
 {
     DECLARE_SERIAL(CXTPControlComboBox)
 
@@ -158,7 +169,11 @@ public:
     BOOL IsFocused() const override { return m_bFocused; }
     void SetRect(CRect rcControl) override;
     BOOL IsCaptionVisible() const override;
+    // The popup's comparison, and the other control is a combo box.
+    BOOL Compare(CXTPControl* pOther) override;
     void SetHideFlags(DWORD dwFlags) override;
+    // Named by an access key the combo takes the focus (its list stays closed).
+    void OnKeyboardActivate() override { SetFocused(TRUE); }
     BOOL IsFocusable() const override { return TRUE; }
     BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt, LRESULT& lResult) override;
@@ -171,6 +186,9 @@ public:
     BOOL IsCustomizeResizable() const override { return TRUE; }
     int GetCustomizeMinWidth() const override { return m_nLabelWidth + m_nButtonWidth + 5; }
     void OnRemoved() override;
+    // The action's enabled state, visibility and hint reach the field.
+    void OnActionChanged(int nProperty) override;
+    void OnActionChanging(int nProperty) override;
     void DoPropExchange(CXTPPropExchange* pPX) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
 
@@ -180,7 +198,12 @@ public:
     int AddString(LPCTSTR lpszText) { return m_pList->AddString(lpszText); }
     int GetCount() const { return m_pList->GetCount(); }
     void ResetContent() { m_pList->ResetContent(); }
-    int GetCurSel() const { return m_pList->GetCurSel(); }
+    int GetCurSel() const { return GetDropDownBar()->GetCurSel(); }
+    // What drops down: the list, or another combo drop-down (a gallery)
+    // given by SetCommandBar; it answers the list requests.
+    CXTPControlComboBoxPopupBar* GetDropDownBar() const;
+    // Nothing when the index is both the list's selection and the last one
+    // set; otherwise the list selects it and the field follows (1).
     void SetCurSel(int nIndex);
     CString GetListText() const;
     CString GetText() const { return GetListText(); }
@@ -192,10 +215,8 @@ public:
     CXTPComboBoxEditWnd* GetEditCtrl() const { return m_pEdit; }
     void SetEditText(const CString& strText);
     CString GetEditText() const;
-    CString GetEditTextNoHint() const;
-    void SetEditTextOrHint(const CString& strText);
-    void SetEditHint(LPCTSTR lpszHint);
-    CString GetEditHint() const;
+    CString GetEditTextNoHint() const { return GetTextNoHint(); }
+    void SetEditTextOrHint(const CString& strText) { SetTextOrHint(strText); }
     void SetAutoComplete(BOOL bAutoComplete) { m_bAutoComplete = bAutoComplete; }
     BOOL GetAutoComplete() const { return m_bAutoComplete; }
     int GetDropDownItemCount() const { return m_nDropDownItemCount; }
@@ -204,7 +225,7 @@ public:
     DWORD GetEditStyle() const { return m_dwEditStyle; }
     void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; m_bRecreateEdit = TRUE; }
     int GetEditIconId() const { return m_nEditIconId; }
-    void SetEditIconId(int nId) { m_nEditIconId = nId; }
+    void SetEditIconId(int nId) { m_nEditIconId = nId; m_bMetricsChanged = TRUE; }
     // The flags of SHAutoComplete (0: off), applied to the field window.
     DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
     void SetShellAutoComplete(DWORD dwFlags);
@@ -216,7 +237,13 @@ public:
     // Selects the list item that the field's text names (see the source).
     void SyncListWithEdit();
     void DrawEditText(CDC* pDC, CRect rc) override;
+    // With an icon ("EditIconId"), the field window starts right of it.
+    virtual void AdjustEditRect(CRect& rc);
+    // The icon drawn at the left of the field; null when none.
+    CXTPImageManagerIcon* GetEditIcon() const;
 
+    // The field window object made for "DropDown".
+    virtual CXTPComboBoxEditWnd* CreateEditWindow() { return new CXTPComboBoxEditWnd; }
     virtual void OnEditChanged();
     virtual void OnEditSetFocus(CWnd* pOldWnd);
     virtual void OnEditKillFocus();
@@ -224,17 +251,19 @@ public:
 protected:
     void UpdateEditVisibility();
     void DestroyEditWindow();
-    BOOL IsHintShown() const;
+    CString GetFieldRawText() const override { return GetEditText(); }
+    void SetFieldRawText(const CString& strText) override { SetEditText(strText); }
+    CXTPControlAction* GetHintAction() const override { return m_pAction; }
+    BOOL IsFieldFocused() const override { return m_bFocused; }
 
     CXTPComboBoxEditWnd* m_pEdit = nullptr;  // owned while "DropDown"
-    CXTPControlComboBoxList* m_pList = nullptr;  // held through the popup's reference
+    CXTPControlComboBoxList* m_pList = nullptr;  // own reference; the popup holds one while it drops down
     BOOL m_bDropDown = FALSE;
     int m_nComboStyle = 0;
     int m_nSavedSelection = -1;
     CString m_strSavedText;
     BOOL m_bRecreateEdit = FALSE;
     BOOL m_bMetricsChanged = FALSE;
-    CString m_strEditHint;
     BOOL m_bAutoComplete = FALSE;
     BOOL m_bSuppressAutoComplete = FALSE;
     BOOL m_bFocused = FALSE;
@@ -244,6 +273,7 @@ protected:
     mutable BOOL m_bEditTextDirty = TRUE;
     DWORD m_dwEditStyle = 0;
     BOOL m_bUpdating = FALSE;
+    int m_nCachedSelection = -1;
     int m_nEditIconId = 0;
     DWORD m_dwShellAutoCompleteFlags = 0;
     CXTPShellAutoCompleteHelper* m_pAutoCompleteHelper = nullptr;  // owned

@@ -5,6 +5,7 @@
 #include "CArchive.h"
 #include "CProcessLocal.h"
 #include "CXTPCommandBar.h"
+#include "CXTPCommandBars.h"
 #include "CXTPControlAction.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPropExchange.h"
@@ -221,38 +222,6 @@ void CXTPControlEdit::SetRawText(const CString& strText)
     m_strText = strText;
     m_bTextDirty = FALSE;
     UpdateCharFormat();
-}
-
-CString CXTPControlEdit::GetEditHint() const
-{
-    if (!m_strEditHint.IsEmpty())
-        return m_strEditHint;
-    return m_pAction ? m_pAction->GetEditHint() : CString();
-}
-
-BOOL CXTPControlEdit::IsHintShown() const
-{
-    const CString strHint = GetEditHint();
-    return !strHint.IsEmpty() && GetRawText() == strHint;
-}
-
-CString CXTPControlEdit::GetEditText() const
-{
-    return IsHintShown() ? CString() : GetRawText();
-}
-
-void CXTPControlEdit::SetEditText(const CString& strText)
-{
-    SetRawText(strText.IsEmpty() ? GetEditHint() : strText);
-}
-
-void CXTPControlEdit::SetEditHint(LPCTSTR lpszHint)
-{
-    if (IsHintShown())
-        SetRawText("");
-    m_strEditHint = lpszHint ? lpszHint : "";
-    if (GetRawText().IsEmpty() && !GetEditHint().IsEmpty() && !m_bFocused)
-        SetRawText(GetEditHint());
 }
 
 void CXTPControlEdit::SetShellAutoComplete(DWORD dwFlags)
@@ -528,17 +497,17 @@ void CXTPControlEdit::OnActionChanged(int nProperty)
 {
     switch (nProperty)
     {
-    case 0:
+    case CXTPControlAction::xtpActionEnabled:
         if (m_pEdit && m_pEdit->GetSafeHwnd())
             m_pEdit->EnableWindow(GetEnabled());
         UpdateCharFormat();
         break;
-    case 2:
+    case CXTPControlAction::xtpActionVisible:
         UpdateWindowVisibility();
         break;
-    case 4:
-        if (GetRawText().IsEmpty() && !GetEditHint().IsEmpty() && !m_bFocused)
-            SetRawText(GetEditHint());
+    case CXTPControlAction::xtpActionEditHint:
+        if (!m_bFocused)
+            ShowHintWhenEmpty();
         break;
     default:
         break;
@@ -547,14 +516,13 @@ void CXTPControlEdit::OnActionChanged(int nProperty)
 
 void CXTPControlEdit::OnActionChanging(int nProperty)
 {
-    if (nProperty == 4 && IsHintShown())
-        SetRawText("");
+    if (nProperty == CXTPControlAction::xtpActionEditHint)
+        ClearShownHint();
 }
 
 void CXTPControlEdit::OnEditSetFocus(CWnd*)
 {
-    if (IsHintShown())
-        SetRawText("");
+    ClearShownHint();
     m_strTextAtFocus = GetEditText();
     if (m_pParent && m_pParent->GetPopupedIndex() != -1)
         m_pParent->SetPopuped(-1);
@@ -563,8 +531,7 @@ void CXTPControlEdit::OnEditSetFocus(CWnd*)
 
 void CXTPControlEdit::OnEditKillFocus()
 {
-    if (GetRawText().IsEmpty() && !GetEditHint().IsEmpty())
-        SetRawText(GetEditHint());
+    ShowHintWhenEmpty();
     SetFocused(FALSE);
 }
 
@@ -586,6 +553,18 @@ BOOL CXTPControlEdit::OnFocusedKeyDown(UINT nChar, UINT nFlags)
         SetFocused(FALSE);
         return bPopup ? 1 : 0;
     }
+    default:
+        break;
+    }
+    // Alt with a letter (Ctrl up) may name a control: the command bars' access keys.
+    if (::GetKeyState(VK_MENU) < 0 && ::GetKeyState(VK_CONTROL) >= 0)
+    {
+        CXTPCommandBars* pCommandBars = GetCommandBars();
+        if (pCommandBars && pCommandBars->ProcessAccessKey(nChar))
+            return 1;
+    }
+    switch (nChar)
+    {
     case VK_UP:
     case VK_DOWN:
         if (!m_bShowSpinButtons)

@@ -2,6 +2,7 @@
 
 #include "CXTPControl.h"
 #include "CXTPEdit.h"
+#include "CXTPEditHint.h"
 #include "CXTPHostedControlMetrics.h"
 
 class CXTPControlEdit;
@@ -55,7 +56,7 @@ protected:
 // single-line box that is a real child window of the bar, an optional hint
 // shown grey while the box is empty, and optional spin buttons whose held
 // press repeats with growing steps.
-class CXTPControlEdit : public CXTPControl, public CXTPHostedControlMetrics
+class CXTPControlEdit : public CXTPControl, public CXTPHostedControlMetrics, public CXTPEditHint
 {
     DECLARE_SERIAL(CXTPControlEdit)
 
@@ -102,10 +103,8 @@ public:
     virtual BOOL OnSpin(int nStep, int nDirection);
 
     // The text without the hint, and the text to show (the hint when empty).
-    CString GetEditText() const;
-    void SetEditText(const CString& strText);
-    CString GetEditHint() const;
-    void SetEditHint(LPCTSTR lpszHint);
+    CString GetEditText() const { return GetTextNoHint(); }
+    void SetEditText(const CString& strText) { SetTextOrHint(strText); }
     void SetShellAutoComplete(DWORD dwFlags);
     DWORD GetShellAutoComplete() const { return m_dwShellAutoCompleteFlags; }
     // TRUE while SHAutoComplete applies to the box.
@@ -122,8 +121,6 @@ public:
     DWORD GetEditStyle() const { return m_dwEditStyle; }
     void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; m_bRecreateWindow = TRUE; }
     CXTPControlEditCtrl* GetEditCtrl() const { return m_pEdit; }
-    // TRUE while the box shows the hint.
-    BOOL IsHintShown() const;
 
     // The clock of the spin repeat in ms (null: GetTickCount).
     typedef DWORD (*PFNCLOCK)();
@@ -136,13 +133,16 @@ protected:
     // The raw text of the box, the hint included.
     CString GetRawText() const;
     void SetRawText(const CString& strText);
+    CString GetFieldRawText() const override { return GetRawText(); }
+    void SetFieldRawText(const CString& strText) override { SetRawText(strText); }
+    CXTPControlAction* GetHintAction() const override { return m_pAction; }
+    BOOL IsFieldFocused() const override { return m_bFocused; }
     void UpdateWindowVisibility();
     void DestroyEditWindow();
     void TrackSpin(CPoint point);
 
     BOOL m_bHasLabel = FALSE;
     BOOL m_bReadOnly = FALSE;
-    CString m_strEditHint;
     DWORD m_dwShellAutoCompleteFlags = 0;
     DWORD m_dwEditStyle = 0;
     BOOL m_bShowSpinButtons = FALSE;

@@ -13,6 +13,7 @@
 #include <string>
 
 IMPLEMENT_SERIAL(CXTPControlGallery, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_DYNCREATE(CXTPControlComboBoxGalleryPopupBar, CXTPControlComboBoxPopupBar)
 
 namespace
 {
@@ -570,7 +571,12 @@ void CXTPControlGallery::OnLButtonUp(CPoint point)
         return;
     m_bPressedItem = FALSE;
     RedrawItem(m_nHotItem);
-    OnExecute();
+    // In a combo's drop-down the combo executes, not the gallery.
+    CXTPControlComboBoxGalleryPopupBar* pDropDown = dynamic_cast<CXTPControlComboBoxGalleryPopupBar*>(m_pParent);
+    if (pDropDown && pDropDown->GetControlPopup())
+        pDropDown->ExecuteCombo();
+    else
+        OnExecute();
 }
 
 BOOL CXTPControlGallery::OnFocusedKeyDown(UINT nChar, UINT nFlags)
@@ -756,4 +762,107 @@ HRESULT CXTPControlGallery::AccessibleHitTest(long xLeft, long yTop, VARIANT* pv
     pvarChild->vt = VT_I4;
     pvarChild->lVal = nItem + 1;
     return S_OK;
+}
+
+// The combo box's gallery drop-down ----------------------------------------------------
+
+CXTPControlGallery* CXTPControlComboBoxGalleryPopupBar::GetGallery() const
+{
+    return GetControlCount() > 0 ? dynamic_cast<CXTPControlGallery*>(GetControl(0)) : nullptr;
+}
+
+int CXTPControlComboBoxGalleryPopupBar::GetCurSel() const
+{
+    CXTPControlGallery* pGallery = GetGallery();
+    return pGallery ? pGallery->GetHotItem() : -1;
+}
+
+int CXTPControlComboBoxGalleryPopupBar::FindString(int nStart, LPCTSTR lpszText) const
+{
+    CXTPControlGallery* pGallery = GetGallery();
+    return pGallery ? pGallery->FindItem(nStart, lpszText, FALSE) : -1;
+}
+
+int CXTPControlComboBoxGalleryPopupBar::FindStringExact(int nStart, LPCTSTR lpszText) const
+{
+    CXTPControlGallery* pGallery = GetGallery();
+    return pGallery ? pGallery->FindItem(nStart, lpszText, TRUE) : -1;
+}
+
+int CXTPControlComboBoxGalleryPopupBar::SetTopIndex(int nIndex)
+{
+    CXTPControlGallery* pGallery = GetGallery();
+    if (!pGallery || nIndex < 0 || nIndex >= pGallery->GetItemCount())
+        return -1;
+    const CRect rcItem = pGallery->GetItemRect(nIndex);
+    pGallery->SetScrollPos(rcItem.top + pGallery->GetScrollPos() - pGallery->GetItemsRect().top);
+    return 0;
+}
+
+void CXTPControlComboBoxGalleryPopupBar::SetCurSel(int nIndex)
+{
+    if (CXTPControlGallery* pGallery = GetGallery())
+        pGallery->SetHotItem(nIndex);
+}
+
+void CXTPControlComboBoxGalleryPopupBar::GetText(int nIndex, CString& strText) const
+{
+    CXTPControlGallery* pGallery = GetGallery();
+    CXTPControlGalleryItem* pItem = pGallery ? pGallery->GetItem(nIndex) : nullptr;
+    strText = pItem ? pItem->GetCaption() : CString();
+}
+
+BOOL CXTPControlComboBoxGalleryPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (!CXTPControlComboBoxPopupBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard))
+        return FALSE;
+    if (!bMode)
+    {
+        if (pCombo)
+            pCombo->NotifySite(XTP_CBN_CLOSEUP);
+        return TRUE;
+    }
+    if (CXTPControlGallery* pGallery = GetGallery())
+        SetSelected(pGallery->GetIndex(), FALSE);
+    if (pCombo)
+    {
+        pCombo->SyncListWithEdit();
+        pCombo->NotifySite(XTP_CBN_DROPDOWN);
+    }
+    return TRUE;
+}
+
+BOOL CXTPControlComboBoxGalleryPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CXTPControlComboBox* pCombo = GetCombo();
+    CXTPControlGallery* pGallery = GetGallery();
+    if (!pCombo || !pGallery || nChar == VK_ESCAPE)
+        return CXTPControlComboBoxPopupBar::OnHookKeyDown(nChar, lParam);
+    if (nChar == VK_TAB)
+        return CXTPPopupBar::OnHookKeyDown(nChar, lParam);
+    if (nChar == VK_RETURN && GetCurSel() != -1)
+    {
+        ExecuteCombo();
+        return TRUE;
+    }
+    const int nOld = GetCurSel();
+    if (!pGallery->GetSelected())
+        SetSelected(pGallery->GetIndex(), TRUE);
+    const BOOL bTaken = pGallery->OnFocusedKeyDown(nChar, static_cast<UINT>(lParam));
+    if (bTaken && GetCurSel() != nOld)
+        pCombo->OnSelChanged();
+    return bTaken;
+}
+
+void CXTPControlComboBoxGalleryPopupBar::ExecuteCombo()
+{
+    CXTPControlComboBox* pCombo = GetCombo();
+    if (!pCombo)
+        return;
+    pCombo->InternalAddRef();
+    if (pCombo->GetEditTextNoHint() != pCombo->GetListText())
+        pCombo->OnSelChanged();
+    pCombo->OnExecute();
+    pCombo->InternalRelease();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CArray.h"
+#include "CXTPControlComboBox.h"
 #include "CXTPControlPopup.h"
 #include "CXTPGalleryScrollBar.h"
 #include "XTPGalleryLayout.h"
@@ -153,6 +154,7 @@ public:
     BOOL IsShowScrollBar() const { return m_bShowScrollBar; }
     void ShowScrollBar(BOOL bShow) { m_bShowScrollBar = bShow; Relayout(); }
     void SetGalleryMargin(const CRect& rc) { m_rcMargin = rc; Relayout(); }
+    CRect GetGalleryMargin() const { return m_rcMargin; }
     int GetCheckedItem() const { return m_nSelectedItemId; }
     void SetCheckedItem(int nId) { m_nSelectedItemId = nId; RedrawParent(FALSE); }
     BOOL IsPreviewActive() const { return m_bPreview; }
@@ -195,4 +197,36 @@ protected:
     BOOL m_bPreview = FALSE;
     std::vector<XTPGalleryLayoutItem> m_layout;
     CXTPControlGalleryItems* m_pItems = nullptr;  // reference held
+};
+
+// The drop-down of a combo box whose list is a gallery: its first control
+// is the gallery, which answers the combo's list requests (the hot item is
+// the selection). Given to the combo with SetCommandBar.
+class CXTPControlComboBoxGalleryPopupBar : public CXTPControlComboBoxPopupBar
+{
+    DECLARE_DYNCREATE(CXTPControlComboBoxGalleryPopupBar)
+
+public:
+    CXTPControlComboBoxGalleryPopupBar() = default;
+
+    // The first control when it is a gallery; null otherwise.
+    CXTPControlGallery* GetGallery() const;
+
+    int GetCurSel() const override;
+    int FindString(int nStart, LPCTSTR lpszText) const override;
+    int FindStringExact(int nStart, LPCTSTR lpszText) const override;
+    // Scrolls the gallery to the item's top; -1 for no such item.
+    int SetTopIndex(int nIndex) override;
+    void SetCurSel(int nIndex) override;
+    void GetText(int nIndex, CString& strText) const override;
+
+    // Opening selects the gallery, lets the combo find its current item and
+    // sends 7; closing sends 8.
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    // Esc as any combo drop-down, Tab to the bar, Enter executes the combo,
+    // other keys to the gallery (a moved hot item fills the field).
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+    // An item released on: the combo takes it and executes (which closes the
+    // drop-down).
+    void ExecuteCombo();
 };

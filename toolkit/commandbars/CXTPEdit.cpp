@@ -2,7 +2,14 @@
 
 #include "AfxMessageMap.h"
 #include "CCmdUI.h"
+#include "CXTPCommandBar.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControl.h"
+#include "CXTPControls.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
+#include "CXTPPopupBar.h"
+#include "CXTPResourceLoader.h"
 #include "CXTPRichTextRenderer.h"
 
 #include <richedit.h>
@@ -10,7 +17,28 @@
 namespace
 {
 BOOL g_bRichEditAllowed = TRUE;
+
+// The edit's menu keeps the field's caret shown.
+class CXTPEditMenuBar : public CXTPPopupBar
+{
+public:
+    explicit CXTPEditMenuBar(CXTPCommandBars* pCommandBars)
+    {
+        m_bHideCaret = FALSE;
+        SetCommandBars(pCommandBars);
+    }
+};
+
+// The caption of a command: the short name after the prompt's line break,
+// else the whole string.
+CString CommandCaption(UINT nID)
+{
+    CString strText;
+    GetResourceLoader()->LoadString(strText, nID);
+    const int nBreak = strText.Find('\n');
+    return nBreak >= 0 ? strText.Mid(nBreak + 1) : strText;
 }
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CXTPEdit, CEdit)
 
@@ -58,11 +86,58 @@ void CXTPEdit::ApplyCharFormat(COLORREF clrText, COLORREF clrBack)
     SendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(clrBack));
 }
 
-BOOL CXTPEdit::ShowContextMenu(CXTPControl*, CPoint)
+BOOL CXTPEdit::ShowContextMenu(CXTPControl* pOwner, CPoint point)
 {
-    // The toolkit's menu is a popup bar; until popup bars track menus the
-    // window's own menu is shown.
-    return FALSE;
+    CXTPCommandBars* pCommandBars = pOwner ? pOwner->GetCommandBars() : nullptr;
+    CString strCut;
+    const HWND hWnd = GetSafeHwnd();
+    if (!hWnd || !pCommandBars || !GetResourceLoader()->LoadString(strCut, ID_EDIT_CUT))
+        return FALSE;
+    // A focused field raised the lock; the menu must close on clicks
+    // elsewhere as any menu does.
+    GetMouseTracker()->m_nLock--;
+    // The select-all posted when the field took the focus comes first, so
+    // that the states see it.
+    MSG msg;
+    if (::PeekMessageA(&msg, hWnd, EM_SETSEL, EM_SETSEL, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+
+    int nStart = 0;
+    int nEnd = 0;
+    GetSel(nStart, nEnd);
+    const struct
+    {
+        UINT nID;
+        BOOL bEnabled;
+    } commands[] = {{ID_EDIT_CUT, nStart != nEnd},
+                    {ID_EDIT_COPY, nStart != nEnd},
+                    {ID_EDIT_PASTE, ::IsClipboardFormatAvailable(CF_TEXT)}};
+    CXTPPopupBar* pPopup = new CXTPEditMenuBar(pCommandBars);
+    for (const auto& command : commands)
+    {
+        CXTPControl* pControl = pPopup->GetControls()->Add(xtpControlButton, static_cast<int>(command.nID));
+        if (pControl->GetCaption().IsEmpty())
+            pControl->SetCaption(CommandCaption(command.nID));
+        pControl->SetEnabled(command.bEnabled);
+    }
+
+    CXTPCommandBar* pBar = pOwner->GetParent();
+    const HWND hWndBar = pBar ? pBar->GetSafeHwnd() : nullptr;
+    UINT nFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RECURSE;
+    if (hWndBar && (::GetWindowLongA(hWndBar, GWL_EXSTYLE) & (WS_EX_LAYOUTRTL | WS_EX_RIGHT)))
+        nFlags |= TPM_RIGHTALIGN;
+    const int nCommand = CXTPCommandBars::TrackPopupBar(pPopup, nFlags, point.x, point.y, this, nullptr, this);
+    if (nCommand > 0 && ::IsWindow(hWnd))
+        ::SendMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(nCommand), 0);
+
+    GetMouseTracker()->m_nLock++;
+    pPopup->InternalRelease();
+    if (hWndBar && ::IsWindow(hWndBar))
+    {
+        ::InvalidateRect(hWndBar, nullptr, FALSE);
+        ::UpdateWindow(hWndBar);
+    }
+    return TRUE;
 }
 
 BOOL CXTPEdit::TranslateEditKey(UINT nChar, UINT)

@@ -29,6 +29,7 @@ namespace {
 
 CXTPPaintManager* s_pCurrentTheme = nullptr;
 CXTPPaintManager::PFNSYSTEMPARAMETERSINFO s_pfnSystemParametersInfo = nullptr;
+CXTPPaintManager::PFNCREATETHEME s_pfnCreateRibbonTheme = nullptr;
 
 // Releases the process-wide theme when the program ends.
 struct CurrentThemeRelease
@@ -93,13 +94,20 @@ CXTPPaintManager* CXTPPaintManager::CreateTheme(int nTheme)
     case xtpThemeFlat: pTheme = new CXTPFlatTheme(); break;
     case xtpThemeGradient: pTheme = new CXTPGradientTheme(); break;
     case xtpThemeXPScheme: pTheme = new CXTPGradientXPSchemeTheme(); break;
-    case xtpThemeRibbon: pTheme = new CXTPRibbonPlaceholderTheme(); break;
+    case xtpThemeRibbon:
+        pTheme = s_pfnCreateRibbonTheme ? s_pfnCreateRibbonTheme() : new CXTPRibbonPlaceholderTheme();
+        break;
     case xtpThemeVisualStyles: pTheme = new CXTPVisualStylesTheme(); break;
     case xtpThemeImageSkin: pTheme = new CXTPImageSkinTheme(); break;
     default: pTheme = new CXTPClassicTheme(); break;
     }
     pTheme->themeId = nTheme;
     return pTheme;
+}
+
+void CXTPPaintManager::SetRibbonThemeFactory(PFNCREATETHEME pfn)
+{
+    s_pfnCreateRibbonTheme = pfn;
 }
 
 void CXTPPaintManager::SetTheme(int nTheme)

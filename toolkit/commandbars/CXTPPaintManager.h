@@ -122,6 +122,9 @@ public:
 
     // The factory and the process-wide selector.
     static CXTPPaintManager* CreateTheme(int nTheme);
+    // The ribbon's library gives theme 6 its class (null: the placeholder).
+    typedef CXTPPaintManager* (*PFNCREATETHEME)();
+    static void SetRibbonThemeFactory(PFNCREATETHEME pfn);
     static void SetTheme(int nTheme);
     // The current theme; the classic theme is made when there is none.
     static CXTPPaintManager* GetCurrentTheme();

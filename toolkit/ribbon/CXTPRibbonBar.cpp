@@ -4,10 +4,14 @@
 #include "CException.h"
 #include "CXTPAcceleratorManager.h"
 #include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPDockBar.h"
+#include "CXTPMouseTracker.h"
 #include "CXTPPropExchange.h"
 #include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
+#include "CXTPRibbonSystemButton.h"
 #include "CXTPTabPaintManager.h"
 #include "XTPControlLayout.h"
 #include "XTPRibbonLayout.h"
@@ -67,6 +71,8 @@ void CXTPRibbonControls::OnControlRemoved(CXTPControl* pControl)
         return;
     }
     CXTPRibbonBar* pRibbon = RibbonOf(GetParent());
+    if (pRibbon && pRibbon->m_pSystemButton == pControl)
+        pRibbon->m_pSystemButton = nullptr;
     CXTPControls* pQuickAccess = pRibbon ? pRibbon->GetQuickAccessControls() : nullptr;
     if (pQuickAccess && Contains(pQuickAccess, pControl))
     {
@@ -104,7 +110,8 @@ void CXTPRibbonQuickAccessControls::OnChanged(CXTPControl* pControl)
     if (!pRibbon || !pControl)
         return;
     pControl->InternalAddRef();
-    pRibbon->GetControls()->InsertAt(pControl, GetCount() - 1);
+    // The quick-access controls head the ribbon's, after the system button.
+    pRibbon->GetControls()->InsertAt(pControl, pRibbon->GetSystemButton() ? GetCount() : GetCount() - 1);
     pRibbon->DelayLayout();
 }
 
@@ -176,6 +183,47 @@ CXTPRibbonGroupControlPopup::CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup*
     m_dwFlags = 8;
     m_controlType = xtpControlButtonPopup;
     SetSourceGroup(pGroup);
+    // A popup bar without command bars until the button opens.
+    CXTPPopupBar* pDefault = new CXTPPopupBar();
+    SetCommandBar(pDefault);
+    pDefault->InternalRelease();
+}
+
+void CXTPRibbonGroupControlPopup::RestoreCommandBars(void*)
+{
+    CXTPCommandBars* pBars = GetCommandBars();
+    CXTPMenuBar* pMenuBar = pBars ? pBars->GetMenuBar() : nullptr;
+    if (pMenuBar && pMenuBar->IsRibbonBar())
+    {
+        if (CXTPRibbonCommandGroup* pGroup = static_cast<CXTPRibbonBar*>(pMenuBar)->FindGroup(GetID()))
+            SetSourceGroup(pGroup);
+    }
+}
+
+BOOL CXTPRibbonGroupControlPopup::SetPopup(BOOL bPopup)
+{
+    CXTPCommandBar* pParent = GetParent();
+    m_bPopup = bPopup;
+    if (bPopup)
+    {
+        CXTPRibbonCommandGroup* pGroup = GetSourceGroup();
+        CXTPPopupBar* pPopup = pGroup ? new CXTPRibbonGroupPopupToolBar(pGroup) : new CXTPPopupBar();
+        pPopup->SetCommandBars(pParent ? pParent->GetCommandBars() : nullptr);
+        pPopup->SetCustomizable(FALSE);
+        SetCommandBar(pPopup);  // releases the previous popup
+        pPopup->InternalRelease();
+        if (!pParent || !pParent->GetSafeHwnd() || !pPopup->Popup(this, m_bSelected >= 2))
+        {
+            m_bPopup = FALSE;
+            return FALSE;
+        }
+    }
+    else if (m_pCommandBar)
+    {
+        m_pCommandBar->SetTrackingMode(FALSE, TRUE, FALSE);
+    }
+    RedrawParent(FALSE);
+    return TRUE;
 }
 
 CXTPRibbonGroupControlPopup::~CXTPRibbonGroupControlPopup()
@@ -275,6 +323,42 @@ void CXTPRibbonControlTab::SetFocused(BOOL bFocused)
     RedrawControl(nullptr, FALSE);
 }
 
+BOOL CXTPRibbonControlTab::SetPopup(BOOL bPopup)
+{
+    CXTPRibbonBar* pRibbon = GetRibbonBar();
+    CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(GetSelectedItem());
+    if (bPopup && (!pTab || !pRibbon || !pRibbon->IsMinimized()))
+    {
+        m_bPopup = FALSE;
+        return FALSE;
+    }
+    m_bPopup = bPopup;
+    if (bPopup)
+    {
+        CXTPRibbonTabPopupToolBar* pPopup = new CXTPRibbonTabPopupToolBar(pTab);
+        pPopup->SetCommandBars(pRibbon->GetCommandBars());
+        pPopup->SetCustomizable(FALSE);
+        SetCommandBar(pPopup);  // releases the previous popup
+        pPopup->InternalRelease();
+        if (!pRibbon->GetSafeHwnd() || !pPopup->Popup(this, m_bSelected >= 2))
+        {
+            m_bPopup = FALSE;
+            CXTPTabManager::SetSelectedItem(nullptr);
+            RedrawControl(nullptr, FALSE);
+            return FALSE;
+        }
+    }
+    else
+    {
+        if (m_pCommandBar)
+            m_pCommandBar->SetTrackingMode(FALSE, TRUE, FALSE);
+        if (pRibbon && pRibbon->IsMinimized() && !m_bReopening)
+            CXTPTabManager::SetSelectedItem(nullptr);
+    }
+    RedrawControl(nullptr, FALSE);
+    return TRUE;
+}
+
 CXTPControl* CXTPRibbonControlTab::Clone(BOOL bRecursive)
 {
     CXTPRibbonControlTab* pClone = new CXTPRibbonControlTab();
@@ -302,7 +386,49 @@ BOOL CXTPRibbonControlTab::OnFocusedKeyDown(UINT nChar, UINT)
         nChar = nChar == VK_LEFT ? VK_RIGHT : VK_LEFT;
     if (nChar == VK_LEFT || nChar == VK_RIGHT)
         return SelectAdjacentTab(nChar == VK_RIGHT);
+    if ((nChar == VK_UP || nChar == VK_DOWN) && pBar)
+    {
+        // Up: the first control of the bar; Down: the control after the
+        // strip, the first of the groups.
+        const int nFrom = nChar == VK_UP ? -1 : GetIndex();
+        pBar->SetSelected(pBar->GetControls()->GetNext(nFrom, +1), nChar == VK_UP ? 3 : 2);
+        return TRUE;
+    }
     return FALSE;
+}
+
+void CXTPRibbonControlTab::ClearHotItem()
+{
+    if (GetPaintManager())
+        PerformMouseMove(nullptr, CPoint(-1, -1));
+}
+
+BOOL CXTPRibbonControlTab::SetSelected(int nSelected)
+{
+    if (nSelected == m_bSelected)
+        return FALSE;
+    CXTPRibbonBar* pRibbon = GetRibbonBar();
+    if ((nSelected == 2 || nSelected == 3) && pRibbon && !pRibbon->IsMinimized() && pRibbon->GetPopupedIndex() != -1)
+        pRibbon->SetPopuped(-1);
+    m_bSelected = nSelected;
+    if (m_pParent)
+        m_pParent->OnControlSelected(nSelected, this);
+    if (nSelected == 2 || nSelected == 3)
+    {
+        SetFocused(TRUE);
+    }
+    else if (nSelected == 0)
+    {
+        SetFocused(FALSE);
+        ClearHotItem();
+    }
+    else if (CXTPTabManagerItem* pTab = GetSelectedItem())
+    {
+        if (m_pParent && m_pParent->GetSafeHwnd())
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), OBJID_CLIENT, pTab->GetIndex() + 1);
+    }
+    RedrawControl(nullptr, FALSE);
+    return TRUE;
 }
 
 CXTPTabManagerItem* CXTPRibbonControlTab::ChildTab(const VARIANT& varChild) const
@@ -413,6 +539,11 @@ CString CXTPRibbonControlTab::GetItemTooltip(const CXTPTabManagerItem* pItem) co
 void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
 {
     CXTPRibbonBar* pRibbon = GetRibbonBar();
+    if (!m_bFocused && pItem && pRibbon && !pRibbon->IsMinimized())
+    {
+        if (CXTPCommandBars* pBars = pRibbon->GetCommandBars())
+            pBars->CloseAllPopups();
+    }
     if (pItem == GetSelectedItem())
         return;
     CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(pItem);
@@ -426,6 +557,20 @@ void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
     pRibbon->DelayLayout();
     pRibbon->Redraw();
     pRibbon->OnTabChanged(pTab);
+    // A minimised ribbon shows the tab's groups in a popup.
+    if (pRibbon->IsMinimized() && pTab && m_pParent)
+    {
+        m_bReopening = TRUE;
+        if (m_bPopup)
+            m_pParent->SetPopuped(-1);
+        // A popup that cannot open (no room for it) leaves no tracking.
+        if (!m_pParent->SetPopuped(GetIndex()))
+            m_pParent->SetTrackingMode(FALSE);
+        m_bReopening = FALSE;
+    }
+    NotifySite(XTP_CN_EXECUTE);
+    if (pTab && pRibbon->GetSafeHwnd())
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, pRibbon->GetSafeHwnd(), OBJID_CLIENT, pTab->GetIndex() + 1);
 }
 
 CXTPTabPaintManager* CXTPRibbonControlTab::GetPaintManager() const
@@ -481,6 +626,8 @@ CXTPRibbonBar::CXTPRibbonBar()
 
 CXTPRibbonBar::~CXTPRibbonBar()
 {
+    if (m_pHighlightedGroup)
+        m_pHighlightedGroup->InternalRelease();
     if (m_pControlTab)
         m_pControlTab->DeleteAllItems();
     if (m_pQuickAccessControls)
@@ -492,6 +639,7 @@ CXTPRibbonBar::~CXTPRibbonBar()
 
 void CXTPRibbonBar::DestroyBarWindow()
 {
+    SetHighlightedGroup(nullptr);
     m_pQuickAccessControls->RemoveAll();
     m_pControlTab->DeleteAllItems();
     CXTPMenuBar::DestroyBarWindow();
@@ -526,6 +674,12 @@ void CXTPRibbonBar::Copy(CXTPCommandBar* pCommandBar, BOOL)
     DelayLayout();
 }
 
+void CXTPRibbonBar::RestoreCommandBars(void* pCommandBarList)
+{
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+        m_pQuickAccessControls->GetAt(i)->RestoreCommandBars(pCommandBarList);
+}
+
 BOOL CXTPRibbonBar::LoadRibbonState(CXTPPropExchange* pPX)
 {
     CXTPRibbonBar* pLoaded = static_cast<CXTPRibbonBar*>(GetRuntimeClass()->CreateObject());
@@ -548,6 +702,16 @@ BOOL CXTPRibbonBar::LoadRibbonState(CXTPPropExchange* pPX)
 CXTPRibbonSkinTheme* CXTPRibbonBar::GetRibbonTheme() const
 {
     return dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
+}
+
+void CXTPRibbonBar::SetSystemButton(CXTPControlPopup* pButton)
+{
+    if (m_pSystemButton)
+        m_pControls->Remove(m_pSystemButton);
+    m_pSystemButton = pButton;
+    if (pButton)
+        m_pControls->InsertAt(pButton, 0);
+    DelayLayout();
 }
 
 CXTPRibbonTab* CXTPRibbonBar::InsertTab(int nIndex, LPCTSTR lpszCaption, int nId)
@@ -613,6 +777,16 @@ int CXTPRibbonBar::GetRibbonHeight() const
         return m_nGroupsHeight;
     CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
     return pTheme ? pTheme->GetRibbonHeight() : 93;
+}
+
+CSize CXTPRibbonBar::GetIconSize() const
+{
+    if (m_szIcons.cx > 0)
+        return m_szIcons;
+    CXTPCommandBars* pBars = GetCommandBars();
+    if (pBars && pBars->GetOptions()->szIcons.cx > 0)
+        return pBars->GetOptions()->szIcons;
+    return GetPaintManager()->GetDefaultIconSize();
 }
 
 CSize CXTPRibbonBar::GetButtonSize() const
@@ -684,6 +858,8 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
     CClientDC dc(this);
     CFont* pOld = dc.SelectObject(GetPaintManager()->GetCommandBarFont(this));
     int x = 2;
+    if (m_pSystemButton)
+        x = LayoutSystemButton(&dc, rcTabs);
     LayoutQuickAccess(&dc, nWidth, x, rcTabs);
 
     if (!m_bTabsVisible)
@@ -763,6 +939,31 @@ void CXTPRibbonBar::LayoutTabGroupHeaders(int nWidth)
         m_arrHeaders[i]->rcHeader = rects[i];
 }
 
+int CXTPRibbonBar::LayoutSystemButton(CDC* pDC, const CRect& rcTabs)
+{
+    const int Q = m_nQuickAccessHeight;
+    const int T = GetTabsHeight();
+    const int b = 0;  // the frame helper's border
+    const BOOL bCaption = IsCaptionVisible();
+    m_pSystemButton->SetHideFlag(xtpHideWrap, !bCaption && !m_bTabsVisible);
+    m_pSystemButton->SetFlags(m_pSystemButton->GetFlags() | xtpFlagWrapRow);
+    CRect rc;
+    if (bCaption && m_bTabsVisible)
+    {
+        // A square over the caption row and the tab row.
+        rc.SetRect(0, b + m_rcCaption.top - 1, Q + T - 3, b + m_rcCaption.top - 1 + Q + T - 4);
+    }
+    else
+    {
+        const CSize sz = m_pSystemButton->GetSize(pDC);
+        const CRect rcRow = bCaption ? m_rcCaption : rcTabs;
+        const int y = rcRow.top + (rcRow.Height() - sz.cy) / 2;
+        rc.SetRect(bCaption ? 0 : rcTabs.left, y, (bCaption ? 0 : rcTabs.left) + sz.cx, y + sz.cy);
+    }
+    m_pSystemButton->SetRect(rc);
+    return rc.right;
+}
+
 void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs)
 {
     const int Q = m_nQuickAccessHeight;
@@ -770,6 +971,9 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect&
     const BOOL bCaption = IsCaptionVisible();
     if (m_bQuickAccessVisible && m_bQuickAccessBelow)
         m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + Q);
+    else if (m_pSystemButton && IsCaptionVisible())
+        m_rcQuickAccess.SetRect(m_bTabsVisible ? Q + GetTabsHeight() : m_pSystemButton->GetRect().right + 15, b, nWidth,
+                                m_rcCaption.bottom);
     else
         m_rcQuickAccess.SetRect(b + 4, b, nWidth, m_rcCaption.bottom);
 
@@ -855,6 +1059,24 @@ void CXTPRibbonBar::LayoutGroupsOfSelectedTab(CDC* pDC)
     m_pScrollRight->SetRect(CRect(m_rcGroups.right - 12, m_rcGroups.top, m_rcGroups.right + 1, m_rcGroups.bottom));
 }
 
+void CXTPRibbonBar::EnsureVisible(CXTPControl* pControl)
+{
+    CXTPRibbonCommandGroup* pGroup = CXTPRibbonCommandGroup::FromControl(pControl);
+    CXTPRibbonTab* pTab = GetSelectedTab();
+    if (!pGroup || !pTab || pGroup->GetParentTab() != pTab || pGroup->GetDisplayBar() != this)
+        return;
+    const CRect rc = pControl->GetRect();
+    const int nOffset = XTPRibbonEnsureVisibleOffset(pTab->GetGroups()->GetScrollOffset(), m_rcGroups, rc.left,
+                                                     rc.right, m_pScrollLeft->IsVisible(), m_pScrollRight->IsVisible());
+    if (nOffset == pTab->GetGroups()->GetScrollOffset())
+        return;
+    m_nScrollOffset = nOffset;
+    CRect rcClient;
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    CalcDockingLayout(rcClient.Width(), LM_COMMIT);
+    Redraw();
+}
+
 void CXTPRibbonBar::ScrollGroups(BOOL bLeft)
 {
     CXTPRibbonTab* pTab = GetSelectedTab();
@@ -870,15 +1092,12 @@ void CXTPRibbonBar::ScrollGroups(BOOL bLeft)
     Redraw();
 }
 
-void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
+void XTPTrackRibbonScrollButton(CXTPRibbonScrollButton* pButton, HWND hWnd, const std::function<void()>& scroll)
 {
-    CXTPRibbonScrollButton* pButton = static_cast<CXTPRibbonScrollButton*>(pControl);
-    const BOOL bLeft = pButton == m_pScrollLeft;
     constexpr UINT_PTR kScrollTimer = 17821;
     const UINT nDoubleClickMs = ::GetDoubleClickTime();
-    HWND hWnd = GetSafeHwnd();
     pButton->SetPressedState(TRUE);
-    ScrollGroups(bLeft);
+    scroll();
     ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs * 4 / 5, nullptr);
     ::SetCapture(hWnd);
     BOOL bFirstTick = TRUE;
@@ -892,7 +1111,7 @@ void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
         }
         if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == kScrollTimer)
         {
-            ScrollGroups(bLeft);
+            scroll();
             if (bFirstTick)
                 ::SetTimer(hWnd, kScrollTimer, nDoubleClickMs / 10, nullptr);
             bFirstTick = FALSE;
@@ -907,6 +1126,13 @@ void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
         ::ReleaseCapture();
     ::KillTimer(hWnd, kScrollTimer);
     pButton->SetPressedState(FALSE);
+}
+
+void CXTPRibbonBar::TrackScrollButton(CXTPControl* pControl)
+{
+    CXTPRibbonScrollButton* pButton = static_cast<CXTPRibbonScrollButton*>(pControl);
+    const BOOL bLeft = pButton == m_pScrollLeft;
+    XTPTrackRibbonScrollButton(pButton, GetSafeHwnd(), [this, bLeft] { ScrollGroups(bLeft); });
     if (!pButton->IsVisible() && pButton->GetSelected())
         SetSelected(-1);
     Redraw();
@@ -929,6 +1155,8 @@ void CXTPRibbonBar::SetMinimized(BOOL bMinimized)
 {
     if (m_bMinimized == bMinimized)
         return;
+    if (CXTPCommandBars* pBars = GetCommandBars())
+        pBars->CloseAllPopups();
     m_bMinimized = bMinimized;
     if (!bMinimized)
     {
@@ -1091,6 +1319,47 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     }
 }
 
+void CXTPRibbonBar::SetHighlightedGroup(CXTPRibbonCommandGroup* pGroup)
+{
+    if (pGroup == m_pHighlightedGroup)
+        return;
+    if (pGroup)
+        pGroup->InternalAddRef();
+    if (CXTPRibbonCommandGroup* pOld = m_pHighlightedGroup)
+    {
+        m_pHighlightedGroup = nullptr;
+        const CRect rcOld = pOld->GetRect();
+        pOld->InternalRelease();
+        Redraw(&rcOld);
+    }
+    m_pHighlightedGroup = pGroup;
+    if (pGroup)
+    {
+        const CRect rcNew = pGroup->GetRect();
+        Redraw(&rcNew);
+    }
+}
+
+INT_PTR CXTPRibbonBar::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
+{
+    if (m_pControlTab->GetPaintManager() && m_rcTabControl.PtInRect(point))
+    {
+        const INT_PTR nHit = m_pControlTab->PerformToolHitTest(GetSafeHwnd(), point, pTI);
+        if (nHit != -1)
+            return nHit;
+    }
+    return CXTPMenuBar::OnToolHitTest(point, pTI);
+}
+
+BOOL CXTPRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    // The strip's hot tab and the highlighted group go when tracking starts
+    // or ends.
+    m_pControlTab->ClearHotItem();
+    SetHighlightedGroup(nullptr);
+    return CXTPMenuBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+}
+
 BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
 {
     if (::GetKeyState(VK_CONTROL) < 0 || GetTabCount() == 0)
@@ -1109,12 +1378,30 @@ BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
         }
         if (!pMatch)
             return FALSE;
-        if (!m_bMinimized)
-            m_pControlTab->SetSelectedItem(pMatch);
     }
-    SetTrackingMode(TRUE, FALSE, TRUE);
-    SetSelected(m_pControlTab->GetIndex(), TRUE);
-    m_pControlTab->SetFocused(TRUE);
+    CXTPCommandBars* pBars = GetCommandBars();
+    if (pBars)
+    {
+        pBars->CloseAllPopups();
+        pBars->ShowKeyboardCues(TRUE);
+    }
+    const XTPRibbonKeyboardTipSink* pSink = XTPGetRibbonKeyboardTipSink();
+    if (!pMatch && m_bMinimized)
+    {
+        // Minimised: the first control takes the keyboard.
+        SetTrackingMode(TRUE, FALSE, TRUE);
+        SetSelected(m_pControls->GetNext(-1, +1), TRUE);
+    }
+    else
+    {
+        if (pMatch)
+            m_pControlTab->SetSelectedItem(pMatch);
+        SetTrackingMode(TRUE, FALSE, TRUE);
+        SetSelected(m_pControlTab->GetIndex(), TRUE);
+        m_pControlTab->SetFocused(TRUE);
+    }
+    if (pSink->pfnShowTips && (!pMatch || !m_bMinimized))
+        pSink->pfnShowTips(this, pMatch ? 2 : 1);
     return TRUE;
 }
 
@@ -1125,8 +1412,8 @@ BOOL CXTPRibbonBar::OnRibbonLButtonDown(CPoint point)
     CXTPTabManagerItem* pItem = m_pControlTab->HitTest(point);
     if (!pItem)
         return FALSE;
-    if (m_bMinimized)
-        return TRUE;
+    if (GetCommandBars() && !m_bMinimized)
+        GetCommandBars()->CloseAllPopups();
     m_pControlTab->SetSelectedItem(pItem);
     return TRUE;
 }
@@ -1176,8 +1463,54 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
         *pResult = 0;
         return TRUE;
+    case WM_MOUSEMOVE:
+    {
+        HWND hWnd = GetSafeHwnd();
+        CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
+        if (GetMouseTracker()->GetTrackedCount() == 0 && ::GetActiveWindow() == ::GetAncestor(hWnd, GA_ROOT) &&
+            !IsMouseLocked() && m_nSelected == -1)
+        {
+            SetHighlightedGroup(pTheme && pTheme->m_bHotGroups ? HitTestGroup(point) : nullptr);
+            TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, hWnd, 0};
+            ::TrackMouseEvent(&tme);
+        }
+        if (!IsTrackingMode() && m_pControlTab->GetPaintManager())
+            m_pControlTab->PerformMouseMove(hWnd, point);
+        break;
+    }
+    case WM_MOUSELEAVE:
+        m_pControlTab->ClearHotItem();
+        SetHighlightedGroup(nullptr);
+        break;
+    case WM_RBUTTONDOWN:
+        if (OnRibbonRButtonDown(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case XTPWM_CONTROLNOTIFY:
+        if (OnQuickAccessCommand(static_cast<UINT>(wParam), reinterpret_cast<NMXTPCONTROL*>(lParam)))
+        {
+            *pResult = TRUE;
+            return TRUE;
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+        CXTPMenuBar::OnWndMsg(message, wParam, lParam, pResult);
+        if (CXTPRibbonSkinTheme* pTheme = GetRibbonTheme())
+            pTheme->RefreshMetrics();
+        m_pControlTab->Reposition();
+        return TRUE;
     case WM_LBUTTONDBLCLK:
         if (OnRibbonLButtonDblClk(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+        // The system button takes its own double click.
+        if (m_pSystemButton && m_pSystemButton->IsVisible() && m_pSystemButton->GetRect().PtInRect(point) &&
+            m_pSystemButton->OnLButtonDblClk(point))
         {
             *pResult = 0;
             return TRUE;
@@ -1225,12 +1558,28 @@ CXTPRibbonBar* AddRibbonBar(CXTPCommandBars* pCommandBars, LPCTSTR lpszCaption)
     return pRibbon;
 }
 
+namespace
+{
+CXTPPaintManager* CreateRibbonTheme()
+{
+    return new CXTPRibbonSkinTheme();
+}
+}  // namespace
+
 void XTPRegisterRibbonClasses()
 {
+    CXTPPaintManager::SetRibbonThemeFactory(CreateRibbonTheme);
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonBar));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonBarControlQuickAccessPopup));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonGroupControlPopup));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlTab));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonTab));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControls));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemButton));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonSystemPopupBar));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonSystemPopupBarPage));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarButton));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListItem));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListCaption));
+    CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemRecentFileList));
 }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
 #include "CXTPMenuBar.h"
+#include "CXTPPopupBar.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPTabManager.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CXTPCommandBars;
 class CXTPRibbonBar;
 class CXTPRibbonSkinTheme;
+class CXTPRibbonGroups;
 
 // Control ids of the ribbon's own controls and commands.
 enum XTPRibbonControlId
@@ -24,7 +28,31 @@ enum XTPRibbonControlId
     XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW = 9608,
     XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE = 9610,
     XTP_ID_RIBBONCONTROLQUICKACCESSMORE = 9611,
-    XTP_ID_RIBBONCUSTOMIZE_MINIMIZE = 9612
+    XTP_ID_RIBBONCUSTOMIZE_MINIMIZE = 9612,
+    XTP_ID_RIBBONCUSTOMIZE_COMMANDS = 9613,
+    XTP_ID_RIBBONCUSTOMIZE_LABEL = 9614
+};
+
+// Resources of the quick-access menus: the customise button's menu, the
+// menu of a control, the caption of 9607 without customisation.
+enum XTPRibbonResourceId
+{
+    XTP_IDR_RIBBONCUSTOMIZEMENU = 9601,
+    XTP_IDR_RIBBONCONTEXTMENU = 9602,
+    XTP_IDS_RIBBONCUSTOMIZE = 9161
+};
+
+// The context menu of the quick-access bar: holds the control it was opened
+// for (the target of its add and remove commands) with a reference.
+class CXTPRibbonContextPopup : public CXTPPopupBar
+{
+public:
+    explicit CXTPRibbonContextPopup(CXTPControl* pTarget);
+    ~CXTPRibbonContextPopup() override;
+    CXTPControl* GetTarget() const { return m_pTarget; }
+
+private:
+    CXTPControl* m_pTarget;
 };
 
 // Hide-flag bits the ribbon sets on controls.
@@ -47,6 +75,37 @@ struct NMXTPRIBBONTAB
     NMHDR hdr;
     CXTPRibbonTab* pTab;
 };
+
+// One keyboard tip the ribbon asks for: its owner (a control or a tab), the
+// text the ribbon gives it (empty: the command bars take it from the
+// caption), the anchor in the bar's client coordinates and how the tip sits
+// on it (1 centred horizontally, 4 centred vertically, 5 both; otherwise
+// the anchor is its left or top edge).
+struct XTPRibbonKeyboardTip
+{
+    CCmdTarget* pOwner = nullptr;
+    CString strCaption;
+    CString strText;
+    CPoint pt;
+    DWORD dwAlign = 0;
+    BOOL bEnabled = TRUE;
+};
+
+// Where the ribbon's tips go: the command bars' keyboard-tip machinery (the
+// tip level of a bar, a new tip window of a bar, showing a bar's tips at a
+// level). Without a sink the ribbon makes no tips.
+struct XTPRibbonKeyboardTipSink
+{
+    int (*pfnGetLevel)(CXTPCommandBar* pBar) = nullptr;
+    void (*pfnAddTip)(CXTPCommandBar* pBar, const XTPRibbonKeyboardTip& tip) = nullptr;
+    void (*pfnShowTips)(CXTPCommandBar* pBar, int nLevel) = nullptr;
+};
+void XTPSetRibbonKeyboardTipSink(const XTPRibbonKeyboardTipSink* pSink);
+const XTPRibbonKeyboardTipSink* XTPGetRibbonKeyboardTipSink();
+
+// The level-2 tips of the controls in the groups, lying wholly in rcGroups.
+void XTPCollectGroupKeyboardTips(CXTPRibbonGroups* pGroups, const CRect& rcGroups, int nGroupCaptionHeight,
+                                 std::vector<XTPRibbonKeyboardTip>& tips);
 
 // The ribbon's own controls collection.
 class CXTPRibbonControls : public CXTPControls
@@ -81,6 +140,44 @@ public:
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // Opening builds a new popup: the customise button's menu, or for the
+    // more button the quick-access controls that did not fit; none, and
+    // nothing opens.
+    BOOL SetPopup(BOOL bPopup) override;
+};
+
+// A menu item of the customise menu standing for a command of the host's
+// default quick-access set: checked while the command is on the bar;
+// choosing it takes the command off, or puts a copy of it at the end.
+class CXTPRibbonQuickAccessCheckItem : public CXTPControlButton
+{
+public:
+    CXTPRibbonQuickAccessCheckItem(CXTPRibbonBar* pRibbonBar, CXTPControl* pDefault);
+    ~CXTPRibbonQuickAccessCheckItem() override;
+    void OnExecute() override;
+    // The quick-access control of the command (null: not on the bar).
+    void SetMatch(CXTPControl* pMatch);
+    CXTPControl* GetMatch() const { return m_pMatch; }
+
+private:
+    CXTPRibbonBar* m_pRibbonBar;
+    CXTPControl* m_pDefault;         // reference held
+    CXTPControl* m_pMatch = nullptr;  // reference held
+};
+
+// The popup of the more button: the quick-access controls that did not fit
+// and the customise button.
+class CXTPRibbonQuickAccessMorePopup : public CXTPPopupToolBar
+{
+public:
+    explicit CXTPRibbonQuickAccessMorePopup(CXTPRibbonBar* pRibbonBar);
+    CSize GetIconSize() const override;
+    CSize GetButtonSize() const override;
+    CRect GetBorders() const override { return CRect(3, 3, 3, 3); }
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+
+private:
+    CXTPRibbonBar* m_pRibbonBar;
 };
 
 // A groups scroll button: side 1 left, 0 right.
@@ -96,6 +193,12 @@ private:
     BOOL m_bLeft;
 };
 
+// A press on a scroll button of the window: scroll runs at once, then at
+// every WM_TIMER 17821 (4/5 of the double-click time, then every tenth of
+// it) until the button comes up, the capture is lost, the button goes or
+// WM_QUIT arrives (posted again).
+void XTPTrackRibbonScrollButton(CXTPRibbonScrollButton* pButton, HWND hWnd, const std::function<void()>& scroll);
+
 // The button a collapsed group shows; without group it opens an empty popup.
 class CXTPRibbonGroupControlPopup : public CXTPControlPopup
 {
@@ -109,6 +212,15 @@ public:
     void Draw(CDC* pDC) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // Opening makes a new popup: the whole group in a group popup toolbar,
+    // or an empty popup bar without group; closing ends its tracking.
+    BOOL SetPopup(BOOL bPopup) override;
+    void OnLButtonUp(CPoint) override {}
+    // After a layout was loaded: the group of the same id of the menu bar's
+    // ribbon becomes the source group.
+    void RestoreCommandBars(void* pCommandBarList) override;
+    // Its popup bar is never saved.
+    void CollectCommandBars(void*, void*, void*) override {}
     // The group it opens; a group that left its tab counts as none.
     CXTPRibbonCommandGroup* GetSourceGroup() const;
     void SetSourceGroup(CXTPRibbonCommandGroup* pGroup);
@@ -128,14 +240,24 @@ public:
 
     CXTPRibbonBar* GetRibbonBar() const;
     void Draw(CDC*) override {}
+    // The strip is always enabled.
+    void SetEnabled(int) override {}
     BOOL IsFocusable() const override { return TRUE; }
     BOOL IsFocused() const override { return m_bFocused; }
     void SetFocused(BOOL bFocused);
     void OnClick(BOOL, CPoint) override {}
+    void OnKeyboardActivate() override { SetFocused(TRUE); }
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // While the ribbon is minimised, opening shows the selected tab's groups
+    // in a tab popup; closing clears the selection.
+    BOOL SetPopup(BOOL bPopup) override;
     // Left and right (swapped in a right-to-left window) move to the
     // previous or next focusable tab; FALSE when not focused or none.
     BOOL OnFocusedKeyDown(UINT nChar, UINT nFlags) override;
+    // No tab is hot any more.
+    void ClearHotItem();
+    // Keyboard selection focuses the strip, none unfocuses it.
+    BOOL SetSelected(int nSelected) override;
     // Selects the next (bForward) or previous focusable tab; FALSE when none.
     BOOL SelectAdjacentTab(BOOL bForward);
 
@@ -162,6 +284,7 @@ private:
     BOOL IsSelf(const VARIANT& varChild) const { return varChild.vt == VT_I4 && varChild.lVal == 0; }
 
     BOOL m_bFocused = FALSE;
+    BOOL m_bReopening = FALSE;  // a new tab's popup replaces the open one
 };
 
 // The command bar that replaces the menu bar with a ribbon: a tab row, the
@@ -185,6 +308,10 @@ public:
     CXTPControl* GetCustomizeButton() const { return m_pControlCustomize; }
     CXTPControl* GetMoreButton() const { return m_pControlMore; }
     CXTPControl* GetScrollButton(BOOL bLeft) const { return bLeft ? m_pScrollLeft : m_pScrollRight; }
+    // The application button, first of the ribbon's controls; the ribbon
+    // takes the caller's reference. Null removes the present one.
+    void SetSystemButton(CXTPControlPopup* pButton);
+    CXTPControlPopup* GetSystemButton() const { return m_pSystemButton; }
     CXTPRibbonSkinTheme* GetRibbonTheme() const;
 
     BOOL IsFrameThemeEnabled() const { return FALSE; }
@@ -204,10 +331,16 @@ public:
     void ShowQuickAccess(BOOL bShow) { m_bQuickAccessVisible = bShow; }
     void ShowCaptionAlways(BOOL bShow) { m_bShowCaptionAlways = bShow; }
     void AllowMinimize(BOOL bAllow) { m_bAllowMinimize = bAllow; }
+    void AllowQuickAccessCustomization(BOOL bAllow) { m_bAllowQuickAccessCustomization = bAllow; }
+    void AllowQuickAccessDuplicates(BOOL bAllow) { m_bAllowQuickAccessDuplicates = bAllow; }
     void SetGroupsHeight(int nHeight) { m_nGroupsHeight = nHeight; }
     CXTPRibbonCommandGroup* HitTestGroup(CPoint point) const;
+    // The group under the mouse (held with a reference); the old and new
+    // groups are redrawn.
+    CXTPRibbonCommandGroup* GetHighlightedGroup() const { return m_pHighlightedGroup; }
+    void SetHighlightedGroup(CXTPRibbonCommandGroup* pGroup);
     // The wheel and the frame move the selection to the next or previous tab.
-    BOOL SelectAdjacentTab(BOOL bForward) { return m_pControlTab->SelectAdjacentTab(bForward); }
+    BOOL SelectAdjacentTab(BOOL bForward) override { return m_pControlTab->SelectAdjacentTab(bForward); }
     void UpdateGroupVisibility(CXTPRibbonTab* pTab);
     void LayoutRibbon(int nWidth, int nHeight);
     // The first group of the id over all tabs, or null.
@@ -222,15 +355,35 @@ public:
     std::vector<XTPRibbonTabGroupHeader*> GetTabGroupHeaders() const;
     // Scrolls the groups 40 pixels left or right and lays out again.
     void ScrollGroups(BOOL bLeft);
+    // Scrolls the groups so that a control of the selected tab's groups shows.
+    void EnsureVisible(CXTPControl* pControl) override;
     // A press on a scroll button: scrolls at once, then at every WM_TIMER
     // 17821 until the button comes up, the capture is lost, the button
     // goes or WM_QUIT arrives (posted again).
     void TrackScrollButton(CXTPControl* pControl);
 
+    // Level 1: the quick-access controls "1" to "9", "01" to "09" (none
+    // past 18) and the tabs by their mnemonics; level 2: the controls of the
+    // selected tab's groups.
+    std::vector<XTPRibbonKeyboardTip> GetKeyboardTips(int nLevel) const;
+    // Hands the tips of the command bars' tip level for this bar to the
+    // tip sink.
+    void CreateKeyboardTips() override;
+    // The owner of a chosen tip: a control is activated by keyboard; a tab
+    // becomes current, the tab strip takes the keyboard and, unless
+    // minimised, the tips of its groups show.
+    BOOL ActivateTipOwner(CCmdTarget* pOwner);
+
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    // The tab strip's tooltips first, then the controls'.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
     BOOL IsRibbonBar() const override { return TRUE; }
     // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
     // nothing while Ctrl is down.
     BOOL OnHookAccessKey(UINT nChar) override;
+    // The bar's own icon size, else the command bars' option, else the
+    // theme's default.
+    CSize GetIconSize() const override;
     CSize GetButtonSize() const override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0) override;
@@ -244,6 +397,9 @@ public:
     // Reads a stored ribbon into a fresh bar and, only when that succeeds,
     // takes its state; a damaged layout changes nothing.
     BOOL LoadRibbonState(CXTPPropExchange* pPX);
+    // The quick-access controls take back their popup bars (and a group's
+    // button its group) after a load.
+    void RestoreCommandBars(void* pCommandBarList) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // Added operations, in slot order.
@@ -251,17 +407,34 @@ public:
     virtual int GetGroupsHeight() const;
     virtual int GetRibbonHeight() const;
     virtual BOOL IsAllowQuickAccessControl(CXTPControl* pControl) const;
+    // The quick-access menu of a control: the customise button's (9601) or
+    // another control's (9602), adjusted to the control; the command bars'
+    // toolbars menu while the quick-access bar is hidden; null without a
+    // control or a menu. The caller releases it.
+    virtual CXTPPopupBar* CreateContextMenu(CXTPControl* pControl);
+    // The more button's popup: clones of the quick-access controls that did
+    // not fit, then of the customise button. The caller releases it.
+    virtual CXTPPopupBar* CreateMoreQuickAccessPopup();
+    // Tracks the control's menu at the screen point when it has visible
+    // items; a missing menu does nothing.
+    void ShowContextMenu(CPoint point, CXTPControl* pControl);
     // Asks the site; TRUE cancels the change.
     virtual BOOL OnTabChanging(CXTPRibbonTab* pTab);
     virtual void OnTabChanged(CXTPRibbonTab* pTab);
 
 private:
     int CalcQuickAccessHeight();
+    // Places the system button; the x where the tab row goes on.
+    int LayoutSystemButton(CDC* pDC, const CRect& rcTabs);
     void LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs);
     void LayoutGroupsOfSelectedTab(CDC* pDC);
     void LayoutTabGroupHeaders(int nWidth);
     BOOL OnRibbonLButtonDown(CPoint point);
     BOOL OnRibbonLButtonDblClk(CPoint point);
+    BOOL OnRibbonRButtonDown(CPoint point);
+    // Commands 9605, 9606, 9607 and 9612 of the quick-access menus; FALSE
+    // for other ids and for a target that left the ribbon.
+    BOOL OnQuickAccessCommand(UINT nId, NMXTPCONTROL* pRecord);
 
     int m_nScrollOffset = 0;
     CRect m_rcTabControl;
@@ -288,6 +461,9 @@ private:
     BOOL m_bMinimized = FALSE;
     BOOL m_bShowCaptionAlways = TRUE;
     std::vector<std::unique_ptr<XTPRibbonTabGroupHeader>> m_arrHeaders;
+    CXTPRibbonCommandGroup* m_pHighlightedGroup = nullptr;  // reference held
+    CXTPControlPopup* m_pSystemButton = nullptr;  // in the ribbon's controls
+    friend class CXTPRibbonControls;
 };
 
 // Adds a ribbon as the menu bar of the command bars (bar id 1), docked at
@@ -296,5 +472,7 @@ private:
 CXTPRibbonBar* AddRibbonBar(CXTPCommandBars* pCommandBars, LPCTSTR lpszCaption);
 
 // Registers the ribbon's classes so that saved layouts naming them can be
-// read back; called from the application's start-up.
+// read back, and makes command-bar theme 6 the ribbon's theme; called from
+// the application's start-up (a static library drops unreferenced
+// registrars).
 void XTPRegisterRibbonClasses();

@@ -89,6 +89,12 @@ void CXTPRibbonCommandGroup::RemoveControlAt(int nIndex)
     pControl->InternalRelease();
 }
 
+BOOL CXTPRibbonCommandGroup::IsLargeControl(const CXTPControl* pControl) const
+{
+    auto it = std::find(m_arrControls.begin(), m_arrControls.end(), pControl);
+    return it != m_arrControls.end() && m_arrLarge[it - m_arrControls.begin()] && m_nReduceLevel < 0 && !m_bReduced;
+}
+
 CXTPRibbonTab* CXTPRibbonCommandGroup::GetParentTab() const
 {
     return m_pParent ? m_pParent->GetParentTab() : nullptr;
@@ -106,11 +112,16 @@ BOOL CXTPRibbonCommandGroup::IsVisible() const
 
 BOOL CXTPRibbonCommandGroup::IsHighlighted() const
 {
-    return FALSE;
+    return m_pRibbonBar && m_pDisplayBar == static_cast<CXTPCommandBar*>(m_pRibbonBar) &&
+           m_pRibbonBar->GetHighlightedGroup() == this;
 }
 
 void CXTPRibbonCommandGroup::Copy(CXTPRibbonCommandGroup* pSource)
 {
+    // A copy shown in a popup keeps the source's collection (not owned), and
+    // so its tab and context colour; a collection copying groups sets its
+    // own afterwards.
+    m_pParent = pSource->m_pParent;
     m_strCaption = pSource->m_strCaption;
     m_nId = pSource->m_nId;
     m_bVisible = pSource->m_bVisible;

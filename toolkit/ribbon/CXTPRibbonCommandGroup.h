@@ -49,6 +49,9 @@ public:
     virtual int GetWidth(CDC* pDC);
     virtual BOOL Reduce(int nLevel) override;
 
+    // The control takes a column of its own at the current reduction, as an
+    // icon-and-caption-below control does.
+    BOOL IsLargeControl(const CXTPControl* pControl) const;
     CXTPRibbonTab* GetParentTab() const;
     BOOL IsVisible() const;
     BOOL IsHighlighted() const;
@@ -83,6 +86,7 @@ protected:
 private:
     friend class CXTPRibbonGroups;
     friend class CXTPRibbonBar;
+    friend class CXTPRibbonGroupPopupToolBar;
     void Arrange(CDC* pDC);
     void ShowControls();
 

@@ -1,6 +1,7 @@
 #include "CXTPRibbonSkinTheme.h"
 
 #include "CXTPControl.h"
+#include "CXTPFontGuard.h"
 #include "CXTPOSVersionInfo.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPRibbonCommandGroup.h"
@@ -125,8 +126,70 @@ void CXTPRibbonSkinTheme::RefreshMetrics()
             pResources->GetColor("Ribbon", "MinimizedFrameEdgeHighLight", m_clrMinimizedFrameEdgeHighLight);
         m_clrMinimizedFrameEdgeShadow =
             pResources->GetColor("Ribbon", "MinimizedFrameEdgeShadow", m_clrMinimizedFrameEdgeShadow);
+        m_clrTooltipLight = pResources->GetColor("Window", "TooltipLight", m_clrTooltipLight);
+        m_clrTooltipDark = pResources->GetColor("Window", "TooltipDark", m_clrTooltipDark);
+        m_clrTooltipBorder = pResources->GetColor("Window", "TooltipBorder", m_clrTooltipBorder);
     }
     RefreshFonts();
+}
+
+namespace
+{
+// A region of the window's size without its four corner pixels.
+void SetCornerRegion(HWND hWnd)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    const int w = rc.Width();
+    const int h = rc.Height();
+    if (w < 3 || h < 3)
+        return;
+    HRGN hRegion = ::CreateRectRgn(1, 0, w - 1, 1);
+    HRGN hMiddle = ::CreateRectRgn(0, 1, w, h - 1);
+    HRGN hBottom = ::CreateRectRgn(1, h - 1, w - 1, h);
+    ::CombineRgn(hRegion, hRegion, hMiddle, RGN_OR);
+    ::CombineRgn(hRegion, hRegion, hBottom, RGN_OR);
+    ::DeleteObject(hMiddle);
+    ::DeleteObject(hBottom);
+    ::SetWindowRgn(hWnd, hRegion, TRUE);  // the window owns the region now
+}
+}  // namespace
+
+void CXTPRibbonSkinTheme::PreparePopupBar(CXTPCommandBar* pBar)
+{
+    if (pBar && pBar->GetPosition() == xtpBarPopup && pBar->GetSafeHwnd())
+        SetCornerRegion(pBar->GetSafeHwnd());
+}
+
+CSize CXTPRibbonSkinTheme::DrawKeyboardTip(CDC* pDC, CWnd* pTip, BOOL bMeasureOnly)
+{
+    if (!pTip || !pTip->GetSafeHwnd())
+        return CSize(0, 0);
+    if (bMeasureOnly)
+    {
+        SetCornerRegion(pTip->GetSafeHwnd());
+        return CSize(0, 0);
+    }
+    CRect rc;
+    ::GetClientRect(pTip->GetSafeHwnd(), &rc);
+    const int nHeight = std::max(1, rc.Height() - 1);
+    for (int y = rc.top; y < rc.bottom; ++y)
+    {
+        const int k = y - rc.top;
+        auto blend = [k, nHeight](int nLight, int nDark) { return nLight + (nDark - nLight) * k / nHeight; };
+        const COLORREF clr = RGB(blend(GetRValue(m_clrTooltipLight), GetRValue(m_clrTooltipDark)),
+                                 blend(GetGValue(m_clrTooltipLight), GetGValue(m_clrTooltipDark)),
+                                 blend(GetBValue(m_clrTooltipLight), GetBValue(m_clrTooltipDark)));
+        pDC->FillSolidRect(rc.left, y, rc.Width(), 1, clr);
+    }
+    pDC->Draw3dRect(rc, m_clrTooltipBorder, m_clrTooltipBorder);
+    const BOOL bEnabled = ::IsWindowEnabled(pTip->GetSafeHwnd());
+    CXTPFontGuard font(pDC, &statusFont, GetColor(bEnabled ? 17 : 18));
+    char szText[256] = {};
+    ::GetWindowTextA(pTip->GetSafeHwnd(), szText, sizeof(szText));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->DrawText(szText, -1, &rc, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    return CSize(0, 0);
 }
 
 CXTPTabPaintManager* CXTPRibbonSkinTheme::CreateTabPaintManager()

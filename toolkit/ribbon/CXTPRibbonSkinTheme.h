@@ -23,6 +23,12 @@ public:
     void RefreshMetrics() override;
     void RefreshFonts() override;
     int GetWorkspaceTabStyle() override { return 6; }
+    // A popup bar's window loses one pixel at each corner.
+    void PreparePopupBar(CXTPCommandBar* pBar) override;
+    // A vertical gradient from the light to the dark tooltip colour in a
+    // border, the text centred; bMeasureOnly gives the tip window only its
+    // corner region.
+    CSize DrawKeyboardTip(CDC* pDC, CWnd* pTip, BOOL bMeasureOnly) override;
 
     // The ribbon's operations, in slot order.
     virtual void FillRibbonGroups(CDC* pDC, CXTPTabManagerItem* pTab, CRect rc);
@@ -75,6 +81,9 @@ public:
     COLORREF m_clrEditNormal = RGB(234, 242, 251);
     COLORREF m_clrMinimizedFrameEdgeHighLight = RGB(255, 255, 255);
     COLORREF m_clrMinimizedFrameEdgeShadow = RGB(101, 147, 207);
+    COLORREF m_clrTooltipLight = RGB(255, 255, 255);
+    COLORREF m_clrTooltipDark = RGB(201, 217, 239);
+    COLORREF m_clrTooltipBorder = RGB(118, 118, 118);
 
 protected:
     // The framed flat fill each ribbon part is drawn with.

@@ -191,3 +191,15 @@ BOOL XTPFitRibbonHeaders(std::vector<CRect>& headers, int nFreeLeft, int nFreeRi
     }
     return headers.empty() || headers.front().left >= nFreeLeft;
 }
+
+CRect XTPRibbonTabPopupRect(const CRect& rcRibbon, const CRect& rcTab, const CRect& rcWork, int nHeight)
+{
+    const int x = std::max(rcRibbon.left, rcWork.left);
+    int nWidth = rcRibbon.right - x;
+    if (x + nWidth > rcWork.right)
+        nWidth = rcWork.right - x - 4;
+    if (nWidth <= 0)
+        return CRect();
+    const int y = rcTab.bottom + nHeight > rcWork.bottom ? rcTab.top - nHeight : rcTab.bottom;
+    return CRect(x, y, x + nWidth, y + nHeight);
+}

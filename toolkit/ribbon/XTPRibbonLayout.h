@@ -99,3 +99,10 @@ constexpr int kRibbonHeaderMinWidth = 40;
 // before, a pass from the right pulls each before the one after, both
 // keeping 40 pixels. FALSE when they cannot share the room.
 BOOL XTPFitRibbonHeaders(std::vector<CRect>& headers, int nFreeLeft, int nFreeRight);
+
+// Where the popup of a minimised ribbon's tab goes, in screen coordinates:
+// from the ribbon's left edge (not left of the work area) to its right edge
+// (kept 4 pixels inside the work area), nHeight high, below the tab or above
+// it when there is no room below. An empty rectangle when the ribbon lies
+// outside the work area and no width is left.
+CRect XTPRibbonTabPopupRect(const CRect& rcRibbon, const CRect& rcTab, const CRect& rcWork, int nHeight);

@@ -4,10 +4,13 @@
 #include "CMemFile.h"
 #include "CXTPSyntaxEditParseEngine.h"
 #include "CXTPSyntaxEditSchemeRegistry.h"
+#include "CXTPSyntaxEditScreenSchema.h"
+#include "CXTPSyntaxEditTextStream.h"
 #include "XTPSyntaxEditCodePage.h"
 #include "XTPSyntaxEditProfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -38,7 +41,7 @@ std::vector<std::string> SplitLines(LPCTSTR lpszText, int& nLastKind)
 }  // namespace
 
 CXTPSyntaxEditBufferManager::CXTPSyntaxEditBufferManager()
-    : m_pConnection(new CXTPNotificationSource), m_pParseEngine(new CXTPSyntaxEditParseEngine)
+    : m_pConnection(new CXTPNotificationSource), m_pParseEngine(CXTPSyntaxEditParseEngine::CreateEngine())
 {
     CXTPSyntaxEditSchemeRegistry* pRegistry = CXTPSyntaxEditSchemeRegistry::AttachProcessRegistry();
     SetSchemeRegistry(pRegistry);
@@ -204,6 +207,7 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
 {
     if (!lpszText || nRow < 1 || nCharPos < 1)
         return FALSE;
+    CheckEditHold();
     if (!*lpszText)
     {
         // A text without rows and one with one empty row are the same text:
@@ -284,6 +288,7 @@ BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(LPCTSTR lpszText, int nRow, in
 {
     if (!lpszText || nRow < 1 || nCharPos < 1)
         return FALSE;
+    CheckEditHold();
     int nLastKind = xtpEditEOLNone;
     std::vector<std::string> lines = SplitLines(lpszText, nLastKind);
     if (lines.empty())
@@ -328,6 +333,7 @@ BOOL CXTPSyntaxEditBufferManager::DeleteText(int nStartRow, int nStartPos, int n
 {
     if (nStartRow < 1 || nEndRow < 1 || nStartPos < 1 || nEndPos < 1)
         return FALSE;
+    CheckEditHold();
     if (CXTPSyntaxEditRowCol(nEndRow, nEndPos) < CXTPSyntaxEditRowCol(nStartRow, nStartPos))
     {
         std::swap(nStartRow, nEndRow);
@@ -392,6 +398,7 @@ BOOL CXTPSyntaxEditBufferManager::ChangeCase(int nRow, int nStartColumn, int nEn
 {
     if (nRow < 1 || nRow > GetRowCount())
         return FALSE;
+    CheckEditHold();
     int nStart = ColumnToOffset(nRow, nStartColumn);
     int nEnd = ColumnToOffset(nRow, nEndColumn);
     if (nEnd < nStart)
@@ -423,6 +430,41 @@ BOOL CXTPSyntaxEditBufferManager::SetTabSize(int nTabSize, BOOL bSaveToProfile)
     return pProfile && pProfile->WriteProfileInt(s_szSettings, s_szTabSize, nTabSize);
 }
 
+namespace
+{
+// Holds the reference a registry look-up gives.
+class CSchemaHold
+{
+public:
+    explicit CSchemaHold(CXTPSyntaxEditTextSchema* pSchema) : m_pSchema(pSchema) {}
+    ~CSchemaHold()
+    {
+        if (m_pSchema)
+            m_pSchema->InternalRelease();
+    }
+    CSchemaHold(const CSchemaHold&) = delete;
+    CSchemaHold& operator=(const CSchemaHold&) = delete;
+    CXTPSyntaxEditTextSchema* Get() const { return m_pSchema; }
+
+private:
+    CXTPSyntaxEditTextSchema* m_pSchema;
+};
+}  // namespace
+
+namespace
+{
+std::atomic<CXTPSyntaxEditBufferManager::PFN_EDIT_CHECK> s_pfnEditCheck{nullptr};
+}  // namespace
+
+void CXTPSyntaxEditBufferManager::SetEditCheck(PFN_EDIT_CHECK pfnCheck) { s_pfnEditCheck = pfnCheck; }
+
+void CXTPSyntaxEditBufferManager::CheckEditHold()
+{
+    PFN_EDIT_CHECK pfnCheck = s_pfnEditCheck.load();
+    if (pfnCheck && m_pParseEngine->GetTextSchema() && !m_pParseEngine->IsEditHoldingQueue())
+        pfnCheck(this);
+}
+
 void CXTPSyntaxEditBufferManager::SetEngineSchema(CXTPSyntaxEditTextSchema* pSchema)
 {
     m_pParseEngine->SetTextSchema(pSchema);
@@ -441,9 +483,16 @@ void CXTPSyntaxEditBufferManager::ReparseAll()
 {
     if (!m_pParseEngine->GetTextSchema())
         return;
-    // The stand-in engine always parses in its thread.
-    CXTPSyntaxEditRowCol start(1, 0);
-    m_pParseEngine->RequestParse(this, &start, nullptr, 0, TRUE);
+    if (m_pParseEngine->IsConfigChangedReparseInSeparateThread(m_strFileName))
+    {
+        CXTPSyntaxEditRowCol start(1, 0);
+        m_pParseEngine->RequestParse(this, &start, nullptr, 0, TRUE);
+    }
+    else if (CXTPSyntaxEditScreenSchema* pSchema = m_pParseEngine->GetScreenSchema())
+    {
+        CXTPSyntaxEditTextStream stream(this);
+        pSchema->RunParse(&stream);
+    }
 }
 
 void CXTPSyntaxEditBufferManager::SetSyntaxColor(BOOL bSyntaxColor)
@@ -457,7 +506,8 @@ void CXTPSyntaxEditBufferManager::SetSyntaxColor(BOOL bSyntaxColor)
         SetEngineSchema(nullptr);
         return;
     }
-    SetEngineSchema(FindSchemeForFile());
+    CSchemaHold schema(FindSchemeForFile());
+    SetEngineSchema(schema.Get());
     ReparseAll();
 }
 
@@ -466,8 +516,10 @@ void CXTPSyntaxEditBufferManager::SetFileName(LPCTSTR lpszFileName)
     if (m_strFileName.CompareNoCase(lpszFileName ? lpszFileName : "") == 0)
         return;
     m_strFileName = lpszFileName;
-    if (m_bSyntaxColor)
-        SetEngineSchema(FindSchemeForFile());
+    if (!m_bSyntaxColor)
+        return;
+    CSchemaHold schema(FindSchemeForFile());
+    SetEngineSchema(schema.Get());
 }
 
 CXTPSyntaxEditTextSchema* CXTPSyntaxEditBufferManager::FindSchemeForFile() const
@@ -499,26 +551,46 @@ BOOL CXTPSyntaxEditBufferManager::SetConfigFile(LPCTSTR lpszPath)
     return m_pRegistry ? m_pRegistry->SetConfigFile(lpszPath) : FALSE;
 }
 
+// The schema and theme in lParam live while the registry sends the event:
+// the buffer's sink delivers it before the send returns.
 void CXTPSyntaxEditBufferManager::OnRegistryEvent(XTP_NOTIFY_CODE code, WPARAM wParam, LPARAM lParam)
 {
     if (!m_bSyntaxColor)
         return;
+    CSchemaHold found(code == xtpEditOnConfigReloaded ? FindSchemeForFile() : nullptr);
     CXTPSyntaxEditTextSchema* pSchema = nullptr;
     switch (code)
     {
     case xtpEditOnSchemeReloaded:
         pSchema = reinterpret_cast<CXTPSyntaxEditTextSchema*>(lParam);
-        // A reloaded scheme matters only when it serves this file, or when
-        // a removed one leaves this file without a scheme.
-        if (pSchema ? FindSchemeForFile() != pSchema : FindSchemeForFile() != nullptr)
-            return;
+        if (pSchema)
+        {
+            // A reloaded scheme that serves this file becomes its schema; one
+            // that no longer does leaves the file plain when it coloured it.
+            if (pSchema->IsFileServed(m_strFileName))
+                break;
+            CXTPSyntaxEditTextSchema* pCurrent = m_pParseEngine->GetTextSchema();
+            if (!pCurrent || pCurrent->GetName().CompareNoCase(pSchema->GetName()) != 0)
+                return;
+            pSchema = nullptr;
+            break;
+        }
+        {
+            // A removed scheme file: plain when no other scheme serves it.
+            CSchemaHold other(FindSchemeForFile());
+            if (other.Get())
+                return;
+        }
         break;
     case xtpEditOnConfigReloaded:
-        pSchema = FindSchemeForFile();
+        pSchema = found.Get();
         break;
     case xtpEditOnThemeReloaded:
         if (!m_pParseEngine->GetTextSchema())
             return;
+        // Only the theme in use colours: another one reloaded changes nothing.
+        if (m_pRegistry && m_pRegistry->IsThemeInUse(reinterpret_cast<LPCTSTR>(wParam)))
+            m_pParseEngine->ApplyTheme(reinterpret_cast<const CXTPSyntaxEditTheme*>(lParam));
         m_pConnection->SendEvent(code, wParam, lParam, 0);
         return;
     default:
@@ -596,6 +668,15 @@ CString CXTPSyntaxEditBufferManager::FileExtension(const CString& strPath)
 }
 
 void CXTPSyntaxEditBufferManager::Load(CFile* pFile, LPCTSTR lpszFileName)
+{
+    // No pass reads the rows while they are replaced; the blocks of the old
+    // text go with them.
+    m_pParseEngine->OnBeforeTextEdit();
+    LoadRows(pFile, lpszFileName);
+    m_pParseEngine->OnTextReplaced();
+}
+
+void CXTPSyntaxEditBufferManager::LoadRows(CFile* pFile, LPCTSTR lpszFileName)
 {
     m_lines.RemoveAll();
     m_undo.Clear();

@@ -116,6 +116,12 @@ public:
     CString GetConfigFile() const;
     BOOL SetConfigFile(LPCTSTR lpszPath);
 
+    // A check for tests: called with the buffer when its text changes while
+    // its engine colours it and the change does not hold the engine's
+    // queue (OnBeforeTextEdit ... OnTextEdited). None by default.
+    typedef void (*PFN_EDIT_CHECK)(CXTPSyntaxEditBufferManager* pBuffer);
+    static void SetEditCheck(PFN_EDIT_CHECK pfnCheck);
+
     CXTPNotificationSource* GetConnection() const { return m_pConnection; }
     CXTPSyntaxEditParseEngine* GetParseEngine() const { return m_pParseEngine; }
     // Puts another engine behind the buffer, taking over the caller's
@@ -146,6 +152,8 @@ protected:
 
 private:
     void Store(CArchive& ar);
+    void LoadRows(CFile* pFile, LPCTSTR lpszFileName);
+    void CheckEditHold();
     void ReparseAll();
     void SetEngineSchema(CXTPSyntaxEditTextSchema* pSchema);
     // Creates the rows up to nRow (empty) when the text is shorter.

@@ -101,6 +101,15 @@ void CXTPSyntaxEditBufferCommand::WidenRange(CXTPSyntaxEditRowCol& first, CXTPSy
     last = std::max(m_start, m_end);
 }
 
+namespace
+{
+// The engine counts columns from 0; the commands hold char positions from 1.
+CXTPSyntaxEditRowCol LexerPos(const CXTPSyntaxEditRowCol& pos)
+{
+    return CXTPSyntaxEditRowCol(pos.nLine, std::max(0, pos.nCol - 1));
+}
+}  // namespace
+
 int CXTPSyntaxEditBufferCommand::DoInsertText(LPCTSTR lpszText, CXTPSyntaxEditRowCol& first,
                                               CXTPSyntaxEditRowCol& last, CXTPSyntaxEditCaretTarget* pCaret)
 {
@@ -108,8 +117,9 @@ int CXTPSyntaxEditBufferCommand::DoInsertText(LPCTSTR lpszText, CXTPSyntaxEditRo
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, FALSE);
+        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
         m_pBuffer->InsertText(lpszText, m_start.nLine, m_start.nCol, FALSE);
-        m_pBuffer->GetParseEngine()->OnTextEdited(m_start, m_end, xtpEditActInsert >> 8, m_pBuffer);
+        m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActInsert >> 8, m_pBuffer);
     }
     if (pCaret)
         pCaret->SetCaretPos(m_end.nLine, m_end.nCol);
@@ -124,8 +134,9 @@ int CXTPSyntaxEditBufferCommand::DoDeleteText(CXTPSyntaxEditRowCol& first, CXTPS
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, FALSE);
+        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
         m_pBuffer->DeleteText(m_start.nLine, m_start.nCol, m_end.nLine, m_end.nCol, FALSE);
-        m_pBuffer->GetParseEngine()->OnTextEdited(m_start, m_end, xtpEditActDelete >> 8, m_pBuffer);
+        m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActDelete >> 8, m_pBuffer);
     }
     if (pCaret)
         pCaret->SetCaretPos(m_start.nLine, m_start.nCol);
@@ -140,9 +151,10 @@ int CXTPSyntaxEditBufferCommand::DoWriteOver(LPCTSTR lpszText, CXTPSyntaxEditRow
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, TRUE);
+        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
         CXTPSyntaxEditRowCol at = std::min(m_start, m_end);
         m_pBuffer->InsertText(lpszText, at.nLine, at.nCol, FALSE);
-        m_pBuffer->GetParseEngine()->OnTextEdited(m_start, m_end, xtpEditActInsert >> 8, m_pBuffer);
+        m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActInsert >> 8, m_pBuffer);
     }
     if (pCaret)
         pCaret->SetCaretPos(m_start.nLine, m_start.nCol);

@@ -592,7 +592,16 @@ int CXTPSyntaxEditDrawManager::DrawTextRun(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC, 
     pDC->SetBkColor(clrBack);
     pDC->SetBkMode(OPAQUE);
     CRect rcClip(x, y, x + nCells * nCharWidth, y + nRowHeight - 1);
-    pDC->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, rcClip, q, static_cast<UINT>(qCut - q), nullptr);
+    // Every character advances one cell: a bold or italic run font is wider
+    // than the cells, and its last characters would be cut off.
+    m_advances.assign(static_cast<size_t>(qCut - q), 0);
+    for (const char* p = q; p < qCut;)
+    {
+        m_advances[static_cast<size_t>(p - q)] = nCharWidth;
+        p += XTPCharByteLength(p, qCut);
+    }
+    pDC->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, rcClip, q, static_cast<UINT>(qCut - q),
+                    m_advances.empty() ? nullptr : m_advances.data());
     pDC->SelectObject(pOldFont);
     return nWidth;
 }

@@ -114,6 +114,7 @@ private:
     CPen m_penMargin;
     CXTPSyntaxEditColorSet m_colors;
     std::vector<CXTPSyntaxEditTextStyle> m_runs;  // scratch of DrawRowText
+    std::vector<INT> m_advances;  // scratch of DrawTextRun: one cell per character
 };
 
 // The process-wide draw manager, made on the first call.

@@ -1,5 +1,20 @@
 #include "CXTPSyntaxEditParseEngine.h"
 
+#include <atomic>
+
+namespace
+{
+std::atomic<CXTPSyntaxEditParseEngine::PFN_CREATE_ENGINE> s_pfnCreateEngine{nullptr};
+}  // namespace
+
+CXTPSyntaxEditParseEngine* CXTPSyntaxEditParseEngine::CreateEngine()
+{
+    PFN_CREATE_ENGINE pfnCreate = s_pfnCreateEngine.load();
+    return pfnCreate ? pfnCreate() : new CXTPSyntaxEditParseEngine;
+}
+
+void CXTPSyntaxEditParseEngine::SetEngineFactory(PFN_CREATE_ENGINE pfnCreate) { s_pfnCreateEngine = pfnCreate; }
+
 CXTPSyntaxEditParseEngine::CXTPSyntaxEditParseEngine() : m_pConnection(new CXTPNotificationSource) {}
 
 CXTPSyntaxEditParseEngine::~CXTPSyntaxEditParseEngine() { m_pConnection->InternalRelease(); }

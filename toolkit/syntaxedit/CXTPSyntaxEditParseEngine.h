@@ -9,7 +9,17 @@
 
 class CXTPSyntaxEditBufferManager;
 class CXTPSyntaxEditScreenSchema;
-class CXTPSyntaxEditTextSchema;
+class CXTPSyntaxEditTheme;
+
+// A colouring schema as the text core sees it: counted, named, and able to
+// say whether it colours a file name (its extension, dot included). The
+// lexer's schema is one.
+class CXTPSyntaxEditTextSchema : public CCmdTarget
+{
+public:
+    virtual CString GetName() const = 0;
+    virtual BOOL IsFileServed(LPCTSTR lpszFileName) = 0;
+};
 
 // Events the engine publishes on its connection (on the GUI thread).
 enum XTPSyntaxEditParseEvent
@@ -40,14 +50,24 @@ public:
 
     virtual void Close();
     virtual void BreakCurrentParse() {}
+    // Before every change of the text; OnTextEdited (or OnTextReplaced)
+    // follows it.
     virtual void OnBeforeTextEdit() {}
+    // After the whole text was replaced (a load): what was parsed is dropped.
+    virtual void OnTextReplaced() {}
+    // Between OnBeforeTextEdit and its end (the stand-in never holds).
+    virtual BOOL IsEditHoldingQueue() const { return FALSE; }
     // After every change of the text: action 1 inserted, 2 deleted.
     virtual void OnTextEdited(const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end, int nAction,
                               CXTPSyntaxEditBufferManager* pBuffer);
     virtual void RequestParse(CXTPSyntaxEditBufferManager* pBuffer, const CXTPSyntaxEditRowCol* pStart,
                               const CXTPSyntaxEditRowCol* pEnd, int nAction, BOOL bImmediate);
     virtual CXTPSyntaxEditTextSchema* GetTextSchema() const { return m_pSchema; }
+    // The engine colours with this schema (a real engine with its own copy
+    // of it); null: none.
     virtual void SetTextSchema(CXTPSyntaxEditTextSchema* pSchema) { m_pSchema = pSchema; }
+    // The registry's theme changed: the schema takes its colours.
+    virtual void ApplyTheme(const CXTPSyntaxEditTheme*) {}
     CXTPNotificationSource* GetConnection() const { return m_pConnection; }
     // Stops the background parser thread, waiting for it.
     virtual void StopParseThread() {}
@@ -66,6 +86,12 @@ public:
     // "OnScreenSchCacheLifeTime_sec" (0 or -1: never expires).
     virtual int GetOnScreenCacheLifeTime(LPCTSTR lpszFileName) const;
     virtual BOOL IsFirstParseInSeparateThread(LPCTSTR lpszFileName) const;
+
+    // The engine a new buffer gets: the lexer's when it is linked (it sets
+    // the factory), else this stand-in. One reference for the caller.
+    static CXTPSyntaxEditParseEngine* CreateEngine();
+    typedef CXTPSyntaxEditParseEngine* (*PFN_CREATE_ENGINE)();
+    static void SetEngineFactory(PFN_CREATE_ENGINE pfnCreate);
 
     // What the stand-in saw, for the text core's tests.
     int m_nTextEditedCount = 0;

@@ -4,7 +4,7 @@
 #include "CString.h"
 #include "CXTPNotificationSource.h"
 
-class CXTPSyntaxEditTextSchema;
+#include "CXTPSyntaxEditParseEngine.h"
 
 // Events of the scheme registry.
 enum XTPSyntaxEditRegistryEvent
@@ -24,10 +24,14 @@ public:
     CXTPSyntaxEditSchemeRegistry();
     ~CXTPSyntaxEditSchemeRegistry() override;
 
-    // The schema that serves the file name (its extension), or null.
+    // The schema that serves the file name (its extension), with a
+    // reference for the caller (another thread may replace it meanwhile);
+    // null when none.
     virtual CXTPSyntaxEditTextSchema* FindScheme(LPCTSTR lpszFileName);
     virtual CString GetConfigFile() const { return m_strConfigFile; }
     virtual BOOL SetConfigFile(LPCTSTR lpszPath);
+    // TRUE when the theme of that name colours the schemes.
+    virtual BOOL IsThemeInUse(LPCTSTR) const { return TRUE; }
     virtual void Close() {}
     CXTPNotificationSourceMT* GetConnection() const { return m_pConnection; }
 

@@ -13,11 +13,18 @@ namespace
 const int kLeadOffset = 10;
 }  // namespace
 
-CXTPSyntaxEditTextStream::CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* pBuffer) : m_pBuffer(pBuffer)
+CXTPSyntaxEditTextStream::CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* pBuffer)
+    : CXTPSyntaxEditTextStream(pBuffer, TRUE)
+{
+}
+
+CXTPSyntaxEditTextStream::CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* pBuffer, BOOL bHoldBuffer)
+    : m_pBuffer(pBuffer), m_bHoldBuffer(bHoldBuffer)
 {
     if (m_pBuffer)
     {
-        m_pBuffer->InternalAddRef();
+        if (m_bHoldBuffer)
+            m_pBuffer->InternalAddRef();
         m_nMaxBackOffset =
             std::max(m_pBuffer->GetParseEngine()->GetMaxBackParseOffset(m_pBuffer->GetFileName()), 20);
     }
@@ -26,7 +33,7 @@ CXTPSyntaxEditTextStream::CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* 
 
 CXTPSyntaxEditTextStream::~CXTPSyntaxEditTextStream()
 {
-    if (m_pBuffer)
+    if (m_pBuffer && m_bHoldBuffer)
         m_pBuffer->InternalRelease();
 }
 

@@ -23,6 +23,11 @@ public:
     typedef std::function<BOOL()> BreakTest;
 
     explicit CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* pBuffer);
+    // Without bHoldBuffer the stream holds no reference: for a parser thread,
+    // whose last release of the buffer would destroy the buffer, and with it
+    // the engine that waits for that thread, on the thread itself. The
+    // buffer's end stops that thread first.
+    CXTPSyntaxEditTextStream(CXTPSyntaxEditBufferManager* pBuffer, BOOL bHoldBuffer);
     ~CXTPSyntaxEditTextStream() override;
 
     virtual CString GetEOLText() const;
@@ -61,7 +66,8 @@ private:
     int KnownRowLength(int nRow) const;
     int CharCount(const char* p, int nBytes) const;
 
-    CXTPSyntaxEditBufferManager* m_pBuffer;  // counted reference
+    CXTPSyntaxEditBufferManager* m_pBuffer;  // a counted reference when m_bHoldBuffer
+    BOOL m_bHoldBuffer = TRUE;
     CXTPSyntaxEditRowCol m_curPos{1, 0};
     BOOL m_bEOF = FALSE;
     // Lengths of the rows loaded since the last reset, consecutive from

@@ -1,7 +1,14 @@
 #include "CXTPControlComboBox.h"
 
 #include "CArchive.h"
+#include "CXTPControlAction.h"
 #include "CXTPControlEdit.h"
+#include "CXTPControlGallery.h"
+#include "CXTPCommandBars.h"
+#include "CXTPMenuBar.h"
+#include "CXTPPopupBar.h"
+#include "CXTPToolTipController.h"
+#include "CommandBarsFrameFixture.h"
 #include "CXTPPropExchangeArchive.h"
 #include "FrameworkTestHelpers.h"
 #include "CXTPControls.h"
@@ -170,6 +177,140 @@ TEST_F(ComboTest, FocusedComboWithItsBarDestroyedGivesTheLockBack)
     m_bar.DestroyWindow();
     EXPECT_EQ(GetMouseTracker()->m_nLock, nLock);
     EXPECT_EQ(XTPFocusedControlCount(), 0);
+}
+
+// SetCurSel of the index the list already shows, set last time too, sends
+// nothing; any other (the list moved meanwhile, or -1) selects and sends 1.
+TEST_F(ComboTest, SetCurSelNotifiesOnlyAChange)
+{
+    for (const char* lpsz : {"one", "two", "three"})
+        m_pCombo->AddString(lpsz);
+    Layout();
+    struct Step
+    {
+        int nListMovedTo;  // -2: the list is left alone
+        int nSet;
+        int nNotified;
+        const char* lpszField;
+    };
+    const Step steps[] = {{-2, 1, 1, "two"}, {-2, 1, 0, "two"}, {2, 1, 1, "two"}, {-2, -1, 1, ""}, {-2, -1, 0, ""}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.nSet);
+        if (step.nListMovedTo != -2)
+            m_pCombo->GetList()->SetCurSel(step.nListMovedTo);
+        m_pSite->m_records.clear();
+        m_pCombo->SetCurSel(step.nSet);
+        EXPECT_EQ(m_pSite->Count(XTP_CBN_SELCHANGE), step.nNotified);
+        EXPECT_EQ(m_pCombo->GetCurSel(), step.nSet);
+        EXPECT_EQ(m_pCombo->GetEditTextNoHint(), step.lpszField);
+    }
+}
+
+// The action's hint, enabled state and visibility reach the field as the
+// action changes them (the action tells its controls before and after).
+TEST_F(ComboTest, ActionChangesReachTheField)
+{
+    CXTPControlAction* pAction = new CXTPControlAction(nullptr, 600);
+    m_pCombo->SetAction(pAction);
+    Layout();
+    auto changeHint = [&](LPCTSTR lpszHint) {
+        m_pCombo->OnActionChanging(CXTPControlAction::xtpActionEditHint);
+        pAction->SetEditHint(lpszHint);
+        m_pCombo->OnActionChanged(CXTPControlAction::xtpActionEditHint);
+    };
+    struct HintCase
+    {
+        const char* lpszTyped;
+        const char* lpszHint;
+        const char* lpszShown;
+    };
+    // A shown old hint goes before the new one shows; typed text stays.
+    const HintCase cases[] = {{"", "Find", "Find"}, {"", "Look up", "Look up"}, {"", "", ""},
+                              {"abc", "Find", "abc"}, {"", "Find", "Find"}};
+    for (const HintCase& c : cases)
+    {
+        SCOPED_TRACE(c.lpszHint);
+        m_pCombo->SetEditTextOrHint(c.lpszTyped);
+        changeHint(c.lpszHint);
+        EXPECT_EQ(WindowTextOf(EditWnd()), c.lpszShown);
+        EXPECT_EQ(m_pCombo->GetEditTextNoHint(), c.lpszTyped);
+    }
+    // A focused field shows no hint.
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    changeHint("Other");
+    EXPECT_EQ(WindowTextOf(EditWnd()), "");
+    m_pCombo->SetFocused(FALSE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
+    EXPECT_EQ(WindowTextOf(EditWnd()), "Other");
+
+    pAction->SetEnabled(FALSE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionEnabled);
+    EXPECT_FALSE(::IsWindowEnabled(EditWnd()));
+    pAction->SetEnabled(TRUE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(EditWnd()));
+
+    pAction->SetVisible(FALSE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionVisible);
+    EXPECT_FALSE(::IsWindowVisible(EditWnd()));
+    pAction->SetVisible(TRUE);
+    m_pCombo->OnActionChanged(CXTPControlAction::xtpActionVisible);
+    EXPECT_TRUE(::IsWindowVisible(EditWnd()));
+
+    m_pCombo->SetAction(nullptr);
+    pAction->InternalRelease();
+}
+
+const UINT kFieldIcon = 35901;
+const UINT kMissingIcon = 35902;
+const COLORREF kFieldIconColor = RGB(20, 160, 60);
+
+// The field window starts right of the icon (its width + 2); an id
+// without a picture moves nothing.
+TEST_F(ComboTest, EditIconMovesTheFieldWindow)
+{
+    AddSolidIcon(kFieldIcon, kFieldIconColor);
+    struct Case
+    {
+        UINT nIconId;
+        int nShift;
+    };
+    const Case cases[] = {{0, 0}, {kFieldIcon, 18}, {kMissingIcon, 0}, {kFieldIcon, 18}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nIconId);
+        m_pCombo->SetEditIconId(static_cast<int>(c.nIconId));
+        Layout();
+        CRect rcWindow;
+        ::GetWindowRect(EditWnd(), &rcWindow);
+        ::MapWindowPoints(nullptr, m_bar.GetSafeHwnd(), reinterpret_cast<POINT*>(&rcWindow), 2);
+        EXPECT_EQ(rcWindow.left, m_pCombo->GetRect().left + m_pCombo->GetLabelWidth() + 4 + c.nShift);
+    }
+}
+
+// The icon is drawn at the left of the field, vertically centred; the
+// disabled picture while the control is disabled.
+TEST(ComboDrawTextTest, EditIconAtTheLeftOfTheField)
+{
+    AddSolidIcon(kFieldIcon, kFieldIconColor);
+    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 120, 30);
+    CXTPControlComboBox* pCombo = static_cast<CXTPControlComboBox*>(bar.GetControls()->Add(xtpControlComboBox, 1));
+    pCombo->SetEditIconId(static_cast<int>(kFieldIcon));
+    const COLORREF clrPaper = RGB(1, 2, 3);
+    CDibSurface surface(60, 24, clrPaper);
+    pCombo->DrawEditText(surface.DC(), CRect(2, 0, 58, 24));
+    // The icon spans 2..17 across and 4..19 down; its border is masked.
+    EXPECT_EQ(ColorText(surface.Pixel(9, 12)), ColorText(kFieldIconColor));
+    EXPECT_EQ(ColorText(surface.Pixel(2, 12)), ColorText(clrPaper));
+    EXPECT_EQ(ColorText(surface.Pixel(9, 2)), ColorText(clrPaper));
+    pCombo->SetEnabled(FALSE);
+    CDibSurface disabled(60, 24, clrPaper);
+    pCombo->DrawEditText(disabled.DC(), CRect(2, 0, 58, 24));
+    EXPECT_NE(ColorText(disabled.Pixel(9, 12)), ColorText(kFieldIconColor));
+    EXPECT_NE(ColorText(disabled.Pixel(9, 12)), ColorText(clrPaper));
+    bar.GetControls()->RemoveAll();
 }
 
 // The drop-down: the list opened through its popup bar by real clicks.
@@ -547,6 +688,161 @@ TEST_F(ComboDropDownTest, EscapeWithTheListOpenClosesAndRestores)
     EXPECT_EQ(m_pSite->Count(XTP_CBN_SELENDCANCEL), 1);
 }
 
+// A combo whose drop-down is a gallery: the gallery's items answer the
+// combo's list requests and its hot item is the combo's selection.
+class ComboGalleryDropDownTest : public ComboDropDownTest
+{
+protected:
+    void SetUp() override
+    {
+        ComboDropDownTest::SetUp();
+        m_pItems = new CXTPControlGalleryItems;
+        m_pItems->SetItemSize(CSize(60, 20));
+        for (const char* lpsz : {"apex", "apple", "banana", "cherry"})
+            m_pItems->AddItem(0, lpsz);
+        m_pDropDown = new CXTPControlComboBoxGalleryPopupBar;
+        m_pGallery = static_cast<CXTPControlGallery*>(m_pDropDown->GetControls()->Add(xtpControlGallery, 650));
+        ASSERT_NE(m_pGallery, nullptr);
+        m_pGallery->SetWidth(160);  // two items a row beside the scroll bar
+        m_pGallery->SetHeight(50);
+        m_pGallery->SetItems(m_pItems);
+        m_pCombo->SetCommandBar(m_pDropDown);
+        m_pDropDown->InternalRelease();
+        m_pSite->m_records.clear();
+    }
+    void TearDown() override
+    {
+        ComboDropDownTest::TearDown();
+        m_pItems->InternalRelease();
+    }
+    HWND DropDownWnd() const { return m_pDropDown->GetSafeHwnd(); }
+    void OpenGallery()
+    {
+        ::SetForegroundWindow(m_pSite->m_hWnd);
+        ASSERT_TRUE(WaitFor([&] { return ::GetActiveWindow() == m_pSite->m_hWnd; }));
+        Pump();
+        ClickButton(m_pCombo);
+        ASSERT_TRUE(WaitFor([&] { return DropDownWnd() && ::IsWindowVisible(DropDownWnd()); }));
+        Pump();
+    }
+    CPoint ItemOnScreen(int nItem) const
+    {
+        CPoint pt = m_pGallery->GetItemRect(nItem).CenterPoint();
+        ::ClientToScreen(DropDownWnd(), &pt);
+        return pt;
+    }
+    CXTPControlGalleryItems* m_pItems = nullptr;
+    CXTPControlComboBoxGalleryPopupBar* m_pDropDown = nullptr;
+    CXTPControlGallery* m_pGallery = nullptr;
+};
+
+// The list requests through the gallery's items: prefix and exact
+// searches start after the start item and wrap; texts of absent items are
+// empty; the selection is the hot item.
+TEST_F(ComboGalleryDropDownTest, ListRequestsAnsweredByTheGallery)
+{
+    EXPECT_EQ(m_pCombo->GetDropDownBar(), m_pDropDown);
+    // A saved layout names the drop-down's class: it is creatable by name.
+    CRuntimeClass* pClass = CRuntimeClass::FromName("CXTPControlComboBoxGalleryPopupBar");
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CXTPControlComboBoxPopupBar)));
+    struct Find
+    {
+        int nStart;
+        const char* lpszText;
+        BOOL bExact;
+        int nFound;
+    };
+    const Find finds[] = {{0, "ap", FALSE, 1},  {1, "ap", FALSE, 0}, {0, "APEX", TRUE, 0},
+                          {0, "ap", TRUE, -1},  {0, "zz", FALSE, -1}, {-1, "b", FALSE, 2}};
+    for (const Find& f : finds)
+    {
+        SCOPED_TRACE(f.lpszText);
+        EXPECT_EQ(f.bExact ? m_pDropDown->FindStringExact(f.nStart, f.lpszText)
+                           : m_pDropDown->FindString(f.nStart, f.lpszText),
+                  f.nFound);
+    }
+    CString strText;
+    m_pDropDown->GetText(2, strText);
+    EXPECT_EQ(strText, "banana");
+    m_pDropDown->GetText(9, strText);
+    EXPECT_EQ(strText, "");
+    EXPECT_EQ(m_pDropDown->SetTopIndex(9), -1);
+    m_pCombo->SetCurSel(3);
+    EXPECT_EQ(m_pGallery->GetHotItem(), 3);
+    EXPECT_EQ(m_pCombo->GetText(), "cherry");
+}
+
+// Opened by its button: the gallery is selected, the field's text makes
+// its item hot, 7 is sent. An item clicked: the field takes it (1), the
+// combo confirms (9) and executes once, the drop-down closes (8); the
+// gallery's own command is not sent.
+TEST_F(ComboGalleryDropDownTest, ItemClickedChoosesAndExecutesTheCombo)
+{
+    Layout();
+    m_pCombo->SetEditText("banana");
+    OpenGallery();
+    EXPECT_TRUE(m_pCombo->GetPopupOpen());
+    EXPECT_EQ(m_pDropDown->GetSelectedIndex(), m_pGallery->GetIndex());
+    EXPECT_EQ(m_pCombo->GetCurSel(), 2);
+    ASSERT_FALSE(DropDownCodes().empty());
+    EXPECT_EQ(DropDownCodes().front(), static_cast<UINT>(XTP_CBN_DROPDOWN));
+    m_pSite->m_records.clear();
+    m_pSite->m_commands.clear();
+
+    SendHostMouse(MOUSEEVENTF_MOVE, ItemOnScreen(3));
+    ASSERT_TRUE(WaitFor([&] { return m_pGallery->GetHotItem() == 3; }));
+    SendHostMouse(MOUSEEVENTF_LEFTDOWN);
+    SendHostMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return !m_pCombo->GetPopupOpen(); }));
+    Pump();
+    const std::vector<UINT> expected = {XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK, XTP_CBN_CLOSEUP, WM_COMMAND};
+    EXPECT_EQ(DropDownCodes(), expected);
+    const std::vector<UINT> commands = {600};
+    EXPECT_EQ(m_pSite->m_commands, commands);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "cherry");
+}
+
+// Keys in a focused field with the gallery open: Right moves the hot item
+// and the field follows; Enter confirms and executes the combo.
+TEST_F(ComboGalleryDropDownTest, KeysMoveTheHotItemAndEnterExecutes)
+{
+    Layout();
+    m_pCombo->SetEditText("apex");
+    m_pCombo->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    ::SetForegroundWindow(m_pSite->m_hWnd);
+    ASSERT_TRUE(WaitFor([&] { return ::GetActiveWindow() == m_pSite->m_hWnd; }));
+    Pump();
+    Key(VK_F4);
+    ASSERT_TRUE(m_pCombo->GetPopupOpen());
+    EXPECT_EQ(m_pCombo->GetCurSel(), 0);
+    m_pSite->m_records.clear();
+    Key(VK_RIGHT);
+    EXPECT_EQ(m_pGallery->GetHotItem(), 1);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "apple");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    const std::vector<UINT> expected = {XTP_CBN_SELCHANGE, XTP_CBN_SELENDOK, XTP_CBN_CLOSEUP, WM_COMMAND};
+    EXPECT_EQ(DropDownCodes(), expected);
+    const std::vector<UINT> commands = {600};
+    EXPECT_EQ(m_pSite->m_commands, commands);
+}
+
+// The open gallery drop-down, as a picture to look at: the hot item is
+// the combo's current one.
+TEST_F(ComboGalleryDropDownTest, OpenGalleryPicture)
+{
+    Layout();
+    m_pCombo->SetEditText("apple");
+    OpenGallery();
+    ::RedrawWindow(DropDownWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(m_pGallery->GetHotItem(), 1);
+    EXPECT_TRUE(WriteWindowPng(DropDownWnd(), "combo-gallery-dropdown.png"));
+}
+
 // A list-only combo draws its text: highlighted while focused.
 TEST(ComboDrawTextTest, ListOnlyFieldText)
 {
@@ -582,6 +878,7 @@ TEST(ComboPersistenceTest, KeysRoundTripAndCopiesKeepTheirOwnList)
     pSource->SetEditIconId(7);
     pSource->SetDropDownItemCount(5);
     pSource->SetEditStyle(ES_UPPERCASE);
+    pSource->SetShellAutoComplete(0x10);  // kept; applied once a field window exists
     pSource->AddString("Tahoma");
     const Bytes stored = StoreBytes([&](CArchive& ar) {
         CXTPPropExchangeArchive px(ar);
@@ -603,6 +900,7 @@ TEST(ComboPersistenceTest, KeysRoundTripAndCopiesKeepTheirOwnList)
     EXPECT_EQ(pLoaded->GetEditIconId(), 7);
     EXPECT_EQ(pLoaded->GetDropDownItemCount(), 5);
     EXPECT_EQ(pLoaded->GetEditStyle(), static_cast<DWORD>(ES_UPPERCASE));
+    EXPECT_EQ(pLoaded->GetShellAutoComplete(), 0x10u);
 
     CXTPControl* pClone = pSource->Clone();
     CXTPControlComboBox* pComboClone = dynamic_cast<CXTPControlComboBox*>(pClone);
@@ -653,6 +951,235 @@ TEST(ComboListPersistenceTest, ItemsRoundTripAndCopy)
         pList->DestroyWindow();
         pList->InternalRelease();
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+// A combo with a field on the frame's "Standard" toolbar, under the
+// frame's command bars (menu bar, access keys, actions).
+class ComboFrameTest : public CommandBarsFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        m_pCombo = static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, 35700));
+        ASSERT_NE(m_pCombo, nullptr);
+        m_pCombo->SetDropDown(TRUE);
+        m_pCombo->SetWidth(120);
+        // The frame has no handler for the id: the idle update would disable it.
+        m_pCombo->SetFlags(m_pCombo->GetFlags() | 0x08);
+        Settle();
+        ASSERT_NE(EditWnd(), nullptr);
+        // The frame active first: its activation would take the focus back.
+        ::SetForegroundWindow(*m_pFrame);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == m_pFrame->GetSafeHwnd(); }));
+        PumpUntilIdle();
+        m_nLock = GetMouseTracker()->m_nLock;
+    }
+    void TearDown() override
+    {
+        if (m_pCombo->IsFocused())
+            m_pCombo->SetFocused(FALSE);
+        m_pBars->CloseAllPopups();
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+        EXPECT_EQ(XTPFocusedControlCount(), 0);
+        CommandBarsFrameTest::TearDown();
+    }
+    HWND EditWnd() const { return m_pCombo->GetEditCtrl() ? m_pCombo->GetEditCtrl()->GetSafeHwnd() : nullptr; }
+    void Focus()
+    {
+        m_pCombo->SetFocused(TRUE);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWnd(); }));
+    }
+    // A key as the thread's keyboard hook offers it, with Alt held.
+    void AltKey(UINT nChar)
+    {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        const BYTE saved = state[VK_MENU];
+        state[VK_MENU] = 0x80;
+        ::SetKeyboardState(state);
+        GetKeyboardHook()->ProcessKeyboardSinks(WM_KEYDOWN, nChar, 0x20000001);
+        state[VK_MENU] = saved;
+        ::SetKeyboardState(state);
+    }
+    CXTPControl* MenuControl(LPCTSTR lpszCaption) const
+    {
+        for (int i = 0; i < m_pMenuBar->GetControlCount(); i++)
+            if (m_pMenuBar->GetControl(i)->GetCaption() == lpszCaption)
+                return m_pMenuBar->GetControl(i);
+        return nullptr;
+    }
+
+    CXTPControlComboBox* m_pCombo = nullptr;
+    int m_nLock = 0;
+};
+
+// Alt+Z in a focused field is an access key of the command bars: the
+// toolbar's "&Zoom" button is selected and runs, the field gives its focus,
+// lock and count back; Alt+Down still opens the combo's own list.
+TEST_F(ComboFrameTest, AltLetterInAFocusedFieldIsAnAccessKey)
+{
+    CXTPControl* pZoom = m_pToolBar->GetControls()->Add(xtpControlButton, kNew);
+    pZoom->SetCaption("&Zoom");
+    pZoom->SetStyle(xtpButtonCaption);
+    Settle();
+    Focus();
+    EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock + 1);
+    AltKey('Z');
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+    EXPECT_FALSE(m_pCombo->IsFocused());
+    EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    m_pToolBar->SetTrackingMode(FALSE);
+
+    m_pCombo->AddString("one");
+    Focus();
+    AltKey(VK_DOWN);
+    EXPECT_TRUE(m_pCombo->GetPopupOpen());
+    EXPECT_TRUE(m_pCombo->IsFocused());
+    AltKey(VK_DOWN);
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+}
+
+// A combo named by an access key takes the focus; its list stays closed.
+TEST_F(ComboFrameTest, AccessKeyOfTheComboFocusesItsField)
+{
+    m_pCombo->SetCaption("&Quick");
+    m_pCombo->SetComboStyle(1);
+    m_pCombo->AddString("one");
+    Settle();
+    ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pToolBar));
+    EXPECT_TRUE(m_pBars->ProcessAccessKey('Q'));
+    EXPECT_TRUE(m_pCombo->IsFocused());
+    EXPECT_FALSE(m_pCombo->GetPopupOpen());
+    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWnd(); }));
+    m_pCombo->SetFocused(FALSE);
+    m_pToolBar->SetTrackingMode(FALSE);
+}
+
+// The field's mouse messages reach the bar's tooltips: the first one makes
+// the tip window (gone before, by a style change). A message sent while some
+// program holds a mouse button is ignored by the tooltips: sent again until
+// taken.
+TEST_F(ComboFrameTest, FieldMouseMessagesReachTheBarTooltips)
+{
+    m_pCombo->SetTooltip("Font name");
+    CXTPToolTipController* pToolTips = m_pBars->GetToolTipContext();
+    pToolTips->ModifyToolTipStyle(0, xtpToolTipNoShadow);
+    ASSERT_EQ(pToolTips->GetToolTipWnd(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] {
+        ::SendMessageA(EditWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+        return pToolTips->GetToolTipWnd() != nullptr;
+    }));
+}
+
+// A focused combo removed from its toolbar, or its toolbar hidden, gives
+// the lock and the focused-control count back: the Alt key alone then gives
+// the menu bar the keyboard (the menu bar wants the lock at 0).
+TEST_F(ComboFrameTest, FocusedComboGoneLetsAltOpenTheMenuBar)
+{
+    for (int nCase = 0; nCase < 2; nCase++)
+    {
+        SCOPED_TRACE(nCase == 0 ? "removed" : "bar hidden");
+        CXTPControlComboBox* pCombo =
+            static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, 35701));
+        pCombo->SetDropDown(TRUE);
+        pCombo->SetFlags(pCombo->GetFlags() | 0x08);
+        m_pToolBar->SetVisible(TRUE);
+        Settle();
+        pCombo->SetFocused(TRUE);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == pCombo->GetEditCtrl()->GetSafeHwnd(); }));
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock + 1);
+        EXPECT_EQ(XTPFocusedControlCount(), 1);
+        if (nCase == 0)
+            m_pToolBar->GetControls()->Remove(pCombo);
+        else
+            m_pToolBar->SetVisible(FALSE);
+        Settle();
+        // With the lock raised the frame's own menu loop would run.
+        ASSERT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+        ASSERT_LE(m_nLock, 0);
+        EXPECT_EQ(XTPFocusedControlCount(), 0);
+        ::SendMessageA(*m_pFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        EXPECT_TRUE(m_pMenuBar->IsTrackingMode());
+        m_pMenuBar->SetTrackingMode(FALSE);
+        m_pToolBar->SetTrackingMode(FALSE);
+        if (nCase == 1)
+            m_pToolBar->GetControls()->Remove(pCombo);
+    }
+    m_pToolBar->SetVisible(TRUE);
+}
+
+// A right click in the field shows Cut, Copy and Paste (with the edit
+// commands' strings present), Cut and Copy enabled by the selection (the
+// focus's pending select-all is done first); the lock is lowered while the
+// menu runs. Closing it runs no command.
+TEST_F(ComboFrameTest, FieldMenuStatesFollowTheSelection)
+{
+    CEditStringsModule strings;
+    ASSERT_TRUE(strings.IsLoaded());
+    struct Case
+    {
+        BOOL bCaretOnly;  // the select-all done, then a caret without selection
+        BOOL bCutCopy;
+    };
+    for (const Case& c : {Case{FALSE, TRUE}, Case{TRUE, FALSE}})
+    {
+        SCOPED_TRACE(c.bCaretOnly);
+        m_pCombo->SetEditText("apple");
+        // Focused without dispatching: the select-all stays queued.
+        m_pCombo->SetFocused(TRUE);
+        ASSERT_EQ(::GetFocus(), EditWnd());
+        if (c.bCaretOnly)
+        {
+            PumpUntilIdle();
+            ::SendMessageA(EditWnd(), EM_SETSEL, 2, 2);
+        }
+        std::vector<UINT> ids;
+        std::vector<BOOL> enabled;
+        int nLockInMenu = 0;
+        CLoopAction action;
+        action.Post([&] {
+            CXTPPopupBar* pPopup = NewestTrackedPopup();
+            if (!pPopup)
+                return;
+            for (int i = 0; i < pPopup->GetControlCount(); i++)
+            {
+                ids.push_back(static_cast<UINT>(pPopup->GetControl(i)->GetID()));
+                enabled.push_back(pPopup->GetControl(i)->GetEnabled());
+            }
+            nLockInMenu = GetMouseTracker()->m_nLock;
+            pPopup->EndTracking();
+        });
+        ::SendMessageA(EditWnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        EXPECT_TRUE(action.HasRun());
+        const std::vector<UINT> expectedIds = {57635, 57634, 57637};
+        EXPECT_EQ(ids, expectedIds);
+        ASSERT_EQ(enabled.size(), 3u);
+        EXPECT_EQ(enabled[0], c.bCutCopy);
+        EXPECT_EQ(enabled[1], c.bCutCopy);
+        EXPECT_EQ(nLockInMenu, m_nLock);  // the focus's +1 lowered for the menu
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock + 1);
+        EXPECT_TRUE(m_pCombo->IsFocused());
+        EXPECT_EQ(WindowTextOf(EditWnd()), "apple");
+        m_pCombo->SetFocused(FALSE);
+        PumpUntilIdle();
+    }
+}
+
+// Without the edit commands' strings the field keeps the window's own menu.
+TEST_F(ComboFrameTest, NoStringsNoToolkitMenu)
+{
+    Focus();
+    EXPECT_FALSE(m_pCombo->GetEditCtrl()->ShowContextMenu(m_pCombo, CPoint(100, 100)));
+    EXPECT_EQ(NewestTrackedPopup(), nullptr);
 }
 
 }  // namespace

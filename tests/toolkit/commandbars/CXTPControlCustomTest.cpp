@@ -210,3 +210,39 @@ TEST_F(CustomTest, LoadedControlIdAttachesOnlyAPlainWindow)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The custom control's keys after a button's, stored and loaded (no
+// command bars in the exchange: nothing to attach).
+TEST(CustomPersistenceTest, KeysRoundTrip)
+{
+    CXTPControlCustom* pSource = new CXTPControlCustom;
+    pSource->SetCaption("Progress");
+    pSource->SetBorders(CRect(2, 3, 4, 5));
+    pSource->SetSize(CSize(90, 14));
+    pSource->SetVerticalOptions(xtpVerticalShow);
+    pSource->SetControlId(4321);
+    const Bytes stored = StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pSource->DoPropExchange(&px);
+    });
+    CXTPControlCustom* pLoaded = new CXTPControlCustom;
+    ASSERT_EQ(LoadBytes(stored,
+                        [&](CArchive& ar) {
+                            CXTPPropExchangeArchive px(ar);
+                            pLoaded->DoPropExchange(&px);
+                        }),
+              CArchiveException::none);
+    EXPECT_EQ(pLoaded->GetCaption(), "Progress");
+    EXPECT_EQ(RectText(pLoaded->GetBorders()), RectText(CRect(2, 3, 4, 5)));
+    EXPECT_EQ(pLoaded->GetControlSize(), CSize(90, 14));
+    EXPECT_EQ(pLoaded->GetVerticalOptions(), xtpVerticalShow);
+    EXPECT_EQ(pLoaded->GetControlId(), 4321);
+    EXPECT_EQ(pLoaded->GetControl(), nullptr);
+    pLoaded->InternalRelease();
+    pSource->InternalRelease();
+}
+
+}  // namespace

@@ -2,7 +2,13 @@
 
 #include "CArchive.h"
 #include "CCmdUI.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControlAction.h"
 #include "CXTPControls.h"
+#include "CXTPKeyboardHook.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPPopupBar.h"
+#include "CommandBarsFrameFixture.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPropExchangeArchive.h"
 #include "CXTPToolBar.h"
@@ -284,6 +290,141 @@ TEST_F(EditTest, ShellAutoCompleteNeedsTheLibrary)
 }
 
 // In a popup bar the box keeps Escape for itself (the popup stays open).
+// The action's hint, enabled state and visibility reach the box as the
+// action changes them (the action tells its controls before and after).
+TEST_F(EditTest, ActionChangesReachTheBox)
+{
+    CXTPControlAction* pAction = new CXTPControlAction(nullptr, 200);
+    m_pEdit->SetAction(pAction);
+    Layout();
+    auto changeHint = [&](LPCTSTR lpszHint) {
+        m_pEdit->OnActionChanging(CXTPControlAction::xtpActionEditHint);
+        pAction->SetEditHint(lpszHint);
+        m_pEdit->OnActionChanged(CXTPControlAction::xtpActionEditHint);
+    };
+    struct HintCase
+    {
+        const char* lpszTyped;
+        const char* lpszHint;
+        const char* lpszShown;
+    };
+    const HintCase cases[] = {{"", "Find", "Find"}, {"", "Look up", "Look up"}, {"", "", ""},
+                              {"12", "Find", "12"}, {"", "Find", "Find"}};
+    for (const HintCase& c : cases)
+    {
+        SCOPED_TRACE(c.lpszHint);
+        m_pEdit->SetEditText(c.lpszTyped);
+        changeHint(c.lpszHint);
+        EXPECT_EQ(WindowTextOf(EditWnd()), c.lpszShown);
+        EXPECT_EQ(m_pEdit->GetEditText(), c.lpszTyped);
+    }
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    changeHint("Other");
+    EXPECT_EQ(WindowTextOf(EditWnd()), "");
+    m_pEdit->SetFocused(FALSE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
+    EXPECT_EQ(WindowTextOf(EditWnd()), "Other");
+
+    pAction->SetEnabled(FALSE);
+    m_pEdit->OnActionChanged(CXTPControlAction::xtpActionEnabled);
+    EXPECT_FALSE(::IsWindowEnabled(EditWnd()));
+    pAction->SetEnabled(TRUE);
+    m_pEdit->OnActionChanged(CXTPControlAction::xtpActionEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(EditWnd()));
+    pAction->SetVisible(FALSE);
+    m_pEdit->OnActionChanged(CXTPControlAction::xtpActionVisible);
+    EXPECT_FALSE(::IsWindowVisible(EditWnd()));
+    pAction->SetVisible(TRUE);
+    m_pEdit->OnActionChanged(CXTPControlAction::xtpActionVisible);
+    EXPECT_TRUE(::IsWindowVisible(EditWnd()));
+
+    m_pEdit->SetAction(nullptr);
+    pAction->InternalRelease();
+}
+
+// The box is a rich edit, or a plain one without the library (seam); the
+// hint works alike. The rich box's text is grey (17) for the hint and while
+// disabled, else the window text (8); its background is the theme's edit
+// background: the window colour (5) enabled, the button face (15) disabled.
+TEST_F(EditTest, RichAndPlainBoxesColouredByTheTheme)
+{
+    CXTPPaintManager* pTheme = CXTPPaintManager::CreateTheme(0);
+    pTheme->RefreshMetrics();
+    const int entries[] = {COLOR_WINDOW, COLOR_BTNFACE, COLOR_WINDOWTEXT, COLOR_GRAYTEXT};
+    for (int nEntry : entries)
+        pTheme->colors[nEntry].SetCustomValue(RGB(30 + 40 * (nEntry % 5), 200 - 9 * nEntry, 90 + 7 * nEntry));
+    m_bar.SetPaintManager(pTheme);
+    auto backPixel = [&]() {
+        ::RedrawWindow(EditWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        CRect rc;
+        ::GetClientRect(EditWnd(), &rc);
+        HDC hDC = ::GetDC(EditWnd());
+        const COLORREF clr = ::GetPixel(hDC, rc.right - 2, rc.Height() / 2);
+        ::ReleaseDC(EditWnd(), hDC);
+        return ColorText(clr);
+    };
+    for (BOOL bRich : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bRich ? "rich" : "plain");
+        CXTPEdit::SetRichEditAllowed(bRich);
+        m_pEdit->SetEditStyle(0);  // a new box at the next placement
+        m_pEdit->SetEditText("");
+        m_pEdit->SetEditHint("Search");
+        m_pEdit->SetEnabled(TRUE);
+        Layout();
+        ASSERT_NE(EditWnd(), nullptr);
+        EXPECT_EQ(m_pEdit->GetEditCtrl()->IsRichEdit(), bRich);
+        EXPECT_EQ(WindowTextOf(EditWnd()), "Search");
+        EXPECT_EQ(m_pEdit->GetEditText(), "");
+        m_pEdit->SetEditText("12");
+        EXPECT_EQ(m_pEdit->GetEditText(), "12");
+        if (!bRich)
+            continue;
+        EXPECT_EQ(TextColor(), pTheme->GetColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(backPixel(), ColorText(pTheme->GetColor(COLOR_WINDOW)));
+        m_pEdit->SetEditText("");
+        EXPECT_EQ(TextColor(), pTheme->GetColor(COLOR_GRAYTEXT));
+        m_pEdit->SetEditText("12");
+        m_pEdit->SetEnabled(FALSE);
+        EXPECT_EQ(TextColor(), pTheme->GetColor(COLOR_GRAYTEXT));
+        EXPECT_EQ(backPixel(), ColorText(pTheme->GetColor(COLOR_BTNFACE)));
+        m_pEdit->SetEnabled(TRUE);
+    }
+    CXTPEdit::SetRichEditAllowed(TRUE);
+}
+
+// While the bar owns the keyboard, editing keys offered by the thread's
+// keyboard hook reach the focused box through its own key handling.
+TEST_F(EditTest, EditingKeysReachTheBoxThroughTheBar)
+{
+    m_pEdit->ShowSpinButtons(FALSE);
+    Layout();
+    m_pEdit->SetEditText("12345");
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+    Pump();
+    struct KeyCase
+    {
+        int nCaret;
+        UINT nChar;
+        const char* lpszText;
+    };
+    const KeyCase cases[] = {{0, VK_DELETE, "2345"}, {4, VK_BACK, "234"}, {1, VK_END, "234"}};
+    for (const KeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.nChar);
+        ::SendMessageA(EditWnd(), EM_SETSEL, static_cast<WPARAM>(c.nCaret), c.nCaret);
+        GetKeyboardHook()->ProcessKeyboardSinks(WM_KEYDOWN, c.nChar, 1);
+        EXPECT_EQ(WindowTextOf(EditWnd()), c.lpszText);
+    }
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    ::SendMessageA(EditWnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+    EXPECT_EQ(dwStart, 3u);  // End moved the caret
+    m_pEdit->SetFocused(FALSE);
+}
+
 TEST(ControlEditPopupTest, EscapeIsHandledInAPopupBar)
 {
     CWindowBar bar(xtpBarTypePopup, xtpBarPopup, 200, 40);
@@ -402,6 +543,132 @@ TEST_F(XTPEditTest, CutAndCopyFollowTheSelection)
     edit.SetSel(0, 3);
     EXPECT_TRUE(enabled(CXTPEdit::ID_EDIT_COPY));
     EXPECT_TRUE(enabled(CXTPEdit::ID_EDIT_CUT));
+}
+
+}  // namespace
+
+namespace
+{
+
+// A box that records the commands it is sent instead of carrying them out
+// (Cut and Paste would use the clipboard, which other programs share).
+class CCommandRecordingBox : public CXTPControlEditCtrl
+{
+public:
+    std::vector<UINT> m_commands;
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_COMMAND && lParam == 0)
+        {
+            m_commands.push_back(LOWORD(wParam));
+            *pResult = 0;
+            return TRUE;
+        }
+        return CXTPControlEditCtrl::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+class CRecordingEdit : public CXTPControlEdit
+{
+public:
+    CXTPControlEditCtrl* CreateEditWindowObject() override { return new CCommandRecordingBox; }
+    CCommandRecordingBox* Box() const { return static_cast<CCommandRecordingBox*>(m_pEdit); }
+};
+
+// An edit control on the frame's "Standard" toolbar, under the frame's
+// command bars.
+class EditFrameTest : public CommandBarsFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        m_pEdit = new CRecordingEdit;
+        m_pToolBar->GetControls()->Add(m_pEdit, 35800);
+        m_pEdit->SetWidth(120);
+        // The frame has no handler for the id: the idle update would disable it.
+        m_pEdit->SetFlags(m_pEdit->GetFlags() | 0x08);
+        Settle();
+        ASSERT_NE(EditWnd(), nullptr);
+        ::SetForegroundWindow(*m_pFrame);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == m_pFrame->GetSafeHwnd(); }));
+        PumpUntilIdle();
+        m_nLock = GetMouseTracker()->m_nLock;
+    }
+    void TearDown() override
+    {
+        if (m_pEdit->IsFocused())
+            m_pEdit->SetFocused(FALSE);
+        m_pBars->CloseAllPopups();
+        EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+        EXPECT_EQ(XTPFocusedControlCount(), 0);
+        CommandBarsFrameTest::TearDown();
+    }
+    HWND EditWnd() const { return m_pEdit->GetEditCtrl() ? m_pEdit->GetEditCtrl()->GetSafeHwnd() : nullptr; }
+
+    CRecordingEdit* m_pEdit = nullptr;
+    int m_nLock = 0;
+};
+
+// Alt+Z in a focused box is an access key of the command bars: the
+// toolbar's "&Zoom" button is selected and runs; the box gives its focus
+// and the focused-control count back.
+TEST_F(EditFrameTest, AltLetterInAFocusedBoxIsAnAccessKey)
+{
+    CXTPControl* pZoom = m_pToolBar->GetControls()->Add(xtpControlButton, kNew);
+    pZoom->SetCaption("&Zoom");
+    pZoom->SetStyle(xtpButtonCaption);
+    Settle();
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWnd(); }));
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    state[VK_MENU] = 0x80;
+    ::SetKeyboardState(state);
+    GetKeyboardHook()->ProcessKeyboardSinks(WM_KEYDOWN, 'Z', 0x20000001);
+    state[VK_MENU] = 0;
+    ::SetKeyboardState(state);
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+    EXPECT_FALSE(m_pEdit->IsFocused());
+    EXPECT_EQ(XTPFocusedControlCount(), 0);
+    m_pToolBar->SetTrackingMode(FALSE);
+}
+
+// A right click in the box shows Cut, Copy and Paste with the states of
+// the selection (the focus's pending select-all done first) and the lock
+// lowered while it runs; the chosen command goes to the box.
+TEST_F(EditFrameTest, BoxMenuCarriesTheChosenCommandOut)
+{
+    CEditStringsModule strings;
+    ASSERT_TRUE(strings.IsLoaded());
+    m_pEdit->SetEditText("12345");
+    m_pEdit->SetFocused(TRUE);
+    ASSERT_EQ(::GetFocus(), EditWnd());
+    std::vector<BOOL> enabled;
+    int nLockInMenu = 0;
+    CLoopAction action;
+    action.Post([&] {
+        CXTPPopupBar* pPopup = NewestTrackedPopup();
+        if (!pPopup)
+            return;
+        for (int i = 0; i < pPopup->GetControlCount(); i++)
+            enabled.push_back(pPopup->GetControl(i)->GetEnabled());
+        nLockInMenu = GetMouseTracker()->m_nLock;
+        pPopup->GetControl(1)->OnExecute();  // Copy
+    });
+    ::SendMessageA(EditWnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+    EXPECT_TRUE(action.HasRun());
+    ASSERT_EQ(enabled.size(), 3u);
+    EXPECT_TRUE(enabled[0]);
+    EXPECT_TRUE(enabled[1]);
+    EXPECT_EQ(nLockInMenu, m_nLock - 1);
+    EXPECT_EQ(GetMouseTracker()->m_nLock, m_nLock);
+    const std::vector<UINT> expected = {CXTPEdit::ID_EDIT_COPY};
+    EXPECT_EQ(m_pEdit->Box()->m_commands, expected);
+    EXPECT_TRUE(m_pEdit->IsFocused());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "CXTPControlGallery.h"
 
+#include "CArchive.h"
+#include "CXTPPropExchangeArchive.h"
+
 #include "CXTPControlGalleryPaintManager.h"
 #include "CXTPControls.h"
 #include "CXTPPaintManager.h"
@@ -326,6 +329,44 @@ TEST_F(GalleryTest, AccessibleItems)
     ASSERT_EQ(pAccessible->accHitTest(ptScreen.x + 5, ptScreen.y + 5, &hit), S_OK);
     EXPECT_EQ(hit.vt, VT_I4);
     EXPECT_EQ(hit.lVal, 3);
+}
+
+}  // namespace
+
+namespace
+{
+
+// The gallery's keys after a popup control's, stored and loaded; the
+// control's width and height go with every control's keys.
+TEST(GalleryPersistenceTest, KeysRoundTrip)
+{
+    CXTPControlGallery* pSource = new CXTPControlGallery;
+    pSource->ShowLabels(FALSE);
+    pSource->ShowBorders(TRUE);
+    pSource->ShowScrollBar(FALSE);
+    pSource->SetGalleryMargin(CRect(1, 2, 3, 4));
+    pSource->SetWidth(200);
+    pSource->SetHeight(90);
+    const Bytes stored = StoreBytes([&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        pSource->DoPropExchange(&px);
+    });
+    CXTPControlGallery* pLoaded = new CXTPControlGallery;
+    ASSERT_EQ(LoadBytes(stored,
+                        [&](CArchive& ar) {
+                            CXTPPropExchangeArchive px(ar);
+                            pLoaded->DoPropExchange(&px);
+                        }),
+              CArchiveException::none);
+    EXPECT_FALSE(pLoaded->IsShowLabels());
+    EXPECT_TRUE(pLoaded->IsShowBorders());
+    EXPECT_FALSE(pLoaded->IsShowScrollBar());
+    EXPECT_EQ(RectText(pLoaded->GetGalleryMargin()), RectText(CRect(1, 2, 3, 4)));
+    EXPECT_EQ(pLoaded->GetWidth(), 200);
+    EXPECT_EQ(pLoaded->GetHeight(), 90);
+    EXPECT_EQ(pLoaded->GetType(), xtpControlGallery);
+    pLoaded->InternalRelease();
+    pSource->InternalRelease();
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST_F(HostedPictureTest, ToolbarInFourThemes)
     CXTPControlComboBox* pListOnly = static_cast<CXTPControlComboBox*>(m_bar.GetControls()->Add(xtpControlComboBox, 9));
     pListOnly->AddString("Normal");
     pListOnly->SetCurSel(0);
-    pListOnly->SetWidth(70);
+    AddSolidIcon(35903, RGB(200, 60, 40));
+    pListOnly->SetEditIconId(35903);
+    pListOnly->SetWidth(90);
     CXTPControlEdit* pEdit = static_cast<CXTPControlEdit*>(m_bar.GetControls()->Add(xtpControlEdit, 10));
     pEdit->SetCaption("Size");
     pEdit->SetHasLabel(TRUE);

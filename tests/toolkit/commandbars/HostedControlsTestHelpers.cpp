@@ -1,6 +1,10 @@
 #include "HostedControlsTestHelpers.h"
 
 #include "CXTPControls.h"
+#include "CXTPImageManager.h"
+#include "CXTPMouseTracker.h"
+#include "CXTPPopupBar.h"
+#include "CXTPResourceLoader.h"
 
 namespace
 {
@@ -136,4 +140,92 @@ void CHostedBarFixture::Pump()
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
+}
+
+// Running an action inside a modal loop ---------------------------------------------
+
+namespace
+{
+const UINT kRunAction = WM_APP + 35;
+}
+
+CLoopAction::CLoopAction()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &CLoopAction::WindowProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LantroveLoopAction";
+    ::RegisterClassA(&wc);
+    m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+CLoopAction::~CLoopAction()
+{
+    ::DestroyWindow(m_hWnd);
+}
+
+void CLoopAction::Post(std::function<void()> action)
+{
+    m_action = std::move(action);
+    m_bRun = false;
+    ::PostMessageA(m_hWnd, kRunAction, 0, 0);
+}
+
+LRESULT CALLBACK CLoopAction::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CLoopAction* pThis = reinterpret_cast<CLoopAction*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    if (message == kRunAction && pThis && pThis->m_action)
+    {
+        pThis->m_bRun = true;
+        std::function<void()> action = std::move(pThis->m_action);
+        pThis->m_action = nullptr;
+        action();
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+CEditStringsModule::CEditStringsModule() : m_hModule(::LoadLibraryA("lantrove_cbars_editstrings.dll"))
+{
+    CXTPResourceLoader::SetResourceModule(m_hModule);
+}
+
+CEditStringsModule::~CEditStringsModule()
+{
+    CXTPResourceLoader::SetResourceModule(nullptr);
+    if (m_hModule)
+        ::FreeLibrary(m_hModule);
+}
+
+void AddSolidIcon(UINT nId, COLORREF clr)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    const RECT rcAll = {0, 0, 16, 16};
+    const RECT rcInside = {1, 1, 15, 15};
+    HBRUSH hMask = ::CreateSolidBrush(RGB(255, 0, 255));
+    HBRUSH hInside = ::CreateSolidBrush(clr);
+    ::FillRect(hMem, &rcAll, hMask);
+    ::FillRect(hMem, &rcInside, hInside);
+    ::DeleteObject(hMask);
+    ::DeleteObject(hInside);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+    CBitmap bitmap;
+    bitmap.Attach(hBitmap);
+    const UINT ids[1] = {nId};
+    GetImageManager()->AddImagesFromBitmap(&bitmap, ids, 1, CSize(16, 16));
+}
+
+CXTPPopupBar* NewestTrackedPopup()
+{
+    CXTPMouseTracker* pTracker = GetMouseTracker();
+    for (INT_PTR i = pTracker->GetTrackedCount() - 1; i >= 0; i--)
+        if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(pTracker->GetTrackedPopup(i)))
+            return pPopup;
+    return nullptr;
 }

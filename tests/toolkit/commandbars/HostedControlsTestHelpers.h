@@ -72,3 +72,47 @@ public:
     CXTPToolBar m_bar;
     int m_nQuitCode = -1;
 };
+
+// Runs an action inside whatever modal loop dispatches next: the action is
+// posted to a message-only window, so a loop started after the post (a
+// menu's) runs it; no timer is involved.
+class CLoopAction
+{
+public:
+    CLoopAction();
+    ~CLoopAction();
+    CLoopAction(const CLoopAction&) = delete;
+    CLoopAction& operator=(const CLoopAction&) = delete;
+
+    void Post(std::function<void()> action);
+    bool HasRun() const { return m_bRun; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND m_hWnd = nullptr;
+    std::function<void()> m_action;
+    bool m_bRun = false;
+};
+
+// While alive, the strings of the edit commands (a resource module of the
+// tests) are found by the resource loader.
+class CEditStringsModule
+{
+public:
+    CEditStringsModule();
+    ~CEditStringsModule();
+    CEditStringsModule(const CEditStringsModule&) = delete;
+    CEditStringsModule& operator=(const CEditStringsModule&) = delete;
+    bool IsLoaded() const { return m_hModule != nullptr; }
+
+private:
+    HMODULE m_hModule = nullptr;
+};
+
+// A 16 x 16 picture of one colour inside a masked border, in the process's
+// image manager under the id.
+void AddSolidIcon(UINT nId, COLORREF clr);
+
+// The newest popup bar that the mouse tracker tracks; null when none.
+class CXTPPopupBar;
+CXTPPopupBar* NewestTrackedPopup();

@@ -4,10 +4,16 @@
 #include "CControlBar.h"
 #include "CXTPPropExchangeArchive.h"
 #include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControlButton.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPRibbonCommandGroup.h"
+#include "CXTPControlToolbars.h"
+#include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
+#include "CXTPRibbonSystemButton.h"
+#include "CXTPTabPaintManager.h"
+#include "CRecentFileList.h"
 #include "FrameworkTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +49,16 @@ public:
             *pResult = m_bVeto && static_cast<int>(pNm->hdr.code) == XTP_RIBBON_TCN_SELCHANGING;
             return TRUE;
         }
+        if (message == WM_SYSCOMMAND && wParam == 0xF063)
+        {
+            m_sysCommands.push_back(static_cast<UINT>(wParam));
+            *pResult = 0;
+            return TRUE;
+        }
         return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
     }
     std::vector<int> m_codes;
+    std::vector<UINT> m_sysCommands;
     BOOL m_bVeto = FALSE;
 };
 
@@ -72,6 +85,9 @@ protected:
     {
         CXTPRibbonSkinTheme::SetMenuFontSeam(FakeMenuFont);
         g_lMenuFontHeight = -11;
+        // As the application's start-up does; theme 6 is then the ribbon's.
+        XTPRegisterRibbonClasses();
+        CXTPPaintManager::SetTheme(xtpThemeRibbon);
         m_pFrame = new CRibbonTestFrame;
         ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
         GetTestThread()->m_pMainWnd = m_pFrame;
@@ -85,7 +101,9 @@ protected:
         m_pRibbon = AddRibbonBar(m_pBars, "The Ribbon");
         ASSERT_NE(m_pRibbon, nullptr);
         BuildTabs();
-        ::SetWindowPos(*m_pFrame, nullptr, 20, 20, 800, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The lower right of the shared display: the tests that send real
+        // input use the upper left, and this frame's popups are top-most.
+        ::SetWindowPos(*m_pFrame, nullptr, 470, 620, 800, 400, SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFrame->ShowWindow(SW_SHOWNOACTIVATE);
         Settle();
     }
@@ -95,6 +113,7 @@ protected:
             GetTestThread()->m_pMainWnd = nullptr;
         if (m_pFrame && ::IsWindow(*m_pFrame))
             m_pFrame->DestroyWindow();
+        CXTPPaintManager::ReleaseCurrentTheme();
         CXTPRibbonSkinTheme::SetMenuFontSeam(nullptr);
     }
     void BuildTabs()
@@ -337,13 +356,28 @@ TEST_F(RibbonBarTest, AGroupButtonOnTheQuickAccessBarOutlivesItsGroupHidden)
     EXPECT_EQ(pButton->GetSourceGroup(), nullptr);
     EXPECT_FALSE(pButton->IsVisible());
     Settle();
+    // A group of its id on another tab binds it again after a load.
+    CXTPRibbonCommandGroup* pAgain = m_pInsert->GetGroups()->Add("Font again", 2);
+    m_pRibbon->RestoreCommandBars(nullptr);
+    EXPECT_EQ(pButton->GetSourceGroup(), pAgain);
 }
 
 TEST_F(RibbonBarTest, TheRibbonsClassesAreRegisteredByName)
 {
     XTPRegisterRibbonClasses();
-    for (LPCSTR lpszName : {"CXTPRibbonBar", "CXTPRibbonControlTab", "CXTPRibbonGroupControlPopup",
-                            "CXTPRibbonBarControlQuickAccessPopup", "CXTPRibbonTab", "CXTPRibbonControls"})
+    // Theme 6 is the ribbon's theme, which the ribbon then shares.
+    CXTPPaintManager* pTheme = CXTPPaintManager::CreateTheme(6);
+    EXPECT_NE(dynamic_cast<CXTPRibbonSkinTheme*>(pTheme), nullptr);
+    EXPECT_EQ(pTheme->themeId, 6);
+    EXPECT_EQ(pTheme->GetWorkspaceTabStyle(), 6);
+    pTheme->InternalRelease();
+    EXPECT_EQ(m_pRibbon->GetPaintManager(), m_pBars->GetPaintManager());
+    for (LPCSTR lpszName :
+         {"CXTPRibbonBar", "CXTPRibbonControlTab", "CXTPRibbonGroupControlPopup", "CXTPRibbonBarControlQuickAccessPopup",
+          "CXTPRibbonTab", "CXTPRibbonControls", "CXTPRibbonControlSystemButton", "CXTPRibbonSystemPopupBar",
+          "CXTPRibbonSystemPopupBarPage", "CXTPRibbonControlSystemPopupBarButton",
+          "CXTPRibbonControlSystemPopupBarListItem", "CXTPRibbonControlSystemPopupBarListCaption",
+          "CXTPRibbonControlSystemRecentFileList"})
     {
         SCOPED_TRACE(lpszName);
         CRuntimeClass* pClass = CRuntimeClass::FromName(lpszName);
@@ -626,4 +660,933 @@ TEST_F(RibbonBarTest, AHeldScrollButtonStepsOnEachTimerTickUntilReleasedOrQuit)
     EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), std::min(80, nOverflow));
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(pRight->GetPressed(), 0);
+}
+
+namespace
+{
+CRect ScreenRect(CWnd* pWnd, CRect rc)
+{
+    ::MapWindowPoints(pWnd->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+CRect WindowRect(HWND hWnd)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    return rc;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, ACollapsedGroupOpensTheWholeGroupBelowItsButton)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1000, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPRibbonCommandGroup* pTables = m_pInsert->GetGroups()->GetAt(1);
+    ASSERT_FALSE(pTables->IsReduced());
+    // The group's rectangle is 5 wider than its content.
+    const int nFullWidth = pTables->GetRect().Width();
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    ASSERT_TRUE(pTables->IsReduced());
+    CXTPControl* pButton = pTables->GetControlGroupPopup();
+    ASSERT_TRUE(pButton->IsVisible());
+
+    const CPoint pt = pButton->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    PumpUntilIdle();
+    CXTPRibbonGroupPopupToolBar* pPopup = dynamic_cast<CXTPRibbonGroupPopupToolBar*>(pButton->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    EXPECT_TRUE(pButton->GetPopupOpen());
+    const CRect rcPopup = WindowRect(pPopup->GetSafeHwnd());
+    EXPECT_EQ(rcPopup.Width(), nFullWidth);
+    EXPECT_EQ(rcPopup.Height(), 86);
+    // Below the button, from its left edge.
+    const CRect rcButton = ScreenRect(m_pRibbon, pButton->GetRect());
+    EXPECT_EQ(rcPopup.left, rcButton.left);
+    EXPECT_GE(rcPopup.top, rcButton.bottom - 1);
+    // The popup shows copies of the group's controls, all inside it.
+    for (int nId : {210, 211, 212})
+    {
+        SCOPED_TRACE(nId);
+        CXTPControl* pCopy = pPopup->GetControls()->FindControl(nId);
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy, m_pRibbon->GetControls()->FindControl(nId));
+        EXPECT_TRUE(pCopy->IsVisible());
+        CRect rcClient;
+        ::GetClientRect(pPopup->GetSafeHwnd(), &rcClient);
+        CRect rcInside;
+        EXPECT_TRUE(rcInside.IntersectRect(rcClient, pCopy->GetRect()) && rcInside == pCopy->GetRect());
+    }
+    EXPECT_EQ(pPopup->GetGroupCopy()->GetParentTab(), m_pInsert);
+    // The theme cuts its corner pixels.
+    HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(pPopup->GetSafeHwnd(), hRegion), ERROR);
+    EXPECT_FALSE(::PtInRegion(hRegion, 0, 0));
+    EXPECT_FALSE(::PtInRegion(hRegion, rcPopup.Width() - 1, rcPopup.Height() - 1));
+    EXPECT_TRUE(::PtInRegion(hRegion, 1, 0));
+    ::DeleteObject(hRegion);
+    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_group_popup.png");
+
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pButton->GetPopupOpen());
+    EXPECT_EQ(pPopup->GetSafeHwnd(), nullptr);
+}
+
+TEST_F(RibbonBarTest, AGroupButtonWhoseGroupWasRemovedOpensAnEmptyPopup)
+{
+    CXTPRibbonGroupControlPopup* pButton = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pButton->SetID(2);
+    pButton->SetCaption("Font");
+    m_pRibbon->GetQuickAccessControls()->Append(pButton);
+    m_pHome->RemoveAllGroups();
+    Settle();
+    EXPECT_FALSE(pButton->IsVisible());
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pButton->GetIndex()));
+    PumpUntilIdle();
+    CXTPCommandBar* pPopup = pButton->GetCommandBar();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(dynamic_cast<CXTPRibbonGroupPopupToolBar*>(pPopup), nullptr);
+    EXPECT_NE(dynamic_cast<CXTPPopupBar*>(pPopup), nullptr);
+    EXPECT_EQ(pPopup->GetControlCount(), 0);
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pButton->GetPopupOpen());
+}
+
+TEST_F(RibbonBarTest, AMinimisedRibbonShowsATabsGroupsInAPopupUnderTheStrip)
+{
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(m_pRibbon->IsMinimized());
+    ClickTab(m_pInsert);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    CXTPRibbonTabPopupToolBar* pPopup = dynamic_cast<CXTPRibbonTabPopupToolBar*>(pStrip->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    // As wide as the ribbon, as tall as its groups, just below the tab.
+    const CRect rcPopup = WindowRect(pPopup->GetSafeHwnd());
+    const CRect rcRibbon = WindowRect(m_pRibbon->GetSafeHwnd());
+    EXPECT_EQ(rcPopup.left, rcRibbon.left);
+    EXPECT_EQ(rcPopup.Width(), rcRibbon.Width());
+    EXPECT_EQ(rcPopup.Height(), 93);
+    EXPECT_EQ(rcPopup.top, ScreenRect(m_pRibbon, m_pInsert->GetRect()).bottom);
+    // The groups are copies, laid out and shown in the popup; the ribbon's
+    // own stay hidden.
+    CXTPRibbonGroups* pGroups = pPopup->GetTabCopy()->GetGroups();
+    ASSERT_EQ(pGroups->GetCount(), 6);
+    EXPECT_EQ(pGroups->GetAt(0)->GetRect().left, 4);
+    CXTPControl* pCopy = pPopup->GetControls()->FindControl(200);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_TRUE(pCopy->IsVisible());
+    EXPECT_FALSE(m_pRibbon->GetControls()->FindControl(200)->IsVisible());
+    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_minimised_tab_popup.png");
+
+    // Another tab: its groups in the popup.
+    ClickTab(m_pHome);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    pPopup = dynamic_cast<CXTPRibbonTabPopupToolBar*>(pStrip->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    EXPECT_EQ(pPopup->GetTabCopy()->GetGroups()->GetCount(), 3);
+
+    // Closing clears the selection; the ribbon stays minimised.
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), nullptr);
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(pPopup->GetSafeHwnd(), nullptr);
+    // Not minimised, a selected tab opens nothing.
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    ASSERT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_FALSE(pStrip->SetPopup(TRUE));
+}
+
+namespace
+{
+CRect g_rcWorkArea;
+CRect FakeWorkArea(const RECT*)
+{
+    return g_rcWorkArea;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, TheTabPopupKeepsToTheWorkAreaOrDoesNotOpen)
+{
+    ClickTab(m_pHome, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(m_pRibbon->IsMinimized());
+    CXTPRibbonTabPopupToolBar::SetWorkAreaSeam(FakeWorkArea);
+    const CRect rcRibbon = WindowRect(m_pRibbon->GetSafeHwnd());
+    const CRect rcTab = ScreenRect(m_pRibbon, m_pInsert->GetRect());
+    struct Case
+    {
+        const char* name;
+        CRect rcWork;
+        BOOL bOpens;
+        BOOL bAbove;
+        int nRightInset;  // from the work area's right edge, or -1: the ribbon's
+    };
+    const Case cases[] = {
+        {"room below", CRect(0, 0, 2000, 2000), TRUE, FALSE, -1},
+        {"no room below", CRect(0, 0, 2000, rcTab.bottom + 50), TRUE, TRUE, -1},
+        {"clipped at the right", CRect(0, 0, rcRibbon.right - 100, 2000), TRUE, FALSE, 4},
+        {"ribbon outside", CRect(rcRibbon.right + 10, 0, 4000, 2000), FALSE, FALSE, -1},
+    };
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_rcWorkArea = c.rcWork;
+        ClickTab(m_pInsert);
+        CXTPCommandBar* pPopup = pStrip->GetCommandBar();
+        ASSERT_NE(pPopup, nullptr);
+        EXPECT_EQ(pPopup->GetSafeHwnd() != nullptr, c.bOpens);
+        EXPECT_EQ(pStrip->GetPopupOpen(), c.bOpens);
+        if (c.bOpens)
+        {
+            const CRect rcPopup = WindowRect(pPopup->GetSafeHwnd());
+            EXPECT_EQ(c.bAbove ? rcPopup.bottom : rcPopup.top, c.bAbove ? rcTab.top : rcTab.bottom);
+            EXPECT_EQ(rcPopup.right, c.nRightInset < 0 ? rcRibbon.right : c.rcWork.right - c.nRightInset);
+        }
+        else
+        {
+            // Nothing stays selected or tracking.
+            EXPECT_EQ(m_pRibbon->GetSelectedTab(), nullptr);
+            EXPECT_FALSE(m_pRibbon->IsTrackingMode());
+        }
+        m_pBars->CloseAllPopups();
+        PumpUntilIdle();
+    }
+    CXTPRibbonTabPopupToolBar::SetWorkAreaSeam(nullptr);
+}
+
+namespace
+{
+// The tips the ribbon hands to the command bars, and the levels it asks to
+// show.
+struct TipRecorder
+{
+    int nLevel = 0;
+    std::vector<XTPRibbonKeyboardTip> tips;
+    std::vector<int> shown;
+};
+TipRecorder* g_pTips = nullptr;
+
+XTPRibbonKeyboardTipSink RecordingSink()
+{
+    XTPRibbonKeyboardTipSink sink;
+    sink.pfnGetLevel = [](CXTPCommandBar*) { return g_pTips->nLevel; };
+    sink.pfnAddTip = [](CXTPCommandBar*, const XTPRibbonKeyboardTip& tip) { g_pTips->tips.push_back(tip); };
+    sink.pfnShowTips = [](CXTPCommandBar*, int nLevel) { g_pTips->shown.push_back(nLevel); };
+    return sink;
+}
+
+std::vector<std::string> TipTexts(const std::vector<XTPRibbonKeyboardTip>& tips)
+{
+    std::vector<std::string> texts;
+    for (const XTPRibbonKeyboardTip& tip : tips)
+        texts.push_back(static_cast<LPCSTR>(tip.strText));
+    return texts;
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, AltShowsNumberedQuickAccessTipsAndTabMnemonics)
+{
+    TipRecorder recorder;
+    g_pTips = &recorder;
+    const XTPRibbonKeyboardTipSink sink = RecordingSink();
+    XTPSetRibbonKeyboardTipSink(&sink);
+
+    // A plain Alt tap reaches the ribbon through the frame's key menu.
+    ::SendMessageA(*m_pFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
+    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+
+    recorder.nLevel = 1;
+    m_pRibbon->CreateKeyboardTips();
+    EXPECT_EQ(TipTexts(recorder.tips), (std::vector<std::string>{"1", "2", "3", "H", "I", "D"}));
+    // Quick-access tips 11 above the control's bottom, tabs 9 above the
+    // tab's, centred on the point.
+    const CRect rcQuick = m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetRect();
+    EXPECT_EQ(recorder.tips[0].pt, CPoint(rcQuick.CenterPoint().x, rcQuick.bottom - 11));
+    EXPECT_EQ(recorder.tips[3].pt, CPoint(m_pHome->GetRect().CenterPoint().x, m_pHome->GetRect().bottom - 9));
+    for (const XTPRibbonKeyboardTip& tip : recorder.tips)
+        EXPECT_EQ(tip.dwAlign, 1u);
+    EXPECT_EQ(recorder.tips[4].pOwner, m_pInsert);
+
+    // Choosing H: Home is current, the strip keeps the keyboard and the
+    // group tips show.
+    recorder.shown.clear();
+    EXPECT_TRUE(m_pRibbon->ActivateTipOwner(recorder.tips[3].pOwner));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    m_pRibbon->SetTrackingMode(FALSE);
+    XTPSetRibbonKeyboardTipSink(nullptr);
+    g_pTips = nullptr;
+}
+
+TEST_F(RibbonBarTest, QuickAccessTipsStopAfterEighteen)
+{
+    for (int i = 0; i < 20; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(41000 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    std::vector<std::string> texts = TipTexts(m_pRibbon->GetKeyboardTips(1));
+    // Whatever fits of the 23 controls is numbered, at most 18 of them.
+    const size_t nVisible = static_cast<size_t>(std::count_if(texts.begin(), texts.end(), [](const std::string& s) {
+        return !s.empty() && s[0] >= '0' && s[0] <= '9';
+    }));
+    ASSERT_GE(nVisible, 10u);
+    EXPECT_LE(nVisible, 18u);
+    EXPECT_EQ(texts[8], "9");
+    EXPECT_EQ(texts[9], "01");
+    // Hidden behind the more button, a control has no tip.
+    m_pRibbon->GetQuickAccessControls()->GetAt(0)->SetVisible(FALSE);
+    texts = TipTexts(m_pRibbon->GetKeyboardTips(1));
+    EXPECT_EQ(texts[0], "1");
+}
+
+TEST_F(RibbonBarTest, GroupTipsSitByRowInsideTheGroups)
+{
+    const std::vector<XTPRibbonKeyboardTip> tips = m_pRibbon->GetKeyboardTips(2);
+    // Paste is large: centred on it; Cut, Copy, Format Painter are the
+    // top, middle and bottom rows, 11 in from their left.
+    ASSERT_GE(tips.size(), 4u);
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    const CRect rcPaste = pControls->FindControl(100)->GetRect();
+    const CRect rcCut = pControls->FindControl(101)->GetRect();
+    EXPECT_EQ(tips[0].strCaption, "Paste");
+    EXPECT_EQ(tips[0].dwAlign, 5u);
+    EXPECT_EQ(tips[0].pt, rcPaste.CenterPoint());
+    CXTPRibbonCommandGroup* pClipboard = m_pHome->GetGroups()->GetAt(0);
+    CRect rcClient = pClipboard->GetRect();
+    rcClient.bottom -= m_pRibbon->GetRibbonTheme()->m_nGroupCaptionHeight;
+    const int rows[] = {static_cast<int>(rcClient.top), static_cast<int>(rcClient.CenterPoint().y),
+                        static_cast<int>(rcClient.bottom)};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tips[1 + i].dwAlign, 4u);
+        EXPECT_EQ(tips[1 + i].pt, CPoint(pControls->FindControl(101 + i)->GetRect().left + 11, rows[i]));
+    }
+    EXPECT_EQ(tips[1].pt.x, rcCut.left + 11);
+    // Every tip lies over the groups.
+    for (const XTPRibbonKeyboardTip& tip : tips)
+        EXPECT_TRUE(m_pRibbon->GetGroupsRect().PtInRect(tip.pt)) << static_cast<LPCSTR>(tip.strCaption);
+    // Minimised, there are no group tips.
+    m_pRibbon->SetMinimized(TRUE);
+    EXPECT_TRUE(m_pRibbon->GetKeyboardTips(2).empty());
+}
+
+TEST_F(RibbonBarTest, DownFromTheTabStripEntersTheGroups)
+{
+    ASSERT_TRUE(m_pRibbon->OnHookAccessKey('H'));
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    ASSERT_TRUE(pStrip->IsFocused());
+    EXPECT_TRUE(pStrip->OnFocusedKeyDown(VK_DOWN, 0));
+    CXTPControl* pSelected = m_pRibbon->GetControl(m_pRibbon->GetSelectedIndex());
+    ASSERT_NE(pSelected, nullptr);
+    EXPECT_EQ(CXTPRibbonCommandGroup::FromControl(pSelected), m_pHome->GetGroups()->GetAt(0));
+    EXPECT_FALSE(pStrip->IsFocused());
+    m_pRibbon->SetTrackingMode(FALSE);
+}
+
+TEST_F(RibbonBarTest, TheWheelOverTheRibbonMovesBetweenTabsThroughTheFrame)
+{
+    const CRect rc = WindowRect(m_pRibbon->GetSafeHwnd());
+    struct Case
+    {
+        short nDelta;
+        CPoint pt;
+        BOOL bConsumed;
+        CXTPRibbonTab* pExpected;
+    };
+    const Case cases[] = {
+        {-120, CPoint(rc.left + 5, rc.top + 5), TRUE, m_pInsert},
+        {0, CPoint(rc.right - 5, rc.bottom - 5), TRUE, m_pDesign},
+        {120, CPoint(rc.left + 5, rc.top + 5), TRUE, m_pInsert},
+        {120, CPoint(rc.left + 5, rc.bottom + 20), FALSE, m_pInsert},  // below the ribbon
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nDelta);
+        MSG msg = {};
+        msg.hwnd = *m_pFrame;
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(0, static_cast<WORD>(c.nDelta));
+        msg.lParam = MAKELPARAM(c.pt.x, c.pt.y);
+        EXPECT_EQ(m_pBars->PreTranslateFrameMessage(&msg), c.bConsumed);
+        EXPECT_EQ(m_pRibbon->GetSelectedTab(), c.pExpected);
+    }
+}
+
+TEST_F(RibbonBarTest, APlainAltTapGivesTheRibbonTheKeyboard)
+{
+    TipRecorder recorder;
+    g_pTips = &recorder;
+    const XTPRibbonKeyboardTipSink sink = RecordingSink();
+    XTPSetRibbonKeyboardTipSink(&sink);
+    // The key presses of an Alt tap, through the frame's own translation.
+    ::PostMessageA(*m_pFrame, WM_SYSKEYDOWN, VK_MENU, 0x20380001);
+    ::PostMessageA(*m_pFrame, WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0380001));
+    PumpUntilIdle();
+    EXPECT_TRUE(m_pRibbon->IsTrackingMode());
+    EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
+    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+    m_pRibbon->SetTrackingMode(FALSE);
+    // A tab's mnemonic asks for the tips of its groups.
+    recorder.shown.clear();
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey('I'));
+    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    m_pRibbon->SetTrackingMode(FALSE);
+    XTPSetRibbonKeyboardTipSink(nullptr);
+    g_pTips = nullptr;
+}
+
+TEST_F(RibbonBarTest, AControlSelectedByKeyboardScrollsIntoView)
+{
+    ClickTab(m_pInsert);
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 280, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    ASSERT_TRUE(m_pRibbon->GetScrollButton(FALSE)->IsVisible());
+    CXTPControl* pLast = m_pInsert->GetGroups()->GetAt(5)->GetControlGroupPopup();
+    ASSERT_GT(pLast->GetRect().right, m_pRibbon->GetGroupsRect().right);
+    m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+    m_pRibbon->SetSelected(pLast->GetIndex(), TRUE);
+    EXPECT_GT(m_pInsert->GetGroups()->GetScrollOffset(), 0);
+    EXPECT_LE(pLast->GetRect().right, m_pRibbon->GetGroupsRect().right);
+    // Back to the first: scrolled to the start again.
+    CXTPControl* pFirst = m_pInsert->GetGroups()->GetAt(0)->GetControlGroupPopup();
+    m_pRibbon->SetSelected(pFirst->GetIndex(), TRUE);
+    EXPECT_EQ(m_pInsert->GetGroups()->GetScrollOffset(), 0);
+    m_pRibbon->SetTrackingMode(FALSE);
+}
+
+namespace
+{
+std::vector<std::pair<HWND, LONG>> g_focusEvents;
+void CALLBACK RecordFocus(HWINEVENTHOOK, DWORD, HWND hWnd, LONG, LONG idChild, DWORD, DWORD)
+{
+    g_focusEvents.emplace_back(hWnd, idChild);
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, SelectingATabRaisesTheFocusEventOfItsChild)
+{
+    g_focusEvents.clear();
+    HWINEVENTHOOK hHook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, RecordFocus,
+                                            ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hHook, nullptr);
+    ClickTab(m_pDesign);
+    PumpUntilIdle();
+    ::UnhookWinEvent(hHook);
+    const auto it = std::find(g_focusEvents.begin(), g_focusEvents.end(),
+                              std::make_pair(m_pRibbon->GetSafeHwnd(), static_cast<LONG>(3)));
+    EXPECT_NE(it, g_focusEvents.end());
+}
+
+TEST_F(RibbonBarTest, AnOlderLayoutHasNoMinimisedStateAndAnUnknownGroupKeepsNone)
+{
+    XTPRegisterRibbonClasses();
+    CXTPRibbonGroupControlPopup* pLost = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pLost->SetID(99);  // no group has this id
+    pLost->SetCaption("Lost");
+    m_pRibbon->GetQuickAccessControls()->Append(pLost);
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    m_pRibbon->SetMinimized(TRUE);
+    const Bytes stored = StoreRibbon(m_pRibbon);
+    const std::vector<int> storedIds = QuickAccessIds(m_pRibbon);
+    m_pRibbon->SetMinimized(FALSE);
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+    m_pRibbon->GetQuickAccessControls()->RemoveAll();
+
+    // Schema 18 (its marker first): the same values without the four bytes
+    // of "Minimized" after "ShowQuickAccessBelow".
+    ASSERT_GT(stored.size(), 8u);
+    Bytes older = {0xBF, 0xAD, 0xF0, 0x0F, 18, 0, 0, 0};
+    older.insert(older.end(), stored.begin(), stored.begin() + 4);
+    older.insert(older.end(), stored.begin() + 8, stored.end());
+    BOOL bLoaded = FALSE;
+    const int nLoad = LoadBytes(older, [&](CArchive& ar) {
+        CXTPPropExchangeArchive px(ar);
+        px.ExchangeSchema();
+        EXPECT_EQ(px.GetSchema(), 18u);
+        bLoaded = m_pRibbon->LoadRibbonState(&px);
+    });
+    ASSERT_EQ(nLoad, CArchiveException::none);
+    EXPECT_TRUE(bLoaded);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), storedIds);
+    // The group button of an id no group has keeps no group.
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    CXTPRibbonGroupControlPopup* pLoaded = dynamic_cast<CXTPRibbonGroupControlPopup*>(pQuick->GetAt(pQuick->GetCount() - 1));
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetSourceGroup(), nullptr);
+}
+
+namespace
+{
+CXTPControl* MenuItem(CXTPPopupBar* pPopup, int nId)
+{
+    return pPopup->GetControls()->FindControl(nId);
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, AGroupControlsMenuAddsItToTheQuickAccessBarOnce)
+{
+    CXTPControl* pBold = m_pRibbon->GetControls()->FindControl(110);
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pBold);
+    ASSERT_NE(pPopup, nullptr);
+    CXTPControl* pAdd = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD);
+    ASSERT_NE(pAdd, nullptr);
+    EXPECT_EQ(pAdd->GetCaption(), "&Add to Quick Access Toolbar");
+    EXPECT_TRUE(pAdd->IsVisible());
+    EXPECT_TRUE(pAdd->GetEnabled());
+    for (int nId : {XTP_ID_RIBBONCUSTOMIZE_REMOVE, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW,
+                    XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE})
+        EXPECT_FALSE(MenuItem(pPopup, nId)->IsVisible()) << nId;
+    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_MINIMIZE)->IsVisible());
+    // The toolbars list is the third item and begins a group.
+    EXPECT_NE(dynamic_cast<CXTPControlToolbars*>(pPopup->GetControls()->GetAt(2)), nullptr);
+
+    // Add: a clone at the end of the quick-access controls.
+    const int nCount = m_pRibbon->GetQuickAccessControls()->GetCount();
+    pAdd->OnExecute();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    ASSERT_EQ(pQuick->GetCount(), nCount + 1);
+    CXTPControl* pAdded = pQuick->GetAt(nCount);
+    EXPECT_EQ(pAdded->GetID(), 110);
+    EXPECT_NE(pAdded, pBold);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessControl(pAdded));
+    pPopup->InternalRelease();
+    Settle();
+
+    // Again: offered, but disabled (no duplicates).
+    pPopup = m_pRibbon->CreateContextMenu(pBold);
+    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->GetEnabled());
+    pPopup->InternalRelease();
+
+    // The added control's menu removes it and offers the other placement.
+    pPopup = m_pRibbon->CreateContextMenu(pAdded);
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
+    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW)->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE)->IsVisible());
+    CXTPControl* pRemove = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE);
+    ASSERT_TRUE(pRemove->IsVisible());
+    pRemove->OnExecute();
+    EXPECT_EQ(pQuick->GetCount(), nCount);
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(110), pBold);
+    pPopup->InternalRelease();
+    Settle();
+}
+
+TEST_F(RibbonBarTest, TheCustomiseButtonsMenuFollowsTheCustomisationOption)
+{
+    // The two buttons' tooltips come from their strings.
+    EXPECT_EQ(m_pRibbon->GetCustomizeButton()->GetTooltip(), "Customize Quick Access Toolbar");
+    EXPECT_EQ(m_pRibbon->GetMoreButton()->GetTooltip(), "More controls");
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_NE(dynamic_cast<CXTPControlToolbars*>(pPopup->GetControls()->GetAt(0)), nullptr);
+    EXPECT_EQ(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE)->GetCaption(), "&More Commands...");
+    // Without a default set the heading and the placeholder are hidden.
+    CXTPControl* pLabel = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_LABEL);
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(pLabel->GetType(), xtpControlLabel);
+    EXPECT_FALSE(pLabel->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_COMMANDS)->IsVisible());
+    pPopup->InternalRelease();
+
+    m_pRibbon->AllowQuickAccessCustomization(FALSE);
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    EXPECT_EQ(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE)->GetCaption(), "Customize");
+    pPopup->InternalRelease();
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
+    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE)->IsVisible());
+    pPopup->InternalRelease();
+
+    // With the quick-access bar hidden: the command bars' toolbars menu.
+    m_pRibbon->ShowQuickAccess(FALSE);
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(dynamic_cast<CXTPRibbonContextPopup*>(pPopup), nullptr);
+    pPopup->InternalRelease();
+    m_pRibbon->ShowQuickAccess(TRUE);
+    // No control: no menu, and showing none does nothing.
+    EXPECT_EQ(m_pRibbon->CreateContextMenu(nullptr), nullptr);
+    m_pRibbon->ShowContextMenu(CPoint(10, 10), nullptr);
+}
+
+TEST_F(RibbonBarTest, AddAndRemoveActOnlyOnTheirMenusLiveTarget)
+{
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    const int nCount = pQuick->GetCount();
+    // A forged notification: its control is not an item of a ribbon menu.
+    CXTPControl* pStranger = NewButton(XTP_ID_RIBBONCUSTOMIZE_REMOVE, "Remove");
+    NMXTPCONTROL record = {};
+    record.pControl = pStranger;
+    for (int nId : {XTP_ID_RIBBONCUSTOMIZE_REMOVE, XTP_ID_RIBBONCUSTOMIZE_ADD})
+    {
+        EXPECT_EQ(::SendMessageA(m_pRibbon->GetSafeHwnd(), XTPWM_CONTROLNOTIFY, nId, reinterpret_cast<LPARAM>(&record)),
+                  0)
+            << nId;
+    }
+    pStranger->InternalRelease();
+    EXPECT_EQ(pQuick->GetCount(), nCount);
+
+    // A target that left the ribbon while its menu was open.
+    CXTPControl* pFirst = pQuick->GetAt(0);
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pFirst);
+    pQuick->Remove(pFirst);
+    CXTPControl* pRemove = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE);
+    record.pControl = pRemove;
+    EXPECT_EQ(::SendMessageA(m_pRibbon->GetSafeHwnd(), XTPWM_CONTROLNOTIFY, XTP_ID_RIBBONCUSTOMIZE_REMOVE,
+                             reinterpret_cast<LPARAM>(&record)),
+              0);
+    EXPECT_EQ(pQuick->GetCount(), nCount - 1);
+    pPopup->InternalRelease();
+    // The minimise item toggles the ribbon.
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
+    MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_MINIMIZE)->OnExecute();
+    EXPECT_TRUE(m_pRibbon->IsMinimized());
+    pPopup->InternalRelease();
+}
+
+namespace
+{
+// A hidden window whose posted message, dispatched by a menu's own loop,
+// notes the open popup and closes it.
+struct MenuCloser
+{
+    CXTPCommandBars* pBars = nullptr;
+    HWND hFrame = nullptr;
+    HWND hPopup = nullptr;
+    int nVisibleItems = 0;
+};
+MenuCloser* g_pCloser = nullptr;
+
+BOOL CALLBACK FindPopup(HWND hWnd, LPARAM)
+{
+    char szClass[64] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (::IsWindowVisible(hWnd) && std::string(szClass).rfind("XTPPopupBar", 0) == 0)
+    {
+        g_pCloser->hPopup = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT CALLBACK CloserProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 1 && g_pCloser)
+    {
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindPopup, 0);
+        if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(CWnd::FromHandlePermanent(g_pCloser->hPopup)))
+        {
+            for (int i = 0; i < pPopup->GetControlCount(); ++i)
+                g_pCloser->nVisibleItems += pPopup->GetControl(i)->IsVisible() ? 1 : 0;
+            ::RedrawWindow(g_pCloser->hPopup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            WriteWindowPng(g_pCloser->hFrame, "ribbon_context_menu.png");
+        }
+        g_pCloser->pBars->CloseAllPopups();
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, RightClickingAGroupControlShowsItsMenu)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CloserProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "RibbonMenuCloser";
+    ::RegisterClassA(&wc);
+    HWND hCloser = ::CreateWindowA("RibbonMenuCloser", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hCloser, nullptr);
+    MenuCloser closer;
+    closer.pBars = m_pBars;
+    closer.hFrame = *m_pFrame;
+    g_pCloser = &closer;
+
+    const CPoint pt = m_pRibbon->GetControls()->FindControl(110)->GetRect().CenterPoint();
+    ::PostMessageA(hCloser, WM_APP + 1, 0, 0);
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+    // The menu showed (add, more commands, minimise and the toolbars list)
+    // and its loop ended when it closed.
+    EXPECT_NE(closer.hPopup, nullptr);
+    EXPECT_GE(closer.nVisibleItems, 3);
+    EXPECT_FALSE(::IsWindow(closer.hPopup) && ::IsWindowVisible(closer.hPopup));
+    EXPECT_FALSE(m_pRibbon->IsTrackingMode());
+    g_pCloser = nullptr;
+    ::DestroyWindow(hCloser);
+}
+
+TEST_F(RibbonBarTest, TheMoreButtonOpensTheControlsThatDidNotFit)
+{
+    for (int i = 0; i < 12; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(40000 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    std::vector<int> hiddenIds;
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+    {
+        if (pQuick->GetAt(i)->GetHideFlags() & xtpHideWrap)
+            hiddenIds.push_back(pQuick->GetAt(i)->GetID());
+    }
+    ASSERT_FALSE(hiddenIds.empty());
+    CXTPControl* pMore = m_pRibbon->GetMoreButton();
+    ASSERT_TRUE(pMore->IsVisible());
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pMore->GetIndex()));
+    PumpUntilIdle();
+    CXTPCommandBar* pPopup = pMore->GetCommandBar();
+    ASSERT_NE(dynamic_cast<CXTPRibbonQuickAccessMorePopup*>(pPopup), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    EXPECT_EQ(pPopup->GetMRUWidth(), 300);
+    // The controls that did not fit, shown, then the customise button.
+    std::vector<int> ids;
+    for (int i = 0; i < pPopup->GetControlCount(); ++i)
+    {
+        EXPECT_TRUE(pPopup->GetControl(i)->IsVisible()) << i;
+        ids.push_back(pPopup->GetControl(i)->GetID());
+    }
+    hiddenIds.push_back(XTP_ID_RIBBONCONTROLQUICKACCESS);
+    EXPECT_EQ(ids, hiddenIds);
+    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_more_popup.png");
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+
+    // The customise button opens its menu.
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControl* pCustomize = m_pRibbon->GetCustomizeButton();
+    ASSERT_TRUE(pCustomize->IsVisible());
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pCustomize->GetIndex()));
+    PumpUntilIdle();
+    CXTPRibbonContextPopup* pMenu = dynamic_cast<CXTPRibbonContextPopup*>(pCustomize->GetCommandBar());
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
+    EXPECT_EQ(pMenu->GetTarget(), pCustomize);
+    EXPECT_NE(pMenu->GetControls()->FindControl(XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW), nullptr);
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pCustomize->GetPopupOpen());
+}
+
+TEST_F(RibbonBarTest, TheCustomiseMenuChecksTheDefaultCommandsAndTogglesThem)
+{
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    pQuick->GetAt(1)->SetCaption("Save");
+    pQuick->SnapshotOriginal();  // the host's default set: the three controls
+    auto checkItems = [](CXTPPopupBar* pPopup) {
+        std::vector<CXTPRibbonQuickAccessCheckItem*> items;
+        for (int i = 0; i < pPopup->GetControlCount(); ++i)
+        {
+            if (auto* pItem = dynamic_cast<CXTPRibbonQuickAccessCheckItem*>(pPopup->GetControl(i)))
+                items.push_back(pItem);
+        }
+        return items;
+    };
+    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    ASSERT_NE(pPopup, nullptr);
+    std::vector<CXTPRibbonQuickAccessCheckItem*> items = checkItems(pPopup);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1]->GetCaption(), "Save");
+    for (CXTPRibbonQuickAccessCheckItem* pItem : items)
+    {
+        EXPECT_TRUE(pItem->GetChecked());
+        EXPECT_TRUE(pItem->GetTemporary());
+    }
+    // The heading shows now, first, as the default item.
+    CXTPControl* pLabel = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_LABEL);
+    EXPECT_TRUE(pLabel->IsVisible());
+    // The items follow the heading (the toolbars list comes first).
+    EXPECT_EQ(pPopup->GetControl(pLabel->GetIndex() + 1), items[0]);
+
+    // Unchecking Save removes it from the bar.
+    items[1]->OnExecute();
+    EXPECT_EQ(pQuick->GetCount(), 2);
+    EXPECT_FALSE(items[1]->GetChecked());
+    pPopup->InternalRelease();
+    Settle();
+
+    // Checking it again puts a copy at the end.
+    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
+    items = checkItems(pPopup);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[1]->GetChecked());
+    items[1]->OnExecute();
+    ASSERT_EQ(pQuick->GetCount(), 3);
+    EXPECT_EQ(pQuick->GetAt(2)->GetCaption(), "Save");
+    EXPECT_TRUE(items[1]->GetChecked());
+    pPopup->InternalRelease();
+    Settle();
+}
+
+TEST_F(RibbonBarTest, TheHighlightedGroupGoesWithTheMouseAndOutlivesItsTab)
+{
+    CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->GetAt(1);
+    m_pRibbon->SetHighlightedGroup(pFont);
+    EXPECT_TRUE(pFont->IsHighlighted());
+    EXPECT_FALSE(m_pHome->GetGroups()->GetAt(0)->IsHighlighted());
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), nullptr);
+    EXPECT_FALSE(pFont->IsHighlighted());
+
+    m_pRibbon->SetHighlightedGroup(pFont);
+    m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), nullptr);
+    m_pRibbon->SetTrackingMode(FALSE);
+
+    // A highlighted group whose tab lets it go stays valid until the mouse
+    // leaves.
+    m_pRibbon->SetHighlightedGroup(pFont);
+    m_pHome->RemoveAllGroups();
+    Settle();
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), pFont);
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(m_pRibbon->GetHighlightedGroup(), nullptr);
+}
+
+namespace
+{
+// A recent-file list of its own, for the system menu.
+class CTestRecentFiles : public CXTPRibbonControlSystemRecentFileList
+{
+public:
+    CRecentFileList* GetRecentFileList() const override { return m_pList; }
+    CRecentFileList* m_pList = nullptr;
+};
+}  // namespace
+
+TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu)
+{
+    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    pButton->SetCaption("&File");
+    CXTPRibbonSystemPopupBar* pMenu = new CXTPRibbonSystemPopupBar();
+    pMenu->SetCommandBars(m_pBars);
+    pMenu->GetControls()->Add(xtpControlButton, 57600)->SetCaption("&New");
+    pMenu->GetControls()->Add(xtpControlButton, 57601)->SetCaption("&Open...");
+    CTestRecentFiles* pRecent = new CTestRecentFiles();
+    pRecent->SetCaption("Recent Documents");
+    pRecent->SetFlags(pRecent->GetFlags() | xtpFlagWrapRow);
+    // The newest file first: proto12 down to proto01.
+    CRecentFileList list(0, "Recent File List", "File%d", 16);
+    for (int i = 1; i <= 12; ++i)
+    {
+        CString strPath;
+        strPath.Format("C:\\work\\proto%02d.lpp", i);
+        list.Add(strPath);
+    }
+    pRecent->m_pList = &list;
+    pMenu->GetControls()->Append(pRecent);
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665)->SetCaption("Options");
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665 + 1)->SetCaption("Exit");
+    pButton->SetCommandBar(pMenu);
+    pMenu->InternalRelease();
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+
+    // First of the ribbon's controls; a square over the two rows; the tabs
+    // start at its right edge; the height does not change.
+    EXPECT_EQ(m_pRibbon->GetControls()->GetAt(0), pButton);
+    const int nSide = m_pRibbon->GetQuickAccessHeight() + m_pRibbon->GetTabsHeight();
+    EXPECT_EQ(pButton->GetRect(), CRect(0, -1, nSide - 3, nSide - 5));
+    EXPECT_GE(m_pHome->GetRect().left, pButton->GetRect().right);
+    EXPECT_EQ(RibbonHeight(), 142);
+    const std::vector<XTPRibbonKeyboardTip> tips = m_pRibbon->GetKeyboardTips(1);
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back().pOwner, pButton);
+    EXPECT_EQ(tips.back().dwAlign, 5u);
+
+    // Open: the recent files numbered once, however often laid out.
+    ASSERT_TRUE(m_pRibbon->SetPopuped(pButton->GetIndex()));
+    PumpUntilIdle();
+    ASSERT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
+    pMenu->OnRecalcLayout();
+    std::vector<std::string> captions;
+    for (int i = 0; i < pMenu->GetControlCount(); ++i)
+    {
+        if (dynamic_cast<CXTPRibbonControlSystemPopupBarListItem*>(pMenu->GetControl(i)))
+            captions.push_back(static_cast<LPCSTR>(pMenu->GetControl(i)->GetCaption()));
+    }
+    ASSERT_EQ(captions.size(), 12u);
+    EXPECT_EQ(captions[0], "&1 proto12.lpp");
+    EXPECT_EQ(captions[8], "&9 proto04.lpp");
+    EXPECT_EQ(captions[9], "1&0 proto03.lpp");
+    EXPECT_EQ(captions[10], "11 proto02.lpp");
+    EXPECT_EQ(captions[11], "12 proto01.lpp");
+    EXPECT_EQ(pMenu->GetControl(pRecent->GetIndex() + 1)->GetTooltip(), "C:\\work\\proto12.lpp");
+    // The bottom buttons: right-aligned along the bottom border, 6 apart.
+    CRect rcClient;
+    ::GetClientRect(pMenu->GetSafeHwnd(), &rcClient);
+    const CRect rcOptions = pMenu->GetControls()->FindControl(57665)->GetRect();
+    const CRect rcExit = pMenu->GetControls()->FindControl(57666)->GetRect();
+    EXPECT_EQ(rcExit.right, rcClient.right - 6 + 1);
+    EXPECT_EQ(rcOptions.right, rcExit.left - 6);
+    EXPECT_EQ(rcExit.top, rcClient.bottom - 29 + 4);
+    EXPECT_EQ(rcExit.bottom, rcClient.bottom - 3);
+    // The menu overlaps the lower 18 pixels of the button.
+    CRect rcWindow;
+    ::GetWindowRect(pMenu->GetSafeHwnd(), &rcWindow);
+    CRect rcButton = pButton->GetRect();
+    ::MapWindowPoints(m_pRibbon->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcButton), 2);
+    EXPECT_EQ(rcWindow.top, rcButton.bottom - 18);
+    ::RedrawWindow(pMenu->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_system_menu.png");
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+
+    // A double click asks the frame to close.
+    const CPoint pt = pButton->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PumpUntilIdle();
+    EXPECT_EQ(m_pFrame->m_sysCommands, (std::vector<UINT>{0xF063}));
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    // Removing it from the ribbon's controls clears the ribbon's button.
+    m_pRibbon->GetControls()->Remove(pButton);
+    EXPECT_EQ(m_pRibbon->GetSystemButton(), nullptr);
+}
+
+TEST_F(RibbonBarTest, TheTabStripAnswersTheTooltipHitTestFirst)
+{
+    CXTPTabPaintManager* pTabPaint = m_pRibbon->GetControlTab()->GetPaintManager();
+    ASSERT_NE(pTabPaint, nullptr);
+    const CPoint ptInsert = m_pInsert->GetRect().CenterPoint();
+    pTabPaint->m_nToolTipMode = xtpTabToolTipAlways;
+    m_pInsert->SetTooltip("Insert things");
+    TTTOOLINFOA tipInfo = {};
+    tipInfo.cbSize = sizeof(tipInfo);
+    EXPECT_EQ(m_pRibbon->OnToolHitTest(ptInsert, &tipInfo), 1);
+    ASSERT_NE(tipInfo.lpszText, nullptr);
+    EXPECT_STREQ(tipInfo.lpszText, "Insert things");
+    ::free(tipInfo.lpszText);
+    pTabPaint->m_nToolTipMode = xtpTabToolTipTruncatedOnly;
+}
+
+TEST_F(RibbonBarTest, IconSizesComeFromTheOptionOrTheTheme)
+{
+    EXPECT_EQ(m_pRibbon->GetIconSize(), m_pRibbon->GetPaintManager()->GetDefaultIconSize());
+    m_pBars->GetOptions()->szIcons = CSize(20, 20);
+    EXPECT_EQ(m_pRibbon->GetIconSize(), CSize(20, 20));
+    // The ribbon's popups use the ribbon's sizes.
+    CXTPRibbonTabPopupToolBar* pPopup = new CXTPRibbonTabPopupToolBar(m_pHome);
+    EXPECT_EQ(pPopup->GetIconSize(), CSize(20, 20));
+    EXPECT_EQ(pPopup->GetButtonSize(), m_pRibbon->GetButtonSize());
+    pPopup->InternalRelease();
+    m_pBars->GetOptions()->szIcons = CSize();
 }

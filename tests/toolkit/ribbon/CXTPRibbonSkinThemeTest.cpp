@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -95,4 +96,56 @@ TEST_F(RibbonSkinThemeTest, TheTabPaintManagerIsSetUpForTheRibbon)
     EXPECT_FALSE(pManager->m_bNoPrefix);
     EXPECT_FALSE(pManager->m_bShowFocusRect);
     EXPECT_FALSE(pManager->m_bClipToHeader);
+}
+
+TEST(RibbonSkinThemePopups, PopupBarsAndTipsLoseTheirCornerPixels)
+{
+    CXTPRibbonSkinTheme theme;
+    theme.RefreshMetrics();
+    HWND hTip = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "H", WS_POPUP, 10, 10, 20, 16, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hTip, nullptr);
+    CWnd* pTip = CWnd::FromHandle(hTip);
+    theme.DrawKeyboardTip(nullptr, pTip, TRUE);
+    HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(hTip, hRegion), ERROR);
+    struct Case
+    {
+        int x, y;
+        BOOL bInside;
+    };
+    const Case cases[] = {{0, 0, FALSE}, {19, 0, FALSE}, {0, 15, FALSE}, {19, 15, FALSE},
+                          {1, 0, TRUE},  {0, 1, TRUE},   {18, 15, TRUE}, {10, 8, TRUE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(::PtInRegion(hRegion, c.x, c.y) != FALSE, c.bInside) << c.x << "," << c.y;
+    ::DeleteObject(hRegion);
+
+    // Drawn: the border, the light colour at the top and the dark at the
+    // bottom, sampled away from the text.
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 20, 16);
+    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+    theme.DrawKeyboardTip(CDC::FromHandle(hMemory), pTip, FALSE);
+    EXPECT_EQ(::GetPixel(hMemory, 0, 8), theme.m_clrTooltipBorder);
+    // Every channel lies between the dark and the light colour, and the top
+    // row is the lighter one.
+    auto between = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    const COLORREF clrLight = theme.m_clrTooltipLight;
+    const COLORREF clrDark = theme.m_clrTooltipDark;
+    auto sum = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    for (int y : {1, 14})
+    {
+        const COLORREF clr = ::GetPixel(hMemory, 1, y);
+        EXPECT_TRUE(between(GetRValue(clr), GetRValue(clrLight), GetRValue(clrDark)) &&
+                    between(GetGValue(clr), GetGValue(clrLight), GetGValue(clrDark)) &&
+                    between(GetBValue(clr), GetBValue(clrLight), GetBValue(clrDark)))
+            << y;
+    }
+    EXPECT_GT(sum(::GetPixel(hMemory, 1, 1)), sum(::GetPixel(hMemory, 1, 14)));
+    ::SelectObject(hMemory, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMemory);
+    ::ReleaseDC(nullptr, hScreen);
+    ::DestroyWindow(hTip);
 }

@@ -322,3 +322,32 @@ TEST(XTPRibbonLayout, HeadersKeepFortyPixelsOrAllGo)
             EXPECT_EQ(headers[i], c.expected[i]) << i;
     }
 }
+
+TEST(XTPRibbonLayout, TheTabPopupGoesBelowTheTabAboveItOrNowhere)
+{
+    // A ribbon 800 wide at x 100, its tab at y 50..74, groups 93 high.
+    const CRect rcRibbon(100, 20, 900, 200);
+    const CRect rcTab(120, 50, 170, 74);
+    struct Case
+    {
+        const char* name;
+        CRect rcWork;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {"room below", CRect(0, 0, 1280, 1000), CRect(100, 74, 900, 167)},
+        {"no room below: above the tab", CRect(0, 0, 1280, 160), CRect(100, -43, 900, 50)},
+        {"exactly room below", CRect(0, 0, 1280, 167), CRect(100, 74, 900, 167)},
+        {"clipped at the right, 4 inside", CRect(0, 0, 700, 1000), CRect(100, 74, 696, 167)},
+        {"starts at the work area's left", CRect(300, 0, 1280, 1000), CRect(300, 74, 900, 167)},
+        {"ribbon right of the work area", CRect(0, 0, 90, 1000), CRect()},
+        {"ribbon left of the work area", CRect(950, 0, 1280, 1000), CRect()},
+        {"four pixels short", CRect(0, 0, 104, 1000), CRect()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CRect rc = XTPRibbonTabPopupRect(rcRibbon, rcTab, c.rcWork, 93);
+        EXPECT_EQ(rc, c.expected);
+    }
+}

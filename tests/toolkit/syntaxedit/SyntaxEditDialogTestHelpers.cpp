@@ -149,6 +149,26 @@ CScreenPicture::CScreenPicture(const CRect& rcScreen) : m_cx(rcScreen.Width()), 
     ::ReleaseDC(nullptr, hScreen);
 }
 
+CScreenPicture::CScreenPicture(int cx, int cy, const std::function<void(CDC*)>& draw) : m_cx(cx), m_cy(cy)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(hScreen));
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, m_cx, m_cy);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(dc, hBitmap);
+    draw(&dc);
+    m_pixels.resize(static_cast<size_t>(m_cx) * m_cy);
+    for (int y = 0; y < m_cy; ++y)
+    {
+        for (int x = 0; x < m_cx; ++x)
+            m_pixels[static_cast<size_t>(y) * m_cx + x] = ::GetPixel(dc, x, y);
+    }
+    ::SelectObject(dc, hOld);
+    ::DeleteObject(hBitmap);
+    dc.DeleteDC();
+}
+
 COLORREF CScreenPicture::Pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_cx + x]; }
 
 bool CScreenPicture::WritePng(const std::string& path) const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CDC.h"
 #include "CRect.h"
 #include "CString.h"
 #include "CWnd.h"
 #include "XTPSyntaxEditProfile.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +52,9 @@ class CScreenPicture
 {
 public:
     explicit CScreenPicture(const CRect& rcScreen);
+    // What the function draws into a memory bitmap of that size (no other
+    // window on the display can cover it).
+    CScreenPicture(int cx, int cy, const std::function<void(CDC*)>& draw);
     COLORREF Pixel(int x, int y) const;  // relative to the rectangle
     bool WritePng(const std::string& path) const;
     int Width() const { return m_cx; }

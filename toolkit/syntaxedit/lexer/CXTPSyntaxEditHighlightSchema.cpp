@@ -178,6 +178,8 @@ BOOL CXTPSyntaxEditHighlightSchema::ContainsRefItem(LPCTSTR lpszFileName)
     return ptrRule ? TRUE : FALSE;
 }
 
+BOOL CXTPSyntaxEditHighlightSchema::IsFileServed(LPCTSTR lpszFileName) { return ContainsRefItem(lpszFileName); }
+
 CXTPSyntaxEditLexRule* CXTPSyntaxEditHighlightSchema::FindClassByID(CXTPSyntaxEditRuleRefArray* pClasses, int nID)
 {
     if (!pClasses)

@@ -57,13 +57,15 @@ private:
 // 30 ms and draws plainly without it. The break event stops a running
 // parse at its next check. Reference counted; Close (also on destruction)
 // drops the chain and the classes.
-class CXTPSyntaxEditHighlightSchema : public CCmdTarget
+class CXTPSyntaxEditHighlightSchema : public CXTPSyntaxEditTextSchema
 {
 public:
     explicit CXTPSyntaxEditHighlightSchema(LPCTSTR lpszName = nullptr);
     ~CXTPSyntaxEditHighlightSchema() override;
 
-    virtual CString GetName() const { return m_strName; }
+    CString GetName() const override { return m_strName; }
+    // A top-level class accepts the file.
+    BOOL IsFileServed(LPCTSTR lpszFileName) override;
     virtual void Close();
     // Closes and releases every block, empties the block cache.
     virtual void DropBlocks();

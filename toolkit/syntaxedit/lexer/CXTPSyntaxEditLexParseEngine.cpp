@@ -126,8 +126,12 @@ void CXTPSyntaxEditLexParseEngine::Close()
     m_pSink->UnadviseAll();
     if (m_ptrSchema)
         m_ptrSchema->DropBlocks();
-    m_ptrSchema.Release();
-    m_optionsCache.clear();
+    m_pScreen->ReleaseHints();
+    {
+        std::lock_guard<std::recursive_mutex> optionsLock(m_optionsLock);
+        m_ptrSchema.Release();
+        m_optionsCache.clear();
+    }
     CXTPSyntaxEditParseEngine::Close();
 }
 
@@ -257,7 +261,7 @@ void CXTPSyntaxEditLexParseEngine::RunPass()
     CXTPSyntaxEditBreakEvent* pBreak = pSchema->GetBreakEvent();
     std::vector<CXTPSyntaxEditTextRange>& ranges = m_queue.GetRanges();
     CXTPSyntaxEditRefT<CXTPSyntaxEditTextStream> ptrStream;
-    ptrStream.Attach(new CXTPSyntaxEditTextStream(pBuffer));
+    ptrStream.Attach(new CXTPSyntaxEditTextStream(pBuffer, FALSE));
     while (!ranges.empty())
     {
         if (pBreak->IsSignalled())
@@ -393,6 +397,22 @@ void CXTPSyntaxEditLexParseEngine::OnTextEdited(const CXTPSyntaxEditRowCol& star
     }
 }
 
+void CXTPSyntaxEditLexParseEngine::OnTextReplaced()
+{
+    // Blocks of the old text would be met again by the next parse.
+    CSingleLock queueLock(m_queue.GetLock(), TRUE);
+    if (m_ptrSchema)
+    {
+        m_queue.GetRanges().clear();
+        m_ptrSchema->DropBlocks();
+    }
+    if (m_nEditHolds > 0)
+    {
+        --m_nEditHolds;
+        m_queue.GetLock()->Unlock();
+    }
+}
+
 void CXTPSyntaxEditLexParseEngine::SetThreadPriority(int nPriority)
 {
     CXTPSyntaxEditParseEngine::SetThreadPriority(nPriority);
@@ -438,8 +458,12 @@ void CXTPSyntaxEditLexParseEngine::SetHighlightSchema(CXTPSyntaxEditHighlightSch
     if (m_ptrSchema)
         m_ptrSchema->DropBlocks();
     m_pSink->UnadviseAll();
-    m_ptrSchema.Release();
-    m_optionsCache.clear();
+    m_pScreen->ReleaseHints();
+    {
+        std::lock_guard<std::recursive_mutex> optionsLock(m_optionsLock);
+        m_ptrSchema.Release();
+        m_optionsCache.clear();
+    }
     if (!pSchema)
         return;
     m_ptrSchema.Attach(pSchema->Clone());
@@ -451,8 +475,9 @@ void CXTPSyntaxEditLexParseEngine::SetHighlightSchema(CXTPSyntaxEditHighlightSch
 
 CXTPSyntaxEditParseOptions* CXTPSyntaxEditLexParseEngine::GetOptions(LPCTSTR lpszFileName)
 {
-    // The parser thread and the GUI thread both ask: the queue guards the cache.
-    CSingleLock queueLock(m_queue.GetLock(), TRUE);
+    // The parser thread and the GUI thread both ask; the GUI thread while a
+    // pass holds the queue (drawing, screen parses): a lock of its own.
+    std::lock_guard<std::recursive_mutex> optionsLock(m_optionsLock);
     if (!m_ptrSchema)
     {
         m_optionsCache.clear();
@@ -498,4 +523,140 @@ void CXTPSyntaxEditLexParseEngine::OnSchemaEvent(XTP_NOTIFY_CODE code, WPARAM wP
     ptrBlock.Attach(m_ptrSchema->TakeCachedBlock(wParam));
     if (ptrBlock)
         GetConnection()->SendEvent(code, reinterpret_cast<WPARAM>(ptrBlock.GetInterface()), 0, 0);
+}
+
+// The text core's view ------------------------------------------------------------
+
+void CXTPSyntaxEditLexParseEngine::SetTextSchema(CXTPSyntaxEditTextSchema* pSchema)
+{
+    SetHighlightSchema(dynamic_cast<CXTPSyntaxEditHighlightSchema*>(pSchema));
+}
+
+void CXTPSyntaxEditLexParseEngine::ApplyTheme(const CXTPSyntaxEditTheme* pTheme)
+{
+    if (!m_ptrSchema)
+        return;
+    // The colours change between passes: a running one is broken off and
+    // its rest parsed later.
+    CSingleLock queueLock(m_queue.GetLock());
+    if (!queueLock.Lock(0))
+    {
+        m_ptrSchema->GetBreakEvent()->SetEvent();
+        queueLock.Lock();
+    }
+    m_ptrSchema->GetBreakEvent()->ResetEvent();
+    m_ptrSchema->ApplyTheme(pTheme);
+}
+
+CXTPSyntaxEditScreenSchema* CXTPSyntaxEditLexParseEngine::GetScreenSchema() const
+{
+    return m_ptrSchema ? m_pScreen.get() : CXTPSyntaxEditParseEngine::GetScreenSchema();
+}
+
+void CXTPSyntaxEditLexParseEngine::GetTokenDefinitions(std::vector<XTP_EDIT_TOKEN_DEFINITION>& definitions) const
+{
+    CXTPSyntaxEditTokenDefinitionArray arDefinitions;
+    if (!const_cast<CXTPSyntaxEditLexParseEngine*>(this)->GetTokenDefinition(arDefinitions, FALSE))
+        return;
+    auto copy = [](const CArray<CString>& from, std::vector<CString>& to) {
+        for (INT_PTR i = 0; i < from.GetSize(); ++i)
+            to.push_back(from[i]);
+    };
+    for (INT_PTR i = 0; i < arDefinitions.GetSize(); ++i)
+    {
+        XTP_EDIT_TOKEN_DEFINITION definition;
+        copy(arDefinitions[i].m_arTags, definition.tags);
+        copy(arDefinitions[i].m_arStartSeparators, definition.startSeparators);
+        copy(arDefinitions[i].m_arEndSeparators, definition.endSeparators);
+        definitions.push_back(std::move(definition));
+    }
+}
+
+int CXTPSyntaxEditLexParseEngine::GetMaxBackParseOffset(LPCTSTR lpszFileName) const
+{
+    return const_cast<CXTPSyntaxEditLexParseEngine*>(this)->GetOptions(lpszFileName)->m_nMaxBackParseOffset;
+}
+
+BOOL CXTPSyntaxEditLexParseEngine::IsConfigChangedReparseInSeparateThread(LPCTSTR lpszFileName) const
+{
+    return const_cast<CXTPSyntaxEditLexParseEngine*>(this)
+        ->GetOptions(lpszFileName)
+        ->m_bConfigChangedReparceInSeparateThread;
+}
+
+int CXTPSyntaxEditLexParseEngine::GetOnScreenCacheLifeTime(LPCTSTR lpszFileName) const
+{
+    return const_cast<CXTPSyntaxEditLexParseEngine*>(this)->GetOptions(lpszFileName)->m_nOnScreenSchCacheLifeTime_sec;
+}
+
+BOOL CXTPSyntaxEditLexParseEngine::IsFirstParseInSeparateThread(LPCTSTR lpszFileName) const
+{
+    return const_cast<CXTPSyntaxEditLexParseEngine*>(this)->GetOptions(lpszFileName)->m_bFirstParseInSeparateThread;
+}
+
+// CXTPSyntaxEditLexScreenSchema ---------------------------------------------------
+
+BOOL CXTPSyntaxEditLexScreenSchema::GetRowColors(CXTPSyntaxEditTextStream* pStream, int nRow, int nFirstOffset,
+                                                 int nLastOffset, const CXTPSyntaxEditColorSet& defaultColors,
+                                                 std::vector<CXTPSyntaxEditTextStyle>& runs, CCmdTarget* pScreenBlock)
+{
+    runs.clear();
+    CXTPSyntaxEditHighlightSchema* pSchema = m_pEngine->GetHighlightSchema();
+    if (!pSchema)
+        return FALSE;
+    CXTPSyntaxEditTextStyle defaultStyle;
+    defaultStyle.colors.Assign(defaultColors);
+    m_arRuns.RemoveAll();
+    pSchema->GetRowColors(pStream, nRow, nFirstOffset, nLastOffset, defaultStyle, m_arRuns, &m_ptrRowHint,
+                          dynamic_cast<CXTPSyntaxEditParsedBlock*>(pScreenBlock));
+    for (INT_PTR i = 0; i < m_arRuns.GetSize(); ++i)
+        runs.push_back(m_arRuns[i]);
+    return runs.empty() ? FALSE : TRUE;
+}
+
+CCmdTarget* CXTPSyntaxEditLexScreenSchema::ParseScreen(CXTPSyntaxEditTextStream* pStream, int nFirstRow, int nLastRow)
+{
+    CXTPSyntaxEditHighlightSchema* pSchema = m_pEngine->GetHighlightSchema();
+    CXTPSyntaxEditBlockRef ptrHead;
+    if (!pSchema || !pSchema->ParseScreen(pStream, nFirstRow, nLastRow, ptrHead) || !ptrHead)
+        return nullptr;
+    // The caller receives the head's reference.
+    return ptrHead.GetInterface(TRUE);
+}
+
+void CXTPSyntaxEditLexScreenSchema::RunParse(CXTPSyntaxEditTextStream* pStream)
+{
+    CXTPSyntaxEditHighlightSchema* pSchema = m_pEngine->GetHighlightSchema();
+    if (!pSchema)
+        return;
+    // A pass of the parser thread is broken off first and the whole text
+    // parsed here; the queue is held meanwhile.
+    CXTPSyntaxEditParseRequestQueue* pQueue = m_pEngine->GetParseLock();
+    CSingleLock queueLock(pQueue->GetLock());
+    if (!queueLock.Lock(0))
+    {
+        pSchema->GetBreakEvent()->SetEvent();
+        queueLock.Lock();
+    }
+    pSchema->GetBreakEvent()->ResetEvent();
+    CXTPSyntaxEditRowCol start(1, 0);
+    pSchema->RunParse(kClassSetBackground, pStream, &start, nullptr, FALSE);
+}
+
+void CXTPSyntaxEditLexScreenSchema::GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks)
+{
+    blocks.clear();
+    CXTPSyntaxEditHighlightSchema* pSchema = m_pEngine->GetHighlightSchema();
+    if (!pSchema)
+        return;
+    m_arFolds.RemoveAll();
+    pSchema->GetCollapsableBlocks(nRow, m_arFolds, &m_ptrFoldHint);
+    for (INT_PTR i = 0; i < m_arFolds.GetSize(); ++i)
+        blocks.push_back(m_arFolds[i]);
+}
+
+void CXTPSyntaxEditLexScreenSchema::ReleaseHints()
+{
+    m_ptrRowHint.Release();
+    m_ptrFoldHint.Release();
 }

@@ -15,6 +15,32 @@
 #include <vector>
 
 class CXTPSyntaxEditBufferManager;
+class CXTPSyntaxEditLexParseEngine;
+
+// The drawing side of an engine's schema, as the edit control asks it: the
+// row colours, the screen parse, the parse at once and the fold blocks.
+// GUI thread only.
+class CXTPSyntaxEditLexScreenSchema : public CXTPSyntaxEditScreenSchema
+{
+public:
+    explicit CXTPSyntaxEditLexScreenSchema(CXTPSyntaxEditLexParseEngine* pEngine) : m_pEngine(pEngine) {}
+
+    BOOL GetRowColors(CXTPSyntaxEditTextStream* pStream, int nRow, int nFirstOffset, int nLastOffset,
+                      const CXTPSyntaxEditColorSet& defaultColors, std::vector<CXTPSyntaxEditTextStyle>& runs,
+                      CCmdTarget* pScreenBlock) override;
+    CCmdTarget* ParseScreen(CXTPSyntaxEditTextStream* pStream, int nFirstRow, int nLastRow) override;
+    void RunParse(CXTPSyntaxEditTextStream* pStream) override;
+    void GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks) override;
+    // Lets go of the look-up hints (blocks of a schema being replaced).
+    void ReleaseHints();
+
+private:
+    CXTPSyntaxEditLexParseEngine* m_pEngine;
+    CXTPSyntaxEditBlockRef m_ptrRowHint;
+    CXTPSyntaxEditBlockRef m_ptrFoldHint;
+    CArray<CXTPSyntaxEditTextStyle> m_arRuns;
+    CArray<CXTPSyntaxEditFoldBlock> m_arFolds;
+};
 
 // A range of the text to parse again. An absent start is (2147483647, 0),
 // which a parse finds as the last block of the chain; an absent end (row 0)
@@ -100,6 +126,18 @@ public:
 
     // Replaces the schema by a clone of it (null: none).
     void SetHighlightSchema(CXTPSyntaxEditHighlightSchema* pSchema);
+
+    // The text core's view of the engine: a lexer schema given as the core's
+    // schema is cloned; the drawing side and the options come from the clone.
+    CXTPSyntaxEditTextSchema* GetTextSchema() const override { return m_ptrSchema.GetInterface(); }
+    void SetTextSchema(CXTPSyntaxEditTextSchema* pSchema) override;
+    void ApplyTheme(const CXTPSyntaxEditTheme* pTheme) override;
+    CXTPSyntaxEditScreenSchema* GetScreenSchema() const override;
+    void GetTokenDefinitions(std::vector<XTP_EDIT_TOKEN_DEFINITION>& definitions) const override;
+    int GetMaxBackParseOffset(LPCTSTR lpszFileName) const override;
+    BOOL IsConfigChangedReparseInSeparateThread(LPCTSTR lpszFileName) const override;
+    int GetOnScreenCacheLifeTime(LPCTSTR lpszFileName) const override;
+    BOOL IsFirstParseInSeparateThread(LPCTSTR lpszFileName) const override;
     CXTPSyntaxEditHighlightSchema* GetHighlightSchema() const { return m_ptrSchema; }
     // The options for a file name: cached, read from the schema, or the
     // defaults. No reference is added.
@@ -108,7 +146,9 @@ public:
     CXTPSyntaxEditParseRequestQueue* GetParseLock() { return &m_queue; }
     BOOL IsThreadRunning();
     // Edits hold the queue while they change the text (a check for tests).
-    BOOL IsEditHoldingQueue() const { return m_nEditHolds > 0; }
+    BOOL IsEditHoldingQueue() const override { return m_nEditHolds > 0; }
+    // The whole text was replaced: the blocks are dropped, the hold ends.
+    void OnTextReplaced() override;
     // A stop or a break of the parse was asked and has not been done yet.
     BOOL IsStopOrBreakAsked();
     // The subscriber that carries the schema's events to this thread.
@@ -136,9 +176,12 @@ private:
 
     CXTPSyntaxEditParseRequestQueue m_queue;
     CXTPSyntaxEditRefT<CXTPSyntaxEditHighlightSchema> m_ptrSchema;
+    // Guards the options cache: the GUI thread asks while a pass holds the queue.
+    std::recursive_mutex m_optionsLock;
     std::unordered_map<std::string, CXTPSyntaxEditRefT<CXTPSyntaxEditParseOptions>> m_optionsCache;
     CXTPSyntaxEditParseOptions m_defaultOptions;
     std::unique_ptr<CXTPNotificationSinkImpl> m_pSink;
+    std::unique_ptr<CXTPSyntaxEditLexScreenSchema> m_pScreen{new CXTPSyntaxEditLexScreenSchema(this)};
 
     // The thread: started, handed over and joined under m_threadLock.
     std::mutex m_threadLock;

@@ -1,5 +1,6 @@
 #include "CXTPSyntaxEditLexSchemeRegistry.h"
 
+#include "CXTPSyntaxEditLexParseEngine.h"
 #include "CXTPSyntaxEditLexRule.h"
 
 #include <algorithm>
@@ -47,14 +48,19 @@ std::set<std::string> AcceptedExtensions(CXTPSyntaxEditHighlightSchema* pSchema)
 }
 }  // namespace
 
-// Linked in, this registry is the one the buffers share.
+void XTPSyntaxEditInstallLexer()
+{
+    CXTPSyntaxEditSchemeRegistry::SetProcessRegistryFactory(
+        []() -> CXTPSyntaxEditSchemeRegistry* { return new CXTPSyntaxEditLexSchemeRegistry; });
+    CXTPSyntaxEditParseEngine::SetEngineFactory(
+        []() -> CXTPSyntaxEditParseEngine* { return new CXTPSyntaxEditLexParseEngine; });
+}
+
+// Linked in, this registry is the one the buffers share, and they parse
+// with the lexer's engine.
 static struct CProcessRegistryFactory
 {
-    CProcessRegistryFactory()
-    {
-        CXTPSyntaxEditSchemeRegistry::SetProcessRegistryFactory(
-            []() -> CXTPSyntaxEditSchemeRegistry* { return new CXTPSyntaxEditLexSchemeRegistry; });
-    }
+    CProcessRegistryFactory() { XTPSyntaxEditInstallLexer(); }
 } s_processRegistryFactory;
 
 // Theme sections -----------------------------------------------------------------
@@ -447,8 +453,10 @@ void CXTPSyntaxEditLexSchemeRegistry::SendPending(std::vector<PendingEvent>& eve
     for (PendingEvent& event : events)
     {
         WPARAM wParam = event.code == xtpEditOnConfigReloaded ? 0 : reinterpret_cast<WPARAM>(event.strName.GetString());
-        LPARAM lParam = event.ptrSchema ? reinterpret_cast<LPARAM>(event.ptrSchema.GetInterface())
-                                        : reinterpret_cast<LPARAM>(event.ptrTheme.get());
+        // The schema as the text core's schema, the theme as the schema's theme.
+        LPARAM lParam = event.ptrSchema
+                            ? reinterpret_cast<LPARAM>(static_cast<CXTPSyntaxEditTextSchema*>(event.ptrSchema.GetInterface()))
+                            : reinterpret_cast<LPARAM>(static_cast<CXTPSyntaxEditTheme*>(event.ptrTheme.get()));
         GetConnection()->SendEvent(event.code, wParam, lParam, 0);
     }
     events.clear();
@@ -573,9 +581,17 @@ std::shared_ptr<CXTPSyntaxEditThemeFile> CXTPSyntaxEditLexSchemeRegistry::FindTh
     return m_themes.Find(lpszName);
 }
 
+// Asked by buffers during an event: it waits for no reload that holds the
+// registry.
+BOOL CXTPSyntaxEditLexSchemeRegistry::IsThemeInUse(LPCTSTR lpszName) const
+{
+    std::lock_guard<std::mutex> lock(m_themeNameLock);
+    return m_strTheme.CompareNoCase(lpszName ? lpszName : "") == 0;
+}
+
 CString CXTPSyntaxEditLexSchemeRegistry::GetThemeName() const
 {
-    std::lock_guard<std::recursive_timed_mutex> lock(m_lock);
+    std::lock_guard<std::mutex> lock(m_themeNameLock);
     return m_strTheme;
 }
 
@@ -587,8 +603,13 @@ void CXTPSyntaxEditLexSchemeRegistry::SetTheme(LPCTSTR lpszName, CXTPSyntaxEditH
 
 void CXTPSyntaxEditLexSchemeRegistry::SetThemeLocked(LPCTSTR lpszName, CXTPSyntaxEditHighlightSchema* pSchema)
 {
-    m_strTheme = lpszName;
-    std::shared_ptr<CXTPSyntaxEditThemeFile> ptrTheme = m_themes.Find(lpszName);
+    // A copy: the name may be m_strTheme's own text.
+    CString strName(lpszName);
+    {
+        std::lock_guard<std::mutex> nameLock(m_themeNameLock);
+        m_strTheme = strName;
+    }
+    std::shared_ptr<CXTPSyntaxEditThemeFile> ptrTheme = m_themes.Find(strName);
     for (CXTPSyntaxEditHighlightSchema* pEach : m_schemes.GetSchemas())
     {
         pEach->ApplyTheme(ptrTheme.get());
@@ -657,6 +678,7 @@ void CXTPSyntaxEditLexSchemeRegistry::StartBackgroundReload()
         m_reloadThread.join();
     m_bCancel = false;
     m_bReloadRunning = true;
+    m_bReloadEnded = false;
     InternalAddRef();
     m_reloadThread = std::thread([this] {
         t_bReloadThread = true;
@@ -668,6 +690,9 @@ void CXTPSyntaxEditLexSchemeRegistry::StartBackgroundReload()
                 ReloadLocked();
         } while (m_bReloadAgain && !m_bCancel);
         m_bReloadRunning = false;
+        // Sends nothing after this: a Close waiting for it may stop pumping
+        // (and holds a reference, so this release is not the last then).
+        m_bReloadEnded = true;
         InternalRelease();
     });
 }
@@ -685,7 +710,7 @@ void CXTPSyntaxEditLexSchemeRegistry::Close()
         if (m_reloadThread.get_id() == std::this_thread::get_id())
             m_reloadThread.detach();
         else
-            m_reloadThread.join();
+            XTPSyntaxEditJoinThread(m_reloadThread, m_bReloadEnded);
     }
     Lock lock(this);
     m_watcher.Stop();

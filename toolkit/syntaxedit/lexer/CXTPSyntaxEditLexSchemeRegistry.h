@@ -111,6 +111,11 @@ private:
     std::vector<CString> m_names;
 };
 
+// Makes the lexer's registry the one buffers share and its parse engine
+// the one every new buffer gets. Linking the registry does it already; a
+// program may call it to say so.
+void XTPSyntaxEditInstallLexer();
+
 // The process's colouring configuration: reads the settings file, loads
 // its themes and schemes, keeps them under watch and publishes events 10
 // to 12 on its connection. Events are sent after the registry's lock is
@@ -124,6 +129,9 @@ public:
     // Loads the settings file, unless it is the one already loaded.
     BOOL SetConfigFile(LPCTSTR lpszPath) override;
     CString GetConfigFile() const override;
+    // FindHighlightSchema for the text core.
+    CXTPSyntaxEditTextSchema* FindScheme(LPCTSTR lpszFileName) override { return FindHighlightSchema(lpszFileName); }
+    BOOL IsThemeInUse(LPCTSTR lpszName) const override;
     void Reload();
     // The schema whose top-level class accepts the key (a file extension),
     // with a reference; null when none.
@@ -178,7 +186,8 @@ private:
     CXTPSyntaxEditSchemeFileWatcher m_watcher;
     CXTPSyntaxEditThemeCollection m_themes;
     CXTPSyntaxEditSchemeCollection m_schemes;
-    CString m_strTheme = "Default";
+    CString m_strTheme = "Default";  // written under both locks
+    mutable std::mutex m_themeNameLock;
     std::vector<std::pair<CString, CString>> m_errors;
     std::atomic<int> m_nWatcherWaits{0};
 
@@ -186,5 +195,6 @@ private:
     std::thread m_reloadThread;
     std::atomic<bool> m_bCancel{false};
     std::atomic<bool> m_bReloadRunning{false};
+    std::atomic<bool> m_bReloadEnded{true};
     std::atomic<bool> m_bReloadAgain{false};
 };

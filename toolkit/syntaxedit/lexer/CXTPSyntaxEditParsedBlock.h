@@ -4,6 +4,7 @@
 #include "CXTPSyntaxEditLexRule.h"
 #include "CXTPSyntaxEditObjectRef.h"
 #include "CXTPSyntaxEditRowCol.h"
+#include "CXTPSyntaxEditScreenSchema.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,11 +32,15 @@ inline int64_t XTPLexKey(const CXTPSyntaxEditRowCol& pos)
 // Blocks are reference counted; the chain links them both ways, so a chain
 // is torn down by Close on each block (CXTPSyntaxEditHighlightSchema does
 // it, and a screen chain's head does it on its last release).
-class CXTPSyntaxEditParsedBlock : public CCmdTarget
+class CXTPSyntaxEditParsedBlock : public CXTPSyntaxEditScreenBlock
 {
 public:
     CXTPSyntaxEditParsedBlock() = default;
     ~CXTPSyntaxEditParsedBlock() override = default;
+
+    // The rows as the edit control sees them; an open block reaches the end.
+    int GetStartRow() const override { return m_posStart.nLine; }
+    int GetEndRow() const override { return GetEndRowOrMax(); }
 
     // Drops every reference: class, parent, neighbours and last child.
     virtual void Close();

@@ -12,6 +12,22 @@
 
 namespace fs = std::filesystem;
 
+void XTPSyntaxEditJoinThread(std::thread& thread, const std::atomic<bool>& bEnded)
+{
+#ifdef _WIN32
+    while (!bEnded.load())
+    {
+        // Only sent messages are handled: the wait leaves posted ones queued.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+#else
+    (void)bEnded;
+#endif
+    thread.join();
+}
+
 CXTPSyntaxEditSchemeFileWatcher::CXTPSyntaxEditSchemeFileWatcher(CXTPSyntaxEditLexSchemeRegistry* pOwner)
     : m_pOwner(pOwner)
 {
@@ -97,7 +113,11 @@ void CXTPSyntaxEditSchemeFileWatcher::Start()
     if (m_thread.joinable() || !m_bThreadEnabled)
         return;
     m_bStop = false;
-    m_thread = std::thread([this] { ThreadProc(); });
+    m_bThreadEnded = false;
+    m_thread = std::thread([this] {
+        ThreadProc();
+        m_bThreadEnded = true;
+    });
 #ifdef _WIN32
     ::SetThreadPriority(reinterpret_cast<HANDLE>(m_thread.native_handle()), THREAD_PRIORITY_LOWEST);
 #endif
@@ -117,7 +137,7 @@ void CXTPSyntaxEditSchemeFileWatcher::Stop()
         if (m_thread.get_id() == std::this_thread::get_id())
             m_thread.detach();
         else
-            m_thread.join();
+            XTPSyntaxEditJoinThread(m_thread, m_bThreadEnded);
     }
     m_files.clear();
 }

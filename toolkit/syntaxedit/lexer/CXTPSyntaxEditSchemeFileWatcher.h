@@ -25,6 +25,12 @@ struct CXTPSyntaxEditWatchedFile
 // every listed file every 3 seconds and reports files created (change 1),
 // changed (0) or removed (2) to the owner. The list changes only while the
 // thread is stopped.
+// Waits until the flag says the thread has ended, then joins it. On the
+// thread of windows (Windows), messages sent to this thread meanwhile are
+// handled: the monitor and reload threads send the registry's events to
+// the buffers, and a GUI thread that only waited would never see them.
+void XTPSyntaxEditJoinThread(std::thread& thread, const std::atomic<bool>& bEnded);
+
 class CXTPSyntaxEditSchemeFileWatcher
 {
 public:
@@ -72,5 +78,6 @@ private:
     std::mutex m_stopLock;
     std::condition_variable m_stopSignal;
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bThreadEnded{false};
     BOOL m_bThreadEnabled = TRUE;
 };

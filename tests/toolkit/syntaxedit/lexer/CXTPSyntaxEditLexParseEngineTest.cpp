@@ -286,7 +286,9 @@ TEST(LexParseEngine, AStopMidParseReturnsWithTheThreadEndedAndTheQueueEmpty)
     CEngineFixture f(GeneratedText(40000));
     CXTPSyntaxEditRowCol start(1, 0);
     f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
-    ASSERT_TRUE(WaitFor([&]() { return f.counter.m_nBlocks > 10; }));
+    // One block notice waits at a time: how many arrive depends on how fast this
+    // thread takes them, but the first always comes.
+    ASSERT_TRUE(WaitFor([&]() { return f.counter.m_nBlocks > 0; }));
     f.engine->StopParseThread();
     EXPECT_FALSE(f.engine->IsThreadRunning());
     EXPECT_TRUE(f.engine->GetParseLock()->GetRanges().empty());
@@ -298,12 +300,38 @@ TEST(LexParseEngine, AStopMidParseReturnsWithTheThreadEndedAndTheQueueEmpty)
     EXPECT_TRUE(f.engine->IsThreadRunning());
 }
 
+// The last release of a buffer whose parser thread is in a pass destroys
+// the buffer there and then, on the releasing thread: the pass holds no
+// reference that would leave the destruction (and the engine's wait for its
+// own thread) to the parser thread.
+TEST(LexParseEngine, ABufferLetGoMidParseGoesOnTheThreadThatLetItGo)
+{
+    BufferPtr buffer = MakeTextBuffer(GeneratedText(200000));
+    CXTPSyntaxEditRefT<CXTPSyntaxEditLexParseEngine> engine;
+    engine.Attach(new CXTPSyntaxEditLexParseEngine);
+    engine->InternalAddRef();  // one for the buffer, which takes it over
+    buffer->SetParseEngine(engine);
+    CSchemaRef schema = MakeSchema(QuickCScheme());
+    engine->SetHighlightSchema(schema);
+    CEventCounter counter;
+    counter.Advise(engine->GetConnection(), xtpEditOnTextBlockParsed);
+    CXTPSyntaxEditRowCol start(1, 0);
+    engine->RequestParse(buffer.get(), &start, nullptr, 0, TRUE);
+    ASSERT_TRUE(WaitFor([&]() { return counter.m_nBlocks > 0; }));
+    buffer.reset();
+    // Destroyed: its engine was closed and its thread stopped.
+    EXPECT_FALSE(engine->IsThreadRunning());
+    EXPECT_EQ(engine->GetHighlightSchema(), nullptr);
+}
+
 TEST(LexParseEngine, ARequestWhileAPassRunsBreaksItAndTheRestIsParsedLater)
 {
     CEngineFixture f(GeneratedText(6000));
     CXTPSyntaxEditRowCol start(1, 0);
     f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
-    ASSERT_TRUE(WaitFor([&]() { return f.counter.m_nBlocks > 10; }));
+    // One block notice waits at a time: how many arrive depends on how fast this
+    // thread takes them, but the first always comes.
+    ASSERT_TRUE(WaitFor([&]() { return f.counter.m_nBlocks > 0; }));
     CXTPSyntaxEditRowCol edit(2, 0);
     f.engine->RequestParse(f.buffer.get(), &edit, &edit, 0, TRUE);
     ASSERT_TRUE(WaitFor([&]() {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
+#include "CXTPNotificationSinkMT.h"
+
 #include <windows.h>
 #endif
 
@@ -608,6 +610,37 @@ TEST(SchemeRegistry, AReloadHoldingTheLockStopsAWatcherThatWaitsForIt)
     registry->Close();
     EXPECT_FALSE(registry->GetWatcher().IsRunning());
 }
+
+#ifdef _WIN32
+// The monitor's thread sends event 10 to a subscriber of this (GUI)
+// thread while a Close here waits for the monitor to stop: the wait
+// handles the sent event instead of waiting for ever.
+TEST(SchemeRegistry, ACloseWaitingForTheMonitorHandlesTheEventTheMonitorSends)
+{
+    CRegistryFolder folder;
+    folder.Write("c.sch", SchemeText());
+    folder.Write("s.ini", "[Schemes]\nC=c.sch\n");
+    CRegistryRef registry = NewRegistry(TRUE);
+    registry->SetConfigFile(folder.PathOf("s.ini").c_str());
+    ASSERT_TRUE(registry->GetWatcher().IsRunning());
+    // Called first, on the monitor's thread: the event is on its way.
+    std::atomic<bool> bSending{false};
+    CXTPNotificationSinkImpl raising;
+    raising.SetEventHandler(10, [&](XTP_NOTIFY_CODE, WPARAM, LPARAM) { bSending = true; });
+    raising.Advise(registry->GetConnection(), 10);
+    // Called second, on this thread, which does not pump until the Close.
+    int nHandled = 0;
+    CXTPNotificationSinkMT owner;
+    owner.SetEventHandler(10, [&](XTP_NOTIFY_CODE, WPARAM, LPARAM) { ++nHandled; });
+    owner.Advise(registry->GetConnection(), 10);
+
+    folder.Write("c.sch", SchemeText() + "\n\n");
+    ASSERT_TRUE(WaitFor([&] { return bSending.load(); }));
+    registry->Close();
+    EXPECT_FALSE(registry->GetWatcher().IsRunning());
+    EXPECT_EQ(nHandled, 1);
+}
+#endif
 
 TEST(SchemeRegistry, AChangedSettingsFileReloadsInTheBackgroundAndCloseEndsAWaitingReload)
 {

@@ -1,0 +1,396 @@
+// The editor coloured by the lexer end to end: a control over a buffer that
+// parses with the lexer's engine, with the shipped settings file, theme and
+// C scheme copied into a folder of the test's own, so that the test can
+// change them and run the file monitor's check itself.
+
+#include "CFile.h"
+#include "CXTPSyntaxEditBufferManager.h"
+#include "CXTPSyntaxEditCtrl.h"
+#include "CXTPSyntaxEditDrawManager.h"
+#include "CXTPSyntaxEditLexParseEngine.h"
+#include "CXTPSyntaxEditLexSchemeRegistry.h"
+#include "SyntaxEditDialogTestHelpers.h"
+#include "SyntaxEditTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace
+{
+const char s_szOwnerClass[] = "LantroveColouringTestOwner";
+
+// A C source as the generator writes one: a comment, preprocessor lines,
+// keywords and a string, a function in braces.
+const char s_szSource[] =
+    "/* Chat: sending the login packet. */\r\n"
+    "#include \"Chat_api.h\"\r\n"
+    "#include <string.h>\r\n"
+    "\r\n"
+    "int chat_send_login(int sock, const char *name)\r\n"
+    "{\r\n"
+    "    char buffer[64] = \"login\";\r\n"
+    "    /* the name follows */\r\n"
+    "    return chat_write(sock, buffer, 5);\r\n"
+    "}\r\n";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+// Moves the file's last-write time by the seconds: the monitor reports a
+// change only when the time moved by more than half a second.
+bool ShiftFileTime(const std::string& path, int nSeconds)
+{
+    HANDLE hFile = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME ft;
+    bool bDone = ::GetFileTime(hFile, nullptr, nullptr, &ft) != FALSE;
+    if (bDone)
+    {
+        ULARGE_INTEGER t;
+        t.LowPart = ft.dwLowDateTime;
+        t.HighPart = ft.dwHighDateTime;
+        t.QuadPart += static_cast<ULONGLONG>(nSeconds) * 10000000ull;
+        ft.dwLowDateTime = t.LowPart;
+        ft.dwHighDateTime = t.HighPart;
+        bDone = ::SetFileTime(hFile, nullptr, nullptr, &ft) != FALSE;
+    }
+    ::CloseHandle(hFile);
+    return bDone;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    size_t nAt = text.find(from);
+    if (nAt != std::string::npos)
+        text.replace(nAt, from.size(), to);
+    return text;
+}
+
+// Dispatches messages until the condition holds; false when it did not
+// within the (generous) bound.
+bool PumpUntil(const std::function<bool()>& condition, DWORD dwBound_ms = 60000)
+{
+    DWORD dwStart = ::GetTickCount();
+    while (!condition())
+    {
+        if (::GetTickCount() - dwStart > dwBound_ms)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    return true;
+}
+
+// Buffer changes that did not hold their engine's queue (the buffer's check).
+int s_nUnheldEdits = 0;
+void CountUnheldEdit(CXTPSyntaxEditBufferManager*) { ++s_nUnheldEdits; }
+
+class COwnerWnd : public CWnd
+{
+public:
+    BOOL CreateOwner()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = s_szOwnerClass;
+        AfxRegisterClass(&wc);
+        return CreateEx(0, s_szOwnerClass, "Colouring", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640, 400,
+                        nullptr, nullptr);
+    }
+};
+
+class ColouringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szTemp[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, szTemp);
+        m_strDir = std::string(szTemp) + "lantrove-colouring-" + std::to_string(::GetCurrentProcessId()) + "\\";
+        ::CreateDirectoryA(m_strDir.c_str(), nullptr);
+        ::CreateDirectoryA((m_strDir + "Themes").c_str(), nullptr);
+        ::CreateDirectoryA((m_strDir + "Schemes").c_str(), nullptr);
+        for (const char* pszFile : {"SyntaxEdit.ini", "Themes\\Default.ini", "Schemes\\C.schclass"})
+        {
+            std::string strFrom = std::string(LANTROVE_CONFIG_DIR "/") + pszFile;
+            for (char& ch : strFrom)
+                ch = ch == '/' ? '\\' : ch;
+            ASSERT_TRUE(::CopyFileA(strFrom.c_str(), (m_strDir + pszFile).c_str(), FALSE)) << strFrom;
+        }
+        WriteFile(m_strDir + "Chat_api.c", s_szSource);
+        s_nUnheldEdits = 0;
+        CXTPSyntaxEditBufferManager::SetEditCheck(&CountUnheldEdit);
+
+        m_pBuffer = MakeBuffer();
+        m_pEngine = dynamic_cast<CXTPSyntaxEditLexParseEngine*>(m_pBuffer->GetParseEngine());
+        ASSERT_NE(m_pEngine, nullptr) << "a buffer parses with the lexer's engine";
+        m_pRegistry = dynamic_cast<CXTPSyntaxEditLexSchemeRegistry*>(m_pBuffer->GetSchemeRegistry());
+        ASSERT_NE(m_pRegistry, nullptr) << "buffers share the lexer's registry";
+        // The test runs the monitor's check itself: no monitor thread.
+        m_pRegistry->GetWatcher().SetThreadEnabled(FALSE);
+        ASSERT_TRUE(m_pBuffer->SetConfigFile((m_strDir + "SyntaxEdit.ini").c_str()));
+        ASSERT_EQ(m_pRegistry->GetLoadErrors().size(), 0u);
+
+        for (XTP_NOTIFY_CODE code : {xtpEditOnParserStarted, xtpEditOnParserEnded})
+        {
+            m_parseSink.SetEventHandler(code, [this](XTP_NOTIFY_CODE c, WPARAM, LPARAM) {
+                if (c == xtpEditOnParserEnded)
+                    ++m_nParsesEnded;
+            });
+            m_parseSink.Advise(m_pEngine->GetConnection(), code);
+        }
+
+        CFile file;
+        ASSERT_TRUE(file.Open((m_strDir + "Chat_api.c").c_str(), CFile::modeRead));
+        m_pBuffer->Load(&file);
+        file.Close();
+        ASSERT_EQ(m_pBuffer->GetFileName(), ".c");
+        ASSERT_NE(m_pEngine->GetHighlightSchema(), nullptr) << "the C scheme serves \".c\"";
+
+        ASSERT_TRUE(m_owner.CreateOwner());
+        ASSERT_TRUE(m_ctrl.Create(&m_owner, TRUE, TRUE, m_pBuffer.get(), 100));
+        m_ctrl.MoveWindow(CRect(0, 0, 640, 400));
+        // As the editor view does after opening a file.
+        int nBefore = m_nParsesEnded;
+        m_ctrl.RefreshColors();
+        ASSERT_TRUE(PumpUntil([&] { return m_nParsesEnded > nBefore; })) << "event 3 after the first parse";
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(s_nUnheldEdits, 0) << "every change of the text held the parse queue";
+        CXTPSyntaxEditBufferManager::SetEditCheck(nullptr);
+        m_parseSink.UnadviseAll();
+        if (m_ctrl.GetSafeHwnd())
+            m_ctrl.DestroyWindow();
+        if (m_owner.GetSafeHwnd())
+            m_owner.DestroyWindow();
+        PumpUntil([] { return true; });
+        m_pBuffer.reset();
+        for (const char* pszFile : {"SyntaxEdit.ini", "Themes\\Default.ini", "Schemes\\C.schclass", "Chat_api.c",
+                                    "Chat_api.h", "Chat_api_demo.c", "Chat.diagram"})
+            ::DeleteFileA((m_strDir + pszFile).c_str());
+        ::RemoveDirectoryA((m_strDir + "Themes").c_str());
+        ::RemoveDirectoryA((m_strDir + "Schemes").c_str());
+        ::RemoveDirectoryA(m_strDir.c_str());
+    }
+
+    // The colour the theme in use gives a class's text, as it reads now.
+    COLORREF ThemeColor(LPCTSTR lpszClass)
+    {
+        std::shared_ptr<CXTPSyntaxEditThemeFile> ptrTheme = m_pRegistry->FindTheme(m_pRegistry->GetThemeName());
+        EXPECT_TRUE(ptrTheme);
+        CXTPSyntaxEditThemeFileSection* pSection = ptrTheme ? ptrTheme->FindSection(lpszClass, nullptr, TRUE) : nullptr;
+        EXPECT_NE(pSection, nullptr) << lpszClass;
+        DWORD dwRGB = pSection ? pSection->GetHexValue("colorFG", TRUE) : 0;
+        return RGB((dwRGB >> 16) & 0xFF, (dwRGB >> 8) & 0xFF, dwRGB & 0xFF);
+    }
+
+    CScreenPicture Picture()
+    {
+        CRect rc;
+        m_ctrl.GetClientRect(rc);
+        return CScreenPicture(rc.Width(), rc.Height(), [this](CDC* pDC) { m_ctrl.Draw(pDC); });
+    }
+
+    // TRUE when a pixel of the cells from the column on, nCells wide, has the colour.
+    bool CellsHold(const CScreenPicture& picture, int nRow, int nColumn, int nCells, COLORREF clr)
+    {
+        int x0 = m_ctrl.GetTextLeft() + (nColumn - m_ctrl.GetFirstVisibleColumn()) * m_ctrl.GetCharWidth();
+        int y0 = (nRow - m_ctrl.GetTopRow()) * m_ctrl.GetRowHeight();
+        for (int y = y0; y < y0 + m_ctrl.GetRowHeight() && y < picture.Height(); ++y)
+        {
+            for (int x = x0; x < x0 + nCells * m_ctrl.GetCharWidth() && x < picture.Width(); ++x)
+            {
+                if (picture.Pixel(x, y) == clr)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Runs one change and waits for the parse it starts to end.
+    bool ParsedAfter(const std::function<void()>& change)
+    {
+        int nBefore = m_nParsesEnded;
+        change();
+        return PumpUntil([&] { return m_nParsesEnded > nBefore; });
+    }
+
+    // The control has something to paint, after everything was painted.
+    bool InvalidatedBy(const std::function<void()>& change)
+    {
+        m_ctrl.UpdateWindow();
+        EXPECT_FALSE(::GetUpdateRect(m_ctrl.GetSafeHwnd(), nullptr, FALSE));
+        change();
+        return ::GetUpdateRect(m_ctrl.GetSafeHwnd(), nullptr, FALSE) != FALSE;
+    }
+
+    std::string m_strDir;
+    BufferPtr m_pBuffer;
+    CXTPSyntaxEditLexParseEngine* m_pEngine = nullptr;
+    CXTPSyntaxEditLexSchemeRegistry* m_pRegistry = nullptr;
+    CXTPNotificationSinkImpl m_parseSink;
+    int m_nParsesEnded = 0;
+    COwnerWnd m_owner;
+    CXTPSyntaxEditCtrl m_ctrl;
+};
+
+// Where the sample's pieces stand: row, column, cells.
+struct Piece
+{
+    const char* pszClass;
+    int nRow, nColumn, nCells;
+};
+const Piece s_comment = {"CommentML", 1, 1, 8};
+const Piece s_preprocessor = {"Preprocessor", 2, 1, 8};
+const Piece s_keyword = {"Keywords", 5, 1, 3};
+const Piece s_string = {"String", 7, 23, 7};
+const Piece s_identifier = {"c", 9, 12, 10};  // chat_write, inside the braces
+
+TEST_F(ColouringTest, TheShippedSchemeColoursCTextAndTypingACommentRecolours)
+{
+    CScreenPicture picture = Picture();
+    EXPECT_TRUE(picture.WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-coloured-c.png"));
+    for (const Piece& piece : {s_comment, s_preprocessor, s_keyword, s_string})
+    {
+        EXPECT_TRUE(CellsHold(picture, piece.nRow, piece.nColumn, piece.nCells, ThemeColor(piece.pszClass)))
+            << piece.pszClass;
+    }
+    EXPECT_FALSE(CellsHold(picture, s_identifier.nRow, s_identifier.nColumn, s_identifier.nCells,
+                           ThemeColor("Keywords")));
+
+    // "/*" typed before the keyword comments out everything up to the next
+    // "*/" (row 8): the keyword and the string turn comment-coloured.
+    ASSERT_TRUE(ParsedAfter([&] { m_ctrl.InsertString("/*", 5, 1, FALSE, TRUE); }));
+    picture = Picture();
+    EXPECT_TRUE(picture.WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-coloured-c-comment-typed.png"));
+    COLORREF clrComment = ThemeColor("CommentML");
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn + 2, s_keyword.nCells, clrComment));
+    EXPECT_FALSE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn + 2, s_keyword.nCells, ThemeColor("Keywords")));
+    EXPECT_TRUE(CellsHold(picture, s_string.nRow, s_string.nColumn, s_string.nCells, clrComment));
+    EXPECT_FALSE(CellsHold(picture, s_string.nRow, s_string.nColumn, s_string.nCells, ThemeColor("String")));
+
+    // Undone, the keyword is a keyword again.
+    ASSERT_TRUE(ParsedAfter([&] { EXPECT_TRUE(m_ctrl.Undo(1)); }));
+    picture = Picture();
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, ThemeColor("Keywords")));
+    EXPECT_TRUE(CellsHold(picture, s_string.nRow, s_string.nColumn, s_string.nCells, ThemeColor("String")));
+}
+
+// The generated files open coloured by the shipped C scheme, the diagram plain.
+TEST_F(ColouringTest, GeneratedFilesOpenColouredAndTheDiagramPlain)
+{
+    struct Case
+    {
+        const char* pszFile;
+        bool bColoured;
+    };
+    for (const Case& c : {Case{"Chat_api.h", true}, Case{"Chat_api_demo.c", true}, Case{"Chat.diagram", false},
+                          Case{"Chat_api.c", true}})
+    {
+        WriteFile(m_strDir + c.pszFile, s_szSource);
+        CFile file;
+        ASSERT_TRUE(file.Open((m_strDir + c.pszFile).c_str(), CFile::modeRead));
+        m_pBuffer->Load(&file);
+        file.Close();
+        // As the editor view does after opening a file; only a coloured text is parsed.
+        if (c.bColoured)
+            ASSERT_TRUE(ParsedAfter([&] { m_ctrl.RefreshColors(); })) << c.pszFile;
+        else
+            m_ctrl.RefreshColors();
+        CScreenPicture picture = Picture();
+        EXPECT_EQ(m_pEngine->GetHighlightSchema() != nullptr, c.bColoured) << c.pszFile;
+        EXPECT_EQ(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, ThemeColor("Keywords")),
+                  c.bColoured)
+            << c.pszFile;
+    }
+}
+
+TEST_F(ColouringTest, TheSchemeFileRemovedLeavesThePlainTextAndItsReturnColoursAgain)
+{
+    std::string strScheme = m_strDir + "Schemes\\C.schclass";
+    std::string strText = ReadFile(strScheme);
+    COLORREF clrKeyword = ThemeColor("Keywords");
+
+    ASSERT_TRUE(::DeleteFileA(strScheme.c_str()));
+    EXPECT_TRUE(InvalidatedBy([&] { m_pRegistry->GetWatcher().CheckFiles(); }));
+    EXPECT_EQ(m_pEngine->GetHighlightSchema(), nullptr);
+    CScreenPicture picture = Picture();
+    EXPECT_FALSE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, clrKeyword));
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells,
+                          GetSyntaxEditDrawManager()->GetColorText()))
+        << "plain text in the editor's text colour";
+
+    WriteFile(strScheme, strText);
+    ASSERT_TRUE(ParsedAfter([&] { m_pRegistry->GetWatcher().CheckFiles(); }));
+    picture = Picture();
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, clrKeyword));
+    EXPECT_TRUE(CellsHold(picture, s_comment.nRow, s_comment.nColumn, s_comment.nCells, ThemeColor("CommentML")));
+}
+
+// The monitor's check, run directly, reloads a changed theme or scheme file
+// and the control repaints in the new colour.
+TEST_F(ColouringTest, TheMonitorsCheckReloadsAChangedThemeOrSchemeAndTheControlRecolours)
+{
+    std::string strTheme = m_strDir + "Themes\\Default.ini";
+    COLORREF clrOld = ThemeColor("Keywords");
+    WriteFile(strTheme, Replaced(ReadFile(strTheme), "[Keywords]\r\ncolorFG=0000FF", "[Keywords]\r\ncolorFG=C04000"));
+    if (ReadFile(strTheme).find("colorFG=C04000") == std::string::npos)
+        WriteFile(strTheme, Replaced(ReadFile(strTheme), "[Keywords]\ncolorFG=0000FF", "[Keywords]\ncolorFG=C04000"));
+    ASSERT_NE(ReadFile(strTheme).find("colorFG=C04000"), std::string::npos);
+    ASSERT_TRUE(ShiftFileTime(strTheme, 10));
+    EXPECT_TRUE(InvalidatedBy([&] { m_pRegistry->GetWatcher().CheckFiles(); }));
+    COLORREF clrNew = ThemeColor("Keywords");
+    EXPECT_EQ(clrNew, RGB(0xC0, 0x40, 0x00)) << "the registry read the changed theme";
+    CScreenPicture picture = Picture();
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, clrNew));
+    EXPECT_FALSE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, clrOld));
+
+    // The scheme gives the braces' text a colour of its own (the theme has
+    // none for them): the identifier inside the function turns that colour.
+    std::string strScheme = m_strDir + "Schemes\\C.schclass";
+    std::string strText = ReadFile(strScheme);
+    std::string strChanged = Replaced(strText, "\tRecurrenceDepth\t\t= 1\r\n",
+                                      "\tRecurrenceDepth\t\t= 1\r\n\ttxt:colorFG\t\t= 0x806000\r\n");
+    if (strChanged == strText)
+        strChanged = Replaced(strText, "\tRecurrenceDepth\t\t= 1\n", "\tRecurrenceDepth\t\t= 1\n\ttxt:colorFG\t\t= 0x806000\n");
+    ASSERT_NE(strChanged, strText);
+    WriteFile(strScheme, strChanged);
+    ASSERT_TRUE(ShiftFileTime(strScheme, 10));
+    ASSERT_TRUE(ParsedAfter([&] { EXPECT_TRUE(InvalidatedBy([&] { m_pRegistry->GetWatcher().CheckFiles(); })); }));
+    picture = Picture();
+    EXPECT_TRUE(picture.WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-coloured-c-reloaded.png"));
+    EXPECT_TRUE(CellsHold(picture, s_identifier.nRow, s_identifier.nColumn, s_identifier.nCells, RGB(0x80, 0x60, 0x00)));
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, clrNew))
+        << "the theme in use colours the reloaded scheme";
+}
+}  // namespace
