@@ -102,8 +102,34 @@ void BM_ParseLayout(benchmark::State& state)
     pBars->InternalRelease();
 }
 
+// No layout at all: every menu's 20 buttons replaced by 20 new ones, the
+// allocation and freeing a merging load does besides reading.
+void BM_ReplaceControls(benchmark::State& state)
+{
+    CXTPCommandBars* pBars = NewCommandBars(static_cast<int>(state.range(0)));
+    CXTPContextMenuList* pMenus = pBars->GetContextMenus();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < pMenus->GetCount(); ++i)
+        {
+            CXTPControls* pControls = new CXTPControls;
+            for (int j = 0; j < kControls; ++j)
+            {
+                CXTPControl* pControl = new CXTPControlButton;
+                pControl->SetID(30000 + j);
+                pControl->SetCaption("Command");
+                pControls->Append(pControl);
+            }
+            pMenus->GetAt(i)->SetControls(pControls);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kControls);
+    pBars->InternalRelease();
+}
+
 } // namespace
 
+BENCHMARK(BM_ReplaceControls)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
