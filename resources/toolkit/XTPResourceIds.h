@@ -2,6 +2,15 @@
 
 // Resource ids of the toolkit's own resources (XTPResources.rc).
 #define XTP_IDB_TABGROUPS 9104
+// Command bars: the customize drag's cursors (copy, move, no drop) and the
+// control-resize cursor.
+#define XTP_IDC_COMMANDBARS_DRAGCOPY 9105
+#define XTP_IDC_COMMANDBARS_DRAGMOVE 9106
+#define XTP_IDC_COMMANDBARS_DRAGNONE 9107
+#define XTP_IDC_COMMANDBARS_RESIZE 9972
+#define XTP_IDS_COMMANDBARS_RESETTOOLBAR 9123
+#define XTP_IDS_COMMANDBARS_CONFIRMRESET 9173
+#define XTP_IDS_COMMANDBARS_TOOLBARCHANGED 9177
 #define XTP_IDC_TABGROUPNEW 9108
 #define XTP_IDC_TABGROUPNONE 9109
 #define XTP_IDS_WORKSPACE_MOVEPREVIOUS 9155

@@ -524,23 +524,6 @@ BOOL CXTPCommandBar::SetPosition(XTPBarPosition)
     return FALSE;
 }
 
-DWORD CXTPCommandBar::OnCustomizeDragOver(CXTPControl*, CPoint)
-{
-    return 0;
-}
-
-void CXTPCommandBar::OnCustomizeDragLeave()
-{
-}
-
-void CXTPCommandBar::CustomizeDragOverAt(CXTPControl*, CPoint)
-{
-}
-
-void CXTPCommandBar::OnCustomizeDrop(CXTPControl*, int&, CPoint, CPoint)
-{
-}
-
 void CXTPCommandBar::OnRecalcLayout()
 {
 }
@@ -592,10 +575,6 @@ void CXTPCommandBar::OnControlSelected(BOOL bSelected, CXTPControl* pControl)
     }
 }
 
-void CXTPCommandBar::DoPropExchange(CXTPPropExchange*)
-{
-}
-
 BOOL CXTPCommandBar::IsKeyboardCuesVisible() const
 {
     CXTPCommandBars* pCommandBars = GetCommandBars();
@@ -644,6 +623,8 @@ void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
         CXTPFontGuard font(pDC, pPaintManager->GetCommandBarFont(this));
         pControl->Draw(pDC);
     }
+    if (IsCustomizeMode())
+        DrawCustomizeMarks(pDC);
 }
 
 // Window messages ------------------------------------------------------------------
@@ -743,6 +724,8 @@ void CXTPCommandBar::OnBarMouseLeave()
 void CXTPCommandBar::OnBarLButtonDown(CPoint point)
 {
     CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && pControl->IsVisible() && OnCustomizePress(pControl, point))
+        return;
     if (pControl && pControl->IsVisible())
     {
         if (m_nSelected != pControl->GetIndex())
@@ -783,7 +766,11 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_SIZE:
         m_pAnimation->Reset();
         break;
+    case WM_CREATE:
+        RegisterWithDropSource(TRUE);
+        break;
     case WM_DESTROY:
+        RegisterWithDropSource(FALSE);
         SetTrackingMode(FALSE, TRUE, FALSE);
         m_pAnimation->RemoveAll();
         break;
@@ -1105,14 +1092,6 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point)
 }
 
 void CXTPCommandBar::UpdateShortcuts()
-{
-}
-
-void CXTPCommandBar::CollectCommandBars(void*, void*)
-{
-}
-
-void CXTPCommandBar::RestoreCommandBars(void*)
 {
 }
 

@@ -4,6 +4,7 @@
 #include "CXTPAccessibilityBase.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPWindowHookRegistry.h"
+#include "XTPDropPosition.h"
 
 #include <vector>
 
@@ -184,6 +185,18 @@ public:
     virtual void OnCustomizeDragLeave();
     virtual void CustomizeDragOverAt(CXTPControl* pDataObject, CPoint point);
     virtual void OnCustomizeDrop(CXTPControl* pDataObject, int& nDropEffect, CPoint ptDrop, CPoint ptDrag);
+    // Where the control would land at the client point (see XTPDropPosition).
+    XTPDropPosition FindDropPosition(CXTPControl* pDataObject, CPoint point) const;
+    // The drop marker, inverted (drawing it twice removes it).
+    void DrawDropMarker(CDC* pDC) const;
+    // Customize mode: the frame of the selected control and the marker.
+    void DrawCustomizeMarks(CDC* pDC) const;
+    // A press on the control that customizing takes (Alt+drag, or a
+    // control that is not customizable in customize mode); TRUE when taken.
+    BOOL OnCustomizePress(CXTPControl* pControl, CPoint point);
+    // The window joins (or leaves) the drop source of its command bars.
+    void RegisterWithDropSource(BOOL bRegister);
+    const CRect& GetDropMarker() const { return m_rcMarker; }
     virtual BOOL IsCustomizable() const { return m_bCustomizable; }
     virtual void OnRecalcLayout();
     virtual void OnControlSelected(BOOL bSelected, CXTPControl* pControl);
@@ -323,4 +336,7 @@ protected:
     CXTPControlFadeAnimation* m_pAnimation = nullptr;
     BOOL m_bAnimationEnabled = FALSE;
     int m_nLastDescribed = -1;
+    CXTPCommandBars* m_pDropRegistered = nullptr;
+    BOOL m_bCustomizeAccepted = FALSE;  // the last drag over the bar was taken
+    DWORD m_dwCustomizeEffect = 0;  // the command bars whose drop source knows the bar
 };

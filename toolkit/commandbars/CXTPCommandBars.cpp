@@ -5,6 +5,7 @@
 #include "CXTPPropExchange.h"
 #include "CXTPControl.h"
 #include "CXTPControlAction.h"
+#include "CXTPCustomizeDropSource.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
 #include "CException.h"
@@ -41,12 +42,15 @@ CXTPCommandBars::CXTPCommandBars()
     m_pShortcutManager = new CXTPAcceleratorManager(this);
     m_pToolTipContext = new CXTPToolTipController;
     m_pToolTipContext->m_nStyle = 2;
+    m_pDropSource = new CXTPCustomizeDropSource(this);
 }
 
 CXTPCommandBars::~CXTPCommandBars()
 {
+    m_bDestroying = TRUE;
     HideKeyboardTips();
     SetDragControl(nullptr);
+    ReleaseContextMenus();
     if (m_pAttached)
         m_pAttached->InternalRelease();
     RemoveAll();
@@ -64,6 +68,7 @@ CXTPCommandBars::~CXTPCommandBars()
     m_pToolTipContext->InternalRelease();
     if (m_pPaintManager)
         m_pPaintManager->InternalRelease();
+    delete m_pDropSource;
 }
 
 namespace
@@ -182,20 +187,27 @@ void CXTPCommandBars::MarkCommandUsed(CXTPControl* pControl)
 // window hears of it with 0x2857 when it exists.
 void CXTPCommandBars::SetDragControl(CXTPControl* pControl)
 {
-    if (pControl == m_pDragSelected)
-        return;
-    if (pControl)
-        pControl->InternalAddRef();
-    if (m_pDragSelected)
+    if (pControl != m_pDragSelected)
     {
-        CXTPControl* pOld = m_pDragSelected;
-        m_pDragSelected = nullptr;
-        pOld->RedrawParent(FALSE);
-        pOld->InternalRelease();
+        if (pControl)
+            pControl->InternalAddRef();
+        if (m_pDragSelected)
+        {
+            CXTPControl* pOld = m_pDragSelected;
+            m_pDragSelected = nullptr;
+            pOld->RedrawParent(FALSE);
+            pOld->InternalRelease();
+        }
+        m_pDragSelected = pControl;
+        if (pControl)
+            pControl->RedrawParent(FALSE);
     }
-    m_pDragSelected = pControl;
-    if (pControl)
-        pControl->RedrawParent(FALSE);
+    // The customize window (else the site) hears of every selection.
+    CWnd* pNotify = m_pDropSource ? m_pDropSource->GetNotifyWindow() : nullptr;
+    if (!pNotify)
+        pNotify = m_pFrame;
+    if (pNotify && pNotify->GetSafeHwnd() && !m_bDestroying)
+        ::SendMessageA(pNotify->GetSafeHwnd(), 0x2857, 0, 0);
 }
 
 int CXTPCommandBars::GetCount() const
@@ -599,6 +611,15 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM, LRESULT
         for (int i = 0; i < GetCount(); ++i)
             if (m_arrBars[i]->GetPosition() == xtpBarFloating)
                 m_arrBars[i]->OnIdleUpdate(TRUE, TRUE);
+        return FALSE;
+    case WM_CLOSE:
+        // The frame stays while the customize window is open.
+        if (m_pDropSource->GetNotifyWindow())
+        {
+            if (pResult)
+                *pResult = 0;
+            return TRUE;
+        }
         return FALSE;
     default:
         return FALSE;

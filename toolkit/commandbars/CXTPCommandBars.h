@@ -26,6 +26,10 @@ class CXTPKeyboardTipWnd;
 class CMenu;
 class CXTPMenuBar;
 class CXTPReBar;
+class CXTPCommandBarList;
+class CXTPContextMenuList;
+class CXTPCustomizeDropSource;
+class CString;
 struct CRuntimeClass;
 
 // The context record of a layout being saved or loaded: the exchange's
@@ -36,6 +40,12 @@ struct XTP_COMMANDBARS_PROPEXCHANGE_PARAM
     BOOL bSaveOnlyCustomized = TRUE;   // save only the bars that changed
     BOOL bSaveOriginalControls = TRUE;
     CXTPCommandBars* pCommandBars = nullptr;
+    // Loading: custom icons go here instead of the live image manager.
+    CXTPImageManager* pLoadImageManager = nullptr;
+    // Loading: how deep snapshot collections nest at the moment.
+    int nSnapshotDepth = 0;
+    // Saving: the next id given to a popup bar without one of its own.
+    UINT nNextBarID = 0x1000000;
 };
 
 // The per-frame container of the command bars of one site window: the
@@ -86,6 +96,12 @@ public:
 
     BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
     void SetCustomizeMode(BOOL bMode) { m_bCustomizeMode = bMode; }
+    // Customizing with the window (the customize dialog; null ends it): the
+    // options change, the selection clears, keyboard cues show meanwhile.
+    void SetCustomizeMode(CWnd* pDialog);
+    // The drag and drop of controls in customize mode; every bar window
+    // registers with it.
+    CXTPCustomizeDropSource* GetDropSource() const { return m_pDropSource; }
     BOOL IsCustomizeAvail() const { return m_bCustomizeAvail; }
     // The program's switch that makes controls of non-customisable bars
     // customisable all the same; 0 unless set.
@@ -224,6 +240,33 @@ public:
     // Frame messages seen before the frame's own handling; TRUE consumes.
     virtual BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
+    // Layout persistence: the bars, their controls and the popup bars they
+    // open. A stored layout is untrusted: it is loaded into new objects and
+    // checked whole before anything live changes; a refused one answers
+    // FALSE with the reason in *pstrError and leaves everything as it was.
+    // The profile forms keep the layout as the binary entry "CommandBars" of
+    // the profile section; saving to a file replaces it in one step.
+    virtual BOOL SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE, CString* pstrError = nullptr);
+    virtual BOOL LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE, CString* pstrError = nullptr);
+    BOOL SaveBarStateToFile(LPCTSTR lpszPath, BOOL bOnlyCustomized = TRUE, CString* pstrError = nullptr);
+    BOOL LoadBarStateFromFile(LPCTSTR lpszPath, BOOL bSilent = FALSE, CString* pstrError = nullptr);
+    BOOL SaveLayout(CArchive& ar, BOOL bOnlyCustomized = TRUE, BOOL bSaveOriginalControls = TRUE,
+                    CString* pstrError = nullptr);
+    BOOL LoadLayout(CArchive& ar, BOOL bSilent = FALSE, CString* pstrError = nullptr);
+    // The steps of a save and a load, in this order.
+    virtual void CollectCommandBars(CXTPCommandBarList* pList, XTP_COMMANDBARS_PROPEXCHANGE_PARAM* pParam);
+    virtual BOOL SaveCommandBars(CXTPPropExchange* pPX, CXTPCommandBarList* pList);
+    virtual BOOL LoadCommandBars(CXTPPropExchange* pPX, CXTPCommandBarList* pList);
+    virtual void RestoreCommandBars(CXTPCommandBarList* pList, BOOL bSilent = FALSE);
+    // The popup bars shown as context menus (created on first use).
+    CXTPContextMenuList* GetContextMenus() const;
+    // A toolbar joined the container (the site's rebar takes it as a band).
+    virtual void OnToolBarAdded(CXTPToolBar* pToolBar);
+    // Classes a stored layout may name: the command bars' own; other
+    // modules (the ribbon) add theirs.
+    static void RegisterLayoutClass(const CRuntimeClass* pClass);
+    static BOOL IsLayoutClass(const CRuntimeClass* pClass);
+
 private:
     enum
     {
@@ -240,8 +283,13 @@ private:
     CXTPCommandBar* m_pKeyboardTipsBar = nullptr;
     int m_nKeyboardLevel = 0;
     int m_nKeyboardTipsPrefix = 0;
+    void ReleaseContextMenus();
+
     CCmdTarget* m_pAttached = nullptr;
     CXTPControl* m_pDragSelected = nullptr;
+    CXTPCustomizeDropSource* m_pDropSource = nullptr;  // owned
+    BOOL m_bDestroying = FALSE;
+    mutable CXTPContextMenuList* m_pContextMenus = nullptr;  // owned reference
     BOOL m_bCustomizeMode = FALSE;
     BOOL m_bCustomizeAvail = FALSE;
     WORD m_nDefaultMenuID = 0;

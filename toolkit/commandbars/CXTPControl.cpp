@@ -578,7 +578,12 @@ void CXTPControl::DoPropExchange(CXTPPropExchange* pPX)
     if (m_nCustomIconId > 0)
     {
         CXTPPropExchangeSection section(pPX->GetSection("CustomIcon"));
-        if (CXTPImageManager* pImageManager = GetImageManager())
+        // A layout being loaded keeps its icons apart until it is accepted.
+        const XTP_COMMANDBARS_PROPEXCHANGE_PARAM* pLoadParam =
+            static_cast<const XTP_COMMANDBARS_PROPEXCHANGE_PARAM*>(pPX->GetParam());
+        CXTPImageManager* pImageManager =
+            pPX->IsLoading() && pLoadParam && pLoadParam->pLoadImageManager ? pLoadParam->pLoadImageManager : GetImageManager();
+        if (pImageManager)
             pImageManager->DoPropExchangeIconSet(static_cast<UINT>(m_nCustomIconId), section);
     }
     if (nSchema > 3)
@@ -848,17 +853,8 @@ void CXTPControl::CollectCommandBars(void* pCommandBarList, void* pParam1, void*
         pBar->CollectCommandBars(pCommandBarList, pParam1);
 }
 
-// Customisation: the drag and the resize come with the customise drop
+// Customisation: the drag and the resize are with the customise drop
 // source; a control takes part in a drag by closing its bar's popup.
-void CXTPControl::StartCustomizeDrag(CPoint)
-{
-}
-
-BOOL CXTPControl::StartCustomizeResize(CPoint)
-{
-    return FALSE;
-}
-
 void CXTPControl::OnCustomizeDragOver(CXTPControl*, CPoint, DWORD&)
 {
     if (!m_pParent)

@@ -132,6 +132,8 @@ public:
     void SetID(int nId);
     int GetIndex() const { return m_nIndex; }
     XTPControlType GetType() const { return static_cast<XTPControlType>(m_controlType); }
+    // The type code as stored, which a loaded layout may give any value.
+    int GetTypeCode() const { return m_controlType; }
     void SetType(XTPControlType type) { m_controlType = type; }
     void SetPrompt(LPCTSTR lpszPrompt);
     void SetCaption(LPCTSTR lpszCaption);

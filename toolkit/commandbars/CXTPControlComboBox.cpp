@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <cstring>
 
-IMPLEMENT_DYNCREATE(CXTPControlComboBoxPopupBar, CXTPPopupBar)
-IMPLEMENT_DYNCREATE(CXTPControlComboBoxList, CXTPControlComboBoxPopupBar)
+IMPLEMENT_SERIAL(CXTPControlComboBoxPopupBar, CXTPPopupBar, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPControlComboBoxList, CXTPControlComboBoxPopupBar, VERSIONABLE_SCHEMA | 23)
 IMPLEMENT_SERIAL(CXTPControlComboBox, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
 
 // The drop-downs -----------------------------------------------------------------

@@ -54,7 +54,7 @@ enum XTPComboNotification
 // a plain drop-down answers with nothing.
 class CXTPControlComboBoxPopupBar : public CXTPPopupBar
 {
-    DECLARE_DYNCREATE(CXTPControlComboBoxPopupBar)
+    DECLARE_SERIAL(CXTPControlComboBoxPopupBar)
 
 public:
     CXTPControlComboBoxPopupBar();
@@ -80,7 +80,7 @@ protected:
 // the list and hidden (not destroyed) when the list closes.
 class CXTPControlComboBoxList : public CXTPControlComboBoxPopupBar
 {
-    DECLARE_DYNCREATE(CXTPControlComboBoxList)
+    DECLARE_SERIAL(CXTPControlComboBoxList)
 
 public:
     CXTPControlComboBoxList();

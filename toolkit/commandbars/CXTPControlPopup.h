@@ -23,6 +23,7 @@ public:
 
     BOOL Compare(CXTPControl* pOther) override;
     void DoPropExchange(CXTPPropExchange* pPX) override;
+    void RestoreCommandBars(void* pCommandBarList) override;
     void OnKeyboardActivate() override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     BOOL SetPopup(BOOL bPopup) override;

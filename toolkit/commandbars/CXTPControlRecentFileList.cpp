@@ -1,5 +1,6 @@
 #include "CXTPControlRecentFileList.h"
 
+#include "CArchive.h"
 #include "CRecentFileList.h"
 #include "CWinThread.h"
 #include "CXTPCommandBar.h"
@@ -8,7 +9,7 @@
 
 #include <cstdio>
 
-IMPLEMENT_DYNCREATE(CXTPControlRecentFileList, CXTPControlButton)
+IMPLEMENT_SERIAL(CXTPControlRecentFileList, CXTPControlButton, VERSIONABLE_SCHEMA | 23)
 
 CString FormatNumberedCaption(LPCTSTR lpszText, int nNumber)
 {

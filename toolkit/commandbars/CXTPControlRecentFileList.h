@@ -15,7 +15,7 @@ CString FormatNumberedCaption(LPCTSTR lpszText, int nNumber);
 // disabled; in customize mode it shows itself alone.
 class CXTPControlRecentFileList : public CXTPControlButton
 {
-    DECLARE_DYNCREATE(CXTPControlRecentFileList)
+    DECLARE_SERIAL(CXTPControlRecentFileList)
 
 public:
     CXTPControlRecentFileList() = default;

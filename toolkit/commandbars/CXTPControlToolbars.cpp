@@ -1,5 +1,6 @@
 #include "CXTPControlToolbars.h"
 
+#include "CArchive.h"
 #include "CXTPCommandBar.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControlRecentFileList.h"
@@ -9,11 +10,11 @@
 #include "XTPControlLayout.h"
 #include "CMDIFrameWnd.h"
 
-IMPLEMENT_DYNCREATE(CXTPControlToolbars, CXTPControlButton)
-IMPLEMENT_DYNCREATE(CXTPControlWindowList, CXTPControlButton)
-IMPLEMENT_DYNCREATE(CXTPControlLabel, CXTPControl)
-IMPLEMENT_DYNCREATE(CXTPControlCheckBox, CXTPControlButton)
-IMPLEMENT_DYNCREATE(CXTPControlRadioButton, CXTPControlButton)
+IMPLEMENT_SERIAL(CXTPControlToolbars, CXTPControlButton, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPControlWindowList, CXTPControlButton, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPControlLabel, CXTPControl, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPControlCheckBox, CXTPControlButton, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPControlRadioButton, CXTPControlButton, VERSIONABLE_SCHEMA | 23)
 
 UINT CXTPControlWindowList::s_nFirstChildID = 0xFF00;
 

@@ -9,7 +9,7 @@ class CXTPCommandBar;
 // itself and hides itself; in customize mode it shows itself alone.
 class CXTPControlToolbars : public CXTPControlButton
 {
-    DECLARE_DYNCREATE(CXTPControlToolbars)
+    DECLARE_SERIAL(CXTPControlToolbars)
 
 public:
     CXTPControlToolbars() = default;
@@ -30,7 +30,7 @@ public:
 // MDI client, or in customize mode, it shows itself alone.
 class CXTPControlWindowList : public CXTPControlButton
 {
-    DECLARE_DYNCREATE(CXTPControlWindowList)
+    DECLARE_SERIAL(CXTPControlWindowList)
 
 public:
     CXTPControlWindowList() = default;
@@ -49,7 +49,7 @@ private:
 // A caption that is never selected and does nothing when clicked.
 class CXTPControlLabel : public CXTPControl
 {
-    DECLARE_DYNCREATE(CXTPControlLabel)
+    DECLARE_SERIAL(CXTPControlLabel)
 
 public:
     CXTPControlLabel();
@@ -60,7 +60,7 @@ public:
 // Buttons the theme draws with a check box or a radio bullet.
 class CXTPControlCheckBox : public CXTPControlButton
 {
-    DECLARE_DYNCREATE(CXTPControlCheckBox)
+    DECLARE_SERIAL(CXTPControlCheckBox)
 
 public:
     CXTPControlCheckBox() { m_controlType = xtpControlCheckBox; }
@@ -69,7 +69,7 @@ public:
 
 class CXTPControlRadioButton : public CXTPControlButton
 {
-    DECLARE_DYNCREATE(CXTPControlRadioButton)
+    DECLARE_SERIAL(CXTPControlRadioButton)
 
 public:
     CXTPControlRadioButton() { m_controlType = xtpControlRadioButton; }

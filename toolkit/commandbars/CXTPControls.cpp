@@ -649,8 +649,7 @@ void CXTPControls::DoPropExchange(CXTPPropExchange* pPX)
             CXTPControls* pOriginal = static_cast<CXTPControls*>(GetRuntimeClass()->CreateObject());
             pOriginal->m_pCommandBars = GetCommandBars();
             SetOriginalControls(pOriginal);
-            CXTPPropExchangeSection section(pPX->GetSection("OriginalControls"));
-            pOriginal->DoPropExchange(section);
+            LoadNestedControls(pPX, "OriginalControls", pOriginal);
         }
         BOOL bCustomized = FALSE;
         PX_Bool(pPX, "CustomizedControls", bCustomized, FALSE);
@@ -662,10 +661,31 @@ void CXTPControls::DoPropExchange(CXTPPropExchange* pPX)
                 CXTPControls* p;
                 ~Release() { p->InternalRelease(); }
             } release{pCustomized};
-            CXTPPropExchangeSection section(pPX->GetSection("CustomizedControls"));
-            pCustomized->DoPropExchange(section);
+            LoadNestedControls(pPX, "CustomizedControls", pCustomized);
         }
     }
+}
+
+void CXTPControls::LoadNestedControls(CXTPPropExchange* pPX, LPCTSTR lpszSection, CXTPControls* pControls)
+{
+    // Each nested collection is a nested section: a stored layout may not
+    // nest them deeper than a real one does (a snapshot of a snapshot).
+    XTP_COMMANDBARS_PROPEXCHANGE_PARAM* pParam = static_cast<XTP_COMMANDBARS_PROPEXCHANGE_PARAM*>(pPX->GetParam());
+    if (pParam && pParam->nSnapshotDepth >= kMaxSnapshotDepth)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    struct Depth
+    {
+        XTP_COMMANDBARS_PROPEXCHANGE_PARAM* p;
+        ~Depth()
+        {
+            if (p)
+                --p->nSnapshotDepth;
+        }
+    } depth{pParam};
+    if (pParam)
+        ++pParam->nSnapshotDepth;
+    CXTPPropExchangeSection section(pPX->GetSection(lpszSection));
+    pControls->DoPropExchange(section);
 }
 
 // Layouts -------------------------------------------------------------------

@@ -112,12 +112,16 @@ public:
     virtual BOOL KeepOnRemoveAll(CXTPControl* pControl) const { (void)pControl; return FALSE; }
     virtual void Renumber();
 
+    // How deep snapshot collections may nest in a loaded layout.
+    static const int kMaxSnapshotDepth = 4;
+
 private:
     CXTPControl* CreateControl(XTPControlType type, int nId = 0) const;
     CXTPCommandBar* CreatePopupBarFor(int nId, const CMenu* pMenu, LPCTSTR lpszCaption);
     CWnd* GetSite() const;
     void AttachActionOrId(CXTPControl* pControl, int nId, BOOL bExcludeReservedIds, LPCTSTR lpszCaption);
     void RenumberFrom(int nFirst);
+    void LoadNestedControls(CXTPPropExchange* pPX, LPCTSTR lpszSection, CXTPControls* pControls);
 
     CXTPCommandBar* m_pParent = nullptr;
     CArray<CXTPControl*, CXTPControl*> m_arrControls;

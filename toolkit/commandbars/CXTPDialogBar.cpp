@@ -1,5 +1,6 @@
 #include "CXTPDialogBar.h"
 
+#include "CArchive.h"
 #include "CWinThread.h"
 #include "CXTPControls.h"
 #include "CXTPFontGuard.h"
@@ -8,7 +9,7 @@
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CXTPDialogBarPopupBar, CXTPPopupBar)
-IMPLEMENT_DYNCREATE(CXTPDialogBar, CXTPToolBar)
+IMPLEMENT_SERIAL(CXTPDialogBar, CXTPToolBar, VERSIONABLE_SCHEMA | 23)
 
 namespace
 {

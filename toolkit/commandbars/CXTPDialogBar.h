@@ -47,7 +47,7 @@ public:
 // free edges, floating from any edge or corner, never below the minimum.
 class CXTPDialogBar : public CXTPToolBar
 {
-    DECLARE_DYNCREATE(CXTPDialogBar)
+    DECLARE_SERIAL(CXTPDialogBar)
 
 public:
     enum

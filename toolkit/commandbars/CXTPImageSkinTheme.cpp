@@ -5,6 +5,7 @@
 #include "CXTPDoubleBufferDC.h"
 #include "CXTPDrawKit.h"
 #include "CXTPFontGuard.h"
+#include "CXTPImageSkinGalleryPainter.h"
 #include "CXTPOffice2007Image.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPRibbonFrameHelper.h"
@@ -19,6 +20,10 @@ CXTPImageSkinTheme::CXTPImageSkinTheme()
     shadowOptions = 1;
     xpSchemeSetting = 0;
     resources = GetOffice2007Resources();
+    // The theme's own gallery painter replaces the base's.
+    delete gallery;
+    gallery = new CXTPImageSkinGalleryPainter(this);
+    gallery->RefreshMetrics();
 }
 
 COLORREF CXTPImageSkinTheme::GetRectangleTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,

@@ -1,5 +1,6 @@
 #include "CXTPMenuBar.h"
 
+#include "CArchive.h"
 #include "CDC.h"
 #include "CFrameWnd.h"
 #include "CMDIFrameWnd.h"
@@ -16,7 +17,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CXTPMenuBar, CXTPToolBar)
+IMPLEMENT_SERIAL(CXTPMenuBar, CXTPToolBar, VERSIONABLE_SCHEMA | 23)
 
 namespace
 {
@@ -119,6 +120,7 @@ CXTPMenuBar::CXTPMenuBar()
 CXTPMenuBar::~CXTPMenuBar()
 {
     UnhookSite();
+    ReleaseMDIMenus();
     if (m_hMenuDefault)
         ::DestroyMenu(m_hMenuDefault);
 }

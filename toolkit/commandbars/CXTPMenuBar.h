@@ -2,6 +2,8 @@
 
 #include "CXTPToolBar.h"
 
+class CXTPMenuBarMDIMenus;
+
 // The toolbar that replaces the frame's Windows menu. It loads its controls
 // from a menu resource and takes the frame's menu away; in an MDI frame it
 // swallows the menus the framework installs through the MDI client and shows
@@ -9,7 +11,7 @@
 // system-menu popup first and minimise, restore and close buttons last.
 class CXTPMenuBar : public CXTPToolBar
 {
-    DECLARE_DYNCREATE(CXTPMenuBar)
+    DECLARE_SERIAL(CXTPMenuBar)
 
 public:
     enum
@@ -37,12 +39,25 @@ public:
     // Leaving the print preview, the frame updates its menu, which the bar
     // takes (the frame keeps none).
     void OnSetPreviewMode(BOOL bPreview) override;
+    // The menus kept aside per document template (created on first use).
+    CXTPMenuBarMDIMenus* GetMDIMenus();
+    UINT GetDefaultMenuID() const { return m_nDefaultMenuID; }
+    // Computes each template menu's changed flag; TRUE when one changed.
+    BOOL IsMDIMenusChanged();
+    BOOL IsChanged() override;
+    // The toolbar copy, the default menu id and the template menus.
+    void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    void CollectCommandBars(void* pCommandBarList, void* pParam) override;
+    void RestoreCommandBars(void* pCommandBarList) override;
+
     void OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls) override;
     int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
     void RemoveMDIControl(int nID);
+    void ReleaseMDIMenus();
     void HookSite();
     void UnhookSite();
 
@@ -52,4 +67,5 @@ protected:
     HWND m_hWndMDIClient = nullptr;
     HWND m_hWndSite = nullptr;
     HMENU m_hSysMenu = nullptr;      // of the maximised child, for the popup
+    CXTPMenuBarMDIMenus* m_pMDIMenus = nullptr;  // owned reference
 };

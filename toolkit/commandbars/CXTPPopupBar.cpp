@@ -1,5 +1,6 @@
 #include "CXTPPopupBar.h"
 
+#include "CArchive.h"
 #include "CDC.h"
 #include "CFrameWnd.h"
 #include "CModuleState.h"
@@ -21,8 +22,8 @@
 #include <cstdlib>
 #include <windowsx.h>
 
-IMPLEMENT_DYNCREATE(CXTPPopupBar, CXTPCommandBar)
-IMPLEMENT_DYNCREATE(CXTPPopupToolBar, CXTPPopupBar)
+IMPLEMENT_SERIAL(CXTPPopupBar, CXTPCommandBar, VERSIONABLE_SCHEMA | 23)
+IMPLEMENT_SERIAL(CXTPPopupToolBar, CXTPPopupBar, VERSIONABLE_SCHEMA | 23)
 IMPLEMENT_DYNCREATE(CXTPPopupExpandButton, CXTPControlButton)
 
 namespace

@@ -14,7 +14,7 @@ class CXTPToolBar;
 // click elsewhere) and leaving tracking destroys its window.
 class CXTPPopupBar : public CXTPCommandBar
 {
-    DECLARE_DYNCREATE(CXTPPopupBar)
+    DECLARE_SERIAL(CXTPPopupBar)
 
 public:
     CXTPPopupBar();
@@ -28,6 +28,7 @@ public:
     CXTPCommandBar* GetParentCommandBar() const override;
     CXTPCommandBar* Clone(BOOL bRecursive) override;
     void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* pPX) override;
 
     // Shows the bar below or beside the control (null: at the popup point).
     BOOL Popup(CXTPControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
@@ -159,6 +160,11 @@ protected:
     CRect m_rcScrollDown;
     UINT_PTR m_nScrollUpTimer = 0;
     UINT_PTR m_nScrollDownTimer = 0;
+    BOOL m_bTearOffPopup = FALSE;
+    CString m_strTearOffCaption;
+    int m_nTearOffID = 0;
+    int m_nTearOffWidth = 0;
+    BOOL m_bDoubleGripper = FALSE;
 
 private:
     // The expand button (id 9150), created as a temporary control at the end
@@ -189,7 +195,7 @@ public:
 // The popup bar whose controls are laid out as a toolbar.
 class CXTPPopupToolBar : public CXTPPopupBar
 {
-    DECLARE_DYNCREATE(CXTPPopupToolBar)
+    DECLARE_SERIAL(CXTPPopupToolBar)
 
 public:
     CXTPPopupToolBar();

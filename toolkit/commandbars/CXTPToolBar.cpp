@@ -1,5 +1,7 @@
 #include "CXTPToolBar.h"
 
+#include "CArchive.h"
+#include "CWinThread.h"
 #include "AfxMessageMap.h"
 #include "CDC.h"
 #include "CModuleState.h"
@@ -19,7 +21,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CXTPToolBar, CXTPCommandBar)
+IMPLEMENT_SERIAL(CXTPToolBar, CXTPCommandBar, VERSIONABLE_SCHEMA | 23)
 
 namespace
 {
@@ -806,9 +808,7 @@ void CXTPToolBar::ResetToolBar(BOOL bAsk)
             strFormat = "Are you sure you want to reset the changes made to the '%s' toolbar?";
         CString strMessage;
         strMessage.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
-        CWnd* pSite = GetSite();
-        if (::MessageBoxA(pSite ? pSite->GetSafeHwnd() : nullptr, strMessage, m_strTitle,
-                          MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        if (AfxMessageBox(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
             return;
     }
     if (CXTPControls* pOriginal = m_pControls->GetOriginalControls())

@@ -13,7 +13,7 @@ class CXTPPopupBar;
 // appears at its far end.
 class CXTPToolBar : public CXTPCommandBar
 {
-    DECLARE_DYNCREATE(CXTPToolBar)
+    DECLARE_SERIAL(CXTPToolBar)
 
 public:
     enum
@@ -45,6 +45,12 @@ public:
     CRect GetBorders() const override;
     void OnRecalcLayout() override;
     void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    // Takes a loaded layout's toolbar of the same id (see the layout
+    // persistence); with bSilent no question is asked.
+    virtual void MergeLoaded(CXTPToolBar* pLoaded, BOOL bSilent);
+    // The bar differs from its original buttons (or has none to compare).
+    virtual BOOL IsChanged();
 
     CXTPDockBar* GetDockBar() const { return m_pDockBar; }
     void SetDockBar(CXTPDockBar* pDockBar) { m_pDockBar = pDockBar; }
@@ -124,4 +130,7 @@ protected:
     BOOL m_bPreviewVisible = FALSE;  // visible when the print preview began
     BOOL m_bPreviewMode = FALSE;
     HWND m_hWndPreviousFocus = nullptr;
+    BOOL m_bTearOff = FALSE;
+    BOOL m_bContextMenuPresent = TRUE;
+    BOOL m_bCustomizeDialogPresent = TRUE;
 };

@@ -39,6 +39,7 @@ void CXTPPropExchange::InitChildSection(const CXTPPropExchange* pParent)
     m_nSchema = pParent->m_nSchema;
     m_bEmptySection = pParent->m_bEmptySection;
     m_bChildSection = TRUE;
+    m_pfnClassFilter = pParent->m_pfnClassFilter;
 }
 
 BOOL CXTPPropExchange::ExchangeBlob(LPCTSTR pszPropName, BYTE** ppData, DWORD* pcbData)
@@ -113,6 +114,8 @@ BOOL CXTPPropExchange::ExchangeObjectInstance(CObject** ppObject, CRuntimeClass*
     *ppObject = nullptr;
     CRuntimeClass* pClass = nullptr;
     if (!ExchangeRuntimeClass("Class", &pClass, pExpectedClass) || !pClass)
+        return FALSE;
+    if (m_pfnClassFilter && !m_pfnClassFilter(pClass))
         return FALSE;
     CObject* pObject = pClass->CreateObject();
     if (!pObject)

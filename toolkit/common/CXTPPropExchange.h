@@ -66,6 +66,10 @@ public:
     // Whether raw records may be written as one block.
     virtual BOOL IsSequential() const;
     virtual BOOL OnBeforeExchange();
+    // Loading creates objects only of classes the filter accepts (when one
+    // is set); child sections take their parent's filter.
+    typedef BOOL (*PFNCLASSFILTER)(const CRuntimeClass* pClass);
+    void SetClassFilter(PFNCLASSFILTER pfnFilter) { m_pfnClassFilter = pfnFilter; }
     // The caller deletes the enumerator.
     virtual CXTPPropExchangeEnumerator* GetEnumerator(LPCTSTR lpszSection);
     virtual void ExchangeSchema();
@@ -81,6 +85,7 @@ protected:
     BOOL m_bChildSection = FALSE;
     BOOL m_bEmptySection = FALSE;
     BOOL m_bInitialized = FALSE;
+    PFNCLASSFILTER m_pfnClassFilter = nullptr;
 };
 
 // Walks a list of numbered child sections named prefix0, prefix1, ...

@@ -1,3 +1,5 @@
+#include "CXTPControlGallery.h"
+#include "CXTPImageSkinGalleryPainter.h"
 #include "CXTPImageSkinTheme.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPRibbonFrameHelper.h"
@@ -546,3 +548,46 @@ TEST_F(ImageSkinTheme, StatusBarInTheFrameGetsItsStripsAndCorners)
 }
 
 }  // namespace
+
+// The theme's gallery painter: backgrounds in the look's gallery colours
+// (colour 41 inside popups), its border, and caption rows.
+TEST_F(ImageSkinTheme, TheGalleryPainterFillsWithTheLooksColours)
+{
+    CXTPImageSkinGalleryPainter* pPainter = dynamic_cast<CXTPImageSkinGalleryPainter*>(theme->gallery);
+    ASSERT_NE(pPainter, nullptr);
+    EXPECT_EQ(pPainter->gallerySelected, KeyColor(60));
+    EXPECT_EQ(pPainter->galleryNormal, KeyColor(61));
+    EXPECT_EQ(pPainter->galleryBorder, KeyColor(62));
+
+    struct Case
+    {
+        const char* name;
+        BOOL bSelected;
+        BOOL bBorders;
+        COLORREF clrInside;
+        COLORREF clrEdge;
+    };
+    const Case cases[] = {
+        {"normal", FALSE, FALSE, KeyColor(61), KeyColor(61)},
+        {"selected", TRUE, FALSE, KeyColor(60), KeyColor(60)},
+        {"with a border", FALSE, TRUE, KeyColor(61), KeyColor(62)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTPControlGallery* pGallery = new CXTPControlGallery;
+        pGallery->ShowBorders(c.bBorders);
+        if (c.bSelected)
+            pGallery->SetSelected(TRUE);
+        CDibSurface surface(40, 30, RGB(1, 2, 3));
+        pPainter->FillControl(surface.DC(), pGallery, CRect(0, 0, 40, 30));
+        EXPECT_EQ(surface.Pixel(20, 15), c.clrInside);
+        EXPECT_EQ(surface.Pixel(0, 0), c.clrEdge);
+        pGallery->InternalRelease();
+    }
+
+    CDibSurface label(60, 20, RGB(1, 2, 3));
+    pPainter->DrawLabel(label.DC(), nullptr, CRect(0, 0, 60, 20));
+    EXPECT_EQ(label.Pixel(30, 5), theme->GetColor(56));
+    EXPECT_EQ(label.Pixel(30, 19), RGB(197, 197, 197));
+}
