@@ -260,8 +260,6 @@ public:
     virtual void RestoreCommandBars(CXTPCommandBarList* pList, BOOL bSilent = FALSE);
     // The popup bars shown as context menus (created on first use).
     CXTPContextMenuList* GetContextMenus() const;
-    // A toolbar joined the container (the site's rebar takes it as a band).
-    virtual void OnToolBarAdded(CXTPToolBar* pToolBar);
     // Classes a stored layout may name: the command bars' own; other
     // modules (the ribbon) add theirs.
     static void RegisterLayoutClass(const CRuntimeClass* pClass);

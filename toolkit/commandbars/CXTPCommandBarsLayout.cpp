@@ -597,16 +597,6 @@ void CXTPCommandBars::RestoreCommandBars(CXTPCommandBarList* pList, BOOL bSilent
     RecalcFrameLayout(TRUE);
 }
 
-void CXTPCommandBars::OnToolBarAdded(CXTPToolBar* pToolBar)
-{
-    if (!m_pFrame || !m_pFrame->GetSafeHwnd())
-        return;
-    HWND hReBar = ::GetDlgItem(m_pFrame->GetSafeHwnd(), 59396);
-    CXTPReBar* pReBar = hReBar ? dynamic_cast<CXTPReBar*>(CWnd::FromHandlePermanent(hReBar)) : nullptr;
-    if (pReBar)
-        pReBar->AddToolBar(pToolBar, RBBS_BREAK | RBBS_GRIPPERALWAYS);
-}
-
 // Context menus -----------------------------------------------------------------------
 
 CXTPContextMenuList* CXTPCommandBars::GetContextMenus() const

@@ -160,10 +160,6 @@ protected:
     CRect m_rcScrollDown;
     UINT_PTR m_nScrollUpTimer = 0;
     UINT_PTR m_nScrollDownTimer = 0;
-    BOOL m_bTearOffPopup = FALSE;
-    CString m_strTearOffCaption;
-    int m_nTearOffID = 0;
-    int m_nTearOffWidth = 0;
     BOOL m_bDoubleGripper = FALSE;
 
 private:
