@@ -116,6 +116,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     m_nOpenBlockBalance = 0;
     m_posDamaged.Clear();
     m_posPendingEnd.Clear();
+    m_posResume.Clear();
     for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
         ptrMoved->m_bEndMoved = FALSE;
     m_arEndMoved.clear();

@@ -226,6 +226,17 @@ private:
     // Where a broken-off parse left text without blocks; the next parse
     // does not meet the old chain before it.
     CXTPSyntaxEditRowCol m_posPendingEnd;
+    // Where a broken-off parse stopped (the start of its last block kept):
+    // the chain before it is sound, from it to m_posPendingEnd it is to be
+    // parsed again. A parse starting before it may meet the old chain before
+    // it and leave it to a later parse; (0, 0) when none.
+    CXTPSyntaxEditRowCol m_posResume;
+    // This parse started before m_posResume and has not reached it.
+    BOOL m_bBeforeResume = FALSE;
+    // A block around the parse was broken by an edit.
+    BOOL m_bResumeBroken = FALSE;
+    // The start of the last block a broken-off parse kept; (0, 0) when none.
+    CXTPSyntaxEditRowCol m_posBrokenAt;
     // Blocks that a broken-off parse ended elsewhere (flagged m_bEndMoved).
     std::vector<CXTPSyntaxEditBlockRef> m_arEndMoved;
     CString m_strName;

@@ -196,9 +196,21 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
         // text after it is inside of: the parse starts there.
         if (m_posDamaged.IsSet() && m_posDamaged < m_parsedRange[0])
             m_parsedRange[0] = m_posDamaged;
+        // A parse asked for later than where a broken-off parse stopped goes
+        // on from there; one asked for before it may end before it.
+        m_bBeforeResume = FALSE;
+        if (m_posResume.IsSet())
+        {
+            if (m_posResume.IsLessOrEqual(m_parsedRange[0]))
+                m_parsedRange[0] = m_posResume;
+            else
+                m_bBeforeResume = TRUE;
+        }
         m_parsedRange[1] = pEnd ? *pEnd : CXTPSyntaxEditRowCol(0, 0);
-        if (m_posPendingEnd.IsSet() && m_parsedRange[1].IsSet() && m_parsedRange[1] < m_posPendingEnd)
+        if (!m_bBeforeResume && m_posPendingEnd.IsSet() && m_parsedRange[1].IsSet() &&
+            m_parsedRange[1] < m_posPendingEnd)
             m_parsedRange[1] = m_posPendingEnd;
+        m_posBrokenAt.Clear();
         m_ptrNewChainFirst.Release();
         m_ptrCurrentNew.Release();
         m_ptrOldContinuation.Release();
@@ -211,14 +223,32 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
     int nResult = ParseWholeOrFromBlock(nClassSet, pStream);
     if (nResult & (xtpLexRunFailed | xtpLexRunBroken))
     {
-        // The next parse starts again where this one began.
         CSingleLock lock(&m_chainLock, TRUE);
-        if (!m_posDamaged.IsSet() || posAsked < m_posDamaged)
+        if ((nResult & xtpLexRunBroken) && m_posBrokenAt.IsSet())
+        {
+            // The blocks it made up to its last kept one are sound: the next
+            // parse goes on from there (the edits before it were parsed).
+            m_posDamaged.Clear();
+            if (!m_bBeforeResume || !m_posResume.IsSet() || m_posBrokenAt < m_posResume)
+                m_posResume = m_posBrokenAt;
+        }
+        else if (!m_posDamaged.IsSet() || posAsked < m_posDamaged)
+        {
+            // The next parse starts again where this one began.
             m_posDamaged = posAsked.nLine == INT_MAX ? CXTPSyntaxEditRowCol(1, 0) : posAsked;
+        }
+    }
+    else if (m_bBeforeResume)
+    {
+        // It met the old chain before the resume point: the edits are parsed,
+        // what the broken-off parse left is still to be done.
+        CSingleLock lock(&m_chainLock, TRUE);
+        m_posDamaged.Clear();
     }
     else
     {
         CSingleLock lock(&m_chainLock, TRUE);
+        m_posResume.Clear();
         m_posDamaged.Clear();
         m_posPendingEnd.Clear();
         // A broken-off parse leaves its reach to the next one.
@@ -366,8 +396,12 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
             // old chain inside it ends nothing: its end is still to be found.
             CSingleLock lock(&m_chainLock, TRUE);
             m_bResumeUnclosed = FALSE;
+            m_bResumeBroken = FALSE;
             for (CXTPSyntaxEditParsedBlock* p = ptrX; p; p = p->m_ptrParent)
+            {
                 m_bResumeUnclosed = m_bResumeUnclosed || p->IsOpen() || p->IsBroken();
+                m_bResumeBroken = m_bResumeBroken || p->IsBroken();
+            }
         }
         BOOL bWasEOF = FALSE;
         BOOL bProgress = FALSE;
@@ -436,7 +470,9 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
         // inside it; otherwise the parse goes on in the block around it.
         // A block that ended elsewhere in a parse that was then broken off
         // counts as moved until a parse runs through.
-        BOOL bRangeInside = !m_parsedRange[1].IsSet() || m_parsedRange[1].IsLessOrEqual(ptrX->m_posEnd);
+        // A range with no end reaches the end of the text: the parse goes on
+        // in the blocks around, up to the outermost.
+        BOOL bRangeInside = m_parsedRange[1].IsSet() && m_parsedRange[1].IsLessOrEqual(ptrX->m_posEnd);
         BOOL bMoved = ptrX->m_posEnd != posOldEnd || ptrX->m_bEndMoved;
         if ((!bMoved && bRangeInside) || !ptrParent)
             return xtpLexRunFinished | (bProgress ? xtpLexRunConsumed : 0);
@@ -498,12 +534,24 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
         return TRUE;
     }
 
+    if (m_bBeforeResume && m_posResume.IsLessOrEqual(pBlock->m_posStart))
+    {
+        // Reached where a broken-off parse stopped: it goes on as that one
+        // would have, to the text it left without blocks.
+        m_bBeforeResume = FALSE;
+        if (m_posPendingEnd.IsSet() && m_parsedRange[1].IsSet() && m_parsedRange[1] < m_posPendingEnd)
+            m_parsedRange[1] = m_posPendingEnd;
+    }
     DropOldBlocksBefore(pBlock->m_posStart, nullptr);
     CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
     CXTPSyntaxEditParsedBlock* pNextOld = pSplice ? static_cast<CXTPSyntaxEditParsedBlock*>(pSplice->m_ptrNext) : nullptr;
+    // Blocks around that are open only because a broken-off parse did not
+    // reach their ends yet end nothing here: the parse from the resume
+    // point finds those ends.
+    BOOL bUnclosedLeft = m_bResumeUnclosed && !(m_bBeforeResume && !m_bResumeBroken);
     if (m_parsedRange[1].IsSet() && pNextOld && !pNextOld->IsOpen() && !pNextOld->IsBroken() &&
         pNextOld->m_posStart == pBlock->m_posStart &&
-        pNextOld->IsSameClass(pBlock) && m_parsedRange[1] < pNextOld->m_posStart && m_nOpenBlockBalance <= 0 && !m_bResumeUnclosed &&
+        pNextOld->IsSameClass(pBlock) && m_parsedRange[1] < pNextOld->m_posStart && m_nOpenBlockBalance <= 0 && !bUnclosedLeft &&
         pNextOld->m_ptrParent == pParent)
     {
         // The new parse has met the old chain again: a block of the same
@@ -672,6 +720,8 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
                 m_ptrCurrentNew = ptrPrev;
             }
         }
+        if (bBroken && m_ptrCurrentNew != m_ptrNewChainFirst)
+            m_posBrokenAt = m_ptrCurrentNew->m_posStart;
         if (bBroken)
         {
             // The text up to the next old block has no blocks now: the next

@@ -139,6 +139,10 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
     // A later edit before the damage is parsed again keeps the earlier start.
     if (m_posDamaged.IsSet() && posStart < m_posDamaged)
         m_posDamaged = posStart;
+    // Text removed before the resume point moves it up: it goes back to the
+    // edit, which is sound (the rows before the edit did not move).
+    if (edit.bDelete && m_posResume.IsSet() && posStart < m_posResume)
+        m_posResume = posStart;
     int nResult = 0;
     for (CXTPSyntaxEditParsedBlock* p = pB; p; p = p->m_ptrParent)
     {

@@ -212,16 +212,20 @@ void CXTPSyntaxEditLexParseEngine::ParseThreadProc()
             return;
         if (wait == CXTPSyntaxEditParseRequestQueue::waitTimeout)
         {
-            // Ends when idle, deciding under the queue lock so that a request
-            // made meanwhile either sees the thread ended or is parsed by it.
-            CSingleLock lock(m_queue.GetLock(), TRUE);
-            if (!m_queue.GetRanges().empty())
+            OnIdleTimeout();
             {
-                RunPass();
-                continue;
+                // Ends when idle, deciding under the queue lock so that a request
+                // made meanwhile either sees the thread ended or is parsed by it.
+                CSingleLock lock(m_queue.GetLock(), TRUE);
+                if (!m_queue.GetRanges().empty())
+                {
+                    RunPass();
+                    continue;
+                }
+                std::lock_guard<std::mutex> threadLock(m_threadLock);
+                m_bThreadEnded = true;
             }
-            std::lock_guard<std::mutex> threadLock(m_threadLock);
-            m_bThreadEnded = true;
+            OnIdleExit();
             return;
         }
         // The typing pause: each new request starts it again.

@@ -166,6 +166,11 @@ protected:
     virtual BOOL ApplyThreadPriority(int nPriority);
     // Parses one range of a pass (the parser thread, queue locked).
     virtual int ParseRange(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditTextRange& range);
+    // Seams for tests, on the parser thread with no lock held: its idle wait
+    // has timed out and it is about to decide whether to end; it has decided
+    // to end and is about to return.
+    virtual void OnIdleTimeout() {}
+    virtual void OnIdleExit() {}
 
 private:
     void ParseThreadProc();

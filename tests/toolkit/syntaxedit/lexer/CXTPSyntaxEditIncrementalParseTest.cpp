@@ -383,3 +383,141 @@ TEST(IncrementalParse, RandomEditsAgreeWithAWholeParse)
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's way with a whole parse that edits break off: the whole parse
+// stops after a number of blocks, each edit's range is parsed (itself broken
+// off when the edit says so, then parsed again), and what is left is parsed
+// afterwards from the last block kept ("the rest": no start, no end). Then the chain,
+// runs and folds must equal a whole parse's.
+void CheckEditsDuringABrokenOffParse(const std::string& text, int nWholeBreak, const std::vector<CEdit>& edits,
+                                     const std::string& trace)
+{
+    BufferPtr buffer = MakeTextBuffer(text);
+    CBreakingSchemaRef schema = MakeBreakingSchema();
+    CXTPSyntaxEditRowCol top(1, 0);
+    schema->m_nBreakAfter = nWholeBreak;
+    {
+        CStreamRef stream = MakeStream(*buffer);
+        schema->RunParse(1, stream, &top, nullptr, FALSE);
+        schema->GetBreakEvent()->ResetEvent();
+    }
+    std::string done = "  whole parse broken off after " + std::to_string(nWholeBreak) + " blocks\n";
+    for (const CEdit& edit : edits)
+    {
+        done += "  " + edit.Describe() + "\n";
+        CXTPSyntaxEditRowCol posStart(edit.nRow, edit.nCol);
+        CXTPSyntaxEditRowCol posEnd;
+        int nAction = 0;
+        if (!edit.text.empty())
+        {
+            CXTPSyntaxEditRowCol after;
+            ASSERT_TRUE(buffer->InsertText(edit.text.c_str(), edit.nRow, edit.nCol + 1, FALSE, &after));
+            posEnd = CXTPSyntaxEditRowCol(after.nLine, after.nCol - 1);
+            nAction = 1;
+        }
+        else
+        {
+            ASSERT_TRUE(buffer->DeleteText(edit.nRow, edit.nCol + 1, edit.nEndRow, edit.nEndCol + 1, FALSE));
+            posEnd = CXTPSyntaxEditRowCol(edit.nEndRow, edit.nEndCol);
+            nAction = 2;
+        }
+        schema->m_nBreakAfter = 0;
+        schema->OnTextChanged(posStart, posEnd, nAction);
+        CXTPSyntaxEditRowCol parseEnd = nAction == 1 ? posEnd : posStart;
+        // An edit's range broken off is parsed again (the engine keeps it
+        // queued) before the next edit.
+        schema->m_nBreakAfter = edit.nBreakAfter;
+        int nEditResult = xtpLexRunBroken;
+        for (int nPass = 0; nPass < 50 && (nEditResult & xtpLexRunBroken); ++nPass)
+        {
+            CStreamRef stream = MakeStream(*buffer);
+            nEditResult = schema->RunParse(1, stream, &posStart, &parseEnd, FALSE);
+            schema->GetBreakEvent()->ResetEvent();
+            schema->m_nBreakAfter = 0;
+        }
+    }
+    schema->m_nBreakAfter = 0;
+    int nResult = xtpLexRunBroken;
+    for (int nPass = 0; nPass < 50 && (nResult & xtpLexRunBroken); ++nPass)
+    {
+        CStreamRef stream = MakeStream(*buffer);
+        CXTPSyntaxEditRowCol rest(2147483647, 0);
+        nResult = schema->RunParse(1, stream, &rest, nullptr, FALSE);
+        schema->GetBreakEvent()->ResetEvent();
+    }
+    EXPECT_FALSE(nResult & xtpLexRunBroken) << trace << done;
+    ASSERT_EQ(Snapshot(*schema, *buffer), FullParseSnapshot(*buffer)) << trace << "after\n" << done;
+}
+
+}  // namespace
+
+// Edits that arrive while a whole parse is broken off, at the top, inside
+// blocks the broken-off parse left open, and past where it stopped.
+TEST(IncrementalParse, EditsWhileAWholeParseIsBrokenOffAgreeWithAWholeParse)
+{
+    std::string nested = "extern \"C\" {\r\n";
+    for (int i = 0; i < 12; ++i)
+        nested += "/* c */ int a" + std::to_string(i) + ";\r\nstatic int f(int b) { return b; }\r\n";
+    nested += "}\r\nint z;\r\n";
+    struct Case
+    {
+        const char* name;
+        int nWholeBreak;
+        std::vector<CEdit> edits;
+    };
+    const Case cases[] = {
+        {"keystrokes at the top inside the open block", 8, {{3, 0, 0, 0, "a", 0}, {3, 1, 0, 0, "a", 0}}},
+        {"keystrokes each broken off in turn", 8, {{3, 0, 0, 0, "a", 3}, {3, 1, 0, 0, "a", 2}, {3, 2, 0, 0, "a", 0}}},
+        {"a comment opened at the top", 10, {{2, 0, 0, 0, "/*", 0}}},
+        {"a comment opened and closed again", 10, {{2, 0, 0, 0, "/*", 0}, {2, 0, 2, 2, "", 0}}},
+        {"the open block closed early", 6, {{2, 0, 0, 0, "}", 0}}},
+        {"the opening brace deleted", 6, {{1, 11, 1, 12, "", 0}}},
+        {"rows inserted before where it stopped", 12, {{2, 0, 0, 0, "int q;\r\nint r;\r\n", 0}}},
+        {"rows deleted over where it stopped", 12, {{3, 0, 6, 0, "", 0}}},
+        {"an edit past where it stopped", 5, {{20, 0, 0, 0, "/*", 0}}},
+        {"an edit at the very end", 5, {{27, 0, 0, 0, "{", 0}}},
+        {"a string opened before where it stopped", 14, {{4, 3, 0, 0, "\"", 0}, {9, 0, 0, 0, "x", 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CheckEditsDuringABrokenOffParse(nested, c.nWholeBreak, c.edits, std::string(c.name) + "\n");
+    }
+}
+
+TEST(IncrementalParse, RandomEditsWhileAWholeParseIsBrokenOffAgreeWithAWholeParse)
+{
+    uint32_t nSeed = std::random_device{}();
+    if (const char* pSeed = std::getenv("LANTROVE_LEXER_SEED"))
+        nSeed = static_cast<uint32_t>(std::stoul(pSeed));
+    std::mt19937 random(nSeed);
+    std::string trace = "seed " + std::to_string(nSeed) + " (LANTROVE_LEXER_SEED replays it)\n";
+    for (int nText = 0; nText < 12; ++nText)
+    {
+        std::string text = GeneratedSource(random, 40);
+        BufferPtr buffer = MakeTextBuffer(text);
+        int nWholeBreak = std::uniform_int_distribution<int>(1, 60)(random);
+        std::vector<CEdit> edits;
+        int nEdits = std::uniform_int_distribution<int>(1, 8)(random);
+        for (int i = 0; i < nEdits; ++i)
+        {
+            CEdit edit = RandomEdit(random, *buffer);
+            edits.push_back(edit);
+            if (!edit.text.empty())
+            {
+                CXTPSyntaxEditRowCol after;
+                buffer->InsertText(edit.text.c_str(), edit.nRow, edit.nCol + 1, FALSE, &after);
+            }
+            else
+            {
+                buffer->DeleteText(edit.nRow, edit.nCol + 1, edit.nEndRow, edit.nEndCol + 1, FALSE);
+            }
+        }
+        SCOPED_TRACE("text " + std::to_string(nText));
+        CheckEditsDuringABrokenOffParse(text, nWholeBreak, edits, trace);
+        if (HasFatalFailure())
+            return;
+    }
+}

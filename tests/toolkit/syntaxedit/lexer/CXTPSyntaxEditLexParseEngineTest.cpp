@@ -139,15 +139,68 @@ std::string GeneratedText(int nLines)
     return text;
 }
 
-// An engine that records the priorities it applies to its running thread.
+// A one-way gate between two threads; a wait gives up after a generous bound.
+class CGate
+{
+public:
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bOpen = true;
+        m_opened.notify_all();
+    }
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_opened.wait_for(lock, std::chrono::seconds(120), [this] { return m_bOpen; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_bOpen = false;
+};
+
+// An engine that records the priorities it applies to its running thread,
+// and the ranges it parses; asked to, it holds its thread once at an idle
+// stage until the test lets it go.
 class CRecordingEngine : public CXTPSyntaxEditLexParseEngine
 {
 public:
+    enum HoldStage
+    {
+        holdNone,
+        holdIdleTimeout,  // the idle wait timed out, nothing decided yet
+        holdIdleExit,     // decided to end, not returned yet
+    };
     std::vector<int> m_applied;
     std::vector<CXTPSyntaxEditTextRange> m_parsed;  // the ranges passes parsed, in order
     std::mutex m_lock;
+    std::atomic<int> m_nHoldStage{holdNone};
+    CGate m_held;
+    CGate m_release;
+
+    bool HasParsed(const CXTPSyntaxEditTextRange& range)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const CXTPSyntaxEditTextRange& r : m_parsed)
+            if (r.start == range.start && r.end == range.end)
+                return true;
+        return false;
+    }
 
 protected:
+    void OnIdleTimeout() override { HoldAt(holdIdleTimeout); }
+    void OnIdleExit() override { HoldAt(holdIdleExit); }
+    void HoldAt(int nStage)
+    {
+        int nExpected = nStage;
+        if (!m_nHoldStage.compare_exchange_strong(nExpected, holdNone))
+            return;
+        m_held.Open();
+        m_release.Wait();
+    }
+
     int ParseRange(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditTextRange& range) override
     {
         {
@@ -396,6 +449,50 @@ TEST(LexParseEngine, AnIdleThreadEndsAndTheNextRequestStartsAnother)
     int nEnded = f.counter.m_nEnded;
     f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
     ASSERT_TRUE(WaitFor([&]() { return f.counter.m_nEnded > nEnded; }));
+}
+
+// A request that arrives while the thread, idle, is deciding to end (or has
+// just decided and not yet returned) is parsed: by that thread, or by a new
+// one the request starts after joining it.
+TEST(LexParseEngine, ARequestRacingTheIdleExitIsParsed)
+{
+    struct Case
+    {
+        const char* name;
+        int nStage;
+    };
+    const Case cases[] = {
+        {"while the idle thread decides", CRecordingEngine::holdIdleTimeout},
+        {"after it decided to end", CRecordingEngine::holdIdleExit},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CEngineFixture f(GeneratedText(40), true);
+        f.engine->m_nHoldStage = c.nStage;
+        CXTPSyntaxEditRowCol start(1, 0);
+        f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
+        // The scheme gives an idle time of 1 s; the thread then stops at the stage.
+        ASSERT_TRUE(f.engine->m_held.Wait());
+        CXTPSyntaxEditRowCol editStart(7, 0);
+        CXTPSyntaxEditRowCol editEnd(7, 4);
+        CXTPSyntaxEditTextRange edit;
+        edit.Set(&editStart, &editEnd);
+        // A thread that decided to end is joined by the request: it asks
+        // from another thread, and the held one is let go meanwhile.
+        std::thread requester([&] { f.engine->RequestParse(f.buffer.get(), &editStart, &editEnd, 0, TRUE); });
+        if (c.nStage == CRecordingEngine::holdIdleTimeout)
+            requester.join();
+        f.engine->m_release.Open();
+        if (requester.joinable())
+            requester.join();
+        ASSERT_TRUE(WaitFor([&]() {
+            CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
+            return f.engine->HasParsed(edit) && f.engine->GetParseLock()->GetRanges().empty();
+        }));
+        CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
+        EXPECT_EQ(DescribeChain(*f.engine->GetHighlightSchema()), f.SynchronousChain());
+    }
 }
 
 TEST(LexParseEngine, TheAskedPriorityIsAppliedToTheRunningThread)

@@ -1,4 +1,5 @@
 #include "CXTPSyntaxEditIniReader.h"
+#include "CXTPSyntaxEditLexParseEngine.h"
 #include "CXTPSyntaxEditLexSchemeRegistry.h"
 #include "CXTPSyntaxEditSchemeFileWatcher.h"
 #include "CXTPSyntaxEditTextStream.h"
@@ -12,6 +13,7 @@
 #include <windows.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -689,5 +691,93 @@ TEST(SchemeRegistry, BuffersShareItAndTheLastToGoClosesItWithItsWatcher)
     EXPECT_TRUE(registry->GetWatcher().IsRunning());
     second.reset();
     EXPECT_FALSE(registry->GetWatcher().IsRunning());
+    EXPECT_TRUE(registry->GetSchemeEntries().empty());
+}
+
+namespace
+{
+// A schema whose clones, on their first block, say so and go on only when
+// the parse is asked to break: the parser thread is busy until a stop.
+class CBusySchema : public CXTPSyntaxEditHighlightSchema
+{
+public:
+    explicit CBusySchema(std::atomic<bool>* pbBusy) : m_pbBusy(pbBusy) {}
+    CXTPSyntaxEditParsedBlock* CreateBlock() override
+    {
+        if (m_bFirst)
+        {
+            m_bFirst = false;
+            *m_pbBusy = true;
+            WaitFor([this] { return GetBreakEvent()->IsSignalled() == TRUE; });
+        }
+        return CXTPSyntaxEditHighlightSchema::CreateBlock();
+    }
+    CXTPSyntaxEditHighlightSchema* Clone() override
+    {
+        CBusySchema* pClone = new CBusySchema(m_pbBusy);
+        pClone->BuildRules(ParseScheme(ShippedCScheme()));
+        return pClone;
+    }
+
+private:
+    std::atomic<bool>* m_pbBusy;
+    bool m_bFirst = true;
+};
+
+// An engine that tells on which thread it was destroyed.
+class CWatchedEngine : public CXTPSyntaxEditLexParseEngine
+{
+public:
+    explicit CWatchedEngine(std::thread::id* pDestroyedOn) : m_pDestroyedOn(pDestroyedOn) {}
+    ~CWatchedEngine() override { *m_pDestroyedOn = std::this_thread::get_id(); }
+
+private:
+    std::thread::id* m_pDestroyedOn;
+};
+}  // namespace
+
+// The last buffer goes while its parser thread is in a pass, the monitor's
+// thread waits for the registry's lock over a changed scheme and a background
+// reload waits for it too: each thread leaves through its own exit, and the
+// engine is destroyed on this thread.
+TEST(SchemeRegistry, TheLastBufferClosedWithItsThreeThreadsBusyEndsThemAll)
+{
+    CRegistryFolder folder;
+    folder.Write("c.sch", SchemeText());
+    folder.Write("s.ini", "[Schemes]\nC=c.sch\n");
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "/* comment */ int a;\r\n";
+    BufferPtr buffer = MakeTextBuffer(text);
+    auto* pRegistry = dynamic_cast<CXTPSyntaxEditLexSchemeRegistry*>(buffer->GetSchemeRegistry());
+    ASSERT_NE(pRegistry, nullptr);
+    CRegistryRef registry(pRegistry);
+    ASSERT_TRUE(buffer->SetConfigFile(folder.PathOf("s.ini").c_str()));
+    ASSERT_TRUE(registry->GetWatcher().IsRunning());
+
+    std::thread::id destroyedOn;
+    std::atomic<bool> bParsing{false};
+    auto* pEngine = new CWatchedEngine(&destroyedOn);  // the buffer takes this reference
+    buffer->SetParseEngine(pEngine);
+    CXTPSyntaxEditRefT<CBusySchema> schema;
+    schema.Attach(new CBusySchema(&bParsing));
+    ASSERT_TRUE(schema->BuildRules(ParseScheme(ShippedCScheme())));
+    pEngine->SetHighlightSchema(schema);
+    CXTPSyntaxEditRowCol start(1, 0);
+    pEngine->RequestParse(buffer.get(), &start, nullptr, 0, TRUE);
+    ASSERT_TRUE(WaitFor([&] { return bParsing.load(); }));
+
+    registry->GetLockForTest().lock();
+    folder.Write("c.sch", SchemeText() + "\n\n");
+    ASSERT_TRUE(WaitFor([&] { return registry->GetWatcherLockWaits() == 1; }));
+    registry->StartBackgroundReload();
+    EXPECT_TRUE(registry->IsBackgroundReloadRunning());
+
+    buffer.reset();
+    EXPECT_EQ(destroyedOn, std::this_thread::get_id());
+    EXPECT_FALSE(registry->GetWatcher().IsRunning());
+    EXPECT_FALSE(registry->IsBackgroundReloadRunning());
+    EXPECT_EQ(registry->GetWatcherLockWaits(), 0);
+    registry->GetLockForTest().unlock();
     EXPECT_TRUE(registry->GetSchemeEntries().empty());
 }
