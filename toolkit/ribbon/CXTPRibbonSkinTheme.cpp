@@ -4,6 +4,7 @@
 #include "CXTPFontGuard.h"
 #include "CXTPOSVersionInfo.h"
 #include "CXTPOffice2007Resources.h"
+#include "CXTPRibbonBar.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPTabPaintManager.h"
@@ -41,6 +42,10 @@ CXTPRibbonSkinTheme::CXTPRibbonSkinTheme()
     popupSplitDropWidth = 26;
     preferredFace = "Segoe UI";
     preferTahoma = TRUE;
+    statusBarInFrame = TRUE;
+    // Popup shadows stay off in this theme for now: with them on, the more
+    // button's popup never lets the message queue go idle.
+    shadowOptions = 0;
     m_pTabPaintManager = CreateTabPaintManager();
 }
 
@@ -65,7 +70,7 @@ CString CXTPRibbonSkinTheme::GetContextColorName(int nColor)
 
 void CXTPRibbonSkinTheme::RefreshFonts()
 {
-    CXTPGradientTheme::RefreshFonts();
+    CXTPImageSkinTheme::RefreshFonts();
     LOGFONTA lfMenu = {};
     if (!GetMenuFont(&lfMenu))
         ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lfMenu), &lfMenu);
@@ -114,7 +119,7 @@ void CXTPRibbonSkinTheme::RefreshFonts()
 
 void CXTPRibbonSkinTheme::RefreshMetrics()
 {
-    CXTPGradientTheme::RefreshMetrics();
+    CXTPImageSkinTheme::RefreshMetrics();
     CXTPOffice2007Resources* pResources = GetOffice2007Resources();
     if (pResources && pResources->IsLoaded())
     {
@@ -326,10 +331,27 @@ void CXTPRibbonSkinTheme::FillGroupPopupBar(CDC* pDC, CXTPRibbonCommandGroup* pG
 
 void CXTPRibbonSkinTheme::DrawRibbonFrameCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bActive)
 {
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
     CRect rc;
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
-    FillFramed(pDC, CRect(rc.left, rc.top, rc.right, rc.top + m_nTabRowHeight),
-               bActive ? RGB(191, 219, 255) : RGB(215, 228, 242), Darker(m_clrRibbonFace));
+    CRect rcCaption(rc.left, rc.top, rc.right, rc.top + m_nTabRowHeight);
+    if (pRibbon)
+        rcCaption = pRibbon->GetCaptionRect();
+    FillFramed(pDC, rcCaption, bActive ? RGB(191, 219, 255) : RGB(215, 228, 242), Darker(m_clrRibbonFace));
+    if (!pRibbon || pRibbon->GetTitleRect().IsRectEmpty())
+        return;
+    CWnd* pSite = pBar->GetSite();
+    if (!pSite || !pSite->GetSafeHwnd())
+        return;
+    char text[256] = {};
+    ::GetWindowTextA(pSite->GetSafeHwnd(), text, sizeof(text));
+    CFont* pOld = captionFont.GetSafeHandle() ? pDC->SelectObject(&captionFont) : nullptr;
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(bActive ? captionTextActive : captionTextInactive);
+    CRect rcTitle = pRibbon->GetTitleRect();
+    pDC->DrawText(text, -1, &rcTitle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (pOld)
+        pDC->SelectObject(pOld);
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonCaptionBar(CDC* pDC, CXTPCommandBar* pBar)

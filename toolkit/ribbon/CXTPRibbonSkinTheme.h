@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CXTPGradientTheme.h"
+#include "CXTPImageSkinTheme.h"
 
 #include <vector>
 
@@ -11,10 +11,10 @@ struct XTPRibbonTabGroupHeader;
 
 // Command-bar theme 6: the ribbon's metrics and fonts, its colours, the tab
 // paint manager of the ribbon's tab strip and the drawing of the ribbon's
-// parts. It stands on the gradient theme, which stands in for the image-skin
-// theme; until the ribbon's images are drawn each part is a framed flat fill
-// in the ribbon's colours.
-class CXTPRibbonSkinTheme : public CXTPGradientTheme
+// parts. It stands on the image-skin theme (frame, status bar); until the
+// ribbon's images are drawn each ribbon part is a framed flat fill in the
+// ribbon's colours.
+class CXTPRibbonSkinTheme : public CXTPImageSkinTheme
 {
 public:
     CXTPRibbonSkinTheme();
@@ -57,7 +57,7 @@ public:
     CXTPTabPaintManager* GetTabPaintManager() const { return m_pTabPaintManager; }
     CFont* GetRibbonFont() { return &m_fontRibbon; }
     // The caption row of a ribbon without frame helper.
-    int GetFrameCaptionHeight() const { return ::GetSystemMetrics(SM_CYCAPTION); }
+    int GetFrameCaptionHeight() const { return captionBandHeight > 0 ? captionBandHeight : ::GetSystemMetrics(SM_CYCAPTION); }
     // The groups area of a ribbon without a fixed groups height.
     int GetRibbonHeight() const { return m_nGroupCaptionHeight + 3 * m_nControlRowHeight + 10; }
 
