@@ -9,6 +9,9 @@
 namespace
 {
 const char kHelperProp[] = "XTPRibbonFrameHelper";
+// The window procedure under ours; it stays with the window after the
+// helper goes, for a subclass left in the chain.
+const char kOldProcProp[] = "XTPRibbonFrameOldProc";
 }
 
 CXTPRibbonBarFrameHelper::CXTPRibbonBarFrameHelper(CXTPRibbonBar* pRibbon, HWND hFrame, CXTPDwmFunctions* pDwm)
@@ -24,6 +27,7 @@ CXTPRibbonBarFrameHelper::CXTPRibbonBarFrameHelper(CXTPRibbonBar* pRibbon, HWND 
         ::SetPropA(frame, kHelperProp, this);
         m_pfnOldProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CXTPRibbonBarFrameHelper::FrameProc)));
+        ::SetPropA(frame, kOldProcProp, reinterpret_cast<HANDLE>(m_pfnOldProc));
     }
 }
 
@@ -37,9 +41,10 @@ CXTPRibbonBarFrameHelper::~CXTPRibbonBarFrameHelper()
         {
             ::SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnOldProc));
             ::RemovePropA(frame, kHelperProp);
+            ::RemovePropA(frame, kOldProcProp);
         }
         else
-            ::SetPropA(frame, kHelperProp, nullptr);
+            ::RemovePropA(frame, kHelperProp);
         ::SetWindowRgn(frame, nullptr, TRUE);
         ::SetWindowPos(frame, nullptr, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -51,6 +56,14 @@ BOOL CXTPRibbonBarFrameHelper::RibbonTakesCaption() const
     if (!m_pRibbon)
         return FALSE;
     return m_pRibbon->IsVisible() && m_pRibbon->IsRibbonVisible() && m_pRibbon->GetPosition() == xtpBarTop;
+}
+
+int CXTPRibbonBarFrameHelper::GetCaptionHeight() const
+{
+    // Not standard with a ribbon (shown or not): the ribbon's caption.
+    if (m_pRibbon && !IsStandardFrame())
+        return m_pRibbon->GetCaptionHeight();
+    return CXTPRibbonFrameHelper::GetCaptionHeight();
 }
 
 int CXTPRibbonBarFrameHelper::GetRibbonCaptionHeight() const
@@ -173,7 +186,12 @@ LRESULT CALLBACK CXTPRibbonBarFrameHelper::FrameProc(HWND hWnd, UINT message, WP
     auto* pHelper = static_cast<CXTPRibbonBarFrameHelper*>(::GetPropA(hWnd, kHelperProp));
     if (pHelper)
         return pHelper->OnFrameMessage(message, wParam, lParam);
-    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    // The helper went while another subclass sat on ours: pass on.
+    auto pfnOld = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kOldProcProp));
+    if (message == WM_NCDESTROY)
+        ::RemovePropA(hWnd, kOldProcProp);
+    return pfnOld ? ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam)
+                  : ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
 LRESULT CXTPRibbonBarFrameHelper::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -245,6 +263,7 @@ LRESULT CXTPRibbonBarFrameHelper::OnFrameMessage(UINT message, WPARAM wParam, LP
         HWND hWnd = frame;
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
         ::RemovePropA(hWnd, kHelperProp);
+        ::RemovePropA(hWnd, kOldProcProp);
         m_pfnOldProc = nullptr;
         frame = nullptr;
         return ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);

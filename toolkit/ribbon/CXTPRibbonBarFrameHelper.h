@@ -35,6 +35,9 @@ public:
     BOOL UpdateFrameRegion(int cx, int cy, BOOL bForce = FALSE);
     void RefreshFrameRegion();
 
+    // The ribbon's caption height when the frame is not standard.
+    int GetCaptionHeight() const override;
+
     BOOL composition = FALSE;  // desktop composition is on for this frame
     int recalcCount = 0;       // delayed recalculations carried out
 
