@@ -999,6 +999,9 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect&
     else if (m_pSystemButton && IsCaptionVisible())
         m_rcQuickAccess.SetRect(m_bTabsVisible ? Q + GetTabsHeight() : m_pSystemButton->GetRect().right + 15, b, nWidth,
                                 m_rcCaption.bottom);
+    else if (m_pFrameHelper)
+        // Room for the frame's icon at the caption's left.
+        m_rcQuickAccess.SetRect(Q + GetTabsHeight(), b, nWidth, m_rcCaption.bottom);
     else
         m_rcQuickAccess.SetRect(b + 4, b, nWidth, m_rcCaption.bottom);
 

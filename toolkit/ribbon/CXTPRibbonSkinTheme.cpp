@@ -4,7 +4,9 @@
 #include "CXTPFontGuard.h"
 #include "CXTPOSVersionInfo.h"
 #include "CXTPOffice2007Resources.h"
+#include "CXTPOffice2007Image.h"
 #include "CXTPRibbonBar.h"
+#include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPTabPaintManager.h"
@@ -120,20 +122,27 @@ void CXTPRibbonSkinTheme::RefreshFonts()
 void CXTPRibbonSkinTheme::RefreshMetrics()
 {
     CXTPImageSkinTheme::RefreshMetrics();
-    CXTPOffice2007Resources* pResources = GetOffice2007Resources();
-    if (pResources && pResources->IsLoaded())
+    // A key the look lacks reads as -1, which must not reach GDI: the
+    // colour then comes from the theme's table (face 15, texts 18, edit 5,
+    // edges 16 and 20).
+    CXTPOffice2007Resources* pLook = resources;
+    auto read = [this, pLook](LPCTSTR section, LPCTSTR key, int nTableIndex) {
+        const COLORREF clr = pLook ? pLook->GetColor(section, key) : XTP_COLOR_UNSET;
+        return clr == XTP_COLOR_UNSET ? GetColor(nTableIndex) : clr;
+    };
+    m_clrRibbonFace = read("Ribbon", "RibbonFace", COLOR_BTNFACE);
+    m_clrRibbonText = read("Ribbon", "RibbonText", COLOR_BTNTEXT);
+    m_clrGroupCaptionText = read("Ribbon", "GroupCaptionText", COLOR_BTNTEXT);
+    m_clrTabNormalText = read("Ribbon", "TabNormalText", COLOR_BTNTEXT);
+    m_clrTabSelectedText = read("Ribbon", "TabSelectedText", COLOR_BTNTEXT);
+    m_clrEditNormal = read("Ribbon", "ControlEditNormal", COLOR_WINDOW);
+    m_clrMinimizedFrameEdgeHighLight = read("Ribbon", "MinimizedFrameEdgeHighLight", COLOR_BTNHIGHLIGHT);
+    m_clrMinimizedFrameEdgeShadow = read("Ribbon", "MinimizedFrameEdgeShadow", COLOR_BTNSHADOW);
+    if (pLook)
     {
-        m_clrRibbonFace = pResources->GetColor("Ribbon", "RibbonFace", m_clrRibbonFace);
-        m_clrRibbonText = pResources->GetColor("Ribbon", "RibbonText", m_clrRibbonText);
-        m_clrGroupCaptionText = pResources->GetColor("Ribbon", "GroupCaptionText", m_clrGroupCaptionText);
-        m_clrEditNormal = pResources->GetColor("Ribbon", "ControlEditNormal", m_clrEditNormal);
-        m_clrMinimizedFrameEdgeHighLight =
-            pResources->GetColor("Ribbon", "MinimizedFrameEdgeHighLight", m_clrMinimizedFrameEdgeHighLight);
-        m_clrMinimizedFrameEdgeShadow =
-            pResources->GetColor("Ribbon", "MinimizedFrameEdgeShadow", m_clrMinimizedFrameEdgeShadow);
-        m_clrTooltipLight = pResources->GetColor("Window", "TooltipLight", m_clrTooltipLight);
-        m_clrTooltipDark = pResources->GetColor("Window", "TooltipDark", m_clrTooltipDark);
-        m_clrTooltipBorder = pResources->GetColor("Window", "TooltipBorder", m_clrTooltipBorder);
+        m_clrTooltipLight = pLook->GetColor("Window", "TooltipLight", m_clrTooltipLight);
+        m_clrTooltipDark = pLook->GetColor("Window", "TooltipDark", m_clrTooltipDark);
+        m_clrTooltipBorder = pLook->GetColor("Window", "TooltipBorder", m_clrTooltipBorder);
     }
     RefreshFonts();
 }
@@ -337,21 +346,64 @@ void CXTPRibbonSkinTheme::DrawRibbonFrameCaption(CDC* pDC, CXTPCommandBar* pBar,
     CRect rcCaption(rc.left, rc.top, rc.right, rc.top + m_nTabRowHeight);
     if (pRibbon)
         rcCaption = pRibbon->GetCaptionRect();
-    FillFramed(pDC, rcCaption, bActive ? RGB(191, 219, 255) : RGB(215, 228, 242), Darker(m_clrRibbonFace));
-    if (!pRibbon || pRibbon->GetTitleRect().IsRectEmpty())
+    if (pRibbon && pRibbon->IsDwmEnabled())
+    {
+        pDC->FillSolidRect(rcCaption, RGB(0, 0, 0));
         return;
+    }
+    // Under the images (a look without them still shows a caption band).
+    pDC->FillSolidRect(rcCaption, bActive ? m_clrRibbonFace : GetColor(COLOR_BTNFACE));
+    const int nPart = bActive ? 0 : 1;
+    const CRect rcMargins(0, 5, 0, 3);
+    CXTPOffice2007Image* pLeft = resources ? resources->GetImage("FRAMETOPLEFT") : nullptr;
+    CXTPOffice2007Image* pRight = resources ? resources->GetImage("FRAMETOPRIGHT") : nullptr;
+    CXTPOffice2007Image* pCenter = resources ? resources->GetImage("FRAMETOPCENTER") : nullptr;
+    const int nLeft = pLeft ? pLeft->GetWidth() : 0, nRight = pRight ? pRight->GetWidth() : 0;
+    if (pLeft)
+        pLeft->DrawImage(pDC, CRect(rcCaption.left, rcCaption.top, rcCaption.left + nLeft, rcCaption.bottom),
+                         pLeft->GetSource(nPart, 2), rcMargins);
+    if (pRight)
+        pRight->DrawImage(pDC, CRect(rcCaption.right - nRight, rcCaption.top, rcCaption.right, rcCaption.bottom),
+                          pRight->GetSource(nPart, 2), rcMargins);
+    if (pCenter)
+        pCenter->DrawImage(pDC, CRect(rcCaption.left + nLeft, rcCaption.top, rcCaption.right - nRight, rcCaption.bottom),
+                           pCenter->GetSource(nPart, 2), rcMargins);
+    if (!pRibbon)
+        return;
+    CXTPRibbonFrameHelper* pHelper = pRibbon->GetFrameHelper();
+    const int nBorder = pHelper ? pHelper->frameBorder : 0;
+    CXTPControls* pQuick = pRibbon->GetQuickAccessControls();
+    BOOL bQuickControls = FALSE;
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+        bQuickControls = bQuickControls || pQuick->GetAt(i)->IsVisible();
+    if (pRibbon->IsQuickAccessVisible() && !pRibbon->IsQuickAccessBelowRibbon() && bQuickControls)
+    {
+        if (CXTPOffice2007Image* pArea = resources ? resources->GetImage("RIBBONQUICKACCESSAREA") : nullptr)
+        {
+            const CRect rcQuick = pRibbon->GetQuickAccessRect();
+            pArea->DrawImage(pDC,
+                             CRect(rcQuick.left - 15, nBorder, rcQuick.right, nBorder + pRibbon->GetQuickAccessHeight()),
+                             pArea->GetSource(0, 1), CRect(16, 3, 16, 3));
+        }
+    }
     CWnd* pSite = pBar->GetSite();
     if (!pSite || !pSite->GetSafeHwnd())
         return;
-    char text[256] = {};
-    ::GetWindowTextA(pSite->GetSafeHwnd(), text, sizeof(text));
-    CFont* pOld = captionFont.GetSafeHandle() ? pDC->SelectObject(&captionFont) : nullptr;
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(bActive ? captionTextActive : captionTextInactive);
+    if (!pRibbon->GetSystemButton())
+    {
+        if (HICON hIcon = GetFrameIcon(pSite->GetSafeHwnd()))
+        {
+            const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
+            ::DrawIconEx(pDC->GetSafeHdc(), rcCaption.left + 10, rcCaption.top + (rcCaption.Height() - cy) / 2, hIcon,
+                         cx, cy, 0, nullptr, DI_NORMAL);
+        }
+    }
     CRect rcTitle = pRibbon->GetTitleRect();
-    pDC->DrawText(text, -1, &rcTitle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    if (pOld)
-        pDC->SelectObject(pOld);
+    if (rcTitle.IsRectEmpty())
+        return;
+    if (::GetWindowLongA(pSite->GetSafeHwnd(), GWL_STYLE) & WS_MAXIMIZE)
+        rcTitle.OffsetRect(0, nBorder / 2);
+    DrawFrameCaptionText(pDC, rcTitle, pSite, bActive);
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonCaptionBar(CDC* pDC, CXTPCommandBar* pBar)

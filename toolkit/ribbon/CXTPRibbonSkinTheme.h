@@ -79,6 +79,8 @@ public:
     COLORREF m_clrRibbonText = RGB(21, 66, 139);
     COLORREF m_clrGroupCaptionText = RGB(62, 106, 170);
     COLORREF m_clrEditNormal = RGB(234, 242, 251);
+    COLORREF m_clrTabNormalText = RGB(21, 66, 139);
+    COLORREF m_clrTabSelectedText = RGB(21, 66, 139);
     COLORREF m_clrMinimizedFrameEdgeHighLight = RGB(255, 255, 255);
     COLORREF m_clrMinimizedFrameEdgeShadow = RGB(101, 147, 207);
     COLORREF m_clrTooltipLight = RGB(255, 255, 255);

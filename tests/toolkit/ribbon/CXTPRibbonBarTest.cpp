@@ -1653,6 +1653,7 @@ void SetStyleBits(HWND hWnd, LONG style, LONG exStyle)
 TEST_F(RibbonBarTest, TheFrameHelperTakesTheCaptionBandAndShapesTheFrame)
 {
     const int nPlainHeight = RibbonHeight();
+    m_pFrame->SetWindowText("Ribbon Frame");
     m_pRibbon->EnableFrameTheme();
     Settle();
     CXTPRibbonBarFrameHelper* pHelper = m_pRibbon->GetFrameHelper();
