@@ -10,6 +10,7 @@
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPTabPaintManager.h"
+#include "XTPRibbonLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -317,6 +318,20 @@ void CXTPRibbonSkinTheme::DrawRibbonTab(CDC* pDC, CXTPTabManagerItem* pTab)
     CRect rc = pTab->GetRect();
     rc.DeflateRect(0, 1, 1, 1);
     const int nContext = static_cast<CXTPRibbonTab*>(pTab)->GetContextColor();
+    XTPRibbonTabState state;
+    state.bContext = nContext != 0 && !GetContextColorName(nContext).IsEmpty();
+    state.bSelected = pTab->IsSelected();
+    state.bHot = pTab->IsHighlighted();
+    state.bPressed = pTab->IsPressed();
+    state.bFocused = pTab->GetTabManager() && pTab->GetTabManager()->HasFocus();
+    const int nPart = XTPRibbonTabPart(state);
+    const CString strImage = state.bContext ? "CONTEXTTAB" + GetContextColorName(nContext) : CString("RIBBONTAB");
+    if (CXTPOffice2007Image* pImage = nPart >= 0 && resources ? resources->GetImage(strImage) : nullptr)
+    {
+        pImage->DrawImage(pDC, rc, pImage->GetSource(nPart, state.bContext ? 5 : 6), CRect(5, 5, 5, 5));
+        return;
+    }
+    // Without the look's image: a framed flat fill.
     if (!pTab->IsSelected() && !pTab->IsHighlighted())
     {
         if (nContext)
