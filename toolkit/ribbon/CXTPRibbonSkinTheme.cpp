@@ -480,3 +480,17 @@ void CXTPRibbonSkinTheme::FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar)
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
     FillFramed(pDC, rc, RGB(250, 250, 250), Darker(m_clrRibbonFace));
 }
+
+BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPCommandBar* pBar, const CRect& rc)
+{
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
+    if (!pRibbon || !pRibbon->IsRibbonBar() || !pRibbon->IsDwmEnabled())
+        return FALSE;
+    CRect rcMeet;
+    return rcMeet.IntersectRect(rc, pRibbon->GetCaptionRect());
+}
+
+BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPControl* pControl)
+{
+    return pControl && IsInDwmCaption(pControl->GetParent(), pControl->GetRect());
+}

@@ -1801,6 +1801,12 @@ TEST_F(RibbonBarTest, UnderCompositionTheCaptionIsExtendedIntoTheFrame)
     EXPECT_EQ(FakeCount("marginsTop"), m_pRibbon->GetCaptionHeight());
     EXPECT_GT(FakeCount("marginsTop"), 0);
     EXPECT_EQ(FakeCount("marginsBottom"), 0);
+    // Pieces meeting the caption are in the composited caption.
+    const CRect rcCaption = m_pRibbon->GetCaptionRect();
+    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom - 1, 20, rcCaption.bottom + 5)));
+    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom, 20, rcCaption.bottom + 5)));
+    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetControlTab()));
+    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetQuickAccessControls()->GetAt(0)));
     // Composition draws the caption buttons itself.
     for (UINT nId : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE})
         EXPECT_EQ(m_pRibbon->GetControls()->FindControl(static_cast<int>(nId)), nullptr) << nId;
@@ -1809,6 +1815,8 @@ TEST_F(RibbonBarTest, UnderCompositionTheCaptionIsExtendedIntoTheFrame)
     EXPECT_TRUE(pHelper->UpdateFrameRegion(800, 400, TRUE));
     EXPECT_EQ(FakeCount("marginsTop"), 0);
     m_pRibbon->SetVisible(TRUE);
+    pHelper->composition = FALSE;
+    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, rcCaption));
     m_pRibbon->EnableFrameTheme(FALSE);
 }
 
