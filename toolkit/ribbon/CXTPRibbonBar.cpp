@@ -6,8 +6,10 @@
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPDockBar.h"
+#include "CXTPDwmApi.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPropExchange.h"
+#include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSkinTheme.h"
@@ -626,6 +628,10 @@ CXTPRibbonBar::CXTPRibbonBar()
 
 CXTPRibbonBar::~CXTPRibbonBar()
 {
+    // DestroyBarWindow may have deleted the helper already: the field is
+    // null then.
+    delete m_pFrameHelper;
+    m_pFrameHelper = nullptr;
     if (m_pHighlightedGroup)
         m_pHighlightedGroup->InternalRelease();
     if (m_pControlTab)
@@ -639,6 +645,7 @@ CXTPRibbonBar::~CXTPRibbonBar()
 
 void CXTPRibbonBar::DestroyBarWindow()
 {
+    DeleteFrameHelper();
     SetHighlightedGroup(nullptr);
     m_pQuickAccessControls->RemoveAll();
     m_pControlTab->DeleteAllItems();
@@ -753,7 +760,7 @@ int CXTPRibbonBar::GetCaptionHeight() const
     if (!IsCaptionVisible())
         return 0;
     CXTPRibbonSkinTheme* pTheme = GetRibbonTheme();
-    const int nBorder = 0;
+    const int nBorder = m_pFrameHelper ? m_pFrameHelper->frameBorder : 0;
     const int c = (pTheme ? pTheme->GetFrameCaptionHeight() : ::GetSystemMetrics(SM_CYCAPTION)) + nBorder;
     if (!m_bQuickAccessVisible || m_bQuickAccessBelow)
         return c;
@@ -820,7 +827,14 @@ CSize CXTPRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int)
     if (pSite && pSite->GetSafeHwnd())
         ::GetWindowRect(pSite->GetSafeHwnd(), &rcSite);
     const BOOL bShow = nLength >= m_nMinVisibleWidth && rcSite.Height() >= m_nMinVisibleWidth;
-    m_bRibbonVisible = bShow;
+    if (bShow != m_bRibbonVisible)
+    {
+        m_bRibbonVisible = bShow;
+        // This runs inside the frame's own layout: the frame recalculates
+        // itself later, at its idle update.
+        if (m_pFrameHelper)
+            m_pFrameHelper->DelayRecalcFrame();
+    }
     if (!bShow)
         return CSize(nLength, 0);
 
@@ -846,13 +860,20 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
     if (IsCaptionVisible())
     {
         const int nCaption = GetCaptionHeight();
-        m_rcCaption.SetRect(0, 0, nWidth, nCaption);
+        const int b = m_pFrameHelper ? m_pFrameHelper->frameBorder : 0;
+        m_rcCaption.SetRect(-b, 0, nWidth + b, nCaption);
         rcTabs.OffsetRect(0, nCaption);
         m_rcGroups.OffsetRect(0, nCaption);
+        m_rcTitle.SetRect(0, 0, nWidth, nCaption);
+        m_rcCaptionFree = m_rcTitle;
+        if (!m_pFrameHelper)
+            m_rcTitle.SetRectEmpty();
     }
     else
     {
         m_rcCaption.SetRectEmpty();
+        m_rcTitle.SetRectEmpty();
+        m_rcCaptionFree.SetRectEmpty();
     }
 
     CClientDC dc(this);
@@ -873,6 +894,8 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
 
     LayoutGroupsOfSelectedTab(&dc);
     dc.SelectObject(pOld);
+    if (m_pFrameHelper)
+        LayoutCaption();
     LayoutTabGroupHeaders(nWidth);
 }
 
@@ -894,9 +917,11 @@ void CXTPRibbonBar::LayoutTabGroupHeaders(int nWidth)
         GetTab(i)->SetHeader(nullptr);
     if (!IsCaptionVisible())
         return;
-    int nFreeLeft = 0;
-    if (m_bQuickAccessVisible && !m_bQuickAccessBelow)
+    int nFreeLeft = m_pFrameHelper ? m_rcCaptionFree.left : 0;
+    if (m_bQuickAccessVisible && !m_bQuickAccessBelow && !m_pFrameHelper)
         nFreeLeft = m_rcQuickAccess.right + (m_pControlCustomize->IsVisible() ? m_pControlCustomize->GetRect().Width() + 2 : 12);
+    if (m_pFrameHelper)
+        nWidth = m_rcCaptionFree.right;
     CXTPRibbonTab* pPrevious = nullptr;
     for (int i = 0; i < GetTabCount(); ++i)
     {
@@ -974,6 +999,9 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect&
     else if (m_pSystemButton && IsCaptionVisible())
         m_rcQuickAccess.SetRect(m_bTabsVisible ? Q + GetTabsHeight() : m_pSystemButton->GetRect().right + 15, b, nWidth,
                                 m_rcCaption.bottom);
+    else if (m_pFrameHelper)
+        // Room for the frame's icon at the caption's left.
+        m_rcQuickAccess.SetRect(Q + GetTabsHeight(), b, nWidth, m_rcCaption.bottom);
     else
         m_rcQuickAccess.SetRect(b + 4, b, nWidth, m_rcCaption.bottom);
 
@@ -1276,7 +1304,10 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     CRect rc;
     if (rc.IntersectRect(m_rcCaption, rcClipBox))
     {
-        pTheme->DrawRibbonCaptionBar(pDC, this);
+        if (m_pFrameHelper)
+            pTheme->DrawRibbonFrameCaption(pDC, this, m_pFrameHelper->active);
+        else
+            pTheme->DrawRibbonCaptionBar(pDC, this);
         pTheme->DrawContextHeaders(pDC, this, GetTabGroupHeaders());
     }
     CXTPRibbonTab* pTab = GetSelectedTab();
@@ -1452,7 +1483,7 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
                 return TRUE;
             }
         }
-        if (OnRibbonLButtonDown(point))
+        if (OnCaptionLButtonDown(point) || OnRibbonLButtonDown(point))
         {
             *pResult = 0;
             return TRUE;
@@ -1482,6 +1513,57 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         m_pControlTab->ClearHotItem();
         SetHighlightedGroup(nullptr);
         break;
+    case WM_RBUTTONUP:
+        if (HitTestCaption(point) == HTCAPTION)
+        {
+            if (CXTPCommandBars* pBars = GetCommandBars())
+                pBars->CloseAllPopups();
+            ::UpdateWindow(GetSafeHwnd());
+            CPoint ptScreen = point;
+            ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+            if (CWnd* pSite = GetSite())
+                ::SendMessageA(pSite->GetSafeHwnd(), 0x313 /* WM_POPUPSYSTEMMENU */, 0,
+                               MAKELPARAM(ptScreen.x, ptScreen.y));
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (m_pFrameHelper)
+        {
+            CPoint pt;
+            ::GetCursorPos(&pt);
+            ::ScreenToClient(GetSafeHwnd(), &pt);
+            const int nHit = HitTestCaption(pt);
+            if (nHit >= HTLEFT && nHit <= HTBOTTOMRIGHT && GetSite())
+            {
+                *pResult = ::SendMessageA(GetSite()->GetSafeHwnd(), WM_SETCURSOR,
+                                          reinterpret_cast<WPARAM>(GetSite()->GetSafeHwnd()),
+                                          MAKELPARAM(nHit, HIWORD(lParam)));
+                return TRUE;
+            }
+        }
+        break;
+    case WM_NCHITTEST:
+        if (IsDwmEnabled() && GetSite())
+        {
+            LRESULT lResult = 0;
+            if (CXTPDwmApi(m_pFrameHelper->GetDwm()).DwmDefWindowProc(GetSite()->GetSafeHwnd(), message, wParam, lParam, &lResult) &&
+                (lResult == HTMINBUTTON || lResult == HTMAXBUTTON || lResult == HTCLOSE || lResult == HTHELP))
+            {
+                *pResult = HTTRANSPARENT;
+                return TRUE;
+            }
+        }
+        break;
+    case WM_SHOWWINDOW:
+    {
+        const BOOL bWasVisible = ::IsWindowVisible(GetSafeHwnd());
+        CXTPMenuBar::OnWndMsg(message, wParam, lParam, pResult);
+        if (m_pFrameHelper && bWasVisible != (wParam != FALSE))
+            m_pFrameHelper->RecalcFrame();
+        return TRUE;
+    }
     case WM_RBUTTONDOWN:
         if (OnRibbonRButtonDown(point))
         {
@@ -1503,7 +1585,7 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         m_pControlTab->Reposition();
         return TRUE;
     case WM_LBUTTONDBLCLK:
-        if (OnRibbonLButtonDblClk(point))
+        if (OnCaptionLButtonDblClk(point) || OnRibbonLButtonDblClk(point))
         {
             *pResult = 0;
             return TRUE;

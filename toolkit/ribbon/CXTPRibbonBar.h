@@ -16,6 +16,8 @@ class CXTPCommandBars;
 class CXTPRibbonBar;
 class CXTPRibbonSkinTheme;
 class CXTPRibbonGroups;
+class CXTPRibbonBarFrameHelper;
+class CXTPDwmFunctions;
 
 // Control ids of the ribbon's own controls and commands.
 enum XTPRibbonControlId
@@ -314,8 +316,20 @@ public:
     CXTPControlPopup* GetSystemButton() const { return m_pSystemButton; }
     CXTPRibbonSkinTheme* GetRibbonTheme() const;
 
-    BOOL IsFrameThemeEnabled() const { return FALSE; }
-    BOOL IsCaptionVisible() const { return m_bShowCaptionAlways; }
+    BOOL IsFrameThemeEnabled() const { return m_pFrameHelper != nullptr; }
+    BOOL IsCaptionVisible() const { return m_pFrameHelper || m_bShowCaptionAlways; }
+    BOOL IsDwmEnabled() const;
+    // Gives the site frame a helper through which the ribbon draws the
+    // frame's caption (or takes it away); pDwm is the composition library,
+    // null for the process's.
+    void EnableFrameTheme(BOOL bEnable = TRUE, CXTPDwmFunctions* pDwm = nullptr);
+    CXTPRibbonBarFrameHelper* GetFrameHelper() const { return m_pFrameHelper; }
+    // 0 in customise mode, without frame helper, outside the caption, over a
+    // control or a tab-group header; HTTOP within 5 pixels of the caption's
+    // top of a sizable, restored site; else HTCAPTION.
+    int HitTestCaption(CPoint point) const;
+    CRect GetTitleRect() const { return m_rcTitle; }
+    CRect GetCaptionFreeRect() const { return m_rcCaptionFree; }
     BOOL IsTabsVisible() const { return m_bTabsVisible; }
     BOOL IsGroupsVisible() const;
     BOOL IsQuickAccessBelowRibbon() const { return m_bQuickAccessBelow; }
@@ -388,6 +402,8 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     CSize CalcDockingLayout(int nLength, DWORD dwMode, int nRowHeight = 0) override;
     void DestroyBarWindow() override;
+    // Tells the frame helper when the visibility changes.
+    void SetVisible(BOOL bVisible) override;
     // Only the ribbon's own state: "ShowQuickAccessBelow", "Minimized"
     // (schema above 18) and the section "QuickAccessControls".
     void DoPropExchange(CXTPPropExchange* pPX) override;
@@ -429,6 +445,11 @@ private:
     void LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs);
     void LayoutGroupsOfSelectedTab(CDC* pDC);
     void LayoutTabGroupHeaders(int nWidth);
+    void LayoutCaption();
+    void LayoutCaptionButtons(CRect& rcFree);
+    void DeleteFrameHelper();
+    BOOL OnCaptionLButtonDown(CPoint point);
+    BOOL OnCaptionLButtonDblClk(CPoint point);
     BOOL OnRibbonLButtonDown(CPoint point);
     BOOL OnRibbonLButtonDblClk(CPoint point);
     BOOL OnRibbonRButtonDown(CPoint point);
@@ -440,6 +461,9 @@ private:
     CRect m_rcTabControl;
     CRect m_rcGroups;
     CRect m_rcCaption;
+    CRect m_rcTitle;
+    CRect m_rcCaptionFree;
+    CXTPRibbonBarFrameHelper* m_pFrameHelper = nullptr;  // owned
     CRect m_rcQuickAccess;
     BOOL m_bRibbonVisible = TRUE;
     BOOL m_bGroupsVisible = TRUE;

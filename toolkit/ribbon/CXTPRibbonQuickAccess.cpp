@@ -284,6 +284,8 @@ BOOL CXTPRibbonBar::OnRibbonRButtonDown(CPoint point)
         return FALSE;
     SetTrackingMode(FALSE);
     SetSelected(-1);
+    if (HitTestCaption(point))
+        return TRUE;
     CXTPControl* pControl = m_pControls->HitTest(point);
     if (pControl && pControl->OnRButtonDown(point))
         return TRUE;

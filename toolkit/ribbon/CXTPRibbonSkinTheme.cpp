@@ -4,9 +4,13 @@
 #include "CXTPFontGuard.h"
 #include "CXTPOSVersionInfo.h"
 #include "CXTPOffice2007Resources.h"
+#include "CXTPOffice2007Image.h"
+#include "CXTPRibbonBar.h"
+#include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPTabPaintManager.h"
+#include "XTPRibbonLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +45,10 @@ CXTPRibbonSkinTheme::CXTPRibbonSkinTheme()
     popupSplitDropWidth = 26;
     preferredFace = "Segoe UI";
     preferTahoma = TRUE;
+    statusBarInFrame = TRUE;
+    // Popup shadows stay off in this theme for now: with them on, the more
+    // button's popup never lets the message queue go idle.
+    shadowOptions = 0;
     m_pTabPaintManager = CreateTabPaintManager();
 }
 
@@ -65,7 +73,7 @@ CString CXTPRibbonSkinTheme::GetContextColorName(int nColor)
 
 void CXTPRibbonSkinTheme::RefreshFonts()
 {
-    CXTPGradientTheme::RefreshFonts();
+    CXTPImageSkinTheme::RefreshFonts();
     LOGFONTA lfMenu = {};
     if (!GetMenuFont(&lfMenu))
         ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lfMenu), &lfMenu);
@@ -114,21 +122,28 @@ void CXTPRibbonSkinTheme::RefreshFonts()
 
 void CXTPRibbonSkinTheme::RefreshMetrics()
 {
-    CXTPGradientTheme::RefreshMetrics();
-    CXTPOffice2007Resources* pResources = GetOffice2007Resources();
-    if (pResources && pResources->IsLoaded())
+    CXTPImageSkinTheme::RefreshMetrics();
+    // A key the look lacks reads as -1, which must not reach GDI: the
+    // colour then comes from the theme's table (face 15, texts 18, edit 5,
+    // edges 16 and 20).
+    CXTPOffice2007Resources* pLook = resources;
+    auto read = [this, pLook](LPCTSTR section, LPCTSTR key, int nTableIndex) {
+        const COLORREF clr = pLook ? pLook->GetColor(section, key) : XTP_COLOR_UNSET;
+        return clr == XTP_COLOR_UNSET ? GetColor(nTableIndex) : clr;
+    };
+    m_clrRibbonFace = read("Ribbon", "RibbonFace", COLOR_BTNFACE);
+    m_clrRibbonText = read("Ribbon", "RibbonText", COLOR_BTNTEXT);
+    m_clrGroupCaptionText = read("Ribbon", "GroupCaptionText", COLOR_BTNTEXT);
+    m_clrTabNormalText = read("Ribbon", "TabNormalText", COLOR_BTNTEXT);
+    m_clrTabSelectedText = read("Ribbon", "TabSelectedText", COLOR_BTNTEXT);
+    m_clrEditNormal = read("Ribbon", "ControlEditNormal", COLOR_WINDOW);
+    m_clrMinimizedFrameEdgeHighLight = read("Ribbon", "MinimizedFrameEdgeHighLight", COLOR_BTNHIGHLIGHT);
+    m_clrMinimizedFrameEdgeShadow = read("Ribbon", "MinimizedFrameEdgeShadow", COLOR_BTNSHADOW);
+    if (pLook)
     {
-        m_clrRibbonFace = pResources->GetColor("Ribbon", "RibbonFace", m_clrRibbonFace);
-        m_clrRibbonText = pResources->GetColor("Ribbon", "RibbonText", m_clrRibbonText);
-        m_clrGroupCaptionText = pResources->GetColor("Ribbon", "GroupCaptionText", m_clrGroupCaptionText);
-        m_clrEditNormal = pResources->GetColor("Ribbon", "ControlEditNormal", m_clrEditNormal);
-        m_clrMinimizedFrameEdgeHighLight =
-            pResources->GetColor("Ribbon", "MinimizedFrameEdgeHighLight", m_clrMinimizedFrameEdgeHighLight);
-        m_clrMinimizedFrameEdgeShadow =
-            pResources->GetColor("Ribbon", "MinimizedFrameEdgeShadow", m_clrMinimizedFrameEdgeShadow);
-        m_clrTooltipLight = pResources->GetColor("Window", "TooltipLight", m_clrTooltipLight);
-        m_clrTooltipDark = pResources->GetColor("Window", "TooltipDark", m_clrTooltipDark);
-        m_clrTooltipBorder = pResources->GetColor("Window", "TooltipBorder", m_clrTooltipBorder);
+        m_clrTooltipLight = pLook->GetColor("Window", "TooltipLight", m_clrTooltipLight);
+        m_clrTooltipDark = pLook->GetColor("Window", "TooltipDark", m_clrTooltipDark);
+        m_clrTooltipBorder = pLook->GetColor("Window", "TooltipBorder", m_clrTooltipBorder);
     }
     RefreshFonts();
 }
@@ -303,6 +318,20 @@ void CXTPRibbonSkinTheme::DrawRibbonTab(CDC* pDC, CXTPTabManagerItem* pTab)
     CRect rc = pTab->GetRect();
     rc.DeflateRect(0, 1, 1, 1);
     const int nContext = static_cast<CXTPRibbonTab*>(pTab)->GetContextColor();
+    XTPRibbonTabState state;
+    state.bContext = nContext != 0 && !GetContextColorName(nContext).IsEmpty();
+    state.bSelected = pTab->IsSelected();
+    state.bHot = pTab->IsHighlighted();
+    state.bPressed = pTab->IsPressed();
+    state.bFocused = pTab->GetTabManager() && pTab->GetTabManager()->HasFocus();
+    const int nPart = XTPRibbonTabPart(state);
+    const CString strImage = state.bContext ? "CONTEXTTAB" + GetContextColorName(nContext) : CString("RIBBONTAB");
+    if (CXTPOffice2007Image* pImage = nPart >= 0 && resources ? resources->GetImage(strImage) : nullptr)
+    {
+        pImage->DrawImage(pDC, rc, pImage->GetSource(nPart, state.bContext ? 5 : 6), CRect(5, 5, 5, 5));
+        return;
+    }
+    // Without the look's image: a framed flat fill.
     if (!pTab->IsSelected() && !pTab->IsHighlighted())
     {
         if (nContext)
@@ -326,10 +355,70 @@ void CXTPRibbonSkinTheme::FillGroupPopupBar(CDC* pDC, CXTPRibbonCommandGroup* pG
 
 void CXTPRibbonSkinTheme::DrawRibbonFrameCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bActive)
 {
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
     CRect rc;
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
-    FillFramed(pDC, CRect(rc.left, rc.top, rc.right, rc.top + m_nTabRowHeight),
-               bActive ? RGB(191, 219, 255) : RGB(215, 228, 242), Darker(m_clrRibbonFace));
+    CRect rcCaption(rc.left, rc.top, rc.right, rc.top + m_nTabRowHeight);
+    if (pRibbon)
+        rcCaption = pRibbon->GetCaptionRect();
+    if (pRibbon && pRibbon->IsDwmEnabled())
+    {
+        pDC->FillSolidRect(rcCaption, RGB(0, 0, 0));
+        return;
+    }
+    // Under the images (a look without them still shows a caption band).
+    pDC->FillSolidRect(rcCaption, bActive ? m_clrRibbonFace : GetColor(COLOR_BTNFACE));
+    const int nPart = bActive ? 0 : 1;
+    const CRect rcMargins(0, 5, 0, 3);
+    CXTPOffice2007Image* pLeft = resources ? resources->GetImage("FRAMETOPLEFT") : nullptr;
+    CXTPOffice2007Image* pRight = resources ? resources->GetImage("FRAMETOPRIGHT") : nullptr;
+    CXTPOffice2007Image* pCenter = resources ? resources->GetImage("FRAMETOPCENTER") : nullptr;
+    const int nLeft = pLeft ? pLeft->GetWidth() : 0, nRight = pRight ? pRight->GetWidth() : 0;
+    if (pLeft)
+        pLeft->DrawImage(pDC, CRect(rcCaption.left, rcCaption.top, rcCaption.left + nLeft, rcCaption.bottom),
+                         pLeft->GetSource(nPart, 2), rcMargins);
+    if (pRight)
+        pRight->DrawImage(pDC, CRect(rcCaption.right - nRight, rcCaption.top, rcCaption.right, rcCaption.bottom),
+                          pRight->GetSource(nPart, 2), rcMargins);
+    if (pCenter)
+        pCenter->DrawImage(pDC, CRect(rcCaption.left + nLeft, rcCaption.top, rcCaption.right - nRight, rcCaption.bottom),
+                           pCenter->GetSource(nPart, 2), rcMargins);
+    if (!pRibbon)
+        return;
+    CXTPRibbonFrameHelper* pHelper = pRibbon->GetFrameHelper();
+    const int nBorder = pHelper ? pHelper->frameBorder : 0;
+    CXTPControls* pQuick = pRibbon->GetQuickAccessControls();
+    BOOL bQuickControls = FALSE;
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+        bQuickControls = bQuickControls || pQuick->GetAt(i)->IsVisible();
+    if (pRibbon->IsQuickAccessVisible() && !pRibbon->IsQuickAccessBelowRibbon() && bQuickControls)
+    {
+        if (CXTPOffice2007Image* pArea = resources ? resources->GetImage("RIBBONQUICKACCESSAREA") : nullptr)
+        {
+            const CRect rcQuick = pRibbon->GetQuickAccessRect();
+            pArea->DrawImage(pDC,
+                             CRect(rcQuick.left - 15, nBorder, rcQuick.right, nBorder + pRibbon->GetQuickAccessHeight()),
+                             pArea->GetSource(0, 1), CRect(16, 3, 16, 3));
+        }
+    }
+    CWnd* pSite = pBar->GetSite();
+    if (!pSite || !pSite->GetSafeHwnd())
+        return;
+    if (!pRibbon->GetSystemButton())
+    {
+        if (HICON hIcon = GetFrameIcon(pSite->GetSafeHwnd()))
+        {
+            const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
+            ::DrawIconEx(pDC->GetSafeHdc(), rcCaption.left + 10, rcCaption.top + (rcCaption.Height() - cy) / 2, hIcon,
+                         cx, cy, 0, nullptr, DI_NORMAL);
+        }
+    }
+    CRect rcTitle = pRibbon->GetTitleRect();
+    if (rcTitle.IsRectEmpty())
+        return;
+    if (::GetWindowLongA(pSite->GetSafeHwnd(), GWL_STYLE) & WS_MAXIMIZE)
+        rcTitle.OffsetRect(0, nBorder / 2);
+    DrawFrameCaptionText(pDC, rcTitle, pSite, bActive);
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonCaptionBar(CDC* pDC, CXTPCommandBar* pBar)
@@ -390,4 +479,18 @@ void CXTPRibbonSkinTheme::FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar)
     CRect rc;
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
     FillFramed(pDC, rc, RGB(250, 250, 250), Darker(m_clrRibbonFace));
+}
+
+BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPCommandBar* pBar, const CRect& rc)
+{
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
+    if (!pRibbon || !pRibbon->IsRibbonBar() || !pRibbon->IsDwmEnabled())
+        return FALSE;
+    CRect rcMeet;
+    return rcMeet.IntersectRect(rc, pRibbon->GetCaptionRect());
+}
+
+BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPControl* pControl)
+{
+    return pControl && IsInDwmCaption(pControl->GetParent(), pControl->GetRect());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CXTPGradientTheme.h"
+#include "CXTPImageSkinTheme.h"
 
 #include <vector>
 
@@ -11,10 +11,10 @@ struct XTPRibbonTabGroupHeader;
 
 // Command-bar theme 6: the ribbon's metrics and fonts, its colours, the tab
 // paint manager of the ribbon's tab strip and the drawing of the ribbon's
-// parts. It stands on the gradient theme, which stands in for the image-skin
-// theme; until the ribbon's images are drawn each part is a framed flat fill
-// in the ribbon's colours.
-class CXTPRibbonSkinTheme : public CXTPGradientTheme
+// parts. It stands on the image-skin theme (frame, status bar); until the
+// ribbon's images are drawn each ribbon part is a framed flat fill in the
+// ribbon's colours.
+class CXTPRibbonSkinTheme : public CXTPImageSkinTheme
 {
 public:
     CXTPRibbonSkinTheme();
@@ -49,6 +49,11 @@ public:
     virtual void FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar);
     virtual CXTPTabPaintManager* CreateTabPaintManager();
 
+    // TRUE when the bar is a ribbon with desktop composition on and the
+    // rectangle meets its caption; the control variant asks the control's
+    // bar with the control's rectangle.
+    static BOOL IsInDwmCaption(CXTPCommandBar* pBar, const CRect& rc);
+    static BOOL IsInDwmCaption(CXTPControl* pControl);
     // Fills the window's client rectangle with the ribbon face.
     void FillWindowBackground(CDC* pDC, CWnd* pWnd);
     // "BLUE" to "ORANGE" for 1 to 7, else empty.
@@ -57,7 +62,7 @@ public:
     CXTPTabPaintManager* GetTabPaintManager() const { return m_pTabPaintManager; }
     CFont* GetRibbonFont() { return &m_fontRibbon; }
     // The caption row of a ribbon without frame helper.
-    int GetFrameCaptionHeight() const { return ::GetSystemMetrics(SM_CYCAPTION); }
+    int GetFrameCaptionHeight() const { return captionBandHeight > 0 ? captionBandHeight : ::GetSystemMetrics(SM_CYCAPTION); }
     // The groups area of a ribbon without a fixed groups height.
     int GetRibbonHeight() const { return m_nGroupCaptionHeight + 3 * m_nControlRowHeight + 10; }
 
@@ -79,6 +84,8 @@ public:
     COLORREF m_clrRibbonText = RGB(21, 66, 139);
     COLORREF m_clrGroupCaptionText = RGB(62, 106, 170);
     COLORREF m_clrEditNormal = RGB(234, 242, 251);
+    COLORREF m_clrTabNormalText = RGB(21, 66, 139);
+    COLORREF m_clrTabSelectedText = RGB(21, 66, 139);
     COLORREF m_clrMinimizedFrameEdgeHighLight = RGB(255, 255, 255);
     COLORREF m_clrMinimizedFrameEdgeShadow = RGB(101, 147, 207);
     COLORREF m_clrTooltipLight = RGB(255, 255, 255);

@@ -203,3 +203,18 @@ CRect XTPRibbonTabPopupRect(const CRect& rcRibbon, const CRect& rcTab, const CRe
     const int y = rcTab.bottom + nHeight > rcWork.bottom ? rcTab.top - nHeight : rcTab.bottom;
     return CRect(x, y, x + nWidth, y + nHeight);
 }
+
+int XTPRibbonTabPart(const XTPRibbonTabState& state)
+{
+    if (!state.bSelected && !state.bHot)
+        return -1;
+    if (state.bContext)
+    {
+        if (state.bSelected)
+            return state.bFocused || state.bHot ? 4 : 3;
+        return 1;
+    }
+    if (state.bSelected)
+        return state.bFocused ? 5 : state.bHot ? 4 : 3;
+    return state.bPressed ? 2 : 1;
+}

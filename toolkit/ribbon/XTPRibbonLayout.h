@@ -106,3 +106,17 @@ BOOL XTPFitRibbonHeaders(std::vector<CRect>& headers, int nFreeLeft, int nFreeRi
 // it when there is no room below. An empty rectangle when the ribbon lies
 // outside the work area and no width is left.
 CRect XTPRibbonTabPopupRect(const CRect& rcRibbon, const CRect& rcTab, const CRect& rcWork, int nHeight);
+
+// The part of a ribbon tab's image for its state: a context tab (image
+// "CONTEXTTAB<colour>", 5 parts) that is selected or hot, another tab
+// ("RIBBONTAB", 6 parts) that is selected or hot; -1 when the tab draws no
+// image.
+struct XTPRibbonTabState
+{
+    BOOL bContext = FALSE;
+    BOOL bSelected = FALSE;
+    BOOL bFocused = FALSE;  // the strip has the keyboard focus
+    BOOL bHot = FALSE;
+    BOOL bPressed = FALSE;
+};
+int XTPRibbonTabPart(const XTPRibbonTabState& state);

@@ -84,5 +84,9 @@ FAKE_EXPORT LONG_PTR FakeCount(const char* lpszWhat)
         return g_lastMargins.cxLeftWidth;
     if (!std::strcmp(lpszWhat, "marginsBottom"))
         return g_lastMargins.cyBottomHeight;
+    if (!std::strcmp(lpszWhat, "marginsTop"))
+        return g_lastMargins.cyTopHeight;
+    if (!std::strcmp(lpszWhat, "marginsRight"))
+        return g_lastMargins.cxRightWidth;
     return -1;
 }

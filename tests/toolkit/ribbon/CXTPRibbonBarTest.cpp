@@ -7,6 +7,8 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControlButton.h"
 #include "CXTPMDIFrameWnd.h"
+#include "CXTPRibbonBarFrameHelper.h"
+#include "CXTPDwmApi.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPControlToolbars.h"
 #include "CXTPRibbonPopups.h"
@@ -49,24 +51,53 @@ public:
             *pResult = m_bVeto && static_cast<int>(pNm->hdr.code) == XTP_RIBBON_TCN_SELCHANGING;
             return TRUE;
         }
-        if (message == WM_SYSCOMMAND && wParam == 0xF063)
+        if (message == WM_SYSCOMMAND && (wParam == 0xF063 || m_bRecordSysCommands))
         {
             m_sysCommands.push_back(static_cast<UINT>(wParam));
             *pResult = 0;
             return TRUE;
         }
+        if (message == 0x313 /* WM_POPUPSYSTEMMENU */)
+        {
+            m_systemMenuPoints.push_back(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+            *pResult = 0;
+            return TRUE;
+        }
         return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    void RecalcLayout(BOOL bNotify = TRUE) override
+    {
+        m_nLayoutDepth++;
+        m_nMaxLayoutDepth = std::max(m_nMaxLayoutDepth, m_nLayoutDepth);
+        CXTPMDIFrameWnd::RecalcLayout(bNotify);
+        m_nLayoutDepth--;
     }
     std::vector<int> m_codes;
     std::vector<UINT> m_sysCommands;
+    std::vector<CPoint> m_systemMenuPoints;
     BOOL m_bVeto = FALSE;
+    // System commands are recorded and not carried out (a move or size
+    // would start the system's own modal loop).
+    BOOL m_bRecordSysCommands = FALSE;
+    int m_nLayoutDepth = 0;
+    int m_nMaxLayoutDepth = 0;
 };
 
 // A placeholder for the status bar at the bottom of the frame.
+// It answers the status-bar query as the toolkit's status bar does.
 class CStatusPlaceholder : public CControlBar
 {
 public:
     CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(32767, 20); }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == 0x2854)
+        {
+            *pResult = 1;
+            return TRUE;
+        }
+        return CControlBar::OnWndMsg(message, wParam, lParam, pResult);
+    }
 };
 
 CXTPControl* NewButton(int nId, LPCSTR lpszCaption)
@@ -1589,4 +1620,328 @@ TEST_F(RibbonBarTest, IconSizesComeFromTheOptionOrTheTheme)
     EXPECT_EQ(pPopup->GetButtonSize(), m_pRibbon->GetButtonSize());
     pPopup->InternalRelease();
     m_pBars->GetOptions()->szIcons = CSize();
+}
+
+namespace
+{
+const char kFakeSystemLibrary[] = "lantrove_fake_system.dll";
+
+LONG_PTR FakeCount(const char* lpszWhat)
+{
+    auto pfn = reinterpret_cast<LONG_PTR (*)(const char*)>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleA(kFakeSystemLibrary), "FakeCount")));
+    return pfn ? pfn(lpszWhat) : -1;
+}
+
+CRect RegionBox(HWND hWnd, int* pnType)
+{
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    *pnType = ::GetWindowRgn(hWnd, hRgn);
+    RECT rc = {};
+    ::GetRgnBox(hRgn, &rc);
+    ::DeleteObject(hRgn);
+    return CRect(rc);
+}
+
+void SetStyleBits(HWND hWnd, LONG style, LONG exStyle)
+{
+    ::SetWindowLongA(hWnd, GWL_STYLE, style);
+    ::SetWindowLongA(hWnd, GWL_EXSTYLE, exStyle);
+}
+}  // namespace
+
+TEST_F(RibbonBarTest, TheFrameHelperTakesTheCaptionBandAndShapesTheFrame)
+{
+    const int nPlainHeight = RibbonHeight();
+    m_pFrame->SetWindowText("Ribbon Frame");
+    m_pRibbon->EnableFrameTheme();
+    Settle();
+    CXTPRibbonBarFrameHelper* pHelper = m_pRibbon->GetFrameHelper();
+    ASSERT_NE(pHelper, nullptr);
+    EXPECT_TRUE(m_pRibbon->IsFrameThemeEnabled());
+    EXPECT_FALSE(pHelper->IsStandardFrame());
+    const int b = pHelper->frameBorder;
+    EXPECT_GT(b, 0);
+
+    // The client area starts at the window's top; the other borders stay.
+    CRect rcWindow;
+    ::GetWindowRect(*m_pFrame, &rcWindow);
+    POINT pt = {0, 0};
+    ::ClientToScreen(*m_pFrame, &pt);
+    EXPECT_EQ(pt.y, rcWindow.top);
+    EXPECT_EQ(pt.x, rcWindow.left + b);
+    // The caption row reaches over the side borders and grows by the border.
+    EXPECT_EQ(m_pRibbon->GetCaptionRect().left, -b);
+    EXPECT_EQ(nPlainHeight, 142);
+    EXPECT_EQ(b, 4);
+    EXPECT_EQ(RibbonHeight(), 146);
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    Settle();
+    EXPECT_EQ(RibbonHeight(), 166);
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+    Settle();
+
+    // The restored frame has the theme's rounded region: the corner pixel
+    // is out, the centre in.
+    const int cx = rcWindow.Width(), cy = rcWindow.Height();
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(*m_pFrame, hRgn), ERROR);
+    EXPECT_FALSE(::PtInRegion(hRgn, 0, 0));
+    EXPECT_TRUE(::PtInRegion(hRgn, cx / 2, cy / 2));
+    ::DeleteObject(hRgn);
+    WritePng("ribbon_frame.png");
+
+    // A maximised frame is clipped to its client border, a maximised MDI
+    // child has no region; a standard frame gets the theme's region again.
+    const LONG style = ::GetWindowLongA(*m_pFrame, GWL_STYLE);
+    const LONG exStyle = ::GetWindowLongA(*m_pFrame, GWL_EXSTYLE);
+    struct Case
+    {
+        LONG addStyle;
+        LONG addExStyle;
+        int type;
+        CRect box;
+    };
+    const Case cases[] = {
+        {WS_MAXIMIZE, 0, SIMPLEREGION, CRect(b, b, cx - b, cy - b)},
+        {WS_MAXIMIZE, WS_EX_MDICHILD, ERROR, CRect()},
+        {0, 0, COMPLEXREGION, CRect(0, 0, cx, cy)},
+    };
+    for (const Case& c : cases)
+    {
+        SetStyleBits(*m_pFrame, style | c.addStyle, exStyle | c.addExStyle);
+        EXPECT_TRUE(pHelper->UpdateFrameRegion(cx, cy, TRUE)) << c.addStyle << " " << c.addExStyle;
+        int nType = 0;
+        const CRect box = RegionBox(*m_pFrame, &nType);
+        EXPECT_EQ(nType, c.type) << c.addStyle << " " << c.addExStyle;
+        if (c.type != ERROR)
+        {
+            EXPECT_EQ(box, c.box) << c.addStyle << " " << c.addExStyle;
+        }
+    }
+    SetStyleBits(*m_pFrame, style, exStyle);
+    // The same size again is nothing to do.
+    EXPECT_TRUE(pHelper->UpdateFrameRegion(cx, cy, FALSE));
+
+    // The status bar counts while it shows.
+    int nStatus = 0;
+    EXPECT_TRUE(pHelper->GetStatusBarHeight(&nStatus));
+    EXPECT_EQ(nStatus, 20);
+    m_pStatus->ShowWindow(SW_HIDE);
+    nStatus = 0;
+    EXPECT_FALSE(pHelper->GetStatusBarHeight(&nStatus));
+    EXPECT_EQ(nStatus, 0);
+    m_pStatus->ShowWindow(SW_SHOWNA);
+
+    // Switched off, the frame gets its caption back.
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
+    EXPECT_EQ(m_pRibbon->GetFrameHelper(), nullptr);
+    pt = {0, 0};
+    ::ClientToScreen(*m_pFrame, &pt);
+    ::GetWindowRect(*m_pFrame, &rcWindow);
+    EXPECT_GT(pt.y, rcWindow.top + b);
+    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(SC_CLOSE), nullptr);
+}
+
+TEST_F(RibbonBarTest, AFrameIsStandardUnlessAVisibleTopRibbonTakesItsCaption)
+{
+    struct Case
+    {
+        LONG style;
+        LONG exStyle;
+        BOOL ribbonShown;
+        BOOL standard;
+        BOOL maximizedMdiChild;
+    };
+    const Case cases[] = {
+        {WS_OVERLAPPEDWINDOW, 0, TRUE, FALSE, FALSE},
+        {WS_OVERLAPPEDWINDOW, 0, FALSE, TRUE, FALSE},
+        {WS_CHILD | WS_MINIMIZE, 0, TRUE, TRUE, FALSE},
+        {WS_CHILD | WS_MAXIMIZE, WS_EX_MDICHILD, TRUE, FALSE, TRUE},
+        {WS_CHILD | WS_MAXIMIZE, WS_EX_MDICHILD, FALSE, FALSE, TRUE},
+    };
+    for (const Case& c : cases)
+    {
+        HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 300, 300, *m_pFrame, nullptr, nullptr, nullptr);
+        ASSERT_NE(hWnd, nullptr);
+        SetStyleBits(hWnd, c.style, c.exStyle);
+        m_pRibbon->SetVisible(c.ribbonShown);
+        {
+            CXTPRibbonBarFrameHelper helper(m_pRibbon, hWnd);
+            EXPECT_EQ(helper.IsStandardFrame(), c.standard) << c.style << " " << c.ribbonShown;
+            EXPECT_EQ(helper.IsMaximizedMDIChild(), c.maximizedMdiChild) << c.style;
+            // A standard frame's caption is the border plus the theme's band.
+            if (c.standard)
+                EXPECT_EQ(helper.GetCaptionHeight(),
+                          helper.frameBorder + m_pRibbon->GetRibbonTheme()->GetFrameCaptionHeight());
+            else
+                EXPECT_EQ(helper.GetCaptionHeight(), m_pRibbon->GetCaptionHeight());
+        }
+        ::DestroyWindow(hWnd);
+        m_pRibbon->SetVisible(TRUE);
+    }
+}
+
+TEST_F(RibbonBarTest, UnderCompositionTheCaptionIsExtendedIntoTheFrame)
+{
+    CXTPDwmFunctions fake(kFakeSystemLibrary);
+    ASSERT_NE(::GetModuleHandleA(kFakeSystemLibrary), nullptr);
+    m_pRibbon->EnableFrameTheme(TRUE, &fake);
+    CXTPRibbonBarFrameHelper* pHelper = m_pRibbon->GetFrameHelper();
+    ASSERT_NE(pHelper, nullptr);
+    pHelper->composition = TRUE;
+    Settle();
+    EXPECT_TRUE(m_pRibbon->IsDwmEnabled());
+    // S_OK is success.
+    EXPECT_TRUE(pHelper->UpdateFrameRegion(800, 400, TRUE));
+    EXPECT_EQ(pHelper->frameBorder, 4);
+    EXPECT_EQ(FakeCount("marginsLeft"), 0);
+    EXPECT_EQ(FakeCount("marginsRight"), 0);
+    EXPECT_EQ(FakeCount("marginsTop"), m_pRibbon->GetCaptionHeight());
+    EXPECT_GT(FakeCount("marginsTop"), 0);
+    EXPECT_EQ(FakeCount("marginsBottom"), 0);
+    // Pieces meeting the caption are in the composited caption.
+    const CRect rcCaption = m_pRibbon->GetCaptionRect();
+    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom - 1, 20, rcCaption.bottom + 5)));
+    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom, 20, rcCaption.bottom + 5)));
+    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetControlTab()));
+    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetQuickAccessControls()->GetAt(0)));
+    // Composition draws the caption buttons itself.
+    for (UINT nId : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE})
+        EXPECT_EQ(m_pRibbon->GetControls()->FindControl(static_cast<int>(nId)), nullptr) << nId;
+    // A standard frame extends nothing.
+    m_pRibbon->SetVisible(FALSE);
+    EXPECT_TRUE(pHelper->UpdateFrameRegion(800, 400, TRUE));
+    EXPECT_EQ(FakeCount("marginsTop"), 0);
+    m_pRibbon->SetVisible(TRUE);
+    pHelper->composition = FALSE;
+    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, rcCaption));
+    m_pRibbon->EnableFrameTheme(FALSE);
+}
+
+TEST_F(RibbonBarTest, TheCaptionMovesSizesAndMaximisesTheFrameAndOpensItsSystemMenu)
+{
+    m_pRibbon->EnableFrameTheme();
+    m_pFrame->SetWindowText("Caption Test");
+    Settle();
+    m_pFrame->m_bRecordSysCommands = TRUE;
+    HWND hRibbon = m_pRibbon->GetSafeHwnd();
+
+    // Caption buttons, right to left: close, maximise, minimise.
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    CXTPControl* pClose = pControls->FindControl(SC_CLOSE);
+    CXTPControl* pMaximize = pControls->FindControl(SC_MAXIMIZE);
+    CXTPControl* pMinimize = pControls->FindControl(SC_MINIMIZE);
+    ASSERT_NE(pClose, nullptr);
+    ASSERT_NE(pMaximize, nullptr);
+    ASSERT_NE(pMinimize, nullptr);
+    EXPECT_EQ(pControls->FindControl(SC_RESTORE), nullptr);
+    EXPECT_EQ(pMaximize->GetRect().right, pClose->GetRect().left);
+    EXPECT_EQ(pMinimize->GetRect().right, pMaximize->GetRect().left);
+    EXPECT_TRUE(pClose->GetTemporary());
+    EXPECT_EQ(pClose->GetRect().Width(), pClose->GetRect().Height());
+    // The title sits between the quick-access bar and the buttons.
+    const CRect rcTitle = m_pRibbon->GetTitleRect();
+    EXPECT_FALSE(rcTitle.IsRectEmpty());
+    EXPECT_LE(rcTitle.right, pMinimize->GetRect().left);
+    EXPECT_GE(rcTitle.left, m_pRibbon->GetQuickAccessRect().left);
+
+    const CRect rcCaption = m_pRibbon->GetCaptionRect();
+    const int xFree = (rcTitle.left + pMinimize->GetRect().left) / 2;
+    const CPoint ptTop(xFree, rcCaption.top + 2), ptCaption(xFree, rcCaption.top + 10);
+    struct HitCase
+    {
+        CPoint point;
+        int hit;
+    };
+    const HitCase hits[] = {
+        {ptTop, HTTOP},
+        {ptCaption, HTCAPTION},
+        {pClose->GetRect().CenterPoint(), 0},
+        {m_pHome->GetRect().CenterPoint(), 0},
+        {CPoint(xFree, rcCaption.bottom + 1), 0},
+    };
+    for (const HitCase& c : hits)
+        EXPECT_EQ(m_pRibbon->HitTestCaption(c.point), c.hit) << c.point.x << "," << c.point.y;
+
+    // A press on the caption moves, one at the top edge sizes.
+    auto press = [&](UINT message, CPoint point) {
+        m_pFrame->m_sysCommands.clear();
+        ::SendMessageA(hRibbon, message, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        PumpUntilIdle();
+        return m_pFrame->m_sysCommands;
+    };
+    EXPECT_EQ(press(WM_LBUTTONDOWN, ptCaption), std::vector<UINT>{SC_MOVE | 2});
+    EXPECT_EQ(press(WM_LBUTTONDOWN, ptTop), std::vector<UINT>{SC_SIZE + (HTTOP - 9)});
+    EXPECT_EQ(press(WM_LBUTTONDBLCLK, ptCaption), std::vector<UINT>{SC_MAXIMIZE | 2});
+
+    // Maximised: no top edge, no move, and a double click restores.
+    const LONG style = ::GetWindowLongA(*m_pFrame, GWL_STYLE);
+    ::SetWindowLongA(*m_pFrame, GWL_STYLE, style | WS_MAXIMIZE);
+    EXPECT_EQ(m_pRibbon->HitTestCaption(ptTop), HTCAPTION);
+    EXPECT_TRUE(press(WM_LBUTTONDOWN, ptCaption).empty());
+    EXPECT_EQ(press(WM_LBUTTONDBLCLK, ptCaption), std::vector<UINT>{SC_RESTORE | 2});
+    ::SetWindowLongA(*m_pFrame, GWL_STYLE, style);
+
+    // A right click on the caption opens the frame's system menu there.
+    ::SendMessageA(hRibbon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(ptCaption.x, ptCaption.y));
+    ::SendMessageA(hRibbon, WM_RBUTTONUP, 0, MAKELPARAM(ptCaption.x, ptCaption.y));
+    PumpUntilIdle();
+    CPoint ptScreen = ptCaption;
+    ::ClientToScreen(hRibbon, &ptScreen);
+    ASSERT_EQ(m_pFrame->m_systemMenuPoints.size(), 1u);
+    EXPECT_EQ(m_pFrame->m_systemMenuPoints[0], ptScreen);
+
+    // A caption button posts its command to the frame.
+    for (CXTPControl* pButton : {pClose, pMaximize, pMinimize})
+    {
+        const CPoint ptButton = pButton->GetRect().CenterPoint();
+        ::PostMessageA(hRibbon, WM_LBUTTONUP, 0, MAKELPARAM(ptButton.x, ptButton.y));
+        EXPECT_EQ(press(WM_LBUTTONDOWN, ptButton), std::vector<UINT>{static_cast<UINT>(pButton->GetID())})
+            << pButton->GetID();
+    }
+    m_pFrame->m_bRecordSysCommands = FALSE;
+}
+
+TEST_F(RibbonBarTest, AFrameOfTheMinimumSizeRecalculatesLaterAndOnce)
+{
+    m_pRibbon->EnableFrameTheme();
+    Settle();
+    CXTPRibbonBarFrameHelper* pHelper = m_pRibbon->GetFrameHelper();
+    ASSERT_NE(pHelper, nullptr);
+    const int heights[] = {249, 250, 249};
+    const BOOL shown[] = {FALSE, TRUE, FALSE};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int nBefore = pHelper->recalcCount;
+        m_pFrame->m_nMaxLayoutDepth = 0;
+        ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 800, heights[i], SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle();
+        EXPECT_EQ(m_pRibbon->IsRibbonVisible(), shown[i]) << heights[i];
+        EXPECT_EQ(pHelper->recalcCount, nBefore + 1) << heights[i];
+        EXPECT_FALSE(pHelper->IsRecalcPending());
+        EXPECT_EQ(m_pFrame->m_nMaxLayoutDepth, 1) << heights[i];
+        // Without the ribbon the frame is standard again.
+        EXPECT_EQ(pHelper->IsStandardFrame(), !shown[i]);
+        if (i == 0)
+            WritePng("ribbon_frame_249.png");
+    }
+}
+
+TEST_F(RibbonBarTest, TheBarDeletesItsFrameHelperOnce)
+{
+    m_pRibbon->EnableFrameTheme();
+    Settle();
+    ASSERT_NE(m_pRibbon->GetFrameHelper(), nullptr);
+    m_pRibbon->DestroyBarWindow();
+    EXPECT_EQ(m_pRibbon->GetFrameHelper(), nullptr);
+    // The frame has its caption back; the bar's destructor, later, finds no
+    // helper to delete again.
+    CRect rcWindow;
+    ::GetWindowRect(*m_pFrame, &rcWindow);
+    POINT pt = {0, 0};
+    ::ClientToScreen(*m_pFrame, &pt);
+    EXPECT_GT(pt.y, rcWindow.top + 4);
+    Settle();
 }

@@ -1,5 +1,6 @@
 #include "CXTPRibbonSkinTheme.h"
 
+#include "CXTPOffice2007Resources.h"
 #include "CXTPTabPaintManager.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,36 @@ TEST_F(RibbonSkinThemeTest, MetricsFollowTheMenuFontAndTheFontHeightOption)
         const int h = c.nFontHeight > 11 ? c.nFontHeight : (std::abs(c.lMenu) <= 12 ? 11 : std::abs(c.lMenu));
         EXPECT_EQ(lf.lfHeight, -(h * 120 / 96));
     }
+}
+
+TEST_F(RibbonSkinThemeTest, ColoursALookLacksComeFromTheTable)
+{
+    // A look without the ribbon's keys (the application's module has none).
+    CXTPOffice2007Resources emptyLook;
+    m_pTheme->resources = &emptyLook;
+    m_pTheme->RefreshMetrics();
+    struct Case
+    {
+        const char* name;
+        COLORREF value;
+        int table;
+    };
+    const Case cases[] = {
+        {"face", m_pTheme->m_clrRibbonFace, COLOR_BTNFACE},
+        {"text", m_pTheme->m_clrRibbonText, COLOR_BTNTEXT},
+        {"group caption", m_pTheme->m_clrGroupCaptionText, COLOR_BTNTEXT},
+        {"tab normal", m_pTheme->m_clrTabNormalText, COLOR_BTNTEXT},
+        {"tab selected", m_pTheme->m_clrTabSelectedText, COLOR_BTNTEXT},
+        {"edit", m_pTheme->m_clrEditNormal, COLOR_WINDOW},
+        {"edge highlight", m_pTheme->m_clrMinimizedFrameEdgeHighLight, COLOR_BTNHIGHLIGHT},
+        {"edge shadow", m_pTheme->m_clrMinimizedFrameEdgeShadow, COLOR_BTNSHADOW},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NE(c.value, XTP_COLOR_UNSET) << c.name;
+        EXPECT_EQ(c.value, m_pTheme->GetColor(c.table)) << c.name;
+    }
+    m_pTheme->resources = nullptr;
 }
 
 TEST_F(RibbonSkinThemeTest, ContextColoursHaveNames)

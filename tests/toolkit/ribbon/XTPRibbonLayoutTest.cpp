@@ -351,3 +351,40 @@ TEST(XTPRibbonLayout, TheTabPopupGoesBelowTheTabAboveItOrNowhere)
         EXPECT_EQ(rc, c.expected);
     }
 }
+
+TEST(XTPRibbonLayout, ATabsImagePartFollowsItsState)
+{
+    struct Case
+    {
+        BOOL context, selected, focused, hot, pressed;
+        int part;
+    };
+    const Case cases[] = {
+        // context selected focused hot pressed -> part
+        {FALSE, FALSE, FALSE, FALSE, FALSE, -1},
+        {FALSE, FALSE, TRUE, FALSE, TRUE, -1},
+        {FALSE, FALSE, FALSE, TRUE, FALSE, 1},
+        {FALSE, FALSE, FALSE, TRUE, TRUE, 2},
+        {FALSE, TRUE, FALSE, FALSE, FALSE, 3},
+        {FALSE, TRUE, FALSE, TRUE, FALSE, 4},
+        {FALSE, TRUE, TRUE, FALSE, FALSE, 5},
+        {FALSE, TRUE, TRUE, TRUE, TRUE, 5},
+        {TRUE, FALSE, FALSE, FALSE, FALSE, -1},
+        {TRUE, FALSE, FALSE, TRUE, FALSE, 1},
+        {TRUE, FALSE, FALSE, TRUE, TRUE, 1},
+        {TRUE, TRUE, FALSE, FALSE, FALSE, 3},
+        {TRUE, TRUE, TRUE, FALSE, FALSE, 4},
+        {TRUE, TRUE, FALSE, TRUE, FALSE, 4},
+    };
+    for (const Case& c : cases)
+    {
+        XTPRibbonTabState state;
+        state.bContext = c.context;
+        state.bSelected = c.selected;
+        state.bFocused = c.focused;
+        state.bHot = c.hot;
+        state.bPressed = c.pressed;
+        EXPECT_EQ(XTPRibbonTabPart(state), c.part)
+            << c.context << c.selected << c.focused << c.hot << c.pressed;
+    }
+}
