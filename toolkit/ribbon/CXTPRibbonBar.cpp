@@ -548,6 +548,10 @@ void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
     }
     if (pItem == GetSelectedItem())
         return;
+    // The tips of the groups of the tab that goes go with it.
+    if (CXTPCommandBars* pBars = pRibbon ? pRibbon->GetCommandBars() : nullptr)
+        if (pBars->GetKeyboardTipLevel(pRibbon) >= 2)
+            pBars->HideKeyboardTips();
     CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(pItem);
     if (pRibbon && pRibbon->OnTabChanging(pTab))
         return;
@@ -1416,7 +1420,6 @@ BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
         pBars->CloseAllPopups();
         pBars->ShowKeyboardCues(TRUE);
     }
-    const XTPRibbonKeyboardTipSink* pSink = XTPGetRibbonKeyboardTipSink();
     if (!pMatch && m_bMinimized)
     {
         // Minimised: the first control takes the keyboard.
@@ -1431,8 +1434,8 @@ BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
         SetSelected(m_pControlTab->GetIndex(), TRUE);
         m_pControlTab->SetFocused(TRUE);
     }
-    if (pSink->pfnShowTips && (!pMatch || !m_bMinimized))
-        pSink->pfnShowTips(this, pMatch ? 2 : 1);
+    if (pBars && (!pMatch || !m_bMinimized))
+        pBars->ShowKeyboardTips(this, pMatch ? 2 : 1);
     return TRUE;
 }
 

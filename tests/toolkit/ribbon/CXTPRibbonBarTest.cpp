@@ -6,6 +6,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControlButton.h"
+#include "CXTPKeyboardTipWnd.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPDwmApi.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,7 @@ protected:
                                         59393));
         ASSERT_TRUE(m_pFrame->InitCommandBars());
         m_pBars = m_pFrame->GetCommandBars();
+        m_pBars->GetOptions()->bKeyboardTipsEnabled = TRUE;
         m_pRibbon = AddRibbonBar(m_pBars, "The Ribbon");
         ASSERT_NE(m_pRibbon, nullptr);
         BuildTabs();
@@ -899,25 +902,6 @@ TEST_F(RibbonBarTest, TheTabPopupKeepsToTheWorkAreaOrDoesNotOpen)
 
 namespace
 {
-// The tips the ribbon hands to the command bars, and the levels it asks to
-// show.
-struct TipRecorder
-{
-    int nLevel = 0;
-    std::vector<XTPRibbonKeyboardTip> tips;
-    std::vector<int> shown;
-};
-TipRecorder* g_pTips = nullptr;
-
-XTPRibbonKeyboardTipSink RecordingSink()
-{
-    XTPRibbonKeyboardTipSink sink;
-    sink.pfnGetLevel = [](CXTPCommandBar*) { return g_pTips->nLevel; };
-    sink.pfnAddTip = [](CXTPCommandBar*, const XTPRibbonKeyboardTip& tip) { g_pTips->tips.push_back(tip); };
-    sink.pfnShowTips = [](CXTPCommandBar*, int nLevel) { g_pTips->shown.push_back(nLevel); };
-    return sink;
-}
-
 std::vector<std::string> TipTexts(const std::vector<XTPRibbonKeyboardTip>& tips)
 {
     std::vector<std::string> texts;
@@ -925,42 +909,159 @@ std::vector<std::string> TipTexts(const std::vector<XTPRibbonKeyboardTip>& tips)
         texts.push_back(static_cast<LPCSTR>(tip.strText));
     return texts;
 }
+
+// Dispatches messages until the condition holds or the bound (in time, for
+// a loaded machine) passed.
+bool PumpUntil(const std::function<bool()>& condition, DWORD dwBound = 20000)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (!condition())
+    {
+        if (::GetTickCount() - dwStart > dwBound)
+            return false;
+        PumpUntilIdle();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// A keyboard-tip window on the screen, as the user sees it.
+struct ShownTip
+{
+    std::string strText;
+    CRect rc;
+    HWND hWnd = nullptr;
+};
+
+BOOL CALLBACK CollectTip(HWND hWnd, LPARAM lParam)
+{
+    char szClass[64] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (std::string(szClass) == "XTPKeyboardTip" && ::IsWindowVisible(hWnd))
+    {
+        ShownTip tip;
+        char szText[64] = {};
+        ::GetWindowTextA(hWnd, szText, sizeof(szText));
+        tip.strText = szText;
+        ::GetWindowRect(hWnd, &tip.rc);
+        tip.hWnd = hWnd;
+        reinterpret_cast<std::vector<ShownTip>*>(lParam)->push_back(tip);
+    }
+    return TRUE;
+}
+
+// The visible tip windows of this thread, by text.
+std::vector<ShownTip> ShownTips()
+{
+    std::vector<ShownTip> tips;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectTip, reinterpret_cast<LPARAM>(&tips));
+    std::sort(tips.begin(), tips.end(), [](const ShownTip& a, const ShownTip& b) { return a.strText < b.strText; });
+    return tips;
+}
+
+std::vector<std::string> ShownTexts()
+{
+    std::vector<std::string> texts;
+    for (const ShownTip& tip : ShownTips())
+        texts.push_back(tip.strText);
+    return texts;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> texts)
+{
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
 }  // namespace
 
-TEST_F(RibbonBarTest, AltShowsNumberedQuickAccessTipsAndTabMnemonics)
+// Real keys: Alt shows the level-1 tips as tip windows, a tab's letter
+// shows the tips of its groups, letters narrow them and Escape goes back
+// one level at a time.
+TEST_F(RibbonBarTest, RealKeysShowTipWindowsLevelByLevel)
 {
-    TipRecorder recorder;
-    g_pTips = &recorder;
-    const XTPRibbonKeyboardTipSink sink = RecordingSink();
-    XTPSetRibbonKeyboardTipSink(&sink);
+    ::SetCursorPos(2, 2);
+    ::SetForegroundWindow(*m_pFrame);
+    ::SetFocus(*m_pFrame);
+    ASSERT_TRUE(PumpUntil([this] { return ::GetForegroundWindow() == m_pFrame->GetSafeHwnd(); }));
+    auto typeInFront = [this](std::initializer_list<WORD> keys) {
+        if (::GetForegroundWindow() != m_pFrame->GetSafeHwnd())
+            ::SetForegroundWindow(*m_pFrame);
+        TypeKeys(keys);
+    };
+    const std::vector<std::string> level1 = Sorted({"1", "2", "3", "H", "I", "D"});
 
-    // A plain Alt tap reaches the ribbon through the frame's key menu.
-    ::SendMessageA(*m_pFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    typeInFront({VK_MENU});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level1; })) << ShownTexts().size();
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 1);
     EXPECT_TRUE(m_pRibbon->IsTrackingMode());
     EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
-    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+    // Each tip is centred on its point, its top on it: 11 above a
+    // quick-access control's bottom, 9 above a tab's; it is at least 16 by
+    // 15, top-most and owned by the frame.
+    struct Expected
+    {
+        const char* text;
+        CRect rcOwner;
+        int nAbove;
+    };
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    const Expected expected[] = {
+        {"1", pQuick->GetAt(0)->GetRect(), 11}, {"2", pQuick->GetAt(1)->GetRect(), 11},
+        {"3", pQuick->GetAt(2)->GetRect(), 11}, {"H", m_pHome->GetRect(), 9},
+        {"I", m_pInsert->GetRect(), 9},         {"D", m_pDesign->GetRect(), 9},
+    };
+    const std::vector<ShownTip> shown = ShownTips();
+    for (const Expected& e : expected)
+    {
+        SCOPED_TRACE(e.text);
+        const auto it = std::find_if(shown.begin(), shown.end(), [&e](const ShownTip& t) { return t.strText == e.text; });
+        ASSERT_NE(it, shown.end());
+        CPoint pt(e.rcOwner.CenterPoint().x, e.rcOwner.bottom - e.nAbove);
+        ::ClientToScreen(m_pRibbon->GetSafeHwnd(), &pt);
+        EXPECT_GE(it->rc.Width(), 16);
+        EXPECT_GE(it->rc.Height(), 15);
+        EXPECT_EQ(it->rc.left, pt.x - it->rc.Width() / 2);
+        EXPECT_EQ(it->rc.top, pt.y);
+        EXPECT_TRUE(::GetWindowLongA(it->hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        EXPECT_EQ(::GetWindow(it->hWnd, GW_OWNER), m_pFrame->GetSafeHwnd());
+    }
 
-    recorder.nLevel = 1;
-    m_pRibbon->CreateKeyboardTips();
-    EXPECT_EQ(TipTexts(recorder.tips), (std::vector<std::string>{"1", "2", "3", "H", "I", "D"}));
-    // Quick-access tips 11 above the control's bottom, tabs 9 above the
-    // tab's, centred on the point.
-    const CRect rcQuick = m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetRect();
-    EXPECT_EQ(recorder.tips[0].pt, CPoint(rcQuick.CenterPoint().x, rcQuick.bottom - 11));
-    EXPECT_EQ(recorder.tips[3].pt, CPoint(m_pHome->GetRect().CenterPoint().x, m_pHome->GetRect().bottom - 9));
-    for (const XTPRibbonKeyboardTip& tip : recorder.tips)
-        EXPECT_EQ(tip.dwAlign, 1u);
-    EXPECT_EQ(recorder.tips[4].pOwner, m_pInsert);
+    // I is the Insert tab's: it becomes current and its six groups' tips
+    // show; Escape goes back to level 1.
+    typeInFront({'I'});
+    ASSERT_TRUE(PumpUntil([this] { return m_pBars->GetKeyboardTipLevel(m_pRibbon) == 2; }));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    typeInFront({VK_ESCAPE});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level1; }));
 
-    // Choosing H: Home is current, the strip keeps the keyboard and the
-    // group tips show.
-    recorder.shown.clear();
-    EXPECT_TRUE(m_pRibbon->ActivateTipOwner(recorder.tips[3].pOwner));
+    // H: the Home tab's groups, lettered from the captions, shared letters
+    // told apart (Cut and Copy) -- all over the groups.
+    typeInFront({'H'});
+    const std::vector<std::string> level2 = Sorted({"P", "CC", "CO", "F", "B", "I", "U", "G", "N", "H", "T"});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level2; })) << ShownTexts().size();
     EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
-    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 2);
+    CRect rcGroups = m_pRibbon->GetGroupsRect();
+    ::MapWindowPoints(m_pRibbon->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcGroups), 2);
+    for (const ShownTip& tip : ShownTips())
+    {
+        CRect rcInside;
+        EXPECT_TRUE(rcInside.IntersectRect(tip.rc, rcGroups)) << tip.strText;
+    }
+    WritePng("ribbon-keyboard-tips.png");
+
+    // C leaves the two tips that begin with it.
+    typeInFront({'C'});
+    ASSERT_TRUE(PumpUntil([] { return ShownTexts() == std::vector<std::string>{"CC", "CO"}; }));
+    // Escape: level 1 again; once more: no tips and the ribbon lets go.
+    typeInFront({VK_ESCAPE});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level1; }));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 1);
+    typeInFront({VK_ESCAPE});
+    EXPECT_TRUE(PumpUntil([this] { return ShownTexts().empty() && m_pBars->GetKeyboardTipLevel(m_pRibbon) == 0; }));
     m_pRibbon->SetTrackingMode(FALSE);
-    XTPSetRibbonKeyboardTipSink(nullptr);
-    g_pTips = nullptr;
+    m_pBars->HideKeyboardTips();
+    PumpUntilIdle();
 }
 
 TEST_F(RibbonBarTest, QuickAccessTipsStopAfterEighteen)
@@ -1060,25 +1161,25 @@ TEST_F(RibbonBarTest, TheWheelOverTheRibbonMovesBetweenTabsThroughTheFrame)
 
 TEST_F(RibbonBarTest, APlainAltTapGivesTheRibbonTheKeyboard)
 {
-    TipRecorder recorder;
-    g_pTips = &recorder;
-    const XTPRibbonKeyboardTipSink sink = RecordingSink();
-    XTPSetRibbonKeyboardTipSink(&sink);
     // The key presses of an Alt tap, through the frame's own translation.
     ::PostMessageA(*m_pFrame, WM_SYSKEYDOWN, VK_MENU, 0x20380001);
     ::PostMessageA(*m_pFrame, WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0380001));
     PumpUntilIdle();
     EXPECT_TRUE(m_pRibbon->IsTrackingMode());
     EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
-    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 1);
     m_pRibbon->SetTrackingMode(FALSE);
-    // A tab's mnemonic asks for the tips of its groups.
-    recorder.shown.clear();
+    // A tab's mnemonic shows the tips of its groups; minimised, none.
     EXPECT_TRUE(m_pRibbon->OnHookAccessKey('I'));
-    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 2);
+    EXPECT_EQ(m_pBars->GetKeyboardTipCount(), static_cast<int>(m_pRibbon->GetKeyboardTips(2).size()));
     m_pRibbon->SetTrackingMode(FALSE);
-    XTPSetRibbonKeyboardTipSink(nullptr);
-    g_pTips = nullptr;
+    EXPECT_EQ(m_pBars->GetKeyboardTipCount(), 0);
+    m_pRibbon->SetMinimized(TRUE);
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey('H'));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 0);
+    m_pBars->CloseAllPopups();
+    m_pRibbon->SetTrackingMode(FALSE);
 }
 
 TEST_F(RibbonBarTest, AControlSelectedByKeyboardScrollsIntoView)
