@@ -25,7 +25,7 @@ IMPLEMENT_DYNCREATE(CXTPRibbonControls, CXTPControls)
 IMPLEMENT_SERIAL(CXTPRibbonBarControlQuickAccessPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
 IMPLEMENT_SERIAL(CXTPRibbonGroupControlPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
 IMPLEMENT_SERIAL(CXTPRibbonControlTab, CXTPControl, VERSIONABLE_SCHEMA | 23)
-IMPLEMENT_DYNCREATE(CXTPRibbonBar, CXTPMenuBar)
+IMPLEMENT_SERIAL(CXTPRibbonBar, CXTPMenuBar, VERSIONABLE_SCHEMA | 23)
 
 namespace
 {
@@ -1667,4 +1667,10 @@ void XTPRegisterRibbonClasses()
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListItem));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListCaption));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemRecentFileList));
+    // What a stored layout may hold of the ribbon: the bar itself and, among
+    // its quick-access controls, a collapsed group's button. The tab strip,
+    // the scroll and quick-access buttons and the system menu are built by
+    // the ribbon and never stored, so a layout may not create them.
+    CXTPCommandBars::RegisterLayoutClass(RUNTIME_CLASS(CXTPRibbonBar));
+    CXTPCommandBars::RegisterLayoutClass(RUNTIME_CLASS(CXTPRibbonGroupControlPopup));
 }

@@ -284,7 +284,7 @@ private:
 // groups of the selected tab, a quick-access bar and the caption row.
 class CXTPRibbonBar : public CXTPMenuBar
 {
-    DECLARE_DYNCREATE(CXTPRibbonBar)
+    DECLARE_SERIAL(CXTPRibbonBar)
 
 public:
     CXTPRibbonBar();
@@ -400,6 +400,10 @@ public:
     // Takes the two options and clones of the quick-access controls; a
     // collapsed group's button finds its group again by id.
     void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    // The ribbon's stored state (quick-access controls, their place, the
+    // minimised state) is the user's: a layout of customised bars only
+    // keeps it too.
+    BOOL IsChanged() override { return TRUE; }
     // Reads a stored ribbon into a fresh bar and, only when that succeeds,
     // takes its state; a damaged layout changes nothing.
     BOOL LoadRibbonState(CXTPPropExchange* pPX);

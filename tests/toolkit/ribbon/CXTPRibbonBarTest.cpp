@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -2045,4 +2047,202 @@ TEST_F(RibbonBarTest, TheBarDeletesItsFrameHelperOnce)
     ::ClientToScreen(*m_pFrame, &pt);
     EXPECT_GT(pt.y, rcWindow.top + 4);
     Settle();
+}
+
+namespace
+{
+// The application profile, under a registry key of this process's own,
+// removed at the end.
+class ScratchProfile
+{
+public:
+    ScratchProfile()
+    {
+        char szKey[64];
+        std::snprintf(szKey, sizeof(szKey), "LantroveRibbonTest%lu", ::GetCurrentProcessId());
+        m_strTree = std::string("Software\\") + szKey;
+        m_pApp.reset(new CWinApp("RibbonTest"));
+        m_pApp->SetRegistryKey(szKey);
+    }
+    ~ScratchProfile()
+    {
+        m_pApp.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, m_strTree.c_str());
+    }
+    ScratchProfile(const ScratchProfile&) = delete;
+    ScratchProfile& operator=(const ScratchProfile&) = delete;
+    Bytes Read(LPCSTR lpszSection)
+    {
+        Bytes data;
+        m_pApp->GetProfileBinary(lpszSection, "CommandBars", data);
+        return data;
+    }
+    void Write(LPCSTR lpszSection, const Bytes& data)
+    {
+        m_pApp->WriteProfileBinary(lpszSection, "CommandBars", data.data(), static_cast<UINT>(data.size()));
+    }
+
+private:
+    std::string m_strTree;
+    std::unique_ptr<CWinApp> m_pApp;
+};
+
+// The quick-access controls of the fixture's ribbon, as built.
+const std::vector<int> kBuiltQuickAccess = {57600, 57601, 57603};
+
+// Bytes with a run replaced at an offset (the run must fit).
+Bytes Patched(Bytes data, size_t nOffset, const Bytes& run)
+{
+    std::copy(run.begin(), run.end(), data.begin() + static_cast<std::ptrdiff_t>(nOffset));
+    return data;
+}
+
+size_t OffsetOf(const Bytes& data, const std::string& text)
+{
+    const auto it = std::search(data.begin(), data.end(), text.begin(), text.end());
+    return static_cast<size_t>(it - data.begin());
+}
+}  // namespace
+
+// The ribbon's layout through the profile: saved from one frame, loaded into
+// fresh ones built the same way. A layout that cannot be read whole, or that
+// names a class a layout may not create, loads as FALSE and changes nothing.
+TEST_F(RibbonBarTest, TheRibbonsLayoutLoadsIntoAFreshFrame)
+{
+    ScratchProfile profile;
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    pQuick->RemoveAll();
+    pQuick->Append(NewButton(57600, "New"));
+    CXTPRibbonGroupControlPopup* pFontButton = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pFontButton->SetID(2);
+    pFontButton->SetCaption("Font");
+    pQuick->Append(pFontButton);
+    pQuick->Append(NewButton(57603, "Save"));
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    m_pRibbon->SetMinimized(TRUE);
+    CString strError;
+    // Customised bars only (the default): the ribbon's state is kept too.
+    ASSERT_TRUE(m_pBars->SaveBarState("Ribbon", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    const Bytes stored = profile.Read("Ribbon");
+    ASSERT_GT(stored.size(), 40u);
+    const size_t nClass = OffsetOf(stored, "CXTPRibbonBar");
+    ASSERT_LT(nClass, stored.size());
+    const size_t nFontClass = OffsetOf(stored, "CXTPRibbonGroupControlPopup");
+    ASSERT_LT(nFontClass, stored.size());
+
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        BOOL bDropHomeGroups;
+        BOOL bLoads;
+    };
+    const Case cases[] = {
+        {"whole", stored, FALSE, TRUE},
+        {"the group gone", stored, TRUE, TRUE},
+        {"half", Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(stored.size() / 2)), FALSE, FALSE},
+        {"all but the last byte", Bytes(stored.begin(), stored.end() - 1), FALSE, FALSE},
+        {"the schema only", Bytes(stored.begin(), stored.begin() + 8), FALSE, FALSE},
+        {"three bytes", Bytes(stored.begin(), stored.begin() + 3), FALSE, FALSE},
+        {"empty", Bytes(), FALSE, FALSE},
+        // A class that is registered but no layout class, and one unknown.
+        {"a tab for the bar", Patched(stored, nClass, Bytes{'C', 'X', 'T', 'P', 'R', 'i', 'b', 'b', 'o', 'n', 'T', 'a', 'b'}),
+         FALSE, FALSE},
+        {"an unknown bar class", Patched(stored, nClass + 12, Bytes{'z'}), FALSE, FALSE},
+        {"an unknown control class", Patched(stored, nFontClass + 5, Bytes{'X'}), FALSE, FALSE},
+        // More controls counted than stored.
+        {"a count too large", Patched(stored, nClass + 21, Bytes{0x40, 0x00}), FALSE, FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.bDropHomeGroups)
+            m_pHome->GetGroups()->RemoveAll();
+        const int nBars = m_pBars->GetCount();
+        profile.Write("Case", c.bytes);
+        strError.Empty();
+        EXPECT_EQ(m_pBars->LoadBarState("Case", TRUE, &strError), c.bLoads) << static_cast<LPCTSTR>(strError);
+        Settle();
+        EXPECT_EQ(m_pBars->GetCount(), nBars);
+        EXPECT_EQ(m_pBars->GetMenuBar(), m_pRibbon);
+        EXPECT_EQ(m_pRibbon->IsMinimized(), c.bLoads);
+        EXPECT_EQ(m_pRibbon->IsQuickAccessBelowRibbon(), c.bLoads);
+        if (!c.bLoads)
+        {
+            EXPECT_FALSE(strError.IsEmpty());
+            EXPECT_EQ(QuickAccessIds(m_pRibbon), kBuiltQuickAccess);
+            continue;
+        }
+        EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57600, 2, 57603}));
+        pQuick = m_pRibbon->GetQuickAccessControls();
+        EXPECT_EQ(std::string(pQuick->GetAt(2)->GetCaption()), "Save");
+        CXTPRibbonGroupControlPopup* pLoaded = dynamic_cast<CXTPRibbonGroupControlPopup*>(pQuick->GetAt(1));
+        ASSERT_NE(pLoaded, nullptr);
+        // The group's button finds the fresh frame's group, or none.
+        EXPECT_EQ(pLoaded->GetSourceGroup(), c.bDropHomeGroups ? nullptr : m_pHome->GetGroups()->GetAt(1));
+        for (int i = 0; i < pQuick->GetCount(); ++i)
+            EXPECT_EQ(pQuick->GetAt(i)->GetControls(), m_pRibbon->GetControls()) << i;
+    }
+}
+
+// The stored bytes of a small ribbon, written out from the layout's format:
+// the schema, one bar of class CXTPRibbonBar with its two options and one
+// quick-access button, every control field in its order.
+TEST_F(RibbonBarTest, TheLayoutOfASmallRibbonHasKnownBytes)
+{
+    ScratchProfile profile;
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    pQuick->RemoveAll();
+    pQuick->Append(NewButton(57600, "New"));
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    const Bytes expected = {
+        0xBF, 0xAD, 0xF0, 0x0F,  // the schema marker
+        23, 0, 0, 0,             // schema 23
+        1, 0,                    // one bar
+        // a new class (0xFFFF), its schema 23 and its 13-character name
+        0xFF, 0xFF, 23, 0, 13, 0, 'C', 'X', 'T', 'P', 'R', 'i', 'b', 'b', 'o', 'n', 'B', 'a', 'r',
+        1, 0, 0, 0,  // "ShowQuickAccessBelow" TRUE
+        0, 0, 0, 0,  // "Minimized" FALSE (schema above 18)
+        1, 0,        // "QuickAccessControls": one control
+        0xFF, 0xFF, 23, 0, 17, 0, 'C', 'X', 'T', 'P', 'C', 'o', 'n', 't', 'r', 'o', 'l', 'B', 'u', 't', 't', 'o', 'n',
+        1, 0, 0, 0,           // "Type" 1, a button
+        0x00, 0xE1, 0, 0,     // "Id" 57600
+        0, 0, 0, 0,           // "IconId"
+        0, 0, 0, 0,           // "BeginGroup"
+        0, 0, 0, 0,           // "Tag"
+        0, 0, 0, 0,           // "Flags"
+        0, 0, 0, 0,           // "HideFlags"
+        3, 'N', 'e', 'w',     // "Caption"
+        0, 0, 0, 0,           // "ShortcutText", "TooltipText", "DescriptionText", "Parameter"
+        0, 0, 0, 0,           // "CustomIconId"
+        0,                    // "CustomCaption"
+        0,                    // "Category"
+        0, 0,                 // "DocTemplatesExcluded": none
+        0, 0,                 // "DocTemplatesAssigned": none
+        0, 0, 0, 0,           // "DefaultItem"
+        1, 0, 0, 0,           // "CloseSubMenuOnClick" TRUE
+        0xFF, 0xFF, 0xFF, 0xFF,  // "CustomStyle" -1
+        0, 0, 0, 0,           // "HelpId"
+        0, 0, 0, 0,           // "Style"
+        0, 0, 0, 0,           // "Width"
+        0, 0, 0, 0,           // "Height"
+        0, 0, 0, 0,           // "ExecuteOnPressInterval"
+        0,                    // "ShortcutTextAuto"
+        0, 0, 0, 0,           // "OriginalControls" FALSE
+        0, 0, 0, 0,           // "CustomizedControls" FALSE
+    };
+    CString strError;
+    ASSERT_TRUE(m_pBars->SaveBarState("Golden", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    EXPECT_EQ(profile.Read("Golden"), expected);
+
+    // The same bytes, written by hand, load into a fresh frame.
+    TearDown();
+    SetUp();
+    profile.Write("Golden", expected);
+    EXPECT_TRUE(m_pBars->LoadBarState("Golden", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57600}));
 }
