@@ -2246,3 +2246,35 @@ TEST_F(RibbonBarTest, TheLayoutOfASmallRibbonHasKnownBytes)
     EXPECT_FALSE(m_pRibbon->IsMinimized());
     EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57600}));
 }
+
+// A layout of schema 18, written by hand: no "Minimized", and the button
+// without the fields that came later ("Width", "Height",
+// "ExecuteOnPressInterval", "ShortcutTextAuto").
+TEST_F(RibbonBarTest, ALayoutOfSchema18LoadsWithoutTheMinimisedState)
+{
+    ScratchProfile profile;
+    const Bytes older = {
+        0xBF, 0xAD, 0xF0, 0x0F, 18, 0, 0, 0, 1, 0,
+        0xFF, 0xFF, 18, 0, 13, 0, 'C', 'X', 'T', 'P', 'R', 'i', 'b', 'b', 'o', 'n', 'B', 'a', 'r',
+        1, 0, 0, 0,  // "ShowQuickAccessBelow" TRUE
+        1, 0,        // one control
+        0xFF, 0xFF, 18, 0, 17, 0, 'C', 'X', 'T', 'P', 'C', 'o', 'n', 't', 'r', 'o', 'l', 'B', 'u', 't', 't', 'o', 'n',
+        1, 0, 0, 0, 0x03, 0xE1, 0, 0,          // "Type" 1, "Id" 57603
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // "IconId", "BeginGroup", "Tag"
+        0, 0, 0, 0, 0, 0, 0, 0,                // "Flags", "HideFlags"
+        4, 'S', 'a', 'v', 'e', 0, 0, 0, 0,     // "Caption" and four empty strings
+        0, 0, 0, 0, 0, 0,                      // "CustomIconId", "CustomCaption", "Category"
+        0, 0, 0, 0, 0, 0, 0, 0,                // two empty maps, "DefaultItem"
+        1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,    // "CloseSubMenuOnClick", "CustomStyle"
+        0, 0, 0, 0, 0, 0, 0, 0,                // "HelpId", "Style"
+        0, 0, 0, 0, 0, 0, 0, 0,                // "OriginalControls", "CustomizedControls"
+    };
+    m_pRibbon->SetMinimized(TRUE);
+    profile.Write("Older", older);
+    CString strError;
+    EXPECT_TRUE(m_pBars->LoadBarState("Older", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57603}));
+    EXPECT_EQ(std::string(m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetCaption()), "Save");
+}
