@@ -19,6 +19,10 @@ public:
     ~CtesselApp() override;
 
     BOOL InitInstance() override;
+    // The first step of start-up: the syntax editor's lexer and the ribbon's
+    // classes are registered by call, since a static library drops
+    // registrars that nothing refers to.
+    static void RegisterToolkitClasses();
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
 
     // The template of the generated files' editor windows: kept here, never
