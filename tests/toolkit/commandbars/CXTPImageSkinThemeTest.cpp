@@ -1,9 +1,11 @@
 #include "CXTPControlGallery.h"
+#include "CXTPGalleryScrollBar.h"
 #include "CXTPImageSkinGalleryPainter.h"
 #include "CXTPImageSkinTheme.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPRibbonFrameHelper.h"
 #include "ThemeTestHelpers.h"
+#include "XTPScrollBarGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -590,4 +592,131 @@ TEST_F(ImageSkinTheme, TheGalleryPainterFillsWithTheLooksColours)
     pPainter->DrawLabel(label.DC(), nullptr, CRect(0, 0, 60, 20));
     EXPECT_EQ(label.Pixel(30, 5), theme->GetColor(56));
     EXPECT_EQ(label.Pixel(30, 19), RGB(197, 197, 197));
+}
+
+namespace {
+
+// The look module's gallery images: part k of image n is RGB(20 * n,
+// 12 * k + 10, 77). Images: 1 light track, 2 dark track, 3 light arrow
+// faces, 4 arrow glyphs, 5 thumb, 6 thumb gripper.
+COLORREF GalleryPart(int n, int k)
+{
+    return RGB(20 * n, 12 * k + 10, 77);
+}
+
+// A scroll bar standing alone: its owner's answers are fields the test sets.
+class CStubScrollBar : public CXTPGalleryScrollBar
+{
+public:
+    explicit CStubScrollBar(CXTPControlGalleryPaintManager* pPainter) : m_pPainter(pPainter) {}
+    BOOL IsScrollBarEnabled() const override { return bEnabled; }
+    CXTPCommandBar* GetParentCommandBar() const override { return nullptr; }
+    CRect GetScrollBarRect() override { return rc; }
+    void GetScrollInfo(XTPScrollRange& r) override { r = range; }
+    void DoScroll(int, int) override {}
+    void RedrawScrollBar() override {}
+    CXTPControlGalleryPaintManager* GetScrollBarPaintManager() const override { return m_pPainter; }
+    void SetParts(int nHot, int nPressed)
+    {
+        m_info.nHotPart = nHot;
+        m_info.nPressedPart = nPressed;
+    }
+
+    CRect rc = CRect(2, 2, 19, 142);
+    XTPScrollRange range;
+    BOOL bEnabled = TRUE;
+
+private:
+    CXTPControlGalleryPaintManager* m_pPainter;
+};
+
+}  // namespace
+
+// The skinned scroll bar is drawn from the look's images: track, arrow faces
+// by state, glyphs, thumb by state and its gripper; each sampled at a part's
+// centre or inside its edge, away from what is drawn over it.
+TEST_F(ImageSkinTheme, TheGalleryPainterDrawsTheScrollBarFromTheLooksImages)
+{
+    CXTPImageSkinGalleryPainter* pPainter = dynamic_cast<CXTPImageSkinGalleryPainter*>(theme->gallery);
+    ASSERT_NE(pPainter, nullptr);
+    const COLORREF clrTrack = GalleryPart(1, 0);
+    struct Case
+    {
+        const char* name;
+        int nLook;
+        BOOL bEnabled;
+        int nHot;
+        int nPressed;
+        COLORREF clrUpFace, clrDownFace;    // no face drawn: the track shows
+        COLORREF clrUpGlyph, clrDownGlyph;  // glyph parts: up 0-3, down 4-7
+        COLORREF clrPageDown;
+        COLORREF clrThumb;                  // no thumb: the track shows
+    };
+    const Case cases[] = {
+        {"idle", 0, TRUE, 0, 0, clrTrack, clrTrack, GalleryPart(4, 0), GalleryPart(4, 4), clrTrack, GalleryPart(5, 0)},
+        {"skinned look asked for", xtpScrollLookSkinned, TRUE, 0, 0, clrTrack, clrTrack, GalleryPart(4, 0),
+         GalleryPart(4, 4), clrTrack, GalleryPart(5, 0)},
+        {"up arrow hot", 0, TRUE, xtpScrollHitUpArrow, 0, GalleryPart(3, 2), GalleryPart(3, 1), GalleryPart(4, 1),
+         GalleryPart(4, 5), clrTrack, GalleryPart(5, 0)},
+        {"down arrow pressed", 0, TRUE, xtpScrollHitDownArrow, xtpScrollHitDownArrow, GalleryPart(3, 1),
+         GalleryPart(3, 3), GalleryPart(4, 1), GalleryPart(4, 5), clrTrack, GalleryPart(5, 0)},
+        {"thumb hot", 0, TRUE, xtpScrollHitThumb, 0, GalleryPart(3, 1), GalleryPart(3, 1), GalleryPart(4, 1),
+         GalleryPart(4, 5), clrTrack, GalleryPart(5, 1)},
+        {"thumb pressed", 0, TRUE, xtpScrollHitThumb, xtpScrollHitThumb, GalleryPart(3, 1), GalleryPart(3, 1),
+         GalleryPart(4, 1), GalleryPart(4, 5), clrTrack, GalleryPart(5, 2)},
+        {"page down pressed", 0, TRUE, 0, xtpScrollHitPageDown, GalleryPart(3, 1), GalleryPart(3, 1), GalleryPart(4, 1),
+         GalleryPart(4, 5), GalleryPart(1, 1), GalleryPart(5, 0)},
+        {"disabled", 0, FALSE, xtpScrollHitUpArrow, 0, clrTrack, clrTrack, GalleryPart(4, 3), GalleryPart(4, 7),
+         clrTrack, clrTrack},
+        {"dark look", 6, TRUE, 0, 0, GalleryPart(2, 0), GalleryPart(2, 0), GalleryPart(4, 0), GalleryPart(4, 4),
+         GalleryPart(2, 0), GalleryPart(5, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CStubScrollBar bar(pPainter);
+        bar.range.nMax = 100;
+        bar.range.nPage = 20;
+        bar.bEnabled = c.bEnabled;
+        bar.SetLook(c.nLook);
+        bar.SetParts(c.nHot, c.nPressed);
+        bar.CalcScrollBarInfo();
+        const XTPScrollBarInfo& info = bar.GetScrollBarInfo();
+        const CRect rcUp = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitUpArrow, TRUE);
+        const CRect rcDown = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitDownArrow, TRUE);
+        const CRect rcPage = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitPageDown, TRUE);
+        const CRect rcThumb = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitThumb, TRUE);
+        ASSERT_GE(rcUp.Height(), 12);
+        ASSERT_GT(rcThumb.Height(), 10);  // tall enough for the gripper
+        ASSERT_GT(rcPage.Height(), 4);
+
+        CDibSurface surface(21, 144, RGB(1, 2, 3));
+        pPainter->DrawScrollBar(surface.DC(), &bar);
+        // The arrow faces are inset by a pixel across the bar.
+        EXPECT_EQ(ColorText(surface.Pixel(rcUp.left + 2, rcUp.top + 2)), ColorText(c.clrUpFace));
+        EXPECT_EQ(ColorText(surface.Pixel(rcDown.left + 2, rcDown.bottom - 3)), ColorText(c.clrDownFace));
+        EXPECT_EQ(ColorText(surface.Pixel(rcUp.CenterPoint().x, rcUp.CenterPoint().y)), ColorText(c.clrUpGlyph));
+        EXPECT_EQ(ColorText(surface.Pixel(rcDown.CenterPoint().x, rcDown.CenterPoint().y)), ColorText(c.clrDownGlyph));
+        EXPECT_EQ(ColorText(surface.Pixel(rcPage.CenterPoint().x, rcPage.CenterPoint().y)), ColorText(c.clrPageDown));
+        EXPECT_EQ(ColorText(surface.Pixel(rcThumb.left + 1, rcThumb.top + 1)), ColorText(c.clrThumb));
+        const COLORREF clrGripper = c.bEnabled ? GalleryPart(6, 0) : c.clrThumb;
+        EXPECT_EQ(ColorText(surface.Pixel(rcThumb.CenterPoint().x, rcThumb.CenterPoint().y)), ColorText(clrGripper));
+        // Nothing outside the bar.
+        EXPECT_EQ(ColorText(surface.Pixel(20, 143)), ColorText(RGB(1, 2, 3)));
+        if (c.nHot == xtpScrollHitThumb && c.nPressed == 0)
+            surface.WritePng("skin_gallery_scrollbar.png");
+    }
+
+    // Other looks are the base painter's: none of the look's images.
+    CStubScrollBar flat(pPainter);
+    flat.range.nMax = 100;
+    flat.range.nPage = 20;
+    flat.SetLook(xtpScrollLookFlat);
+    flat.CalcScrollBarInfo();
+    const CRect rcPage = CXTPScrollBarGeometry::PartRect(flat.GetScrollBarInfo(), xtpScrollHitPageDown, TRUE);
+    CDibSurface surface(21, 144, RGB(1, 2, 3));
+    pPainter->DrawScrollBar(surface.DC(), &flat);
+    const COLORREF clrPage = surface.Pixel(rcPage.CenterPoint().x, rcPage.CenterPoint().y);
+    EXPECT_NE(clrPage, clrTrack);
+    EXPECT_NE(clrPage, RGB(1, 2, 3));
 }
