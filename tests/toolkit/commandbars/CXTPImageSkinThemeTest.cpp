@@ -3,6 +3,7 @@
 #include "CXTPImageSkinGalleryPainter.h"
 #include "CXTPImageSkinTheme.h"
 #include "CXTPOffice2007Resources.h"
+#include "CXTPPopupBar.h"
 #include "CXTPRibbonFrameHelper.h"
 #include "ThemeTestHelpers.h"
 #include "XTPScrollBarGeometry.h"
@@ -598,7 +599,8 @@ namespace {
 
 // The look module's gallery images: part k of image n is RGB(20 * n,
 // 12 * k + 10, 77). Images: 1 light track, 2 dark track, 3 light arrow
-// faces, 4 arrow glyphs, 5 thumb, 6 thumb gripper.
+// faces, 4 arrow glyphs, 5 thumb, 6 thumb gripper, 7-9 the up, down and
+// popup buttons of a gallery with its own popup.
 COLORREF GalleryPart(int n, int k)
 {
     return RGB(20 * n, 12 * k + 10, 77);
@@ -628,6 +630,19 @@ public:
 
 private:
     CXTPControlGalleryPaintManager* m_pPainter;
+};
+
+// A gallery with its own popup whose hot, pressed and popup-open states the
+// test sets.
+class CButtonsGallery : public CXTPControlGallery
+{
+public:
+    void SetParts(int nHot, int nPressed)
+    {
+        m_info.nHotPart = nHot;
+        m_info.nPressedPart = nPressed;
+    }
+    void SetPopupOpen(BOOL bOpen) { m_bPopup = bOpen; }
 };
 
 }  // namespace
@@ -719,4 +734,72 @@ TEST_F(ImageSkinTheme, TheGalleryPainterDrawsTheScrollBarFromTheLooksImages)
     const COLORREF clrPage = surface.Pixel(rcPage.CenterPoint().x, rcPage.CenterPoint().y);
     EXPECT_NE(clrPage, clrTrack);
     EXPECT_NE(clrPage, RGB(1, 2, 3));
+}
+
+// The up, down and popup buttons of a gallery with its own popup come from
+// the look's images, part by state: 0 normal, 1 hot, 2 pressed, 3 popup
+// open, 4 unable to act (at an end, or the gallery disabled).
+TEST_F(ImageSkinTheme, TheGalleryPainterDrawsTheScrollButtonsFromTheLooksImages)
+{
+    CXTPImageSkinGalleryPainter* pPainter = dynamic_cast<CXTPImageSkinGalleryPainter*>(theme->gallery);
+    ASSERT_NE(pPainter, nullptr);
+    struct Case
+    {
+        const char* name;
+        int nWhere;  // 0 at the top, 1 in the middle, 2 at the end
+        BOOL bEnabled;
+        int nHot;
+        int nPressed;
+        BOOL bPopupOpen;
+        int nUpPart, nDownPart, nPopupPart;
+    };
+    const Case cases[] = {
+        {"at the top", 0, TRUE, 0, 0, FALSE, 4, 0, 0},
+        {"in the middle", 1, TRUE, 0, 0, FALSE, 0, 0, 0},
+        {"at the end", 2, TRUE, 0, 0, FALSE, 0, 4, 0},
+        {"down hot", 0, TRUE, xtpScrollHitDownArrow, 0, FALSE, 4, 1, 0},
+        {"down pressed", 0, TRUE, xtpScrollHitDownArrow, xtpScrollHitDownArrow, FALSE, 4, 2, 0},
+        {"up hot at the top", 0, TRUE, xtpScrollHitUpArrow, 0, FALSE, 4, 0, 0},
+        {"up pressed in the middle", 1, TRUE, xtpScrollHitUpArrow, xtpScrollHitUpArrow, FALSE, 2, 0, 0},
+        {"popup hot", 0, TRUE, xtpScrollHitPopup, 0, FALSE, 4, 0, 1},
+        {"popup open", 0, TRUE, xtpScrollHitPopup, 0, TRUE, 4, 0, 3},
+        {"disabled in the middle", 1, FALSE, xtpScrollHitUpArrow, 0, FALSE, 4, 4, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTPControlGalleryItems* pItems = new CXTPControlGalleryItems;
+        pItems->SetItemSize(CSize(20, 20));
+        for (int i = 0; i < 40; i++)
+            pItems->AddItem(i + 1, "");
+        CButtonsGallery* pGallery = new CButtonsGallery;
+        CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(nullptr);
+        pGallery->SetCommandBar(pPopup);
+        pPopup->InternalRelease();
+        pGallery->SetItems(pItems);
+        pItems->InternalRelease();
+        pGallery->SetRect(CRect(0, 0, 100, 60));
+        if (c.nWhere != 0)
+            pGallery->SetScrollPos(c.nWhere == 1 ? 20 : 100000);
+        pGallery->SetEnabled(c.bEnabled);
+        pGallery->SetParts(c.nHot, c.nPressed);
+        pGallery->SetPopupOpen(c.bPopupOpen);
+        ASSERT_GT(pGallery->GetContentHeight(), pGallery->GetItemsRect().Height());
+        const int nMaxPos = pGallery->GetContentHeight() - pGallery->GetItemsRect().Height();
+        ASSERT_EQ(pGallery->GetScrollPos(), c.nWhere == 0 ? 0 : (c.nWhere == 1 ? 20 : nMaxPos));
+        ASSERT_GT(nMaxPos, 20);
+
+        CDibSurface surface(100, 60, RGB(1, 2, 3));
+        pPainter->DrawScrollButtons(surface.DC(), pGallery);
+        // A column 15 wide at the right, buttons stacked from the top.
+        const int nButton = pPainter->buttonHeight;
+        ASSERT_LT(2 * nButton + 4, 60);
+        EXPECT_EQ(ColorText(surface.Pixel(92, nButton / 2)), ColorText(GalleryPart(7, c.nUpPart)));
+        EXPECT_EQ(ColorText(surface.Pixel(92, nButton + nButton / 2)), ColorText(GalleryPart(8, c.nDownPart)));
+        EXPECT_EQ(ColorText(surface.Pixel(92, 2 * nButton + 2)), ColorText(GalleryPart(9, c.nPopupPart)));
+        EXPECT_EQ(ColorText(surface.Pixel(84, 30)), ColorText(RGB(1, 2, 3)));
+        if (c.bPopupOpen)
+            surface.WritePng("skin_gallery_buttons.png");
+        pGallery->InternalRelease();
+    }
 }
