@@ -1,0 +1,334 @@
+// Theme 6 drawing from the generated looks. The test look paints part k of
+// image i (its place in the generator's table) flat RGB(i, k, 0x5A), so a
+// pixel sampled inside a drawn part says which image and part the theme
+// chose. Samples stay clear of texts and glyphs.
+
+#include "CXTPRibbonSkinTheme.h"
+
+#include "CXTPCommandBars.h"
+#include "CXTPControlButton.h"
+#include "CXTPMDIFrameWnd.h"
+#include "CXTPOffice2007Image.h"
+#include "CXTPOffice2007Resources.h"
+#include "CXTPRibbonBar.h"
+#include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonPopups.h"
+#include "CXTPRibbonSystemButton.h"
+#include "CXTPRibbonTab.h"
+#include "FrameworkTestHelpers.h"
+#include "SkinImageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+const COLORREF kBackground = RGB(1, 2, 3);
+
+// The colour of part k of the named image in the test look.
+COLORREF Part(const char* lpszName, int k)
+{
+    const int i = skin::FindImage(lpszName);
+    EXPECT_GE(i, 0) << lpszName;
+    return static_cast<COLORREF>(skin::TestColor(i, k));
+}
+
+std::string Describe(COLORREF clr)
+{
+    if (clr == kBackground)
+        return "nothing";
+    if (GetBValue(clr) == 0x5A && GetRValue(clr) < skin::kImageCount)
+        return std::string(skin::kImages[GetRValue(clr)].name) + " part " + std::to_string(GetGValue(clr));
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "RGB(%d, %d, %d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+    return sz;
+}
+
+// A 32-bit DIB section with a memory DC on it.
+class DibCanvas
+{
+public:
+    DibCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = -cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+        m_hDC = ::CreateCompatibleDC(nullptr);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        Clear();
+    }
+    ~DibCanvas()
+    {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteDC(m_hDC);
+        ::DeleteObject(m_hBitmap);
+    }
+    CDC* DC() { return CDC::FromHandle(m_hDC); }
+    void Clear() { DC()->FillSolidRect(0, 0, m_cx, m_cy, kBackground); }
+    COLORREF At(int x, int y) const
+    {
+        ::GdiFlush();
+        const DWORD v = m_pBits[static_cast<size_t>(y) * m_cx + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    COLORREF At(CPoint pt) const { return At(pt.x, pt.y); }
+    BOOL WritePng(LPCSTR lpszName) const { return WritePixelsPng(m_pBits, m_cx, m_cy, lpszName); }
+
+private:
+    int m_cx, m_cy;
+    DWORD* m_pBits = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HDC m_hDC = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
+
+#define EXPECT_PART(actual, expected) EXPECT_EQ(Describe(actual), Describe(expected))
+
+// The theme over the test look (or its partial INI).
+class RibbonSkinPartsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hModule = ::LoadLibraryA("lantrove_ribbon_testskin.dll");
+        ASSERT_NE(m_hModule, nullptr);
+        ASSERT_TRUE(m_look.SetHandle(m_hModule));
+        m_pTheme = new CXTPRibbonSkinTheme();
+        m_pTheme->resources = &m_look;
+        m_pTheme->RefreshMetrics();
+    }
+    void TearDown() override
+    {
+        if (m_pTheme)
+            m_pTheme->InternalRelease();
+        m_look.SetHandle(nullptr);
+        if (m_hModule)
+            ::FreeLibrary(m_hModule);
+    }
+    void UsePartialLook()
+    {
+        ASSERT_TRUE(m_look.SetHandle(m_hModule, "PARTIAL_INI"));
+        m_pTheme->RefreshMetrics();
+    }
+
+    HMODULE m_hModule = nullptr;
+    CXTPOffice2007Resources m_look;
+    CXTPRibbonSkinTheme* m_pTheme = nullptr;
+    DibCanvas m_canvas{240, 160};
+};
+}  // namespace
+
+TEST_F(RibbonSkinPartsTest, BothLooksHoldEveryImageInItsPartsAndTheColourKeys)
+{
+    HMODULE hLook = ::LoadLibraryA("lantrove_ribbon_skin.dll");
+    ASSERT_NE(hLook, nullptr);
+    CXTPOffice2007Resources look;
+    ASSERT_TRUE(look.SetHandle(hLook));
+    for (CXTPOffice2007Resources* pLook : {&look, &m_look})
+    {
+        for (const skin::Image& image : skin::kImages)
+        {
+            CXTPOffice2007Image* pImage = pLook->GetImage(image.name);
+            ASSERT_NE(pImage, nullptr) << image.name;
+            EXPECT_EQ(pImage->GetWidth(), image.cx) << image.name;
+            EXPECT_EQ(pImage->GetHeight(), image.cy * image.parts) << image.name;
+            // Magenta marks the transparent pixels: no alpha channel.
+            EXPECT_FALSE(pImage->IsAlpha()) << image.name;
+        }
+        for (const char* key : {"RibbonFace", "TabNormalText", "TabSelectedText", "GroupCaptionText", "RibbonText",
+                                "ControlEditNormal", "MinimizedFrameEdgeHighLight", "MinimizedFrameEdgeShadow",
+                                "RecentFileListBackground", "RecentFileListEdgeShadow", "RecentFileListEdgeHighLight"})
+            EXPECT_NE(pLook->GetColor("Ribbon", key), XTP_COLOR_UNSET) << key;
+        for (const char* key : {"BorderActive0", "BorderInactive3", "CaptionTextActive", "TooltipLight"})
+            EXPECT_NE(pLook->GetColor("Window", key), XTP_COLOR_UNSET) << key;
+    }
+    // The test look's pixels name their image and part.
+    CXTPOffice2007Image* pTab = m_look.GetImage("RIBBONTAB");
+    ASSERT_NE(pTab, nullptr);
+    m_canvas.Clear();
+    pTab->DrawImage(m_canvas.DC(), CRect(0, 0, 40, 24), pTab->GetSource(4, 6), CRect(0, 0, 0, 0));
+    EXPECT_PART(m_canvas.At(20, 12), Part("RIBBONTAB", 4));
+    EXPECT_EQ(m_canvas.At(0, 0), RGB(255, 0, 255));
+    look.SetHandle(nullptr);
+    ::FreeLibrary(hLook);
+}
+
+TEST_F(RibbonSkinPartsTest, ToolbarRectanglesTakeTheirImageByHeightAndTheirPartByState)
+{
+    struct Case
+    {
+        const char* what;
+        int nHeight;
+        BOOL bSelected, bPressed, bEnabled, bChecked, bPopuped;
+        const char* image;  // null: nothing drawn
+        int nPart;
+    };
+    const Case cases[] = {
+        {"idle", 32, 0, 0, 1, 0, 0, nullptr, 0},
+        {"hot, 32 high", 32, 1, 0, 1, 0, 0, "TOOLBARBUTTONS22", 0},
+        {"hot, 33 high", 33, 1, 0, 1, 0, 0, "TOOLBARBUTTONS50", 0},
+        {"pressed under the mouse", 22, 1, 1, 1, 0, 0, "TOOLBARBUTTONS22", 1},
+        {"pressed, mouse away", 22, 0, 1, 1, 0, 0, "TOOLBARBUTTONS22", 0},
+        {"pressed by keyboard", 22, 0, 2, 1, 0, 0, "TOOLBARBUTTONS22", 1},
+        {"popup open", 22, 1, 0, 1, 0, 1, "TOOLBARBUTTONS22", 2},
+        {"checked", 22, 0, 0, 1, 1, 0, "TOOLBARBUTTONS22", 2},
+        {"checked and hot", 22, 1, 0, 1, 1, 0, "TOOLBARBUTTONS22", 3},
+        {"checked and hot, 50", 40, 1, 0, 1, 1, 0, "TOOLBARBUTTONS50", 3},
+        {"checked, pressed", 22, 1, 1, 1, 1, 0, "TOOLBARBUTTONS22", 1},
+        {"disabled, hovered", 22, 1, 0, 0, 0, 0, nullptr, 0},
+        {"disabled, keyboard", 22, 2, 0, 0, 0, 0, "TOOLBARBUTTONS22", 0},
+        {"disabled, keyboard, 33", 33, 3, 0, 0, 0, 0, "TOOLBARBUTTONS50", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_canvas.Clear();
+        const CRect rc(10, 10, 70, 10 + c.nHeight);
+        m_pTheme->DrawRectangle(m_canvas.DC(), rc, c.bSelected, c.bPressed, c.bEnabled, c.bChecked, c.bPopuped,
+                                xtpBarTypeNormal, xtpBarTop);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), c.image ? Part(c.image, c.nPart) : kBackground);
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, MenuRectanglesCheckTheUpperOrLowerHalfAndSelectBySize)
+{
+    struct Case
+    {
+        const char* what;
+        int nHeight;
+        BOOL bSelected, bEnabled, bChecked;
+        const char* image;
+        int nPart;
+    };
+    const Case cases[] = {
+        {"checked", 22, 0, 1, 1, "MENUCHECKEDITEM", 0},
+        {"checked, disabled", 22, 0, 0, 1, "MENUCHECKEDITEM", 1},
+        {"selected", 22, 1, 1, 0, "MENUSELECTEDITEM22", 0},
+        {"selected, 33 high", 33, 1, 1, 0, "MENUSELECTEDITEM54", 0},
+        {"disabled under the mouse", 22, 1, 0, 0, nullptr, 0},
+        {"disabled by keyboard", 22, 2, 0, 0, "MENUSELECTEDDISABLEDITEM22", 0},
+        {"disabled by keyboard, 40 high", 40, 3, 0, 0, "MENUSELECTEDDISABLEDITEM54", 0},
+        {"idle", 22, 0, 1, 0, nullptr, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_canvas.Clear();
+        const CRect rc(10, 10, 150, 10 + c.nHeight);
+        m_pTheme->DrawRectangle(m_canvas.DC(), rc, c.bSelected, FALSE, c.bEnabled, c.bChecked, FALSE,
+                                xtpBarTypePopup, xtpBarPopup);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), c.image ? Part(c.image, c.nPart) : kBackground);
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, CheckAndRadioMarksAndTheDropDownGlyphPickTheirParts)
+{
+    struct Case
+    {
+        const char* what;
+        BOOL bSelected, bPressed, bEnabled;
+        int nChecked;
+        int nCheckPart, nRadioPart;
+    };
+    const Case cases[] = {
+        {"normal", 0, 0, 1, 0, 0, 0},
+        {"hot", 1, 0, 1, 0, 1, 1},
+        {"pressed", 1, 1, 1, 0, 2, 2},
+        {"disabled", 0, 0, 0, 0, 3, 3},
+        {"checked", 0, 0, 1, 1, 4, 4},
+        {"checked, hot", 1, 0, 1, 1, 5, 5},
+        {"checked, disabled", 0, 0, 0, 1, 7, 7},
+        {"indeterminate", 0, 0, 1, 2, 8, 4},
+        {"indeterminate, disabled", 0, 0, 0, 2, 11, 7},
+    };
+    const CRect rc(20, 20, 33, 33);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_canvas.Clear();
+        EXPECT_EQ(m_pTheme->DrawCheckBoxMark(m_canvas.DC(), rc, TRUE, c.bSelected, c.bPressed, c.nChecked, c.bEnabled),
+                  CSize(13, 13));
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part("TOOLBARBUTTONCHECKBOX", c.nCheckPart));
+        m_canvas.Clear();
+        m_pTheme->DrawRadioButtonMark(m_canvas.DC(), rc, TRUE, c.bSelected, c.bPressed, c.nChecked, c.bEnabled);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part("TOOLBARBUTTONRADIOBUTTON", c.nRadioPart));
+    }
+    // The drop-down glyph: 3 disabled, 1 selected, else 0, around (x, y).
+    const struct
+    {
+        BOOL bSelected, bEnabled;
+        int nPart;
+    } arrows[] = {{0, 1, 0}, {1, 1, 1}, {1, 0, 3}, {0, 0, 3}};
+    for (const auto& a : arrows)
+    {
+        m_canvas.Clear();
+        m_pTheme->DrawPopupArrow(m_canvas.DC(), nullptr, 50, 50, a.bSelected, FALSE, a.bEnabled, FALSE);
+        EXPECT_PART(m_canvas.At(50, 50), Part("TOOLBARBUTTONDROPDOWNGLYPH", a.nPart));
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, StatusBarAndPopupFramesAndBands)
+{
+    HWND hBar = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 22, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hBar, nullptr);
+    CWnd* pBar = CWnd::FromHandle(hBar);
+    // A bar without panes is light all over.
+    m_canvas.Clear();
+    m_pTheme->FillStatusBar(m_canvas.DC(), pBar);
+    EXPECT_PART(m_canvas.At(100, 11), Part("STATUSBARLIGHT", 0));
+    EXPECT_PART(m_canvas.At(75, 11), Part("STATUSBARLIGHT", 0));
+    // The grip sits at the bottom right, 4 pixels above the bottom.
+    m_canvas.Clear();
+    m_pTheme->DrawStatusBarGripper(m_canvas.DC(), CRect(0, 0, 100, 40));
+    EXPECT_PART(m_canvas.At(94, 30), Part("STATUSBARGRIPPER", 0));
+    EXPECT_PART(m_canvas.At(94, 37), kBackground);
+    ::DestroyWindow(hBar);
+}
+
+TEST_F(RibbonSkinPartsTest, ContextColoursAboveSevenUseTheBareNames)
+{
+    struct Case
+    {
+        int nColor;
+        const char* client;
+        const char* tab;
+    };
+    const Case cases[] = {
+        {0, "RIBBONGROUPS", "RIBBONTAB"},
+        {1, "CONTEXTTABBLUECLIENT", "CONTEXTTABBLUE"},
+        {7, "CONTEXTTABORANGECLIENT", "CONTEXTTABORANGE"},
+        {9, "CONTEXTTABCLIENT", "CONTEXTTAB"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nColor);
+        CXTPRibbonTab* pTab = new CXTPRibbonTab();
+        pTab->SetContextColor(c.nColor);
+        m_canvas.Clear();
+        m_pTheme->FillRibbonGroups(m_canvas.DC(), pTab, CRect(10, 10, 200, 100));
+        EXPECT_PART(m_canvas.At(100, 50), Part(c.client, 0));
+        pTab->InternalRelease();
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, APartialLookSkipsWhatItLacksAndDrawsTheRest)
+{
+    UsePartialLook();
+    // No "Ribbon" keys: the colours come from the theme's table.
+    EXPECT_EQ(m_pTheme->m_clrRibbonFace, m_pTheme->GetColor(COLOR_BTNFACE));
+    EXPECT_EQ(m_pTheme->m_clrRecentFileListBackground, m_pTheme->GetColor(COLOR_WINDOW));
+    // A 33-pixel button has no image: nothing; a 32-pixel one still draws.
+    m_canvas.Clear();
+    m_pTheme->DrawRectangle(m_canvas.DC(), CRect(10, 10, 60, 43), TRUE, FALSE, TRUE, FALSE, FALSE, xtpBarTypeNormal,
+                            xtpBarTop);
+    EXPECT_PART(m_canvas.At(30, 26), kBackground);
+    m_pTheme->DrawRectangle(m_canvas.DC(), CRect(100, 10, 150, 42), TRUE, FALSE, TRUE, FALSE, FALSE,
+                            xtpBarTypeNormal, xtpBarTop);
+    EXPECT_PART(m_canvas.At(125, 26), Part("TOOLBARBUTTONS22", 0));
+}
