@@ -5,6 +5,7 @@
 
 #include "CXTPRibbonSkinTheme.h"
 
+#include "CModuleState.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControlButton.h"
 #include "CXTPMDIFrameWnd.h"
@@ -331,4 +332,234 @@ TEST_F(RibbonSkinPartsTest, APartialLookSkipsWhatItLacksAndDrawsTheRest)
     m_pTheme->DrawRectangle(m_canvas.DC(), CRect(100, 10, 150, 42), TRUE, FALSE, TRUE, FALSE, FALSE,
                             xtpBarTypeNormal, xtpBarTop);
     EXPECT_PART(m_canvas.At(125, 26), Part("TOOLBARBUTTONS22", 0));
+}
+
+namespace
+{
+CXTPControl* NewSkinButton(int nId, LPCSTR lpszCaption)
+{
+    CXTPControlButton* pButton = new CXTPControlButton();
+    pButton->SetID(nId);
+    pButton->SetCaption(lpszCaption);
+    pButton->SetType(xtpControlButton);
+    return pButton;
+}
+
+// A frame with a ribbon in theme 6, the process-wide look being the test
+// look (or, for the pictures, the look itself).
+class RibbonSkinFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hTestLook = ::LoadLibraryA("lantrove_ribbon_testskin.dll");
+        ASSERT_NE(m_hTestLook, nullptr);
+        ASSERT_TRUE(GetOffice2007Resources()->SetHandle(m_hTestLook));
+        XTPRegisterRibbonClasses();
+        CXTPPaintManager::SetTheme(xtpThemeRibbon);
+        m_pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(CXTPPaintManager::GetCurrentTheme());
+        ASSERT_NE(m_pTheme, nullptr);
+        m_pFrame = new CXTPMDIFrameWnd;
+        ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
+        ASSERT_TRUE(m_pFrame->InitCommandBars());
+        m_pRibbon = AddRibbonBar(m_pFrame->GetCommandBars(), "The Ribbon");
+        ASSERT_NE(m_pRibbon, nullptr);
+        m_pHome = m_pRibbon->InsertTab(0, "&Home");
+        m_pClipboard = m_pHome->GetGroups()->Add("Clipboard", 1);
+        m_pClipboard->Add(NewSkinButton(100, "Paste"), TRUE);
+        m_pClipboard->Add(NewSkinButton(101, "Cut"));
+        CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->Add("Font", 2);
+        pFont->Add(NewSkinButton(110, "Bold"));
+        pFont->Add(NewSkinButton(111, "Italic"));
+        m_pInsert = m_pRibbon->InsertTab(1, "&Insert");
+        m_pInsert->GetGroups()->Add("Pages", 10)->Add(NewSkinButton(200, "Cover"), TRUE);
+        m_pDesign = m_pRibbon->InsertTab(2, "&Design");
+        m_pDesign->SetContextColor(1);
+        m_pDesign->SetContextCaption("Table Tools");
+        m_pDesign->GetGroups()->Add("Table Styles", 30)->Add(NewSkinButton(300, "Banded Rows"), TRUE);
+        m_pRibbon->GetQuickAccessControls()->Append(NewSkinButton(57600, "New"));
+        ::SetWindowPos(*m_pFrame, nullptr, 470, 620, 800, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        Settle();
+    }
+    void TearDown() override
+    {
+        if (m_pFrame && ::IsWindow(*m_pFrame))
+            m_pFrame->DestroyWindow();
+        CXTPPaintManager::ReleaseCurrentTheme();
+        GetOffice2007Resources()->SetHandle(AfxGetInstanceHandle());
+        if (m_hTestLook)
+            ::FreeLibrary(m_hTestLook);
+    }
+    void Settle()
+    {
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        ::RedrawWindow(*m_pFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpUntilIdle();
+    }
+    // The ribbon drawn into the canvas.
+    void Draw()
+    {
+        CRect rc;
+        ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rc);
+        m_canvas.Clear();
+        m_pRibbon->DrawCommandBar(m_canvas.DC(), rc);
+    }
+    void Select(CXTPRibbonTab* pTab)
+    {
+        m_pRibbon->GetControlTab()->SetSelectedItem(pTab);
+        Settle();
+    }
+
+    HMODULE m_hTestLook = nullptr;
+    CXTPRibbonSkinTheme* m_pTheme = nullptr;
+    CXTPMDIFrameWnd* m_pFrame = nullptr;
+    CXTPRibbonBar* m_pRibbon = nullptr;
+    CXTPRibbonTab* m_pHome = nullptr;
+    CXTPRibbonTab* m_pInsert = nullptr;
+    CXTPRibbonTab* m_pDesign = nullptr;
+    CXTPRibbonCommandGroup* m_pClipboard = nullptr;
+    DibCanvas m_canvas{800, 200};
+};
+}  // namespace
+
+TEST_F(RibbonSkinFrameTest, TabsTakeTheirImageAndPartBySelection)
+{
+    struct Case
+    {
+        const char* what;
+        int nSelected;  // 0 Home, 1 Insert, 2 Design
+        int nHot;       // -1: none
+        BOOL bFocused;
+        int nSampled;
+        const char* image;  // null: nothing
+        int nPart;
+    };
+    // The hot and focused parts follow XTPRibbonTabPart (its own tests);
+    // here the selection and the image names.
+    const Case cases[] = {
+        {"selected", 0, -1, FALSE, 0, "RIBBONTAB", 3},
+        {"neither", 0, -1, FALSE, 1, nullptr, 0},
+        {"context, selected", 2, -1, FALSE, 2, "CONTEXTTABBLUE", 3},
+        {"context, not selected", 0, -1, FALSE, 2, nullptr, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CXTPRibbonTab* const tabs[] = {m_pHome, m_pInsert, m_pDesign};
+        Select(tabs[c.nSelected]);
+        // The pointer over the hot tab, or away from the strip.
+        const CPoint ptHot = c.nHot >= 0 ? tabs[c.nHot]->GetRect().CenterPoint() : CPoint(-100, -100);
+        m_pRibbon->GetControlTab()->PerformMouseMove(m_pRibbon->GetSafeHwnd(), ptHot);
+        m_pRibbon->GetControlTab()->SetFocused(c.bFocused);
+        Draw();
+        const CRect rc = tabs[c.nSampled]->GetRect();
+        // Inside the image's top-left corner, clear of the caption.
+        const CPoint pt(rc.left + 3, rc.top + 4);
+        if (c.image)
+            EXPECT_PART(m_canvas.At(pt), Part(c.image, c.nPart));
+        else
+            EXPECT_NE(Describe(m_canvas.At(pt)).find("RIBBONTAB"), 0u) << Describe(m_canvas.At(pt));
+        m_pRibbon->GetControlTab()->SetFocused(FALSE);
+        m_pRibbon->GetControlTab()->PerformMouseMove(m_pRibbon->GetSafeHwnd(), CPoint(-100, -100));
+    }
+}
+
+TEST_F(RibbonSkinFrameTest, GroupsAndTheirFillsFollowTheTabAndTheHighlight)
+{
+    Select(m_pHome);
+    m_pRibbon->SetHighlightedGroup(nullptr);
+    Draw();
+    CRect rc = m_pClipboard->GetRect();
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.top + 3), Part("RIBBONGROUPCLIENT", 0));
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.bottom - 3), Part("RIBBONGROUPCAPTION", 0));
+    const CRect rcGroups = m_pRibbon->GetGroupsRect();
+    EXPECT_PART(m_canvas.At(rcGroups.right - 5, rcGroups.top + 5), Part("RIBBONGROUPS", 0));
+
+    m_pRibbon->SetHighlightedGroup(m_pClipboard);
+    Draw();
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.top + 3), Part("RIBBONGROUPCLIENT", 1));
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.bottom - 3), Part("RIBBONGROUPCAPTION", 1));
+    m_pRibbon->SetHighlightedGroup(nullptr);
+
+    // A context tab's groups and fill take the context images.
+    Select(m_pDesign);
+    Draw();
+    CXTPRibbonCommandGroup* pStyles = m_pDesign->GetGroups()->GetAt(0);
+    rc = pStyles->GetRect();
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.top + 3), Part("CONTEXTTABGROUPCLIENT", 0));
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.bottom - 3), Part("CONTEXTTABGROUPCAPTION", 0));
+    EXPECT_PART(m_canvas.At(rcGroups.right - 5, rcGroups.top + 5), Part("CONTEXTTABBLUECLIENT", 0));
+    Select(m_pHome);
+}
+
+TEST_F(RibbonSkinFrameTest, TheSystemButtonTakesTheLargeImageFromFiftyFivePixels)
+{
+    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    pButton->SetCaption("&File");
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+    struct Case
+    {
+        const char* what;
+        CRect rc;
+        BOOL bSelected;
+        BOOL bPartial;
+        const char* image;
+        int nPart;
+        int nImageWidth;
+    };
+    const Case cases[] = {
+        {"55 x 55", CRect(0, 0, 55, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON52", 0, 52},
+        {"55 x 55, hot", CRect(0, 0, 55, 55), TRUE, FALSE, "FRAMESYSTEMBUTTON52", 1, 52},
+        {"54 x 55", CRect(0, 0, 54, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON", 0, 40},
+        {"55 x 54", CRect(0, 0, 55, 54), TRUE, FALSE, "FRAMESYSTEMBUTTON", 1, 40},
+        {"55 x 55 without the large image", CRect(0, 0, 55, 55), FALSE, TRUE, "FRAMESYSTEMBUTTON", 0, 40},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(GetOffice2007Resources()->SetHandle(m_hTestLook, c.bPartial ? "PARTIAL_INI" : nullptr));
+        pButton->SetSelected(c.bSelected);
+        m_canvas.Clear();
+        m_pTheme->DrawRibbonSystemButton(m_canvas.DC(), pButton, c.rc);
+        // Left of the centred frame icon, inside the image.
+        const int x = (c.rc.Width() - c.nImageWidth) / 2 + 3;
+        EXPECT_PART(m_canvas.At(x, c.rc.Height() / 2), Part(c.image, c.nPart));
+        pButton->SetSelected(FALSE);
+    }
+    GetOffice2007Resources()->SetHandle(m_hTestLook);
+}
+
+TEST_F(RibbonSkinFrameTest, QuickAccessButtonsFollowTheirState)
+{
+    CXTPControl* pCustomize = m_pRibbon->GetCustomizeButton();
+    ASSERT_TRUE(pCustomize->IsVisible());
+    Draw();
+    EXPECT_PART(m_canvas.At(pCustomize->GetRect().CenterPoint()), Part("RIBBONQUICKACCESSBUTTON", 0));
+    pCustomize->SetSelected(TRUE);
+    Draw();
+    EXPECT_PART(m_canvas.At(pCustomize->GetRect().CenterPoint()), Part("RIBBONQUICKACCESSBUTTON", 1));
+    pCustomize->SetSelected(FALSE);
+}
+
+TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
+{
+    HMODULE hLook = ::LoadLibraryA("lantrove_ribbon_skin.dll");
+    ASSERT_NE(hLook, nullptr);
+    ASSERT_TRUE(GetOffice2007Resources()->SetHandle(hLook));
+    m_pTheme->RefreshMetrics();
+    m_pRibbon->SetHighlightedGroup(m_pClipboard);
+    Settle();
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-frame.png"));
+    Select(m_pDesign);
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-context-tab.png"));
+    Select(m_pHome);
+    m_pRibbon->SetMinimized(TRUE);
+    Settle();
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-minimised.png"));
+    m_pRibbon->SetMinimized(FALSE);
+    GetOffice2007Resources()->SetHandle(m_hTestLook);
+    ::FreeLibrary(hLook);
 }
