@@ -168,12 +168,13 @@ void CXTPRibbonSkinTheme::DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, 
         nDrop = 0;
     }
 
-    const CRect rcDrop = GetSplitDropDownRect(pControl) & rc;
-    CRect rcButton = rc;
+    // The drop-down strip: at the bottom of a large button, at the right of
+    // a small one.
+    CRect rcButton = rc, rcDrop = rc;
     if (pControl->GetStyle() == 4)
-        rcButton.bottom = rcDrop.top;
+        rcButton.bottom = rcDrop.top = rc.bottom - GetDoubledExtent();
     else
-        rcButton.right = rcDrop.left;
+        rcButton.right = rcDrop.left = rc.right - m_nSplitDropDownWidth;
 
     const XTPRibbonStripPlace place = GetStripPlace(pControl);
     if (place != xtpStripNone)

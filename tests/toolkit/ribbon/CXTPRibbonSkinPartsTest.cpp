@@ -563,3 +563,104 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     GetOffice2007Resources()->SetHandle(m_hTestLook);
     ::FreeLibrary(hLook);
 }
+
+TEST_F(RibbonSkinFrameTest, StripsAndSplitPiecesFollowTheirPlaceAndState)
+{
+    // A group joined into strips (on a tab that is not laid out): A B C | D E | F.
+    CXTPRibbonCommandGroup* pGroup = m_pInsert->GetGroups()->Add("Strips", 40);
+    pGroup->SetControlsGrouping(TRUE);
+    CXTPControl* controls[6];
+    for (int i = 0; i < 6; ++i)
+        controls[i] = pGroup->Add(NewSkinButton(400 + i, "S"));
+    controls[3]->SetBeginGroup(TRUE);
+    controls[5]->SetBeginGroup(TRUE);
+    const char* const places[] = {"LEFT", "CENTER", "RIGHT", "LEFT", "RIGHT", "SINGLE"};
+    const CRect rc(10, 10, 32, 32);
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        controls[i]->SetRect(rc);
+        m_canvas.Clear();
+        m_pTheme->DrawControlEntry(m_canvas.DC(), controls[i]);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part((std::string("TOOLBARBUTTONSSPECIAL") + places[i]).c_str(), 0));
+    }
+    struct StateCase
+    {
+        const char* what;
+        int nSelected;
+        BOOL bChecked, bEnabled;
+        int nPart;
+    };
+    const StateCase states[] = {
+        {"idle", 0, 0, 1, 0},          {"hot", 1, 0, 1, 1},
+        {"checked", 0, 1, 1, 3},       {"checked and hot", 1, 1, 1, 4},
+        {"disabled", 0, 0, 0, 0},      {"disabled, keyboard", 2, 0, 0, 1},
+    };
+    for (const StateCase& c : states)
+    {
+        SCOPED_TRACE(c.what);
+        CXTPControl* pControl = controls[1];
+        pControl->SetEnabled(c.bEnabled);
+        pControl->SetChecked(c.bChecked);
+        pControl->SetSelected(c.nSelected);
+        m_canvas.Clear();
+        m_pTheme->DrawControlEntry(m_canvas.DC(), pControl);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part("TOOLBARBUTTONSSPECIALCENTER", c.nPart));
+        pControl->SetSelected(0);
+        pControl->SetChecked(FALSE);
+        pControl->SetEnabled(TRUE);
+    }
+
+    // Split buttons: the button piece and the drop-down strip at the right.
+    CXTPControlButton* pPlain = new CXTPControlButton();
+    pPlain->SetType(xtpControlSplitButtonPopup);
+    m_pClipboard->Add(pPlain);
+    CXTPControlButton* pJoined = new CXTPControlButton();
+    pJoined->SetType(xtpControlSplitButtonPopup);
+    pGroup->Add(pJoined);  // last of the strip after F: F is its left end
+    struct SplitCase
+    {
+        const char* what;
+        int nSelected;
+        BOOL bChecked, bEnabled;
+        const char *button, *drop;  // plain pieces, null: nothing
+        int nButton, nDrop;
+        int nJoinedButton, nJoinedDrop;  // strip pieces (shifted by one)
+    };
+    const SplitCase splits[] = {
+        {"idle", 0, 0, 1, nullptr, nullptr, 0, 0, 0, 0},
+        {"hot", 1, 0, 1, "TOOLBARBUTTONSSPLIT22", "TOOLBARBUTTONSSPLITDROPDOWN22", 0, 0, 1, 1},
+        {"checked", 0, 1, 1, "TOOLBARBUTTONSSPLIT22", nullptr, 2, 0, 3, 0},
+        {"checked and hot", 1, 1, 1, "TOOLBARBUTTONSSPLIT22", "TOOLBARBUTTONSSPLITDROPDOWN22", 3, 0, 4, 1},
+        {"disabled, keyboard", 2, 0, 0, "TOOLBARBUTTONSSPLIT22", nullptr, 5, 0, 6, 0},
+        {"disabled, mouse", 1, 0, 0, nullptr, nullptr, 0, 0, 0, 0},
+    };
+    const CRect rcSplit(10, 10, 70, 32);
+    const CPoint ptButton(14, 21), ptDrop(rcSplit.right - m_pTheme->m_nSplitDropDownWidth + 2, 13);
+    for (const SplitCase& c : splits)
+    {
+        SCOPED_TRACE(c.what);
+        for (CXTPControlButton* pControl : {pPlain, pJoined})
+        {
+            pControl->SetRect(rcSplit);
+            pControl->SetEnabled(c.bEnabled);
+            pControl->SetChecked(c.bChecked);
+            pControl->SetSelected(c.nSelected);
+            m_canvas.Clear();
+            m_pTheme->DrawSplitButtonFrame(m_canvas.DC(), pControl, rcSplit);
+            if (pControl == pPlain)
+            {
+                EXPECT_PART(m_canvas.At(ptButton), c.button ? Part(c.button, c.nButton) : kBackground);
+                EXPECT_PART(m_canvas.At(ptDrop), c.drop ? Part(c.drop, c.nDrop) : kBackground);
+            }
+            else
+            {
+                EXPECT_PART(m_canvas.At(ptButton), Part("TOOLBARBUTTONSSPECIALSPLITCENTER", c.nJoinedButton));
+                EXPECT_PART(m_canvas.At(ptDrop), Part("TOOLBARBUTTONSSPECIALSPLITDROPDOWNRIGHT", c.nJoinedDrop));
+            }
+            pControl->SetSelected(0);
+            pControl->SetChecked(FALSE);
+            pControl->SetEnabled(TRUE);
+        }
+    }
+}
