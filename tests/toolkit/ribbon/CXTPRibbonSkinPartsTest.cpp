@@ -556,10 +556,44 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     Select(m_pDesign);
     EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-context-tab.png"));
     Select(m_pHome);
+    // Minimised, with the Insert tab's groups in the tab popup.
     m_pRibbon->SetMinimized(TRUE);
     Settle();
-    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-minimised.png"));
+    const CPoint ptInsert = m_pInsert->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptInsert.x, ptInsert.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(ptInsert.x, ptInsert.y));
+    Settle();
+    if (CXTPCommandBar* pPopup = m_pRibbon->GetControlTab()->GetCommandBar())
+        ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-minimised-tab-popup.png"));
+    m_pFrame->GetCommandBars()->CloseAllPopups();
     m_pRibbon->SetMinimized(FALSE);
+    Settle();
+
+    // The system menu: commands, recent files and two bottom buttons.
+    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    pButton->SetCaption("&File");
+    CXTPRibbonSystemPopupBar* pMenu = new CXTPRibbonSystemPopupBar();
+    pMenu->SetCommandBars(m_pFrame->GetCommandBars());
+    pMenu->GetControls()->Add(xtpControlButton, 57600)->SetCaption("&New");
+    pMenu->GetControls()->Add(xtpControlButton, 57601)->SetCaption("&Open...");
+    pMenu->GetControls()->Add(xtpControlButton, 57603)->SetCaption("&Save");
+    CXTPRibbonControlSystemPopupBarListCaption* pCaption = new CXTPRibbonControlSystemPopupBarListCaption();
+    pCaption->SetCaption("Recent Documents");
+    pCaption->SetFlags(pCaption->GetFlags() | xtpFlagWrapRow);
+    pMenu->GetControls()->Append(pCaption);
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665)->SetCaption("Options");
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57666)->SetCaption("Exit");
+    pButton->SetCommandBar(pMenu);
+    pMenu->InternalRelease();
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+    EXPECT_TRUE(m_pRibbon->SetPopuped(pButton->GetIndex()));
+    Settle();
+    ::RedrawWindow(pMenu->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(WriteWindowPng(pMenu->GetSafeHwnd(), "ribbon-skin-system-menu.png"));
+    m_pFrame->GetCommandBars()->CloseAllPopups();
+    Settle();
     GetOffice2007Resources()->SetHandle(m_hTestLook);
     ::FreeLibrary(hLook);
 }
