@@ -34,7 +34,9 @@ public:
 
     // Controls and bars in the ribbon's look.
     void DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, CRect rc) override;
+    CSize DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
     COLORREF GetEditBackColor(CXTPControl* pControl) override;
+    CSize DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
     void FillCommandBar(CDC* pDC, CXTPCommandBar* pBar) override;
     void DrawControlEntry(CDC* pDC, CXTPControl* pControl) override;
     COLORREF GetControlTextColor(CXTPControl* pControl) override;

@@ -5,6 +5,9 @@
 #include "CXTPRibbonSkinTheme.h"
 
 #include "CXTPControl.h"
+#include "CXTPControlEdit.h"
+#include "CXTPFontGuard.h"
+#include "CXTPHostedControlMetrics.h"
 #include "CXTPOffice2007Image.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPStatusBar.h"
@@ -202,6 +205,77 @@ void CXTPRibbonSkinTheme::DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, 
     if (pControl->GetStyle() != 4)
         DrawPopupArrow(pDC, pControl, (rcDrop.left + rcDrop.right) / 2, (rcDrop.top + rcDrop.bottom) / 2,
                        nSelected, bPopuped, bEnabled, FALSE);
+}
+
+CSize CXTPRibbonSkinTheme::DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
+{
+    if (!bDraw)
+        return CXTPImageSkinTheme::DrawComboBoxControl(pDC, pControl, FALSE);
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
+    const CRect rc = pControl->GetRect();
+    const CRect rcField(rc.left + (pMetrics ? pMetrics->GetLabelWidth() : 0), rc.top, rc.right, rc.bottom);
+    const int nButton = pMetrics && pMetrics->GetButtonWidth() > 0 ? pMetrics->GetButtonWidth() : 15;
+    const CRect rcDrop(rc.right - nButton, rc.top, rc.right, rc.bottom);
+    CXTPFontGuard font(pDC, &regularFont);
+    const BOOL bPopupBar = BarTypeOf(pControl) == xtpBarTypePopup;
+    // Background and drop-down part: 4 disabled, 3 open, 2 selected, 0 idle.
+    COLORREF clrBack;
+    int nPart;
+    if (!pControl->GetEnabled())
+        clrBack = GetColor(COLOR_BTNFACE), nPart = 4;
+    else if (pControl->GetPopupOpen())
+        clrBack = GetColor(COLOR_WINDOW), nPart = 3;
+    else if (pControl->GetSelected())
+        clrBack = GetColor(COLOR_WINDOW), nPart = 2;
+    else
+        clrBack = bPopupBar ? GetColor(COLOR_WINDOW) : m_clrEditNormal, nPart = 0;
+    pDC->FillSolidRect(rcField, clrBack);
+    pDC->Draw3dRect(rcField, GetColor(53), GetColor(53));
+    DrawImagePart(pDC, "TOOLBARBUTTONSCOMBODROPDOWN", rcDrop, nPart, 5, CRect(2, 2, 2, 2),
+                  xtpRibbonImageTransparent);
+    if (CXTPComboTextPainter* pText = dynamic_cast<CXTPComboTextPainter*>(pControl))
+        pText->DrawEditText(pDC, CRect(rcField.left + 3, rc.top + 1, rcDrop.left, rc.bottom - 1));
+    DrawPopupArrow(pDC, pControl, (rcDrop.left + rcDrop.right) / 2, (rcDrop.top + rcDrop.bottom) / 2,
+                   pControl->GetSelected(), pControl->GetPopupOpen(), pControl->GetEnabled(), FALSE);
+    return CSize(0, 0);
+}
+
+CSize CXTPRibbonSkinTheme::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
+{
+    const BOOL bPopupBar = BarTypeOf(pControl) == xtpBarTypePopup;
+    const BOOL bEnabled = pControl->GetEnabled();
+    if (bDraw)
+        pDC->SetTextColor(GetColor(bPopupBar ? (bEnabled ? 44 : 35) : (bEnabled ? 46 : 60)));
+    const CSize sz = CXTPPaintManager::DrawEditControl(pDC, pControl, bDraw);
+    if (!bDraw)
+        return sz;
+    CXTPHostedControlMetrics* pMetrics = dynamic_cast<CXTPHostedControlMetrics*>(pControl);
+    CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pControl);
+    const BOOL bSpins = pEdit && pEdit->IsSpinButtonsVisible();
+    const CRect rc = pControl->GetRect();
+    const CRect rcField(rc.left + (pMetrics ? pMetrics->GetLabelWidth() : 0), rc.top, rc.right, rc.bottom);
+    const int nSelected = pControl->GetSelected();
+    if (!bEnabled)
+        pDC->Draw3dRect(rcField, GetColor(COLOR_BTNFACE), GetColor(COLOR_BTNFACE));
+    else
+    {
+        const BOOL bActive = nSelected || IsKeyboardState(pControl->GetPressed());
+        pDC->FillSolidRect(rcField.left + 1, rcField.top + 1, rcField.Width() - (bSpins ? 18 : 2), rcField.Height() - 2,
+                           bActive ? GetColor(COLOR_WINDOW) : m_clrEditNormal);
+        pDC->Draw3dRect(rcField, GetColor(53), GetColor(53));
+    }
+    if (!bSpins)
+        return CSize(0, 0);
+    // The spin strip: upper arrow parts 0-4, lower 5-9 (normal, hot,
+    // pressed, open, disabled).
+    const CRect rcSpin(rcField.right - 18, rcField.top, rcField.right, rcField.bottom);
+    const int nMid = (rcSpin.top + rcSpin.bottom) / 2;
+    const int nState = !bEnabled ? 4 : (nSelected ? 1 : 0);
+    DrawImagePart(pDC, "TOOLBARBUTTONSPIN", CRect(rcSpin.left, rcSpin.top, rcSpin.right, nMid), nState, 10,
+                  CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
+    DrawImagePart(pDC, "TOOLBARBUTTONSPIN", CRect(rcSpin.left, nMid, rcSpin.right, rcSpin.bottom), 5 + nState, 10,
+                  CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
+    return CSize(0, 0);
 }
 
 COLORREF CXTPRibbonSkinTheme::GetEditBackColor(CXTPControl* pControl)

@@ -8,6 +8,8 @@
 #include "CModuleState.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControlButton.h"
+#include "CXTPControlComboBox.h"
+#include "CXTPControlEdit.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPOffice2007Image.h"
 #include "CXTPOffice2007Resources.h"
@@ -697,4 +699,54 @@ TEST_F(RibbonSkinFrameTest, StripsAndSplitPiecesFollowTheirPlaceAndState)
             pControl->SetEnabled(TRUE);
         }
     }
+}
+
+TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
+{
+    struct Case
+    {
+        const char* what;
+        int nSelected;
+        BOOL bEnabled;
+        int nDropPart, nSpinState;
+        COLORREF clrField;
+    };
+    const Case cases[] = {
+        {"idle", 0, 1, 0, 0, m_pTheme->m_clrEditNormal},
+        {"selected", 1, 1, 2, 1, m_pTheme->GetColor(COLOR_WINDOW)},
+        {"disabled", 0, 0, 4, 4, m_pTheme->GetColor(COLOR_BTNFACE)},
+    };
+    CXTPControlComboBox* pCombo = new CXTPControlComboBox();
+    CXTPControlEdit* pEdit = new CXTPControlEdit();
+    pEdit->ShowSpinButtons(TRUE);
+    const CRect rc(10, 10, 130, 32);
+    pCombo->SetRect(rc);
+    pEdit->SetRect(rc);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (CXTPControl* pControl : {static_cast<CXTPControl*>(pCombo), static_cast<CXTPControl*>(pEdit)})
+        {
+            pControl->SetEnabled(c.bEnabled);
+            pControl->SetSelected(c.nSelected);
+        }
+        m_canvas.Clear();
+        m_pTheme->DrawComboBoxControl(m_canvas.DC(), pCombo, TRUE);
+        // The strip's corner, clear of the arrow; the field left of the text.
+        EXPECT_PART(m_canvas.At(rc.right - 15 + 2, rc.top + 2), Part("TOOLBARBUTTONSCOMBODROPDOWN", c.nDropPart));
+        if (c.bEnabled)
+        {
+            EXPECT_EQ(m_canvas.At(rc.left + 2, rc.top + 11), c.clrField);
+        }
+        m_canvas.Clear();
+        m_pTheme->DrawEditControl(m_canvas.DC(), pEdit, TRUE);
+        EXPECT_PART(m_canvas.At(rc.right - 9, rc.top + 5), Part("TOOLBARBUTTONSPIN", c.nSpinState));
+        EXPECT_PART(m_canvas.At(rc.right - 9, rc.bottom - 5), Part("TOOLBARBUTTONSPIN", 5 + c.nSpinState));
+        if (c.bEnabled)
+        {
+            EXPECT_EQ(m_canvas.At(rc.left + 2, rc.top + 11), c.clrField);
+        }
+    }
+    pCombo->InternalRelease();
+    pEdit->InternalRelease();
 }
