@@ -750,3 +750,24 @@ TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
     pCombo->InternalRelease();
     pEdit->InternalRelease();
 }
+
+TEST_F(RibbonSkinFrameTest, TheBarFillShowsTheQuickAccessFrameBelowAndClosesAMinimisedRibbon)
+{
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    Settle();
+    Draw();
+    const CRect rcQuick = m_pRibbon->GetQuickAccessRect();
+    ASSERT_FALSE(rcQuick.IsRectEmpty());
+    // The frame's left edge, left of the first control.
+    EXPECT_PART(m_canvas.At(rcQuick.left + 1, rcQuick.top + 2), Part("RIBBONQUICKACCESSFRAME", 0));
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+    m_pRibbon->SetMinimized(TRUE);
+    Settle();
+    Draw();
+    CRect rc;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rc);
+    EXPECT_EQ(m_canvas.At(rc.right - 5, rc.bottom - 2), m_pTheme->m_clrMinimizedFrameEdgeShadow);
+    EXPECT_EQ(m_canvas.At(rc.right - 5, rc.bottom - 1), m_pTheme->m_clrMinimizedFrameEdgeHighLight);
+    EXPECT_EQ(m_canvas.At(rc.right - 5, rc.bottom - 4), m_pTheme->m_clrRibbonFace);
+    m_pRibbon->SetMinimized(FALSE);
+}
