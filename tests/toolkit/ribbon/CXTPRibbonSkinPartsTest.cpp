@@ -438,14 +438,27 @@ TEST_F(RibbonSkinFrameTest, TabsTakeTheirImageAndPartBySelection)
         const char* image;  // null: nothing
         int nPart;
     };
-    // The hot and focused parts follow XTPRibbonTabPart (its own tests);
-    // here the selection and the image names.
+    // The focused parts follow XTPRibbonTabPart (its own tests): the strip
+    // is focused only in the bar's tracking mode.
     const Case cases[] = {
         {"selected", 0, -1, FALSE, 0, "RIBBONTAB", 3},
+        {"selected, hot", 0, 0, FALSE, 0, "RIBBONTAB", 4},
+        {"hot", 0, 1, FALSE, 1, "RIBBONTAB", 1},
         {"neither", 0, -1, FALSE, 1, nullptr, 0},
         {"context, selected", 2, -1, FALSE, 2, "CONTEXTTABBLUE", 3},
-        {"context, not selected", 0, -1, FALSE, 2, nullptr, 0},
+        {"context, selected and hot", 2, 2, FALSE, 2, "CONTEXTTABBLUE", 4},
+        {"context, hot", 0, 2, FALSE, 2, "CONTEXTTABBLUE", 1},
+        {"context, neither", 0, -1, FALSE, 2, nullptr, 0},
     };
+    // Hot tracking follows the pointer only in the active frame.
+    ::SetForegroundWindow(*m_pFrame);
+    const DWORD dwStart = ::GetTickCount();
+    while (::GetForegroundWindow() != m_pFrame->GetSafeHwnd() && ::GetTickCount() - dwStart < 10000)
+    {
+        PumpUntilIdle();
+        ::Sleep(10);
+    }
+    ASSERT_EQ(::GetForegroundWindow(), m_pFrame->GetSafeHwnd());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
