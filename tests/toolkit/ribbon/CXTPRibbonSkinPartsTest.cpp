@@ -784,3 +784,65 @@ TEST_F(RibbonSkinFrameTest, TheBarFillShowsTheQuickAccessFrameBelowAndClosesAMin
     EXPECT_EQ(m_canvas.At(rc.right - 5, rc.bottom - 4), m_pTheme->m_clrRibbonFace);
     m_pRibbon->SetMinimized(FALSE);
 }
+
+TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
+{
+    const CRect rc(10, 10, 52, 76);
+    const CPoint ptCorner(rc.left + 2, rc.top + 2);  // clear of icon, caption and glyphs
+    struct Case
+    {
+        const char* what;
+        CXTPControl* pControl;
+        const char* image;
+    };
+    CXTPRibbonGroupControlPopup* pLoose = new CXTPRibbonGroupControlPopup(m_pClipboard);
+    const Case cases[] = {
+        {"collapsed group", m_pClipboard->GetControlGroupPopup(), "RIBBONGROUPBUTTON"},
+        {"collapsed context group", m_pDesign->GetGroups()->GetAt(0)->GetControlGroupPopup(),
+         "CONTEXTTABBLUEGROUPBUTTON"},
+        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.pControl, nullptr);
+        c.pControl->SetRect(rc);
+        m_canvas.Clear();
+        m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), c.pControl, TRUE);
+        EXPECT_PART(m_canvas.At(ptCorner), Part(c.image, 0));
+    }
+    // The collapsed group's measure: at least 42 wide, three rows high.
+    const CSize sz = m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), m_pClipboard->GetControlGroupPopup(), FALSE);
+    EXPECT_GE(sz.cx, 42);
+    EXPECT_EQ(sz.cy, 3 * m_pTheme->m_nControlRowHeight);
+    pLoose->InternalRelease();
+
+    // Option button: 0 normal, 1 selected.
+    CXTPControl* pOption = NewSkinButton(900, "");
+    pOption->SetRect(CRect(20, 20, 35, 34));
+    for (int nSelected : {0, 1})
+    {
+        pOption->SetSelected(nSelected);
+        m_canvas.Clear();
+        EXPECT_EQ(m_pTheme->DrawRibbonOptionButton(m_canvas.DC(), pOption, TRUE), CSize(15, 14));
+        EXPECT_PART(m_canvas.At(27, 27), Part("RIBBONOPTIONBUTTON", nSelected));
+    }
+    pOption->InternalRelease();
+
+    // Scroll buttons, left and right, beside their glyph.
+    for (BOOL bLeft : {TRUE, FALSE})
+    {
+        CXTPRibbonScrollButton* pScroll = new CXTPRibbonScrollButton(bLeft);
+        pScroll->SetRect(CRect(0, 0, 12, 60));
+        for (int nSelected : {0, 1})
+        {
+            pScroll->SetSelected(nSelected);
+            m_canvas.Clear();
+            m_pTheme->DrawRibbonScrollButton(m_canvas.DC(), pScroll, bLeft);
+            EXPECT_PART(m_canvas.At(6, 12), Part(bLeft ? "RIBBONGROUPSSCROLLLEFT" : "RIBBONGROUPSSCROLLRIGHT", nSelected));
+            EXPECT_PART(m_canvas.At(6, 30),
+                        Part(bLeft ? "RIBBONGROUPSSCROLLLEFTGLYPH" : "RIBBONGROUPSSCROLLRIGHTGLYPH", nSelected));
+        }
+        pScroll->InternalRelease();
+    }
+}
