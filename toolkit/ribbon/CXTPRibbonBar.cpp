@@ -273,7 +273,8 @@ void CXTPRibbonGroupControlPopup::Draw(CDC* pDC)
     CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
     if (!pTheme)
         return;
-    if (CXTPRibbonCommandGroup::FromControl(this))
+    // In a group, or on a bar other than a popup (the quick-access bar).
+    if (CXTPRibbonCommandGroup::FromControl(this) || (GetParent() && GetParent()->GetType() != xtpBarTypePopup))
         pTheme->DrawRibbonGroupButton(pDC, this, TRUE);
     else
         CXTPControlPopup::Draw(pDC);
