@@ -960,6 +960,13 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
             pCommandBars->OnKeyboardTipChar(nChar);
             return 1;
         }
+    // A toolbar hands the key to its container first: the letter may name a
+    // control of another bar (the menu bar's "&File" while a toolbar has the
+    // keyboard).
+    if (dynamic_cast<CXTPToolBar*>(this))
+        if (CXTPCommandBars* pCommandBars = GetCommandBars())
+            if (pCommandBars->ProcessAccessKey(nChar))
+                return 1;
     if (!bCtrl)
     {
         BOOL bShared = FALSE;
