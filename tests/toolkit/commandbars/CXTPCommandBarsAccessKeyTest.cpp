@@ -198,6 +198,22 @@ TEST_F(AccessKeyTest, ALetterTypedOnAToolbarOpensTheMenuOfThatLetter)
     EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
     EXPECT_TRUE(FileMenu()->IsVisible());
     EXPECT_FALSE(m_pToolBar->IsTrackingMode());
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
+
+    // Alt held since before the toolbar took the keyboard: the Alt+F reaches
+    // the toolbar, which hands it over.
+    ASSERT_TRUE(PlayInput([] { SendKey(VK_MENU, FALSE); }));
+    ASSERT_TRUE(m_pBars->SetToolBarFocus(m_pToolBar));
+    ASSERT_TRUE(PlayInput([] {
+        SendKey('F', FALSE);
+        SendKey('F', TRUE);
+        SendKey(VK_MENU, TRUE);
+    }));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    EXPECT_TRUE(FileMenu()->IsVisible());
+    EXPECT_FALSE(m_pToolBar->IsTrackingMode());
 }
 
 TEST_F(AccessKeyTest, ALetterSharedWithAToolbarButtonSelectsTheMenuWithoutOpeningIt)
