@@ -149,6 +149,22 @@ TEST_F(AccessKeyTest, TheSearchFollowsTheBarsAndTheKeyboardCueBits)
     }
 }
 
+TEST_F(AccessKeyTest, ASharedFirstLetterDoesNotMakeALoneAmpersandMatchShared)
+{
+    // Two first-letter matches before one '&' match: the '&' match wins and
+    // is activated, its letter being its own.
+    m_pLetters->GetControl(0)->SetCaption("Zap");
+    m_pLetters->GetControl(2)->SetCaption("&Zed");
+    m_pLetters->SetTrackingMode(1, FALSE, TRUE);
+    BOOL bDuplicate = TRUE;
+    EXPECT_EQ(m_pBars->FindAccessKeyControl(m_pLetters, 'Z', &bDuplicate), m_pLetters->GetControl(2));
+    EXPECT_FALSE(bDuplicate);
+    // Without the '&' match the first letters are shared.
+    m_pLetters->GetControl(2)->SetCaption("Find");
+    EXPECT_EQ(m_pBars->FindAccessKeyControl(m_pLetters, 'Z', &bDuplicate), m_pLetters->GetControl(0));
+    EXPECT_TRUE(bDuplicate);
+}
+
 TEST_F(AccessKeyTest, HiddenBarsDisabledControlsAndHiddenCaptionsDoNotAnswer)
 {
     struct Case
