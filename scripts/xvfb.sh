@@ -8,7 +8,14 @@ start_xvfb() {
     xvfb_pid=$!
     local i
     for i in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      # The display is ours only if our server holds its lock: another
+      # script may have started one on the same free number at the same
+      # time, and ours then exits while the socket exists.
+      if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
+         [ "$(tr -d ' ' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done

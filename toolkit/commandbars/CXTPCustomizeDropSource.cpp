@@ -23,6 +23,34 @@ void RepostQuit(const MSG& msg)
     ::PostQuitMessage(static_cast<int>(msg.wParam));
 }
 
+// Whether the primary mouse button is down now, as the input has it (not as
+// the messages taken so far have it).
+bool IsPrimaryButtonDown()
+{
+    return ::GetAsyncKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
+}
+
+// Waits until a message is queued for a loop that tracks the mouse. A loop
+// begun with the button down (bHeld) also ends when no input is queued and
+// the button is found up: its release went to another window, as when it
+// came before the loop took the capture, and would never arrive. Returns
+// false then. The button state is taken before the capture, so that a
+// release that comes at once still counts.
+bool WaitForTrackMessage(bool bHeld)
+{
+    for (;;)
+    {
+        // Input still queued goes first: its moves and release are the drag's.
+        // Timers and paints do not hold the check off.
+        if (bHeld && HIWORD(::GetQueueStatus(QS_INPUT)) == 0 && !IsPrimaryButtonDown())
+            return false;
+        MSG msg;
+        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            return true;
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
 // Holds a reference on a control for a scope.
 class CControlReference
 {
@@ -84,6 +112,7 @@ int CXTPCustomizeDropSource::DoDragDrop(CXTPControl* pControl, BOOL bCopyCursorA
     if (!pCapture || !pCapture->GetSafeHwnd() || !pControl)
         return dropCancel;
     m_hWndCapture = pCapture->GetSafeHwnd();
+    const bool bHeld = IsPrimaryButtonDown();
     ::SetCapture(m_hWndCapture);
     m_pControl = pControl;
     m_bMove = FALSE;
@@ -91,7 +120,7 @@ int CXTPCustomizeDropSource::DoDragDrop(CXTPControl* pControl, BOOL bCopyCursorA
     m_bCopyCursorAlways = bCopyCursorAlways;
     ::GetCursorPos(&m_ptStart);
 
-    const int nResult = RunLoop();
+    const int nResult = RunLoop(bHeld);
 
     LeaveTarget();
     if (::GetCapture() == m_hWndCapture)
@@ -102,7 +131,7 @@ int CXTPCustomizeDropSource::DoDragDrop(CXTPControl* pControl, BOOL bCopyCursorA
     return nResult;
 }
 
-int CXTPCustomizeDropSource::RunLoop()
+int CXTPCustomizeDropSource::RunLoop(bool bHeld)
 {
     int nResult = dropCancel;
     BOOL bMoved = FALSE;
@@ -119,6 +148,8 @@ int CXTPCustomizeDropSource::RunLoop()
             }
             ::DispatchMessageA(&msg);
         }
+        if (!WaitForTrackMessage(bHeld))
+            return Drop(nResult);
         const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
         if (!bGot || msg.message == WM_QUIT)
         {
@@ -490,6 +521,7 @@ BOOL CXTPControl::StartCustomizeResize(CPoint point)
     CRect rcScreen = m_rcControl;
     ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcScreen), 2);
     const HWND hWndBar = pParent->GetSafeHwnd();
+    const bool bHeld = IsPrimaryButtonDown();
     ::SetCapture(hWndBar);
     if (HCURSOR hCursor = GetResourceLoader()->LoadCursor(9972))
         ::SetCursor(hCursor);
@@ -513,6 +545,11 @@ BOOL CXTPControl::StartCustomizeResize(CPoint point)
     while (::GetCapture() == hWndBar)
     {
         MSG msg;
+        if (!WaitForTrackMessage(bHeld))
+        {
+            bCommit = TRUE;
+            break;
+        }
         if (!::GetMessageA(&msg, nullptr, 0, 0) || msg.message == WM_QUIT)
         {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -527,6 +564,12 @@ BOOL CXTPControl::StartCustomizeResize(CPoint point)
         }
         if (msg.message == WM_MOUSEMOVE)
         {
+            // A move with the button up: its release went elsewhere.
+            if (bHeld && !(msg.wParam & MK_LBUTTON))
+            {
+                bCommit = TRUE;
+                break;
+            }
             CPoint pt;
             ::GetCursorPos(&pt);
             CRect rcNew = rcTrack;

@@ -58,7 +58,8 @@ public:
     HCURSOR GetNoDropCursor() const { return m_hCursorNoDrop; }
 
 private:
-    int RunLoop();
+    // bHeld: the button was down when the drag began.
+    int RunLoop(bool bHeld);
     int Drop(int nResult);
     void TrackBarAt(CPoint ptScreen);
     void LeaveTarget();

@@ -428,6 +428,63 @@ TEST_F(CustomizeDrag, AQuitPostedInADragOrAResizeStaysQueued)
     }
 }
 
+// Turns the thread's left button releases into nothing, as if they had gone
+// to another window.
+LRESULT CALLBACK EatButtonUp(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+    if (nCode == HC_ACTION && pMsg && pMsg->message == WM_LBUTTONUP)
+        pMsg->message = WM_NULL;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// A drag or a resize begun with the button down ends once the button is up
+// even when its release never reaches the loop (it went to another window,
+// as when it comes before the loop takes the capture): the button is kept,
+// the capture let go.
+TEST_F(CustomizeDrag, ALoopWhoseReleaseIsLostEndsWhenTheButtonIsUp)
+{
+    Customize();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    HHOOK hHook = ::SetWindowsHookExA(WH_GETMESSAGE, &EatButtonUp, nullptr, dwThread);
+    ASSERT_NE(hHook, nullptr);
+    const CPoint ptPark(1, ::GetSystemMetrics(SM_CYSCREEN) - 2);  // off the frame
+    for (int nLoop = 0; nLoop < 2; ++nLoop)
+    {
+        SCOPED_TRACE(nLoop == 0 ? "drag" : "resize");
+        CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+        ASSERT_NE(pNew, nullptr);
+        SendMouse(MOUSEEVENTF_MOVE, ptPark.x, ptPark.y);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        std::atomic<bool> bRescued(false);
+        std::thread player([&] {
+            WaitForCapture(dwThread, true);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            // A loop that waited for the release for ever is ended by Esc,
+            // so that the test fails instead of hanging.
+            if (!WaitForCapture(dwThread, false))
+            {
+                bRescued = true;
+                ::PostThreadMessageA(dwThread, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+        });
+        if (nLoop == 0)
+        {
+            EXPECT_EQ(m_pBars->GetDropSource()->DoDragDrop(pNew), CXTPCustomizeDropSource::dropCancel);
+        }
+        else
+        {
+            const CRect rc = pNew->GetRect();
+            EXPECT_TRUE(pNew->StartCustomizeResize(CPoint(rc.right - 1, rc.CenterPoint().y)));
+        }
+        player.join();
+        EXPECT_FALSE(bRescued);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(m_pToolBar->GetControls()->FindControl(kNew), pNew);
+    }
+    ::UnhookWindowsHookEx(hHook);
+}
+
 // The Add or Remove list and Reset Toolbar, answered through the message
 // box seam; the frame counts the reset notices (0x2864).
 LRESULT CALLBACK CountResets(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR pCount)

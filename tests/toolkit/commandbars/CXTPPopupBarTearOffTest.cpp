@@ -55,7 +55,11 @@ protected:
             SendMouse(MOUSEEVENTF_LEFTDOWN);
             SendMouse(MOUSEEVENTF_LEFTUP);
         }));
-        ASSERT_TRUE(File()->IsVisible());
+        POINT ptCursor = {};
+        ::GetCursorPos(&ptCursor);
+        ASSERT_TRUE(File()->IsVisible()) << "cursor at " << ptCursor.x << "," << ptCursor.y << " for " << pt.x << ","
+                                         << pt.y << "; the frame is foreground: "
+                                         << (::GetForegroundWindow() == m_pFrame->GetSafeHwnd());
     }
     CPoint StripCentre() const
     {
@@ -78,7 +82,7 @@ TEST_F(TearOffTest, TheStripSitsAboveTheItemsAndLightsWhileTheCursorIsOnIt)
 {
     CRealTimerFilter filter({5003});
     ASSERT_TRUE(filter.IsInstalled());
-    OpenFile();
+    ASSERT_NO_FATAL_FAILURE(OpenFile());
     CXTPPopupBar* pFile = File();
     const CRect rcStrip = pFile->GetTearOffRect();
     const CRect rcBorders = pFile->GetBorders();
@@ -101,7 +105,7 @@ TEST_F(TearOffTest, TheStripSitsAboveTheItemsAndLightsWhileTheCursorIsOnIt)
     const COLORREF clrIdle = idle.Pixel(rcStrip.left + 2, rcStrip.top + 2);
 
     // Resting on the strip starts its 80 ms timer; a tick lights it.
-    MoveTo(StripCentre());
+    ASSERT_NO_FATAL_FAILURE(MoveTo(StripCentre()));
     EXPECT_EQ(pFile->GetSelectedIndex(), -1);
     EXPECT_FALSE(pFile->IsTearOffHot());
     ::SendMessageA(pFile->GetSafeHwnd(), WM_TIMER, 5003, 0);
@@ -115,7 +119,7 @@ TEST_F(TearOffTest, TheStripSitsAboveTheItemsAndLightsWhileTheCursorIsOnIt)
     // Off the strip the next tick puts it out and stops the timer.
     CRect rcNew = pFile->GetControl(0)->GetRect();
     ::MapWindowPoints(pFile->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcNew), 2);
-    MoveTo(rcNew.CenterPoint());
+    ASSERT_NO_FATAL_FAILURE(MoveTo(rcNew.CenterPoint()));
     EXPECT_TRUE(pFile->IsTearOffHot());
     ::SendMessageA(pFile->GetSafeHwnd(), WM_TIMER, 5003, 0);
     EXPECT_FALSE(pFile->IsTearOffHot());
@@ -127,7 +131,7 @@ TEST_F(TearOffTest, TheStripSitsAboveTheItemsAndLightsWhileTheCursorIsOnIt)
 // same test could be moved back by it.
 void TearOffTest::Drag(const DragCase& c)
 {
-    OpenFile();
+    ASSERT_NO_FATAL_FAILURE(OpenFile());
     CXTPPopupBar* pFile = File();
     const HWND hWndFile = pFile->GetSafeHwnd();
     const CPoint ptStrip = StripCentre();

@@ -279,6 +279,7 @@ TEST_F(VisualStylesOn, OnlyTheTopDockBarShowsTheRebarBackground)
 {
     const DWORD kAlignTop = 0x2000, kAlignLeft = 0x1000;
     CDockWindow top(kAlignTop, 120, 30), left(kAlignLeft, 30, 120);
+    ASSERT_TRUE(top.m_hWnd && left.m_hWnd) << ::GetLastError();
     CDibSurface topDrawn(120, 30, kBack);
     theme->FillDockBar(topDrawn.DC(), CWnd::FromHandle(top.m_hWnd));
     const std::vector<StyleCall> expected = {{1, 0, 0, CRect(0, 0, 120, 30)}};
@@ -295,10 +296,13 @@ TEST_F(VisualStylesOn, BarsOnTheTopDockBarShareItsBackground)
 {
     const DWORD kAlignTop = 0x2000;
     CDockWindow dock(kAlignTop, 200, 30);
-    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 80, 26);
-    ::SetParent(bar.GetSafeHwnd(), dock.m_hWnd);
-    ::SetWindowLongA(bar.GetSafeHwnd(), GWL_STYLE, WS_CHILD);
-    ::SetWindowPos(bar.GetSafeHwnd(), nullptr, 50, 2, 80, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_NE(dock.m_hWnd, nullptr) << ::GetLastError();
+    // The bar is made a child of the dock bar at once: a popup reparented
+    // and restyled afterwards would leave the desktop as its parent had
+    // any step failed, and the desktop's rectangle would be drawn.
+    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 80, 26, dock.m_hWnd, 50, 2);
+    ASSERT_NE(bar.GetSafeHwnd(), nullptr) << ::GetLastError();
+    ASSERT_EQ(::GetParent(bar.GetSafeHwnd()), dock.m_hWnd);
     CDibSurface s(80, 26, kBack);
     theme->FillCommandBar(s.DC(), &bar);
     const std::vector<StyleCall> expected = {{1, 0, 0, CRect(-50, -2, 150, 28)}, {1, 3, 0, CRect(0, 0, 80, 26)}};

@@ -84,11 +84,11 @@ bool CDibSurface::WritePng(const char* lpszFileName)
     return bWritten;
 }
 
-CWindowBar::CWindowBar(XTPBarType type, XTPBarPosition position, int cx, int cy)
+CWindowBar::CWindowBar(XTPBarType type, XTPBarPosition position, int cx, int cy, HWND hWndParent, int x, int y)
 {
     SetType(type);
     SetBarPosition(position);
-    HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr,
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "", hWndParent ? WS_CHILD : WS_POPUP, x, y, cx, cy, hWndParent, nullptr,
                                   ::GetModuleHandleA(nullptr), nullptr);
     Attach(hWnd);
 }

@@ -49,11 +49,12 @@ public:
 };
 
 // A bar object with a hidden window of the given client size, so that the
-// theme can fill it.
+// theme can fill it: a popup, or a child at (x, y) of the given parent.
 class CWindowBar : public CXTPCommandBar
 {
 public:
-    CWindowBar(XTPBarType type, XTPBarPosition position, int cx, int cy);
+    CWindowBar(XTPBarType type, XTPBarPosition position, int cx, int cy, HWND hWndParent = nullptr, int x = 0,
+               int y = 0);
     ~CWindowBar() override;
 };
 
