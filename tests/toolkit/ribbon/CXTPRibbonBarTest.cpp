@@ -10,6 +10,7 @@
 #include "CXTPMDIFrameWnd.h"
 #include "CModuleState.h"
 #include "CXTPOffice2007Resources.h"
+#include "CXTPPopupShadowManager.h"
 #include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPDwmApi.h"
 #include "CXTPRibbonCommandGroup.h"
@@ -1519,10 +1520,37 @@ TEST_F(RibbonBarTest, TheMoreButtonOpensTheControlsThatDidNotFit)
     }
     hiddenIds.push_back(XTP_ID_RIBBONCONTROLQUICKACCESS);
     EXPECT_EQ(ids, hiddenIds);
+    // The theme's drop shadow: a bottom and a right edge of the popup, shown
+    // while it is, gone with it; the queue goes idle meanwhile.
+    auto shadowsOf = [](CXTPCommandBar* pOwner) {
+        std::vector<CXTPPopupShadowWnd*> shadows;
+        for (CXTPPopupShadowWnd* pShadow : GetPopupShadowManager()->GetShadows())
+            if (pShadow->GetOwnerBar() == pOwner)
+                shadows.push_back(pShadow);
+        return shadows;
+    };
+    const std::vector<CXTPPopupShadowWnd*> shadows = shadowsOf(pPopup);
+    ASSERT_EQ(shadows.size(), 2u);
+    CRect rcPopup;
+    ::GetWindowRect(pPopup->GetSafeHwnd(), &rcPopup);
+    for (CXTPPopupShadowWnd* pShadow : shadows)
+    {
+        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
+        CRect rcShadow;
+        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
+        if (pShadow->IsHorizontal())
+            EXPECT_EQ(rcShadow.top, rcPopup.bottom) << RectText(rcShadow);
+        else
+            EXPECT_EQ(rcShadow.left, rcPopup.right) << RectText(rcShadow);
+    }
+    GetTestThread()->ResetCounts();
+    PumpUntilIdle();
+    EXPECT_LE(GetTestThread()->m_nIdlePasses, 2);
     ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     WritePng("ribbon_more_popup.png");
     m_pBars->CloseAllPopups();
     PumpUntilIdle();
+    EXPECT_TRUE(shadowsOf(pPopup).empty());
 
     // The customise button opens its menu.
     ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
