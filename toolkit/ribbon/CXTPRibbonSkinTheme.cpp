@@ -44,9 +44,6 @@ CXTPRibbonSkinTheme::CXTPRibbonSkinTheme()
     preferredFace = "Segoe UI";
     preferTahoma = TRUE;
     statusBarInFrame = TRUE;
-    // Popup shadows stay off in this theme for now: with them on, the more
-    // button's popup never lets the message queue go idle.
-    shadowOptions = 0;
     m_pTabPaintManager = CreateTabPaintManager();
 }
 

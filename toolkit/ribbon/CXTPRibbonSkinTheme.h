@@ -56,6 +56,8 @@ public:
     void FillBand(CDC* pDC, int x, int y, int cx, int cy, BOOL bFlag) override;
     void DrawPopupArrow(CDC* pDC, CXTPControl* pControl, int x, int y, BOOL bSelected, BOOL bPopuped, BOOL bEnabled,
                         BOOL bVertical) override;
+    CSize DrawSpecialControl(CDC* pDC, XTPSpecialControl nKind, CXTPControl* pControl, CXTPCommandBar* pBar,
+                             BOOL bDraw, LPVOID lpParam) override;
 
     // Where a control sits in its group's strip.
     enum XTPRibbonStripPlace

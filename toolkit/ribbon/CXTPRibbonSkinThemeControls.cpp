@@ -438,3 +438,42 @@ void CXTPRibbonSkinTheme::DrawPopupArrow(CDC* pDC, CXTPControl* pControl, int x,
     DrawImagePart(pDC, "TOOLBARBUTTONDROPDOWNGLYPH", CRect(x - 2, y - 2, x + 3, y + 2), nPart, 4, CRect(0, 0, 0, 0),
                   xtpRibbonImageMasked, IsInDwmCaption(pControl));
 }
+
+CSize CXTPRibbonSkinTheme::DrawSpecialControl(CDC* pDC, XTPSpecialControl nKind, CXTPControl* pControl,
+                                              CXTPCommandBar* pBar, BOOL bDraw, LPVOID lpParam)
+{
+    // Measuring places the expand button as the gradient theme does.
+    if (nKind != xtpButtonExpandToolbar || !bDraw || !pControl)
+        return CXTPImageSkinTheme::DrawSpecialControl(pDC, nKind, pControl, pBar, bDraw, lpParam);
+    const XTPBarPosition pos = pBar ? pBar->GetPosition() : xtpBarTop;
+    const BOOL bVertical = pos == xtpBarLeft || pos == xtpBarRight || pos == xtpBarPopup;
+    const BOOL bOpen = pControl->GetPopupOpen();
+    const BOOL bSelected = pControl->GetSelected();
+    const CRect rc = pControl->GetRect();
+    if (!DrawImagePart(pDC, bVertical ? "TOOLBAREXPANDBUTTONVERTICAL" : "TOOLBAREXPANDBUTTONHORIZONTAL", rc,
+                       bOpen ? 2 : (bSelected ? 1 : 0), 3, CRect(3, 3, 3, 3), xtpRibbonImageTransparent))
+        return CXTPImageSkinTheme::DrawSpecialControl(pDC, nKind, pControl, pBar, bDraw, lpParam);
+    // The expand glyph twice, one pixel apart: its light edge, then the glyph.
+    const COLORREF clrGlyph = GetColor(bOpen ? 46 : (bSelected ? 45 : 46));
+    const int cx = rc.CenterPoint().x;
+    for (int nPass = 0; nPass < 2; nPass++)
+    {
+        const int d = nPass == 0 ? 1 : 0;
+        const COLORREF clr = nPass == 0 ? GetColor(20) : clrGlyph;
+        if (bVertical)
+        {
+            // A bar and an arrow pointing right.
+            pDC->FillSolidRect(rc.left + 3 + d, rc.top + 4 + d, 1, 5, clr);
+            for (int i = 0; i < 3; i++)
+                pDC->FillSolidRect(rc.left + 6 + i + d, rc.top + 4 + i + d, 1, 5 - 2 * i, clr);
+        }
+        else
+        {
+            // A bar and an arrow pointing down.
+            pDC->FillSolidRect(cx - 2 + d, rc.bottom - 9 + d, 5, 1, clr);
+            for (int i = 0; i < 3; i++)
+                pDC->FillSolidRect(cx - 2 + i + d, rc.bottom - 6 + i + d, 5 - 2 * i, 1, clr);
+        }
+    }
+    return CSize(0, 0);
+}

@@ -8,6 +8,9 @@
 #include "CXTPControlButton.h"
 #include "CXTPKeyboardTipWnd.h"
 #include "CXTPMDIFrameWnd.h"
+#include "CModuleState.h"
+#include "CXTPOffice2007Resources.h"
+#include "CXTPPopupShadowManager.h"
 #include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPDwmApi.h"
 #include "CXTPRibbonCommandGroup.h"
@@ -61,6 +64,10 @@ public:
             *pResult = 0;
             return TRUE;
         }
+        // The system's move or size loop starts; wake it so that its
+        // message filter sends the rest of a drag.
+        if (message == WM_ENTERSIZEMOVE && !m_inputOnMoveOrSize.empty())
+            ::PostMessageA(GetSafeHwnd(), WM_NULL, 0, 0);
         if (message == 0x313 /* WM_POPUPSYSTEMMENU */)
         {
             m_systemMenuPoints.push_back(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
@@ -79,6 +86,21 @@ public:
     std::vector<int> m_codes;
     std::vector<UINT> m_sysCommands;
     std::vector<CPoint> m_systemMenuPoints;
+    // Mouse input sent once the system's move or size loop holds the mouse.
+    std::vector<INPUT> m_inputOnMoveOrSize;
+    // The message filter of the move or size loop: sends that input.
+    static LRESULT CALLBACK SizeMoveFilter(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+        CRibbonTestFrame* pFrame = dynamic_cast<CRibbonTestFrame*>(CWnd::FromHandlePermanent(pMsg->hwnd));
+        if (nCode == 4 /* MSGF_SIZE */ && pFrame && !pFrame->m_inputOnMoveOrSize.empty() && ::GetCapture() == pMsg->hwnd)
+        {
+            std::vector<INPUT> inputs;
+            inputs.swap(pFrame->m_inputOnMoveOrSize);
+            ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
     BOOL m_bVeto = FALSE;
     // System commands are recorded and not carried out (a move or size
     // would start the system's own modal loop).
@@ -1498,10 +1520,37 @@ TEST_F(RibbonBarTest, TheMoreButtonOpensTheControlsThatDidNotFit)
     }
     hiddenIds.push_back(XTP_ID_RIBBONCONTROLQUICKACCESS);
     EXPECT_EQ(ids, hiddenIds);
+    // The theme's drop shadow: a bottom and a right edge of the popup, shown
+    // while it is, gone with it; the queue goes idle meanwhile.
+    auto shadowsOf = [](CXTPCommandBar* pOwner) {
+        std::vector<CXTPPopupShadowWnd*> shadows;
+        for (CXTPPopupShadowWnd* pShadow : GetPopupShadowManager()->GetShadows())
+            if (pShadow->GetOwnerBar() == pOwner)
+                shadows.push_back(pShadow);
+        return shadows;
+    };
+    const std::vector<CXTPPopupShadowWnd*> shadows = shadowsOf(pPopup);
+    ASSERT_EQ(shadows.size(), 2u);
+    CRect rcPopup;
+    ::GetWindowRect(pPopup->GetSafeHwnd(), &rcPopup);
+    for (CXTPPopupShadowWnd* pShadow : shadows)
+    {
+        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
+        CRect rcShadow;
+        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
+        if (pShadow->IsHorizontal())
+            EXPECT_EQ(rcShadow.top, rcPopup.bottom) << RectText(rcShadow);
+        else
+            EXPECT_EQ(rcShadow.left, rcPopup.right) << RectText(rcShadow);
+    }
+    GetTestThread()->ResetCounts();
+    PumpUntilIdle();
+    EXPECT_LE(GetTestThread()->m_nIdlePasses, 2);
     ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     WritePng("ribbon_more_popup.png");
     m_pBars->CloseAllPopups();
     PumpUntilIdle();
+    EXPECT_TRUE(shadowsOf(pPopup).empty());
 
     // The customise button opens its menu.
     ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -2005,6 +2054,208 @@ TEST_F(RibbonBarTest, TheCaptionMovesSizesAndMaximisesTheFrameAndOpensItsSystemM
             << pButton->GetID();
     }
     m_pFrame->m_bRecordSysCommands = FALSE;
+}
+
+namespace
+{
+// Absolute mouse input at a screen point.
+INPUT MouseAt(POINT point, DWORD dwFlags = 0)
+{
+    const int cxScreen = ::GetSystemMetrics(SM_CXSCREEN), cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (point.x * 65535 + (cxScreen - 2)) / (cxScreen - 1);
+    in.mi.dy = (point.y * 65535 + (cyScreen - 2)) / (cyScreen - 1);
+    in.mi.dwFlags = dwFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
+void SendMouse(std::vector<INPUT> inputs)
+{
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A press at from; once the frame starts moving or sizing, a drag in steps
+// to to and a release there (as a hand moves only after the press).
+void Drag(CRibbonTestFrame* pFrame, CPoint from, CPoint to)
+{
+    std::vector<INPUT> rest;
+    for (int i = 1; i <= 4; ++i)
+        rest.push_back(MouseAt(CPoint(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4)));
+    rest.push_back(MouseAt(to, MOUSEEVENTF_LEFTUP));
+    pFrame->m_inputOnMoveOrSize = rest;
+    SendMouse({MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)});
+}
+
+void DoubleClick(CPoint point)
+{
+    SendMouse({MouseAt(point), MouseAt(point, MOUSEEVENTF_LEFTDOWN), MouseAt(point, MOUSEEVENTF_LEFTUP),
+               MouseAt(point, MOUSEEVENTF_LEFTDOWN), MouseAt(point, MOUSEEVENTF_LEFTUP)});
+}
+
+CRect WindowBox(HWND hWnd)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    return rc;
+}
+}  // namespace
+
+// The frame with the test look, its helper and a system button, driven by
+// the mouse and keyboard as a user does.
+class RibbonRealInputTest : public RibbonBarTest
+{
+protected:
+    void SetUp() override
+    {
+        m_hTestLook = ::LoadLibraryA("lantrove_ribbon_testskin.dll");
+        ASSERT_NE(m_hTestLook, nullptr);
+        ASSERT_TRUE(GetOffice2007Resources()->SetHandle(m_hTestLook));
+        RibbonBarTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pButton = new CXTPRibbonControlSystemButton();
+        m_pButton->SetCaption("&File");
+        CXTPRibbonSystemPopupBar* pMenu = new CXTPRibbonSystemPopupBar();
+        pMenu->SetCommandBars(m_pBars);
+        pMenu->GetControls()->Add(xtpControlButton, 57600)->SetCaption("&New");
+        pMenu->GetControls()->Add(xtpControlButton, 57601)->SetCaption("&Open...");
+        m_pButton->SetCommandBar(pMenu);
+        pMenu->InternalRelease();
+        m_pRibbon->SetSystemButton(m_pButton);
+        m_hFilter = ::SetWindowsHookExA(WH_MSGFILTER, CRibbonTestFrame::SizeMoveFilter, nullptr, ::GetCurrentThreadId());
+        m_pRibbon->EnableFrameTheme();
+        m_pFrame->SetWindowText("Real Input");
+        // The upper left of the shared display, in front, the pointer away.
+        ::SetWindowPos(*m_pFrame, nullptr, 40, 40, 800, 400, SWP_NOZORDER);
+        ::SetCursorPos(1000, 900);
+        ::SetForegroundWindow(*m_pFrame);
+        Settle();
+        ASSERT_TRUE(PumpUntil([this] { return ::GetForegroundWindow() == m_pFrame->GetSafeHwnd(); }));
+    }
+    void TearDown() override
+    {
+        ::SetCursorPos(1000, 900);
+        if (m_hFilter)
+            ::UnhookWindowsHookEx(m_hFilter);
+        RibbonBarTest::TearDown();
+        GetOffice2007Resources()->SetHandle(AfxGetInstanceHandle());
+        if (m_hTestLook)
+            ::FreeLibrary(m_hTestLook);
+    }
+    // A point of the ribbon on the screen.
+    CPoint OnScreen(CPoint point)
+    {
+        ::ClientToScreen(m_pRibbon->GetSafeHwnd(), &point);
+        return point;
+    }
+    // A free point of the caption, between the title and the buttons.
+    CPoint FreeCaptionPoint()
+    {
+        const CRect rcCaption = m_pRibbon->GetCaptionRect();
+        const CXTPControl* pMinimize = m_pRibbon->GetControls()->FindControl(SC_MINIMIZE);
+        const int xRight = pMinimize ? pMinimize->GetRect().left : rcCaption.right - 100;
+        return CPoint((m_pRibbon->GetTitleRect().left + xRight) / 2, rcCaption.top + 12);
+    }
+
+    HMODULE m_hTestLook = nullptr;
+    HHOOK m_hFilter = nullptr;
+    CXTPRibbonControlSystemButton* m_pButton = nullptr;
+};
+
+TEST_F(RibbonRealInputTest, TheMouseMovesSizesAndMaximisesTheFrameByItsCaption)
+{
+    HWND hFrame = *m_pFrame;
+    ASSERT_NE(m_pRibbon->GetFrameHelper(), nullptr);
+    ASSERT_EQ(m_pRibbon->HitTestCaption(FreeCaptionPoint()), HTCAPTION);
+
+    // A drag on the caption moves the frame by as much.
+    const CRect rcBefore = WindowBox(hFrame);
+    const CPoint ptFrom = OnScreen(FreeCaptionPoint());
+    Drag(m_pFrame, ptFrom, ptFrom + CPoint(30, 20));
+    EXPECT_TRUE(PumpUntil([&] { return WindowBox(hFrame).TopLeft() == rcBefore.TopLeft() + CPoint(30, 20); }))
+        << RectText(WindowBox(hFrame));
+    EXPECT_EQ(WindowBox(hFrame).Size(), rcBefore.Size());
+
+    // A double click maximises, another restores.
+    DoubleClick(OnScreen(FreeCaptionPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsZoomed(hFrame) != FALSE; }));
+    Settle();
+    ASSERT_EQ(m_pRibbon->HitTestCaption(FreeCaptionPoint()), HTCAPTION);
+    DoubleClick(OnScreen(FreeCaptionPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsZoomed(hFrame); }));
+    Settle();
+    const CRect rcRestored = WindowBox(hFrame);
+    EXPECT_EQ(rcRestored.Size(), rcBefore.Size()) << RectText(rcRestored);
+
+    // A press 4 pixels below the top edge, dragged up, sizes the frame
+    // there: the top rises, the bottom stays.
+    const CPoint ptEdge(rcRestored.left + rcRestored.Width() / 2, rcRestored.top + 4);
+    CPoint ptInRibbon = ptEdge;
+    ::ScreenToClient(m_pRibbon->GetSafeHwnd(), &ptInRibbon);
+    ASSERT_EQ(m_pRibbon->HitTestCaption(ptInRibbon), HTTOP);
+    Drag(m_pFrame, ptEdge, CPoint(ptEdge.x, ptEdge.y - 25));
+    EXPECT_TRUE(PumpUntil([&] { return WindowBox(hFrame).top == rcRestored.top - 25; })) << RectText(WindowBox(hFrame));
+    EXPECT_EQ(WindowBox(hFrame).bottom, rcRestored.bottom);
+    EXPECT_EQ(WindowBox(hFrame).left, rcRestored.left);
+}
+
+TEST_F(RibbonRealInputTest, CaptionButtonsRightClickAndTheSystemButtonAnswerTheMouseAndKeys)
+{
+    m_pFrame->m_bRecordSysCommands = TRUE;
+    auto click = [&](CPoint point, DWORD dwDown, DWORD dwUp) {
+        m_pFrame->m_sysCommands.clear();
+        SendMouse({MouseAt(OnScreen(point)), MouseAt(OnScreen(point), dwDown), MouseAt(OnScreen(point), dwUp)});
+    };
+
+    // Each caption button sends the frame its command.
+    for (UINT nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
+    {
+        CXTPControl* pButton = m_pRibbon->GetControls()->FindControl(static_cast<int>(nId));
+        ASSERT_NE(pButton, nullptr) << nId;
+        click(pButton->GetRect().CenterPoint(), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_sysCommands.empty(); })) << nId;
+        EXPECT_EQ(m_pFrame->m_sysCommands, std::vector<UINT>{nId});
+        PumpUntilIdle();
+    }
+
+    // A right click on the caption opens the frame's system menu there.
+    const CPoint ptCaption = FreeCaptionPoint();
+    m_pFrame->m_systemMenuPoints.clear();
+    click(ptCaption, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_systemMenuPoints.empty(); }));
+    EXPECT_EQ(m_pFrame->m_systemMenuPoints, std::vector<CPoint>{OnScreen(ptCaption)});
+
+    // A double click on the system button asks the frame to close.
+    m_pFrame->m_sysCommands.clear();
+    const CPoint ptButton(m_pButton->GetRect().CenterPoint().x, m_pButton->GetRect().top + 8);
+    DoubleClick(OnScreen(ptButton));
+    EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_sysCommands.empty(); }));
+    EXPECT_EQ(m_pFrame->m_sysCommands, std::vector<UINT>{0xF063});
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    m_pFrame->m_bRecordSysCommands = FALSE;
+
+    // Alt shows the system button's tip, on the button.
+    ::SetForegroundWindow(*m_pFrame);
+    ASSERT_TRUE(PumpUntil([this] { return ::GetForegroundWindow() == m_pFrame->GetSafeHwnd(); }));
+    TypeKeys({VK_MENU});
+    auto fileTip = [] {
+        for (const ShownTip& tip : ShownTips())
+            if (tip.strText == "F")
+                return tip;
+        return ShownTip();
+    };
+    EXPECT_TRUE(PumpUntil([&] { return fileTip().hWnd != nullptr; })) << ShownTexts().size();
+    CRect rcButton = m_pButton->GetRect();
+    ::MapWindowPoints(m_pRibbon->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcButton), 2);
+    CRect rcBoth;
+    EXPECT_TRUE(rcBoth.IntersectRect(fileTip().rc, rcButton)) << RectText(fileTip().rc);
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([] { return ShownTips().empty(); });
+    m_pRibbon->SetTrackingMode(FALSE);
+    m_pBars->HideKeyboardTips();
+    PumpUntilIdle();
 }
 
 TEST_F(RibbonBarTest, AFrameOfTheMinimumSizeRecalculatesLaterAndOnce)

@@ -9,6 +9,8 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlComboBox.h"
+#include "CXTPControlPopup.h"
+#include "CXTPPopupBar.h"
 #include "CXTPControlEdit.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPOffice2007Image.h"
@@ -762,6 +764,65 @@ TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
     }
     pCombo->InternalRelease();
     pEdit->InternalRelease();
+}
+
+namespace
+{
+// An expand button whose popup can be marked open without a bar.
+class CExpandButton : public CXTPControlPopup
+{
+public:
+    void SetOpen(BOOL bOpen) { m_bPopup = bOpen; }
+};
+}  // namespace
+
+TEST_F(RibbonSkinPartsTest, TheExpandButtonTakesItsImageByBarAndItsPartByState)
+{
+    struct Case
+    {
+        const char* what;
+        XTPBarPosition position;
+        BOOL bOpen, bSelected;
+        int nPart;
+        int nGlyphColour;
+    };
+    const Case cases[] = {
+        {"top, idle", xtpBarTop, FALSE, FALSE, 0, 46},
+        {"top, selected", xtpBarTop, FALSE, TRUE, 1, 45},
+        {"top, open", xtpBarTop, TRUE, TRUE, 2, 46},
+        {"left, idle", xtpBarLeft, FALSE, FALSE, 0, 46},
+        {"popup, selected", xtpBarPopup, FALSE, TRUE, 1, 45},
+        {"right, open", xtpBarRight, TRUE, FALSE, 2, 46},
+    };
+    CExpandButton* pButton = new CExpandButton();
+    CXTPPopupBar* pBar = CXTPPopupBar::CreatePopupBar(nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        pBar->SetBarPosition(c.position);
+        const BOOL bVertical = c.position != xtpBarTop;
+        // Measuring puts the button in the bar's last 12 pixels.
+        CSize szBar(bVertical ? 22 : 200, bVertical ? 200 : 22);
+        EXPECT_EQ(m_pTheme->DrawSpecialControl(m_canvas.DC(), xtpButtonExpandToolbar, pButton, pBar, FALSE, &szBar),
+                  CSize(0, 0));
+        EXPECT_EQ(pButton->GetRect(), bVertical ? CRect(0, 188, 22, 200) : CRect(188, 1, 200, 22));
+        const CRect rc = bVertical ? CRect(20, 10, 42, 23) : CRect(20, 10, 33, 32);
+        pButton->SetRect(rc);
+        pButton->SetOpen(c.bOpen);
+        pButton->SetSelected(c.bSelected);
+        m_canvas.Clear();
+        m_pTheme->DrawSpecialControl(m_canvas.DC(), xtpButtonExpandToolbar, pButton, pBar, TRUE, nullptr);
+        EXPECT_PART(m_canvas.At(rc.left + 2, rc.top + 2),
+                    Part(bVertical ? "TOOLBAREXPANDBUTTONVERTICAL" : "TOOLBAREXPANDBUTTONHORIZONTAL", c.nPart));
+        // The glyph's bar, and its light copy one pixel down and right.
+        const CPoint ptGlyph = bVertical ? CPoint(rc.left + 3, rc.top + 4) : CPoint(rc.CenterPoint().x, rc.bottom - 9);
+        const CPoint ptLight = bVertical ? CPoint(rc.left + 4, rc.top + 9) : CPoint(rc.CenterPoint().x + 3, rc.bottom - 8);
+        EXPECT_EQ(m_canvas.At(ptGlyph), m_pTheme->GetColor(c.nGlyphColour));
+        EXPECT_EQ(m_canvas.At(ptLight), m_pTheme->GetColor(20));
+    }
+    m_canvas.WritePng("ribbon-skin-expand-button.png");
+    pBar->InternalRelease();
+    pButton->InternalRelease();
 }
 
 TEST_F(RibbonSkinFrameTest, TheBarFillShowsTheQuickAccessFrameBelowAndClosesAMinimisedRibbon)
