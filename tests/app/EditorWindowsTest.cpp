@@ -1,0 +1,640 @@
+// The editor windows of generated files and the solution commands in the main
+// frame under Wine: tabs that follow the tree's projects, Save, Close and
+// Close All on disk, New, the recent files, the exit path, the editor view's
+// commands and context menu, and Generate Code and Diagram into the tabs.
+#include "AfxStartup.h"
+#include "AppMessageBox.h"
+#include "AppResourceIds.h"
+#include "CCmdUI.h"
+#include "CDocTemplate.h"
+#include "CFileDialog.h"
+#include "CMenu.h"
+#include "CRecentFileList.h"
+#include "CXTPSyntaxEditCtrl.h"
+#include "CXTPTabManagerItem.h"
+#include "DialogScripts.h"
+#include "FrameworkTestHelpers.h"
+#include "GenerateCodeRun.h"
+#include "GeneratedFileWindows.h"
+#include "MainFrame.h"
+#include "ModelFixtures.h"
+#include "ProtocolCodes.h"
+#include "SolutionFile.h"
+#include "TabClientTabs.h"
+#include "TesselApp.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+CtesselApp theApp;
+
+namespace {
+
+struct Box
+{
+    std::string caption;
+    std::string text;
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string WindowTextOf(HWND hWnd)
+{
+    const int length = ::GetWindowTextLengthA(hWnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    ::GetWindowTextA(hWnd, &text[0], length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+bool Exists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void Press(HWND hDlg, int id)
+{
+    ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, id)));
+}
+
+ProjectRecord Small(const char* name)
+{
+    return Project(name, {IntField("Len", "unsigned int", "4", FIELD_HEADER_LENGTH)},
+                   {Packet("Login", "0x1", {IntField("Id", "unsigned int", "4")})});
+}
+
+class EditorWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AfxSetMessageBoxAnswer([this](LPCTSTR text, UINT) {
+            m_boxes.push_back({"", text});
+            return IDOK;
+        });
+        AppSetMessageBoxAnswer([this](const std::string& text, const std::string& caption, UINT) {
+            m_boxes.push_back({caption, text});
+            return m_answer;
+        });
+        AfxSetStartupArguments("", SW_HIDE);
+        ASSERT_TRUE(theApp.InitInstance());
+        m_frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+        m_frame->ShowWindow(SW_SHOW);
+        m_frame->UpdateWindow();
+        ASSERT_TRUE(PumpUntil([this] {
+            return m_frame->m_paneSolution.m_wndTree.GetSafeHwnd() && m_frame->m_paneProperties.GetSafeHwnd() &&
+                   m_frame->m_wndOutput.GetSafeHwnd();
+        }));
+    }
+
+    void TearDown() override
+    {
+        CtesselView::SetTrackContextMenu(nullptr);
+        if (theApp.m_pMainWnd && ::IsWindow(theApp.m_pMainWnd->GetSafeHwnd()))
+            theApp.m_pMainWnd->DestroyWindow();
+        theApp.m_pMainWnd = nullptr;
+        theApp.ExitInstance();
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        {
+        }
+        AfxSetFileDialogAnswer(nullptr);
+        AppSetMessageBoxAnswer(nullptr);
+        AfxSetMessageBoxAnswer(nullptr);
+    }
+
+    // Runs the loop's work until the condition holds, for up to 20 s.
+    template <typename Condition>
+    bool PumpUntil(Condition condition)
+    {
+        const DWORD start = ::GetTickCount();
+        while (!condition())
+        {
+            if (::GetTickCount() - start > 20000)
+                return false;
+            theApp.PumpUntilIdle();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    COfficeTreeCtrl& Tree() { return m_frame->m_paneSolution.m_wndTree; }
+    HTREEITEM Root() { return m_frame->m_paneSolution.m_hRoot; }
+
+    // The folder of a project: a folder of its name in the test's folder.
+    std::string Folder(const std::string& name)
+    {
+        const std::string folder = m_folder.Path() + "\\" + name;
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        return folder + "\\";
+    }
+
+    // A project written as its solution file into its folder, then read.
+    ProjectRecord* Read(ProjectRecord design)
+    {
+        design.location = Folder(design.name.str());
+        EXPECT_EQ(SaveSolutionFile(design, SolutionFilePath(design)), "");
+        const size_t before = m_frame->m_Solution.size();
+        ReadSolutionFile(SolutionFilePath(design), *m_frame);
+        return m_frame->m_Solution.size() > before ? m_frame->m_Solution.back() : nullptr;
+    }
+
+    HTREEITEM ProjectItem(const std::string& name)
+    {
+        for (HTREEITEM hItem = Tree().GetChildItem(Root()); hItem; hItem = Tree().GetNextSiblingItem(hItem))
+            if (std::string(Tree().GetItemText(hItem)) == name)
+                return hItem;
+        return nullptr;
+    }
+
+    void Select(HTREEITEM hItem)
+    {
+        ASSERT_NE(hItem, nullptr);
+        Tree().SelectItem(hItem);
+        theApp.PumpUntilIdle();
+    }
+
+    void Command(UINT id)
+    {
+        m_frame->SendMessage(WM_COMMAND, id);
+        theApp.PumpUntilIdle();
+    }
+
+    // The tabs in order, hidden ones marked.
+    std::vector<std::string> Tabs()
+    {
+        std::vector<std::string> tabs;
+        for (int i = 0; i < m_frame->m_wndTabClient.GetItemCount(); ++i)
+        {
+            CXTPTabManagerItem* item = m_frame->m_wndTabClient.GetItem(i);
+            tabs.push_back(std::string(item->GetCaption()) + (item->IsVisible() ? "" : " (hidden)"));
+        }
+        return tabs;
+    }
+
+    CXTPTabManagerItem* Tab(const std::string& fileName)
+    {
+        for (int i = 0; i < m_frame->m_wndTabClient.GetItemCount(); ++i)
+        {
+            CXTPTabManagerItem* item = m_frame->m_wndTabClient.GetItem(i);
+            if (CaptionFileName(static_cast<LPCTSTR>(item->GetCaption())) == fileName)
+                return item;
+        }
+        return nullptr;
+    }
+
+    CXTPSyntaxEditCtrl* Editor(const std::string& fileName)
+    {
+        CXTPTabManagerItem* item = Tab(fileName);
+        return item ? ChildEditCtrl(item->GetHandle()) : nullptr;
+    }
+
+    CtesselView* View(const std::string& fileName)
+    {
+        CXTPTabManagerItem* item = Tab(fileName);
+        CFrameWnd* frame = item ? dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(item->GetHandle())) : nullptr;
+        return frame ? dynamic_cast<CtesselView*>(frame->GetActiveView()) : nullptr;
+    }
+
+    // Types the text at the start of the file's editor, as the user would
+    // through the control; the tab's caption follows when the loop idles.
+    void Type(const std::string& fileName, const std::string& text)
+    {
+        CXTPSyntaxEditCtrl* edit = Editor(fileName);
+        ASSERT_NE(edit, nullptr) << fileName;
+        edit->InsertString(text.c_str(), 1, 1, FALSE, TRUE);
+        theApp.PumpUntilIdle();
+        // The loop's idle pass, which follows any input: the tabs take the captions.
+        theApp.OnIdle(0);
+    }
+
+    std::vector<Box> TakeBoxes()
+    {
+        std::vector<Box> boxes = std::move(m_boxes);
+        m_boxes.clear();
+        return boxes;
+    }
+
+    CMainFrame* m_frame = nullptr;
+    TempFolder m_folder;
+    std::vector<Box> m_boxes;
+    int m_answer = IDOK;
+};
+
+std::vector<std::string> Names(const std::string& name, std::initializer_list<const char*> suffixes,
+                               const char* mark = "")
+{
+    std::vector<std::string> names;
+    for (const char* suffix : suffixes)
+        names.push_back(name + suffix + mark);
+    return names;
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+// Selecting a project opens its four files (".diagram" first, so "_api.h"
+// ends leftmost), created empty where missing; another project's selection
+// hides them and shows its own; an edited tab's caption carries " *" and
+// still counts as the project's; the next-window keys skip hidden tabs.
+TEST_F(EditorWindowsTest, TabsFollowTheSelectedProject)
+{
+    ASSERT_TRUE(Read(Small("abc")));
+    ASSERT_TRUE(Read(Small("abcd")));
+    EXPECT_TRUE(Tabs().empty());
+
+    Select(ProjectItem("abc"));
+    const auto order = {"_api.h", "_api.c", "_api_demo.c", ".diagram"};
+    EXPECT_EQ(Tabs(), Names("abc", order));
+    for (const std::string& file : Names("abc", order))
+        EXPECT_TRUE(Exists(Folder("abc") + file)) << file;
+    EXPECT_EQ(m_frame->MDIGetActive()->GetSafeHwnd(), Tab("abc_api.h")->GetHandle());
+
+    Type("abc_api.c", "int x;\r\n");
+    const std::vector<std::string> edited = {"abc_api.h", "abc_api.c *", "abc_api_demo.c", "abc.diagram"};
+    EXPECT_EQ(Tabs(), edited);
+
+    Select(ProjectItem("abcd"));
+    EXPECT_EQ(Tabs(), Join(Names("abcd", order), {"abc_api.h (hidden)", "abc_api.c * (hidden)",
+                                                    "abc_api_demo.c (hidden)", "abc.diagram (hidden)"}));
+    // Within a project the selection leaves the tabs alone.
+    Select(Tree().GetChildItem(ProjectItem("abcd")));
+    EXPECT_EQ(Tabs().size(), 8u);
+
+    // Next window: only abcd's four editors, in tab order, round.
+    std::vector<HWND> visited;
+    for (int i = 0; i < 5; ++i)
+    {
+        m_frame->ActivateNextShownChild(FALSE);
+        visited.push_back(m_frame->MDIGetActive()->GetSafeHwnd());
+    }
+    const std::vector<HWND> expected = {Tab("abcd_api.c")->GetHandle(), Tab("abcd_api_demo.c")->GetHandle(),
+                                        Tab("abcd.diagram")->GetHandle(), Tab("abcd_api.h")->GetHandle(),
+                                        Tab("abcd_api.c")->GetHandle()};
+    EXPECT_EQ(visited, expected);
+    m_frame->ActivateNextShownChild(TRUE);
+    EXPECT_EQ(m_frame->MDIGetActive()->GetSafeHwnd(), Tab("abcd_api.h")->GetHandle());
+
+    Select(ProjectItem("abc"));
+    EXPECT_EQ(Tabs(), Join(Names("abcd", order, " (hidden)"),
+                           {"abc_api.h", "abc_api.c *", "abc_api_demo.c", "abc.diagram"}));
+    EXPECT_EQ(m_frame->MDIGetActive()->GetSafeHwnd(), Tab("abc_api.h")->GetHandle());
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Save writes the current project's solution file and its visible tabs;
+// Save All each project's own tabs into its own folder; Close saves and
+// closes the current project's four tabs only; Close All the rest. "abc"
+// and "abcd" never share a file.
+TEST_F(EditorWindowsTest, SaveCloseAndCloseAllOnDisk)
+{
+    ProjectRecord* abc = Read(Small("abc"));
+    ProjectRecord* abcd = Read(Small("abcd"));
+    ASSERT_TRUE(abc && abcd);
+    Select(ProjectItem("abcd"));
+    Select(ProjectItem("abc"));
+    Type("abc_api.h", "// abc header\r\n");
+    Type("abcd_api.h", "// abcd header\r\n");  // a hidden tab, edited all the same
+    abc->packets[0].name = "Hello";
+    abcd->packets[0].name = "Bye";
+
+    Command(ID_FILE_SAVE_PROJECT);
+    EXPECT_EQ(FileText(Folder("abc") + "abc_api.h").rfind("// abc header", 0), 0u);
+    EXPECT_NE(FileText(Folder("abc") + "abc.apb").find("Hello"), std::string::npos);
+    EXPECT_EQ(FileText(Folder("abcd") + "abcd_api.h"), "") << "a hidden tab is not the current project's";
+    EXPECT_EQ(FileText(Folder("abcd") + "abcd.apb").find("Bye"), std::string::npos);
+    EXPECT_FALSE(Exists(Folder("abc") + "abcd_api.h"));
+    EXPECT_EQ(std::string(Tab("abc_api.h")->GetCaption()), "abc_api.h");
+
+    Command(ID_FILE_SAVE_ALL);
+    EXPECT_EQ(FileText(Folder("abcd") + "abcd_api.h").rfind("// abcd header", 0), 0u);
+    EXPECT_NE(FileText(Folder("abcd") + "abcd.apb").find("Bye"), std::string::npos);
+    EXPECT_FALSE(Exists(Folder("abc") + "abcd_api.h"));
+    EXPECT_FALSE(Exists(Folder("abcd") + "abc_api.h"));
+
+    Type("abc_api.c", "/* abc source */\r\n");
+    Command(ID_FILE_CLOSE_PROJECT);
+    EXPECT_EQ(FileText(Folder("abc") + "abc_api.c").rfind("/* abc source */", 0), 0u);
+    const auto order = {"_api.h", "_api.c", "_api_demo.c", ".diagram"};
+    EXPECT_EQ(Tabs(), Names("abcd", order));
+    ASSERT_EQ(m_frame->m_Solution.size(), 1u);
+    EXPECT_EQ(m_frame->m_Solution[0]->name.str(), "abcd");
+    EXPECT_EQ(Tree().m_pCurrentProject, m_frame->m_Solution[0]);
+    EXPECT_EQ(ProjectItem("abc"), nullptr);
+
+    Type("abcd.diagram", "layout\r\n");
+    Command(ID_FILE_CLOSE_ALL);
+    EXPECT_EQ(FileText(Folder("abcd") + "abcd.diagram").rfind("layout", 0), 0u);
+    EXPECT_TRUE(Tabs().empty());
+    EXPECT_TRUE(m_frame->m_Solution.empty());
+    EXPECT_EQ(Tree().GetChildItem(Root()), nullptr);
+    EXPECT_EQ(Tree().m_pCurrentProject, nullptr);
+    EXPECT_EQ(theApp.m_pGeneratedFileTemplate->GetDocumentCount(), 0) << "closed tabs leave no documents";
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Close All removes the projects without handling the selection on the
+// way: the next project's files are not opened (nor created) just before
+// it closes.
+TEST_F(EditorWindowsTest, CloseAllOpensNothingWhileRemoving)
+{
+    ASSERT_TRUE(Read(Small("one")));
+    ASSERT_TRUE(Read(Small("two")));
+    ASSERT_TRUE(Read(Small("three")));
+    Select(Tree().GetChildItem(ProjectItem("one")));
+    Command(ID_FILE_CLOSE_ALL);
+    for (const char* name : {"two", "three"})
+        for (const std::string& file : Names(name, {"_api.h", "_api.c", "_api_demo.c", ".diagram"}))
+            EXPECT_FALSE(Exists(Folder(name) + file)) << file;
+    EXPECT_TRUE(Tabs().empty());
+    EXPECT_TRUE(m_frame->m_Solution.empty());
+}
+
+// New makes the five files only where they are missing (an existing file
+// keeps its text), copies the support library, and adds the project once
+// all five exist; New then Close writes the solution file and leaves the
+// five files. A folder where nothing can be created: "ERROR!", nothing added.
+TEST_F(EditorWindowsTest, NewCreatesOnlyWhatIsMissingThenClose)
+{
+    DialogScripts scripts;
+    const std::string folder = Folder("demo");
+    {
+        std::ofstream keep(folder + "demo_api.c", std::ios::binary);
+        keep << "kept text";
+    }
+    auto fill = [](const std::string& location) {
+        return [location](HWND hDlg) {
+            ::SetDlgItemTextA(hDlg, IDC_NAME, "demo");
+            ::SetDlgItemTextA(hDlg, IDC_EDIT_1004, location.c_str());
+            Press(hDlg, IDOK);
+        };
+    };
+    scripts.Add(fill(folder));
+    Command(ID_FILE_NEW_SOLUTION);
+    ASSERT_EQ(m_frame->m_Solution.size(), 1u);
+    EXPECT_EQ(m_frame->m_Solution[0]->location, folder);
+    for (const char* suffix : {".apb", "_api.h", "_api_demo.c", ".diagram"})
+        EXPECT_EQ(FileText(folder + "demo" + suffix), "") << suffix;
+    EXPECT_EQ(FileText(folder + "demo_api.c"), "kept text");
+    EXPECT_TRUE(Exists(folder + "lib\\include"));
+    EXPECT_TRUE(Exists(folder + "lib\\bin\\win32"));
+    EXPECT_NE(ProjectItem("demo"), nullptr);
+    EXPECT_EQ(Tree().m_pCurrentProject, nullptr) << "the new project is not selected";
+    EXPECT_TRUE(Tabs().empty());
+
+    Select(ProjectItem("demo"));
+    Command(ID_FILE_CLOSE_PROJECT);
+    EXPECT_TRUE(m_frame->m_Solution.empty());
+    EXPECT_EQ(ProjectItem("demo"), nullptr);
+    EXPECT_NE(FileText(folder + "demo.apb").find("demo"), std::string::npos);
+    EXPECT_EQ(FileText(folder + "demo_api.c"), "kept text");
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    // A location that is a file, not a folder: nothing can be made there.
+    const std::string notFolder = m_folder.File("plain");
+    {
+        std::ofstream plain(notFolder);
+        plain << "x";
+    }
+    scripts.Add(fill(notFolder + "\\"));
+    Command(ID_FILE_NEW_SOLUTION);
+    EXPECT_TRUE(m_frame->m_Solution.empty());
+    EXPECT_EQ(Tree().GetChildItem(Root()), nullptr);
+    const std::vector<Box> boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, "ERROR!");
+}
+
+// The recent-file list: Open adds a ".apb" path (case-sensitive, also in a
+// folder name), keeps 4 entries; a recent entry whose file is gone is
+// dropped and opens nothing; one that exists opens as a solution.
+TEST_F(EditorWindowsTest, RecentFiles)
+{
+    CRecentFileList* recent = theApp.m_pRecentFileList;
+    ASSERT_NE(recent, nullptr);
+    while (recent->GetSize() > 0)
+        recent->Remove(0);
+    struct Case
+    {
+        const char* path;
+        bool added;
+    };
+    const Case cases[] = {
+        {"C:\\p\\demo.APB", false},
+        {"C:\\p.apb\\notes.txt", true},
+        {"C:\\p\\demo.apb", true},
+    };
+    for (const Case& c : cases)
+    {
+        const int before = recent->GetSize();
+        theApp.AddToRecentFileList(c.path);
+        EXPECT_EQ(recent->GetSize() > 0 && std::string((*recent)[0]) == c.path, c.added) << c.path;
+        EXPECT_EQ(recent->GetSize(), before + (c.added ? 1 : 0)) << c.path;
+    }
+    for (const char* path : {"C:\\a.apb", "C:\\b.apb", "C:\\c.apb"})
+        theApp.AddToRecentFileList(path);
+    EXPECT_EQ(recent->GetSize(), 4);
+
+    // Open through the file dialog puts the path first; a deleted file's entry goes.
+    ProjectRecord design = Small("rec");
+    design.location = Folder("rec");
+    ASSERT_EQ(SaveSolutionFile(design, SolutionFilePath(design)), "");
+    AfxSetFileDialogAnswer([&](const CFileDialog& dlg, CString& path) {
+        EXPECT_TRUE(dlg.IsOpenDialog());
+        path = SolutionFilePath(design).c_str();
+        return IDOK;
+    });
+    Command(ID_FILE_OPEN_SOLUTION);
+    ASSERT_EQ(m_frame->m_Solution.size(), 1u);
+    EXPECT_EQ(std::string((*recent)[0]), SolutionFilePath(design));
+    Command(ID_FILE_CLOSE_ALL);
+
+    theApp.AddToRecentFileList(m_folder.File("gone.apb").c_str());
+    EXPECT_TRUE(theApp.OnOpenRecentFile(ID_FILE_MRU_FILE1));
+    EXPECT_NE(std::string((*recent)[0]), m_folder.File("gone.apb"));
+    EXPECT_TRUE(m_frame->m_Solution.empty());
+    ASSERT_EQ(std::string((*recent)[0]), SolutionFilePath(design));
+    EXPECT_TRUE(theApp.OnOpenRecentFile(ID_FILE_MRU_FILE1));
+    ASSERT_EQ(m_frame->m_Solution.size(), 1u);
+    EXPECT_EQ(m_frame->m_Solution[0]->name.str(), "rec");
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Exit saves each project and tab on its own: a failing one does not stop
+// the others; one message names the failures and asks; "No" (the default)
+// stays, "Yes" ends the program.
+TEST_F(EditorWindowsTest, ExitSavesEachOnItsOwnAndAsksOnFailure)
+{
+    ProjectRecord* first = Read(Small("first"));
+    ASSERT_TRUE(first && Read(Small("second")));
+    Select(ProjectItem("first"));
+    Select(ProjectItem("second"));
+    Type("first_api.h", "// first\r\n");
+    Type("second_api.h", "// second\r\n");
+    // The first project's header cannot be written.
+    const std::string locked = Folder("first") + "first_api.h";
+    ASSERT_TRUE(::SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    m_answer = IDNO;
+    m_frame->SendMessage(WM_CLOSE);
+    theApp.PumpUntilIdle();
+    ASSERT_TRUE(::IsWindow(m_frame->GetSafeHwnd())) << "No keeps the program";
+    std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "WARNING!");
+    EXPECT_NE(boxes[0].text.find("first_api.h"), std::string::npos);
+    EXPECT_EQ(boxes[0].text.find("second"), std::string::npos);
+    EXPECT_EQ(FileText(Folder("second") + "second_api.h").rfind("// second", 0), 0u) << "saved all the same";
+
+    m_answer = IDYES;
+    m_frame->SendMessage(WM_CLOSE);
+    theApp.PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(m_frame->GetSafeHwnd()));
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_EQ(theApp.m_pGeneratedFileTemplate->GetDocumentCount(), 0);
+    ::SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Exit with nothing failing asks nothing and saves everything.
+TEST_F(EditorWindowsTest, ExitWithoutFailuresAsksNothing)
+{
+    ASSERT_TRUE(Read(Small("solo")));
+    Select(ProjectItem("solo"));
+    Type("solo_api_demo.c", "int main;\r\n");
+    m_frame->SendMessage(WM_CLOSE);
+    theApp.PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(m_frame->GetSafeHwnd()));
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(FileText(Folder("solo") + "solo_api_demo.c").rfind("int main;", 0), 0u);
+}
+
+// Generate Code after a tab was closed (Ctrl+F4) opens it again and fills
+// every file; Diagram writes the current project's diagram tab even with
+// the root selected.
+TEST_F(EditorWindowsTest, GenerateAndDiagramReopenClosedTabs)
+{
+    ASSERT_TRUE(Read(Small("gen")));
+    Select(ProjectItem("gen"));
+    CXTPTabManagerItem* closing = Tab("gen_api.c");
+    ASSERT_NE(closing, nullptr);
+    ::SendMessageA(closing->GetHandle(), WM_CLOSE, 0, 0);
+    theApp.PumpUntilIdle();
+    ASSERT_EQ(Tab("gen_api.c"), nullptr);
+    EXPECT_EQ(theApp.m_pGeneratedFileTemplate->GetDocumentCount(), 3) << "its document went with it";
+
+    Command(ID_BUILD_GENERATE_CODE);
+    EXPECT_EQ(WindowTextOf(m_frame->m_wndOutput.GetSafeHwnd()), "Start Generating...\r\nSuccessfully Generated!\r\n");
+    for (const char* file : {"gen_api.h", "gen_api.c", "gen_api_demo.c"})
+    {
+        ASSERT_NE(Editor(file), nullptr) << file;
+        EXPECT_GT(Editor(file)->GetRowCount(), 10) << file;
+    }
+
+    ::SendMessageA(Tab("gen.diagram")->GetHandle(), WM_CLOSE, 0, 0);
+    theApp.PumpUntilIdle();
+    Select(Root());
+    Command(ID_BUILD_DIAGRAM);
+    ASSERT_NE(Editor("gen.diagram"), nullptr);
+    EXPECT_EQ(std::string(Editor("gen.diagram")->GetRowText(1)), "Header:");
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The view's commands: bookmarks enable their moves; the context menu key
+// opens the Edit menu 5 pixels inside the view's corner, a click at its point.
+TEST_F(EditorWindowsTest, ViewCommandsAndContextMenu)
+{
+    ASSERT_TRUE(Read(Small("view")));
+    Select(ProjectItem("view"));
+    CtesselView* view = View("view_api.h");
+    ASSERT_NE(view, nullptr);
+    auto enabled = [&](UINT id) {
+        CTestCmdUI cmdUI;
+        cmdUI.m_nID = id;
+        cmdUI.m_bEnabled = TRUE;
+        m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
+        return cmdUI.m_bEnabled != FALSE;
+    };
+    m_frame->MDIActivate(CWnd::FromHandle(Tab("view_api.h")->GetHandle()));
+    theApp.PumpUntilIdle();
+    EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
+    EXPECT_FALSE(enabled(ID_EDIT_PREV_BOOKMARK));
+    Command(ID_EDIT_TOGGLE_BOOKMARK);
+    EXPECT_TRUE(enabled(ID_EDIT_NEXT_BOOKMARK));
+    EXPECT_TRUE(enabled(ID_EDIT_PREV_BOOKMARK));
+
+    Type("view_api.h", "abc def\r\n");
+    view->GetEditCtrl().SelectAll();
+    Command(ID_EDIT_UPPERCASE);
+    EXPECT_EQ(std::string(view->GetEditCtrl().GetRowText(1)), "ABC DEF");
+    Command(ID_EDIT_LOWERCASE);
+    EXPECT_EQ(std::string(view->GetEditCtrl().GetRowText(1)), "abc def");
+
+    struct Shown
+    {
+        CPoint point;
+        std::string first;
+    };
+    std::vector<Shown> shown;
+    CtesselView::SetTrackContextMenu([&](CMenu* popup, int x, int y, CWnd*) {
+        char text[64] = "";
+        ::GetMenuStringA(popup->GetSafeHmenu(), 0, text, sizeof(text), MF_BYPOSITION);
+        shown.push_back({CPoint(x, y), text});
+    });
+    CWnd& edit = view->GetEditCtrl();
+    edit.SetFocus();
+    edit.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.GetSafeHwnd()), MAKELPARAM(-1, -1));
+    CRect client;
+    view->GetClientRect(client);
+    view->ClientToScreen(client);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].point, CPoint(client.left + 5, client.top + 5));
+    EXPECT_EQ(shown[0].first, "&Undo\tCtrl+Z");
+
+    CRect window;
+    edit.GetWindowRect(window);
+    const CPoint inside(window.left + 20, window.top + 20);
+    edit.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.GetSafeHwnd()), MAKELPARAM(inside.x, inside.y));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].point, inside);
+}
+
+// "&Syntax Option" closed with OK gives every other editor view hint 2
+// (they read the settings again); Cancel gives none.
+TEST_F(EditorWindowsTest, SyntaxOptionsOkReachEveryView)
+{
+    ASSERT_TRUE(Read(Small("opt")));
+    Select(ProjectItem("opt"));
+    CtesselView* sender = View("opt_api.h");
+    ASSERT_NE(sender, nullptr);
+    m_frame->MDIActivate(CWnd::FromHandle(Tab("opt_api.h")->GetHandle()));
+    theApp.PumpUntilIdle();
+    const auto others = {"opt_api.c", "opt_api_demo.c", "opt.diagram"};
+    for (int answer : {IDCANCEL, IDOK})
+    {
+        const BOOL saved = sender->GetEditCtrl().GetLineNumbers();
+        for (const char* file : others)
+            Editor(file)->SetLineNumbers(!saved, FALSE);
+        DialogScripts scripts;
+        scripts.Add([answer](HWND hDlg) { ::PostMessageA(hDlg, WM_COMMAND, answer, 0); });
+        Command(ID_TOOLS_SYNTAX_OPTION);
+        EXPECT_EQ(scripts.Pending(), 0);
+        for (const char* file : others)
+            EXPECT_EQ(Editor(file)->GetLineNumbers(), answer == IDOK ? sender->GetEditCtrl().GetLineNumbers() : !saved)
+                << file << " after " << answer;
+    }
+}
