@@ -8,6 +8,7 @@
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPSyntaxEditCtrl.h"
 #include "CXTPSyntaxEditPropertiesDlg.h"
+#include "CWinThread.h"
 #include "TesselApp.h"
 
 IMPLEMENT_DYNCREATE(CtesselDoc, CXTPSyntaxEditDoc)
@@ -36,6 +37,43 @@ CtesselView::TrackMenuFunc& TrackContextMenu()
 }
 
 } // namespace
+
+UINT CAppSyntaxEditProfile::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->GetProfileInt(lpszSection, lpszEntry, nDefault) : static_cast<UINT>(nDefault);
+}
+
+BOOL CAppSyntaxEditProfile::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->WriteProfileInt(lpszSection, lpszEntry, nValue);
+}
+
+BOOL CAppSyntaxEditProfile::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->GetProfileBinary(lpszSection, lpszEntry, data);
+}
+
+BOOL CAppSyntaxEditProfile::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData,
+                                               UINT nBytes)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->WriteProfileBinary(lpszSection, lpszEntry, pData, nBytes);
+}
+
+CString CAppSyntaxEditProfile::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->GetProfileString(lpszSection, lpszEntry, lpszDefault) : CString(lpszDefault);
+}
+
+BOOL CAppSyntaxEditProfile::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->WriteProfileString(lpszSection, lpszEntry, lpszValue);
+}
 
 // Handler signatures: void () for commands, void (CCmdUI*) for updates,
 // void (CWnd*, CPoint) for the context menu.

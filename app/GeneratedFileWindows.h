@@ -10,6 +10,20 @@
 class CCmdUI;
 class CMenu;
 
+#include "XTPSyntaxEditProfile.h"
+
+// The editor's settings in the application's registry profile.
+class CAppSyntaxEditProfile : public CXTPSyntaxEditProfile
+{
+public:
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) override;
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) override;
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data) override;
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes) override;
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) override;
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) override;
+};
+
 // The document of a generated file's editor tab: the editor's document as it is.
 class CtesselDoc : public CXTPSyntaxEditDoc
 {

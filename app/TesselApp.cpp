@@ -64,6 +64,9 @@ BOOL CtesselApp::InitInstance()
     AfxEnableControlContainer();
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFiles);
+    // The editor keeps its settings in the same profile.
+    static CAppSyntaxEditProfile s_editorProfile;
+    XTPSetSyntaxEditProfile(&s_editorProfile);
     m_pGeneratedFileTemplate = new CMultiDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CtesselDoc),
                                                      RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CtesselView));
 

@@ -67,6 +67,41 @@ void Press(HWND hDlg, int id)
     ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, id)));
 }
 
+// Presses a button of the next dialog window the thread shows (one whose
+// loop does not idle the way the framework's dialogs do): a thread timer,
+// dispatched by whatever modal loop runs, looks for it.
+class NextDialogAnswer
+{
+public:
+    explicit NextDialogAnswer(int id)
+    {
+        s_id = id;
+        s_answered = false;
+        m_timer = ::SetTimer(nullptr, 0, 50, OnTimer);
+    }
+    ~NextDialogAnswer() { ::KillTimer(nullptr, m_timer); }
+    static bool Answered() { return s_answered; }
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_answered)
+            return;
+        ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM) -> BOOL {
+            char className[16] = "";
+            ::GetClassNameA(hWnd, className, sizeof(className));
+            if (std::string(className) != "#32770" || !::IsWindowVisible(hWnd))
+                return TRUE;
+            s_answered = true;
+            ::PostMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(s_id), 0);
+            return FALSE;
+        }, 0);
+    }
+    static inline int s_id = IDOK;
+    static inline bool s_answered = false;
+    UINT_PTR m_timer = 0;
+};
+
 ProjectRecord Small(const char* name)
 {
     return Project(name, {IntField("Len", "unsigned int", "4", FIELD_HEADER_LENGTH)},
@@ -168,6 +203,7 @@ protected:
     {
         m_frame->SendMessage(WM_COMMAND, id);
         theApp.PumpUntilIdle();
+        theApp.OnIdle(0);
     }
 
     // The tabs in order, hidden ones marked.
@@ -365,32 +401,48 @@ TEST_F(EditorWindowsTest, CloseAllOpensNothingWhileRemoving)
     EXPECT_TRUE(m_frame->m_Solution.empty());
 }
 
-// New makes the five files only where they are missing (an existing file
-// keeps its text), copies the support library, and adds the project once
-// all five exist; New then Close writes the solution file and leaves the
-// five files. A folder where nothing can be created: "ERROR!", nothing added.
-TEST_F(EditorWindowsTest, NewCreatesOnlyWhatIsMissingThenClose)
+// New over a project's existing files is refused (nothing truncated);
+// otherwise it makes the five files empty, copies the support library and
+// adds the project, not selected. New then Close writes the solution file
+// and leaves the five files. Files that cannot be made: "ERROR!", and
+// neither the record nor its item is added.
+TEST_F(EditorWindowsTest, NewCreatesFilesThenClose)
 {
     DialogScripts scripts;
-    const std::string folder = Folder("demo");
-    {
-        std::ofstream keep(folder + "demo_api.c", std::ios::binary);
-        keep << "kept text";
-    }
     auto fill = [](const std::string& location) {
         return [location](HWND hDlg) {
-            ::SetDlgItemTextA(hDlg, IDC_NAME, "demo");
+            ::SetDlgItemTextA(hDlg, IDC_NAME, "demo___________");
             ::SetDlgItemTextA(hDlg, IDC_EDIT_1004, location.c_str());
             Press(hDlg, IDOK);
+            // A refused entry keeps the dialog: the test ends it.
+            if (::IsWindow(hDlg))
+                ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         };
     };
+    const std::string used = Folder("used");
+    {
+        std::ofstream keep(used + "demo_api.c", std::ios::binary);
+        keep << "kept text";
+    }
+    scripts.Add(fill(used));
+    Command(ID_FILE_NEW_SOLUTION);
+    EXPECT_TRUE(m_frame->m_Solution.empty());
+    EXPECT_EQ(FileText(used + "demo_api.c"), "kept text");
+    EXPECT_FALSE(Exists(used + "demo.apb"));
+    ASSERT_EQ(TakeBoxes().size(), 1u);
+
+    const std::string folder = Folder("demo");
     scripts.Add(fill(folder));
     Command(ID_FILE_NEW_SOLUTION);
+    for (const Box& box : TakeBoxes())
+        ADD_FAILURE() << box.caption << ": " << box.text;
     ASSERT_EQ(m_frame->m_Solution.size(), 1u);
     EXPECT_EQ(m_frame->m_Solution[0]->location, folder);
-    for (const char* suffix : {".apb", "_api.h", "_api_demo.c", ".diagram"})
+    for (const char* suffix : {".apb", "_api.h", "_api.c", "_api_demo.c", ".diagram"})
+    {
+        EXPECT_TRUE(Exists(folder + "demo" + suffix)) << suffix;
         EXPECT_EQ(FileText(folder + "demo" + suffix), "") << suffix;
-    EXPECT_EQ(FileText(folder + "demo_api.c"), "kept text");
+    }
     EXPECT_TRUE(Exists(folder + "lib\\include"));
     EXPECT_TRUE(Exists(folder + "lib\\bin\\win32"));
     EXPECT_NE(ProjectItem("demo"), nullptr);
@@ -402,22 +454,20 @@ TEST_F(EditorWindowsTest, NewCreatesOnlyWhatIsMissingThenClose)
     EXPECT_TRUE(m_frame->m_Solution.empty());
     EXPECT_EQ(ProjectItem("demo"), nullptr);
     EXPECT_NE(FileText(folder + "demo.apb").find("demo"), std::string::npos);
-    EXPECT_EQ(FileText(folder + "demo_api.c"), "kept text");
+    for (const char* suffix : {"_api.h", "_api.c", "_api_demo.c", ".diagram"})
+        EXPECT_TRUE(Exists(folder + "demo" + suffix)) << suffix;
     EXPECT_TRUE(TakeBoxes().empty());
 
-    // A location that is a file, not a folder: nothing can be made there.
-    const std::string notFolder = m_folder.File("plain");
-    {
-        std::ofstream plain(notFolder);
-        plain << "x";
-    }
-    scripts.Add(fill(notFolder + "\\"));
+    // A folder that does not exist (gone since it was chosen).
+    const std::string gone = m_folder.Path() + "\\gone\\";
+    scripts.Add(fill(gone));
     Command(ID_FILE_NEW_SOLUTION);
     EXPECT_TRUE(m_frame->m_Solution.empty());
     EXPECT_EQ(Tree().GetChildItem(Root()), nullptr);
     const std::vector<Box> boxes = TakeBoxes();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().caption, "ERROR!");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR!");
+    EXPECT_NE(boxes[0].text.find("demo_api.h"), std::string::npos);
 }
 
 // The recent-file list: Open adds a ".apb" path (case-sensitive, also in a
@@ -453,22 +503,29 @@ TEST_F(EditorWindowsTest, RecentFiles)
     // Open through the file dialog puts the path first; a deleted file's entry goes.
     ProjectRecord design = Small("rec");
     design.location = Folder("rec");
-    ASSERT_EQ(SaveSolutionFile(design, SolutionFilePath(design)), "");
-    AfxSetFileDialogAnswer([&](const CFileDialog& dlg, CString& path) {
+    const std::string path = design.location + "rec.apb";
+    ASSERT_EQ(SaveSolutionFile(design, path), "");
+    AfxSetFileDialogAnswer([&](const CFileDialog& dlg, CString& answer) {
         EXPECT_TRUE(dlg.IsOpenDialog());
-        path = SolutionFilePath(design).c_str();
+        answer = path.c_str();
         return IDOK;
     });
     Command(ID_FILE_OPEN_SOLUTION);
     ASSERT_EQ(m_frame->m_Solution.size(), 1u);
-    EXPECT_EQ(std::string((*recent)[0]), SolutionFilePath(design));
+    EXPECT_EQ(std::string((*recent)[0]), path);
+    Select(ProjectItem("rec"));
     Command(ID_FILE_CLOSE_ALL);
+    ASSERT_TRUE(m_frame->m_Solution.empty());
 
-    theApp.AddToRecentFileList(m_folder.File("gone.apb").c_str());
+    while (recent->GetSize() > 0)
+        recent->Remove(0);
+    theApp.AddToRecentFileList(path.c_str());
+    theApp.AddToRecentFileList((design.location + "gone.apb").c_str());
+    ASSERT_EQ(recent->GetSize(), 2);
     EXPECT_TRUE(theApp.OnOpenRecentFile(ID_FILE_MRU_FILE1));
-    EXPECT_NE(std::string((*recent)[0]), m_folder.File("gone.apb"));
+    ASSERT_EQ(recent->GetSize(), 1);
     EXPECT_TRUE(m_frame->m_Solution.empty());
-    ASSERT_EQ(std::string((*recent)[0]), SolutionFilePath(design));
+    EXPECT_EQ(std::string((*recent)[0]), path);
     EXPECT_TRUE(theApp.OnOpenRecentFile(ID_FILE_MRU_FILE1));
     ASSERT_EQ(m_frame->m_Solution.size(), 1u);
     EXPECT_EQ(m_frame->m_Solution[0]->name.str(), "rec");
@@ -626,15 +683,16 @@ TEST_F(EditorWindowsTest, SyntaxOptionsOkReachEveryView)
     const auto others = {"opt_api.c", "opt_api_demo.c", "opt.diagram"};
     for (int answer : {IDCANCEL, IDOK})
     {
-        const BOOL saved = sender->GetEditCtrl().GetLineNumbers();
+        // The profile says one thing, the other views show the other.
+        const BOOL before = Editor("opt_api.c")->GetLineNumbers();
+        ASSERT_TRUE(theApp.WriteProfileInt("Settings", "LineNumbers", before ? 0 : 1));
         for (const char* file : others)
-            Editor(file)->SetLineNumbers(!saved, FALSE);
-        DialogScripts scripts;
-        scripts.Add([answer](HWND hDlg) { ::PostMessageA(hDlg, WM_COMMAND, answer, 0); });
+            Editor(file)->SetLineNumbers(before, FALSE);
+        NextDialogAnswer press(answer);
         Command(ID_TOOLS_SYNTAX_OPTION);
-        EXPECT_EQ(scripts.Pending(), 0);
+        EXPECT_TRUE(NextDialogAnswer::Answered());
         for (const char* file : others)
-            EXPECT_EQ(Editor(file)->GetLineNumbers(), answer == IDOK ? sender->GetEditCtrl().GetLineNumbers() : !saved)
+            EXPECT_EQ(Editor(file)->GetLineNumbers() != before, answer == IDOK)
                 << file << " after " << answer;
     }
 }
