@@ -139,8 +139,9 @@ public:
 
     // Saves every project and tab, each on its own; when any fails, one
     // message names the failures and asks whether to exit anyway (default:
-    // stay). TRUE when the program may end; the documents are then closed.
-    BOOL SaveAllForExit();
+    // stay). TRUE when the program may end; the documents are then closed
+    // when asked (not at a session's end, which another program may cancel).
+    BOOL SaveAllForExit(BOOL bCloseDocuments = TRUE);
     // The tab client's item of a tab index, and the document shown in it.
     CXTPTabManagerItem* TabItem(int nIndex) const;
     static CDocument* TabDocument(const CXTPTabManagerItem* pItem);

@@ -437,7 +437,7 @@ void CMainFrame::OnToolsOption()
 
 // ---- Exit.
 
-BOOL CMainFrame::SaveAllForExit()
+BOOL CMainFrame::SaveAllForExit(BOOL bCloseDocuments)
 {
     std::string failures;
     for (ProjectRecord* pProject : m_Solution)
@@ -462,7 +462,7 @@ BOOL CMainFrame::SaveAllForExit()
             return FALSE;
     }
     // The documents go with their windows: their buffers and parser threads end here.
-    if (CDocTemplate* pTemplate = theApp.m_pGeneratedFileTemplate)
+    if (CDocTemplate* pTemplate = theApp.m_pGeneratedFileTemplate; pTemplate && bCloseDocuments)
         pTemplate->CloseAllDocuments(TRUE);
     return TRUE;
 }
@@ -478,7 +478,7 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM wParam, LPARAM lParam)
 {
     (void)wParam;
     (void)lParam;
-    return SaveAllForExit();
+    return SaveAllForExit(FALSE);
 }
 
 // ---- Next and previous window.

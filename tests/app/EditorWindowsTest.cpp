@@ -696,3 +696,72 @@ TEST_F(EditorWindowsTest, SyntaxOptionsOkReachEveryView)
                 << file << " after " << answer;
     }
 }
+
+// Options: the page shows the compiler path with "Auto" hidden; OK stores
+// the path and auto_flag 1 in the frame and the configuration file, Cancel
+// changes neither.
+TEST_F(EditorWindowsTest, OptionsOkWritesTheConfigurationCancelDoesNot)
+{
+    const std::string configFolder = std::string(GetModuleDirectory()) + "config";
+    ::CreateDirectoryA(configFolder.c_str(), nullptr);
+    const std::string config = configFolder + "\\config.ini";
+    ::DeleteFileA(config.c_str());
+    m_frame->m_strCompilerPath = "C:\\vc\\bin\\vcvars32.bat";
+    m_frame->m_bAutoFlag = 0;
+
+    struct Seen
+    {
+        bool autoVisible = true;
+        std::string path;
+        std::string tab;
+    } seen;
+    for (int answer : {IDCANCEL, IDOK})
+    {
+        DialogScripts scripts;
+        scripts.Add([&seen, answer](HWND hDlg) {
+            HWND hTab = ::GetDlgItem(hDlg, IDC_OPTIONS_TAB);
+            char tab[64] = "";
+            TCITEMA item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = tab;
+            item.cchTextMax = sizeof(tab);
+            ::SendMessageA(hTab, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            seen.tab = tab;
+            HWND hPage = ::FindWindowExA(hTab, nullptr, "#32770", nullptr);
+            seen.autoVisible = ::IsWindowVisible(::GetDlgItem(hPage, IDC_CHECK_1013)) != FALSE;
+            seen.path = WindowTextOf(::GetDlgItem(hPage, IDC_NAME));
+            ::SetWindowTextA(::GetDlgItem(hPage, IDC_NAME), "D:\\other\\vcvars32.bat");
+            Press(hDlg, answer);
+        });
+        Command(ID_TOOLS_OPTION);
+        EXPECT_EQ(scripts.Pending(), 0);
+        EXPECT_EQ(seen.tab, "Global Options");
+        EXPECT_FALSE(seen.autoVisible);
+        if (answer == IDCANCEL)
+        {
+            EXPECT_EQ(seen.path, "C:\\vc\\bin\\vcvars32.bat");
+            EXPECT_EQ(m_frame->m_strCompilerPath, "C:\\vc\\bin\\vcvars32.bat");
+            EXPECT_FALSE(Exists(config));
+        }
+    }
+    EXPECT_EQ(m_frame->m_strCompilerPath, "D:\\other\\vcvars32.bat");
+    EXPECT_EQ(m_frame->m_bAutoFlag, 1);
+    const std::string text = FileText(config);
+    EXPECT_NE(text.find("compiler_path=D:\\other\\vcvars32.bat"), std::string::npos) << text;
+    EXPECT_NE(text.find("auto_flag=1"), std::string::npos) << text;
+    ::DeleteFileA(config.c_str());
+    ::RemoveDirectoryA(configFolder.c_str());
+}
+
+// Logoff and shutdown take the exit path: the session may end only when
+// everything was saved or the user agreed.
+TEST_F(EditorWindowsTest, SessionEndSavesLikeExit)
+{
+    ASSERT_TRUE(Read(Small("sess")));
+    Select(ProjectItem("sess"));
+    Type("sess_api.h", "// session\r\n");
+    EXPECT_NE(m_frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+    EXPECT_EQ(FileText(Folder("sess") + "sess_api.h").rfind("// session", 0), 0u);
+    EXPECT_NE(Tab("sess_api.h"), nullptr) << "the session may still go on";
+    EXPECT_TRUE(TakeBoxes().empty());
+}
