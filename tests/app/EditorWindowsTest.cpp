@@ -331,6 +331,10 @@ TEST_F(EditorWindowsTest, TabsFollowTheSelectedProject)
                            {"abc_api.h", "abc_api.c *", "abc_api_demo.c", "abc.diagram"}));
     EXPECT_EQ(m_frame->MDIGetActive()->GetSafeHwnd(), Tab("abc_api.h")->GetHandle());
     EXPECT_TRUE(TakeBoxes().empty());
+    // The frame with abc's four tabs shown, for a look.
+    theApp.OnIdle(0);
+    ::RedrawWindow(m_frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(WriteWindowPng(m_frame->GetSafeHwnd(), "editor_tabs.png"));
 }
 
 // Save writes the current project's solution file and its visible tabs;
