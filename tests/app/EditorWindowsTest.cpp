@@ -5,6 +5,7 @@
 #include "AfxStartup.h"
 #include "AppMessageBox.h"
 #include "AppResourceIds.h"
+#include "BuildCommands.h"
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
 #include "CFileDialog.h"
@@ -767,5 +768,56 @@ TEST_F(EditorWindowsTest, SessionEndSavesLikeExit)
     EXPECT_NE(m_frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
     EXPECT_EQ(FileText(Folder("sess") + "sess_api.h").rfind("// session", 0), 0u);
     EXPECT_NE(Tab("sess_api.h"), nullptr) << "the session may still go on";
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The Build menu in the window: without a compiler path Compile shows its
+// one "ERROR!" box; a build starts at once and its result shows in the
+// output window when its tools end (here a tool script that fails), never
+// "Successfully Compiled"; Generate Makefile of a Unix project writes the
+// Makefile and says where.
+TEST_F(EditorWindowsTest, BuildCommandsReportInTheOutputWindow)
+{
+    ProjectRecord windows = Small("win");
+    windows.target_platform = PLATFORM_WINDOWS;
+    ASSERT_TRUE(Read(windows));
+    Select(ProjectItem("win"));
+    const HWND hOutput = m_frame->m_wndOutput.GetSafeHwnd();
+    ::SetWindowTextA(hOutput, "kept");
+    m_frame->m_strCompilerPath.clear();
+    Command(ID_BUILD_COMPILE);
+    std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR!");
+    EXPECT_EQ(boxes[0].text, kNoCompilerPathMessage);
+    EXPECT_EQ(WindowTextOf(hOutput), "kept");
+
+    const std::string failing = m_folder.File("vcvars32.bat");
+    {
+        std::ofstream bat(failing);
+        bat << "@echo the compiler is missing\r\n@exit /b 1\r\n";
+    }
+    m_frame->m_strCompilerPath = failing;
+    Command(ID_BUILD_COMPILE_DEMO);
+    EXPECT_EQ(WindowTextOf(hOutput).rfind("Start Compiling...\r\n", 0), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !m_frame->m_pBuild->IsBuilding(); }));
+    const std::string result = WindowTextOf(hOutput);
+    EXPECT_EQ(result.find("Successfully Compiled"), std::string::npos) << result;
+    EXPECT_NE(result, "Start Compiling...\r\n");
+
+    ProjectRecord unix = Small("nix");
+    unix.target_platform = PLATFORM_UNIX;
+    ProjectRecord* nix = Read(unix);
+    ASSERT_TRUE(nix);
+    Select(ProjectItem("nix"));
+    Command(ID_BUILD_MAKEFILE);
+    const std::string folder = nix->location;
+    EXPECT_EQ(WindowTextOf(hOutput).rfind("Start Generating Makefile...\r\n" + folder +
+                                              "Makefile Successfully be Generated.",
+                                          0),
+              0u)
+        << WindowTextOf(hOutput);
+    EXPECT_TRUE(Exists(Folder("nix") + "Makefile"));
+    EXPECT_TRUE(Exists(Folder("nix") + "Make.rules"));
     EXPECT_TRUE(TakeBoxes().empty());
 }
