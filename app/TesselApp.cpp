@@ -4,6 +4,8 @@
 #include "CDocTemplate.h"
 #include "CXTHyperLink.h"
 #include "CXTPCommandBars.h"
+#include "CXTPRibbonBar.h"
+#include "CXTPSyntaxEditLexSchemeRegistry.h"
 #include "CXTPTabClientWnd.h"
 #include "GeneratedFileWindows.h"
 #include "MainFrame.h"
@@ -51,8 +53,15 @@ CtesselApp::~CtesselApp()
     delete m_pGeneratedFileTemplate;
 }
 
+void CtesselApp::RegisterToolkitClasses()
+{
+    XTPSyntaxEditInstallLexer();
+    XTPRegisterRibbonClasses();
+}
+
 BOOL CtesselApp::InitInstance()
 {
+    RegisterToolkitClasses();
     // The framework's own initialisation has nothing to add for the GUI
     // thread of an application (its base answers FALSE for worker threads).
     ::InitCommonControls();

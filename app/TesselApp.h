@@ -23,6 +23,10 @@ public:
     // Closes the editor documents left (their buffers and parser threads
     // end with them) and deletes the template.
     int ExitInstance() override;
+    // The first step of start-up: the syntax editor's lexer and the ribbon's
+    // classes are registered by call, since a static library drops
+    // registrars that nothing refers to.
+    static void RegisterToolkitClasses();
     // Only paths that contain ".apb" (case-sensitive) join the list.
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
     // Every editor view of the template's documents but the sender (which

@@ -31,7 +31,11 @@ find_package(Threads REQUIRED)
 
 if(LANTROVE_BENCHMARKS)
   find_package(benchmark REQUIRED)
-  add_custom_target(bench COMMENT "Running the benchmarks")
+  if(CMAKE_CROSSCOMPILING)
+    add_custom_target(bench COMMENT "Building the benchmarks")
+  else()
+    add_custom_target(bench COMMENT "Running the benchmarks")
+  endif()
 endif()
 
 # lantrove_test(<name> SOURCES <files...> LIBS <targets...>)
@@ -62,7 +66,9 @@ function(lantrove_test name)
 endfunction()
 
 # lantrove_benchmark(<name> SOURCES <files...> LIBS <targets...>)
-# Built with LANTROVE_BENCHMARKS; `cmake --build --target bench` runs them all.
+# Built with LANTROVE_BENCHMARKS; `cmake --build --target bench` runs them all
+# natively. For mingw it only builds them, and they are run by hand under Wine:
+# some need a display, and ctest never runs them.
 function(lantrove_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT LANTROVE_BENCHMARKS OR LANTROVE_FUZZ)
@@ -70,6 +76,10 @@ function(lantrove_benchmark name)
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  if(CMAKE_CROSSCOMPILING)
+    add_dependencies(bench ${name})
+    return()
+  endif()
   # A target of its own runs it: a POST_BUILD step can only be added to `bench`
   # from the top directory, and benchmarks live in the test folders.
   add_custom_target(run_${name} COMMAND ${name} DEPENDS ${name} VERBATIM)

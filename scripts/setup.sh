@@ -57,7 +57,7 @@ build_mingw_deps() {
   local tc="$here/../cmake/mingw-toolchain.cmake"
   local cm=(cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release
             -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix")
-  ( cd "$work" && apt-get source --download-only -qq expat zlib libpng1.6 >/dev/null )
+  ( cd "$work" && apt-get source --download-only -qq expat zlib libpng1.6 benchmark >/dev/null )
   ( cd "$work" && for d in *.dsc; do dpkg-source -x "$d" >/dev/null; done )
 
   log "building expat for mingw"
@@ -88,6 +88,18 @@ build_mingw_deps() {
   "${cm[@]}" -S /usr/src/googletest -B "$work/b-gtest" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON \
       -DINSTALL_GTEST=ON >/dev/null
   cmake --build "$work/b-gtest" --target install >/dev/null
+
+  log "building Google Benchmark for mingw"
+  local bm; bm=$(ls -d "$work"/benchmark-*/ | head -1)
+  local bmver; bmver=$(basename "$bm"); bmver=${bmver#benchmark-}
+  # Debian's patch stops the version being read from git tags, so it is given
+  # here, and -Werror is off, as in Debian's own build. The library links
+  # shlwapi on Windows by itself. A cross build cannot run its feature checks,
+  # so the two this compiler has are stated.
+  "${cm[@]}" -S "$bm" -B "$work/b-bench" -DGIT_VERSION="$bmver" -DBUILD_SHARED_LIBS=OFF \
+      -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+      -DBENCHMARK_INSTALL_DOCS=OFF -DHAVE_STD_REGEX=1 -DHAVE_STEADY_CLOCK=1 >/dev/null
+  cmake --build "$work/b-bench" --target install >/dev/null
 
   touch "$prefix/.complete"
   rm -rf "$LANTROVE_DEPS"; mv "$prefix" "$LANTROVE_DEPS"

@@ -1,6 +1,10 @@
 // What start-up takes from the framework: the application's name and the
 // standard command line.
 #include "AfxStartup.h"
+#include "CXTPCommandBars.h"
+#include "CXTPPaintManager.h"
+#include "CXTPRibbonSkinTheme.h"
+#include "CXTPSyntaxEditLexParseEngine.h"
 #include "TesselApp.h"
 
 #include <gtest/gtest.h>
@@ -46,4 +50,34 @@ TEST(StartUp, TheCommandLineNamesAtMostOneFile)
         EXPECT_EQ(info.m_nShellCommand, c.command);
         EXPECT_EQ(std::string(info.m_strFileName), c.file);
     }
+}
+
+// After start-up's registration step the ribbon's classes are creatable by
+// name and by stored layouts, theme 6 is the ribbon's, and new buffers parse
+// with the lexer's engine.
+TEST(StartUp, RegistersTheRibbonAndTheLexer)
+{
+    CtesselApp::RegisterToolkitClasses();
+    for (LPCSTR lpszName : {"CXTPRibbonBar", "CXTPRibbonGroupControlPopup", "CXTPRibbonControlTab", "CXTPRibbonTab",
+                            "CXTPRibbonControls", "CXTPRibbonControlSystemButton", "CXTPRibbonSystemPopupBar"})
+    {
+        SCOPED_TRACE(lpszName);
+        CRuntimeClass* pClass = CRuntimeClass::FromName(lpszName);
+        ASSERT_NE(pClass, nullptr);
+        CObject* pObject = pClass->CreateObject();
+        ASSERT_NE(pObject, nullptr);
+        if (CCmdTarget* pTarget = dynamic_cast<CCmdTarget*>(pObject))
+            pTarget->InternalRelease();
+        else
+            delete pObject;
+    }
+    EXPECT_TRUE(CXTPCommandBars::IsLayoutClass(CRuntimeClass::FromName("CXTPRibbonBar")));
+    EXPECT_TRUE(CXTPCommandBars::IsLayoutClass(CRuntimeClass::FromName("CXTPRibbonGroupControlPopup")));
+    EXPECT_FALSE(CXTPCommandBars::IsLayoutClass(CRuntimeClass::FromName("CXTPRibbonTab")));
+    CXTPPaintManager* pTheme = CXTPPaintManager::CreateTheme(6);
+    EXPECT_NE(dynamic_cast<CXTPRibbonSkinTheme*>(pTheme), nullptr);
+    pTheme->InternalRelease();
+    CXTPSyntaxEditParseEngine* pEngine = CXTPSyntaxEditParseEngine::CreateEngine();
+    EXPECT_NE(dynamic_cast<CXTPSyntaxEditLexParseEngine*>(pEngine), nullptr);
+    pEngine->InternalRelease();
 }

@@ -960,6 +960,13 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
             pCommandBars->OnKeyboardTipChar(nChar);
             return 1;
         }
+    // A toolbar hands the key to its container first: the letter may name a
+    // control of another bar (the menu bar's "&File" while a toolbar has the
+    // keyboard).
+    if (dynamic_cast<CXTPToolBar*>(this))
+        if (CXTPCommandBars* pCommandBars = GetCommandBars())
+            if (pCommandBars->ProcessAccessKey(nChar))
+                return 1;
     if (!bCtrl)
     {
         BOOL bShared = FALSE;
@@ -981,6 +988,64 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
 {
     return CSize();
+}
+
+int CXTPCommandBar::FindRowNeighbour(int nSelected, BOOL bDown) const
+{
+    CXTPControl* pSelected = GetControl(nSelected);
+    if (!pSelected)
+        return nSelected;
+    const int nDirection = bDown ? +1 : -1;
+    const int nRowTop = pSelected->GetRowRect().top;
+    const int nLeft = pSelected->GetRect().left;
+    const int nCount = GetControlCount();
+    // The first control met in another row, walking in the key's direction
+    // (wrapping once): the adjacent row's first control going down, its last
+    // going up.
+    int nIndex = nSelected;
+    int nAdjacent = -1;
+    for (int nStep = 0; nStep < nCount; ++nStep)
+    {
+        nIndex = m_pControls->GetNext(nIndex, nDirection);
+        if (nIndex == -1 || nIndex == nSelected)
+            return nSelected;
+        const CRect rcRow = GetControl(nIndex)->GetRowRect();
+        if (!rcRow.IsRectEmpty() && rcRow.top != nRowTop)
+        {
+            nAdjacent = nIndex;
+            break;
+        }
+    }
+    if (nAdjacent == -1)
+        return nSelected;
+    // Down: the rightmost control of that row not right of the selection's
+    // left edge. Up: the leftmost not left of it.
+    const int nAdjacentTop = GetControl(nAdjacent)->GetRowRect().top;
+    int nBest = -1;
+    int nBestLeft = 0;
+    nIndex = nAdjacent;
+    for (int nStep = 0; nStep < nCount; ++nStep)
+    {
+        CXTPControl* pControl = GetControl(nIndex);
+        const CRect rcRow = pControl->GetRowRect();
+        if (!rcRow.IsRectEmpty())
+        {
+            if (rcRow.top != nAdjacentTop)
+                break;
+            const int nControlLeft = pControl->GetRect().left;
+            if (bDown ? (nControlLeft <= nLeft && (nBest == -1 || nControlLeft > nBestLeft))
+                      : (nControlLeft >= nLeft && (nBest == -1 || nControlLeft < nBestLeft)))
+            {
+                nBest = nIndex;
+                nBestLeft = nControlLeft;
+            }
+        }
+        const int nNext = m_pControls->GetNext(nIndex, nDirection);
+        if (nNext == -1 || nNext == nAdjacent || nNext == nSelected)
+            break;
+        nIndex = nNext;
+    }
+    return nBest != -1 ? nBest : nAdjacent;
 }
 
 BOOL CXTPCommandBar::ProcessSpecialKey(UINT nCode)
@@ -1007,6 +1072,25 @@ BOOL CXTPCommandBar::ProcessSpecialKey(UINT nCode)
     if (nCode == 2 && m_nPopuped == -1 && pSelected && (!GetParentCommandBar() || bPopupToolBar) &&
         pSelected->GetEnabled() && pSelected->IsKindOf(RUNTIME_CLASS(CXTPControlPopup)))
         nCode = 3;
+    // Up and Down on a popup toolbar or a floating bar move between its rows.
+    if ((nCode == 2 || nCode == 3) && (bPopupToolBar || m_barPosition == xtpBarFloating) && m_nPopuped == -1)
+    {
+        const BOOL bDown = nCode == 3;
+        if (!pSelected)
+        {
+            SetSelected(bDown ? m_pControls->GetNext(-1, +1) : m_pControls->GetNext(GetControlCount(), -1),
+                        bDown ? 2 : 3);
+            return TRUE;
+        }
+        // An item that opens a menu keeps its meaning.
+        if (!(pSelected->GetEnabled() && pSelected->IsKindOf(RUNTIME_CLASS(CXTPControlPopup))))
+        {
+            const int nTarget = FindRowNeighbour(m_nSelected, bDown);
+            if (nTarget != m_nSelected)
+                SetSelected(nTarget, bDown ? 2 : 3);
+            return TRUE;
+        }
+    }
     switch (nCode)
     {
     case 0:

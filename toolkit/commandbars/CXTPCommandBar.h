@@ -164,6 +164,9 @@ public:
     // The navigation code of a key for the bar's orientation: 0 next, 1
     // previous, 2 up/close, 3 down/open, 6 first, 7 last; -1 for others.
     int NavigationCode(UINT nChar) const;
+    // The control Up (bDown FALSE) or Down selects in the adjacent row of a
+    // bar laid out in rows; the selection itself when no other row exists.
+    int FindRowNeighbour(int nSelected, BOOL bDown) const;
 
     // What the mouse tracker asks of the bar.
     HWND GetTrackedHwnd() const override { return GetSafeHwnd(); }

@@ -30,6 +30,7 @@
 #include "CXTPReBar.h"
 #include "CXTPToolBarDragContext.h"
 
+#include <climits>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CXTPCommandBars, CCmdTarget)
@@ -904,21 +905,112 @@ BOOL CXTPCommandBars::ProcessAccessKey(UINT nChar)
         return FALSE;
     if (pTarget->OnHookAccessKey(nChar))
         return TRUE;
-    BOOL bShared = FALSE;
-    const int nIndex = pTarget->FindAccelerator(nChar, bShared);
-    CXTPControl* pControl = pTarget->GetControl(nIndex);
+    BOOL bDuplicate = FALSE;
+    CXTPControl* pControl = FindAccessKeyControl(pTarget, nChar, &bDuplicate);
     if (!pControl)
         return FALSE;
-    if (!pTarget->IsTrackingMode())
+    // The control may sit on another bar than the target: that bar takes
+    // the keyboard, and the target leaves it with the other popups.
+    CXTPCommandBar* pBar = pControl->GetParent();
+    if (!pBar->IsTrackingMode())
         CloseAllPopups();
     ShowKeyboardCues(TRUE);
     m_nKeyboardLevel = 1;
-    pTarget->SetTrackingMode(TRUE, FALSE, TRUE);
-    pTarget->SetSelected(-1);
-    pTarget->SetSelected(nIndex, TRUE);
-    if (!bShared)
+    pBar->SetTrackingMode(TRUE, FALSE, TRUE);
+    // A control the mouse has hot is selected again, now by keyboard.
+    pBar->SetSelected(-1);
+    pBar->SetSelected(pControl->GetIndex(), TRUE);
+    if (!bDuplicate)
         pControl->OnKeyboardActivate();
     return TRUE;
+}
+
+CXTPControl* CXTPCommandBars::FindAccessKeyControl(CXTPCommandBar* pBar, UINT nChar, BOOL* pDuplicate)
+{
+    if (pDuplicate)
+        *pDuplicate = FALSE;
+    if (!pBar)
+        return nullptr;
+    const int nUse = m_pOptions->keyboardCuesUse;
+    CXTPControl* pAmpersand = nullptr;
+    CXTPControl* pFirstLetter = nullptr;
+    BOOL bDuplicateAmpersand = FALSE;
+    BOOL bDuplicateFirstLetter = FALSE;
+    CXTPMenuBar* pMenuBar = GetMenuBar();
+
+    // One control; TRUE ends the search (a second '&' match).
+    auto visit = [&](CXTPCommandBar* pOwner, CXTPControl* pControl) -> BOOL {
+        if (!pControl || !pControl->IsCaptionVisible() || !pControl->GetEnabled())
+            return FALSE;
+        const CString strCaption = pControl->GetCaption();
+        if (strCaption.IsEmpty())
+            return FALSE;
+        const int nAmp = strCaption.Find('&');
+        if (nAmp != -1 && nAmp < strCaption.GetLength() - 1)
+        {
+            if (!CharMatchesVirtualKey(strCaption[nAmp + 1], nChar))
+                return FALSE;
+            if (pAmpersand)
+            {
+                bDuplicateAmpersand = TRUE;
+                return TRUE;
+            }
+            pAmpersand = pControl;
+            return FALSE;
+        }
+        // A first letter answers only on the menu bar or a bar that has the
+        // keyboard, and not at all when the options say so.
+        if ((nUse & 4) || !(pOwner == pMenuBar || pOwner->IsTrackingMode()))
+            return FALSE;
+        if (!CharMatchesVirtualKey(strCaption[0], nChar))
+            return FALSE;
+        if (pFirstLetter)
+            bDuplicateFirstLetter = TRUE;
+        else
+            pFirstLetter = pControl;
+        return FALSE;
+    };
+    // The selectable controls after nAfter up to nLast, without wrapping;
+    // TRUE when the search ended.
+    auto scan = [&](CXTPCommandBar* pOwner, int nAfter, int nLast) -> BOOL {
+        CXTPControls* pControls = pOwner->GetControls();
+        int nPrevious = nAfter;
+        for (int n = pControls->GetNext(nAfter, +1); n != -1 && n > nPrevious && n <= nLast;
+             nPrevious = n, n = pControls->GetNext(n, +1))
+            if (visit(pOwner, pOwner->GetControl(n)))
+                return TRUE;
+        return FALSE;
+    };
+
+    const int nSelected = pBar->GetSelectedIndex();
+    BOOL bEnded = scan(pBar, nSelected, INT_MAX);
+    // The walk wraps: on through the other visible bars first when access
+    // keys may reach them.
+    const int nStart = (nUse & 1) ? FindIndex(dynamic_cast<CXTPToolBar*>(pBar)) : -1;
+    if (nStart != -1)
+    {
+        int nIndex = nStart;
+        for (int nStep = 0; !bEnded && nStep < GetCount(); ++nStep)
+        {
+            const int nNext = FindNextVisibleBar(nIndex, 1);
+            if (nNext == -1 || nNext == nStart || nNext == nIndex)
+                break;
+            nIndex = nNext;
+            bEnded = scan(m_arrBars[nIndex], -1, INT_MAX);
+        }
+    }
+    if (!bEnded)
+        scan(pBar, -1, nSelected);
+
+    if (pAmpersand)
+    {
+        if (pDuplicate)
+            *pDuplicate = bDuplicateAmpersand;
+        return pAmpersand;
+    }
+    if (pDuplicate)
+        *pDuplicate = bDuplicateFirstLetter;
+    return pFirstLetter;
 }
 
 BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)

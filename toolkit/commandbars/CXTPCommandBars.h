@@ -190,6 +190,11 @@ public:
     virtual BOOL PreTranslateFrameMessage(MSG* pMsg);
     // An Alt+letter: the control it names opens or runs; TRUE when found.
     BOOL ProcessAccessKey(UINT nChar);
+    // The control whose mnemonic is the key, searched from after the bar's
+    // selection, on through the other visible bars when the options let
+    // access keys reach them; pDuplicate tells whether another control of
+    // the same kind of match shares the letter. Null when none.
+    CXTPControl* FindAccessKeyControl(CXTPCommandBar* pBar, UINT nChar, BOOL* pDuplicate);
     // The bar (nDirection 0), or the next (1) or previous (-1) visible bar
     // after it, takes the keyboard with its first control selected.
     BOOL SetToolBarFocus(CXTPToolBar* pBar, int nDirection = 0);

@@ -110,6 +110,15 @@ CXTPKeyboardTipWnd::CXTPKeyboardTipWnd(CXTPCommandBars* pCommandBars, CXTPComman
     }
 }
 
+CXTPKeyboardTipWnd::CXTPKeyboardTipWnd(CXTPCommandBars* pCommandBars, CCmdTarget* pOwner, const CString& strCaption,
+                                       CPoint pt, int nFlags, BOOL bEnabled)
+    : m_strCaption(strCaption), m_pItem(pOwner), m_pt(pt), m_bEnabled(bEnabled), m_pCommandBars(pCommandBars),
+      m_nFlags(nFlags)
+{
+    if (m_pItem)
+        m_pItem->InternalAddRef();
+}
+
 CXTPKeyboardTipWnd::~CXTPKeyboardTipWnd()
 {
     if (GetSafeHwnd())
@@ -118,6 +127,8 @@ CXTPKeyboardTipWnd::~CXTPKeyboardTipWnd()
         m_pControl->InternalRelease();
     if (m_pBar)
         m_pBar->InternalRelease();
+    if (m_pItem)
+        m_pItem->InternalRelease();
 }
 
 BOOL CXTPKeyboardTipWnd::CreateTipWindow(CDC* pDC, CWnd* pSite)
@@ -148,6 +159,8 @@ BOOL CXTPKeyboardTipWnd::CreateTipWindow(CDC* pDC, CWnd* pSite)
     ::SetWindowPos(GetSafeHwnd(), HWND_TOPMOST, pt.x, pt.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     if (bLayered)
         ::SetLayeredWindowAttributes(GetSafeHwnd(), 0, 150, LWA_ALPHA);
+    // The theme may shape the tip (a region of its own).
+    pTheme->DrawKeyboardTip(pDC, this, TRUE);
     return TRUE;
 }
 

@@ -27,6 +27,11 @@ public:
     CXTPKeyboardTipWnd(CXTPCommandBars* pCommandBars, CXTPControl* pOwner, CPoint pt, BOOL bEnabled);
     // A tip of a bar (point in screen coordinates).
     CXTPKeyboardTipWnd(CXTPCommandBars* pCommandBars, CXTPCommandBar* pOwner, CPoint pt, BOOL bEnabled);
+    // A tip of another item a bar shows (a tab, say), with its caption and
+    // anchor flags; the point is in screen coordinates. The bar that made
+    // the tip acts for it (ActivateOwnerOf).
+    CXTPKeyboardTipWnd(CXTPCommandBars* pCommandBars, CCmdTarget* pOwner, const CString& strCaption, CPoint pt,
+                       int nFlags, BOOL bEnabled);
     ~CXTPKeyboardTipWnd() override;
     CXTPKeyboardTipWnd(const CXTPKeyboardTipWnd&) = delete;
     CXTPKeyboardTipWnd& operator=(const CXTPKeyboardTipWnd&) = delete;
@@ -37,6 +42,7 @@ public:
     void SetCaption(const CString& strCaption) { m_strCaption = strCaption; }
     CXTPControl* GetOwnerControl() const { return m_pControl; }
     CXTPCommandBar* GetOwnerBar() const { return m_pBar; }
+    CCmdTarget* GetOwnerItem() const { return m_pItem; }
     CPoint GetAnchorPoint() const { return m_pt; }
     BOOL IsTipEnabled() const { return m_bEnabled; }
     int GetAnchorFlags() const { return m_nFlags; }
@@ -53,6 +59,7 @@ private:
     CString m_strCaption;
     CXTPControl* m_pControl = nullptr;  // reference held
     CXTPCommandBar* m_pBar = nullptr;   // reference held
+    CCmdTarget* m_pItem = nullptr;      // reference held
     CPoint m_pt;
     BOOL m_bEnabled = TRUE;
     CXTPCommandBars* m_pCommandBars = nullptr;

@@ -25,7 +25,7 @@ IMPLEMENT_DYNCREATE(CXTPRibbonControls, CXTPControls)
 IMPLEMENT_SERIAL(CXTPRibbonBarControlQuickAccessPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
 IMPLEMENT_SERIAL(CXTPRibbonGroupControlPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
 IMPLEMENT_SERIAL(CXTPRibbonControlTab, CXTPControl, VERSIONABLE_SCHEMA | 23)
-IMPLEMENT_DYNCREATE(CXTPRibbonBar, CXTPMenuBar)
+IMPLEMENT_SERIAL(CXTPRibbonBar, CXTPMenuBar, VERSIONABLE_SCHEMA | 23)
 
 namespace
 {
@@ -273,7 +273,8 @@ void CXTPRibbonGroupControlPopup::Draw(CDC* pDC)
     CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
     if (!pTheme)
         return;
-    if (CXTPRibbonCommandGroup::FromControl(this))
+    // In a group, or on a bar other than a popup (the quick-access bar).
+    if (CXTPRibbonCommandGroup::FromControl(this) || (GetParent() && GetParent()->GetType() != xtpBarTypePopup))
         pTheme->DrawRibbonGroupButton(pDC, this, TRUE);
     else
         CXTPControlPopup::Draw(pDC);
@@ -548,6 +549,10 @@ void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
     }
     if (pItem == GetSelectedItem())
         return;
+    // The tips of the groups of the tab that goes go with it.
+    if (CXTPCommandBars* pBars = pRibbon ? pRibbon->GetCommandBars() : nullptr)
+        if (pBars->GetKeyboardTipLevel(pRibbon) >= 2)
+            pBars->HideKeyboardTips();
     CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(pItem);
     if (pRibbon && pRibbon->OnTabChanging(pTab))
         return;
@@ -1416,7 +1421,6 @@ BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
         pBars->CloseAllPopups();
         pBars->ShowKeyboardCues(TRUE);
     }
-    const XTPRibbonKeyboardTipSink* pSink = XTPGetRibbonKeyboardTipSink();
     if (!pMatch && m_bMinimized)
     {
         // Minimised: the first control takes the keyboard.
@@ -1431,8 +1435,8 @@ BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
         SetSelected(m_pControlTab->GetIndex(), TRUE);
         m_pControlTab->SetFocused(TRUE);
     }
-    if (pSink->pfnShowTips && (!pMatch || !m_bMinimized))
-        pSink->pfnShowTips(this, pMatch ? 2 : 1);
+    if (pBars && (!pMatch || !m_bMinimized))
+        pBars->ShowKeyboardTips(this, pMatch ? 2 : 1);
     return TRUE;
 }
 
@@ -1664,4 +1668,10 @@ void XTPRegisterRibbonClasses()
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListItem));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemPopupBarListCaption));
     CRuntimeClass::Register(RUNTIME_CLASS(CXTPRibbonControlSystemRecentFileList));
+    // What a stored layout may hold of the ribbon: the bar itself and, among
+    // its quick-access controls, a collapsed group's button. The tab strip,
+    // the scroll and quick-access buttons and the system menu are built by
+    // the ribbon and never stored, so a layout may not create them.
+    CXTPCommandBars::RegisterLayoutClass(RUNTIME_CLASS(CXTPRibbonBar));
+    CXTPCommandBars::RegisterLayoutClass(RUNTIME_CLASS(CXTPRibbonGroupControlPopup));
 }

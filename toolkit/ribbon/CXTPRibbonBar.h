@@ -78,11 +78,11 @@ struct NMXTPRIBBONTAB
     CXTPRibbonTab* pTab;
 };
 
-// One keyboard tip the ribbon asks for: its owner (a control or a tab), the
-// text the ribbon gives it (empty: the command bars take it from the
-// caption), the anchor in the bar's client coordinates and how the tip sits
-// on it (1 centred horizontally, 4 centred vertically, 5 both; otherwise
-// the anchor is its left or top edge).
+// One keyboard tip of the ribbon: its owner (a control or a tab), the text
+// the ribbon gives it (empty: the command bars take it from the caption),
+// the anchor in the bar's client coordinates and the keyboard-tip window's
+// anchor flags (1 centred horizontally, 4 centred vertically, 5 both;
+// otherwise the anchor is its left or top edge).
 struct XTPRibbonKeyboardTip
 {
     CCmdTarget* pOwner = nullptr;
@@ -93,17 +93,8 @@ struct XTPRibbonKeyboardTip
     BOOL bEnabled = TRUE;
 };
 
-// Where the ribbon's tips go: the command bars' keyboard-tip machinery (the
-// tip level of a bar, a new tip window of a bar, showing a bar's tips at a
-// level). Without a sink the ribbon makes no tips.
-struct XTPRibbonKeyboardTipSink
-{
-    int (*pfnGetLevel)(CXTPCommandBar* pBar) = nullptr;
-    void (*pfnAddTip)(CXTPCommandBar* pBar, const XTPRibbonKeyboardTip& tip) = nullptr;
-    void (*pfnShowTips)(CXTPCommandBar* pBar, int nLevel) = nullptr;
-};
-void XTPSetRibbonKeyboardTipSink(const XTPRibbonKeyboardTipSink* pSink);
-const XTPRibbonKeyboardTipSink* XTPGetRibbonKeyboardTipSink();
+// Hands the tips to the bar's command bars as keyboard-tip windows.
+void XTPAddRibbonKeyboardTips(CXTPCommandBar* pBar, const std::vector<XTPRibbonKeyboardTip>& tips);
 
 // The level-2 tips of the controls in the groups, lying wholly in rcGroups.
 void XTPCollectGroupKeyboardTips(CXTPRibbonGroups* pGroups, const CRect& rcGroups, int nGroupCaptionHeight,
@@ -293,7 +284,7 @@ private:
 // groups of the selected tab, a quick-access bar and the caption row.
 class CXTPRibbonBar : public CXTPMenuBar
 {
-    DECLARE_DYNCREATE(CXTPRibbonBar)
+    DECLARE_SERIAL(CXTPRibbonBar)
 
 public:
     CXTPRibbonBar();
@@ -380,13 +371,12 @@ public:
     // past 18) and the tabs by their mnemonics; level 2: the controls of the
     // selected tab's groups.
     std::vector<XTPRibbonKeyboardTip> GetKeyboardTips(int nLevel) const;
-    // Hands the tips of the command bars' tip level for this bar to the
-    // tip sink.
+    // The tips of the command bars' tip level for this bar, as tip windows.
     void CreateKeyboardTips() override;
     // The owner of a chosen tip: a control is activated by keyboard; a tab
     // becomes current, the tab strip takes the keyboard and, unless
     // minimised, the tips of its groups show.
-    BOOL ActivateTipOwner(CCmdTarget* pOwner);
+    BOOL ActivateOwnerOf(CXTPKeyboardTipWnd* pTip) override;
 
     BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
     // The tab strip's tooltips first, then the controls'.
@@ -410,6 +400,10 @@ public:
     // Takes the two options and clones of the quick-access controls; a
     // collapsed group's button finds its group again by id.
     void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    // The ribbon's stored state (quick-access controls, their place, the
+    // minimised state) is the user's: a layout of customised bars only
+    // keeps it too.
+    BOOL IsChanged() override { return TRUE; }
     // Reads a stored ribbon into a fresh bar and, only when that succeeds,
     // takes its state; a damaged layout changes nothing.
     BOOL LoadRibbonState(CXTPPropExchange* pPX);

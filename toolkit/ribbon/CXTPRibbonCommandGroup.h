@@ -71,6 +71,10 @@ public:
     // A group that left its collection (a removed group) counts as none.
     BOOL IsRemoved() const { return m_pParent == nullptr; }
 
+    // The group's controls are joined into strips (drawn as joined pieces).
+    BOOL IsControlsGrouping() const { return m_bControlsGrouping; }
+    void SetControlsGrouping(BOOL bGrouping) { m_bControlsGrouping = bGrouping; }
+
     BOOL m_bCenterColumns = TRUE;
     BOOL m_bNoCentering = FALSE;
 
@@ -103,6 +107,7 @@ private:
     CXTPControl* m_pControlGroupPopup = nullptr;  // one reference
     BOOL m_bReduced = FALSE;
     BOOL m_bShowOptionButton = FALSE;
+    BOOL m_bControlsGrouping = FALSE;
     BOOL m_bVisible = TRUE;
     std::vector<XTPRibbonLayoutRecord> m_arrRecords;
     int m_nReduceLevel = -1;   // the last level taken, -1 at full size

@@ -2,6 +2,7 @@
 // text and where, and what choosing one does.
 
 #include "CXTPCommandBars.h"
+#include "CXTPKeyboardTipWnd.h"
 #include "CXTPRibbonBar.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonSkinTheme.h"
@@ -12,8 +13,6 @@
 
 namespace
 {
-XTPRibbonKeyboardTipSink s_sink;
-
 // The character after the first '&' upper-cased, empty without one.
 CString MnemonicOf(const CString& strCaption)
 {
@@ -70,14 +69,31 @@ void AddGroupControlTip(CXTPRibbonCommandGroup* pGroup, CXTPControl* pControl, c
 }
 }  // namespace
 
-void XTPSetRibbonKeyboardTipSink(const XTPRibbonKeyboardTipSink* pSink)
+void XTPAddRibbonKeyboardTips(CXTPCommandBar* pBar, const std::vector<XTPRibbonKeyboardTip>& tips)
 {
-    s_sink = pSink ? *pSink : XTPRibbonKeyboardTipSink();
-}
-
-const XTPRibbonKeyboardTipSink* XTPGetRibbonKeyboardTipSink()
-{
-    return &s_sink;
+    CXTPCommandBars* pCommandBars = pBar ? pBar->GetCommandBars() : nullptr;
+    if (!pCommandBars || !pBar->GetSafeHwnd())
+        return;
+    for (const XTPRibbonKeyboardTip& tip : tips)
+    {
+        CXTPKeyboardTipWnd* pTip = nullptr;
+        if (CXTPControl* pControl = dynamic_cast<CXTPControl*>(tip.pOwner))
+        {
+            pTip = new CXTPKeyboardTipWnd(pCommandBars, pControl, tip.pt, tip.bEnabled);
+            pTip->SetCaption(tip.strCaption);
+            pTip->SetAnchorFlags(static_cast<int>(tip.dwAlign));
+        }
+        else
+        {
+            // A tab: the tip window takes its point on the screen.
+            CPoint pt = tip.pt;
+            ::ClientToScreen(pBar->GetSafeHwnd(), &pt);
+            pTip = new CXTPKeyboardTipWnd(pCommandBars, tip.pOwner, tip.strCaption, pt, static_cast<int>(tip.dwAlign),
+                                          tip.bEnabled);
+        }
+        pTip->SetTipText(tip.strText);
+        pCommandBars->AddKeyboardTip(pTip);
+    }
 }
 
 void XTPCollectGroupKeyboardTips(CXTPRibbonGroups* pGroups, const CRect& rcGroups, int nGroupCaptionHeight,
@@ -159,27 +175,34 @@ std::vector<XTPRibbonKeyboardTip> CXTPRibbonBar::GetKeyboardTips(int nLevel) con
 
 void CXTPRibbonBar::CreateKeyboardTips()
 {
-    if (!s_sink.pfnGetLevel || !s_sink.pfnAddTip)
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
         return;
-    for (const XTPRibbonKeyboardTip& tip : GetKeyboardTips(s_sink.pfnGetLevel(this)))
-        s_sink.pfnAddTip(this, tip);
+    // A tab chosen just now has its groups laid out first: the tips stand
+    // on their rectangles.
+    if (m_nIdleFlags & xtpIdleLayout)
+    {
+        m_nIdleFlags &= ~xtpIdleLayout;
+        OnRecalcLayout();
+    }
+    XTPAddRibbonKeyboardTips(this, GetKeyboardTips(pCommandBars->GetKeyboardTipLevel(this)));
 }
 
-BOOL CXTPRibbonBar::ActivateTipOwner(CCmdTarget* pOwner)
+BOOL CXTPRibbonBar::ActivateOwnerOf(CXTPKeyboardTipWnd* pTip)
 {
-    if (CXTPControl* pControl = dynamic_cast<CXTPControl*>(pOwner))
-    {
-        pControl->OnKeyboardActivate();
-        return TRUE;
-    }
-    CXTPRibbonTab* pTab = dynamic_cast<CXTPRibbonTab*>(pOwner);
+    CXTPRibbonTab* pTab = pTip ? dynamic_cast<CXTPRibbonTab*>(pTip->GetOwnerItem()) : nullptr;
     if (!pTab)
-        return FALSE;
+        return CXTPMenuBar::ActivateOwnerOf(pTip);
+    // The tips, this one among them, go when the groups' tips show: the tab
+    // is held meanwhile.
+    pTab->InternalAddRef();
     m_pControlTab->SetCurSel(pTab->GetIndex());
     SetTrackingMode(TRUE, FALSE, TRUE);
     SetSelected(m_pControlTab->GetIndex(), TRUE);
     m_pControlTab->SetFocused(TRUE);
-    if (!m_bMinimized && s_sink.pfnShowTips)
-        s_sink.pfnShowTips(this, 2);
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!m_bMinimized && pCommandBars)
+        pCommandBars->ShowKeyboardTips(this, 2);
+    pTab->InternalRelease();
     return TRUE;
 }

@@ -267,11 +267,7 @@ std::vector<XTPRibbonKeyboardTip> CXTPRibbonTabPopupToolBar::GetKeyboardTips() c
 
 void CXTPRibbonTabPopupToolBar::CreateKeyboardTips()
 {
-    const XTPRibbonKeyboardTipSink* pSink = XTPGetRibbonKeyboardTipSink();
-    if (!pSink->pfnAddTip)
-        return;
-    for (const XTPRibbonKeyboardTip& tip : GetKeyboardTips())
-        pSink->pfnAddTip(this, tip);
+    XTPAddRibbonKeyboardTips(this, GetKeyboardTips());
 }
 
 void CXTPRibbonTabPopupToolBar::EnsureVisible(CXTPControl* pControl)

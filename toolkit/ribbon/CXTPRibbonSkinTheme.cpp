@@ -2,6 +2,7 @@
 
 #include "CXTPControl.h"
 #include "CXTPFontGuard.h"
+#include "CXTPImageManagerIcon.h"
 #include "CXTPOSVersionInfo.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPOffice2007Image.h"
@@ -32,10 +33,7 @@ BOOL GetMenuFont(LOGFONTA* pLogFont)
     return TRUE;
 }
 
-COLORREF Darker(COLORREF clr)
-{
-    return RGB(GetRValue(clr) * 3 / 5, GetGValue(clr) * 3 / 5, GetBValue(clr) * 3 / 5);
-}
+const COLORREF kTransparent = RGB(255, 0, 255);
 }  // namespace
 
 CXTPRibbonSkinTheme::CXTPRibbonSkinTheme()
@@ -139,6 +137,9 @@ void CXTPRibbonSkinTheme::RefreshMetrics()
     m_clrEditNormal = read("Ribbon", "ControlEditNormal", COLOR_WINDOW);
     m_clrMinimizedFrameEdgeHighLight = read("Ribbon", "MinimizedFrameEdgeHighLight", COLOR_BTNHIGHLIGHT);
     m_clrMinimizedFrameEdgeShadow = read("Ribbon", "MinimizedFrameEdgeShadow", COLOR_BTNSHADOW);
+    m_clrRecentFileListBackground = read("Ribbon", "RecentFileListBackground", COLOR_WINDOW);
+    m_clrRecentFileListEdgeShadow = read("Ribbon", "RecentFileListEdgeShadow", COLOR_BTNSHADOW);
+    m_clrRecentFileListEdgeHighLight = read("Ribbon", "RecentFileListEdgeHighLight", COLOR_BTNHIGHLIGHT);
     if (pLook)
     {
         m_clrTooltipLight = pLook->GetColor("Window", "TooltipLight", m_clrTooltipLight);
@@ -226,12 +227,33 @@ CXTPTabPaintManager* CXTPRibbonSkinTheme::CreateTabPaintManager()
     return pManager;
 }
 
-void CXTPRibbonSkinTheme::FillFramed(CDC* pDC, CRect rc, COLORREF clrFill, COLORREF clrFrame)
+CXTPOffice2007Image* CXTPRibbonSkinTheme::GetImage(LPCTSTR lpszName) const
 {
-    if (rc.IsRectEmpty())
-        return;
-    pDC->FillSolidRect(rc, clrFill);
-    pDC->Draw3dRect(rc, clrFrame, clrFrame);
+    return resources ? resources->GetImage(lpszName) : nullptr;
+}
+
+BOOL CXTPRibbonSkinTheme::DrawImagePart(CDC* pDC, LPCTSTR lpszName, const CRect& rcDest, int nPart, int nParts,
+                                        const CRect& rcMargins, XTPRibbonImageMode mode, BOOL bAlphaPath)
+{
+    CXTPOffice2007Image* pImage = GetImage(lpszName);
+    if (!pImage)
+        return FALSE;
+    if (rcDest.IsRectEmpty() || nPart < 0 || nPart >= nParts)
+        return TRUE;
+    const CRect rcSrc = pImage->GetSource(nPart, nParts);
+    switch (mode)
+    {
+    case xtpRibbonImageOpaque:
+        pImage->DrawImage(pDC, rcDest, rcSrc, rcMargins);
+        break;
+    case xtpRibbonImageTransparent:
+        pImage->DrawImageTransparent(pDC, rcDest, rcSrc, rcMargins, kTransparent);
+        break;
+    case xtpRibbonImageMasked:
+        pImage->DrawImageMasked(pDC, rcDest, rcSrc, rcMargins, kTransparent, bAlphaPath);
+        break;
+    }
+    return TRUE;
 }
 
 int CXTPRibbonSkinTheme::PartState(CXTPControl* pControl)
@@ -250,65 +272,124 @@ void CXTPRibbonSkinTheme::FillWindowBackground(CDC* pDC, CWnd* pWnd)
 
 void CXTPRibbonSkinTheme::FillRibbonGroups(CDC* pDC, CXTPTabManagerItem* pTab, CRect rc)
 {
-    (void)pTab;
-    FillFramed(pDC, rc, RGB(223, 236, 250), Darker(m_clrRibbonFace));
+    auto* pRibbonTab = dynamic_cast<CXTPRibbonTab*>(pTab);
+    const int nContext = pRibbonTab ? pRibbonTab->GetContextColor() : 0;
+    const CString strImage = nContext ? "CONTEXTTAB" + GetContextColorName(nContext) + "CLIENT" : CString("RIBBONGROUPS");
+    DrawImagePart(pDC, strImage, rc, 0, 1, CRect(8, 8, 8, 8), xtpRibbonImageTransparent);
 }
 
 void CXTPRibbonSkinTheme::FillRibbonBar(CDC* pDC, CXTPCommandBar* pBar)
 {
     CRect rc;
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
+    if (pRibbon && pRibbon->GetFrameHelper())
+        rc.top += pRibbon->GetCaptionHeight();
     pDC->FillSolidRect(rc, m_clrRibbonFace);
+    if (!pRibbon)
+        return;
+    if (pRibbon->IsQuickAccessVisible() && pRibbon->IsQuickAccessBelowRibbon())
+        DrawImagePart(pDC, "RIBBONQUICKACCESSFRAME", pRibbon->GetQuickAccessRect(), 0, 1, CRect(3, 3, 3, 3),
+                      xtpRibbonImageTransparent);
+    else if (!pRibbon->IsGroupsVisible())
+    {
+        pDC->FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 1, m_clrMinimizedFrameEdgeShadow);
+        pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, m_clrMinimizedFrameEdgeHighLight);
+    }
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonGroup(CDC* pDC, CXTPRibbonCommandGroup* pGroup)
 {
     if (pGroup->IsReduced())
         return;
-    CRect rc = pGroup->GetRect();
-    FillFramed(pDC, rc, pGroup->IsHighlighted() ? RGB(240, 246, 253) : RGB(230, 240, 252),
-               Darker(m_clrRibbonFace));
-    CRect rcCaption(rc.left + 1, rc.bottom - m_nGroupCaptionHeight, rc.right - 1, rc.bottom - 1);
-    pDC->FillSolidRect(rcCaption, RGB(194, 216, 241));
+    CXTPRibbonTab* pTab = pGroup->GetParentTab();
+    const BOOL bContext = pTab && pTab->GetContextColor() != 0;
+    const int nPart = pGroup->IsHighlighted() ? 1 : 0;
+    const CRect rc = pGroup->GetRect();
+    CRect rcCaption(rc.left, rc.bottom - m_nGroupCaptionHeight, rc.right, rc.bottom);
+    const CRect rcMargins(5, 5, 5, 5);
+    DrawImagePart(pDC, bContext ? "CONTEXTTABGROUPCLIENT" : "RIBBONGROUPCLIENT",
+                  CRect(rc.left, rc.top, rc.right, rcCaption.top), nPart, 2, rcMargins, xtpRibbonImageTransparent);
+    DrawImagePart(pDC, bContext ? "CONTEXTTABGROUPCAPTION" : "RIBBONGROUPCAPTION", rcCaption, nPart, 2, rcMargins,
+                  xtpRibbonImageTransparent);
+
     CString strCaption = pGroup->GetCaption();
     strCaption.Remove('&');
-    CFont* pOld = pDC->SelectObject(&m_fontRibbon);
-    pDC->SetTextColor(m_clrGroupCaptionText);
-    pDC->SetBkMode(TRANSPARENT);
     rcCaption.OffsetRect(0, -1);
+    if (pGroup->IsOptionButtonVisible())
+        rcCaption.right -= m_nGroupCaptionHeight + 1;
+    CXTPFontGuard font(pDC, &m_fontRibbon, m_clrGroupCaptionText);
+    pDC->SetBkMode(TRANSPARENT);
     pDC->DrawText(strCaption, rcCaption, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    pDC->SelectObject(pOld);
 }
 
 CSize CXTPRibbonSkinTheme::DrawRibbonGroupButton(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
 {
+    CXTPRibbonCommandGroup* pGroup = CXTPRibbonCommandGroup::FromControl(pControl);
+    if (!pGroup)
+    {
+        // On the quick-access bar: a small frame under the ordinary
+        // toolbar drawing.
+        if (bDraw)
+            DrawImagePart(pDC, "RIBBONGROUPQUICKACCESS", pControl->GetRect(), PartState(pControl), 3,
+                          CRect(2, 2, 2, 2), xtpRibbonImageMasked, IsInDwmCaption(pControl));
+        return DrawToolBarControl(pDC, pControl, bDraw);
+    }
     if (!bDraw)
     {
         const int nWidth = std::max(2 * m_nControlHeight - 3, 42);
-        CFont* pOld = pDC->SelectObject(&m_fontRibbon);
+        CXTPFontGuard font(pDC, &m_fontRibbon);
         const int nCaption = pDC->GetTextExtent(pControl->GetCaption()).cx + 6;
-        pDC->SelectObject(pOld);
         return CSize(std::max(nWidth, nCaption), 3 * m_nControlRowHeight);
     }
-    static const COLORREF kStates[] = {RGB(214, 229, 247), RGB(255, 231, 162), RGB(251, 186, 95)};
-    FillFramed(pDC, pControl->GetRect(), kStates[PartState(pControl)], Darker(m_clrRibbonFace));
-    CFont* pOld = pDC->SelectObject(&m_fontRibbon);
-    pDC->SetTextColor(m_clrRibbonText);
-    pDC->SetBkMode(TRANSPARENT);
-    CRect rc = pControl->GetRect();
-    rc.top = rc.bottom - m_nGroupCaptionHeight - 20;
+    CXTPRibbonTab* pTab = pGroup->GetParentTab();
+    const int nContext = pTab ? pTab->GetContextColor() : 0;
+    const CString strImage =
+        nContext ? "CONTEXTTAB" + GetContextColorName(nContext) + "GROUPBUTTON" : CString("RIBBONGROUPBUTTON");
+    const CRect rc = pControl->GetRect();
+    DrawImagePart(pDC, strImage, rc, PartState(pControl), 3, CRect(5, 5, 5, 5), xtpRibbonImageTransparent);
+
+    // The icon: centred 4 pixels below the top; a small one on its plate.
+    int nIconBottom = static_cast<int>(rc.top) + 4;
+    if (CXTPImageManagerIcon* pIcon = GetControlIcon(pControl, 32))
+    {
+        CSize szIcon(pIcon->GetWidth(), pIcon->GetHeight());
+        int y = static_cast<int>(rc.top) + 4;
+        if (szIcon.cx < 20)
+        {
+            if (CXTPOffice2007Image* pPlate = GetImage("RIBBONGROUPBUTTONICON"))
+            {
+                const CSize szPlate(pPlate->GetWidth(), pPlate->GetHeight());
+                const CPoint ptPlate((rc.left + rc.right - szPlate.cx) / 2, rc.top + 2);
+                pPlate->DrawImageTransparent(pDC, CRect(ptPlate, szPlate), pPlate->GetSource(0, 1), CRect(0, 0, 0, 0),
+                                             kTransparent);
+            }
+            y = static_cast<int>(rc.top) + 9;
+        }
+        DrawImage(pDC, CPoint((rc.left + rc.right - szIcon.cx) / 2, y), szIcon, pIcon, pControl->GetSelected(),
+                  pControl->GetPressed(), pControl->GetEnabled(), FALSE, pControl->GetPopupOpen(), TRUE);
+        nIconBottom = y + szIcon.cy;
+    }
+    // The caption below, above the group's caption strip, with a drop-down
+    // mark.
+    CRect rcText(rc.left, std::max(nIconBottom + 2, static_cast<int>(rc.top) + 4), rc.right, rc.bottom - m_nGroupCaptionHeight);
     CString strCaption = pControl->GetCaption();
-    pDC->DrawText(strCaption, rc, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_END_ELLIPSIS);
-    pDC->SelectObject(pOld);
-    return pControl->GetRect().Size();
+    CXTPFontGuard font(pDC, &m_fontRibbon, GetControlTextColor(pControl));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->DrawText(strCaption, rcText, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_END_ELLIPSIS);
+    const int nText = pDC->GetTextExtent(strCaption.IsEmpty() ? CString("X") : strCaption).cy;
+    DrawPopupArrow(pDC, pControl, (rc.left + rc.right) / 2, rcText.top + nText + 5, pControl->GetSelected(),
+                   pControl->GetPopupOpen(), pControl->GetEnabled(), FALSE);
+    return rc.Size();
 }
 
 CSize CXTPRibbonSkinTheme::DrawRibbonOptionButton(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
 {
     if (bDraw)
     {
-        static const COLORREF kStates[] = {RGB(194, 216, 241), RGB(255, 231, 162), RGB(251, 186, 95)};
-        FillFramed(pDC, pControl->GetRect(), kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+        const int nPart = pControl->GetPressed() ? 2 : (pControl->GetSelected() ? 1 : 0);
+        DrawImagePart(pDC, "RIBBONOPTIONBUTTON", pControl->GetRect(), nPart, 4, CRect(3, 2, 2, 2),
+                      xtpRibbonImageTransparent);
     }
     return CSize(15, 14);
 }
@@ -317,90 +398,95 @@ void CXTPRibbonSkinTheme::DrawRibbonTab(CDC* pDC, CXTPTabManagerItem* pTab)
 {
     CRect rc = pTab->GetRect();
     rc.DeflateRect(0, 1, 1, 1);
-    const int nContext = static_cast<CXTPRibbonTab*>(pTab)->GetContextColor();
+    auto* pRibbonTab = dynamic_cast<CXTPRibbonTab*>(pTab);
+    const int nContext = pRibbonTab ? pRibbonTab->GetContextColor() : 0;
     XTPRibbonTabState state;
-    state.bContext = nContext != 0 && !GetContextColorName(nContext).IsEmpty();
+    state.bContext = nContext != 0;
     state.bSelected = pTab->IsSelected();
     state.bHot = pTab->IsHighlighted();
     state.bPressed = pTab->IsPressed();
     state.bFocused = pTab->GetTabManager() && pTab->GetTabManager()->HasFocus();
     const int nPart = XTPRibbonTabPart(state);
-    const CString strImage = state.bContext ? "CONTEXTTAB" + GetContextColorName(nContext) : CString("RIBBONTAB");
-    if (CXTPOffice2007Image* pImage = nPart >= 0 && resources ? resources->GetImage(strImage) : nullptr)
+    if (nPart >= 0)
     {
-        pImage->DrawImage(pDC, rc, pImage->GetSource(nPart, state.bContext ? 5 : 6), CRect(5, 5, 5, 5));
-        return;
+        if (state.bContext)
+            DrawImagePart(pDC, "CONTEXTTAB" + GetContextColorName(nContext), rc, nPart, 5, CRect(5, 5, 5, 5),
+                          xtpRibbonImageOpaque);
+        else
+            DrawImagePart(pDC, "RIBBONTAB", rc, nPart, 6, CRect(5, 5, 5, 5), xtpRibbonImageTransparent);
     }
-    // Without the look's image: a framed flat fill.
-    if (!pTab->IsSelected() && !pTab->IsHighlighted())
+    // A tab squeezed below its content width is set off by a line.
+    if (pTab->GetContentLength() > 0 && pTab->GetRect().Width() < pTab->GetContentLength())
+        DrawImagePart(pDC, "RIBBONTABSEPARATOR", CRect(rc.right, rc.top, rc.right + 1, rc.bottom), 0, 1,
+                      CRect(0, 0, 0, 0), xtpRibbonImageOpaque);
+    // The ends of a tab group get the context separator.
+    if (XTPRibbonTabGroupHeader* pHeader = pRibbonTab ? pRibbonTab->GetHeader() : nullptr)
     {
-        if (nContext)
-            pDC->FillSolidRect(rc.left, rc.bottom - 3, rc.Width(), 3, RGB(255, 190, 90));
-        return;
+        const CRect rcTab = pTab->GetRect();
+        if (pHeader->pFirstTab == pRibbonTab)
+            DrawImagePart(pDC, "CONTEXTTABSEPARATOR", CRect(rcTab.left, rcTab.top, rcTab.left + 1, rcTab.bottom - 1),
+                          0, 1, CRect(0, 0, 0, 0), xtpRibbonImageOpaque);
+        if (pHeader->pLastTab == pRibbonTab)
+            DrawImagePart(pDC, "CONTEXTTABSEPARATOR",
+                          CRect(rcTab.right - 1, rcTab.top, rcTab.right, rcTab.bottom - 1), 0, 1, CRect(0, 0, 0, 0),
+                          xtpRibbonImageOpaque);
     }
-    const COLORREF clrFill = pTab->IsSelected() ? RGB(223, 236, 250) : RGB(233, 241, 252);
-    FillFramed(pDC, CRect(rc.left, rc.top, rc.right, rc.bottom + 1), clrFill, Darker(m_clrRibbonFace));
-    if (pTab->IsSelected())
-        pDC->FillSolidRect(rc.left + 1, rc.bottom, rc.Width() - 2, 1, clrFill);
 }
 
 void CXTPRibbonSkinTheme::FillGroupPopupBar(CDC* pDC, CXTPRibbonCommandGroup* pGroup, CXTPCommandBar* pBar)
 {
     CRect rc;
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
-    pDC->FillSolidRect(rc, RGB(0xBF, 0xDB, 0xFF));
+    pDC->FillSolidRect(rc, 0xFFDBBF);
     rc.InflateRect(3, 3);
     FillRibbonGroups(pDC, pGroup ? pGroup->GetParentTab() : nullptr, rc);
+}
+
+void CXTPRibbonSkinTheme::DrawQuickAccessArea(CDC* pDC, CXTPRibbonBar* pRibbon, int nTop, BOOL bComposited)
+{
+    if (!pRibbon->IsQuickAccessVisible() || pRibbon->IsQuickAccessBelowRibbon())
+        return;
+    CXTPControls* pQuick = pRibbon->GetQuickAccessControls();
+    BOOL bQuickControls = FALSE;
+    for (int i = 0; i < pQuick->GetCount() && !bQuickControls; ++i)
+        bQuickControls = pQuick->GetAt(i)->IsVisible();
+    if (!bQuickControls)
+        return;
+    const CRect rcQuick = pRibbon->GetQuickAccessRect();
+    const CRect rcArea(rcQuick.left - 15, nTop, rcQuick.right, nTop + pRibbon->GetQuickAccessHeight());
+    DrawImagePart(pDC, bComposited ? "RIBBONQUICKACCESSAREADWM" : "RIBBONQUICKACCESSAREA", rcArea, 0, 1,
+                  CRect(16, 3, 16, 3), xtpRibbonImageMasked, bComposited);
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonFrameCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bActive)
 {
     auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
-    CRect rc;
-    ::GetClientRect(pBar->GetSafeHwnd(), &rc);
-    CRect rcCaption(rc.left, rc.top, rc.right, rc.top + m_nTabRowHeight);
-    if (pRibbon)
-        rcCaption = pRibbon->GetCaptionRect();
-    if (pRibbon && pRibbon->IsDwmEnabled())
-    {
-        pDC->FillSolidRect(rcCaption, RGB(0, 0, 0));
-        return;
-    }
-    // Under the images (a look without them still shows a caption band).
-    pDC->FillSolidRect(rcCaption, bActive ? m_clrRibbonFace : GetColor(COLOR_BTNFACE));
-    const int nPart = bActive ? 0 : 1;
-    const CRect rcMargins(0, 5, 0, 3);
-    CXTPOffice2007Image* pLeft = resources ? resources->GetImage("FRAMETOPLEFT") : nullptr;
-    CXTPOffice2007Image* pRight = resources ? resources->GetImage("FRAMETOPRIGHT") : nullptr;
-    CXTPOffice2007Image* pCenter = resources ? resources->GetImage("FRAMETOPCENTER") : nullptr;
-    const int nLeft = pLeft ? pLeft->GetWidth() : 0, nRight = pRight ? pRight->GetWidth() : 0;
-    if (pLeft)
-        pLeft->DrawImage(pDC, CRect(rcCaption.left, rcCaption.top, rcCaption.left + nLeft, rcCaption.bottom),
-                         pLeft->GetSource(nPart, 2), rcMargins);
-    if (pRight)
-        pRight->DrawImage(pDC, CRect(rcCaption.right - nRight, rcCaption.top, rcCaption.right, rcCaption.bottom),
-                          pRight->GetSource(nPart, 2), rcMargins);
-    if (pCenter)
-        pCenter->DrawImage(pDC, CRect(rcCaption.left + nLeft, rcCaption.top, rcCaption.right - nRight, rcCaption.bottom),
-                           pCenter->GetSource(nPart, 2), rcMargins);
     if (!pRibbon)
         return;
+    const CRect rcCaption = pRibbon->GetCaptionRect();
+    const BOOL bComposited = pRibbon->IsDwmEnabled();
+    if (bComposited)
+        pDC->FillSolidRect(rcCaption, RGB(0, 0, 0));
+    else
+    {
+        const int nPart = bActive ? 0 : 1;
+        const CRect rcMargins(0, 5, 0, 3);
+        CXTPOffice2007Image* pLeft = GetImage("FRAMETOPLEFT");
+        CXTPOffice2007Image* pRight = GetImage("FRAMETOPRIGHT");
+        const int nLeft = pLeft ? pLeft->GetWidth() : 0, nRight = pRight ? pRight->GetWidth() : 0;
+        DrawImagePart(pDC, "FRAMETOPLEFT",
+                      CRect(rcCaption.left, rcCaption.top, rcCaption.left + nLeft, rcCaption.bottom), nPart, 2,
+                      rcMargins, xtpRibbonImageOpaque);
+        DrawImagePart(pDC, "FRAMETOPRIGHT",
+                      CRect(rcCaption.right - nRight, rcCaption.top, rcCaption.right, rcCaption.bottom), nPart, 2,
+                      rcMargins, xtpRibbonImageOpaque);
+        DrawImagePart(pDC, "FRAMETOPCENTER",
+                      CRect(rcCaption.left + nLeft, rcCaption.top, rcCaption.right - nRight, rcCaption.bottom), nPart,
+                      2, rcMargins, xtpRibbonImageOpaque);
+    }
     CXTPRibbonFrameHelper* pHelper = pRibbon->GetFrameHelper();
     const int nBorder = pHelper ? pHelper->frameBorder : 0;
-    CXTPControls* pQuick = pRibbon->GetQuickAccessControls();
-    BOOL bQuickControls = FALSE;
-    for (int i = 0; i < pQuick->GetCount(); ++i)
-        bQuickControls = bQuickControls || pQuick->GetAt(i)->IsVisible();
-    if (pRibbon->IsQuickAccessVisible() && !pRibbon->IsQuickAccessBelowRibbon() && bQuickControls)
-    {
-        if (CXTPOffice2007Image* pArea = resources ? resources->GetImage("RIBBONQUICKACCESSAREA") : nullptr)
-        {
-            const CRect rcQuick = pRibbon->GetQuickAccessRect();
-            pArea->DrawImage(pDC,
-                             CRect(rcQuick.left - 15, nBorder, rcQuick.right, nBorder + pRibbon->GetQuickAccessHeight()),
-                             pArea->GetSource(0, 1), CRect(16, 3, 16, 3));
-        }
-    }
+    DrawQuickAccessArea(pDC, pRibbon, nBorder, bComposited);
     CWnd* pSite = pBar->GetSite();
     if (!pSite || !pSite->GetSafeHwnd())
         return;
@@ -413,64 +499,132 @@ void CXTPRibbonSkinTheme::DrawRibbonFrameCaption(CDC* pDC, CXTPCommandBar* pBar,
                          cx, cy, 0, nullptr, DI_NORMAL);
         }
     }
+    DrawContextHeaders(pDC, pBar, pRibbon->GetTabGroupHeaders());
     CRect rcTitle = pRibbon->GetTitleRect();
     if (rcTitle.IsRectEmpty())
         return;
-    if (::GetWindowLongA(pSite->GetSafeHwnd(), GWL_STYLE) & WS_MAXIMIZE)
+    const BOOL bMaximized = (::GetWindowLongA(pSite->GetSafeHwnd(), GWL_STYLE) & WS_MAXIMIZE) != 0;
+    if (bMaximized)
         rcTitle.OffsetRect(0, nBorder / 2);
-    DrawFrameCaptionText(pDC, rcTitle, pSite, bActive);
+    if (bComposited && !bMaximized)
+    {
+        char szTitle[512] = {};
+        ::GetWindowTextA(pSite->GetSafeHwnd(), szTitle, sizeof(szTitle));
+        CXTPFontGuard font(pDC, &captionFont, RGB(0, 0, 0));
+        DrawGlowText(pDC, szTitle, rcTitle, DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER,
+                     TRUE);
+    }
+    else
+        DrawFrameCaptionText(pDC, rcTitle, pSite, bActive);
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonCaptionBar(CDC* pDC, CXTPCommandBar* pBar)
 {
-    DrawRibbonFrameCaption(pDC, pBar, TRUE);
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
+    if (!pRibbon)
+        return;
+    CRect rcCaption = pRibbon->GetCaptionRect();
+    rcCaption.top -= 1;
+    DrawImagePart(pDC, "FRAMETOPCENTER", rcCaption, 0, 2, CRect(0, 5, 0, 3), xtpRibbonImageOpaque);
+    DrawQuickAccessArea(pDC, pRibbon, pRibbon->GetCaptionRect().top, FALSE);
+    DrawContextHeaders(pDC, pBar, pRibbon->GetTabGroupHeaders());
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonSystemButton(CDC* pDC, CXTPControl* pControl, CRect rc)
 {
-    static const COLORREF kStates[] = {RGB(84, 141, 212), RGB(255, 200, 90), RGB(240, 150, 60)};
-    FillFramed(pDC, rc, kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pControl->GetParent());
+    if (!pRibbon || !pRibbon->IsCaptionVisible() || !pRibbon->IsTabsVisible())
+    {
+        DrawToolBarControl(pDC, pControl, TRUE);
+        return;
+    }
+    const int nState = pControl->GetPopupOpen() ? 4 : (pControl->GetSelected() ? 2 : 0);
+    CXTPImageManagerIcon* pIcon = GetControlIcon(pControl, 32);
+    if (pIcon && pIcon->GetWidth() > 32)
+    {
+        const CSize sz(pIcon->GetWidth(), pIcon->GetHeight());
+        DrawImage(pDC, CPoint((rc.left + rc.right - sz.cx) / 2, (rc.top + rc.bottom - sz.cy) / 2), sz, pIcon,
+                  nState == 2, nState == 4, TRUE, FALSE, nState == 4, TRUE);
+        return;
+    }
+    CXTPOffice2007Image* pImage = nullptr;
+    if (rc.Width() >= 55 && rc.Height() >= 55)
+        pImage = GetImage("FRAMESYSTEMBUTTON52");
+    if (!pImage)
+        pImage = GetImage("FRAMESYSTEMBUTTON");
+    if (rc.top < 0)
+        rc.OffsetRect(0, -rc.top);
+    if (pImage)
+    {
+        const CRect rcSrc = pImage->GetSource(nState / 2, 3);
+        const CPoint pt((rc.left + rc.right - rcSrc.Width()) / 2, (rc.top + rc.bottom - rcSrc.Height()) / 2);
+        pImage->DrawImageMasked(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kTransparent,
+                                IsInDwmCaption(pControl));
+    }
+    if (pIcon)
+    {
+        const CSize sz(pIcon->GetWidth(), pIcon->GetHeight());
+        DrawImage(pDC, CPoint((rc.left + rc.right - sz.cx) / 2, (rc.top + rc.bottom - sz.cy) / 2), sz, pIcon,
+                  nState == 2, nState == 4, TRUE, FALSE, nState == 4, TRUE);
+    }
+    else if (CWnd* pSite = pRibbon->GetSite())
+    {
+        if (HICON hIcon = GetWindowClassIcon(pSite->GetSafeHwnd()))
+            ::DrawIconEx(pDC->GetSafeHdc(), (rc.left + rc.right - 33) / 2, (rc.top + rc.bottom - 31) / 2, hIcon, 32,
+                         32, 0, nullptr, DI_NORMAL);
+    }
 }
 
 void CXTPRibbonSkinTheme::DrawContextHeaders(CDC* pDC, CXTPCommandBar* pBar,
                                              const std::vector<XTPRibbonTabGroupHeader*>& headers)
 {
-    (void)pBar;
+    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
+    CXTPRibbonFrameHelper* pHelper = pRibbon ? pRibbon->GetFrameHelper() : nullptr;
+    const int nBorder = pHelper ? pHelper->frameBorder : 0;
+    const BOOL bComposited = pRibbon && pRibbon->IsDwmEnabled();
+    CFont* pFont = m_pTabPaintManager ? m_pTabPaintManager->GetFont(FALSE, FALSE) : &m_fontRibbon;
+    CXTPFontGuard font(pDC, pFont ? pFont : &m_fontRibbon, m_clrTabNormalText);
+    pDC->SetBkMode(TRANSPARENT);
     for (XTPRibbonTabGroupHeader* pHeader : headers)
     {
-        FillFramed(pDC, pHeader->rcHeader, RGB(255, 214, 140), RGB(220, 160, 60));
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->SetTextColor(m_clrRibbonText);
-        CFont* pOld = pDC->SelectObject(&m_fontRibbon);
+        DrawImagePart(pDC, "ContextTab" + GetContextColorName(pHeader->nColor) + "Header", pHeader->rcHeader, 0, 1,
+                      CRect(1, 1, 1, 1), xtpRibbonImageOpaque);
         CRect rcText = pHeader->rcHeader;
         rcText.left += 6;
-        pDC->DrawText(pHeader->strCaption, rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-        pDC->SelectObject(pOld);
+        rcText.top += nBorder - 2;
+        const UINT nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+        if (bComposited)
+            DrawGlowText(pDC, pHeader->strCaption, rcText, nFormat, TRUE);
+        else
+            pDC->DrawText(pHeader->strCaption, rcText, nFormat);
     }
 }
 
 void CXTPRibbonSkinTheme::DrawQuickAccessCustomizeButton(CDC* pDC, CXTPControl* pControl)
 {
-    static const COLORREF kStates[] = {RGB(173, 203, 240), RGB(255, 231, 162), RGB(251, 186, 95)};
-    FillFramed(pDC, pControl->GetRect(), kStates[PartState(pControl)], Darker(m_clrRibbonFace));
+    const int nPart = pControl->GetPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0);
+    DrawImagePart(pDC, "RIBBONQUICKACCESSBUTTON", pControl->GetRect(), nPart, 4, CRect(2, 2, 2, 2),
+                  xtpRibbonImageMasked, IsInDwmCaption(pControl));
 }
 
 void CXTPRibbonSkinTheme::DrawQuickAccessMoreButton(CDC* pDC, CXTPControl* pControl)
 {
-    DrawQuickAccessCustomizeButton(pDC, pControl);
+    const int nPart = pControl->GetPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0);
+    DrawImagePart(pDC, "RIBBONQUICKACCESSMORE", pControl->GetRect(), nPart, 4, CRect(2, 2, 2, 2),
+                  xtpRibbonImageMasked, IsInDwmCaption(pControl));
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonScrollButton(CDC* pDC, CXTPControl* pControl, BOOL bLeft)
 {
-    static const COLORREF kStates[] = {RGB(207, 224, 245), RGB(255, 231, 162), RGB(251, 186, 95)};
-    CRect rc = pControl->GetRect();
-    FillFramed(pDC, rc, kStates[PartState(pControl)], Darker(m_clrRibbonFace));
-    // A small arrow so the side reads.
-    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
-    for (int i = 0; i < 4; ++i)
+    const int nPart = pControl->GetPressed() ? 2 : (pControl->GetSelected() ? 1 : 0);
+    const CRect rc = pControl->GetRect();
+    DrawImagePart(pDC, bLeft ? "RIBBONGROUPSSCROLLLEFT" : "RIBBONGROUPSSCROLLRIGHT", rc, nPart, 3, CRect(4, 6, 3, 6),
+                  xtpRibbonImageTransparent);
+    if (CXTPOffice2007Image* pGlyph = GetImage(bLeft ? "RIBBONGROUPSSCROLLLEFTGLYPH" : "RIBBONGROUPSSCROLLRIGHTGLYPH"))
     {
-        const int x = bLeft ? cx - 2 + i : cx + 1 - i;
-        pDC->FillSolidRect(x, cy - i, 1, 2 * i + 1, m_clrRibbonText);
+        const CRect rcSrc = pGlyph->GetSource(nPart, 3);
+        const CPoint pt((rc.left + rc.right - rcSrc.Width()) / 2, (rc.top + rc.bottom - rcSrc.Height()) / 2);
+        pGlyph->DrawImageTransparent(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kTransparent);
     }
 }
 
@@ -478,7 +632,8 @@ void CXTPRibbonSkinTheme::FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar)
 {
     CRect rc;
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
-    FillFramed(pDC, rc, RGB(250, 250, 250), Darker(m_clrRibbonFace));
+    if (!DrawImagePart(pDC, "MOREPOPUPBARFRAME", rc, 0, 1, CRect(4, 4, 4, 4), xtpRibbonImageTransparent))
+        DrawImagePart(pDC, "POPUPBARFRAME", rc, 0, 1, CRect(4, 4, 4, 4), xtpRibbonImageTransparent);
 }
 
 BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPCommandBar* pBar, const CRect& rc)

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class CXTPOffice2007Image;
+class CXTPRibbonBar;
 class CXTPTabManagerItem;
 class CXTPTabPaintManager;
 class CXTPRibbonCommandGroup;
@@ -11,9 +13,9 @@ struct XTPRibbonTabGroupHeader;
 
 // Command-bar theme 6: the ribbon's metrics and fonts, its colours, the tab
 // paint manager of the ribbon's tab strip and the drawing of the ribbon's
-// parts. It stands on the image-skin theme (frame, status bar); until the
-// ribbon's images are drawn each ribbon part is a framed flat fill in the
-// ribbon's colours.
+// parts from the named images of the look resources. It stands on the
+// image-skin theme (frame, status bar). A part whose image the look lacks is
+// skipped and the rest still draws.
 class CXTPRibbonSkinTheme : public CXTPImageSkinTheme
 {
 public:
@@ -29,6 +31,42 @@ public:
     // border, the text centred; bMeasureOnly gives the tip window only its
     // corner region.
     CSize DrawKeyboardTip(CDC* pDC, CWnd* pTip, BOOL bMeasureOnly) override;
+
+    // Controls and bars in the ribbon's look.
+    void DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, CRect rc) override;
+    CSize DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
+    COLORREF GetEditBackColor(CXTPControl* pControl) override;
+    CSize DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
+    void FillCommandBar(CDC* pDC, CXTPCommandBar* pBar) override;
+    void DrawControlEntry(CDC* pDC, CXTPControl* pControl) override;
+    COLORREF GetControlTextColor(CXTPControl* pControl) override;
+    COLORREF GetRectangleTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,
+                                   XTPBarType barType, XTPBarPosition barPosition) override;
+    void DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
+                       BOOL bPopuped, XTPBarType barType, XTPBarPosition barPosition) override;
+    CSize DrawCommandBarSeparator(CDC* pDC, CXTPCommandBar* pBar, CXTPControl* pControl, BOOL bDraw) override;
+    void AdjustExcludeRect(CRect& rc, CXTPControl* pControl, BOOL bVertical) override;
+    void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, BOOL bGripperPane) override;
+    void DrawStatusBarGripper(CDC* pDC, CRect rc) override;
+    void FillStatusBar(CDC* pDC, CWnd* pStatusBar) override;
+    CSize DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, int nChecked,
+                           BOOL bEnabled) override;
+    CSize DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, int nChecked,
+                              BOOL bEnabled) override;
+    void FillBand(CDC* pDC, int x, int y, int cx, int cy, BOOL bFlag) override;
+    void DrawPopupArrow(CDC* pDC, CXTPControl* pControl, int x, int y, BOOL bSelected, BOOL bPopuped, BOOL bEnabled,
+                        BOOL bVertical) override;
+
+    // Where a control sits in its group's strip.
+    enum XTPRibbonStripPlace
+    {
+        xtpStripNone,    // not in a group joined into strips
+        xtpStripSingle,
+        xtpStripLeft,
+        xtpStripCenter,
+        xtpStripRight
+    };
+    static XTPRibbonStripPlace GetStripPlace(CXTPControl* pControl);
 
     // The ribbon's operations, in slot order.
     virtual void FillRibbonGroups(CDC* pDC, CXTPTabManagerItem* pTab, CRect rc);
@@ -91,10 +129,25 @@ public:
     COLORREF m_clrTooltipLight = RGB(255, 255, 255);
     COLORREF m_clrTooltipDark = RGB(201, 217, 239);
     COLORREF m_clrTooltipBorder = RGB(118, 118, 118);
+    COLORREF m_clrRecentFileListBackground = RGB(233, 234, 238);
+    COLORREF m_clrRecentFileListEdgeShadow = RGB(197, 197, 197);
+    COLORREF m_clrRecentFileListEdgeHighLight = RGB(245, 245, 245);
+
+    enum XTPRibbonImageMode
+    {
+        xtpRibbonImageOpaque,       // every pixel
+        xtpRibbonImageTransparent,  // magenta left out
+        xtpRibbonImageMasked        // alpha in a composited caption, else magenta left out
+    };
+    CXTPOffice2007Image* GetImage(LPCTSTR lpszName) const;
+    // Part nPart of nParts of the named image over rcDest; FALSE when the
+    // look has no such image.
+    BOOL DrawImagePart(CDC* pDC, LPCTSTR lpszName, const CRect& rcDest, int nPart, int nParts,
+                       const CRect& rcMargins, XTPRibbonImageMode mode, BOOL bAlphaPath = FALSE);
 
 protected:
-    // The framed flat fill each ribbon part is drawn with.
-    void FillFramed(CDC* pDC, CRect rc, COLORREF clrFill, COLORREF clrFrame);
+    // The quick-access area behind a quick-access bar in the caption row.
+    void DrawQuickAccessArea(CDC* pDC, CXTPRibbonBar* pRibbon, int nTop, BOOL bComposited);
     // The state a part shows: 2 pressed or open, 1 selected, 0 normal.
     static int PartState(CXTPControl* pControl);
 

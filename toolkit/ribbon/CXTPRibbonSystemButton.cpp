@@ -129,13 +129,11 @@ CSize CXTPRibbonSystemPopupBar::CalcDynamicLayout(int nLength, DWORD dwMode)
 void CXTPRibbonSystemPopupBar::FillBackground(CDC* pDC, const CRect& rcClient)
 {
     CXTPRibbonSkinTheme* pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(GetPaintManager());
-    const COLORREF clrFace = pTheme ? pTheme->m_clrRibbonFace : ::GetSysColor(COLOR_BTNFACE);
-    pDC->FillSolidRect(rcClient, clrFace);
-    const CRect rcBorders = GetBorders();
-    CRect rcItems = rcClient;
-    rcItems.DeflateRect(rcBorders.left, rcBorders.top, rcBorders.right, rcBorders.bottom);
-    pDC->FillSolidRect(rcItems, RGB(250, 250, 250));
-    pDC->Draw3dRect(rcItems, clrFace, clrFace);
+    // The menu's image stretched with the borders as margins; a look
+    // without it gets the face colour.
+    if (!pTheme || !pTheme->DrawImagePart(pDC, "RIBBONSYSTEMMENU", rcClient, 0, 1, GetBorders(),
+                                          CXTPRibbonSkinTheme::xtpRibbonImageOpaque))
+        pDC->FillSolidRect(rcClient, pTheme ? pTheme->m_clrRibbonFace : ::GetSysColor(COLOR_BTNFACE));
     // The system button again on top of the menu where they overlap.
     CXTPControl* pParentControl = GetControlPopup();
     if (pTheme && dynamic_cast<CXTPRibbonControlSystemButton*>(pParentControl) && IsOnRibbonCaption(pParentControl) &&
@@ -154,7 +152,8 @@ void CXTPRibbonSystemPopupBar::FillBackground(CDC* pDC, const CRect& rcClient)
         CXTPControl* pControl = GetControl(i);
         if (pControl->IsVisible() && (pControl->GetFlags() & xtpFlagWrapRow))
         {
-            pDC->FillSolidRect(pControl->GetRowRect(), RGB(233, 234, 238));
+            pDC->FillSolidRect(pControl->GetRowRect(),
+                               pTheme ? pTheme->m_clrRecentFileListBackground : ::GetSysColor(COLOR_WINDOW));
             break;
         }
     }
@@ -223,9 +222,8 @@ void CXTPRibbonControlSystemPopupBarButton::Draw(CDC* pDC)
 {
     if (CXTPRibbonSkinTheme* pTheme = RibbonThemeOf(this))
     {
-        const CRect rc = GetRect();
-        pDC->FillSolidRect(rc, GetSelected() ? RGB(255, 231, 162) : RGB(236, 242, 250));
-        pDC->Draw3dRect(rc, pTheme->m_clrMinimizedFrameEdgeShadow, pTheme->m_clrMinimizedFrameEdgeShadow);
+        pTheme->DrawImagePart(pDC, "RIBBONSYSTEMMENUBUTTON", GetRect(), GetSelected() ? 1 : 0, 2, CRect(2, 2, 2, 2),
+                              CXTPRibbonSkinTheme::xtpRibbonImageTransparent);
     }
     CXTPControlButton::Draw(pDC);
 }
@@ -280,9 +278,11 @@ void CXTPRibbonControlSystemPopupBarListCaption::Draw(CDC* pDC)
         pDC->DrawText(GetCaption(), rcText, DT_SINGLELINE);
     }
     CXTPRibbonSkinTheme* pRibbonTheme = RibbonThemeOf(this);
-    const COLORREF clrShadow = pRibbonTheme ? pRibbonTheme->m_clrMinimizedFrameEdgeShadow : ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF clrShadow = pRibbonTheme ? pRibbonTheme->m_clrRecentFileListEdgeShadow : ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF clrLight =
+        pRibbonTheme ? pRibbonTheme->m_clrRecentFileListEdgeHighLight : ::GetSysColor(COLOR_BTNHIGHLIGHT);
     pDC->FillSolidRect(rc.left, rc.bottom - 6, rc.Width(), 1, clrShadow);
-    pDC->FillSolidRect(rc.left, rc.bottom - 5, rc.Width(), 1, RGB(255, 255, 255));
+    pDC->FillSolidRect(rc.left, rc.bottom - 5, rc.Width(), 1, clrLight);
 }
 
 CXTPControl* CXTPRibbonControlSystemPopupBarListCaption::Clone(BOOL bRecursive)

@@ -60,6 +60,90 @@ TEST(CommandBarNavigationTest, RightToLeftSwapsLeftAndRight)
     bar.DestroyWindow();
 }
 
+// Up and Down on a bar laid out in rows (a floating bar, a popup toolbar)
+// move to the adjacent row, near the selection's left edge. Rows, by the top
+// of each control's row rectangle (left edges in brackets):
+//   0: 0 [0], 1 [30], 2 [60]   30: 3 [0], 4 [40]   60: 5 [10], 6 [50]
+TEST(CommandBarNavigationTest, UpAndDownMoveBetweenTheRowsOfAFloatingBar)
+{
+    struct Control
+    {
+        int nLeft, nTop;
+    };
+    const Control layout[] = {{0, 0}, {30, 0}, {60, 0}, {0, 30}, {40, 30}, {10, 60}, {50, 60}};
+    struct Case
+    {
+        int nSelected;
+        UINT nCode;  // 2 up, 3 down
+        int nExpected;
+    };
+    const Case cases[] = {
+        {1, 3, 3},   // the rightmost of the next row not right of 30
+        {2, 3, 4},
+        {4, 3, 5},
+        {3, 3, 5},   // none not right of 0: the row's first control
+        {5, 3, 0},   // from the last row round to the first
+        {4, 2, 2},   // the leftmost of the row before not left of 40
+        {3, 2, 0},
+        {6, 2, 4},   // none not left of 50: the row's last control
+        {0, 2, 5},   // from the first row round to the last
+        {-1, 3, 0},  // without selection: the first control
+        {-1, 2, 6},  // or the last
+    };
+    const XTPBarPosition positions[] = {xtpBarFloating, xtpBarPopup};
+    for (XTPBarPosition position : positions)
+    {
+        CTestBar bar;
+        ASSERT_TRUE(bar.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+        bar.SetBarPosition(position);
+        bar.SetType(xtpBarTypeNormal);
+        for (const Control& c : layout)
+        {
+            CXTPControl* pButton = NewButton(kNew);
+            pButton->SetRect(CRect(c.nLeft, c.nTop, c.nLeft + 22, c.nTop + 22));
+            pButton->SetRowRect(CRect(0, c.nTop, 100, c.nTop + 22));
+            bar.GetControls()->Append(pButton);
+        }
+        for (const Case& c : cases)
+        {
+            bar.SetSelected(-1);
+            bar.SetSelected(c.nSelected, 2);
+            EXPECT_TRUE(bar.ProcessSpecialKey(c.nCode));
+            EXPECT_EQ(bar.GetSelectedIndex(), c.nExpected) << position << " " << c.nSelected << " " << c.nCode;
+            EXPECT_EQ(bar.GetControl(c.nExpected)->GetSelected(), c.nCode == 2 ? 3 : 2);
+        }
+        // A control without row rectangle is passed over; in a single row
+        // the selection stays.
+        bar.GetControl(3)->SetRowRect(CRect());
+        bar.SetSelected(1, 2);
+        EXPECT_TRUE(bar.ProcessSpecialKey(3));
+        EXPECT_EQ(bar.GetSelectedIndex(), 4);
+        for (int i = 0; i < bar.GetControlCount(); ++i)
+            bar.GetControl(i)->SetRowRect(CRect(0, 0, 100, 22));
+        bar.SetSelected(1, 2);
+        EXPECT_TRUE(bar.ProcessSpecialKey(3));
+        EXPECT_EQ(bar.GetSelectedIndex(), 1);
+        bar.DestroyWindow();
+    }
+
+    // A docked toolbar has no rows to move between: Down opens, and a plain
+    // button has nothing to open.
+    CTestBar docked;
+    ASSERT_TRUE(docked.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    docked.SetBarPosition(xtpBarTop);
+    for (const Control& c : layout)
+    {
+        CXTPControl* pButton = NewButton(kNew);
+        pButton->SetRect(CRect(c.nLeft, c.nTop, c.nLeft + 22, c.nTop + 22));
+        pButton->SetRowRect(CRect(0, c.nTop, 100, c.nTop + 22));
+        docked.GetControls()->Append(pButton);
+    }
+    docked.SetSelected(1, 2);
+    EXPECT_FALSE(docked.ProcessSpecialKey(3));
+    EXPECT_EQ(docked.GetSelectedIndex(), 1);
+    docked.DestroyWindow();
+}
+
 class KeyboardTest : public CommandBarsFrameTest
 {
 protected:

@@ -1,9 +1,12 @@
 #include "CXTPControlGallery.h"
+#include "CXTPGalleryScrollBar.h"
 #include "CXTPImageSkinGalleryPainter.h"
 #include "CXTPImageSkinTheme.h"
 #include "CXTPOffice2007Resources.h"
+#include "CXTPPopupBar.h"
 #include "CXTPRibbonFrameHelper.h"
 #include "ThemeTestHelpers.h"
+#include "XTPScrollBarGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -590,4 +593,213 @@ TEST_F(ImageSkinTheme, TheGalleryPainterFillsWithTheLooksColours)
     pPainter->DrawLabel(label.DC(), nullptr, CRect(0, 0, 60, 20));
     EXPECT_EQ(label.Pixel(30, 5), theme->GetColor(56));
     EXPECT_EQ(label.Pixel(30, 19), RGB(197, 197, 197));
+}
+
+namespace {
+
+// The look module's gallery images: part k of image n is RGB(20 * n,
+// 12 * k + 10, 77). Images: 1 light track, 2 dark track, 3 light arrow
+// faces, 4 arrow glyphs, 5 thumb, 6 thumb gripper, 7-9 the up, down and
+// popup buttons of a gallery with its own popup.
+COLORREF GalleryPart(int n, int k)
+{
+    return RGB(20 * n, 12 * k + 10, 77);
+}
+
+// A scroll bar standing alone: its owner's answers are fields the test sets.
+class CStubScrollBar : public CXTPGalleryScrollBar
+{
+public:
+    explicit CStubScrollBar(CXTPControlGalleryPaintManager* pPainter) : m_pPainter(pPainter) {}
+    BOOL IsScrollBarEnabled() const override { return bEnabled; }
+    CXTPCommandBar* GetParentCommandBar() const override { return nullptr; }
+    CRect GetScrollBarRect() override { return rc; }
+    void GetScrollInfo(XTPScrollRange& r) override { r = range; }
+    void DoScroll(int, int) override {}
+    void RedrawScrollBar() override {}
+    CXTPControlGalleryPaintManager* GetScrollBarPaintManager() const override { return m_pPainter; }
+    void SetParts(int nHot, int nPressed)
+    {
+        m_info.nHotPart = nHot;
+        m_info.nPressedPart = nPressed;
+    }
+
+    CRect rc = CRect(2, 2, 19, 142);
+    XTPScrollRange range;
+    BOOL bEnabled = TRUE;
+
+private:
+    CXTPControlGalleryPaintManager* m_pPainter;
+};
+
+// A gallery with its own popup whose hot, pressed and popup-open states the
+// test sets.
+class CButtonsGallery : public CXTPControlGallery
+{
+public:
+    void SetParts(int nHot, int nPressed)
+    {
+        m_info.nHotPart = nHot;
+        m_info.nPressedPart = nPressed;
+    }
+    void SetPopupOpen(BOOL bOpen) { m_bPopup = bOpen; }
+};
+
+}  // namespace
+
+// The skinned scroll bar is drawn from the look's images: track, arrow faces
+// by state, glyphs, thumb by state and its gripper; each sampled at a part's
+// centre or inside its edge, away from what is drawn over it.
+TEST_F(ImageSkinTheme, TheGalleryPainterDrawsTheScrollBarFromTheLooksImages)
+{
+    CXTPImageSkinGalleryPainter* pPainter = dynamic_cast<CXTPImageSkinGalleryPainter*>(theme->gallery);
+    ASSERT_NE(pPainter, nullptr);
+    const COLORREF clrTrack = GalleryPart(1, 0);
+    struct Case
+    {
+        const char* name;
+        int nLook;
+        BOOL bEnabled;
+        int nHot;
+        int nPressed;
+        COLORREF clrUpFace, clrDownFace;    // no face drawn: the track shows
+        COLORREF clrUpGlyph, clrDownGlyph;  // glyph parts: up 0-3, down 4-7
+        COLORREF clrPageDown;
+        COLORREF clrThumb;                  // no thumb: the track shows
+    };
+    const Case cases[] = {
+        {"idle", 0, TRUE, 0, 0, clrTrack, clrTrack, GalleryPart(4, 0), GalleryPart(4, 4), clrTrack, GalleryPart(5, 0)},
+        {"skinned look asked for", xtpScrollLookSkinned, TRUE, 0, 0, clrTrack, clrTrack, GalleryPart(4, 0),
+         GalleryPart(4, 4), clrTrack, GalleryPart(5, 0)},
+        {"up arrow hot", 0, TRUE, xtpScrollHitUpArrow, 0, GalleryPart(3, 2), GalleryPart(3, 1), GalleryPart(4, 1),
+         GalleryPart(4, 5), clrTrack, GalleryPart(5, 0)},
+        {"down arrow pressed", 0, TRUE, xtpScrollHitDownArrow, xtpScrollHitDownArrow, GalleryPart(3, 1),
+         GalleryPart(3, 3), GalleryPart(4, 1), GalleryPart(4, 5), clrTrack, GalleryPart(5, 0)},
+        {"thumb hot", 0, TRUE, xtpScrollHitThumb, 0, GalleryPart(3, 1), GalleryPart(3, 1), GalleryPart(4, 1),
+         GalleryPart(4, 5), clrTrack, GalleryPart(5, 1)},
+        {"thumb pressed", 0, TRUE, xtpScrollHitThumb, xtpScrollHitThumb, GalleryPart(3, 1), GalleryPart(3, 1),
+         GalleryPart(4, 1), GalleryPart(4, 5), clrTrack, GalleryPart(5, 2)},
+        {"page down pressed", 0, TRUE, 0, xtpScrollHitPageDown, GalleryPart(3, 1), GalleryPart(3, 1), GalleryPart(4, 1),
+         GalleryPart(4, 5), GalleryPart(1, 1), GalleryPart(5, 0)},
+        {"disabled", 0, FALSE, xtpScrollHitUpArrow, 0, clrTrack, clrTrack, GalleryPart(4, 3), GalleryPart(4, 7),
+         clrTrack, clrTrack},
+        {"dark look", 6, TRUE, 0, 0, GalleryPart(2, 0), GalleryPart(2, 0), GalleryPart(4, 0), GalleryPart(4, 4),
+         GalleryPart(2, 0), GalleryPart(5, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CStubScrollBar bar(pPainter);
+        bar.range.nMax = 100;
+        bar.range.nPage = 20;
+        bar.bEnabled = c.bEnabled;
+        bar.SetLook(c.nLook);
+        bar.SetParts(c.nHot, c.nPressed);
+        bar.CalcScrollBarInfo();
+        const XTPScrollBarInfo& info = bar.GetScrollBarInfo();
+        const CRect rcUp = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitUpArrow, TRUE);
+        const CRect rcDown = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitDownArrow, TRUE);
+        const CRect rcPage = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitPageDown, TRUE);
+        const CRect rcThumb = CXTPScrollBarGeometry::PartRect(info, xtpScrollHitThumb, TRUE);
+        ASSERT_GE(rcUp.Height(), 12);
+        ASSERT_GT(rcThumb.Height(), 10);  // tall enough for the gripper
+        ASSERT_GT(rcPage.Height(), 4);
+
+        CDibSurface surface(21, 144, RGB(1, 2, 3));
+        pPainter->DrawScrollBar(surface.DC(), &bar);
+        // The arrow faces are inset by a pixel across the bar.
+        EXPECT_EQ(ColorText(surface.Pixel(rcUp.left + 2, rcUp.top + 2)), ColorText(c.clrUpFace));
+        EXPECT_EQ(ColorText(surface.Pixel(rcDown.left + 2, rcDown.bottom - 3)), ColorText(c.clrDownFace));
+        EXPECT_EQ(ColorText(surface.Pixel(rcUp.CenterPoint().x, rcUp.CenterPoint().y)), ColorText(c.clrUpGlyph));
+        EXPECT_EQ(ColorText(surface.Pixel(rcDown.CenterPoint().x, rcDown.CenterPoint().y)), ColorText(c.clrDownGlyph));
+        EXPECT_EQ(ColorText(surface.Pixel(rcPage.CenterPoint().x, rcPage.CenterPoint().y)), ColorText(c.clrPageDown));
+        EXPECT_EQ(ColorText(surface.Pixel(rcThumb.left + 1, rcThumb.top + 1)), ColorText(c.clrThumb));
+        const COLORREF clrGripper = c.bEnabled ? GalleryPart(6, 0) : c.clrThumb;
+        EXPECT_EQ(ColorText(surface.Pixel(rcThumb.CenterPoint().x, rcThumb.CenterPoint().y)), ColorText(clrGripper));
+        // Nothing outside the bar.
+        EXPECT_EQ(ColorText(surface.Pixel(20, 143)), ColorText(RGB(1, 2, 3)));
+        if (c.nHot == xtpScrollHitThumb && c.nPressed == 0)
+            surface.WritePng("skin_gallery_scrollbar.png");
+    }
+
+    // Other looks are the base painter's: none of the look's images.
+    CStubScrollBar flat(pPainter);
+    flat.range.nMax = 100;
+    flat.range.nPage = 20;
+    flat.SetLook(xtpScrollLookFlat);
+    flat.CalcScrollBarInfo();
+    const CRect rcPage = CXTPScrollBarGeometry::PartRect(flat.GetScrollBarInfo(), xtpScrollHitPageDown, TRUE);
+    CDibSurface surface(21, 144, RGB(1, 2, 3));
+    pPainter->DrawScrollBar(surface.DC(), &flat);
+    const COLORREF clrPage = surface.Pixel(rcPage.CenterPoint().x, rcPage.CenterPoint().y);
+    EXPECT_NE(clrPage, clrTrack);
+    EXPECT_NE(clrPage, RGB(1, 2, 3));
+}
+
+// The up, down and popup buttons of a gallery with its own popup come from
+// the look's images, part by state: 0 normal, 1 hot, 2 pressed, 3 popup
+// open, 4 unable to act (at an end, or the gallery disabled).
+TEST_F(ImageSkinTheme, TheGalleryPainterDrawsTheScrollButtonsFromTheLooksImages)
+{
+    CXTPImageSkinGalleryPainter* pPainter = dynamic_cast<CXTPImageSkinGalleryPainter*>(theme->gallery);
+    ASSERT_NE(pPainter, nullptr);
+    struct Case
+    {
+        const char* name;
+        int nWhere;  // 0 at the top, 1 in the middle, 2 at the end
+        BOOL bEnabled;
+        int nHot;
+        int nPressed;
+        BOOL bPopupOpen;
+        int nUpPart, nDownPart, nPopupPart;
+    };
+    const Case cases[] = {
+        {"at the top", 0, TRUE, 0, 0, FALSE, 4, 0, 0},
+        {"in the middle", 1, TRUE, 0, 0, FALSE, 0, 0, 0},
+        {"at the end", 2, TRUE, 0, 0, FALSE, 0, 4, 0},
+        {"down hot", 0, TRUE, xtpScrollHitDownArrow, 0, FALSE, 4, 1, 0},
+        {"down pressed", 0, TRUE, xtpScrollHitDownArrow, xtpScrollHitDownArrow, FALSE, 4, 2, 0},
+        {"up hot at the top", 0, TRUE, xtpScrollHitUpArrow, 0, FALSE, 4, 0, 0},
+        {"up pressed in the middle", 1, TRUE, xtpScrollHitUpArrow, xtpScrollHitUpArrow, FALSE, 2, 0, 0},
+        {"popup hot", 0, TRUE, xtpScrollHitPopup, 0, FALSE, 4, 0, 1},
+        {"popup open", 0, TRUE, xtpScrollHitPopup, 0, TRUE, 4, 0, 3},
+        {"disabled in the middle", 1, FALSE, xtpScrollHitUpArrow, 0, FALSE, 4, 4, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTPControlGalleryItems* pItems = new CXTPControlGalleryItems;
+        pItems->SetItemSize(CSize(20, 20));
+        for (int i = 0; i < 40; i++)
+            pItems->AddItem(i + 1, "");
+        CButtonsGallery* pGallery = new CButtonsGallery;
+        CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(nullptr);
+        pGallery->SetCommandBar(pPopup);
+        pPopup->InternalRelease();
+        pGallery->SetItems(pItems);
+        pItems->InternalRelease();
+        pGallery->SetRect(CRect(0, 0, 100, 60));
+        if (c.nWhere != 0)
+            pGallery->SetScrollPos(c.nWhere == 1 ? 20 : 100000);
+        pGallery->SetEnabled(c.bEnabled);
+        pGallery->SetParts(c.nHot, c.nPressed);
+        pGallery->SetPopupOpen(c.bPopupOpen);
+        ASSERT_GT(pGallery->GetContentHeight(), pGallery->GetItemsRect().Height());
+        const int nMaxPos = pGallery->GetContentHeight() - pGallery->GetItemsRect().Height();
+        ASSERT_EQ(pGallery->GetScrollPos(), c.nWhere == 0 ? 0 : (c.nWhere == 1 ? 20 : nMaxPos));
+        ASSERT_GT(nMaxPos, 20);
+
+        CDibSurface surface(100, 60, RGB(1, 2, 3));
+        pPainter->DrawScrollButtons(surface.DC(), pGallery);
+        // A column 15 wide at the right, buttons stacked from the top.
+        const int nButton = pPainter->buttonHeight;
+        ASSERT_LT(2 * nButton + 4, 60);
+        EXPECT_EQ(ColorText(surface.Pixel(92, nButton / 2)), ColorText(GalleryPart(7, c.nUpPart)));
+        EXPECT_EQ(ColorText(surface.Pixel(92, nButton + nButton / 2)), ColorText(GalleryPart(8, c.nDownPart)));
+        EXPECT_EQ(ColorText(surface.Pixel(92, 2 * nButton + 2)), ColorText(GalleryPart(9, c.nPopupPart)));
+        EXPECT_EQ(ColorText(surface.Pixel(84, 30)), ColorText(RGB(1, 2, 3)));
+        if (c.bPopupOpen)
+            surface.WritePng("skin_gallery_buttons.png");
+        pGallery->InternalRelease();
+    }
 }

@@ -6,6 +6,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControlButton.h"
+#include "CXTPKeyboardTipWnd.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPDwmApi.h"
@@ -21,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,7 @@ protected:
                                         59393));
         ASSERT_TRUE(m_pFrame->InitCommandBars());
         m_pBars = m_pFrame->GetCommandBars();
+        m_pBars->GetOptions()->bKeyboardTipsEnabled = TRUE;
         m_pRibbon = AddRibbonBar(m_pBars, "The Ribbon");
         ASSERT_NE(m_pRibbon, nullptr);
         BuildTabs();
@@ -899,25 +904,6 @@ TEST_F(RibbonBarTest, TheTabPopupKeepsToTheWorkAreaOrDoesNotOpen)
 
 namespace
 {
-// The tips the ribbon hands to the command bars, and the levels it asks to
-// show.
-struct TipRecorder
-{
-    int nLevel = 0;
-    std::vector<XTPRibbonKeyboardTip> tips;
-    std::vector<int> shown;
-};
-TipRecorder* g_pTips = nullptr;
-
-XTPRibbonKeyboardTipSink RecordingSink()
-{
-    XTPRibbonKeyboardTipSink sink;
-    sink.pfnGetLevel = [](CXTPCommandBar*) { return g_pTips->nLevel; };
-    sink.pfnAddTip = [](CXTPCommandBar*, const XTPRibbonKeyboardTip& tip) { g_pTips->tips.push_back(tip); };
-    sink.pfnShowTips = [](CXTPCommandBar*, int nLevel) { g_pTips->shown.push_back(nLevel); };
-    return sink;
-}
-
 std::vector<std::string> TipTexts(const std::vector<XTPRibbonKeyboardTip>& tips)
 {
     std::vector<std::string> texts;
@@ -925,42 +911,159 @@ std::vector<std::string> TipTexts(const std::vector<XTPRibbonKeyboardTip>& tips)
         texts.push_back(static_cast<LPCSTR>(tip.strText));
     return texts;
 }
+
+// Dispatches messages until the condition holds or the bound (in time, for
+// a loaded machine) passed.
+bool PumpUntil(const std::function<bool()>& condition, DWORD dwBound = 20000)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (!condition())
+    {
+        if (::GetTickCount() - dwStart > dwBound)
+            return false;
+        PumpUntilIdle();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// A keyboard-tip window on the screen, as the user sees it.
+struct ShownTip
+{
+    std::string strText;
+    CRect rc;
+    HWND hWnd = nullptr;
+};
+
+BOOL CALLBACK CollectTip(HWND hWnd, LPARAM lParam)
+{
+    char szClass[64] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (std::string(szClass) == "XTPKeyboardTip" && ::IsWindowVisible(hWnd))
+    {
+        ShownTip tip;
+        char szText[64] = {};
+        ::GetWindowTextA(hWnd, szText, sizeof(szText));
+        tip.strText = szText;
+        ::GetWindowRect(hWnd, &tip.rc);
+        tip.hWnd = hWnd;
+        reinterpret_cast<std::vector<ShownTip>*>(lParam)->push_back(tip);
+    }
+    return TRUE;
+}
+
+// The visible tip windows of this thread, by text.
+std::vector<ShownTip> ShownTips()
+{
+    std::vector<ShownTip> tips;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectTip, reinterpret_cast<LPARAM>(&tips));
+    std::sort(tips.begin(), tips.end(), [](const ShownTip& a, const ShownTip& b) { return a.strText < b.strText; });
+    return tips;
+}
+
+std::vector<std::string> ShownTexts()
+{
+    std::vector<std::string> texts;
+    for (const ShownTip& tip : ShownTips())
+        texts.push_back(tip.strText);
+    return texts;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> texts)
+{
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
 }  // namespace
 
-TEST_F(RibbonBarTest, AltShowsNumberedQuickAccessTipsAndTabMnemonics)
+// Real keys: Alt shows the level-1 tips as tip windows, a tab's letter
+// shows the tips of its groups, letters narrow them and Escape goes back
+// one level at a time.
+TEST_F(RibbonBarTest, RealKeysShowTipWindowsLevelByLevel)
 {
-    TipRecorder recorder;
-    g_pTips = &recorder;
-    const XTPRibbonKeyboardTipSink sink = RecordingSink();
-    XTPSetRibbonKeyboardTipSink(&sink);
+    ::SetCursorPos(2, 2);
+    ::SetForegroundWindow(*m_pFrame);
+    ::SetFocus(*m_pFrame);
+    ASSERT_TRUE(PumpUntil([this] { return ::GetForegroundWindow() == m_pFrame->GetSafeHwnd(); }));
+    auto typeInFront = [this](std::initializer_list<WORD> keys) {
+        if (::GetForegroundWindow() != m_pFrame->GetSafeHwnd())
+            ::SetForegroundWindow(*m_pFrame);
+        TypeKeys(keys);
+    };
+    const std::vector<std::string> level1 = Sorted({"1", "2", "3", "H", "I", "D"});
 
-    // A plain Alt tap reaches the ribbon through the frame's key menu.
-    ::SendMessageA(*m_pFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    typeInFront({VK_MENU});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level1; })) << ShownTexts().size();
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 1);
     EXPECT_TRUE(m_pRibbon->IsTrackingMode());
     EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
-    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+    // Each tip is centred on its point, its top on it: 11 above a
+    // quick-access control's bottom, 9 above a tab's; it is at least 16 by
+    // 15, top-most and owned by the frame.
+    struct Expected
+    {
+        const char* text;
+        CRect rcOwner;
+        int nAbove;
+    };
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    const Expected expected[] = {
+        {"1", pQuick->GetAt(0)->GetRect(), 11}, {"2", pQuick->GetAt(1)->GetRect(), 11},
+        {"3", pQuick->GetAt(2)->GetRect(), 11}, {"H", m_pHome->GetRect(), 9},
+        {"I", m_pInsert->GetRect(), 9},         {"D", m_pDesign->GetRect(), 9},
+    };
+    const std::vector<ShownTip> shown = ShownTips();
+    for (const Expected& e : expected)
+    {
+        SCOPED_TRACE(e.text);
+        const auto it = std::find_if(shown.begin(), shown.end(), [&e](const ShownTip& t) { return t.strText == e.text; });
+        ASSERT_NE(it, shown.end());
+        CPoint pt(e.rcOwner.CenterPoint().x, e.rcOwner.bottom - e.nAbove);
+        ::ClientToScreen(m_pRibbon->GetSafeHwnd(), &pt);
+        EXPECT_GE(it->rc.Width(), 16);
+        EXPECT_GE(it->rc.Height(), 15);
+        EXPECT_EQ(it->rc.left, pt.x - it->rc.Width() / 2);
+        EXPECT_EQ(it->rc.top, pt.y);
+        EXPECT_TRUE(::GetWindowLongA(it->hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        EXPECT_EQ(::GetWindow(it->hWnd, GW_OWNER), m_pFrame->GetSafeHwnd());
+    }
 
-    recorder.nLevel = 1;
-    m_pRibbon->CreateKeyboardTips();
-    EXPECT_EQ(TipTexts(recorder.tips), (std::vector<std::string>{"1", "2", "3", "H", "I", "D"}));
-    // Quick-access tips 11 above the control's bottom, tabs 9 above the
-    // tab's, centred on the point.
-    const CRect rcQuick = m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetRect();
-    EXPECT_EQ(recorder.tips[0].pt, CPoint(rcQuick.CenterPoint().x, rcQuick.bottom - 11));
-    EXPECT_EQ(recorder.tips[3].pt, CPoint(m_pHome->GetRect().CenterPoint().x, m_pHome->GetRect().bottom - 9));
-    for (const XTPRibbonKeyboardTip& tip : recorder.tips)
-        EXPECT_EQ(tip.dwAlign, 1u);
-    EXPECT_EQ(recorder.tips[4].pOwner, m_pInsert);
+    // I is the Insert tab's: it becomes current and its six groups' tips
+    // show; Escape goes back to level 1.
+    typeInFront({'I'});
+    ASSERT_TRUE(PumpUntil([this] { return m_pBars->GetKeyboardTipLevel(m_pRibbon) == 2; }));
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    typeInFront({VK_ESCAPE});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level1; }));
 
-    // Choosing H: Home is current, the strip keeps the keyboard and the
-    // group tips show.
-    recorder.shown.clear();
-    EXPECT_TRUE(m_pRibbon->ActivateTipOwner(recorder.tips[3].pOwner));
+    // H: the Home tab's groups, lettered from the captions, shared letters
+    // told apart (Cut and Copy) -- all over the groups.
+    typeInFront({'H'});
+    const std::vector<std::string> level2 = Sorted({"P", "CC", "CO", "F", "B", "I", "U", "G", "N", "H", "T"});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level2; })) << ShownTexts().size();
     EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
-    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 2);
+    CRect rcGroups = m_pRibbon->GetGroupsRect();
+    ::MapWindowPoints(m_pRibbon->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcGroups), 2);
+    for (const ShownTip& tip : ShownTips())
+    {
+        CRect rcInside;
+        EXPECT_TRUE(rcInside.IntersectRect(tip.rc, rcGroups)) << tip.strText;
+    }
+    WritePng("ribbon-keyboard-tips.png");
+
+    // C leaves the two tips that begin with it.
+    typeInFront({'C'});
+    ASSERT_TRUE(PumpUntil([] { return ShownTexts() == std::vector<std::string>{"CC", "CO"}; }));
+    // Escape: level 1 again; once more: no tips and the ribbon lets go.
+    typeInFront({VK_ESCAPE});
+    ASSERT_TRUE(PumpUntil([&] { return ShownTexts() == level1; }));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 1);
+    typeInFront({VK_ESCAPE});
+    EXPECT_TRUE(PumpUntil([this] { return ShownTexts().empty() && m_pBars->GetKeyboardTipLevel(m_pRibbon) == 0; }));
     m_pRibbon->SetTrackingMode(FALSE);
-    XTPSetRibbonKeyboardTipSink(nullptr);
-    g_pTips = nullptr;
+    m_pBars->HideKeyboardTips();
+    PumpUntilIdle();
 }
 
 TEST_F(RibbonBarTest, QuickAccessTipsStopAfterEighteen)
@@ -1060,25 +1163,25 @@ TEST_F(RibbonBarTest, TheWheelOverTheRibbonMovesBetweenTabsThroughTheFrame)
 
 TEST_F(RibbonBarTest, APlainAltTapGivesTheRibbonTheKeyboard)
 {
-    TipRecorder recorder;
-    g_pTips = &recorder;
-    const XTPRibbonKeyboardTipSink sink = RecordingSink();
-    XTPSetRibbonKeyboardTipSink(&sink);
     // The key presses of an Alt tap, through the frame's own translation.
     ::PostMessageA(*m_pFrame, WM_SYSKEYDOWN, VK_MENU, 0x20380001);
     ::PostMessageA(*m_pFrame, WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0380001));
     PumpUntilIdle();
     EXPECT_TRUE(m_pRibbon->IsTrackingMode());
     EXPECT_TRUE(m_pRibbon->GetControlTab()->IsFocused());
-    EXPECT_EQ(recorder.shown, (std::vector<int>{1}));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 1);
     m_pRibbon->SetTrackingMode(FALSE);
-    // A tab's mnemonic asks for the tips of its groups.
-    recorder.shown.clear();
+    // A tab's mnemonic shows the tips of its groups; minimised, none.
     EXPECT_TRUE(m_pRibbon->OnHookAccessKey('I'));
-    EXPECT_EQ(recorder.shown, (std::vector<int>{2}));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 2);
+    EXPECT_EQ(m_pBars->GetKeyboardTipCount(), static_cast<int>(m_pRibbon->GetKeyboardTips(2).size()));
     m_pRibbon->SetTrackingMode(FALSE);
-    XTPSetRibbonKeyboardTipSink(nullptr);
-    g_pTips = nullptr;
+    EXPECT_EQ(m_pBars->GetKeyboardTipCount(), 0);
+    m_pRibbon->SetMinimized(TRUE);
+    EXPECT_TRUE(m_pRibbon->OnHookAccessKey('H'));
+    EXPECT_EQ(m_pBars->GetKeyboardTipLevel(m_pRibbon), 0);
+    m_pBars->CloseAllPopups();
+    m_pRibbon->SetTrackingMode(FALSE);
 }
 
 TEST_F(RibbonBarTest, AControlSelectedByKeyboardScrollsIntoView)
@@ -1944,4 +2047,234 @@ TEST_F(RibbonBarTest, TheBarDeletesItsFrameHelperOnce)
     ::ClientToScreen(*m_pFrame, &pt);
     EXPECT_GT(pt.y, rcWindow.top + 4);
     Settle();
+}
+
+namespace
+{
+// The application profile, under a registry key of this process's own,
+// removed at the end.
+class ScratchProfile
+{
+public:
+    ScratchProfile()
+    {
+        char szKey[64];
+        std::snprintf(szKey, sizeof(szKey), "LantroveRibbonTest%lu", ::GetCurrentProcessId());
+        m_strTree = std::string("Software\\") + szKey;
+        m_pApp.reset(new CWinApp("RibbonTest"));
+        m_pApp->SetRegistryKey(szKey);
+    }
+    ~ScratchProfile()
+    {
+        m_pApp.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, m_strTree.c_str());
+    }
+    ScratchProfile(const ScratchProfile&) = delete;
+    ScratchProfile& operator=(const ScratchProfile&) = delete;
+    Bytes Read(LPCSTR lpszSection)
+    {
+        Bytes data;
+        m_pApp->GetProfileBinary(lpszSection, "CommandBars", data);
+        return data;
+    }
+    void Write(LPCSTR lpszSection, const Bytes& data)
+    {
+        m_pApp->WriteProfileBinary(lpszSection, "CommandBars", data.data(), static_cast<UINT>(data.size()));
+    }
+
+private:
+    std::string m_strTree;
+    std::unique_ptr<CWinApp> m_pApp;
+};
+
+// The quick-access controls of the fixture's ribbon, as built.
+const std::vector<int> kBuiltQuickAccess = {57600, 57601, 57603};
+
+// Bytes with a run replaced at an offset (the run must fit).
+Bytes Patched(Bytes data, size_t nOffset, const Bytes& run)
+{
+    std::copy(run.begin(), run.end(), data.begin() + static_cast<std::ptrdiff_t>(nOffset));
+    return data;
+}
+
+size_t OffsetOf(const Bytes& data, const std::string& text)
+{
+    const auto it = std::search(data.begin(), data.end(), text.begin(), text.end());
+    return static_cast<size_t>(it - data.begin());
+}
+}  // namespace
+
+// The ribbon's layout through the profile: saved from one frame, loaded into
+// fresh ones built the same way. A layout that cannot be read whole, or that
+// names a class a layout may not create, loads as FALSE and changes nothing.
+TEST_F(RibbonBarTest, TheRibbonsLayoutLoadsIntoAFreshFrame)
+{
+    ScratchProfile profile;
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    pQuick->RemoveAll();
+    pQuick->Append(NewButton(57600, "New"));
+    CXTPRibbonGroupControlPopup* pFontButton = new CXTPRibbonGroupControlPopup(m_pHome->GetGroups()->GetAt(1));
+    pFontButton->SetID(2);
+    pFontButton->SetCaption("Font");
+    pQuick->Append(pFontButton);
+    pQuick->Append(NewButton(57603, "Save"));
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    m_pRibbon->SetMinimized(TRUE);
+    CString strError;
+    // Customised bars only (the default): the ribbon's state is kept too.
+    ASSERT_TRUE(m_pBars->SaveBarState("Ribbon", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    const Bytes stored = profile.Read("Ribbon");
+    ASSERT_GT(stored.size(), 40u);
+    const size_t nClass = OffsetOf(stored, "CXTPRibbonBar");
+    ASSERT_LT(nClass, stored.size());
+    const size_t nFontClass = OffsetOf(stored, "CXTPRibbonGroupControlPopup");
+    ASSERT_LT(nFontClass, stored.size());
+
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        BOOL bDropHomeGroups;
+        BOOL bLoads;
+    };
+    const Case cases[] = {
+        {"whole", stored, FALSE, TRUE},
+        {"the group gone", stored, TRUE, TRUE},
+        {"half", Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(stored.size() / 2)), FALSE, FALSE},
+        {"all but the last byte", Bytes(stored.begin(), stored.end() - 1), FALSE, FALSE},
+        {"the schema only", Bytes(stored.begin(), stored.begin() + 8), FALSE, FALSE},
+        {"three bytes", Bytes(stored.begin(), stored.begin() + 3), FALSE, FALSE},
+        {"empty", Bytes(), FALSE, FALSE},
+        // A class that is registered but no layout class, and one unknown.
+        {"a tab for the bar", Patched(stored, nClass, Bytes{'C', 'X', 'T', 'P', 'R', 'i', 'b', 'b', 'o', 'n', 'T', 'a', 'b'}),
+         FALSE, FALSE},
+        {"an unknown bar class", Patched(stored, nClass + 12, Bytes{'z'}), FALSE, FALSE},
+        {"an unknown control class", Patched(stored, nFontClass + 5, Bytes{'X'}), FALSE, FALSE},
+        // More controls counted than stored.
+        {"a count too large", Patched(stored, nClass + 21, Bytes{0x40, 0x00}), FALSE, FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.bDropHomeGroups)
+            m_pHome->GetGroups()->RemoveAll();
+        const int nBars = m_pBars->GetCount();
+        profile.Write("Case", c.bytes);
+        strError.Empty();
+        EXPECT_EQ(m_pBars->LoadBarState("Case", TRUE, &strError), c.bLoads) << static_cast<LPCTSTR>(strError);
+        Settle();
+        EXPECT_EQ(m_pBars->GetCount(), nBars);
+        EXPECT_EQ(m_pBars->GetMenuBar(), m_pRibbon);
+        EXPECT_EQ(m_pRibbon->IsMinimized(), c.bLoads);
+        EXPECT_EQ(m_pRibbon->IsQuickAccessBelowRibbon(), c.bLoads);
+        if (!c.bLoads)
+        {
+            EXPECT_FALSE(strError.IsEmpty());
+            EXPECT_EQ(QuickAccessIds(m_pRibbon), kBuiltQuickAccess);
+            continue;
+        }
+        EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57600, 2, 57603}));
+        pQuick = m_pRibbon->GetQuickAccessControls();
+        EXPECT_EQ(std::string(pQuick->GetAt(2)->GetCaption()), "Save");
+        CXTPRibbonGroupControlPopup* pLoaded = dynamic_cast<CXTPRibbonGroupControlPopup*>(pQuick->GetAt(1));
+        ASSERT_NE(pLoaded, nullptr);
+        // The group's button finds the fresh frame's group, or none.
+        EXPECT_EQ(pLoaded->GetSourceGroup(), c.bDropHomeGroups ? nullptr : m_pHome->GetGroups()->GetAt(1));
+        for (int i = 0; i < pQuick->GetCount(); ++i)
+            EXPECT_EQ(pQuick->GetAt(i)->GetControls(), m_pRibbon->GetControls()) << i;
+    }
+}
+
+// The stored bytes of a small ribbon, written out from the layout's format:
+// the schema, one bar of class CXTPRibbonBar with its two options and one
+// quick-access button, every control field in its order.
+TEST_F(RibbonBarTest, TheLayoutOfASmallRibbonHasKnownBytes)
+{
+    ScratchProfile profile;
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    pQuick->RemoveAll();
+    pQuick->Append(NewButton(57600, "New"));
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    const Bytes expected = {
+        0xBF, 0xAD, 0xF0, 0x0F,  // the schema marker
+        23, 0, 0, 0,             // schema 23
+        1, 0,                    // one bar
+        // a new class (0xFFFF), its schema 23 and its 13-character name
+        0xFF, 0xFF, 23, 0, 13, 0, 'C', 'X', 'T', 'P', 'R', 'i', 'b', 'b', 'o', 'n', 'B', 'a', 'r',
+        1, 0, 0, 0,  // "ShowQuickAccessBelow" TRUE
+        0, 0, 0, 0,  // "Minimized" FALSE (schema above 18)
+        1, 0,        // "QuickAccessControls": one control
+        0xFF, 0xFF, 23, 0, 17, 0, 'C', 'X', 'T', 'P', 'C', 'o', 'n', 't', 'r', 'o', 'l', 'B', 'u', 't', 't', 'o', 'n',
+        1, 0, 0, 0,           // "Type" 1, a button
+        0x00, 0xE1, 0, 0,     // "Id" 57600
+        0, 0, 0, 0,           // "IconId"
+        0, 0, 0, 0,           // "BeginGroup"
+        0, 0, 0, 0,           // "Tag"
+        0, 0, 0, 0,           // "Flags"
+        0, 0, 0, 0,           // "HideFlags"
+        3, 'N', 'e', 'w',     // "Caption"
+        0, 0, 0, 0,           // "ShortcutText", "TooltipText", "DescriptionText", "Parameter"
+        0, 0, 0, 0,           // "CustomIconId"
+        0,                    // "CustomCaption"
+        0,                    // "Category"
+        0, 0,                 // "DocTemplatesExcluded": none
+        0, 0,                 // "DocTemplatesAssigned": none
+        0, 0, 0, 0,           // "DefaultItem"
+        1, 0, 0, 0,           // "CloseSubMenuOnClick" TRUE
+        0xFF, 0xFF, 0xFF, 0xFF,  // "CustomStyle" -1
+        0, 0, 0, 0,           // "HelpId"
+        0, 0, 0, 0,           // "Style"
+        0, 0, 0, 0,           // "Width"
+        0, 0, 0, 0,           // "Height"
+        0, 0, 0, 0,           // "ExecuteOnPressInterval"
+        0,                    // "ShortcutTextAuto"
+        0, 0, 0, 0,           // "OriginalControls" FALSE
+        0, 0, 0, 0,           // "CustomizedControls" FALSE
+    };
+    CString strError;
+    ASSERT_TRUE(m_pBars->SaveBarState("Golden", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    EXPECT_EQ(profile.Read("Golden"), expected);
+
+    // The same bytes, written by hand, load into a fresh frame.
+    TearDown();
+    SetUp();
+    profile.Write("Golden", expected);
+    EXPECT_TRUE(m_pBars->LoadBarState("Golden", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57600}));
+}
+
+// A layout of schema 18, written by hand: no "Minimized", and the button
+// without the fields that came later ("Width", "Height",
+// "ExecuteOnPressInterval", "ShortcutTextAuto").
+TEST_F(RibbonBarTest, ALayoutOfSchema18LoadsWithoutTheMinimisedState)
+{
+    ScratchProfile profile;
+    const Bytes older = {
+        0xBF, 0xAD, 0xF0, 0x0F, 18, 0, 0, 0, 1, 0,
+        0xFF, 0xFF, 18, 0, 13, 0, 'C', 'X', 'T', 'P', 'R', 'i', 'b', 'b', 'o', 'n', 'B', 'a', 'r',
+        1, 0, 0, 0,  // "ShowQuickAccessBelow" TRUE
+        1, 0,        // one control
+        0xFF, 0xFF, 18, 0, 17, 0, 'C', 'X', 'T', 'P', 'C', 'o', 'n', 't', 'r', 'o', 'l', 'B', 'u', 't', 't', 'o', 'n',
+        1, 0, 0, 0, 0x03, 0xE1, 0, 0,          // "Type" 1, "Id" 57603
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // "IconId", "BeginGroup", "Tag"
+        0, 0, 0, 0, 0, 0, 0, 0,                // "Flags", "HideFlags"
+        4, 'S', 'a', 'v', 'e', 0, 0, 0, 0,     // "Caption" and four empty strings
+        0, 0, 0, 0, 0, 0,                      // "CustomIconId", "CustomCaption", "Category"
+        0, 0, 0, 0, 0, 0, 0, 0,                // two empty maps, "DefaultItem"
+        1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,    // "CloseSubMenuOnClick", "CustomStyle"
+        0, 0, 0, 0, 0, 0, 0, 0,                // "HelpId", "Style"
+        0, 0, 0, 0, 0, 0, 0, 0,                // "OriginalControls", "CustomizedControls"
+    };
+    m_pRibbon->SetMinimized(TRUE);
+    profile.Write("Older", older);
+    CString strError;
+    EXPECT_TRUE(m_pBars->LoadBarState("Older", TRUE, &strError)) << static_cast<LPCTSTR>(strError);
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+    EXPECT_FALSE(m_pRibbon->IsMinimized());
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57603}));
+    EXPECT_EQ(std::string(m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetCaption()), "Save");
 }

@@ -4,11 +4,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 const std::string kCScheme = (std::filesystem::path(ShippedConfigFolder()) / "Schemes" / "C.schclass").string();
+
+// The shipped configuration is found relative to the benchmark's build
+// folder. Started elsewhere, the schema and engine benchmarks would time an
+// empty scheme that parses nothing: the program stops instead.
+const bool g_bSchemeFound = [] {
+    if (std::filesystem::is_regular_file(kCScheme))
+        return true;
+    std::fprintf(stderr, "%s is missing: run the benchmarks from their build folder\n", kCScheme.c_str());
+    std::exit(2);
+}();
 
 // Reading the shipped C scheme into class blocks.
 void BM_LoadCScheme(benchmark::State& state)

@@ -63,6 +63,7 @@ void BM_FullParse(benchmark::State& state)
 {
     BufferPtr buffer = MakeTextBuffer(GeneratedHeader(static_cast<int>(state.range(0))));
     CCountingSchemaRef schema = ParsedSchema(*buffer);
+    long nBefore = g_nBlocksMade;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -71,6 +72,7 @@ void BM_FullParse(benchmark::State& state)
         benchmark::DoNotOptimize(ParseAll(*schema, *buffer));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    state.counters["blocks"] = static_cast<double>(g_nBlocksMade - nBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullParse)->Arg(k5KiB)->Arg(k500KiB)->Arg(k5MiB)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,848 @@
+// Theme 6 drawing from the generated looks. The test look paints part k of
+// image i (its place in the generator's table) flat RGB(i, k, 0x5A), so a
+// pixel sampled inside a drawn part says which image and part the theme
+// chose. Samples stay clear of texts and glyphs.
+
+#include "CXTPRibbonSkinTheme.h"
+
+#include "CModuleState.h"
+#include "CXTPCommandBars.h"
+#include "CXTPControlButton.h"
+#include "CXTPControlComboBox.h"
+#include "CXTPControlEdit.h"
+#include "CXTPMDIFrameWnd.h"
+#include "CXTPOffice2007Image.h"
+#include "CXTPOffice2007Resources.h"
+#include "CXTPRibbonBar.h"
+#include "CXTPRibbonCommandGroup.h"
+#include "CXTPRibbonPopups.h"
+#include "CXTPRibbonSystemButton.h"
+#include "CXTPRibbonTab.h"
+#include "FrameworkTestHelpers.h"
+#include "SkinImageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+const COLORREF kBackground = RGB(1, 2, 3);
+
+// The colour of part k of the named image in the test look.
+COLORREF Part(const char* lpszName, int k)
+{
+    const int i = skin::FindImage(lpszName);
+    EXPECT_GE(i, 0) << lpszName;
+    return static_cast<COLORREF>(skin::TestColor(i, k));
+}
+
+std::string Describe(COLORREF clr)
+{
+    if (clr == kBackground)
+        return "nothing";
+    if (GetBValue(clr) == 0x5A && GetRValue(clr) < skin::kImageCount)
+        return std::string(skin::kImages[GetRValue(clr)].name) + " part " + std::to_string(GetGValue(clr));
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "RGB(%d, %d, %d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+    return sz;
+}
+
+// A 32-bit DIB section with a memory DC on it.
+class DibCanvas
+{
+public:
+    DibCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = -cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+        m_hDC = ::CreateCompatibleDC(nullptr);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        Clear();
+    }
+    ~DibCanvas()
+    {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteDC(m_hDC);
+        ::DeleteObject(m_hBitmap);
+    }
+    CDC* DC() { return CDC::FromHandle(m_hDC); }
+    void Clear() { DC()->FillSolidRect(0, 0, m_cx, m_cy, kBackground); }
+    COLORREF At(int x, int y) const
+    {
+        ::GdiFlush();
+        const DWORD v = m_pBits[static_cast<size_t>(y) * m_cx + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    COLORREF At(CPoint pt) const { return At(pt.x, pt.y); }
+    BOOL WritePng(LPCSTR lpszName) const { return WritePixelsPng(m_pBits, m_cx, m_cy, lpszName); }
+
+private:
+    int m_cx, m_cy;
+    DWORD* m_pBits = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HDC m_hDC = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
+
+#define EXPECT_PART(actual, expected) EXPECT_EQ(Describe(actual), Describe(expected))
+
+// The theme over the test look (or its partial INI).
+class RibbonSkinPartsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hModule = ::LoadLibraryA("lantrove_ribbon_testskin.dll");
+        ASSERT_NE(m_hModule, nullptr);
+        ASSERT_TRUE(m_look.SetHandle(m_hModule));
+        m_pTheme = new CXTPRibbonSkinTheme();
+        m_pTheme->resources = &m_look;
+        m_pTheme->RefreshMetrics();
+    }
+    void TearDown() override
+    {
+        if (m_pTheme)
+            m_pTheme->InternalRelease();
+        m_look.SetHandle(nullptr);
+        if (m_hModule)
+            ::FreeLibrary(m_hModule);
+    }
+    void UsePartialLook()
+    {
+        ASSERT_TRUE(m_look.SetHandle(m_hModule, "PARTIAL_INI"));
+        m_pTheme->RefreshMetrics();
+    }
+
+    HMODULE m_hModule = nullptr;
+    CXTPOffice2007Resources m_look;
+    CXTPRibbonSkinTheme* m_pTheme = nullptr;
+    DibCanvas m_canvas{240, 160};
+};
+}  // namespace
+
+TEST_F(RibbonSkinPartsTest, BothLooksHoldEveryImageInItsPartsAndTheColourKeys)
+{
+    HMODULE hLook = ::LoadLibraryA("lantrove_ribbon_skin.dll");
+    ASSERT_NE(hLook, nullptr);
+    CXTPOffice2007Resources look;
+    ASSERT_TRUE(look.SetHandle(hLook));
+    for (CXTPOffice2007Resources* pLook : {&look, &m_look})
+    {
+        for (const skin::Image& image : skin::kImages)
+        {
+            CXTPOffice2007Image* pImage = pLook->GetImage(image.name);
+            ASSERT_NE(pImage, nullptr) << image.name;
+            EXPECT_EQ(pImage->GetWidth(), image.cx) << image.name;
+            EXPECT_EQ(pImage->GetHeight(), image.cy * image.parts) << image.name;
+            // Magenta marks the transparent pixels: no alpha channel.
+            EXPECT_FALSE(pImage->IsAlpha()) << image.name;
+        }
+        for (const char* key : {"RibbonFace", "TabNormalText", "TabSelectedText", "GroupCaptionText", "RibbonText",
+                                "ControlEditNormal", "MinimizedFrameEdgeHighLight", "MinimizedFrameEdgeShadow",
+                                "RecentFileListBackground", "RecentFileListEdgeShadow", "RecentFileListEdgeHighLight"})
+            EXPECT_NE(pLook->GetColor("Ribbon", key), XTP_COLOR_UNSET) << key;
+        for (const char* key : {"BorderActive0", "BorderInactive3", "CaptionTextActive", "TooltipLight"})
+            EXPECT_NE(pLook->GetColor("Window", key), XTP_COLOR_UNSET) << key;
+    }
+    // The test look's pixels name their image and part.
+    CXTPOffice2007Image* pTab = m_look.GetImage("RIBBONTAB");
+    ASSERT_NE(pTab, nullptr);
+    m_canvas.Clear();
+    pTab->DrawImage(m_canvas.DC(), CRect(0, 0, 40, 24), pTab->GetSource(4, 6), CRect(0, 0, 0, 0));
+    EXPECT_PART(m_canvas.At(20, 12), Part("RIBBONTAB", 4));
+    EXPECT_EQ(m_canvas.At(0, 0), RGB(255, 0, 255));
+    look.SetHandle(nullptr);
+    ::FreeLibrary(hLook);
+}
+
+TEST_F(RibbonSkinPartsTest, ToolbarRectanglesTakeTheirImageByHeightAndTheirPartByState)
+{
+    struct Case
+    {
+        const char* what;
+        int nHeight;
+        BOOL bSelected, bPressed, bEnabled, bChecked, bPopuped;
+        const char* image;  // null: nothing drawn
+        int nPart;
+    };
+    const Case cases[] = {
+        {"idle", 32, 0, 0, 1, 0, 0, nullptr, 0},
+        {"hot, 32 high", 32, 1, 0, 1, 0, 0, "TOOLBARBUTTONS22", 0},
+        {"hot, 33 high", 33, 1, 0, 1, 0, 0, "TOOLBARBUTTONS50", 0},
+        {"pressed under the mouse", 22, 1, 1, 1, 0, 0, "TOOLBARBUTTONS22", 1},
+        {"pressed, mouse away", 22, 0, 1, 1, 0, 0, "TOOLBARBUTTONS22", 0},
+        {"pressed by keyboard", 22, 0, 2, 1, 0, 0, "TOOLBARBUTTONS22", 1},
+        {"popup open", 22, 1, 0, 1, 0, 1, "TOOLBARBUTTONS22", 2},
+        {"checked", 22, 0, 0, 1, 1, 0, "TOOLBARBUTTONS22", 2},
+        {"checked and hot", 22, 1, 0, 1, 1, 0, "TOOLBARBUTTONS22", 3},
+        {"checked and hot, 50", 40, 1, 0, 1, 1, 0, "TOOLBARBUTTONS50", 3},
+        {"checked, pressed", 22, 1, 1, 1, 1, 0, "TOOLBARBUTTONS22", 1},
+        {"disabled, hovered", 22, 1, 0, 0, 0, 0, nullptr, 0},
+        {"disabled, keyboard", 22, 2, 0, 0, 0, 0, "TOOLBARBUTTONS22", 0},
+        {"disabled, keyboard, 33", 33, 3, 0, 0, 0, 0, "TOOLBARBUTTONS50", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_canvas.Clear();
+        const CRect rc(10, 10, 70, 10 + c.nHeight);
+        m_pTheme->DrawRectangle(m_canvas.DC(), rc, c.bSelected, c.bPressed, c.bEnabled, c.bChecked, c.bPopuped,
+                                xtpBarTypeNormal, xtpBarTop);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), c.image ? Part(c.image, c.nPart) : kBackground);
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, MenuRectanglesCheckTheUpperOrLowerHalfAndSelectBySize)
+{
+    struct Case
+    {
+        const char* what;
+        int nHeight;
+        BOOL bSelected, bEnabled, bChecked;
+        const char* image;
+        int nPart;
+    };
+    const Case cases[] = {
+        {"checked", 22, 0, 1, 1, "MENUCHECKEDITEM", 0},
+        {"checked, disabled", 22, 0, 0, 1, "MENUCHECKEDITEM", 1},
+        {"selected", 22, 1, 1, 0, "MENUSELECTEDITEM22", 0},
+        {"selected, 33 high", 33, 1, 1, 0, "MENUSELECTEDITEM54", 0},
+        {"disabled under the mouse", 22, 1, 0, 0, nullptr, 0},
+        {"disabled by keyboard", 22, 2, 0, 0, "MENUSELECTEDDISABLEDITEM22", 0},
+        {"disabled by keyboard, 40 high", 40, 3, 0, 0, "MENUSELECTEDDISABLEDITEM54", 0},
+        {"idle", 22, 0, 1, 0, nullptr, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_canvas.Clear();
+        const CRect rc(10, 10, 150, 10 + c.nHeight);
+        m_pTheme->DrawRectangle(m_canvas.DC(), rc, c.bSelected, FALSE, c.bEnabled, c.bChecked, FALSE,
+                                xtpBarTypePopup, xtpBarPopup);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), c.image ? Part(c.image, c.nPart) : kBackground);
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, CheckAndRadioMarksAndTheDropDownGlyphPickTheirParts)
+{
+    struct Case
+    {
+        const char* what;
+        BOOL bSelected, bPressed, bEnabled;
+        int nChecked;
+        int nCheckPart, nRadioPart;
+    };
+    const Case cases[] = {
+        {"normal", 0, 0, 1, 0, 0, 0},
+        {"hot", 1, 0, 1, 0, 1, 1},
+        {"pressed", 1, 1, 1, 0, 2, 2},
+        {"disabled", 0, 0, 0, 0, 3, 3},
+        {"checked", 0, 0, 1, 1, 4, 4},
+        {"checked, hot", 1, 0, 1, 1, 5, 5},
+        {"checked, disabled", 0, 0, 0, 1, 7, 7},
+        {"indeterminate", 0, 0, 1, 2, 8, 4},
+        {"indeterminate, disabled", 0, 0, 0, 2, 11, 7},
+    };
+    const CRect rc(20, 20, 33, 33);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_canvas.Clear();
+        EXPECT_EQ(m_pTheme->DrawCheckBoxMark(m_canvas.DC(), rc, TRUE, c.bSelected, c.bPressed, c.nChecked, c.bEnabled),
+                  CSize(13, 13));
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part("TOOLBARBUTTONCHECKBOX", c.nCheckPart));
+        m_canvas.Clear();
+        m_pTheme->DrawRadioButtonMark(m_canvas.DC(), rc, TRUE, c.bSelected, c.bPressed, c.nChecked, c.bEnabled);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part("TOOLBARBUTTONRADIOBUTTON", c.nRadioPart));
+    }
+    // The drop-down glyph: 3 disabled, 1 selected, else 0, around (x, y).
+    const struct
+    {
+        BOOL bSelected, bEnabled;
+        int nPart;
+    } arrows[] = {{0, 1, 0}, {1, 1, 1}, {1, 0, 3}, {0, 0, 3}};
+    for (const auto& a : arrows)
+    {
+        m_canvas.Clear();
+        m_pTheme->DrawPopupArrow(m_canvas.DC(), nullptr, 50, 50, a.bSelected, FALSE, a.bEnabled, FALSE);
+        EXPECT_PART(m_canvas.At(50, 50), Part("TOOLBARBUTTONDROPDOWNGLYPH", a.nPart));
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, StatusBarAndPopupFramesAndBands)
+{
+    HWND hBar = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 22, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hBar, nullptr);
+    CWnd* pBar = CWnd::FromHandle(hBar);
+    // A bar without panes is light all over.
+    m_canvas.Clear();
+    m_pTheme->FillStatusBar(m_canvas.DC(), pBar);
+    EXPECT_PART(m_canvas.At(100, 11), Part("STATUSBARLIGHT", 0));
+    EXPECT_PART(m_canvas.At(75, 11), Part("STATUSBARLIGHT", 0));
+    // The grip sits at the bottom right, 4 pixels above the bottom.
+    m_canvas.Clear();
+    m_pTheme->DrawStatusBarGripper(m_canvas.DC(), CRect(0, 0, 100, 40));
+    EXPECT_PART(m_canvas.At(94, 30), Part("STATUSBARGRIPPER", 0));
+    EXPECT_PART(m_canvas.At(94, 37), kBackground);
+    ::DestroyWindow(hBar);
+}
+
+TEST_F(RibbonSkinPartsTest, ContextColoursAboveSevenUseTheBareNames)
+{
+    struct Case
+    {
+        int nColor;
+        const char* client;
+        const char* tab;
+    };
+    const Case cases[] = {
+        {0, "RIBBONGROUPS", "RIBBONTAB"},
+        {1, "CONTEXTTABBLUECLIENT", "CONTEXTTABBLUE"},
+        {7, "CONTEXTTABORANGECLIENT", "CONTEXTTABORANGE"},
+        {9, "CONTEXTTABCLIENT", "CONTEXTTAB"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nColor);
+        CXTPRibbonTab* pTab = new CXTPRibbonTab();
+        pTab->SetContextColor(c.nColor);
+        m_canvas.Clear();
+        m_pTheme->FillRibbonGroups(m_canvas.DC(), pTab, CRect(10, 10, 200, 100));
+        EXPECT_PART(m_canvas.At(100, 50), Part(c.client, 0));
+        pTab->InternalRelease();
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, APartialLookSkipsWhatItLacksAndDrawsTheRest)
+{
+    UsePartialLook();
+    // No "Ribbon" keys: the colours come from the theme's table.
+    EXPECT_EQ(m_pTheme->m_clrRibbonFace, m_pTheme->GetColor(COLOR_BTNFACE));
+    EXPECT_EQ(m_pTheme->m_clrRecentFileListBackground, m_pTheme->GetColor(COLOR_WINDOW));
+    // A 33-pixel button has no image: nothing; a 32-pixel one still draws.
+    m_canvas.Clear();
+    m_pTheme->DrawRectangle(m_canvas.DC(), CRect(10, 10, 60, 43), TRUE, FALSE, TRUE, FALSE, FALSE, xtpBarTypeNormal,
+                            xtpBarTop);
+    EXPECT_PART(m_canvas.At(30, 26), kBackground);
+    m_pTheme->DrawRectangle(m_canvas.DC(), CRect(100, 10, 150, 42), TRUE, FALSE, TRUE, FALSE, FALSE,
+                            xtpBarTypeNormal, xtpBarTop);
+    EXPECT_PART(m_canvas.At(125, 26), Part("TOOLBARBUTTONS22", 0));
+}
+
+namespace
+{
+CXTPControl* NewSkinButton(int nId, LPCSTR lpszCaption)
+{
+    CXTPControlButton* pButton = new CXTPControlButton();
+    pButton->SetID(nId);
+    pButton->SetCaption(lpszCaption);
+    pButton->SetType(xtpControlButton);
+    return pButton;
+}
+
+// A frame with a ribbon in theme 6, the process-wide look being the test
+// look (or, for the pictures, the look itself).
+class RibbonSkinFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hTestLook = ::LoadLibraryA("lantrove_ribbon_testskin.dll");
+        ASSERT_NE(m_hTestLook, nullptr);
+        ASSERT_TRUE(GetOffice2007Resources()->SetHandle(m_hTestLook));
+        XTPRegisterRibbonClasses();
+        CXTPPaintManager::SetTheme(xtpThemeRibbon);
+        m_pTheme = dynamic_cast<CXTPRibbonSkinTheme*>(CXTPPaintManager::GetCurrentTheme());
+        ASSERT_NE(m_pTheme, nullptr);
+        m_pFrame = new CXTPMDIFrameWnd;
+        ASSERT_TRUE(m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW));
+        ASSERT_TRUE(m_pFrame->InitCommandBars());
+        m_pRibbon = AddRibbonBar(m_pFrame->GetCommandBars(), "The Ribbon");
+        ASSERT_NE(m_pRibbon, nullptr);
+        m_pHome = m_pRibbon->InsertTab(0, "&Home");
+        m_pClipboard = m_pHome->GetGroups()->Add("Clipboard", 1);
+        m_pClipboard->Add(NewSkinButton(100, "Paste"), TRUE);
+        m_pClipboard->Add(NewSkinButton(101, "Cut"));
+        CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->Add("Font", 2);
+        pFont->Add(NewSkinButton(110, "Bold"));
+        pFont->Add(NewSkinButton(111, "Italic"));
+        m_pInsert = m_pRibbon->InsertTab(1, "&Insert");
+        m_pInsert->GetGroups()->Add("Pages", 10)->Add(NewSkinButton(200, "Cover"), TRUE);
+        m_pDesign = m_pRibbon->InsertTab(2, "&Design");
+        m_pDesign->SetContextColor(1);
+        m_pDesign->SetContextCaption("Table Tools");
+        m_pDesign->GetGroups()->Add("Table Styles", 30)->Add(NewSkinButton(300, "Banded Rows"), TRUE);
+        m_pRibbon->GetQuickAccessControls()->Append(NewSkinButton(57600, "New"));
+        ::SetWindowPos(*m_pFrame, nullptr, 470, 620, 800, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        Settle();
+    }
+    void TearDown() override
+    {
+        if (m_pFrame && ::IsWindow(*m_pFrame))
+            m_pFrame->DestroyWindow();
+        CXTPPaintManager::ReleaseCurrentTheme();
+        GetOffice2007Resources()->SetHandle(AfxGetInstanceHandle());
+        if (m_hTestLook)
+            ::FreeLibrary(m_hTestLook);
+    }
+    void Settle()
+    {
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        ::RedrawWindow(*m_pFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpUntilIdle();
+    }
+    // The ribbon drawn into the canvas.
+    void Draw()
+    {
+        CRect rc;
+        ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rc);
+        m_canvas.Clear();
+        m_pRibbon->DrawCommandBar(m_canvas.DC(), rc);
+    }
+    void Select(CXTPRibbonTab* pTab)
+    {
+        m_pRibbon->GetControlTab()->SetSelectedItem(pTab);
+        Settle();
+    }
+
+    HMODULE m_hTestLook = nullptr;
+    CXTPRibbonSkinTheme* m_pTheme = nullptr;
+    CXTPMDIFrameWnd* m_pFrame = nullptr;
+    CXTPRibbonBar* m_pRibbon = nullptr;
+    CXTPRibbonTab* m_pHome = nullptr;
+    CXTPRibbonTab* m_pInsert = nullptr;
+    CXTPRibbonTab* m_pDesign = nullptr;
+    CXTPRibbonCommandGroup* m_pClipboard = nullptr;
+    DibCanvas m_canvas{800, 200};
+};
+}  // namespace
+
+TEST_F(RibbonSkinFrameTest, TabsTakeTheirImageAndPartBySelection)
+{
+    struct Case
+    {
+        const char* what;
+        int nSelected;  // 0 Home, 1 Insert, 2 Design
+        int nHot;       // -1: none
+        BOOL bFocused;
+        int nSampled;
+        const char* image;  // null: nothing
+        int nPart;
+    };
+    // The focused parts follow XTPRibbonTabPart (its own tests): the strip
+    // is focused only in the bar's tracking mode.
+    const Case cases[] = {
+        {"selected", 0, -1, FALSE, 0, "RIBBONTAB", 3},
+        {"selected, hot", 0, 0, FALSE, 0, "RIBBONTAB", 4},
+        {"hot", 0, 1, FALSE, 1, "RIBBONTAB", 1},
+        {"neither", 0, -1, FALSE, 1, nullptr, 0},
+        {"context, selected", 2, -1, FALSE, 2, "CONTEXTTABBLUE", 3},
+        {"context, selected and hot", 2, 2, FALSE, 2, "CONTEXTTABBLUE", 4},
+        {"context, hot", 0, 2, FALSE, 2, "CONTEXTTABBLUE", 1},
+        {"context, neither", 0, -1, FALSE, 2, nullptr, 0},
+    };
+    // Hot tracking follows the pointer only in the active frame.
+    ::SetForegroundWindow(*m_pFrame);
+    const DWORD dwStart = ::GetTickCount();
+    while (::GetForegroundWindow() != m_pFrame->GetSafeHwnd() && ::GetTickCount() - dwStart < 10000)
+    {
+        PumpUntilIdle();
+        ::Sleep(10);
+    }
+    ASSERT_EQ(::GetForegroundWindow(), m_pFrame->GetSafeHwnd());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CXTPRibbonTab* const tabs[] = {m_pHome, m_pInsert, m_pDesign};
+        Select(tabs[c.nSelected]);
+        // The pointer over the hot tab, or away from the strip.
+        const CPoint ptHot = c.nHot >= 0 ? tabs[c.nHot]->GetRect().CenterPoint() : CPoint(-100, -100);
+        m_pRibbon->GetControlTab()->PerformMouseMove(m_pRibbon->GetSafeHwnd(), ptHot);
+        m_pRibbon->GetControlTab()->SetFocused(c.bFocused);
+        Draw();
+        const CRect rc = tabs[c.nSampled]->GetRect();
+        // Inside the image's top-left corner, clear of the caption.
+        const CPoint pt(rc.left + 3, rc.top + 4);
+        if (c.image)
+            EXPECT_PART(m_canvas.At(pt), Part(c.image, c.nPart));
+        else
+            EXPECT_NE(Describe(m_canvas.At(pt)).find("RIBBONTAB"), 0u) << Describe(m_canvas.At(pt));
+        m_pRibbon->GetControlTab()->SetFocused(FALSE);
+        m_pRibbon->GetControlTab()->PerformMouseMove(m_pRibbon->GetSafeHwnd(), CPoint(-100, -100));
+    }
+}
+
+TEST_F(RibbonSkinFrameTest, GroupsAndTheirFillsFollowTheTabAndTheHighlight)
+{
+    Select(m_pHome);
+    m_pRibbon->SetHighlightedGroup(nullptr);
+    Draw();
+    CRect rc = m_pClipboard->GetRect();
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.top + 3), Part("RIBBONGROUPCLIENT", 0));
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.bottom - 3), Part("RIBBONGROUPCAPTION", 0));
+    const CRect rcGroups = m_pRibbon->GetGroupsRect();
+    EXPECT_PART(m_canvas.At(rcGroups.right - 5, rcGroups.top + 5), Part("RIBBONGROUPS", 0));
+
+    m_pRibbon->SetHighlightedGroup(m_pClipboard);
+    Draw();
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.top + 3), Part("RIBBONGROUPCLIENT", 1));
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.bottom - 3), Part("RIBBONGROUPCAPTION", 1));
+    m_pRibbon->SetHighlightedGroup(nullptr);
+
+    // A context tab's groups and fill take the context images.
+    Select(m_pDesign);
+    Draw();
+    CXTPRibbonCommandGroup* pStyles = m_pDesign->GetGroups()->GetAt(0);
+    rc = pStyles->GetRect();
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.top + 3), Part("CONTEXTTABGROUPCLIENT", 0));
+    EXPECT_PART(m_canvas.At(rc.left + 3, rc.bottom - 3), Part("CONTEXTTABGROUPCAPTION", 0));
+    EXPECT_PART(m_canvas.At(rcGroups.right - 5, rcGroups.top + 5), Part("CONTEXTTABBLUECLIENT", 0));
+    Select(m_pHome);
+}
+
+TEST_F(RibbonSkinFrameTest, TheSystemButtonTakesTheLargeImageFromFiftyFivePixels)
+{
+    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    pButton->SetCaption("&File");
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+    struct Case
+    {
+        const char* what;
+        CRect rc;
+        BOOL bSelected;
+        BOOL bPartial;
+        const char* image;
+        int nPart;
+        int nImageWidth;
+    };
+    const Case cases[] = {
+        {"55 x 55", CRect(0, 0, 55, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON52", 0, 52},
+        {"55 x 55, hot", CRect(0, 0, 55, 55), TRUE, FALSE, "FRAMESYSTEMBUTTON52", 1, 52},
+        {"54 x 55", CRect(0, 0, 54, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON", 0, 40},
+        {"55 x 54", CRect(0, 0, 55, 54), TRUE, FALSE, "FRAMESYSTEMBUTTON", 1, 40},
+        {"55 x 55 without the large image", CRect(0, 0, 55, 55), FALSE, TRUE, "FRAMESYSTEMBUTTON", 0, 40},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(GetOffice2007Resources()->SetHandle(m_hTestLook, c.bPartial ? "PARTIAL_INI" : nullptr));
+        pButton->SetSelected(c.bSelected);
+        m_canvas.Clear();
+        m_pTheme->DrawRibbonSystemButton(m_canvas.DC(), pButton, c.rc);
+        // Left of the centred frame icon, inside the image.
+        const int x = (c.rc.Width() - c.nImageWidth) / 2 + 3;
+        EXPECT_PART(m_canvas.At(x, c.rc.Height() / 2), Part(c.image, c.nPart));
+        pButton->SetSelected(FALSE);
+    }
+    GetOffice2007Resources()->SetHandle(m_hTestLook);
+}
+
+TEST_F(RibbonSkinFrameTest, QuickAccessButtonsFollowTheirState)
+{
+    CXTPControl* pCustomize = m_pRibbon->GetCustomizeButton();
+    ASSERT_TRUE(pCustomize->IsVisible());
+    Draw();
+    EXPECT_PART(m_canvas.At(pCustomize->GetRect().CenterPoint()), Part("RIBBONQUICKACCESSBUTTON", 0));
+    pCustomize->SetSelected(TRUE);
+    Draw();
+    EXPECT_PART(m_canvas.At(pCustomize->GetRect().CenterPoint()), Part("RIBBONQUICKACCESSBUTTON", 1));
+    pCustomize->SetSelected(FALSE);
+}
+
+TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
+{
+    HMODULE hLook = ::LoadLibraryA("lantrove_ribbon_skin.dll");
+    ASSERT_NE(hLook, nullptr);
+    ASSERT_TRUE(GetOffice2007Resources()->SetHandle(hLook));
+    m_pTheme->RefreshMetrics();
+    m_pRibbon->SetHighlightedGroup(m_pClipboard);
+    Settle();
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-frame.png"));
+    Select(m_pDesign);
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-context-tab.png"));
+    Select(m_pHome);
+    // Minimised, with the Insert tab's groups in the tab popup.
+    m_pRibbon->SetMinimized(TRUE);
+    Settle();
+    const CPoint ptInsert = m_pInsert->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptInsert.x, ptInsert.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(ptInsert.x, ptInsert.y));
+    Settle();
+    if (CXTPCommandBar* pPopup = m_pRibbon->GetControlTab()->GetCommandBar())
+        ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-minimised-tab-popup.png"));
+    m_pFrame->GetCommandBars()->CloseAllPopups();
+    m_pRibbon->SetMinimized(FALSE);
+    Settle();
+
+    // The system menu: commands, recent files and two bottom buttons.
+    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    pButton->SetCaption("&File");
+    CXTPRibbonSystemPopupBar* pMenu = new CXTPRibbonSystemPopupBar();
+    pMenu->SetCommandBars(m_pFrame->GetCommandBars());
+    pMenu->GetControls()->Add(xtpControlButton, 57600)->SetCaption("&New");
+    pMenu->GetControls()->Add(xtpControlButton, 57601)->SetCaption("&Open...");
+    pMenu->GetControls()->Add(xtpControlButton, 57603)->SetCaption("&Save");
+    CXTPRibbonControlSystemPopupBarListCaption* pCaption = new CXTPRibbonControlSystemPopupBarListCaption();
+    pCaption->SetCaption("Recent Documents");
+    pCaption->SetFlags(pCaption->GetFlags() | xtpFlagWrapRow);
+    pMenu->GetControls()->Append(pCaption);
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665)->SetCaption("Options");
+    pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57666)->SetCaption("Exit");
+    pButton->SetCommandBar(pMenu);
+    pMenu->InternalRelease();
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+    EXPECT_TRUE(m_pRibbon->SetPopuped(pButton->GetIndex()));
+    Settle();
+    ::RedrawWindow(pMenu->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(WriteWindowPng(pMenu->GetSafeHwnd(), "ribbon-skin-system-menu.png"));
+    m_pFrame->GetCommandBars()->CloseAllPopups();
+    Settle();
+    GetOffice2007Resources()->SetHandle(m_hTestLook);
+    ::FreeLibrary(hLook);
+}
+
+TEST_F(RibbonSkinFrameTest, StripsAndSplitPiecesFollowTheirPlaceAndState)
+{
+    // A group joined into strips (on a tab that is not laid out): A B C | D E | F.
+    CXTPRibbonCommandGroup* pGroup = m_pInsert->GetGroups()->Add("Strips", 40);
+    pGroup->SetControlsGrouping(TRUE);
+    CXTPControl* controls[6];
+    for (int i = 0; i < 6; ++i)
+        controls[i] = pGroup->Add(NewSkinButton(400 + i, "S"));
+    controls[3]->SetBeginGroup(TRUE);
+    controls[5]->SetBeginGroup(TRUE);
+    const char* const places[] = {"LEFT", "CENTER", "RIGHT", "LEFT", "RIGHT", "SINGLE"};
+    const CRect rc(10, 10, 32, 32);
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        controls[i]->SetRect(rc);
+        m_canvas.Clear();
+        m_pTheme->DrawControlEntry(m_canvas.DC(), controls[i]);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part((std::string("TOOLBARBUTTONSSPECIAL") + places[i]).c_str(), 0));
+    }
+    struct StateCase
+    {
+        const char* what;
+        int nSelected;
+        BOOL bChecked, bEnabled;
+        int nPart;
+    };
+    const StateCase states[] = {
+        {"idle", 0, 0, 1, 0},          {"hot", 1, 0, 1, 1},
+        {"checked", 0, 1, 1, 3},       {"checked and hot", 1, 1, 1, 4},
+        {"disabled", 0, 0, 0, 0},      {"disabled, keyboard", 2, 0, 0, 1},
+    };
+    for (const StateCase& c : states)
+    {
+        SCOPED_TRACE(c.what);
+        CXTPControl* pControl = controls[1];
+        pControl->SetEnabled(c.bEnabled);
+        pControl->SetChecked(c.bChecked);
+        pControl->SetSelected(c.nSelected);
+        m_canvas.Clear();
+        m_pTheme->DrawControlEntry(m_canvas.DC(), pControl);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part("TOOLBARBUTTONSSPECIALCENTER", c.nPart));
+        pControl->SetSelected(0);
+        pControl->SetChecked(FALSE);
+        pControl->SetEnabled(TRUE);
+    }
+
+    // Split buttons: the button piece and the drop-down strip at the right.
+    CXTPControlButton* pPlain = new CXTPControlButton();
+    pPlain->SetType(xtpControlSplitButtonPopup);
+    m_pClipboard->Add(pPlain);
+    CXTPControlButton* pJoined = new CXTPControlButton();
+    pJoined->SetType(xtpControlSplitButtonPopup);
+    pGroup->Add(pJoined);  // last of the strip after F: F is its left end
+    struct SplitCase
+    {
+        const char* what;
+        int nSelected;
+        BOOL bChecked, bEnabled;
+        const char *button, *drop;  // plain pieces, null: nothing
+        int nButton, nDrop;
+        int nJoinedButton, nJoinedDrop;  // strip pieces (shifted by one)
+    };
+    const SplitCase splits[] = {
+        {"idle", 0, 0, 1, nullptr, nullptr, 0, 0, 0, 0},
+        {"hot", 1, 0, 1, "TOOLBARBUTTONSSPLIT22", "TOOLBARBUTTONSSPLITDROPDOWN22", 0, 0, 1, 1},
+        {"checked", 0, 1, 1, "TOOLBARBUTTONSSPLIT22", nullptr, 2, 0, 3, 0},
+        {"checked and hot", 1, 1, 1, "TOOLBARBUTTONSSPLIT22", "TOOLBARBUTTONSSPLITDROPDOWN22", 3, 0, 4, 1},
+        {"disabled, keyboard", 2, 0, 0, "TOOLBARBUTTONSSPLIT22", nullptr, 5, 0, 6, 0},
+        {"disabled, mouse", 1, 0, 0, nullptr, nullptr, 0, 0, 0, 0},
+    };
+    const CRect rcSplit(10, 10, 70, 32);
+    const CPoint ptButton(14, 21), ptDrop(rcSplit.right - m_pTheme->m_nSplitDropDownWidth + 2, 13);
+    for (const SplitCase& c : splits)
+    {
+        SCOPED_TRACE(c.what);
+        for (CXTPControlButton* pControl : {pPlain, pJoined})
+        {
+            pControl->SetRect(rcSplit);
+            pControl->SetEnabled(c.bEnabled);
+            pControl->SetChecked(c.bChecked);
+            pControl->SetSelected(c.nSelected);
+            m_canvas.Clear();
+            m_pTheme->DrawSplitButtonFrame(m_canvas.DC(), pControl, rcSplit);
+            if (pControl == pPlain)
+            {
+                EXPECT_PART(m_canvas.At(ptButton), c.button ? Part(c.button, c.nButton) : kBackground);
+                EXPECT_PART(m_canvas.At(ptDrop), c.drop ? Part(c.drop, c.nDrop) : kBackground);
+            }
+            else
+            {
+                EXPECT_PART(m_canvas.At(ptButton), Part("TOOLBARBUTTONSSPECIALSPLITCENTER", c.nJoinedButton));
+                EXPECT_PART(m_canvas.At(ptDrop), Part("TOOLBARBUTTONSSPECIALSPLITDROPDOWNRIGHT", c.nJoinedDrop));
+            }
+            pControl->SetSelected(0);
+            pControl->SetChecked(FALSE);
+            pControl->SetEnabled(TRUE);
+        }
+    }
+}
+
+TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
+{
+    struct Case
+    {
+        const char* what;
+        int nSelected;
+        BOOL bEnabled;
+        int nDropPart, nSpinState;
+        COLORREF clrField;
+    };
+    const Case cases[] = {
+        {"idle", 0, 1, 0, 0, m_pTheme->m_clrEditNormal},
+        {"selected", 1, 1, 2, 1, m_pTheme->GetColor(COLOR_WINDOW)},
+        {"disabled", 0, 0, 4, 4, m_pTheme->GetColor(COLOR_BTNFACE)},
+    };
+    CXTPControlComboBox* pCombo = new CXTPControlComboBox();
+    CXTPControlEdit* pEdit = new CXTPControlEdit();
+    pEdit->ShowSpinButtons(TRUE);
+    const CRect rc(10, 10, 130, 32);
+    pCombo->SetRect(rc);
+    pEdit->SetRect(rc);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (CXTPControl* pControl : {static_cast<CXTPControl*>(pCombo), static_cast<CXTPControl*>(pEdit)})
+        {
+            pControl->SetEnabled(c.bEnabled);
+            pControl->SetSelected(c.nSelected);
+        }
+        m_canvas.Clear();
+        m_pTheme->DrawComboBoxControl(m_canvas.DC(), pCombo, TRUE);
+        // The strip's corner, clear of the arrow; the field left of the text.
+        EXPECT_PART(m_canvas.At(rc.right - 15 + 2, rc.top + 2), Part("TOOLBARBUTTONSCOMBODROPDOWN", c.nDropPart));
+        if (c.bEnabled)
+        {
+            EXPECT_EQ(m_canvas.At(rc.left + 2, rc.top + 11), c.clrField);
+        }
+        m_canvas.Clear();
+        m_pTheme->DrawEditControl(m_canvas.DC(), pEdit, TRUE);
+        EXPECT_PART(m_canvas.At(rc.right - 9, rc.top + 5), Part("TOOLBARBUTTONSPIN", c.nSpinState));
+        EXPECT_PART(m_canvas.At(rc.right - 9, rc.bottom - 5), Part("TOOLBARBUTTONSPIN", 5 + c.nSpinState));
+        if (c.bEnabled)
+        {
+            EXPECT_EQ(m_canvas.At(rc.left + 2, rc.top + 11), c.clrField);
+        }
+    }
+    pCombo->InternalRelease();
+    pEdit->InternalRelease();
+}
+
+TEST_F(RibbonSkinFrameTest, TheBarFillShowsTheQuickAccessFrameBelowAndClosesAMinimisedRibbon)
+{
+    m_pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+    Settle();
+    Draw();
+    const CRect rcQuick = m_pRibbon->GetQuickAccessRect();
+    ASSERT_FALSE(rcQuick.IsRectEmpty());
+    // The frame's left edge, left of the first control.
+    EXPECT_PART(m_canvas.At(rcQuick.left + 1, rcQuick.top + 2), Part("RIBBONQUICKACCESSFRAME", 0));
+    m_pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+    m_pRibbon->SetMinimized(TRUE);
+    Settle();
+    Draw();
+    CRect rc;
+    ::GetClientRect(m_pRibbon->GetSafeHwnd(), &rc);
+    EXPECT_EQ(m_canvas.At(rc.right - 5, rc.bottom - 2), m_pTheme->m_clrMinimizedFrameEdgeShadow);
+    EXPECT_EQ(m_canvas.At(rc.right - 5, rc.bottom - 1), m_pTheme->m_clrMinimizedFrameEdgeHighLight);
+    EXPECT_EQ(m_canvas.At(rc.right - 5, rc.bottom - 4), m_pTheme->m_clrRibbonFace);
+    m_pRibbon->SetMinimized(FALSE);
+}
+
+TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
+{
+    const CRect rc(10, 10, 52, 76);
+    const CPoint ptCorner(rc.left + 2, rc.top + 2);  // clear of icon, caption and glyphs
+    struct Case
+    {
+        const char* what;
+        CXTPControl* pControl;
+        const char* image;
+    };
+    CXTPRibbonGroupControlPopup* pLoose = new CXTPRibbonGroupControlPopup(m_pClipboard);
+    const Case cases[] = {
+        {"collapsed group", m_pClipboard->GetControlGroupPopup(), "RIBBONGROUPBUTTON"},
+        {"collapsed context group", m_pDesign->GetGroups()->GetAt(0)->GetControlGroupPopup(),
+         "CONTEXTTABBLUEGROUPBUTTON"},
+        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.pControl, nullptr);
+        c.pControl->SetRect(rc);
+        m_canvas.Clear();
+        m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), c.pControl, TRUE);
+        EXPECT_PART(m_canvas.At(ptCorner), Part(c.image, 0));
+    }
+    // The collapsed group's measure: at least 42 wide, three rows high.
+    const CSize sz = m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), m_pClipboard->GetControlGroupPopup(), FALSE);
+    EXPECT_GE(sz.cx, 42);
+    EXPECT_EQ(sz.cy, 3 * m_pTheme->m_nControlRowHeight);
+    pLoose->InternalRelease();
+
+    // Option button: 0 normal, 1 selected.
+    CXTPControl* pOption = NewSkinButton(900, "");
+    pOption->SetRect(CRect(20, 20, 35, 34));
+    for (int nSelected : {0, 1})
+    {
+        pOption->SetSelected(nSelected);
+        m_canvas.Clear();
+        EXPECT_EQ(m_pTheme->DrawRibbonOptionButton(m_canvas.DC(), pOption, TRUE), CSize(15, 14));
+        EXPECT_PART(m_canvas.At(27, 27), Part("RIBBONOPTIONBUTTON", nSelected));
+    }
+    pOption->InternalRelease();
+
+    // Scroll buttons, left and right, beside their glyph.
+    for (BOOL bLeft : {TRUE, FALSE})
+    {
+        CXTPRibbonScrollButton* pScroll = new CXTPRibbonScrollButton(bLeft);
+        pScroll->SetRect(CRect(0, 0, 12, 60));
+        for (int nSelected : {0, 1})
+        {
+            pScroll->SetSelected(nSelected);
+            m_canvas.Clear();
+            m_pTheme->DrawRibbonScrollButton(m_canvas.DC(), pScroll, bLeft);
+            EXPECT_PART(m_canvas.At(6, 12), Part(bLeft ? "RIBBONGROUPSSCROLLLEFT" : "RIBBONGROUPSSCROLLRIGHT", nSelected));
+            EXPECT_PART(m_canvas.At(6, 30),
+                        Part(bLeft ? "RIBBONGROUPSSCROLLLEFTGLYPH" : "RIBBONGROUPSSCROLLRIGHTGLYPH", nSelected));
+        }
+        pScroll->InternalRelease();
+    }
+}
