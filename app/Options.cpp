@@ -88,9 +88,6 @@ void CGlobalOptions::OnBrowse()
         m_edtPath.SetWindowText(path);
 }
 
-BEGIN_MESSAGE_MAP(COptions, CDialog)
-END_MESSAGE_MAP()
-
 COptions::COptions(CWnd* pParent) : CDialog(IDD_OPTIONS, pParent) {}
 
 BOOL COptions::OnInitDialog()

@@ -49,6 +49,4 @@ public:
     CXTTabCtrl m_tabCtrl;
     CMainFrame* m_pMainFrame = nullptr;
     CGlobalOptions* m_pPage = nullptr;
-
-    DECLARE_MESSAGE_MAP()
 };
