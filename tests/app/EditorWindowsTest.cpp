@@ -821,3 +821,31 @@ TEST_F(EditorWindowsTest, BuildCommandsReportInTheOutputWindow)
     EXPECT_TRUE(Exists(Folder("nix") + "Make.rules"));
     EXPECT_TRUE(TakeBoxes().empty());
 }
+
+// Load Example starts its dialog in the program's "example" folder; the
+// solution chosen opens and joins the recent files; Cancel opens nothing.
+TEST_F(EditorWindowsTest, LoadExampleStartsInTheExampleFolder)
+{
+    ProjectRecord design = Small("ex");
+    design.location = Folder("ex");
+    const std::string path = design.location + "ex.apb";
+    ASSERT_EQ(SaveSolutionFile(design, path), "");
+    std::string initialDir = "(none)";
+    AfxSetFileDialogAnswer([&](const CFileDialog& dlg, CString&) {
+        initialDir = dlg.m_ofn.lpstrInitialDir ? dlg.m_ofn.lpstrInitialDir : "";
+        return IDCANCEL;
+    });
+    Command(ID_FILE_LOAD_EXAMPLE);
+    EXPECT_EQ(initialDir, std::string(GetModuleDirectory()) + "example");
+    EXPECT_TRUE(m_frame->m_Solution.empty());
+
+    AfxSetFileDialogAnswer([&](const CFileDialog&, CString& answer) {
+        answer = path.c_str();
+        return IDOK;
+    });
+    Command(ID_FILE_LOAD_EXAMPLE);
+    ASSERT_EQ(m_frame->m_Solution.size(), 1u);
+    EXPECT_EQ(m_frame->m_Solution[0]->name.str(), "ex");
+    EXPECT_EQ(std::string((*theApp.m_pRecentFileList)[0]), path);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
