@@ -7,6 +7,7 @@
 #include "OutputPane.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,16 +36,31 @@ const TextBuffer* BufferOfFile(const ProjectRecord& project, const std::string& 
     return nullptr;
 }
 
-void ReplaceGeneratedTabs(const ProjectRecord& project, EditorTabs& tabs, int count)
+// Puts each text into its file's tabs; the names of the files that no tab
+// took, in the order header, source, demonstration program.
+std::vector<std::string> ReplaceGeneratedTabs(const ProjectRecord& project, EditorTabs& tabs, int count)
 {
+    const std::string name = project.name.str();
+    const std::string files[] = {name + "_api.h", name + "_api.c", name + "_api_demo.c"};
+    bool written[3] = {false, false, false};
     for (int index = 0; index < count; ++index)
     {
-        const TextBuffer* buffer = BufferOfFile(project, CaptionFileName(tabs.GetItemCaption(index)));
+        const std::string file = CaptionFileName(tabs.GetItemCaption(index));
+        const TextBuffer* buffer = BufferOfFile(project, file);
         if (!buffer)
             continue;
-        if (EditorText* editor = tabs.GetItemEditor(index))
-            ReplaceWholeText(*editor, buffer->View());
+        EditorText* editor = tabs.GetItemEditor(index);
+        if (!editor)
+            continue;
+        ReplaceWholeText(*editor, buffer->View());
+        for (int i = 0; i < 3; ++i)
+            written[i] = written[i] || file == files[i];
     }
+    std::vector<std::string> missed;
+    for (int i = 0; i < 3; ++i)
+        if (!written[i])
+            missed.push_back(files[i]);
+    return missed;
 }
 
 }  // namespace
@@ -69,8 +85,17 @@ void RunGenerateCode(CommandHost& host, OutputPane& output, EditorTabs& tabs)
     const int count = tabs.GetItemCount();
     for (ProjectRecord* each : host.Projects())
         host.WriteSolutionFile(*each);
-    ReplaceGeneratedTabs(*project, tabs, count);
+    const std::vector<std::string> missed = ReplaceGeneratedTabs(*project, tabs, count);
     host.NudgeFrameWidth();
-    output.AppendText("Successfully Generated!\r\n");
+    // Success is said only when every file got its text.
+    for (const std::string& file : missed)
+        output.AppendText(NotGeneratedText(file));
+    if (missed.empty())
+        output.AppendText("Successfully Generated!\r\n");
     tabs.RefreshItems();
+}
+
+std::string NotGeneratedText(const std::string& fileName)
+{
+    return fileName + " was not generated: it has no open editor window.\r\n";
 }

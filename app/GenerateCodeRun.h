@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class CommandHost;
 class EditorTabs;
 class OutputPane;
@@ -13,5 +15,10 @@ class OutputPane;
 // The output pane ends with "Start Generating...\r\n" followed by either
 // "Successfully Generated!\r\n" or the one message of the failure: a design
 // rule, or a text that the generators could not complete. After a failure
-// no tab and no other project's solution file is touched.
+// no tab and no other project's solution file is touched. A file without an
+// editor tab to take its text gets its NotGeneratedText line instead, and
+// then success is not reported.
 void RunGenerateCode(CommandHost& host, OutputPane& output, EditorTabs& tabs);
+
+// The output line of a generated file that no editor tab took.
+std::string NotGeneratedText(const std::string& fileName);

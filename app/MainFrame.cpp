@@ -20,6 +20,9 @@
 #include "CWinThread.h"
 #include "PrivateProfile.h"
 #include "ProtocolCodes.h"
+#include "TabClientTabs.h"
+#include "ToolProcessLauncher.h"
+#include "Win32FileOperations.h"
 
 // The folder of the example solutions, set while the frame is created.
 CString g_ExampleFolder;
@@ -71,7 +74,21 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_BUILD_COMPILE, OnUpdateFrameCommand)
     ON_UPDATE_COMMAND_UI(ID_BUILD_COMPILE_DEMO, OnUpdateFrameCommand)
     ON_UPDATE_COMMAND_UI(ID_BUILD_RUN_DEMO, OnUpdateFrameCommand)
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+    ON_COMMAND(ID_FILE_NEW_SOLUTION, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN_SOLUTION, OnFileOpen)
+    ON_COMMAND(ID_FILE_LOAD_EXAMPLE, OnFileLoadExampleProject)
+    ON_COMMAND(ID_FILE_SAVE_PROJECT, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_ALL, OnFileSaveAll)
+    ON_COMMAND(ID_FILE_CLOSE_PROJECT, OnFileClose)
+    ON_COMMAND(ID_FILE_CLOSE_ALL, OnFileCloseAll)
+    ON_COMMAND(ID_BUILD_GENERATE_CODE, OnBuildGenerateCode)
+    ON_COMMAND(ID_BUILD_DIAGRAM, OnBuildGenerateProtocolStructDiagram)
+    ON_COMMAND(ID_BUILD_COMPILE, OnBuildCompile)
+    ON_COMMAND(ID_BUILD_COMPILE_DEMO, OnBuildCompileDemo)
+    ON_COMMAND(ID_BUILD_RUN_DEMO, OnBuildRunDemo)
+    ON_COMMAND(ID_BUILD_MAKEFILE, OnBuildGenerateMakefile)
+    ON_COMMAND(ID_TOOLS_OPTION, OnToolsOption)
     ON_COMMAND(ID_HELP_TOPICS, OnHelpTopics)
     ON_COMMAND(ID_HELP_WEBPAGE, OnHelpWebPage)
     ON_COMMAND(ID_HELP_ABOUT, OnHelpAbout)
@@ -94,21 +111,6 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
     return CXTPMDIFrameWnd::PreCreateWindow(cs);
 }
 
-BOOL CMainFrame::DestroyWindow()
-{
-    OnFileSaveAll();
-    return CXTPMDIFrameWnd::DestroyWindow();
-}
-
-void CMainFrame::OnClose()
-{
-    CXTPMDIFrameWnd::OnClose();
-}
-
-void CMainFrame::OnFileSaveAll()
-{
-    // Application III: every project's solution file and its editor tabs.
-}
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
 {
@@ -123,6 +125,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
     m_paneManager.SetTheme(kPaneTheme);
     CreateTreeImages();
     CreatePanes();
+    m_pTabs = std::make_unique<CTabClientTabs>(*this);
+    m_pFiles = std::make_unique<Win32FileOperations>();
+    m_pTools = std::make_unique<ToolProcessLauncher>();
+    m_pBuild = std::make_unique<BuildCommands>(*this, m_wndOutput, *m_pFiles, *m_pTools);
     ConnectDesignPanes();
     AttachTabClient();
     LoadConfig();
@@ -252,6 +258,9 @@ BOOL CMainFrame::AttachPaneWindow(CXTPDockingPane* pPane)
             m_paneSolution.CreateEx(0, "STATIC", nullptr, kPaneWindowStyle, CRect(0, 0, 0, 0), this, 0);
             if (m_paneSolution.m_wndTree.GetSafeHwnd() && m_imlTree.GetSafeHandle())
                 m_paneSolution.m_wndTree.SetImageList(m_imlTree.GetSafeHandle(), TVSIL_NORMAL);
+            // Projects read before the tree existed (a solution named on
+            // the command line) get their items now.
+            ShowProjectsInTree();
         }
         pWindow = &m_paneSolution;
         break;

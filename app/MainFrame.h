@@ -2,7 +2,9 @@
 
 #include "ProtocolSettingsPane.h"
 
+#include "BuildCommands.h"
 #include "CImageList.h"
+#include "CommandHost.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPTabClientWnd.h"
@@ -13,12 +15,18 @@
 #include "SolutionFileHost.h"
 #include "SolutionSelection.h"
 
+#include "TabClientTabs.h"
+#include "ToolProcessLauncher.h"
+#include "Win32FileOperations.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 class CCmdUI;
+class CDocument;
 class CXTPDockingPane;
+class CXTPTabManagerItem;
 
 // The one top-level window: menu bar, toolbar, status bar, the three panes
 // and the MDI client of the editor windows. It owns the solution and
@@ -27,7 +35,7 @@ class CXTPDockingPane;
 // Lifecycle: constructed by start-up, OnCreate builds the bars and panes,
 // pane windows appear when a pane is first shown, DestroyWindow saves
 // everything before the window goes.
-class CMainFrame : public CXTPMDIFrameWnd, public SolutionFileHost
+class CMainFrame : public CXTPMDIFrameWnd, public SolutionFileHost, public CommandHost
 {
     DECLARE_DYNCREATE(CMainFrame)
 
@@ -35,8 +43,8 @@ public:
     CMainFrame() = default;
     ~CMainFrame() override;
 
-    BOOL DestroyWindow() override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The state the enable rules look at, from the panes and the tree.
     [[nodiscard]] CommandState GetCommandState() const;
@@ -47,8 +55,6 @@ public:
     // and the next one is tried.
     static void AddTreeBitmaps(CImageList& images, HINSTANCE hModule, const UINT* pIDs, int nCount);
 
-    // Save All; Application III saves the projects and their editor tabs.
-    void OnFileSaveAll();
 
     // The members in the order of their construction.
     CXTPTabClientWnd m_wndTabClient;  // the editor windows as tabs
@@ -94,13 +100,73 @@ public:
     void ShowError(const std::string& message) override;
     // Writes the project's solution file (beside it first, then renamed
     // over it); an "ERROR!" box says why nothing was written.
-    void WriteSolutionFile(const ProjectRecord& project);
+    void WriteSolutionFile(const ProjectRecord& project) override;
     // A project that closes: the settings pane and the tree forget it.
     void ForgetProject(const ProjectRecord* pProject);
     // The editor tabs the tree brings a project's files to the front in.
     ProjectTabs& GetProjectTabs();
-    // Until the editor windows come: the files a selection asked to open.
-    RecordingProjectTabs m_projectTabsStandIn;
+    // Gives the tree the items of the projects read before it existed.
+    void ShowProjectsInTree();
+
+    // ---- Solution, build and tool commands (MainFrameSolution.cpp).
+public:
+    // CommandHost: what the generation and build commands use of the frame.
+    ProjectRecord* CurrentProject() override;
+    std::vector<ProjectRecord*> Projects() override { return m_Solution; }
+    void SaveCurrentProject() override { OnFileSave(); }
+    void NudgeFrameWidth() override;
+    std::string ProgramFolder() const override;
+    std::string CompilerPath() const override { return m_strCompilerPath; }
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileLoadExampleProject();
+    // The current project's solution file and its visible tabs.
+    void OnFileSave();
+    // Every project's solution file and its own four tabs, into its own folder.
+    void OnFileSaveAll();
+    void OnFileClose();
+    void OnFileCloseAll();
+    // Deletes the subtree of the first project item so named.
+    void RemoveProjectFromTree(const std::string& name);
+    void OnBuildGenerateCode();
+    void OnBuildGenerateProtocolStructDiagram();
+    void OnBuildCompile();
+    void OnBuildCompileDemo();
+    void OnBuildRunDemo();
+    void OnBuildGenerateMakefile();
+    void OnToolsOption();
+
+    // Saves every project and tab, each on its own; when any fails, one
+    // message names the failures and asks whether to exit anyway (default:
+    // stay). TRUE when the program may end; the documents are then closed
+    // when asked (not at a session's end, which another program may cancel).
+    BOOL SaveAllForExit(BOOL bCloseDocuments = TRUE);
+    // The tab client's item of a tab index, and the document shown in it.
+    CXTPTabManagerItem* TabItem(int nIndex) const;
+    static CDocument* TabDocument(const CXTPTabManagerItem* pItem);
+    // Opens the project's generated files that have no tab, as a selection
+    // does (created empty when missing, opened, saved at once).
+    void OpenMissingTabs(const ProjectRecord& project);
+    // Activates the next (or previous) MDI child whose tab is shown.
+    void ActivateNextShownChild(BOOL bPrevious);
+
+    std::unique_ptr<Win32FileOperations> m_pFiles;
+    std::unique_ptr<ToolProcessLauncher> m_pTools;
+    std::unique_ptr<BuildCommands> m_pBuild;
+    std::unique_ptr<CTabClientTabs> m_pTabs;
+
+private:
+    // The solution's order without the project; its record is deleted.
+    void DropProject(ProjectRecord* pProject);
+    // Saves the tab into the folder under its file name; FALSE (with the
+    // reason in pError when given) when it could not be written.
+    BOOL SaveTab(CXTPTabManagerItem* pItem, const std::string& folder, std::string* pError = nullptr);
+    // Saves and closes the project's own tabs (at most its four files).
+    void CloseProjectTabs(const ProjectRecord& project);
+    // Removes the project from the tree with the tree's selection handling off.
+    void RemoveProjectQuietly(const std::string& name);
+    LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
 
 protected:
     void OnPacketAddPacket();

@@ -11,6 +11,7 @@
 #include "ProtocolCodes.h"
 #include "SolutionFile.h"
 #include "TesselApp.h"
+#include "TabClientTabs.h"
 #include "TreeViewDesignTree.h"
 
 std::vector<std::string> CMainFrame::OpenProjectNames() const
@@ -60,7 +61,18 @@ void CMainFrame::ForgetProject(const ProjectRecord* pProject)
 
 ProjectTabs& CMainFrame::GetProjectTabs()
 {
-    return m_projectTabsStandIn;
+    return *m_pTabs;
+}
+
+void CMainFrame::ShowProjectsInTree()
+{
+    COfficeTreeCtrl& tree = m_paneSolution.m_wndTree;
+    if (!tree.GetSafeHwnd() || !m_paneSolution.m_hRoot || tree.GetChildItem(m_paneSolution.m_hRoot))
+        return;
+    CTreeViewDesignTree design(tree.GetSafeHwnd());
+    for (ProjectRecord* pProject : m_Solution)
+        AddProjectItems(design, m_paneSolution.m_hRoot, *pProject);
+    tree.Invalidate();
 }
 
 void CMainFrame::ConnectDesignPanes()

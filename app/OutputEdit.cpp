@@ -13,11 +13,15 @@ BOOL COutputEdit::CreateOutput(CWnd* pParent)
 
 void COutputEdit::Replace(std::string_view text)
 {
+    if (!GetSafeHwnd())
+        return;
     SetWindowText(std::string(text).c_str());
 }
 
 void COutputEdit::Append(std::string_view text)
 {
+    if (!GetSafeHwnd())
+        return;
     const int length = ::GetWindowTextLengthA(GetSafeHwnd());
     SetSel(length, -1);
     SendMessage(EM_SCROLLCARET);

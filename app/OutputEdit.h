@@ -1,12 +1,13 @@
 #pragma once
 
 #include "FlatBorderControls.h"
+#include "OutputPane.h"
 
 #include <string_view>
 
 // The output window: a read-only flat-border edit in the "OutPut" pane into
 // which the commands write their progress and errors.
-class COutputEdit : public CFlatEdit
+class COutputEdit : public CFlatEdit, public OutputPane
 {
     DECLARE_DYNCREATE(COutputEdit)
 
@@ -24,6 +25,11 @@ public:
     void Replace(std::string_view text);
     // Adds the text at the end and scrolls the caret into view.
     void Append(std::string_view text);
+
+    // OutputPane: the commands' progress and errors. Nothing shows while
+    // the window does not exist yet.
+    void SetText(std::string_view text) override { Replace(text); }
+    void AppendText(std::string_view text) override { Append(text); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -39,7 +39,7 @@ void COfficeTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     HTREEITEM hItem = reinterpret_cast<NMTREEVIEWA*>(pNMHDR)->itemNew.hItem;
-    if (!GetData(hItem))
+    if (m_bIgnoreSelection || !GetData(hItem))
         return;
     // An edit still open in the grid belongs to the record shown so far.
     if (m_pSettingsPane)

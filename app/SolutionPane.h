@@ -28,6 +28,9 @@ public:
     // not owned, set by the frame. Nothing is shown while they are unset.
     CProtocolSettingsPane* m_pSettingsPane = nullptr;
     ProjectTabs* m_pProjectTabs = nullptr;
+    // While set, selection changes are not handled (the frame removes
+    // projects and selects once afterwards).
+    BOOL m_bIgnoreSelection = FALSE;
 
 protected:
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);

@@ -9,11 +9,16 @@
 #include "CXTPTabClientWnd.h"
 #include "GeneratedFileWindows.h"
 #include "MainFrame.h"
+#include "CRecentFileList.h"
+#include "CXTPSyntaxEditDoc.h"
+#include "SolutionFileHost.h"
 #include "AfxMessageMap.h"
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,6 +31,7 @@ const DWORD kFrameStyle = 0x00CF8000;  // an overlapped window that adds the doc
 // Handler signature: void ().
 BEGIN_MESSAGE_MAP(CtesselApp, CWinApp)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 CtesselApp::CtesselApp()
@@ -67,6 +73,9 @@ BOOL CtesselApp::InitInstance()
     AfxEnableControlContainer();
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFiles);
+    // The editor keeps its settings in the same profile.
+    static CAppSyntaxEditProfile s_editorProfile;
+    XTPSetSyntaxEditProfile(&s_editorProfile);
     m_pGeneratedFileTemplate = new CMultiDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CtesselDoc),
                                                      RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CtesselView));
 
@@ -94,6 +103,50 @@ BOOL CtesselApp::InitInstance()
 
     pMainFrame->ShowWindow(AfxGetCmdShow());
     pMainFrame->UpdateWindow();
+    if (!m_strStartupSolution.IsEmpty())
+        ReadSolutionFile(static_cast<LPCTSTR>(m_strStartupSolution), *pMainFrame);
+    return TRUE;
+}
+
+int CtesselApp::ExitInstance()
+{
+    if (m_pGeneratedFileTemplate)
+    {
+        m_pGeneratedFileTemplate->CloseAllDocuments(TRUE);
+        delete m_pGeneratedFileTemplate;
+        m_pGeneratedFileTemplate = nullptr;
+    }
+    return CWinApp::ExitInstance();
+}
+
+void CtesselApp::NotifyEditorOptionsChanged(CView* pSender)
+{
+    if (!m_pGeneratedFileTemplate)
+        return;
+    for (int i = 0; i < m_pGeneratedFileTemplate->GetDocumentCount(); ++i)
+    {
+        CXTPSyntaxEditDoc* pDoc = dynamic_cast<CXTPSyntaxEditDoc*>(m_pGeneratedFileTemplate->GetDocument(i));
+        if (!pDoc)
+            continue;
+        pDoc->UpdateAllViews(pSender, 2, nullptr);
+    }
+}
+
+BOOL CtesselApp::OnOpenRecentFile(UINT nID)
+{
+    const int nIndex = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (!m_pRecentFileList || nIndex < 0 || nIndex >= m_pRecentFileList->GetSize())
+        return TRUE;
+    const std::string path = static_cast<LPCTSTR>((*m_pRecentFileList)[nIndex]);
+    FILE* pFile = std::fopen(path.c_str(), "rt");
+    if (!pFile)
+    {
+        m_pRecentFileList->Remove(nIndex);
+        return TRUE;
+    }
+    std::fclose(pFile);
+    if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        ReadSolutionFile(path, *pFrame);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CMultiDocTemplate;
+class CView;
 
 // The application object: start-up (common controls, OLE, profile, the
 // template of the generated files' editor windows, the main frame).
@@ -19,11 +20,21 @@ public:
     ~CtesselApp() override;
 
     BOOL InitInstance() override;
+    // Closes the editor documents left (their buffers and parser threads
+    // end with them) and deletes the template.
+    int ExitInstance() override;
     // The first step of start-up: the syntax editor's lexer and the ribbon's
     // classes are registered by call, since a static library drops
     // registrars that nothing refers to.
     static void RegisterToolkitClasses();
+    // Only paths that contain ".apb" (case-sensitive) join the list.
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
+    // Every editor view of the template's documents but the sender (which
+    // changed them) takes the changed options (hint 2).
+    void NotifyEditorOptionsChanged(CView* pSender);
+    // Recent entry nID - 57616: read as a solution; a file that cannot be
+    // opened loses its entry, silently.
+    BOOL OnOpenRecentFile(UINT nID);
 
     // The template of the generated files' editor windows: kept here, never
     // registered, so the framework's New, Open and document list do not know it.

@@ -93,10 +93,19 @@ ToolProcessLauncher::~ToolProcessLauncher()
     if (m_hWnd)
         DestroyWindow(m_hWnd);
     // Results already posted die with the queue's window: drop them.
+    // A quit, which the system hands out whatever the filter, is posted
+    // again for the loop that ends the program.
     MSG message;
     while (PeekMessageA(&message, nullptr, kToolEndedMessage, kToolEndedMessage, PM_REMOVE))
+    {
+        if (message.message == WM_QUIT)
+        {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
         if (message.hwnd == m_hWnd)
             delete reinterpret_cast<ToolEnded*>(message.lParam);
+    }
 }
 
 LRESULT CALLBACK ToolProcessLauncher::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

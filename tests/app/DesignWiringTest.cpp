@@ -11,6 +11,8 @@
 #include "CXTPPropertyGridInplaceEdit.h"
 #include "CXTPPropertyGridItem.h"
 #include "CXTPPropertyGridView.h"
+#include "CXTPTabManagerItem.h"
+#include "DialogScripts.h"
 #include "FrameworkTestHelpers.h"
 #include "MainFrame.h"
 #include "ModelFixtures.h"
@@ -36,60 +38,6 @@ using namespace SettingsItem;
 
 namespace {
 
-// Runs a script on each modal dialog of the thread when its loop first
-// idles (the framework's modal loop sends WM_KICKIDLE to the dialog); a
-// dialog without a script is cancelled and noted.
-class DialogScripts
-{
-public:
-    using Script = std::function<void(HWND)>;
-
-    DialogScripts() : m_hook(::SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId()))
-    {
-        s_current = this;
-    }
-    ~DialogScripts()
-    {
-        ::UnhookWindowsHookEx(m_hook);
-        s_current = nullptr;
-    }
-    void Add(Script script) { m_scripts.push_back(std::move(script)); }
-    int Unscripted() const { return m_unscripted; }
-    int Pending() const { return static_cast<int>(m_scripts.size()); }
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && s_current && call->message == WM_KICKIDLE)
-            s_current->OnIdle(call->hwnd);
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    void OnIdle(HWND hDlg)
-    {
-        char className[16] = "";
-        ::GetClassNameA(hDlg, className, sizeof(className));
-        if (std::string(className) != "#32770" || hDlg == m_hLastDialog)
-            return;
-        m_hLastDialog = hDlg;
-        if (m_scripts.empty())
-        {
-            ++m_unscripted;
-            ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-            return;
-        }
-        Script script = std::move(m_scripts.front());
-        m_scripts.pop_front();
-        script(hDlg);
-    }
-
-    static DialogScripts* s_current;
-    HHOOK m_hook = nullptr;
-    HWND m_hLastDialog = nullptr;
-    std::deque<Script> m_scripts;
-    int m_unscripted = 0;
-};
-DialogScripts* DialogScripts::s_current = nullptr;
 
 void SetText(HWND hDlg, int id, const char* text)
 {
@@ -402,14 +350,18 @@ TEST_F(DesignWiringTest, SelectingEachKindShowsItsRecordAndEnablesItsCommands)
     EXPECT_TRUE(GridItem(G::GridField, kMaxLength)->GetReadOnly());
     EXPECT_TRUE(GridItem(G::GridField, kTag)->GetReadOnly());
 
-    // Each time a project became current (Proto, Odd, Proto again) its four
-    // files were asked for, in order; selections within it asked nothing.
-    const std::string folder = m_folder.Path() + "\\";
-    std::vector<std::string> expected;
-    for (const char* name : {"Proto", "Odd", "Proto"})
-        for (const char* suffix : {".diagram", "_api_demo.c", "_api.c", "_api.h"})
-            expected.push_back(folder + name + suffix);
-    EXPECT_EQ(m_frame->m_projectTabsStandIn.opened, expected);
+    // Proto and then Odd opened their four files as tabs (each new tab on
+    // the left); selecting Proto again showed its tabs and hid Odd's.
+    std::vector<std::string> tabs;
+    for (int i = 0; i < m_frame->m_wndTabClient.GetItemCount(); ++i)
+    {
+        CXTPTabManagerItem* item = m_frame->m_wndTabClient.GetItem(i);
+        tabs.push_back(std::string(item->GetCaption()) + (item->IsVisible() ? "" : " (hidden)"));
+    }
+    const std::vector<std::string> expected = {
+        "Odd_api.h (hidden)", "Odd_api.c (hidden)", "Odd_api_demo.c (hidden)", "Odd.diagram (hidden)",
+        "Proto_api.h",        "Proto_api.c",        "Proto_api_demo.c",        "Proto.diagram"};
+    EXPECT_EQ(tabs, expected);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,4 +126,36 @@ TEST_F(GenerateCodeRunTest, NothingWithoutCurrentProject)
     RunGenerateCode(m_host, m_output, m_tabs);
     EXPECT_TRUE(m_journal.empty());
     EXPECT_EQ(m_output.m_text, "kept");
+}
+
+// A generated file with no open tab (closed, or no editor in it) is named in
+// the output and success is not claimed; the tabs that are open still get
+// their text.
+TEST_F(GenerateCodeRunTest, AFileWithoutATabIsNamedAndNoSuccessIsReported)
+{
+    struct Case
+    {
+        std::vector<const char*> open;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{"demo_api.h", "demo_api.c"}, NotGeneratedText("demo_api_demo.c")},
+        {{"demo_api_demo.c", "other_api.h", "other_api.c"},
+         NotGeneratedText("demo_api.h") + NotGeneratedText("demo_api.c")},
+        {{}, NotGeneratedText("demo_api.h") + NotGeneratedText("demo_api.c") + NotGeneratedText("demo_api_demo.c")},
+    };
+    for (const Case& c : cases)
+    {
+        Journal journal;
+        FakeTabs tabs{journal};
+        for (const char* caption : c.open)
+            tabs.Open(caption);
+        FakeOutput output;
+        RunGenerateCode(m_host, output, tabs);
+        EXPECT_EQ(output.m_text, "Start Generating...\r\n" + c.tail);
+        for (std::size_t i = 0; i < c.open.size(); ++i)
+            EXPECT_EQ(tabs.Editor(static_cast<int>(i)).m_text != "old text",
+                      std::string(c.open[i]).rfind("demo", 0) == 0)
+                << c.open[i];
+    }
 }

@@ -24,7 +24,9 @@
 #include "FrameworkTestHelpers.h"
 #include "GeneratedFileWindows.h"
 #include "MainFrame.h"
+#include "AppMessageBox.h"
 #include "ProtocolCodes.h"
+#include "SolutionFile.h"
 #include "TesselApp.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,10 @@ protected:
             m_shell.push_back({verb ? verb : "", file ? file : "", show});
             return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
         });
+        AppSetMessageBoxAnswer([this](const std::string& text, const std::string& caption, UINT) {
+            m_boxes.push_back(caption + ": " + text);
+            return IDOK;
+        });
         AfxSetStartupArguments("", SW_HIDE);
     }
 
@@ -76,6 +82,7 @@ protected:
         AfxSetOleInit(nullptr);
         AfxSetShellExecute(nullptr);
         AfxSetMessageBoxAnswer(nullptr);
+        AppSetMessageBoxAnswer(nullptr);
     }
 
     CMainFrame* StartUp()
@@ -442,27 +449,45 @@ TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
 // A file named on the command line never ends start-up; a solution file is kept.
 TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
 {
+    // A solution file that exists opens at start-up; one that does not is
+    // the reader's one "ERROR!" box; other arguments are left alone.
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof(temp), temp);
+    const std::string folder = std::string(temp) + "lantrove-startup\\";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ProjectRecord design;
+    design.name = "Start";
+    design.location = folder;
+    const std::string existing = folder + "Start.apb";
+    ASSERT_EQ(SaveSolutionFile(design, existing), "");
     struct Case
     {
-        const char* commandLine;
-        const char* kept;
+        std::string commandLine;
+        std::string kept;
+        std::size_t boxes;
+        std::size_t projects;
     };
     const Case cases[] = {
-        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb"},
-        {"notes.txt", ""},
-        {"/switch", ""},
+        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb", 1, 0},
+        {"\"" + existing + "\"", existing, 0, 1},
+        {"notes.txt", "", 0, 0},
+        {"/switch", "", 0, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.commandLine);
-        AfxSetStartupArguments(c.commandLine, SW_HIDE);
+        AfxSetStartupArguments(c.commandLine.c_str(), SW_HIDE);
         CMainFrame* frame = StartUp();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(std::string(theApp.m_strStartupSolution), c.kept);
-        EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_boxes.size(), c.boxes);
+        EXPECT_EQ(frame->m_Solution.size(), c.projects);
+        m_boxes.clear();
         TearDown();
         SetUp();
     }
+    ::DeleteFileA(existing.c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 // The update handlers apply the enable rules to the frame's real state: with

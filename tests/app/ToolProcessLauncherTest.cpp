@@ -86,3 +86,15 @@ TEST(ToolProcessLauncher, ShownRunStartsInTheFolder)
     // The folder goes only once the program has let go of its file.
     PumpUntil([] { return false; }, 300);
 }
+
+// A launcher that goes while the program ends leaves the quit for the loop.
+TEST(ToolProcessLauncher, DestructionKeepsAPendingQuit)
+{
+    {
+        ToolProcessLauncher launcher;
+        ::PostQuitMessage(3);
+    }
+    MSG quit = {};
+    ASSERT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
+}

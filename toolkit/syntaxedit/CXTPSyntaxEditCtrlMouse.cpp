@@ -521,9 +521,10 @@ LRESULT CXTPSyntaxEditCtrl::OnContextMenu(WPARAM, LPARAM lParam)
         return 0;
     }
     ResetMouseState();
+    // A request from the keyboard (-1, -1) has no point; the owner places it.
     CRect rcWindow;
     GetWindowRect(rcWindow);
-    if (!rcWindow.PtInRect(ptScreen))
+    if (ptScreen != CPoint(-1, -1) && !rcWindow.PtInRect(ptScreen))
         return 0;
     ::HideCaret(GetSafeHwnd());
     if (CWnd* pOwner = m_pOwner ? m_pOwner : GetParent())
