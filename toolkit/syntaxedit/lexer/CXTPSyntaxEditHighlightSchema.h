@@ -231,6 +231,9 @@ private:
     // parsed again. A parse starting before it may meet the old chain before
     // it and leave it to a later parse; (0, 0) when none.
     CXTPSyntaxEditRowCol m_posResume;
+    // m_posResume was left by a parse of a bounded range (an edit's), which
+    // is asked again from its own start, not by one of the rest of the text.
+    BOOL m_bResumeOwedByRange = FALSE;
     // This parse started before m_posResume and has not reached it.
     BOOL m_bBeforeResume = FALSE;
     // A block around the parse was broken by an edit.
