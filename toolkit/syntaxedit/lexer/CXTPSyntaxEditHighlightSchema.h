@@ -173,6 +173,9 @@ private:
                             BOOL& bStop, BOOL bIsB);
     // Continues the parse inside an old block (ParseFromBlock resuming).
     int ResumeInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock);
+    // ResumeInBlock's result when the parse is broken off in the block.
+    int BreakInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
+                     const CXTPSyntaxEditRowCol& posOldEnd);
     // Links a block a class has just opened; FALSE when the parse met the
     // old chain again instead (it is finished then).
     BOOL LinkNewBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,

@@ -411,6 +411,23 @@ int CXTPSyntaxEditHighlightSchema::ParseFromBlock(CXTPSyntaxEditTextStream* pStr
     return pStream->IsEOF() ? (xtpLexRunFinished | (nResult & xtpLexRunConsumed)) : nResult;
 }
 
+int CXTPSyntaxEditHighlightSchema::BreakInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
+                                               const CXTPSyntaxEditRowCol& posOldEnd)
+{
+    // Broken off past the end the block had without meeting its end tag: that
+    // end is gone (an edit took the tag), and the block holds the text after
+    // it until a parse finds its end.
+    CSingleLock lock(&m_chainLock, TRUE);
+    if (!pBlock->IsOpen() && !pBlock->IsBroken() && pBlock->m_posEnd == posOldEnd &&
+        posOldEnd < pStream->GetCurPos())
+    {
+        pBlock->m_posEnd = CXTPSyntaxEditRowCol(0, 0);
+        pBlock->m_nEndTagWidth = 0;
+        m_bReparentAll = TRUE;
+    }
+    return xtpLexRunBroken;
+}
+
 int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock)
 {
     CXTPSyntaxEditBlockRef ptrX(pBlock);
@@ -441,7 +458,7 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
                 break;
             bWasEOF = bEOF;
             if (IsBreak())
-                return xtpLexRunBroken;
+                return BreakInBlock(pStream, ptrX, posOldEnd);
             CXTPSyntaxEditBlockRef ptrRef(ptrX);
             int nResult = ptrX->m_ptrClass->Match(pStream, this, ptrRef, nullptr);
             if (nResult & (xtpLexRunFailed | xtpLexRunFinished))
@@ -471,7 +488,7 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
             if (!(nResult & xtpLexRunConsumed))
             {
                 if (IsBreak())
-                    return xtpLexRunBroken;
+                    return BreakInBlock(pStream, ptrX, posOldEnd);
                 Skip(pStream, ptrX->m_ptrClass, nullptr, 1);
             }
         }

@@ -335,6 +335,9 @@ TEST(IncrementalParse, FoundDisagreementsAgreeWithAWholeParse)
          {{1, 0, 0, 0, "/*", 2}, {1, 0, 1, 2, "", 1}}},
         {"a block closed past where an edit's broken-off parse stopped, parsed again from the edit",
          " /**/ { int a; }\r\n", {{1, 0, 0, 0, "\"", 0}, {1, 1, 0, 0, "x\r\ny", 5}}},
+        {"an edit takes a block's closing brace and its parse is broken off past it",
+         "extern \"C\" {\r\nextern \"C\" {\r\n  # x\r\n}\r\n}\r\n    char c = 'a';\r\n  if (a) { b = 1; }",
+         {{5, 0, 0, 0, "#", 6}}},
     };
     for (const Found& c : cases)
     {
