@@ -117,6 +117,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     m_posDamaged.Clear();
     m_posPendingEnd.Clear();
     m_posResume.Clear();
+    m_bResumeOwedByRange = FALSE;
     for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
         ptrMoved->m_bEndMoved = FALSE;
     m_arEndMoved.clear();

@@ -173,6 +173,9 @@ private:
                             BOOL& bStop, BOOL bIsB);
     // Continues the parse inside an old block (ParseFromBlock resuming).
     int ResumeInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock);
+    // ResumeInBlock's result when the parse is broken off in the block.
+    int BreakInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
+                     const CXTPSyntaxEditRowCol& posOldEnd);
     // Links a block a class has just opened; FALSE when the parse met the
     // old chain again instead (it is finished then).
     BOOL LinkNewBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
@@ -231,6 +234,9 @@ private:
     // parsed again. A parse starting before it may meet the old chain before
     // it and leave it to a later parse; (0, 0) when none.
     CXTPSyntaxEditRowCol m_posResume;
+    // m_posResume was left by a parse of a bounded range (an edit's), which
+    // is asked again from its own start, not by one of the rest of the text.
+    BOOL m_bResumeOwedByRange = FALSE;
     // This parse started before m_posResume and has not reached it.
     BOOL m_bBeforeResume = FALSE;
     // A block around the parse was broken by an edit.

@@ -181,6 +181,7 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
     CSingleLock parseLock(&m_parseLock, TRUE);
     if (!pStream)
         return xtpLexRunFailed;
+    const BOOL bRange = pStart && pStart->nLine != INT_MAX && pEnd && pEnd->IsSet();
     {
         CSingleLock lock(&m_chainLock, TRUE);
         m_parsedRange[0] = pStart ? *pStart : CXTPSyntaxEditRowCol(INT_MAX, 0);
@@ -221,6 +222,27 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
 
     CXTPSyntaxEditRowCol posAsked = m_parsedRange[0];
     int nResult = ParseWholeOrFromBlock(nClassSet, pStream);
+    if (!(nResult & (xtpLexRunFailed | xtpLexRunBroken)) && m_bBeforeResume && m_bResumeOwedByRange)
+    {
+        // It met the old chain before where a broken-off parse of a range
+        // stopped. That range is asked again as it was, from before the
+        // resume point, so no later parse would go on from there: this one
+        // does, over the text the broken-off parse left without blocks.
+        {
+            CSingleLock lock(&m_chainLock, TRUE);
+            m_parsedRange[0] = m_posResume;
+            m_parsedRange[1] = m_posPendingEnd;
+            m_bBeforeResume = FALSE;
+            m_posBrokenAt.Clear();
+            m_ptrNewChainFirst.Release();
+            m_ptrCurrentNew.Release();
+            m_ptrOldContinuation.Release();
+            m_nOpenBlockBalance = 0;
+            m_bResumeUnclosed = FALSE;
+        }
+        pStream->Reset();
+        nResult = ParseWholeOrFromBlock(nClassSet, pStream);
+    }
     if (nResult & (xtpLexRunFailed | xtpLexRunBroken))
     {
         CSingleLock lock(&m_chainLock, TRUE);
@@ -230,7 +252,12 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
             // parse goes on from there (the edits before it were parsed).
             m_posDamaged.Clear();
             if (!m_bBeforeResume || !m_posResume.IsSet() || m_posBrokenAt < m_posResume)
+            {
                 m_posResume = m_posBrokenAt;
+                // A parse of the rest of the text is asked again from the
+                // resume point; a range is asked again from its own start.
+                m_bResumeOwedByRange = bRange;
+            }
         }
         else if (!m_posDamaged.IsSet() || posAsked < m_posDamaged)
         {
@@ -249,6 +276,7 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
     {
         CSingleLock lock(&m_chainLock, TRUE);
         m_posResume.Clear();
+        m_bResumeOwedByRange = FALSE;
         m_posDamaged.Clear();
         m_posPendingEnd.Clear();
         // A broken-off parse leaves its reach to the next one.
@@ -383,6 +411,23 @@ int CXTPSyntaxEditHighlightSchema::ParseFromBlock(CXTPSyntaxEditTextStream* pStr
     return pStream->IsEOF() ? (xtpLexRunFinished | (nResult & xtpLexRunConsumed)) : nResult;
 }
 
+int CXTPSyntaxEditHighlightSchema::BreakInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock,
+                                               const CXTPSyntaxEditRowCol& posOldEnd)
+{
+    // Broken off past the end the block had without meeting its end tag: that
+    // end is gone (an edit took the tag), and the block holds the text after
+    // it until a parse finds its end.
+    CSingleLock lock(&m_chainLock, TRUE);
+    if (!pBlock->IsOpen() && !pBlock->IsBroken() && pBlock->m_posEnd == posOldEnd &&
+        posOldEnd < pStream->GetCurPos())
+    {
+        pBlock->m_posEnd = CXTPSyntaxEditRowCol(0, 0);
+        pBlock->m_nEndTagWidth = 0;
+        m_bReparentAll = TRUE;
+    }
+    return xtpLexRunBroken;
+}
+
 int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock)
 {
     CXTPSyntaxEditBlockRef ptrX(pBlock);
@@ -413,7 +458,7 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
                 break;
             bWasEOF = bEOF;
             if (IsBreak())
-                return xtpLexRunBroken;
+                return BreakInBlock(pStream, ptrX, posOldEnd);
             CXTPSyntaxEditBlockRef ptrRef(ptrX);
             int nResult = ptrX->m_ptrClass->Match(pStream, this, ptrRef, nullptr);
             if (nResult & (xtpLexRunFailed | xtpLexRunFinished))
@@ -443,7 +488,7 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
             if (!(nResult & xtpLexRunConsumed))
             {
                 if (IsBreak())
-                    return xtpLexRunBroken;
+                    return BreakInBlock(pStream, ptrX, posOldEnd);
                 Skip(pStream, ptrX->m_ptrClass, nullptr, 1);
             }
         }

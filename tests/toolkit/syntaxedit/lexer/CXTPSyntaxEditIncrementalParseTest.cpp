@@ -36,7 +36,11 @@ CBreakingSchemaRef MakeBreakingSchema()
 {
     CBreakingSchemaRef schema;
     schema.Attach(new CBreakingSchema);
-    EXPECT_TRUE(schema->BuildRules(ParseScheme(ShippedCScheme())));
+    // Without the scheme (read from the working folder) every chain is
+    // empty and agrees with every other.
+    std::string scheme = ShippedCScheme();
+    EXPECT_FALSE(scheme.empty()) << "the shipped C scheme was not found";
+    EXPECT_TRUE(schema->BuildRules(ParseScheme(scheme)));
     return schema;
 }
 
@@ -329,6 +333,11 @@ TEST(IncrementalParse, FoundDisagreementsAgreeWithAWholeParse)
          {{4, 0, 0, 0, "}", 4}}},
         {"a parse broken off leaves text without blocks", "{ 'a' \"b\"\r\nint x; /* c */\r\n}\r\nint y;\r\n",
          {{1, 0, 0, 0, "/*", 2}, {1, 0, 1, 2, "", 1}}},
+        {"a block closed past where an edit's broken-off parse stopped, parsed again from the edit",
+         " /**/ { int a; }\r\n", {{1, 0, 0, 0, "\"", 0}, {1, 1, 0, 0, "x\r\ny", 5}}},
+        {"an edit takes a block's closing brace and its parse is broken off past it",
+         "extern \"C\" {\r\nextern \"C\" {\r\n  # x\r\n}\r\n}\r\n    char c = 'a';\r\n  if (a) { b = 1; }",
+         {{5, 0, 0, 0, "#", 6}}},
     };
     for (const Found& c : cases)
     {
