@@ -58,6 +58,11 @@ public:
                         BOOL bVertical) override;
     CSize DrawSpecialControl(CDC* pDC, XTPSpecialControl nKind, CXTPControl* pControl, CXTPCommandBar* pBar,
                              BOOL bDraw, LPVOID lpParam) override;
+    // Menu items: the split drop-down strip, the sub-menu glyph and the
+    // band behind a label.
+    void DrawSplitPopupDivider(CDC* pDC, CXTPControl* pControl) override;
+    void DrawPopupItemArrow(CDC* pDC, CXTPControl* pControl) override;
+    void FillLabelBackground(CDC* pDC, CRect rc) override;
 
     // Where a control sits in its group's strip.
     enum XTPRibbonStripPlace

@@ -439,6 +439,37 @@ void CXTPRibbonSkinTheme::DrawPopupArrow(CDC* pDC, CXTPControl* pControl, int x,
                   xtpRibbonImageMasked, IsInDwmCaption(pControl));
 }
 
+void CXTPRibbonSkinTheme::DrawSplitPopupDivider(CDC* pDC, CXTPControl* pControl)
+{
+    // 2 open under the mouse, 1 selected, 0 otherwise, in the strip of the
+    // menu items' split drop-down width at the item's right.
+    const BOOL bEnabled = pControl->GetEnabled();
+    const BOOL bSelected = bEnabled && pControl->GetSelected();
+    const int nPart = bSelected ? (pControl->GetPopupOpen() ? 2 : 1) : 0;
+    const CRect rc = pControl->GetRect();
+    DrawImagePart(pDC, "MENUSPLITDROPDOWN", CRect(rc.right - popupSplitDropWidth, rc.top, rc.right, rc.bottom), nPart, 3,
+                  CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
+}
+
+void CXTPRibbonSkinTheme::DrawPopupItemArrow(CDC* pDC, CXTPControl* pControl)
+{
+    CXTPOffice2007Image* pImage = GetImage("MENUPOPUPGLYPH");
+    if (!pImage)
+        return;
+    // At its own size, 14 pixels from the item's right edge, centred
+    // vertically.
+    const CRect rcSrc = pImage->GetSource(pControl->GetEnabled() ? 0 : 1, 2);
+    const CRect rc = pControl->GetRect();
+    const CPoint pt(rc.right - 14, (rc.top + rc.bottom - rcSrc.Height()) / 2);
+    pImage->DrawImageTransparent(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kTransparent);
+}
+
+void CXTPRibbonSkinTheme::FillLabelBackground(CDC* pDC, CRect rc)
+{
+    pDC->FillSolidRect(rc, GetColor(56));
+    pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, kMenuLine);
+}
+
 CSize CXTPRibbonSkinTheme::DrawSpecialControl(CDC* pDC, XTPSpecialControl nKind, CXTPControl* pControl,
                                               CXTPCommandBar* pBar, BOOL bDraw, LPVOID lpParam)
 {

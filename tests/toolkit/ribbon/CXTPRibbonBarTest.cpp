@@ -6,6 +6,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControlButton.h"
+#include "CXTPControlGallery.h"
 #include "CXTPKeyboardTipWnd.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CModuleState.h"
@@ -1343,6 +1344,30 @@ TEST_F(RibbonBarTest, AGroupControlsMenuAddsItToTheQuickAccessBarOnce)
     EXPECT_EQ(m_pRibbon->GetControls()->FindControl(110), pBold);
     pPopup->InternalRelease();
     Settle();
+
+    // The copy on the bar takes the automatic style, a gallery its icon.
+    CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->GetAt(1);
+    CXTPControl* pGallery = pFont->Add(new CXTPControlGallery(), 130);
+    pBold->SetStyle(xtpButtonIconAndCaption);
+    pGallery->SetStyle(xtpButtonIconAndCaption);
+    const struct
+    {
+        CXTPControl* pSource;
+        int nStyle;
+    } copies[] = {{pBold, xtpButtonAutomatic}, {pGallery, xtpButtonIcon}};
+    for (const auto& c : copies)
+    {
+        SCOPED_TRACE(c.pSource->GetID());
+        pPopup = m_pRibbon->CreateContextMenu(c.pSource);
+        ASSERT_NE(pPopup, nullptr);
+        MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->OnExecute();
+        pPopup->InternalRelease();
+        ASSERT_EQ(pQuick->GetCount(), nCount + 1);
+        EXPECT_EQ(pQuick->GetAt(nCount)->GetType(), c.pSource->GetType());
+        EXPECT_EQ(pQuick->GetAt(nCount)->GetStyle(), c.nStyle);
+        pQuick->Remove(pQuick->GetAt(nCount));
+    }
+    Settle();
 }
 
 TEST_F(RibbonBarTest, TheCustomiseButtonsMenuFollowsTheCustomisationOption)
@@ -1732,6 +1757,21 @@ TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu
     WritePng("ribbon_system_menu.png");
     m_pBars->CloseAllPopups();
     PumpUntilIdle();
+    // Opened again: the same twelve files, none added twice.
+    auto countFiles = [pMenu] {
+        int nFiles = 0;
+        for (int i = 0; i < pMenu->GetControlCount(); ++i)
+            nFiles += dynamic_cast<CXTPRibbonControlSystemPopupBarListItem*>(pMenu->GetControl(i)) ? 1 : 0;
+        return nFiles;
+    };
+    for (int nOpen = 0; nOpen < 2; ++nOpen)
+    {
+        ASSERT_TRUE(m_pRibbon->SetPopuped(pButton->GetIndex()));
+        PumpUntilIdle();
+        EXPECT_EQ(countFiles(), 12) << nOpen;
+        m_pBars->CloseAllPopups();
+        PumpUntilIdle();
+    }
 
     // A double click asks the frame to close.
     const CPoint pt = pButton->GetRect().CenterPoint();

@@ -12,14 +12,17 @@
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPControlEdit.h"
+#include "CXTPDwmApi.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPOffice2007Image.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPRibbonBar.h"
+#include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonPopups.h"
 #include "CXTPRibbonSystemButton.h"
 #include "CXTPRibbonTab.h"
+#include "CXTPStatusBar.h"
 #include "FrameworkTestHelpers.h"
 #include "SkinImageTable.h"
 
@@ -93,6 +96,36 @@ private:
 };
 
 #define EXPECT_PART(actual, expected) EXPECT_EQ(Describe(actual), Describe(expected))
+
+// A control whose popup can be marked open without a bar, and which can be
+// held pressed without the mouse.
+template <class TControl>
+class CStated : public TControl
+{
+public:
+    using TControl::TControl;
+    void SetOpen(BOOL bOpen) { this->m_bPopup = bOpen; }
+    void SetPressedState(int nPressed) { this->m_bPressed = nPressed; }
+};
+using COpenablePopup = CStated<CXTPControlPopup>;
+
+// A bar of the given kind and place on a window of its own at (0, 0).
+class CWindowedBar : public CXTPPopupBar
+{
+public:
+    CWindowedBar(XTPBarType type, XTPBarPosition position, int cx, int cy)
+    {
+        SetType(type);
+        SetBarPosition(position);
+        Attach(::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr,
+                                 ::GetModuleHandleA(nullptr), nullptr));
+    }
+    ~CWindowedBar() override
+    {
+        if (HWND hWnd = Detach())
+            ::DestroyWindow(hWnd);
+    }
+};
 
 // The theme over the test look (or its partial INI).
 class RibbonSkinPartsTest : public ::testing::Test
@@ -231,6 +264,80 @@ TEST_F(RibbonSkinPartsTest, MenuRectanglesCheckTheUpperOrLowerHalfAndSelectBySiz
     }
 }
 
+TEST_F(RibbonSkinPartsTest, MenuItemsDrawTheirSplitStripSubMenuGlyphAndLabelBand)
+{
+    struct Case
+    {
+        const char* what;
+        XTPControlType type;
+        int nSelected;
+        BOOL bEnabled, bOpen;
+        const char* strip;  // at the split strip's corner; null: nothing
+        int nStrip;
+        const char* glyph;  // at the sub-menu glyph's centre; null: nothing
+        int nGlyph;
+    };
+    const Case cases[] = {
+        {"sub-menu", xtpControlPopup, 0, 1, 0, nullptr, 0, "MENUPOPUPGLYPH", 0},
+        {"sub-menu, disabled", xtpControlPopup, 0, 0, 0, nullptr, 0, "MENUPOPUPGLYPH", 1},
+        {"sub-menu, selected", xtpControlPopup, 1, 1, 0, "MENUSELECTEDITEM22", 0, "MENUPOPUPGLYPH", 0},
+        {"split", xtpControlSplitButtonPopup, 0, 1, 0, "MENUSPLITDROPDOWN", 0, "MENUPOPUPGLYPH", 0},
+        {"split, selected", xtpControlSplitButtonPopup, 1, 1, 0, "MENUSPLITDROPDOWN", 1, "MENUPOPUPGLYPH", 0},
+        {"split, selected and open", xtpControlSplitButtonPopup, 1, 1, 1, "MENUSPLITDROPDOWN", 2, "MENUPOPUPGLYPH", 0},
+        {"split, open away from the mouse", xtpControlSplitButtonPopup, 0, 1, 1, "MENUSPLITDROPDOWN", 0,
+         "MENUPOPUPGLYPH", 0},
+        {"split, disabled by keyboard", xtpControlSplitButtonPopup, 2, 0, 0, "MENUSPLITDROPDOWN", 0, "MENUPOPUPGLYPH",
+         1},
+        {"split, disabled under the mouse", xtpControlSplitButtonPopup, 1, 0, 1, "MENUSPLITDROPDOWN", 0,
+         "MENUPOPUPGLYPH", 1},
+        {"button, selected", xtpControlButton, 1, 1, 0, "MENUSELECTEDITEM22", 0, "MENUSELECTEDITEM22", 0},
+    };
+    CWindowedBar bar(xtpBarTypePopup, xtpBarPopup, 160, 60);
+    const CRect rc(10, 10, 150, 32);
+    // The strip's top-left corner inside its rim, clear of the glyph; the
+    // glyph's centre, 14 pixels from the right edge at its own width of 4.
+    const CPoint ptStrip(rc.right - m_pTheme->popupSplitDropWidth + 3, rc.top + 3);
+    const CPoint ptGlyph(rc.right - 12, rc.CenterPoint().y);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        COpenablePopup* pItem = new COpenablePopup();
+        pItem->SetType(c.type);
+        bar.GetControls()->Append(pItem);
+        pItem->SetRect(rc);
+        pItem->SetEnabled(c.bEnabled);
+        pItem->SetSelected(c.nSelected);
+        pItem->SetOpen(c.bOpen);
+        m_canvas.Clear();
+        m_pTheme->DrawPopupBarControl(m_canvas.DC(), pItem, TRUE);
+        EXPECT_PART(m_canvas.At(ptStrip), c.strip ? Part(c.strip, c.nStrip) : kBackground);
+        EXPECT_PART(m_canvas.At(ptGlyph), c.glyph ? Part(c.glyph, c.nGlyph) : kBackground);
+        pItem->SetOpen(FALSE);
+        bar.GetControls()->Remove(pItem);
+    }
+    m_canvas.Clear();
+    // A label's band: colour 56 with a grey line along its bottom.
+    COpenablePopup* pLabel = new COpenablePopup();
+    pLabel->SetType(xtpControlLabel);
+    bar.GetControls()->Append(pLabel);
+    pLabel->SetRect(CRect(10, 40, 150, 62));
+    m_pTheme->DrawPopupBarControl(m_canvas.DC(), pLabel, TRUE);
+    EXPECT_EQ(m_canvas.At(140, 45), m_pTheme->GetColor(56));
+    EXPECT_EQ(m_canvas.At(140, 60), m_pTheme->GetColor(56));
+    EXPECT_EQ(m_canvas.At(140, 61), RGB(197, 197, 197));
+    EXPECT_EQ(m_canvas.At(140, 62), kBackground);
+    // A split item, selected and open, above it for the picture.
+    COpenablePopup* pSplit = new COpenablePopup();
+    pSplit->SetType(xtpControlSplitButtonPopup);
+    bar.GetControls()->Append(pSplit);
+    pSplit->SetRect(rc);
+    pSplit->SetSelected(TRUE);
+    pSplit->SetOpen(TRUE);
+    m_pTheme->DrawPopupBarControl(m_canvas.DC(), pSplit, TRUE);
+    pSplit->SetOpen(FALSE);
+    m_canvas.WritePng("ribbon-skin-menu-items.png");
+}
+
 TEST_F(RibbonSkinPartsTest, CheckAndRadioMarksAndTheDropDownGlyphPickTheirParts)
 {
     struct Case
@@ -294,6 +401,79 @@ TEST_F(RibbonSkinPartsTest, StatusBarAndPopupFramesAndBands)
     EXPECT_PART(m_canvas.At(94, 30), Part("STATUSBARGRIPPER", 0));
     EXPECT_PART(m_canvas.At(94, 37), kBackground);
     ::DestroyWindow(hBar);
+
+    // Bar fills by kind and place; the gradient theme's fill is no part.
+    struct FillCase
+    {
+        const char* what;
+        XTPBarType type;
+        XTPBarPosition position;
+        BOOL bFlat;
+        const char* image;  // null: the gradient theme's fill
+    };
+    const FillCase fills[] = {
+        {"popup", xtpBarTypePopup, xtpBarPopup, FALSE, "POPUPBARFRAME"},
+        {"popup, flat toolbars", xtpBarTypePopup, xtpBarPopup, TRUE, "POPUPBARFRAME"},
+        {"toolbar at the top", xtpBarTypeNormal, xtpBarTop, FALSE, "TOOLBARFACEHORIZONTAL"},
+        {"toolbar at the bottom", xtpBarTypeNormal, xtpBarBottom, FALSE, "TOOLBARFACEHORIZONTAL"},
+        {"toolbar at the left", xtpBarTypeNormal, xtpBarLeft, FALSE, "TOOLBARFACEVERTICAL"},
+        {"toolbar at the right", xtpBarTypeNormal, xtpBarRight, FALSE, "TOOLBARFACEVERTICAL"},
+        {"flat toolbar", xtpBarTypeNormal, xtpBarTop, TRUE, nullptr},
+        {"floating toolbar", xtpBarTypeNormal, xtpBarFloating, FALSE, nullptr},
+    };
+    for (const FillCase& c : fills)
+    {
+        SCOPED_TRACE(c.what);
+        CWindowedBar bar(c.type, c.position, 120, 60);
+        m_pTheme->flatToolBars = c.bFlat;
+        m_canvas.Clear();
+        m_pTheme->FillCommandBar(m_canvas.DC(), &bar);
+        const std::string strCentre = Describe(m_canvas.At(60, 30));
+        if (c.image)
+            EXPECT_EQ(strCentre, Describe(Part(c.image, 0)));
+        else
+            EXPECT_EQ(strCentre.rfind("RGB(", 0), 0u) << strCentre;
+    }
+    m_pTheme->flatToolBars = FALSE;
+
+    // The more popup's own frame; a group's popup is covered to its edges
+    // by the groups' fill, inflated beyond its window.
+    CWindowedBar popup(xtpBarTypePopup, xtpBarPopup, 120, 60);
+    m_canvas.Clear();
+    m_pTheme->FillMorePopupBar(m_canvas.DC(), &popup);
+    EXPECT_PART(m_canvas.At(60, 30), Part("MOREPOPUPBARFRAME", 0));
+    m_canvas.Clear();
+    m_pTheme->FillGroupPopupBar(m_canvas.DC(), nullptr, &popup);
+    EXPECT_PART(m_canvas.At(60, 30), Part("RIBBONGROUPS", 0));
+    EXPECT_PART(m_canvas.At(0, 0), Part("RIBBONGROUPS", 0));
+    EXPECT_PART(m_canvas.At(119, 59), Part("RIBBONGROUPS", 0));
+
+    // The band of hidden commands: flat, a grey line at its right edge and
+    // a light one beyond.
+    m_canvas.Clear();
+    m_pTheme->FillBand(m_canvas.DC(), 10, 10, 30, 40, TRUE);
+    EXPECT_EQ(m_canvas.At(20, 30), RGB(0xE9, 0xEE, 0xEE));
+    EXPECT_EQ(m_canvas.At(39, 30), RGB(197, 197, 197));
+    EXPECT_EQ(m_canvas.At(40, 30), RGB(245, 245, 245));
+    EXPECT_EQ(m_canvas.At(41, 30), kBackground);
+
+    // A separator on a popup: a grey line two pixels above its control and
+    // a light one below it; a wrapped one spans its row.
+    CXTPControl* pItem = popup.GetControls()->Add(xtpControlButton, 1);
+    pItem->SetRect(CRect(0, 30, 120, 52));
+    pItem->SetRowRect(CRect(0, 30, 120, 52));
+    for (BOOL bWrap : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bWrap ? "wrapped" : "beside the icons");
+        pItem->SetWrap(bWrap);
+        m_canvas.Clear();
+        EXPECT_EQ(m_pTheme->DrawCommandBarSeparator(m_canvas.DC(), &popup, pItem, TRUE), CSize(2, 2));
+        EXPECT_EQ(m_canvas.At(100, 28), RGB(197, 197, 197));
+        EXPECT_EQ(m_canvas.At(100, 29), RGB(245, 245, 245));
+        EXPECT_EQ(m_canvas.At(100, 30), kBackground);
+        // Only a wrapped one reaches into the icon column.
+        EXPECT_EQ(m_canvas.At(1, 28), bWrap ? RGB(197, 197, 197) : kBackground);
+    }
 }
 
 TEST_F(RibbonSkinPartsTest, ContextColoursAboveSevenUseTheBareNames)
@@ -336,6 +516,11 @@ TEST_F(RibbonSkinPartsTest, APartialLookSkipsWhatItLacksAndDrawsTheRest)
     m_pTheme->DrawRectangle(m_canvas.DC(), CRect(100, 10, 150, 42), TRUE, FALSE, TRUE, FALSE, FALSE,
                             xtpBarTypeNormal, xtpBarTop);
     EXPECT_PART(m_canvas.At(125, 26), Part("TOOLBARBUTTONS22", 0));
+    // Without its own frame the more popup takes the popup frame.
+    CWindowedBar popup(xtpBarTypePopup, xtpBarPopup, 120, 60);
+    m_canvas.Clear();
+    m_pTheme->FillMorePopupBar(m_canvas.DC(), &popup);
+    EXPECT_PART(m_canvas.At(60, 30), Part("POPUPBARFRAME", 0));
 }
 
 namespace
@@ -481,6 +666,13 @@ TEST_F(RibbonSkinFrameTest, TabsTakeTheirImageAndPartBySelection)
         m_pRibbon->GetControlTab()->SetFocused(FALSE);
         m_pRibbon->GetControlTab()->PerformMouseMove(m_pRibbon->GetSafeHwnd(), CPoint(-100, -100));
     }
+    // The context tab is the first and the last of its group: a separator
+    // at both of its edges.
+    Select(m_pHome);
+    Draw();
+    const CRect rcDesign = m_pDesign->GetRect();
+    EXPECT_PART(m_canvas.At(rcDesign.left, rcDesign.CenterPoint().y), Part("CONTEXTTABSEPARATOR", 0));
+    EXPECT_PART(m_canvas.At(rcDesign.right - 1, rcDesign.CenterPoint().y), Part("CONTEXTTABSEPARATOR", 0));
 }
 
 TEST_F(RibbonSkinFrameTest, GroupsAndTheirFillsFollowTheTabAndTheHighlight)
@@ -511,9 +703,117 @@ TEST_F(RibbonSkinFrameTest, GroupsAndTheirFillsFollowTheTabAndTheHighlight)
     Select(m_pHome);
 }
 
+TEST_F(RibbonSkinFrameTest, TheCaptionRowTakesTheFrameImagesOrUnderCompositionIsBlackBehindTheGlassArea)
+{
+    // The composition library the helper uses: the fake beside the tests.
+    CXTPDwmFunctions fake("lantrove_fake_system.dll");
+    ASSERT_NE(::GetModuleHandleA("lantrove_fake_system.dll"), nullptr);
+    const COLORREF kBlack = RGB(0, 0, 0);
+    struct Piece
+    {
+        const char* image;  // null: black; empty: not sampled
+        int nPart;
+    };
+    const Piece kUnsampled = {"", 0};
+    struct Case
+    {
+        const char* what;
+        BOOL bHelper, bComposition, bActive;
+        Piece left, field, right, quickArea;
+        const char* png;
+    };
+    // Without a helper the quick-access area reaches the left end and the
+    // stretched centre image its right end: only its middle is sampled.
+    const Case cases[] = {
+        {"caption row without a frame helper", FALSE, FALSE, TRUE, kUnsampled, {"FRAMETOPCENTER", 0}, kUnsampled,
+         {"RIBBONQUICKACCESSAREA", 0}, "ribbon-skin-caption-row.png"},
+        {"active frame", TRUE, FALSE, TRUE, {"FRAMETOPLEFT", 0}, {"FRAMETOPCENTER", 0}, {"FRAMETOPRIGHT", 0},
+         {"RIBBONQUICKACCESSAREA", 0}, "ribbon-skin-caption-active.png"},
+        {"inactive frame", TRUE, FALSE, FALSE, {"FRAMETOPLEFT", 1}, {"FRAMETOPCENTER", 1}, {"FRAMETOPRIGHT", 1},
+         {"RIBBONQUICKACCESSAREA", 0}, "ribbon-skin-caption-inactive.png"},
+        {"composited", TRUE, TRUE, TRUE, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {"RIBBONQUICKACCESSAREADWM", 0},
+         "ribbon-skin-caption-composited.png"},
+        {"composited, inactive", TRUE, TRUE, FALSE, {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
+         {"RIBBONQUICKACCESSAREADWM", 0}, "ribbon-skin-caption-composited-inactive.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.bHelper && !m_pRibbon->GetFrameHelper())
+            m_pRibbon->EnableFrameTheme(TRUE, &fake);
+        CXTPRibbonBarFrameHelper* pHelper = m_pRibbon->GetFrameHelper();
+        ASSERT_EQ(pHelper != nullptr, c.bHelper);
+        if (pHelper)
+            pHelper->composition = c.bComposition;
+        Settle();
+        ASSERT_EQ(m_pRibbon->IsDwmEnabled(), c.bComposition);
+        const CRect rcCaption = m_pRibbon->GetCaptionRect();
+        const CRect rcQuick = m_pRibbon->GetQuickAccessRect();
+        ASSERT_GE(rcCaption.top, 0);
+        ASSERT_GE(rcCaption.left + 5, 0);
+        ASSERT_GT(rcCaption.Height(), 10);
+        ASSERT_GT(rcQuick.right, 8);
+        m_canvas.Clear();
+        if (c.bHelper)
+            m_pTheme->DrawRibbonFrameCaption(m_canvas.DC(), m_pRibbon, c.bActive);
+        else
+            m_pTheme->DrawRibbonCaptionBar(m_canvas.DC(), m_pRibbon);
+        m_canvas.WritePng(c.png);
+        auto check = [this, kBlack](const char* where, CPoint pt, const Piece& piece) {
+            if (piece.image && !*piece.image)
+                return;
+            EXPECT_PART(m_canvas.At(pt), piece.image ? Part(piece.image, piece.nPart) : kBlack) << where;
+        };
+        // The ends at mid height, clear of the frame icon (from 10); the
+        // middle in the unstretched top rows, above the title. The caption
+        // buttons are drawn apart.
+        const int y = rcCaption.CenterPoint().y;
+        check("left", CPoint(rcCaption.left + 5, y), c.left);
+        check("middle", CPoint(rcCaption.CenterPoint().x, rcCaption.top + 2), c.field);
+        check("right", CPoint(rcCaption.right - 5, y), c.right);
+        // The area behind the quick-access bar, from the frame's border
+        // down, inside its right margin.
+        const int nTop = pHelper ? pHelper->frameBorder : rcCaption.top;
+        check("quick-access area", CPoint(rcQuick.right - 8, nTop + m_pRibbon->GetQuickAccessHeight() / 2), c.quickArea);
+        // The context tab's header, left of its caption.
+        const std::vector<XTPRibbonTabGroupHeader*> headers = m_pRibbon->GetTabGroupHeaders();
+        ASSERT_EQ(headers.size(), 1u);
+        check("header", CPoint(headers[0]->rcHeader.left + 3, headers[0]->rcHeader.top + 3), {"ContextTabBLUEHeader", 0});
+    }
+    m_pRibbon->GetFrameHelper()->composition = FALSE;
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
+}
+
+TEST_F(RibbonSkinFrameTest, TheStatusBarIsLightUnderItsFirstPaneThenTheDividerThenDark)
+{
+    CXTPStatusBar* pStatus = new CXTPStatusBar;
+    ASSERT_TRUE(pStatus->Create(m_pFrame));
+    // The first pane stretches, the second keeps a quarter of the screen.
+    const UINT ids[] = {0, 0};
+    ASSERT_TRUE(pStatus->SetIndicators(ids, 2));
+    Settle();
+    CRect rc, rcFirst;
+    ::GetClientRect(pStatus->GetSafeHwnd(), &rc);
+    pStatus->GetItemRect(0, &rcFirst);
+    const int nLightRight = rcFirst.right - 3;
+    ASSERT_GT(nLightRight, 20);
+    ASSERT_LT(nLightRight + 20, rc.right);
+    m_canvas.Clear();
+    m_pTheme->FillStatusBar(m_canvas.DC(), pStatus);
+    const int y = rc.CenterPoint().y;
+    EXPECT_PART(m_canvas.At(nLightRight / 2, y), Part("STATUSBARLIGHT", 0));
+    // The divider at its own width of 4, inside its rim.
+    EXPECT_PART(m_canvas.At(nLightRight + 1, y), Part("STATUSBARDEVIDER", 0));
+    EXPECT_PART(m_canvas.At(nLightRight + 2, y), Part("STATUSBARDEVIDER", 0));
+    EXPECT_PART(m_canvas.At((nLightRight + 4 + rc.right) / 2, y), Part("STATUSBARDARK", 0));
+    pStatus->DestroyWindow();
+    delete pStatus;
+}
+
 TEST_F(RibbonSkinFrameTest, TheSystemButtonTakesTheLargeImageFromFiftyFivePixels)
 {
-    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    CStated<CXTPRibbonControlSystemButton>* pButton = new CStated<CXTPRibbonControlSystemButton>();
     pButton->SetCaption("&File");
     m_pRibbon->SetSystemButton(pButton);
     Settle();
@@ -526,25 +826,30 @@ TEST_F(RibbonSkinFrameTest, TheSystemButtonTakesTheLargeImageFromFiftyFivePixels
         const char* image;
         int nPart;
         int nImageWidth;
+        BOOL bOpen;
     };
     const Case cases[] = {
-        {"55 x 55", CRect(0, 0, 55, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON52", 0, 52},
-        {"55 x 55, hot", CRect(0, 0, 55, 55), TRUE, FALSE, "FRAMESYSTEMBUTTON52", 1, 52},
-        {"54 x 55", CRect(0, 0, 54, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON", 0, 40},
-        {"55 x 54", CRect(0, 0, 55, 54), TRUE, FALSE, "FRAMESYSTEMBUTTON", 1, 40},
-        {"55 x 55 without the large image", CRect(0, 0, 55, 55), FALSE, TRUE, "FRAMESYSTEMBUTTON", 0, 40},
+        {"55 x 55", CRect(0, 0, 55, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON52", 0, 52, FALSE},
+        {"55 x 55, hot", CRect(0, 0, 55, 55), TRUE, FALSE, "FRAMESYSTEMBUTTON52", 1, 52, FALSE},
+        {"55 x 55, open", CRect(0, 0, 55, 55), TRUE, FALSE, "FRAMESYSTEMBUTTON52", 2, 52, TRUE},
+        {"54 x 55", CRect(0, 0, 54, 55), FALSE, FALSE, "FRAMESYSTEMBUTTON", 0, 40, FALSE},
+        {"55 x 54", CRect(0, 0, 55, 54), TRUE, FALSE, "FRAMESYSTEMBUTTON", 1, 40, FALSE},
+        {"55 x 54, open", CRect(0, 0, 55, 54), FALSE, FALSE, "FRAMESYSTEMBUTTON", 2, 40, TRUE},
+        {"55 x 55 without the large image", CRect(0, 0, 55, 55), FALSE, TRUE, "FRAMESYSTEMBUTTON", 0, 40, FALSE},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(GetOffice2007Resources()->SetHandle(m_hTestLook, c.bPartial ? "PARTIAL_INI" : nullptr));
         pButton->SetSelected(c.bSelected);
+        pButton->SetOpen(c.bOpen);
         m_canvas.Clear();
         m_pTheme->DrawRibbonSystemButton(m_canvas.DC(), pButton, c.rc);
         // Left of the centred frame icon, inside the image.
         const int x = (c.rc.Width() - c.nImageWidth) / 2 + 3;
         EXPECT_PART(m_canvas.At(x, c.rc.Height() / 2), Part(c.image, c.nPart));
         pButton->SetSelected(FALSE);
+        pButton->SetOpen(FALSE);
     }
     GetOffice2007Resources()->SetHandle(m_hTestLook);
 }
@@ -559,6 +864,30 @@ TEST_F(RibbonSkinFrameTest, QuickAccessButtonsFollowTheirState)
     Draw();
     EXPECT_PART(m_canvas.At(pCustomize->GetRect().CenterPoint()), Part("RIBBONQUICKACCESSBUTTON", 1));
     pCustomize->SetSelected(FALSE);
+
+    // Both buttons by state: 2 open, 1 selected, else 0.
+    const struct
+    {
+        int nSelected;
+        BOOL bOpen;
+        int nPart;
+    } states[] = {{0, FALSE, 0}, {1, FALSE, 1}, {1, TRUE, 2}, {0, TRUE, 2}};
+    COpenablePopup* pButton = new COpenablePopup();
+    pButton->SetRect(CRect(10, 10, 23, 32));
+    for (const auto& state : states)
+    {
+        SCOPED_TRACE(state.nPart);
+        pButton->SetSelected(state.nSelected);
+        pButton->SetOpen(state.bOpen);
+        m_canvas.Clear();
+        m_pTheme->DrawQuickAccessCustomizeButton(m_canvas.DC(), pButton);
+        EXPECT_PART(m_canvas.At(12, 13), Part("RIBBONQUICKACCESSBUTTON", state.nPart));
+        m_canvas.Clear();
+        m_pTheme->DrawQuickAccessMoreButton(m_canvas.DC(), pButton);
+        EXPECT_PART(m_canvas.At(12, 13), Part("RIBBONQUICKACCESSMORE", state.nPart));
+    }
+    pButton->SetOpen(FALSE);
+    pButton->InternalRelease();
 }
 
 TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
@@ -714,6 +1043,31 @@ TEST_F(RibbonSkinFrameTest, StripsAndSplitPiecesFollowTheirPlaceAndState)
             pControl->SetEnabled(TRUE);
         }
     }
+
+    // A large split button: the drop-down is the strip of the caption at
+    // its bottom.
+    CStated<CXTPControlPopup>* pLarge = new CStated<CXTPControlPopup>();
+    pLarge->SetType(xtpControlSplitButtonPopup);
+    pLarge->SetStyle(4);
+    const CRect rcLarge(10, 10, 60, 76);
+    pLarge->SetRect(rcLarge);
+    const struct
+    {
+        BOOL bOpen;
+        int nPart;
+    } larges[] = {{FALSE, 0}, {TRUE, 4}};
+    for (const auto& c : larges)
+    {
+        SCOPED_TRACE(c.bOpen ? "large, open" : "large, hot");
+        pLarge->SetSelected(TRUE);
+        pLarge->SetOpen(c.bOpen);
+        m_canvas.Clear();
+        m_pTheme->DrawSplitButtonFrame(m_canvas.DC(), pLarge, rcLarge);
+        EXPECT_PART(m_canvas.At(rcLarge.left + 4, rcLarge.top + 4), Part("TOOLBARBUTTONSSPLIT50", c.nPart));
+        EXPECT_PART(m_canvas.At(rcLarge.left + 4, rcLarge.bottom - 4), Part("TOOLBARBUTTONSSPLITDROPDOWN50", c.nPart));
+    }
+    pLarge->SetOpen(FALSE);
+    pLarge->InternalRelease();
 }
 
 TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
@@ -766,16 +1120,6 @@ TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
     pEdit->InternalRelease();
 }
 
-namespace
-{
-// An expand button whose popup can be marked open without a bar.
-class CExpandButton : public CXTPControlPopup
-{
-public:
-    void SetOpen(BOOL bOpen) { m_bPopup = bOpen; }
-};
-}  // namespace
-
 TEST_F(RibbonSkinPartsTest, TheExpandButtonTakesItsImageByBarAndItsPartByState)
 {
     struct Case
@@ -794,7 +1138,7 @@ TEST_F(RibbonSkinPartsTest, TheExpandButtonTakesItsImageByBarAndItsPartByState)
         {"popup, selected", xtpBarPopup, FALSE, TRUE, 1, 45},
         {"right, open", xtpBarRight, TRUE, FALSE, 2, 46},
     };
-    CExpandButton* pButton = new CExpandButton();
+    COpenablePopup* pButton = new COpenablePopup();
     CXTPPopupBar* pBar = CXTPPopupBar::CreatePopupBar(nullptr);
     for (const Case& c : cases)
     {
@@ -855,13 +1199,16 @@ TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
         const char* what;
         CXTPControl* pControl;
         const char* image;
+        const char* selected;  // selected: the image on top and its part
+        int nSelectedPart;
     };
     CXTPRibbonGroupControlPopup* pLoose = new CXTPRibbonGroupControlPopup(m_pClipboard);
     const Case cases[] = {
-        {"collapsed group", m_pClipboard->GetControlGroupPopup(), "RIBBONGROUPBUTTON"},
+        {"collapsed group", m_pClipboard->GetControlGroupPopup(), "RIBBONGROUPBUTTON", "RIBBONGROUPBUTTON", 1},
         {"collapsed context group", m_pDesign->GetGroups()->GetAt(0)->GetControlGroupPopup(),
-         "CONTEXTTABBLUEGROUPBUTTON"},
-        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS"},
+         "CONTEXTTABBLUEGROUPBUTTON", "CONTEXTTABBLUEGROUPBUTTON", 1},
+        // The ordinary toolbar drawing follows its own small frame.
+        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS", "TOOLBARBUTTONS50", 0},
     };
     for (const Case& c : cases)
     {
@@ -871,6 +1218,11 @@ TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
         m_canvas.Clear();
         m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), c.pControl, TRUE);
         EXPECT_PART(m_canvas.At(ptCorner), Part(c.image, 0));
+        c.pControl->SetSelected(TRUE);
+        m_canvas.Clear();
+        m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), c.pControl, TRUE);
+        EXPECT_PART(m_canvas.At(ptCorner), Part(c.selected, c.nSelectedPart));
+        c.pControl->SetSelected(FALSE);
     }
     // The collapsed group's measure: at least 42 wide, three rows high.
     const CSize sz = m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), m_pClipboard->GetControlGroupPopup(), FALSE);
@@ -878,32 +1230,42 @@ TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
     EXPECT_EQ(sz.cy, 3 * m_pTheme->m_nControlRowHeight);
     pLoose->InternalRelease();
 
-    // Option button: 0 normal, 1 selected.
-    CXTPControl* pOption = NewSkinButton(900, "");
-    pOption->SetRect(CRect(20, 20, 35, 34));
-    for (int nSelected : {0, 1})
+    // Option and scroll buttons: 2 pressed, 1 selected, else 0.
+    const struct
     {
-        pOption->SetSelected(nSelected);
+        int nSelected, nPressed, nPart;
+    } states[] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 2}, {0, 1, 2}};
+    CStated<CXTPControlButton>* pOption = new CStated<CXTPControlButton>();
+    pOption->SetRect(CRect(20, 20, 35, 34));
+    for (const auto& state : states)
+    {
+        SCOPED_TRACE("option button " + std::to_string(state.nPart));
+        pOption->SetSelected(state.nSelected);
+        pOption->SetPressedState(state.nPressed);
         m_canvas.Clear();
         EXPECT_EQ(m_pTheme->DrawRibbonOptionButton(m_canvas.DC(), pOption, TRUE), CSize(15, 14));
-        EXPECT_PART(m_canvas.At(27, 27), Part("RIBBONOPTIONBUTTON", nSelected));
+        EXPECT_PART(m_canvas.At(27, 27), Part("RIBBONOPTIONBUTTON", state.nPart));
     }
     pOption->InternalRelease();
 
     // Scroll buttons, left and right, beside their glyph.
     for (BOOL bLeft : {TRUE, FALSE})
     {
-        CXTPRibbonScrollButton* pScroll = new CXTPRibbonScrollButton(bLeft);
+        CStated<CXTPRibbonScrollButton>* pScroll = new CStated<CXTPRibbonScrollButton>(bLeft);
         pScroll->SetRect(CRect(0, 0, 12, 60));
-        for (int nSelected : {0, 1})
+        for (const auto& state : states)
         {
-            pScroll->SetSelected(nSelected);
+            SCOPED_TRACE(std::string(bLeft ? "left " : "right ") + std::to_string(state.nPart));
+            pScroll->SetSelected(state.nSelected);
+            pScroll->SetPressedState(state.nPressed);
             m_canvas.Clear();
             m_pTheme->DrawRibbonScrollButton(m_canvas.DC(), pScroll, bLeft);
-            EXPECT_PART(m_canvas.At(6, 12), Part(bLeft ? "RIBBONGROUPSSCROLLLEFT" : "RIBBONGROUPSSCROLLRIGHT", nSelected));
+            EXPECT_PART(m_canvas.At(6, 12),
+                        Part(bLeft ? "RIBBONGROUPSSCROLLLEFT" : "RIBBONGROUPSSCROLLRIGHT", state.nPart));
             EXPECT_PART(m_canvas.At(6, 30),
-                        Part(bLeft ? "RIBBONGROUPSSCROLLLEFTGLYPH" : "RIBBONGROUPSSCROLLRIGHTGLYPH", nSelected));
+                        Part(bLeft ? "RIBBONGROUPSSCROLLLEFTGLYPH" : "RIBBONGROUPSSCROLLRIGHTGLYPH", state.nPart));
         }
+        pScroll->SetPressedState(0);
         pScroll->InternalRelease();
     }
 }
