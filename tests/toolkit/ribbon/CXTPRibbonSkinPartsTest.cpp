@@ -940,6 +940,45 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     EXPECT_TRUE(WriteWindowPng(pMenu->GetSafeHwnd(), "ribbon-skin-system-menu.png"));
     m_pFrame->GetCommandBars()->CloseAllPopups();
     Settle();
+
+    // A menu with a checked item, a label, a sub-menu and a split item, the
+    // split one under the mouse with its strip lit.
+    CXTPControlPopup* pPaste = new CXTPControlPopup();
+    pPaste->SetID(150);
+    pPaste->SetCaption("Paste Options");
+    m_pClipboard->Add(pPaste, TRUE);
+    CXTPPopupBar* pOptions = CXTPPopupBar::CreatePopupBar(m_pFrame->GetCommandBars());
+    CXTPControl* pKeep = pOptions->GetControls()->Add(xtpControlButton, 151);
+    pKeep->SetCaption("&Keep Formatting");
+    pKeep->SetChecked(TRUE);
+    pOptions->GetControls()->Add(xtpControlButton, 152)->SetCaption("&Text Only");
+    pOptions->GetControls()->Add(xtpControlLabel, 153)->SetCaption("Recent");
+    CXTPControl* pSpecial = pOptions->GetControls()->Add(xtpControlPopup, 154);
+    pSpecial->SetCaption("&Special");
+    CXTPControl* pSplit = pOptions->GetControls()->Add(xtpControlSplitButtonPopup, 155);
+    pSplit->SetCaption("&Default Paste");
+    CXTPControl* pDisabled = pOptions->GetControls()->Add(xtpControlButton, 156);
+    pDisabled->SetCaption("&Link");
+    pDisabled->SetEnabled(FALSE);
+    // Enabled as set here: no handler decides.
+    for (int i = 0; i < pOptions->GetControlCount(); ++i)
+        pOptions->GetControl(i)->SetFlags(pOptions->GetControl(i)->GetFlags() | xtpFlagManualUpdate);
+    pPaste->SetCommandBar(pOptions);
+    pOptions->InternalRelease();
+    Settle();
+    EXPECT_TRUE(m_pRibbon->SetPopuped(pPaste->GetIndex()));
+    Settle();
+    pOptions->SetSelected(pSplit->GetIndex());
+    // Past the selection's fade.
+    for (const DWORD dwStart = ::GetTickCount(); ::GetTickCount() - dwStart < 400;)
+    {
+        PumpUntilIdle();
+        ::Sleep(20);
+    }
+    ::RedrawWindow(pOptions->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(WriteWindowPng(pOptions->GetSafeHwnd(), "ribbon-skin-menu.png"));
+    m_pFrame->GetCommandBars()->CloseAllPopups();
+    Settle();
     GetOffice2007Resources()->SetHandle(m_hTestLook);
     ::FreeLibrary(hLook);
 }
