@@ -338,6 +338,40 @@ TEST_F(RibbonSkinPartsTest, MenuItemsDrawTheirSplitStripSubMenuGlyphAndLabelBand
     m_canvas.WritePng("ribbon-skin-menu-items.png");
 }
 
+TEST_F(RibbonSkinPartsTest, CaptionButtonsLeaveTheLooksMagentaOut)
+{
+    struct Case
+    {
+        const char* what;
+        int nWidth;
+        UINT nCommand;
+        BOOL bHot, bPressed, bActive;
+        const char* glyph;
+        int nPart;
+    };
+    const Case cases[] = {
+        {"close, 20 wide", 20, SC_CLOSE, FALSE, FALSE, TRUE, "FRAMECAPTIONCLOSE17", 0},
+        {"minimise, hot", 20, SC_MINIMIZE, TRUE, FALSE, TRUE, "FRAMECAPTIONMINIMIZE17", 1},
+        {"maximise, pressed under the mouse, 27 wide", 27, SC_MAXIMIZE, TRUE, TRUE, TRUE, "FRAMECAPTIONMAXIMIZE23", 2},
+        {"restore, inactive, 14 wide", 14, SC_RESTORE, FALSE, FALSE, FALSE, "FRAMECAPTIONRESTORE13", 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const CRect rc(20, 20, 20 + c.nWidth, 20 + c.nWidth);
+        m_canvas.Clear();
+        m_pTheme->DrawFrameCaptionButton(m_canvas.DC(), rc, c.nCommand, c.bHot, c.bPressed, c.bActive);
+        const int nSize = skin::kImages[skin::FindImage(c.glyph)].cx;
+        const CPoint ptGlyph(rc.left + (c.nWidth - nSize) / 2, rc.top + (c.nWidth - nSize) / 2);
+        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part(c.glyph, c.nPart));
+        // The glyph's magenta rim lets the button's frame (or nothing) show.
+        const COLORREF clrBehind = c.bHot || c.bPressed ? Part("FRAMECAPTIONBUTTON", c.bHot && c.bPressed ? 1 : 0)
+                                                         : kBackground;
+        EXPECT_PART(m_canvas.At(ptGlyph), clrBehind);
+        EXPECT_PART(m_canvas.At(ptGlyph.x + nSize - 1, ptGlyph.y + nSize - 1), clrBehind);
+    }
+}
+
 TEST_F(RibbonSkinPartsTest, CheckAndRadioMarksAndTheDropDownGlyphPickTheirParts)
 {
     struct Case
@@ -978,6 +1012,20 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     ::RedrawWindow(pOptions->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(WriteWindowPng(pOptions->GetSafeHwnd(), "ribbon-skin-menu.png"));
     m_pFrame->GetCommandBars()->CloseAllPopups();
+    Settle();
+
+    // The frame drawn by the ribbon's helper, and at 249 pixels, where the
+    // ribbon hides and the frame is standard again.
+    m_pFrame->SetWindowText("Lantrove");
+    m_pRibbon->EnableFrameTheme();
+    Settle();
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-frame-helper.png"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 800, 249, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_FALSE(m_pRibbon->IsRibbonVisible());
+    EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-frame-249.png"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 800, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pRibbon->EnableFrameTheme(FALSE);
     Settle();
     GetOffice2007Resources()->SetHandle(m_hTestLook);
     ::FreeLibrary(hLook);
