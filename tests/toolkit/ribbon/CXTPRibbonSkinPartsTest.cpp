@@ -707,6 +707,20 @@ TEST_F(RibbonSkinFrameTest, TabsTakeTheirImageAndPartBySelection)
     const CRect rcDesign = m_pDesign->GetRect();
     EXPECT_PART(m_canvas.At(rcDesign.left, rcDesign.CenterPoint().y), Part("CONTEXTTABSEPARATOR", 0));
     EXPECT_PART(m_canvas.At(rcDesign.right - 1, rcDesign.CenterPoint().y), Part("CONTEXTTABSEPARATOR", 0));
+    // Tabs squeezed below their captions' width: a line at the right edge,
+    // sampled above the caption.
+    CXTPRibbonTab* pLong = nullptr;
+    for (int i = 0; i < 4; ++i)
+        pLong = m_pRibbon->InsertTab(3 + i, "A tab with a long caption");
+    Settle();
+    Draw();
+    const CRect rcLong = pLong->GetRect();
+    ASSERT_LT(rcLong.Width(), pLong->GetContentLength());
+    EXPECT_PART(m_canvas.At(rcLong.right - 1, rcLong.top + 3), Part("RIBBONTABSEPARATOR", 0));
+    // A tab at its full width has none.
+    const CRect rcHome = m_pHome->GetRect();
+    ASSERT_GE(rcHome.Width(), m_pHome->GetContentLength());
+    EXPECT_NE(Describe(m_canvas.At(rcHome.right - 1, rcHome.top + 3)), Describe(Part("RIBBONTABSEPARATOR", 0)));
 }
 
 TEST_F(RibbonSkinFrameTest, GroupsAndTheirFillsFollowTheTabAndTheHighlight)
