@@ -22,6 +22,17 @@ void CXTPCommandBarList::Add(CXTPCommandBar* pBar)
         m_mapPopupById.emplace(pBar->GetBarID(), pBar);
 }
 
+void CXTPCommandBarList::Reserve(int nCount)
+{
+    if (nCount <= 0)
+        return;
+    const size_t nSize = static_cast<size_t>(nCount);
+    m_arrBars.reserve(nSize);
+    m_setBars.reserve(nSize);
+    m_mapById.reserve(nSize);
+    m_mapPopupById.reserve(nSize);
+}
+
 BOOL CXTPCommandBarList::Contains(const CXTPCommandBar* pBar) const
 {
     return m_setBars.count(pBar) != 0;

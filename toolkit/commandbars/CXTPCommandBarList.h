@@ -19,6 +19,8 @@ public:
 
     // Appends the bar with a reference; nothing for a bar already listed.
     virtual void Add(CXTPCommandBar* pBar);
+    // Room for nCount bars, so that adding them does not grow the index.
+    void Reserve(int nCount);
     BOOL Contains(const CXTPCommandBar* pBar) const;
     // The first listed bar of the id (any kind), or null.
     CXTPCommandBar* FindById(UINT nBarID) const;

@@ -23,8 +23,9 @@
 #include "CXTPToolBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -112,7 +113,8 @@ CXTPCommandBarList* ListOf(void* pCommandBarList)
 
 // The collections a bar holds: its controls with their snapshots, and for
 // the menu bar every template menu's.
-void ForEachCollection(CXTPCommandBar* pBar, const std::function<void(CXTPControls*)>& visit)
+template <class Visit>
+void ForEachCollection(CXTPCommandBar* pBar, Visit visit)
 {
     auto walk = [&visit](CXTPControls* pControls) {
         for (int nDepth = 0; pControls && nDepth <= CXTPControls::kMaxSnapshotDepth; ++nDepth)
@@ -447,6 +449,9 @@ void CXTPMenuBar::CollectCommandBars(void* pCommandBarList, void* pParam)
 void CXTPCommandBars::CollectCommandBars(CXTPCommandBarList* pList, XTP_COMMANDBARS_PROPEXCHANGE_PARAM* pParam)
 {
     pParam->nNextBarID = 0x1000000;
+    // Every toolbar and context menu may be listed, besides the popup bars
+    // their controls open.
+    pList->Reserve(GetCount() + GetContextMenus()->GetCount());
     for (int i = 0; i < GetCount(); ++i)
     {
         CXTPToolBar* pBar = GetAt(i);
@@ -789,8 +794,21 @@ namespace
 {
 const char kProfileEntry[] = "CommandBars";
 
+// The bytes of a stored layout, in the buffer the memory file wrote them
+// to: a large layout is not copied again before it is written out.
+struct LayoutBytes
+{
+    LayoutBytes() = default;
+    LayoutBytes(const LayoutBytes&) = delete;
+    LayoutBytes& operator=(const LayoutBytes&) = delete;
+    ~LayoutBytes() { std::free(pData); }
+
+    BYTE* pData = nullptr;
+    UINT nLength = 0;
+};
+
 // Bytes of the stored layout; the reason when they cannot be made.
-BOOL SaveToMemory(CXTPCommandBars* pCommandBars, BOOL bOnlyCustomized, std::vector<BYTE>& data, CString* pstrError)
+BOOL SaveToMemory(CXTPCommandBars* pCommandBars, BOOL bOnlyCustomized, LayoutBytes& bytes, CString* pstrError)
 {
     CMemFile file;
     {
@@ -813,10 +831,14 @@ BOOL SaveToMemory(CXTPCommandBars* pCommandBars, BOOL bOnlyCustomized, std::vect
         }
     }
     const ULONGLONG nLength = file.GetLength();
-    data.resize(static_cast<size_t>(nLength));
-    file.Seek(0, CFile::begin);
-    if (nLength)
-        file.Read(data.data(), static_cast<UINT>(nLength));
+    if (nLength > std::numeric_limits<UINT>::max())
+    {
+        if (pstrError)
+            *pstrError = "the layout is too large";
+        return FALSE;
+    }
+    bytes.nLength = static_cast<UINT>(nLength);
+    bytes.pData = file.Detach();
     return TRUE;
 }
 
@@ -843,16 +865,16 @@ BOOL CXTPCommandBars::SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized
             *pstrError = "there is no application profile";
         return FALSE;
     }
-    std::vector<BYTE> data;
-    if (!SaveToMemory(this, bOnlyCustomized, data, pstrError))
+    LayoutBytes bytes;
+    if (!SaveToMemory(this, bOnlyCustomized, bytes, pstrError))
         return FALSE;
-    if (data.size() > CWinApp::kMaxProfileBinary)
+    if (bytes.nLength > CWinApp::kMaxProfileBinary)
     {
         if (pstrError)
             *pstrError = "the layout is too large for the profile";
         return FALSE;
     }
-    if (!pApp->WriteProfileBinary(lpszProfileName, kProfileEntry, data.data(), static_cast<UINT>(data.size())))
+    if (!pApp->WriteProfileBinary(lpszProfileName, kProfileEntry, bytes.pData, bytes.nLength))
     {
         if (pstrError)
             *pstrError = "the profile could not be written";
@@ -876,8 +898,8 @@ BOOL CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent, CStrin
 
 BOOL CXTPCommandBars::SaveBarStateToFile(LPCTSTR lpszPath, BOOL bOnlyCustomized, CString* pstrError)
 {
-    std::vector<BYTE> data;
-    if (!SaveToMemory(this, bOnlyCustomized, data, pstrError))
+    LayoutBytes bytes;
+    if (!SaveToMemory(this, bOnlyCustomized, bytes, pstrError))
         return FALSE;
     // Written beside the target, then renamed over it in one step.
     CString strTemp = lpszPath;
@@ -887,8 +909,8 @@ BOOL CXTPCommandBars::SaveBarStateToFile(LPCTSTR lpszPath, BOOL bOnlyCustomized,
     if (bWritten)
     {
         DWORD nWritten = 0;
-        bWritten = data.empty() || (::WriteFile(hFile, data.data(), static_cast<DWORD>(data.size()), &nWritten, nullptr) &&
-                                    nWritten == data.size());
+        bWritten = bytes.nLength == 0 ||
+                   (::WriteFile(hFile, bytes.pData, bytes.nLength, &nWritten, nullptr) && nWritten == bytes.nLength);
         bWritten = ::FlushFileBuffers(hFile) && bWritten;
         bWritten = ::CloseHandle(hFile) && bWritten;
     }
@@ -1039,9 +1061,19 @@ void ChildBars(CXTPCommandBar* pBar, CXTPCommandBarList* pList, std::vector<CXTP
 // and the walk never goes deeper than the limit.
 struct GraphWalk
 {
+    struct Mark
+    {
+        int nState = 0;   // 1 on the path, 2 done
+        int nHeight = 0;  // popup levels below, the bar included
+    };
+
+    explicit GraphWalk(CXTPCommandBarList* pBars) : pList(pBars)
+    {
+        marks.reserve(static_cast<size_t>(pBars->GetCount()));
+    }
+
     CXTPCommandBarList* pList;
-    std::unordered_map<const CXTPCommandBar*, int> state;   // 1 on the path, 2 done
-    std::unordered_map<const CXTPCommandBar*, int> height;  // popup levels below, the bar included
+    std::unordered_map<const CXTPCommandBar*, Mark> marks;
     CString strReason;
 
     BOOL Visit(CXTPCommandBar* pBar, int nDepth)
@@ -1051,22 +1083,23 @@ struct GraphWalk
             strReason.Format("popup bars are nested deeper than %d", kMaxPopupDepth);
             return FALSE;
         }
-        int& nState = state[pBar];
-        if (nState == 1)
+        // Elements of the map keep their place when it grows.
+        Mark& mark = marks[pBar];
+        if (mark.nState == 1)
         {
             strReason.Format("the popup bar %u opens itself", pBar->GetBarID());
             return FALSE;
         }
-        if (nState == 2)
+        if (mark.nState == 2)
         {
-            if (nDepth + height[pBar] - 1 > kMaxPopupDepth)
+            if (nDepth + mark.nHeight - 1 > kMaxPopupDepth)
             {
                 strReason.Format("popup bars are nested deeper than %d", kMaxPopupDepth);
                 return FALSE;
             }
             return TRUE;
         }
-        nState = 1;
+        mark.nState = 1;
         std::vector<CXTPCommandBar*> children;
         ChildBars(pBar, pList, children);
         int nHeight = 1;
@@ -1074,10 +1107,10 @@ struct GraphWalk
         {
             if (!Visit(pChild, nDepth + 1))
                 return FALSE;
-            nHeight = std::max(nHeight, height[pChild] + 1);
+            nHeight = std::max(nHeight, marks[pChild].nHeight + 1);
         }
-        state[pBar] = 2;
-        height[pBar] = nHeight;
+        mark.nState = 2;
+        mark.nHeight = nHeight;
         return TRUE;
     }
 };
@@ -1087,6 +1120,7 @@ BOOL XTPValidateLoadedLayout(CXTPCommandBarList* pList, CString& strReason)
 {
     TypeTable types;
     std::unordered_map<UINT, int> toolBarIds, popupIds;
+    popupIds.reserve(static_cast<size_t>(pList->GetCount()));
     for (int i = 0; i < pList->GetCount(); ++i)
     {
         CXTPCommandBar* pBar = pList->GetAt(i);
@@ -1121,7 +1155,7 @@ BOOL XTPValidateLoadedLayout(CXTPCommandBarList* pList, CString& strReason)
         if (!bControlsFit)
             return FALSE;
     }
-    GraphWalk walk{pList, {}, {}, {}};
+    GraphWalk walk(pList);
     for (int i = 0; i < pList->GetCount(); ++i)
     {
         if (!walk.Visit(pList->GetAt(i), 0))

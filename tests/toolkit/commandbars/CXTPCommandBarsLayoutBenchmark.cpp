@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -38,7 +39,9 @@ CXTPCommandBars* NewCommandBars(int nBars)
     return pBars;
 }
 
-std::vector<BYTE> Save(CXTPCommandBars* pBars)
+// The layout saved as the saving entry points do: into a memory file whose
+// buffer is then taken as it is (a malloc block, the caller's to free).
+BYTE* SaveToBuffer(CXTPCommandBars* pBars, UINT& nLength)
 {
     CMemFile file;
     {
@@ -46,9 +49,16 @@ std::vector<BYTE> Save(CXTPCommandBars* pBars)
         pBars->SaveLayout(ar, FALSE);
         ar.Close();
     }
-    std::vector<BYTE> data(static_cast<size_t>(file.GetLength()));
-    file.Seek(0, CFile::begin);
-    file.Read(data.data(), static_cast<UINT>(data.size()));
+    nLength = static_cast<UINT>(file.GetLength());
+    return file.Detach();
+}
+
+std::vector<BYTE> Save(CXTPCommandBars* pBars)
+{
+    UINT nLength = 0;
+    BYTE* pData = SaveToBuffer(pBars, nLength);
+    std::vector<BYTE> data(pData, pData + nLength);
+    std::free(pData);
     return data;
 }
 
@@ -56,7 +66,12 @@ void BM_SaveLayout(benchmark::State& state)
 {
     CXTPCommandBars* pBars = NewCommandBars(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Save(pBars).size());
+    {
+        UINT nLength = 0;
+        BYTE* pData = SaveToBuffer(pBars, nLength);
+        benchmark::DoNotOptimize(pData);
+        std::free(pData);
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0) * kControls);
     pBars->InternalRelease();
 }
