@@ -426,7 +426,7 @@ BOOL CXTPCommandBar::LoadMenu(CMenu* pMenu, BOOL bRemoveControls)
         return FALSE;
     if (bRemoveControls)
         m_pControls->RemoveAll();
-    return m_pControls->LoadMenu(pMenu);
+    return m_pControls->FillFromMenu(pMenu);
 }
 
 BOOL CXTPCommandBar::ParseToolBarResource(const void* pData, size_t cbSize, ToolBarResource& result)

@@ -305,7 +305,7 @@ CXTPControl* CXTPControls::AddMenuItem(CMenu* pMenu, int nIndex)
 
 // Every item of the menu: separators make the next control begin a group,
 // breaks start a column, checked and disabled items keep their state.
-BOOL CXTPControls::LoadMenu(CMenu* pMenu)
+BOOL CXTPControls::FillFromMenu(CMenu* pMenu)
 {
     if (!pMenu || !pMenu->GetSafeHmenu())
         return FALSE;

@@ -72,7 +72,7 @@ public:
                      BOOL bTemporary = FALSE);
     CXTPControl* AddMenuItem(CMenu* pMenu, int nIndex);
     // Fills the collection from every item of the menu.
-    BOOL LoadMenu(CMenu* pMenu);
+    BOOL FillFromMenu(CMenu* pMenu);
     CXTPControl* SetControlType(CXTPControl* pControl, XTPControlType type);
     CXTPControl* SetControlType(int nIndex, XTPControlType type);
 

@@ -178,6 +178,15 @@ void CXTPRibbonScrollButton::Draw(CDC* pDC)
         pTheme->DrawRibbonScrollButton(pDC, this, m_bLeft);
 }
 
+void ShowScrollButtons(CXTPControl* pLeft, CXTPControl* pRight, const CRect& rcGroups,
+                       BOOL bLeft, BOOL bRight)
+{
+    pLeft->SetHideFlag(xtpRibbonHideScroll, !bLeft);
+    pRight->SetHideFlag(xtpRibbonHideScroll, !bRight);
+    pLeft->SetRect(CRect(rcGroups.left - 1, rcGroups.top, rcGroups.left + 12, rcGroups.bottom));
+    pRight->SetRect(CRect(rcGroups.right - 12, rcGroups.top, rcGroups.right + 1, rcGroups.bottom));
+}
+
 // CXTPRibbonGroupControlPopup
 
 CXTPRibbonGroupControlPopup::CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup* pGroup)
@@ -1086,10 +1095,7 @@ void CXTPRibbonBar::LayoutGroupsOfSelectedTab(CDC* pDC)
         margins.nBottom = 3;
         result = pTab->GetGroups()->LayoutGroups(pDC, m_rcGroups.Width(), LM_COMMIT, margins, m_nScrollOffset);
     }
-    m_pScrollLeft->SetHideFlag(xtpRibbonHideScroll, !result.bShowLeft);
-    m_pScrollRight->SetHideFlag(xtpRibbonHideScroll, !result.bShowRight);
-    m_pScrollLeft->SetRect(CRect(m_rcGroups.left - 1, m_rcGroups.top, m_rcGroups.left + 12, m_rcGroups.bottom));
-    m_pScrollRight->SetRect(CRect(m_rcGroups.right - 12, m_rcGroups.top, m_rcGroups.right + 1, m_rcGroups.bottom));
+    ShowScrollButtons(m_pScrollLeft, m_pScrollRight, m_rcGroups, result.bShowLeft, result.bShowRight);
 }
 
 void CXTPRibbonBar::EnsureVisible(CXTPControl* pControl)

@@ -186,6 +186,11 @@ private:
     BOOL m_bLeft;
 };
 
+// Shows or hides the pair of group scroll buttons of a bar (hide flag
+// xtpRibbonHideScroll) and places them on the edges of the groups rectangle.
+void ShowScrollButtons(CXTPControl* pLeft, CXTPControl* pRight, const CRect& rcGroups,
+                       BOOL bLeft, BOOL bRight);
+
 // A press on a scroll button of the window: scroll runs at once, then at
 // every WM_TIMER 17821 (4/5 of the double-click time, then every tenth of
 // it) until the button comes up, the capture is lost, the button goes or

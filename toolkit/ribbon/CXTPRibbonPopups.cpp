@@ -191,10 +191,7 @@ void CXTPRibbonTabPopupToolBar::LayoutGroups(CDC* pDC)
         result = m_pTabCopy->GetGroups()->LayoutGroups(pDC, m_rcGroups.Width(), LM_COMMIT, margins, m_nScrollOffset);
     }
     m_nScrollOffset = result.nScrollOffset;
-    m_pScrollLeft->SetHideFlag(xtpRibbonHideScroll, !result.bShowLeft);
-    m_pScrollRight->SetHideFlag(xtpRibbonHideScroll, !result.bShowRight);
-    m_pScrollLeft->SetRect(CRect(m_rcGroups.left - 1, m_rcGroups.top, m_rcGroups.left + 12, m_rcGroups.bottom));
-    m_pScrollRight->SetRect(CRect(m_rcGroups.right - 12, m_rcGroups.top, m_rcGroups.right + 1, m_rcGroups.bottom));
+    ShowScrollButtons(m_pScrollLeft, m_pScrollRight, m_rcGroups, result.bShowLeft, result.bShowRight);
 }
 
 CSize CXTPRibbonTabPopupToolBar::CalcDynamicLayout(int, DWORD)

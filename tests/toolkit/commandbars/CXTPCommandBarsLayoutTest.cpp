@@ -321,7 +321,7 @@ TEST_F(CommandBarsLayout, ACustomisedLayoutComesBackInAFreshFrame)
     CXTPMenuBarMDIMenu* pDesign = new CXTPMenuBarMDIMenu(m_pBars, 129);
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(129));
-    pDesign->GetControls()->LoadMenu(&menu);
+    pDesign->GetControls()->FillFromMenu(&menu);
     pDesign->GetControls()->SnapshotOriginal();
     pDesign->GetControls()->Append(NewButton(40200, "Design extra"));
     m_pMenuBar->GetMDIMenus()->SetAt(129, pDesign);

@@ -356,7 +356,7 @@ protected:
 
 TEST_F(MenuTest, LoadMenuMakesOneControlPerItem)
 {
-    ASSERT_TRUE(Controls()->LoadMenu(&m_menu));
+    ASSERT_TRUE(Controls()->FillFromMenu(&m_menu));
     EXPECT_EQ(InvariantFault(Controls()), "");
     ASSERT_EQ(Ids(Controls()), (std::vector<int>{100, 101, 102, 57616, 103}));
 
@@ -419,7 +419,7 @@ TEST_F(MenuTest, ATabFirstLeavesTextAndIdOfASubmenu)
 TEST_F(MenuTest, MenuItemsTakeActionsWithTheirTexts)
 {
     m_pCommandBars->EnableActions(TRUE);
-    ASSERT_TRUE(Controls()->LoadMenu(&m_menu));
+    ASSERT_TRUE(Controls()->FillFromMenu(&m_menu));
     CXTPControl* pOpen = Controls()->GetAt(0);
     ASSERT_NE(pOpen->GetAction(), nullptr);
     EXPECT_EQ(pOpen->GetAction()->GetCaption(), CString("&Open"));
