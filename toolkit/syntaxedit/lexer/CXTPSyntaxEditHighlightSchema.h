@@ -200,6 +200,8 @@ private:
     CXTPSyntaxEditBlockRef m_ptrNewChainFirst;
     CXTPSyntaxEditBlockRef m_ptrCurrentNew;
     CXTPSyntaxEditBlockRef m_ptrOldContinuation;
+    // m_ptrNewChainFirst is the old block a resumed parse splices after.
+    BOOL m_bNewChainFirstOld = FALSE;
     // Announced blocks by their address, until the GUI thread takes them.
     std::unordered_map<WPARAM, CXTPSyntaxEditBlockRef> m_blockCache;
     // The key of the block notice not yet taken (0: none); the block under

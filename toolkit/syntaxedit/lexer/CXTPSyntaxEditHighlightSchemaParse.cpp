@@ -395,6 +395,7 @@ int CXTPSyntaxEditHighlightSchema::ParseFromBlock(CXTPSyntaxEditTextStream* pStr
     {
         CSingleLock lock(&m_chainLock, TRUE);
         m_ptrNewChainFirst = ptrP->m_ptrPrev ? ptrP->m_ptrPrev : ptrP;
+        m_bNewChainFirstOld = TRUE;
         m_ptrOldContinuation = m_ptrNewChainFirst->m_ptrNext;
         ptrX = ptrP->m_ptrParent ? ptrP->m_ptrParent : ptrP;
         if (ptrX == ptrP->m_ptrParent && !ptrX->IsOpen() && m_parsedRange[0].IsLessOrEqual(ptrX->m_posEnd) &&
@@ -519,7 +520,16 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
         // in the blocks around, up to the outermost.
         BOOL bRangeInside = m_parsedRange[1].IsSet() && m_parsedRange[1].IsLessOrEqual(ptrX->m_posEnd);
         BOOL bMoved = ptrX->m_posEnd != posOldEnd || ptrX->m_bEndMoved;
-        if ((!bMoved && bRangeInside) || !ptrParent)
+        // A block around without a valid end (a parse broken off past its
+        // old end, or an edit reopened it) is still to be closed: the parse
+        // goes on in it until it finds that end.
+        BOOL bAroundUnclosed = FALSE;
+        {
+            CSingleLock lock(&m_chainLock, TRUE);
+            for (CXTPSyntaxEditParsedBlock* p = ptrParent; p && !bAroundUnclosed; p = p->m_ptrParent)
+                bAroundUnclosed = p->IsOpen() || p->IsBroken();
+        }
+        if ((!bMoved && bRangeInside && !bAroundUnclosed) || !ptrParent)
             return xtpLexRunFinished | (bProgress ? xtpLexRunConsumed : 0);
         if (!ptrX->m_bEndMoved)
         {
@@ -616,6 +626,7 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
         CloseChain(m_ptrFirstBlock, nullptr);
         m_index.Clear();
         m_ptrNewChainFirst.SetPtr(pBlock);
+        m_bNewChainFirstOld = FALSE;
         m_ptrFirstBlock.SetPtr(pBlock);
         m_index.Insert(pBlock);
         m_ptrCurrentNew.SetPtr(pBlock);
@@ -776,7 +787,16 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
             if (m_posPendingEnd < posGap)
                 m_posPendingEnd = posGap;
         }
-        CloseOpenEnds(m_ptrNewChainFirst, m_ptrCurrentNew);
+        // A broken-off parse leaves the blocks it did not close open: their
+        // ends are still to be found, by the parse that goes on from where
+        // it stopped. A parse that ran through gives its own blocks without
+        // an end their parent's end, but not the old block it resumed after
+        // (an edit reopened it, or a parse was broken off past its old end).
+        CXTPSyntaxEditParsedBlock* pFirstNew = m_ptrNewChainFirst;
+        if (m_bNewChainFirstOld)
+            pFirstNew = m_ptrCurrentNew == m_ptrNewChainFirst ? nullptr : m_ptrNewChainFirst->m_ptrNext.GetInterface();
+        if (!bBroken)
+            CloseOpenEnds(pFirstNew, m_ptrCurrentNew);
         if (m_ptrCurrentNew != m_ptrNewChainFirst || bAtEnd)
         {
             DropOldBlocksBefore(m_ptrCurrentNew->m_posStart, m_ptrCurrentNew);
@@ -834,6 +854,12 @@ void CXTPSyntaxEditHighlightSchema::ReparentBlocks()
     for (CXTPSyntaxEditParsedBlock* p = pSplice->m_ptrNext; p; p = p->m_ptrNext)
     {
         if (!m_bReparentAll && m_posReparentEnd < p->m_posStart)
+            break;
+        // A parse that ended before where a broken-off parse stopped leaves
+        // the old blocks from there on to the parse that goes on from there:
+        // their parents say inside which blocks the old parse found them,
+        // which is what tells whether that parse meets the old chain again.
+        if (m_bBeforeResume && m_posResume.IsLessOrEqual(p->m_posStart))
             break;
         if (p->IsOpen() || p->IsBroken())
             continue;  // the next parse replaces or closes it

@@ -338,6 +338,16 @@ TEST(IncrementalParse, FoundDisagreementsAgreeWithAWholeParse)
         {"an edit takes a block's closing brace and its parse is broken off past it",
          "extern \"C\" {\r\nextern \"C\" {\r\n  # x\r\n}\r\n}\r\n    char c = 'a';\r\n  if (a) { b = 1; }",
          {{5, 0, 0, 0, "#", 6}}},
+        {"a parse broken off past the end a block had leaves it open for the parse that goes on",
+         "{//\r\n}void{for} }", {{2, 0, 0, 0, "{", 6}}},
+        {"a block dropped before where a parse was broken off hands its closing brace to the block around",
+         "{int\r\nchar'\r\n{\r\n/**/void{}}", {{2, 5, 3, 0, "", 6}}},
+        {"a block a broken-off parse opened and did not close takes no end from the block around",
+         "{{{{}}\r\n}1}", {{2, 0, 2, 1, "", 5}}},
+        {"a block a broken-off parse opened keeps no end when the closing brace before a keyword goes",
+         "{{\r\n#\r\n}typedef }", {{3, 0, 3, 1, "", 4}}},
+        {"a closing brace typed before where a broken-off parse stopped: the next brace closes the block around",
+         "{{\r\n\r\n#\r\nconst\r\n#\r\n}", {{2, 0, 0, 0, "}", 4}}},
     };
     for (const Found& c : cases)
     {
@@ -358,10 +368,6 @@ std::vector<uint32_t> SeedsOfThisRun()
         return {std::random_device{}()};
     return {static_cast<uint32_t>(std::stoul(pSeed))};
 }
-
-// Seeds whose edits still end in a chain that differs from a whole parse's:
-// open faults of the incremental parse, kept here to be reduced and fixed.
-const uint32_t kSeedsStillDisagreeing[] = {75, 82, 127, 141, 1864961642};
 
 void CheckRandomEdits(uint32_t nSeed)
 {
@@ -413,12 +419,6 @@ TEST(IncrementalParse, RandomEditsAgreeWithAWholeParse)
         if (HasFatalFailure())
             return;
     }
-}
-
-TEST(IncrementalParse, DISABLED_RandomEditsOfSeedsStillDisagreeing)
-{
-    for (uint32_t nSeed : kSeedsStillDisagreeing)
-        CheckRandomEdits(nSeed);
 }
 
 }  // namespace
