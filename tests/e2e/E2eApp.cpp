@@ -169,6 +169,19 @@ bool App::OpenMenu(const std::string& menu, std::vector<AccessibleItem>& items, 
         Keys({VK_ESCAPE});
         return false;
     }
+    // The popup may still be placed or animated: its items are read once it
+    // stays where it is.
+    RECT before = {}, now = {};
+    GetWindowRect(popup, &before);
+    WaitFor(
+        [&] {
+            Sleep(100);
+            GetWindowRect(popup, &now);
+            const bool still = EqualRect(&before, &now);
+            before = now;
+            return still;
+        },
+        3000);
     // The items are laid out once the popup has shown.
     AccessibleChildren(popup, items, ask);
     if (popupOut)
@@ -191,12 +204,26 @@ void App::CloseMenus()
         Keys({VK_ESCAPE});
 }
 
-// The item is reached by Down, as a user would, and taken by Enter.
-bool App::Command(const std::string& menu, const std::string& item)
+// The item is taken by a click: Enter would leave its character in the
+// queue, and a dialog the command opens would take it for its OK button.
+bool App::Command(const std::string& menu, const std::string& item, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!ClickMenuItem(menu, item))
+            continue;
+        if (!done || WaitFor(done, 4000))
+            return true;
+        Log("  " + menu + " > " + item + ": no effect, again");
+    }
+    return false;
+}
+
+bool App::ClickMenuItem(const std::string& menu, const std::string& item)
 {
     std::vector<AccessibleItem> items;
     HWND popup = nullptr;
-    if (!OpenMenu(menu, items, &popup, kAskName))
+    if (!OpenMenu(menu, items, &popup, kAskName | kAskLocation))
     {
         Log("  menu " + menu + " does not open");
         return false;
@@ -210,18 +237,18 @@ bool App::Command(const std::string& menu, const std::string& item)
         CloseMenus();
         return false;
     }
-    for (int step = 0; step < 30; ++step)
+    const RECT& rc = items[target].location;
+    ClickAt({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    const bool taken = WaitFor([&] { return !IsWindowVisible(popup); }, 3000);
+    // The pointer goes out of the frame, where it raises no tooltip.
+    MovePointerAway();
+    if (!taken)
     {
-        if (AccessibleChildState(popup, static_cast<long>(target) + 1) & STATE_SYSTEM_SELECTED)
-        {
-            Keys({VK_RETURN});
-            return true;
-        }
-        Keys({VK_DOWN});
+        Log("  " + menu + " > " + item + " does not take the click");
+        CloseMenus();
+        return false;
     }
-    Log("  Down does not reach " + menu + " > " + item);
-    CloseMenus();
-    return false;
+    return true;
 }
 
 HWND App::WaitForWindow(const std::string& className, const std::string& caption, DWORD timeoutMs) const
@@ -240,25 +267,63 @@ std::vector<HWND> App::Dialogs() const
     return dialogs;
 }
 
+// Buttons are pressed by keys: Tab to the button, then Space. Clicks are
+// now and then lost under Wine right after a window shows.
 bool App::ClickButton(HWND dialog, const std::string& text) const
 {
     HWND button = ChildByClassAndText(dialog, "Button", text);
     if (!button || !IsVisibleEnabled(button))
         return false;
     BringToFront(dialog);
-    ClickWindow(button);
+    if (!FocusByTab(button))
+        return false;
+    Keys({VK_SPACE});
     return true;
 }
 
 bool App::SelectTreeItem(const std::string& text) const
 {
-    RECT rc;
     HWND tree = Tree();
-    if (!tree || !TreeItemRect(tree, text, rc))
+    if (!tree)
         return false;
-    BringToFront(m_frame);
-    ClickAt(Center(rc));
-    return WaitFor([&] { return TreeSelectionText(tree) == text; }, 5000);
+    // A lost click is given again.
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        RECT rc;
+        BringToFront(m_frame);
+        if (!TreeItemRect(tree, text, rc))
+        {
+            // A collapsed item: the top item chosen, then the keypad's * opens
+            // everything under it.
+            if (!TreeItemRect(tree, "", rc))
+                return false;
+            ClickAt(Center(rc));
+            Keys({VK_MULTIPLY});
+            WaitFor([&] { return TreeItemRect(tree, text, rc); }, 1500);
+            continue;
+        }
+        ClickAt(Center(rc));
+        if (WaitFor([&] { return TreeSelectionText(tree) == text; }, 1500))
+        {
+            MovePointerAway();
+            return WaitIdle();
+        }
+    }
+    return false;
+}
+
+bool App::PressUntil(HWND dialog, const std::string& text, const std::function<bool()>& condition) const
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        HWND button = ChildByClassAndText(dialog, "Button", text);
+        if (!button || !IsVisibleEnabled(button))
+            return condition();
+        ClickButton(dialog, text);
+        if (WaitFor(condition, 3000))
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> App::EditorCaptions() const

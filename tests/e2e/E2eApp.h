@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ public:
     void CloseMenus();
     // Clicks "menu" then its item whose name starts with "item"; false when
     // either is missing or the item is disabled.
-    bool Command(const std::string& menu, const std::string& item);
+    // A click under Wine is now and then lost right after a popup shows: with
+    // `done`, the command is given again (up to three times) until it holds.
+    bool Command(const std::string& menu, const std::string& item, const std::function<bool()>& done = {});
 
     // A visible top-level window of the program other than the frame.
     HWND WaitForWindow(const std::string& className, const std::string& caption, DWORD timeoutMs = 10000) const;
@@ -69,6 +72,9 @@ public:
     std::vector<HWND> Dialogs() const;
     // Presses a dialog's button by a click.
     bool ClickButton(HWND dialog, const std::string& text) const;
+    // Clicks the button until the condition holds (a click that came before
+    // the dialog took input is lost): at most three times, while the button shows.
+    bool PressUntil(HWND dialog, const std::string& text, const std::function<bool()>& condition) const;
 
     // Selects the tree item with this text by a click; false when none shows.
     bool SelectTreeItem(const std::string& text) const;
@@ -83,6 +89,8 @@ public:
     const Settings& settings() const { return m_settings; }
 
 private:
+    bool ClickMenuItem(const std::string& menu, const std::string& item);
+
     const Settings& m_settings;
     PROCESS_INFORMATION m_process = {};
     HWND m_frame = nullptr;

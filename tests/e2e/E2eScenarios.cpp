@@ -41,7 +41,8 @@ void Explore(const Settings& settings)
 {
     App app(settings);
     const bool started = app.Start();
-    Log("started: " + std::to_string(started));
+    Log("started: " + std::to_string(started) + " screen " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+        std::to_string(GetSystemMetrics(SM_CYSCREEN)));
     if (app.Frame())
         Log(DescribeTree(app.Frame()));
     for (HWND hWnd : TopWindows(app.ProcessId()))
@@ -156,15 +157,14 @@ void TypeInto(HWND dialog, int id, const std::string& text)
 {
     HWND edit = DialogItem(dialog, id);
     BringToFront(dialog);
-    ClickWindow(edit);
+    FocusByTab(edit);
     Keys({VK_END});
     for (int i = 0; i < 40; ++i)
         Keys({VK_BACK});
     Type(text);
 }
 
-// Chooses the entry of a drop-down list by keys: a click opens the list, Home
-// and Down reach the entry, Enter takes it.
+// Chooses the entry of a drop-down list by keys.
 bool ChooseInList(HWND dialog, int id, const std::string& text)
 {
     HWND combo = DialogItem(dialog, id);
@@ -176,29 +176,30 @@ bool ChooseInList(HWND dialog, int id, const std::string& text)
         Log("  no entry \"" + text + "\" in list " + std::to_string(id));
         return false;
     }
+    // A closed list takes Home and Down as choices (Enter would press OK).
     BringToFront(dialog);
-    ClickWindow(combo);
+    FocusByTab(combo);
     Keys({VK_HOME});
     for (DWORD_PTR i = 0; i < index; ++i)
         Keys({VK_DOWN});
-    Keys({VK_RETURN});
     return WaitFor([&] { return TextOf(combo) == text; }, 3000);
 }
 
 // Picks a folder in the folder browser by keys: from the tree's first item,
 // Down until each level's item is selected, then Right to open it. Its edit
 // box would not do: the browser returns its tree's selection whatever is typed.
+HWND FolderBrowser(App& app)
+{
+    for (HWND dialog : app.Dialogs())
+        if (FindChild(dialog, [](HWND child) { return ClassOf(child) == "SysTreeView32"; }))
+            return dialog;
+    return nullptr;
+}
+
 bool PickFolder(App& app, const std::vector<std::string>& levels)
 {
     HWND browser = nullptr;
-    WaitFor(
-        [&] {
-            for (HWND dialog : app.Dialogs())
-                if (FindChild(dialog, [](HWND child) { return ClassOf(child) == "SysTreeView32"; }))
-                    browser = dialog;
-            return browser != nullptr;
-        },
-        10000);
+    WaitFor([&] { return (browser = FolderBrowser(app)) != nullptr; }, 10000);
     if (!browser)
     {
         Log("  no folder browser");
@@ -206,9 +207,10 @@ bool PickFolder(App& app, const std::vector<std::string>& levels)
     }
     HWND tree = FindChild(browser, [](HWND child) { return ClassOf(child) == "SysTreeView32"; });
     BringToFront(browser);
-    SetFocus(tree);
-    ClickWindow(tree, 5, 5);
+    if (!FocusByTab(tree))
+        Log("  the tree does not take the focus");
     Keys({VK_HOME});
+    WaitFor([&] { return TreeSelectionText(tree) == "Desktop"; }, 3000);
     for (size_t level = 0; level < levels.size(); ++level)
     {
         if (level > 0)
@@ -232,8 +234,9 @@ bool PickFolder(App& app, const std::vector<std::string>& levels)
         }
     }
     app.PictureOf(browser, "folder-browser");
-    return app.ClickButton(browser, "OK") &&
-           WaitFor([&] { return !IsWindow(browser); }, 10000);
+    // Enter presses the default button, OK.
+    Keys({VK_RETURN});
+    return WaitFor([&] { return !IsWindow(browser); }, 5000);
 }
 
 // Fills the New Project dialog and presses OK; the project goes into the
@@ -241,23 +244,30 @@ bool PickFolder(App& app, const std::vector<std::string>& levels)
 bool NewProject(App& app, const std::string& name, const std::vector<std::string>& folder,
                 const std::string& platform = "")
 {
-    if (!app.Command("File", "New"))
+    if (!app.Command("File", "New", [&] { return FindTop(app.ProcessId(), "#32770", "New Project"); }))
         return false;
     HWND dialog = app.WaitForWindow("#32770", "New Project");
     if (!dialog)
+    {
+        Log("  no New Project dialog");
+        for (HWND hWnd : TopWindows(app.ProcessId()))
+            Log("  shows: " + ClassOf(hWnd) + " \"" + TextOf(hWnd) + "\"");
+        app.Picture("no-new-project");
         return false;
+    }
     HWND edit = FindChild(dialog, [](HWND child) { return GetDlgCtrlID(child) == 1003 && ClassOf(child) == "Edit"; });
     app.PictureOf(dialog, "new-project");
-    if (!app.ClickButton(dialog, "explore") || !PickFolder(app, folder))
+    if (!app.PressUntil(dialog, "explore", [&] { return FolderBrowser(app) != nullptr; }) ||
+        !PickFolder(app, folder))
         return false;
     BringToFront(dialog);
-    if (edit)
-        ClickWindow(edit);
+    if (!edit || !FocusByTab(edit))
+        return false;
     Type(name);
     if (!platform.empty() && !ChooseInList(dialog, 1002, platform))
         return false;
     app.PictureOf(dialog, "new-project-filled");
-    return app.ClickButton(dialog, "OK") && WaitFor([&] { return !IsWindow(dialog); }, 10000);
+    return app.PressUntil(dialog, "OK", [&] { return !IsWindow(dialog); });
 }
 
 const int kFieldTypeList = 1010;
@@ -284,7 +294,8 @@ bool Answer(App& app, HWND box, const std::string& button)
 // Packet > Add Packet with the packet folder of the project selected.
 HWND AddPacket(App& app, const std::string& name, const std::string& type)
 {
-    if (!app.SelectTreeItem("Packet") || !app.Command("Packet", "Add Packet"))
+    if (!app.SelectTreeItem("Packet") ||
+        !app.Command("Packet", "Add Packet", [&] { return FindTop(app.ProcessId(), "#32770", "Add Packet"); }))
         return nullptr;
     HWND dialog = app.WaitForWindow("#32770", "Add Packet");
     if (!dialog)
@@ -300,7 +311,8 @@ HWND AddPacket(App& app, const std::string& name, const std::string& type)
 HWND AddField(App& app, const std::string& parent, const std::string& name, const std::string& dataType,
               const std::string& fieldType, const std::string& maxLength = "")
 {
-    if (!app.SelectTreeItem(parent) || !app.Command("Field", "Add Field"))
+    if (!app.SelectTreeItem(parent) ||
+        !app.Command("Field", "Add Field", [&] { return FindTop(app.ProcessId(), "#32770", "Add Field"); }))
         return nullptr;
     HWND dialog = app.WaitForWindow("#32770", "Add Field");
     if (!dialog)
@@ -316,7 +328,7 @@ HWND AddField(App& app, const std::string& parent, const std::string& name, cons
 }
 
 // The folder the scenarios work in, as the folder browser shows it.
-const std::vector<std::string> kWorkFolder = {"My Computer", "C:", "e2e"};
+const std::vector<std::string> kWorkFolder = {"My Computer", " (C:)", "e2e"};
 
 // (2) New "demo": five empty files and the support library beside them; the
 // project's four editor windows open on selecting it.
@@ -453,6 +465,14 @@ void Design(const Settings& settings)
     app.Kill();
 }
 
+// Save All by its key, Ctrl+S.
+bool SaveAll(App& app)
+{
+    BringToFront(app.Frame());
+    Keys({VK_CONTROL, 'S'});
+    return app.WaitIdle();
+}
+
 // Build > Generate Code and the output it leaves.
 bool Generate(App& app)
 {
@@ -477,7 +497,7 @@ void GenerateCode(const Settings& settings)
     E2E_REQUIRE(Generate(app), "Generate Code runs");
     E2E_CHECK(WaitFor([&] { return TextOf(app.Output()) == kGenerated; }, 5000), TextOf(app.Output()));
     app.Picture("generate");
-    E2E_REQUIRE(app.Command("File", "Save All"), "Save All");
+    E2E_REQUIRE(SaveAll(app), "Save All");
     const std::string folder = settings.work + "\\";
     const std::vector<std::string> expected = GeneratorsTexts(folder + "demo.apb");
     E2E_REQUIRE(expected.size() == 3, "the generators read the saved solution");
@@ -505,7 +525,7 @@ void GenerateCode(const Settings& settings)
         ++lines;
     E2E_CHECK(lines == 2, "one message: " + text);
     app.Picture("generate-failed");
-    E2E_REQUIRE(app.Command("File", "Save All"), "Save All");
+    E2E_REQUIRE(SaveAll(app), "Save All");
     E2E_CHECK(WaitFor([&] { return ReadFile(folder + "demo.apb").find("Logout") != std::string::npos; }, 5000),
               "Save All wrote the solution");
     E2E_CHECK(GeneratedFiles(folder, "demo") == expected, "no tab changed");
@@ -516,8 +536,8 @@ void GenerateCode(const Settings& settings)
 // dialog's name box.
 bool OpenSolution(App& app, const std::string& path)
 {
-    if (!app.Command("File", "Open"))
-        return false;
+    BringToFront(app.Frame());
+    Keys({VK_CONTROL, 'O'});
     HWND dialog = nullptr;
     WaitFor(
         [&] {
@@ -539,7 +559,7 @@ bool OpenSolution(App& app, const std::string& path)
         return false;
     }
     BringToFront(dialog);
-    ClickWindow(name);
+    FocusByTab(name);
     Type(path);
     app.PictureOf(dialog, "open-dialog");
     Keys({VK_RETURN});
@@ -557,7 +577,7 @@ void SaveCloseOpen(const Settings& settings)
     E2E_REQUIRE(MakeDesign(app), "the design is made");
     E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
     E2E_REQUIRE(Generate(app), "Generate Code runs");
-    E2E_REQUIRE(app.Command("File", "Save All"), "Save All");
+    E2E_REQUIRE(SaveAll(app), "Save All");
     const std::string folder = settings.work + "\\";
     const std::vector<std::string> tree = TreeItems(app.Tree());
     std::vector<std::string> saved;
@@ -596,7 +616,7 @@ void SaveCloseOpen(const Settings& settings)
         E2E_CHECK(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
         E2E_REQUIRE(Generate(app), "Generate Code runs again");
         E2E_CHECK(TextOf(app.Output()) == kGenerated, TextOf(app.Output()));
-        E2E_REQUIRE(app.Command("File", "Save All"), "Save All");
+        E2E_REQUIRE(SaveAll(app), "Save All");
         app.WaitIdle();
         E2E_CHECK(GeneratedFiles(folder, "demo") == saved, "Generate again gives the same texts");
     }
@@ -670,7 +690,7 @@ void BuildCommandsRun(const Settings& settings)
     BringToFront(app.Frame());
     E2E_REQUIRE(app.SelectTreeItem("demo") && app.Command("Build", "Generate Protocol Struct Diagram"), "Diagram");
     app.WaitIdle();
-    E2E_REQUIRE(app.Command("File", "Save All"), "Save All");
+    E2E_REQUIRE(SaveAll(app), "Save All");
     std::string diagram;
     E2E_CHECK(WaitFor([&] { return (diagram = ReadFile(folder + "demo.diagram")).find("Login") != std::string::npos; },
                       5000),
@@ -755,12 +775,15 @@ void NewOverExistingFiles(const Settings& settings)
     E2E_REQUIRE(WriteText(folder + "demo_api.h", "kept text\r\n"), "a file of an earlier project");
     App app(settings);
     E2E_REQUIRE(app.Start(), "the frame shows");
-    E2E_REQUIRE(app.Command("File", "New"), "File > New");
+    E2E_REQUIRE(app.Command("File", "New", [&] { return FindTop(app.ProcessId(), "#32770", "New Project"); }),
+                "File > New");
     HWND dialog = app.WaitForWindow("#32770", "New Project");
     E2E_REQUIRE(dialog, "New Project shows");
-    E2E_REQUIRE(app.ClickButton(dialog, "explore") && PickFolder(app, kWorkFolder), "the folder picked");
+    E2E_REQUIRE(app.PressUntil(dialog, "explore", [&] { return FolderBrowser(app) != nullptr; }) &&
+                    PickFolder(app, kWorkFolder),
+                "the folder picked");
     BringToFront(dialog);
-    ClickWindow(DialogItem(dialog, 1003));
+    FocusByTab(DialogItem(dialog, 1003));
     Type("demo");
     E2E_REQUIRE(app.ClickButton(dialog, "OK"), "OK");
     HWND box = WaitForMessageBox(app, "ERROR!");
@@ -799,7 +822,7 @@ void GenerateAfterClosedTab(const Settings& settings)
     E2E_CHECK(TextOf(app.Output()) == kGenerated, TextOf(app.Output()));
     E2E_CHECK(WaitFor([&] { return app.EditorCaptions().size() == 4; }), "the closed tab " + closed + " opened again: " +
                                                                             Join(app.EditorCaptions()));
-    E2E_REQUIRE(app.Command("File", "Save All"), "Save All");
+    E2E_REQUIRE(SaveAll(app), "Save All");
     const std::string folder = settings.work + "\\";
     const std::vector<std::string> expected = GeneratorsTexts(folder + "demo.apb");
     E2E_REQUIRE(expected.size() == 3, "the generators read the saved solution");

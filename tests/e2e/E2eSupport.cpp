@@ -189,22 +189,57 @@ void Type(const std::string& text)
     }
 }
 
+// Moves the pointer onto the point by absolute moves. Wine maps absolute
+// input onto the X screen, which can be larger than the virtual desktop the
+// program sees: where the pointer landed corrects the next move.
+void MovePointerTo(POINT screen)
+{
+    double x = screen.x * 65535.0 / GetSystemMetrics(SM_CXSCREEN);
+    double y = screen.y * 65535.0 / GetSystemMetrics(SM_CYSCREEN);
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        INPUT move = {};
+        move.type = INPUT_MOUSE;
+        move.mi.dx = static_cast<LONG>(x + 0.5);
+        move.mi.dy = static_cast<LONG>(y + 0.5);
+        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        Send({move});
+        POINT now;
+        if (!GetCursorPos(&now) || (now.x == screen.x && now.y == screen.y))
+            return;
+        if (now.x > 0)
+            x = x * screen.x / now.x;
+        if (now.y > 0)
+            y = y * screen.y / now.y;
+    }
+}
+
 void ClickAt(POINT screen, bool right, bool twice)
 {
-    const int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT move = {};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = static_cast<LONG>(screen.x * 65535 / cx);
-    move.mi.dy = static_cast<LONG>(screen.y * 65535 / cy);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    MovePointerTo(screen);
     INPUT down = {}, up = {};
     down.type = up.type = INPUT_MOUSE;
     down.mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     up.mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    Send({move});
-    Send({down, up});
+    // Press and release as separate events, as a hand makes them: a press
+    // may start a loop of its own that must see the release come later.
+    Send({down});
+    Send({up});
     if (twice)
-        Send({down, up});
+    {
+        Send({down});
+        Send({up});
+    }
+}
+
+void MovePointerAway()
+{
+    INPUT move = {};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = 65535;
+    move.mi.dy = 65535;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    Send({move});
 }
 
 void ClickWindow(HWND hWnd, int dx, int dy)
@@ -213,6 +248,18 @@ void ClickWindow(HWND hWnd, int dx, int dy)
     GetWindowRect(hWnd, &rc);
     POINT point = {dx < 0 ? (rc.left + rc.right) / 2 : rc.left + dx, dy < 0 ? (rc.top + rc.bottom) / 2 : rc.top + dy};
     ClickAt(point);
+}
+
+bool FocusByTab(HWND control)
+{
+    const auto focused = [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) && info.hwndFocus == control;
+    };
+    for (int i = 0; i < 16 && !focused(); ++i)
+        Keys({VK_TAB});
+    return WaitFor(focused, 500);
 }
 
 bool BringToFront(HWND hWnd)
@@ -410,7 +457,7 @@ bool TreeItemRect(HWND tree, const std::string& text, RECT& screen)
 {
     for (HTREEITEM item = Next(tree, TVGN_FIRSTVISIBLE, nullptr); item; item = Next(tree, TVGN_NEXTVISIBLE, item))
     {
-        if (ItemText(tree, item) != text)
+        if (!text.empty() && ItemText(tree, item) != text)
             continue;
         RemoteBuffer buffer(tree, sizeof(RECT));
         RECT rc = {};

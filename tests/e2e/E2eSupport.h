@@ -65,6 +65,10 @@ void Keys(std::initializer_list<WORD> keys);
 void Type(const std::string& text);
 void ClickAt(POINT screen, bool right = false, bool twice = false);
 void ClickWindow(HWND hWnd, int dx = -1, int dy = -1);
+// Moves the pointer to the screen's bottom right corner.
+void MovePointerAway();
+// Tab until the control has the keyboard focus; false when it never does.
+bool FocusByTab(HWND control);
 // Brings the window to the front and waits until it is there.
 bool BringToFront(HWND hWnd);
 
@@ -102,7 +106,7 @@ long AccessibleChildState(HWND hWnd, long child);
 std::vector<std::string> TreeItems(HWND tree);
 std::string TreeSelectionText(HWND tree);
 // The screen rectangle of the tree item with this text (the first one found,
-// expanded items only); false when none shows.
+// expanded items only; the top one for an empty text); false when none shows.
 bool TreeItemRect(HWND tree, const std::string& text, RECT& screen);
 
 // ---- Files and pictures ---------------------------------------------------------
