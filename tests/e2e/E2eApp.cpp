@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace e2e {
 
@@ -137,10 +138,11 @@ HWND App::MdiClient() const
 
 std::vector<AccessibleItem> App::MenuItems() const
 {
-    // The bar's menus never change: read once.
-    if (m_menus.empty())
-        AccessibleChildren(m_menuBar, m_menus, kAskName);
-    return m_menus;
+    // Read each time: with an editor window maximized the bar starts with
+    // that window's menu.
+    std::vector<AccessibleItem> items;
+    AccessibleChildren(m_menuBar, items, kAskName);
+    return items;
 }
 
 // Menus open by keys: Alt selects the bar's first menu, Right moves on and
@@ -157,14 +159,34 @@ bool App::OpenMenu(const std::string& menu, std::vector<AccessibleItem>& items, 
     if (index == menus.size())
         return false;
     BringToFront(m_frame);
-    Keys({VK_MENU});
-    for (size_t i = 0; i < index; ++i)
-        Keys({VK_RIGHT});
-    Keys({VK_RETURN});
+    // Alt and the menu's letter reach the bar whichever window has the keys.
+    // A letter that two menus share selects the first; the letter again
+    // moves on, and Down opens.
+    const WORD letter = static_cast<WORD>(toupper(static_cast<unsigned char>(menu[0])));
+    size_t earlier = 0, sharing = 0;
+    for (size_t i = 0; i < menus.size(); ++i)
+        if (!menus[i].name.empty() && toupper(static_cast<unsigned char>(menus[i].name[0])) == letter)
+        {
+            ++sharing;
+            earlier += i < index;
+        }
+    Keys({VK_MENU, letter});
+    if (sharing > 1)
+    {
+        for (size_t i = 0; i < earlier; ++i)
+            Keys({letter});
+        Keys({VK_DOWN});
+    }
     HWND popup = nullptr;
     WaitFor([&] { return (popup = OpenPopup(ProcessId(), menu)) != nullptr; }, 5000);
     if (!popup)
     {
+        std::string names;
+        for (const AccessibleItem& each : menus)
+            names += "[" + each.name + "]";
+        Log("  menus " + names + " index " + std::to_string(index));
+        for (HWND hWnd : TopWindows(ProcessId()))
+            Log("  shows: " + ClassOf(hWnd) + " \"" + TextOf(hWnd) + "\"");
         Picture("no-popup-" + menu);
         Keys({VK_ESCAPE});
         return false;

@@ -96,7 +96,6 @@ private:
     HWND m_frame = nullptr;
     HWND m_menuBar = nullptr;
     HWND m_toolBar = nullptr;
-    mutable std::vector<AccessibleItem> m_menus;
 };
 
 } // namespace e2e

@@ -327,6 +327,9 @@ HWND AddField(App& app, const std::string& parent, const std::string& name, cons
     return dialog;
 }
 
+// The solution tree's top item.
+const char* const kRoot = "'Lantrove': Project(s)";
+
 // The folder the scenarios work in, as the folder browser shows it.
 const std::vector<std::string> kWorkFolder = {"My Computer", " (C:)", "e2e"};
 
@@ -426,9 +429,8 @@ void Design(const Settings& settings)
     E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
     E2E_REQUIRE(MakeDesign(app), "the packet and the fields are added");
     const std::vector<std::string> tree = TreeItems(app.Tree());
-    const std::vector<std::string> expectedTree = {"Solution", "  demo",     "    Head",     "      MsgType",
-                                                   "      TotalLen",          "    Packet",   "      Login",
-                                                   "        UserName"};
+    const std::vector<std::string> expectedTree = {kRoot,         "  demo",      "    Head",   "      MsgType",
+                                                   "      TotalLen", "    Packet", "      Login", "        UserName"};
     E2E_CHECK(tree == expectedTree, Join(tree, " | "));
 
     // Max Length of UserName edited in the grid.
@@ -456,7 +458,7 @@ void Design(const Settings& settings)
     E2E_REQUIRE(dialog, "Add Field opens again");
     HWND box = WaitForMessageBox(app, "ERROR!");
     E2E_REQUIRE(box, "the duplicate is refused with a message");
-    E2E_CHECK(MessageText(box) == "UserName already exist in packet Login, please reenter again!", MessageText(box));
+    E2E_CHECK(MessageText(box) == "field UserName already exist in packet Login, please reenter again!", MessageText(box));
     app.PictureOf(box, "design-duplicate");
     E2E_CHECK(Answer(app, box, "OK"), "the message goes");
     E2E_CHECK(IsWindow(dialog), "Add Field stays after the refusal");
@@ -590,7 +592,7 @@ void SaveCloseOpen(const Settings& settings)
     for (int way = 0; way < 2; ++way)
     {
         E2E_REQUIRE(app.SelectTreeItem("demo") && app.Command("File", "Close"), "Close");
-        E2E_CHECK(WaitFor([&] { return TreeItems(app.Tree()) == std::vector<std::string>{"Solution"}; }, 5000),
+        E2E_CHECK(WaitFor([&] { return TreeItems(app.Tree()) == std::vector<std::string>{kRoot}; }, 5000),
                   Join(TreeItems(app.Tree()), " | "));
         E2E_CHECK(WaitFor([&] { return app.EditorCaptions().empty(); }, 5000), Join(app.EditorCaptions()));
         if (way == 0)
@@ -796,7 +798,7 @@ void NewOverExistingFiles(const Settings& settings)
     E2E_CHECK(app.ClickButton(dialog, "CANCEL") && WaitFor([&] { return !IsWindow(dialog); }), "cancelled");
     E2E_CHECK(ReadFile(folder + "demo_api.h") == "kept text\r\n", ReadFile(folder + "demo_api.h"));
     E2E_CHECK(!FileExists(folder + "demo.apb"), "no solution file made");
-    E2E_CHECK(TreeItems(app.Tree()) == std::vector<std::string>{"Solution"}, Join(TreeItems(app.Tree()), " | "));
+    E2E_CHECK(TreeItems(app.Tree()) == std::vector<std::string>{kRoot}, Join(TreeItems(app.Tree()), " | "));
     app.Kill();
 }
 
@@ -883,7 +885,7 @@ void OpenDamagedSolution(const Settings& settings)
     E2E_CHECK(!MessageText(box).empty(), "the message says why");
     app.PictureOf(box, "damaged-solution");
     E2E_CHECK(Answer(app, box, "OK"), "the message goes");
-    E2E_CHECK(TreeItems(app.Tree()) == std::vector<std::string>{"Solution"}, Join(TreeItems(app.Tree()), " | "));
+    E2E_CHECK(TreeItems(app.Tree()) == std::vector<std::string>{kRoot}, Join(TreeItems(app.Tree()), " | "));
     // The program goes on: New works after it.
     E2E_CHECK(NewProject(app, "after", kWorkFolder), "New after the damaged file");
     BringToFront(app.Frame());
