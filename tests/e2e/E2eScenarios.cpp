@@ -507,6 +507,24 @@ void GenerateCode(const Settings& settings)
               "the saved tabs hold the generators' texts");
     E2E_CHECK(!expected[0].empty() && expected[0].find("Login") != std::string::npos, "the header names Login");
 
+    app.Kill();
+}
+
+// (4) A design that fails its checks: one message, no tab changed.
+void GenerateFailingDesign(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
+    E2E_REQUIRE(MakeDesign(app), "the design is made");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs");
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    const std::string folder = settings.work + "\\";
+    const std::vector<std::string> expected = GeneratorsTexts(folder + "demo.apb");
+    E2E_REQUIRE(expected.size() == 3, "the generators read the saved solution");
+    E2E_REQUIRE(WaitFor([&] { return GeneratedFiles(folder, "demo") == expected; }, 10000), "generated and saved");
     // Without the header's packet type field a second packet fails the
     // checks: the field is deleted (after its question), Logout added.
     E2E_REQUIRE(app.SelectTreeItem("MsgType") && app.Command("Field", "Delete Field"), "Delete Field");
@@ -745,9 +763,9 @@ void ExitSavesAll(const Settings& settings)
     E2E_REQUIRE(!file.empty(), "an editor window in front");
     E2E_CHECK(WaitFor([&] { return TextOf(GetWindow(app.MdiClient(), GW_CHILD)) == file + " *"; }, 3000),
               "the caption marks the change: " + TextOf(GetWindow(app.MdiClient(), GW_CHILD)));
-    E2E_REQUIRE(app.SelectTreeItem("second"), "second selected");
+    // The new packet goes to demo's packet folder, the first in the tree.
     HWND dialog = AddPacket(app, "Hello", "0x00000007");
-    E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "Hello added to second");
+    E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "Hello added to demo");
     app.Picture("exit-before");
 
     BringToFront(app.Frame());
@@ -764,7 +782,7 @@ void ExitSavesAll(const Settings& settings)
     }
     const std::string folder = settings.work + "\\";
     E2E_CHECK(ReadFile(folder + file).find(typed) != std::string::npos, file + " holds the typed text");
-    E2E_CHECK(ReadFile(folder + "second.apb").find("Hello") != std::string::npos, "second.apb holds the packet");
+    E2E_CHECK(ReadFile(folder + "demo.apb").find("Hello") != std::string::npos, "demo.apb holds the packet");
     for (const char* suffix : {"_api.h", "_api.c", "_api_demo.c", ".diagram"})
         E2E_CHECK(FileExists(folder + "second" + suffix), std::string("second") + suffix);
 }
@@ -902,12 +920,13 @@ const std::vector<Scenario>& Scenarios()
         {"new", NewDemo},
         {"design", Design},
         {"generate", GenerateCode},
-        {"reopen", SaveCloseOpen},
-        {"build", BuildCommandsRun},
+        {"generate-failing", GenerateFailingDesign, true},
+        {"reopen", SaveCloseOpen, true},
+        {"build", BuildCommandsRun, true},
         {"exit", ExitSavesAll},
         {"new-over-existing", NewOverExistingFiles},
         {"generate-after-close", GenerateAfterClosedTab},
-        {"exit-folder-gone", ExitWithAFolderGone},
+        {"exit-folder-gone", ExitWithAFolderGone, true},
         {"open-damaged", OpenDamagedSolution},
         {"explore", Explore, true},
     };
