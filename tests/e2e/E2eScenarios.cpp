@@ -630,8 +630,13 @@ void SaveCloseOpen(const Settings& settings)
             ClickAt({(recent->location.left + recent->location.right) / 2,
                      (recent->location.top + recent->location.bottom) / 2});
         }
-        E2E_CHECK(WaitFor([&] { return TreeItems(app.Tree()) == tree; }, 10000),
-                  Join(TreeItems(app.Tree()), " | "));
+        if (!WaitFor([&] { return TreeItems(app.Tree()) == tree; }, 10000))
+        {
+            for (HWND box : app.Dialogs())
+                Log("  shows: " + TextOf(box) + ": " + MessageText(box));
+            app.Picture("reopen-failed");
+        }
+        E2E_CHECK(TreeItems(app.Tree()) == tree, Join(TreeItems(app.Tree()), " | "));
         E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected after opening");
         E2E_CHECK(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
         E2E_REQUIRE(Generate(app), "Generate Code runs again");
