@@ -22,8 +22,11 @@
 
 IMPLEMENT_SERIAL(CXTPControl, CCmdTarget, VERSIONABLE_SCHEMA | 23)
 
+// IAccessible derives from IDispatch: the object answers for both, as its bar
+// does (a bar hands out its controls, and a control its parent, as IDispatch).
 BEGIN_INTERFACE_MAP(CXTPControl, CCmdTarget)
 INTERFACE_PART(CXTPControl, IID_IAccessible, m_xAccessible)
+INTERFACE_PART(CXTPControl, IID_IDispatch, m_xAccessible)
 END_INTERFACE_MAP()
 
 namespace

@@ -10,10 +10,12 @@ class CCmdTarget;
 // IAccessible part (m_xAccessible) forwards each method to the matching
 // virtual operation, and AddRef, Release and QueryInterface to the command
 // target that owns the object's COM identity, so a derived class maps
-// IID_IAccessible to m_xAccessible in its interface map:
+// IID_IAccessible and its base IID_IDispatch to m_xAccessible in its
+// interface map (another process reaches the object only when both answer):
 //
 //     BEGIN_INTERFACE_MAP(CMyBar, CWnd)
 //         INTERFACE_PART(CMyBar, IID_IAccessible, m_xAccessible)
+//         INTERFACE_PART(CMyBar, IID_IDispatch, m_xAccessible)
 //     END_INTERFACE_MAP()
 //
 // The system's accessibility entry points are bound at run time, so the

@@ -480,4 +480,21 @@ TEST(CXTPControl, AccessibleObject)
     EXPECT_EQ(pAccessible->get_accParent(&pParent), E_FAIL);
 }
 
+// IAccessible derives from IDispatch, so each accessible object answers a
+// query for IDispatch with itself: COM's stubs ask for it when a bar hands a
+// control to another process, and the call fails without it.
+TEST(CXTPControl, AccessibleObjectsAnswerForIDispatch)
+{
+    CTestBar bar;
+    ControlPtr pControl(new CXTPControlButton);
+    for (IAccessible* pAccessible : {static_cast<IAccessible*>(&pControl->m_xAccessible),
+                                     static_cast<IAccessible*>(&bar.m_xAccessible)})
+    {
+        IDispatch* pDispatch = nullptr;
+        ASSERT_EQ(pAccessible->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch)), S_OK);
+        EXPECT_EQ(pDispatch, static_cast<IDispatch*>(pAccessible));
+        pDispatch->Release();
+    }
+}
+
 } // namespace

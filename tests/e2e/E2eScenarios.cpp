@@ -1,0 +1,941 @@
+// The scenarios, most valuable first.
+#include "E2eApp.h"
+#include "E2eSupport.h"
+
+#include "ApiGenerator.h"
+#include "DesignAnalysis.h"
+#include "SolutionFile.h"
+
+#include <oleacc.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& items, const char* separator = ", ")
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+std::vector<std::string> Names(const std::vector<AccessibleItem>& items)
+{
+    std::vector<std::string> names;
+    for (const AccessibleItem& item : items)
+        names.push_back(item.name);
+    return names;
+}
+
+// The item's name up to a tab (its shortcut).
+std::string Label(const std::string& name) { return name.substr(0, name.find('\t')); }
+
+// Prints what the program shows, to find one's way when a scenario is new.
+void Explore(const Settings& settings)
+{
+    App app(settings);
+    const bool started = app.Start();
+    Log("started: " + std::to_string(started) + " screen " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+        std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    if (app.Frame())
+        Log(DescribeTree(app.Frame()));
+    for (HWND hWnd : TopWindows(app.ProcessId()))
+        Log("top: " + ClassOf(hWnd) + " \"" + TextOf(hWnd) + "\"");
+    {
+        DWORD t0 = GetTickCount();
+        for (int i = 0; i < 5; ++i)
+            app.MenuItems();
+        DWORD t1 = GetTickCount();
+        for (int i = 0; i < 5; ++i)
+        {
+            IAccessible* acc = nullptr;
+            AccessibleObjectFromWindow(app.MenuBar(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&acc));
+            if (acc)
+                acc->Release();
+        }
+        DWORD t2 = GetTickCount();
+        for (int i = 0; i < 5; ++i)
+            TextOf(app.Frame());
+        DWORD t3 = GetTickCount();
+        std::vector<AccessibleItem> full;
+        AccessibleChildren(app.MenuBar(), full);
+        DWORD t4 = GetTickCount();
+        Log("5 menu reads " + std::to_string(t1 - t0) + " ms, 5 objects " + std::to_string(t2 - t1) +
+            " ms, 5 texts " + std::to_string(t3 - t2) + " ms, one full read " + std::to_string(t4 - t3) + " ms");
+    }
+    for (const AccessibleItem& item : app.MenuItems())
+        Log("menu: " + item.name + " state " + std::to_string(item.state));
+    std::vector<AccessibleItem> items;
+    if (app.ToolBar() && AccessibleChildren(app.ToolBar(), items))
+        for (const AccessibleItem& item : items)
+            Log("button: " + item.name + " state " + std::to_string(item.state) + " role " +
+                std::to_string(item.role));
+    HWND popup = nullptr;
+    if (app.OpenMenu("File", items, &popup))
+    {
+        for (const AccessibleItem& item : items)
+            Log("file item: " + item.name + " state " + std::to_string(item.state));
+        Log("popup: " + ClassOf(popup));
+        app.Picture("explore-file-menu");
+        app.CloseMenus();
+    }
+    app.Picture("explore");
+    app.Kill();
+}
+
+// (1) The frame, its bars and panes, and which commands are open with nothing loaded.
+void StartUp(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame with its bars and panes shows");
+    E2E_CHECK(TextOf(app.Frame()) == "Lantrove", TextOf(app.Frame()));
+    app.Picture("startup");
+
+    const std::vector<std::string> menus = Names(app.MenuItems());
+    const std::vector<std::string> expectedMenus = {"File",    "Edit",  "Packet", "Field",
+                                                    "Project", "Build", "Tools",  "Help"};
+    E2E_CHECK(menus == expectedMenus, Join(menus));
+
+    std::vector<AccessibleItem> buttons;
+    E2E_CHECK(AccessibleChildren(app.ToolBar(), buttons), "the toolbar answers");
+    // The bar's own "Toolbar Options" button is no command.
+    std::vector<std::string> enabledButtons;
+    int pushButtons = 0;
+    for (const AccessibleItem& button : buttons)
+    {
+        if (button.name == "Toolbar Options")
+            continue;
+        pushButtons += button.role == ROLE_SYSTEM_PUSHBUTTON;
+        if (button.Enabled())
+            enabledButtons.push_back(Label(button.name));
+    }
+    E2E_CHECK(pushButtons == 19, std::to_string(pushButtons) + " buttons: " + Join(Names(buttons)));
+
+    // The three panes: the solution tree, the settings grid and the output window.
+    E2E_CHECK(app.Tree() != nullptr, "the solution tree");
+    E2E_CHECK(app.Output() != nullptr, "the output window");
+    E2E_CHECK(app.Grid() != nullptr, "the settings grid");
+
+    // Each menu opened by a click: which of its items are enabled.
+    std::vector<std::string> enabled;
+    for (const std::string& menu : expectedMenus)
+    {
+        std::vector<AccessibleItem> items;
+        E2E_CHECK(app.OpenMenu(menu, items), menu + " opens");
+        // Sub-menus ("Advanced") are no commands.
+        for (const AccessibleItem& item : items)
+            if (item.Enabled() && !item.name.empty() && !(item.state & STATE_SYSTEM_HASPOPUP))
+                enabled.push_back(menu + ">" + Label(item.name));
+        if (menu == "File")
+            app.Picture("startup-file-menu");
+        app.CloseMenus();
+    }
+    const std::vector<std::string> expectedEnabled = {
+        "File>New",        "File>Open...",           "File>Load Example Project",
+        "File>Exit",       "Tools>Option",           "Help>Help Topics",
+        "Help>Lantrove WebPage...", "Help>About"};
+    E2E_CHECK(enabled == expectedEnabled, Join(enabled));
+    E2E_CHECK(enabledButtons == std::vector<std::string>({"New Project", "Open", "Help Topics"}),
+              Join(enabledButtons));
+    app.Kill();
+}
+
+HWND DialogItem(HWND dialog, int id)
+{
+    return FindChild(dialog, [id](HWND child) { return GetDlgCtrlID(child) == id; });
+}
+
+// Types into an edit box of a dialog after a click into it; what was there goes.
+void TypeInto(HWND dialog, int id, const std::string& text)
+{
+    HWND edit = DialogItem(dialog, id);
+    BringToFront(dialog);
+    FocusByTab(edit);
+    Keys({VK_END});
+    for (int i = 0; i < 40; ++i)
+        Keys({VK_BACK});
+    Type(text);
+}
+
+// Chooses the entry of a drop-down list by keys.
+bool ChooseInList(HWND dialog, int id, const std::string& text)
+{
+    HWND combo = DialogItem(dialog, id);
+    DWORD_PTR index = 0;
+    if (!combo || !SendMessageTimeoutA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &index) ||
+        static_cast<LRESULT>(index) == CB_ERR)
+    {
+        Log("  no entry \"" + text + "\" in list " + std::to_string(id));
+        return false;
+    }
+    // A closed list takes Home and Down as choices (Enter would press OK).
+    BringToFront(dialog);
+    FocusByTab(combo);
+    Keys({VK_HOME});
+    for (DWORD_PTR i = 0; i < index; ++i)
+        Keys({VK_DOWN});
+    return WaitFor([&] { return TextOf(combo) == text; }, 3000);
+}
+
+// Picks a folder in the folder browser by keys: from the tree's first item,
+// Down until each level's item is selected, then Right to open it. Its edit
+// box would not do: the browser returns its tree's selection whatever is typed.
+HWND FolderBrowser(App& app)
+{
+    for (HWND dialog : app.Dialogs())
+        if (FindChild(dialog, [](HWND child) { return ClassOf(child) == "SysTreeView32"; }))
+            return dialog;
+    return nullptr;
+}
+
+bool PickFolder(App& app, const std::vector<std::string>& levels)
+{
+    HWND browser = nullptr;
+    WaitFor([&] { return (browser = FolderBrowser(app)) != nullptr; }, 10000);
+    if (!browser)
+    {
+        Log("  no folder browser");
+        return false;
+    }
+    HWND tree = FindChild(browser, [](HWND child) { return ClassOf(child) == "SysTreeView32"; });
+    BringToFront(browser);
+    if (!FocusByTab(tree))
+        Log("  the tree does not take the focus");
+    Keys({VK_HOME});
+    WaitFor([&] { return TreeSelectionText(tree) == "Desktop"; }, 3000);
+    for (size_t level = 0; level < levels.size(); ++level)
+    {
+        if (level > 0)
+        {
+            Keys({VK_RIGHT});
+            Sleep(200);
+            Keys({VK_DOWN});
+        }
+        bool found = WaitFor([&] { return TreeSelectionText(tree) == levels[level]; }, 500);
+        for (int step = 0; step < 40 && !found; ++step)
+        {
+            Keys({VK_DOWN});
+            found = WaitFor([&] { return TreeSelectionText(tree) == levels[level]; }, 300);
+        }
+        if (!found)
+        {
+            Log("  no folder \"" + levels[level] + "\" in the browser; it shows:\n    " +
+                Join(TreeItems(tree), "\n    "));
+            app.PictureOf(browser, "folder-browser");
+            return false;
+        }
+    }
+    app.PictureOf(browser, "folder-browser");
+    // Enter presses the default button, OK.
+    Keys({VK_RETURN});
+    return WaitFor([&] { return !IsWindow(browser); }, 5000);
+}
+
+// Fills the New Project dialog and presses OK; the project goes into the
+// folder picked through the browser.
+bool NewProject(App& app, const std::string& name, const std::vector<std::string>& folder,
+                const std::string& platform = "")
+{
+    if (!app.Command("File", "New", [&] { return FindTop(app.ProcessId(), "#32770", "New Project"); }))
+        return false;
+    HWND dialog = app.WaitForWindow("#32770", "New Project");
+    if (!dialog)
+    {
+        Log("  no New Project dialog");
+        for (HWND hWnd : TopWindows(app.ProcessId()))
+            Log("  shows: " + ClassOf(hWnd) + " \"" + TextOf(hWnd) + "\"");
+        app.Picture("no-new-project");
+        return false;
+    }
+    HWND edit = FindChild(dialog, [](HWND child) { return GetDlgCtrlID(child) == 1003 && ClassOf(child) == "Edit"; });
+    app.PictureOf(dialog, "new-project");
+    if (!app.PressUntil(dialog, "explore", [&] { return FolderBrowser(app) != nullptr; }) ||
+        !PickFolder(app, folder))
+        return false;
+    BringToFront(dialog);
+    if (!edit || !FocusByTab(edit))
+        return false;
+    Type(name);
+    if (!platform.empty() && !ChooseInList(dialog, 1002, platform))
+        return false;
+    app.PictureOf(dialog, "new-project-filled");
+    return app.PressUntil(dialog, "OK", [&] { return !IsWindow(dialog); });
+}
+
+const int kFieldTypeList = 1010;
+
+// The message box showing now with this caption.
+HWND WaitForMessageBox(App& app, const std::string& caption, DWORD timeoutMs = 5000)
+{
+    return app.WaitForWindow("#32770", caption, timeoutMs);
+}
+
+std::string MessageText(HWND box)
+{
+    HWND text = FindChild(box, [](HWND child) { return GetDlgCtrlID(child) == 0xFFFF && ClassOf(child) == "Static" &&
+                                                       !TextOf(child).empty(); });
+    return text ? TextOf(text) : std::string();
+}
+
+// Answers a message box by its button and waits for it to go.
+bool Answer(App& app, HWND box, const std::string& button)
+{
+    return app.ClickButton(box, button) && WaitFor([&] { return !IsWindow(box); }, 5000);
+}
+
+// Packet > Add Packet with the packet folder of the project selected.
+HWND AddPacket(App& app, const std::string& name, const std::string& type)
+{
+    if (!app.SelectTreeItem("Packet") ||
+        !app.Command("Packet", "Add Packet", [&] { return FindTop(app.ProcessId(), "#32770", "Add Packet"); }))
+        return nullptr;
+    HWND dialog = app.WaitForWindow("#32770", "Add Packet");
+    if (!dialog)
+        return nullptr;
+    TypeInto(dialog, 1003, name);
+    TypeInto(dialog, 1004, type);
+    app.ClickButton(dialog, "OK");
+    return dialog;
+}
+
+// Field > Add Field under the selected tree item; the data type and the
+// field's type are chosen in their lists, a max length typed when given.
+HWND AddField(App& app, const std::string& parent, const std::string& name, const std::string& dataType,
+              const std::string& fieldType, const std::string& maxLength = "")
+{
+    if (!app.SelectTreeItem(parent) ||
+        !app.Command("Field", "Add Field", [&] { return FindTop(app.ProcessId(), "#32770", "Add Field"); }))
+        return nullptr;
+    HWND dialog = app.WaitForWindow("#32770", "Add Field");
+    if (!dialog)
+        return nullptr;
+    TypeInto(dialog, 1003, name);
+    if (!ChooseInList(dialog, 1006, dataType) || !ChooseInList(dialog, kFieldTypeList, fieldType))
+        return dialog;
+    if (!maxLength.empty())
+        TypeInto(dialog, 1004, maxLength);
+    app.PictureOf(dialog, "add-field-" + name);
+    app.ClickButton(dialog, "OK");
+    return dialog;
+}
+
+// The solution tree's top item.
+const char* const kRoot = "'Lantrove': Project(s)";
+
+// The folder the scenarios work in, as the folder browser shows it.
+const std::vector<std::string> kWorkFolder = {"My Computer", " (C:)", "e2e"};
+
+// (2) New "demo": five empty files and the support library beside them; the
+// project's four editor windows open on selecting it.
+void NewDemo(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    const std::string folder = settings.work + "\\";
+    for (const char* suffix : {".apb", "_api.h", "_api.c", "_api_demo.c", ".diagram"})
+    {
+        const std::string path = folder + "demo" + suffix;
+        E2E_CHECK(WaitFor([&] { return FileExists(path); }, 5000), path);
+        E2E_CHECK(ReadFile(path).empty(), path + " is empty");
+    }
+    E2E_CHECK(FolderExists(folder + "lib\\include"), "lib\\include");
+    E2E_CHECK(FolderExists(folder + "lib\\bin\\win32"), "lib\\bin\\win32");
+    Log("  tree: " + Join(TreeItems(app.Tree()), " | "));
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "the project shows in the tree");
+    const std::vector<std::string> expected = {"demo_api.h", "demo_api.c", "demo_api_demo.c", "demo.diagram"};
+    E2E_CHECK(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    E2E_CHECK(app.EditorCaptions() == expected, Join(app.EditorCaptions()));
+    app.Picture("new-demo");
+    app.Kill();
+}
+
+// What the generators make of the project saved in the solution file:
+// header, source and demonstration program; empty when it cannot be read.
+std::vector<std::string> GeneratorsTexts(const std::string& solutionFile)
+{
+    SolutionLoad load = LoadSolutionFile(solutionFile, {});
+    if (load.projects.empty())
+        return {};
+    const ProjectRecord& project = *load.projects[0];
+    const DesignAnalysis design = AnalyseDesign(project);
+    g_HeaderBuffer.Clear();
+    if (GenerateApiHeader(project, design) != GENERATION_OK)
+        return {};
+    g_SourceBuffer.Clear();
+    g_DemoBuffer.Clear();
+    if (GenerateApiSource(project, design) != GENERATION_OK)
+        return {};
+    return {std::string(g_HeaderBuffer.View()), std::string(g_SourceBuffer.View()),
+            std::string(g_DemoBuffer.View())};
+}
+
+std::vector<std::string> GeneratedFiles(const std::string& folder, const std::string& name)
+{
+    return {ReadFile(folder + name + "_api.h"), ReadFile(folder + name + "_api.c"),
+            ReadFile(folder + name + "_api_demo.c")};
+}
+
+// The grid's row with this name; false when it does not show.
+bool GridRow(App& app, const std::string& name, AccessibleItem& row)
+{
+    HWND grid = app.Grid();
+    std::vector<AccessibleItem> rows;
+    if (!grid || !AccessibleChildren(grid, rows, kAskName | kAskLocation | kAskValue))
+        return false;
+    for (const AccessibleItem& each : rows)
+        if (each.name == name)
+        {
+            row = each;
+            return true;
+        }
+    return false;
+}
+
+// The design of the scenarios: packet Login 0x00000001, header fields for the
+// packet type and the total length, and a "char []" field in Login.
+bool MakeDesign(App& app)
+{
+    HWND dialog = AddPacket(app, "Login", "0x00000001");
+    if (!dialog || !WaitFor([&] { return !IsWindow(dialog); }))
+        return false;
+    dialog = AddField(app, "Head", "MsgType", "unsigned int", "packet type");
+    if (!dialog || !WaitFor([&] { return !IsWindow(dialog); }))
+        return false;
+    dialog = AddField(app, "Head", "TotalLen", "unsigned int", "total length");
+    if (!dialog || !WaitFor([&] { return !IsWindow(dialog); }))
+        return false;
+    dialog = AddField(app, "Login", "UserName", "char []", "normal data", "16");
+    return dialog && WaitFor([&] { return !IsWindow(dialog); });
+}
+
+const char* const kGenerated = "Start Generating...\r\nSuccessfully Generated!\r\n";
+
+// (3) A packet and fields through their dialogs, a value edited in the grid,
+// a duplicate refused.
+void Design(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
+    E2E_REQUIRE(MakeDesign(app), "the packet and the fields are added");
+    const std::vector<std::string> tree = TreeItems(app.Tree());
+    const std::vector<std::string> expectedTree = {kRoot,         "  demo",      "    Head",   "      MsgType",
+                                                   "      TotalLen", "    Packet", "      Login", "        UserName"};
+    E2E_CHECK(tree == expectedTree, Join(tree, " | "));
+
+    // Max Length of UserName edited in the grid.
+    E2E_REQUIRE(app.SelectTreeItem("UserName"), "the field selected");
+    AccessibleItem row;
+    E2E_REQUIRE(WaitFor([&] { return GridRow(app, "Max Length", row); }, 5000), "the grid shows Max Length");
+    E2E_CHECK(row.value == "16", row.value);
+    app.Picture("design-grid");
+    ClickAt({row.location.right - 20, (row.location.top + row.location.bottom) / 2});
+    Sleep(200);
+    ClickAt({row.location.right - 20, (row.location.top + row.location.bottom) / 2});
+    Keys({VK_END});
+    for (int i = 0; i < 5; ++i)
+        Keys({VK_BACK});
+    Type("40");
+    Keys({VK_RETURN});
+    E2E_CHECK(WaitFor([&] { return GridRow(app, "Max Length", row) && row.value == "40"; }, 5000), row.value);
+    // The value reached the design: it shows again after another item was selected.
+    E2E_REQUIRE(app.SelectTreeItem("Login"), "the packet selected");
+    E2E_REQUIRE(app.SelectTreeItem("UserName"), "the field selected again");
+    E2E_CHECK(WaitFor([&] { return GridRow(app, "Max Length", row) && row.value == "40"; }, 5000), row.value);
+
+    // The same name again in Login is refused and the dialog stays.
+    HWND dialog = AddField(app, "Login", "UserName", "unsigned int", "normal data");
+    E2E_REQUIRE(dialog, "Add Field opens again");
+    HWND box = WaitForMessageBox(app, "ERROR!");
+    E2E_REQUIRE(box, "the duplicate is refused with a message");
+    E2E_CHECK(MessageText(box) == "field UserName already exist in packet Login, please reenter again!", MessageText(box));
+    app.PictureOf(box, "design-duplicate");
+    E2E_CHECK(Answer(app, box, "OK"), "the message goes");
+    E2E_CHECK(IsWindow(dialog), "Add Field stays after the refusal");
+    E2E_CHECK(app.ClickButton(dialog, "CANCEL") && WaitFor([&] { return !IsWindow(dialog); }), "Add Field cancelled");
+    E2E_CHECK(TreeItems(app.Tree()) == expectedTree, Join(TreeItems(app.Tree()), " | "));
+    app.Kill();
+}
+
+// Save All by its key, Ctrl+S.
+bool SaveAll(App& app)
+{
+    BringToFront(app.Frame());
+    Keys({VK_CONTROL, 'S'});
+    return app.WaitIdle();
+}
+
+// Build > Generate Code and the output it leaves.
+bool Generate(App& app)
+{
+    if (!app.Command("Build", "Generate Code"))
+        return false;
+    // The command runs on the program's thread: once that answers again the
+    // output holds all of it.
+    return app.WaitIdle() && TextOf(app.Output()).compare(0, 21, "Start Generating...\r\n") == 0;
+}
+
+// (4) Generate Code: the output's exact text, and the tabs hold the
+// generators' texts (compared through the files Save All writes). A design
+// that fails its checks shows one message and changes no tab.
+void GenerateCode(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
+    E2E_REQUIRE(MakeDesign(app), "the design is made");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs");
+    E2E_CHECK(WaitFor([&] { return TextOf(app.Output()) == kGenerated; }, 5000), TextOf(app.Output()));
+    app.Picture("generate");
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    const std::string folder = settings.work + "\\";
+    const std::vector<std::string> expected = GeneratorsTexts(folder + "demo.apb");
+    E2E_REQUIRE(expected.size() == 3, "the generators read the saved solution");
+    E2E_CHECK(WaitFor([&] { return GeneratedFiles(folder, "demo") == expected; }, 10000),
+              "the saved tabs hold the generators' texts");
+    E2E_CHECK(!expected[0].empty() && expected[0].find("Login") != std::string::npos, "the header names Login");
+
+    app.Kill();
+}
+
+// (4) A design that fails its checks: one message, no tab changed.
+void GenerateFailingDesign(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
+    E2E_REQUIRE(MakeDesign(app), "the design is made");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs");
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    const std::string folder = settings.work + "\\";
+    const std::vector<std::string> expected = GeneratorsTexts(folder + "demo.apb");
+    E2E_REQUIRE(expected.size() == 3, "the generators read the saved solution");
+    E2E_REQUIRE(WaitFor([&] { return GeneratedFiles(folder, "demo") == expected; }, 10000), "generated and saved");
+    // Without the header's packet type field a second packet fails the
+    // checks: the field is deleted (after its question), Logout added.
+    E2E_REQUIRE(app.SelectTreeItem("MsgType") && app.Command("Field", "Delete Field"), "Delete Field");
+    HWND question = WaitForMessageBox(app, "WARNING!");
+    E2E_REQUIRE(question, "Delete Field asks");
+    E2E_CHECK(MessageText(question) == "Do you sure delete MsgType field?", MessageText(question));
+    E2E_REQUIRE(Answer(app, question, "OK"), "the question answered");
+    HWND dialog = AddPacket(app, "Logout", "0x00000002");
+    E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "Logout added");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs on the failing design");
+    const std::string text = TextOf(app.Output());
+    E2E_CHECK(text.compare(0, 21, "Start Generating...\r\n") == 0, text);
+    E2E_CHECK(text.find("Successfully") == std::string::npos, text);
+    E2E_CHECK(text.find("Error:there are more than one packe") == 21, text);
+    size_t lines = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++lines;
+    E2E_CHECK(lines == 2, "one message: " + text);
+    app.Picture("generate-failed");
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    E2E_CHECK(WaitFor([&] { return ReadFile(folder + "demo.apb").find("Logout") != std::string::npos; }, 5000),
+              "Save All wrote the solution");
+    E2E_CHECK(GeneratedFiles(folder, "demo") == expected, "no tab changed");
+    app.Kill();
+}
+
+// Opens a solution through File > Open... by typing its path into the file
+// dialog's name box.
+bool OpenSolution(App& app, const std::string& path)
+{
+    BringToFront(app.Frame());
+    Keys({VK_CONTROL, 'O'});
+    HWND dialog = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND each : app.Dialogs())
+                if (TextOf(each) == "Open")
+                    dialog = each;
+            return dialog != nullptr;
+        },
+        10000);
+    if (!dialog)
+        return false;
+    HWND name = FindChild(dialog, [](HWND child) {
+        return ClassOf(child) == "Edit" && IsWindowVisible(child) && (GetDlgCtrlID(child) == 1152 ||
+                                                                      GetDlgCtrlID(GetParent(child)) == 1148);
+    });
+    if (!name)
+    {
+        Log(DescribeTree(dialog));
+        return false;
+    }
+    BringToFront(dialog);
+    FocusByTab(name);
+    Type(path);
+    app.PictureOf(dialog, "open-dialog");
+    Keys({VK_RETURN});
+    return WaitFor([&] { return !IsWindow(dialog); }, 10000);
+}
+
+// (5) Save All, Close, Open and the recent file: the same tree, the saved
+// texts in the tabs, and Generate again gives the same files.
+void SaveCloseOpen(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
+    E2E_REQUIRE(MakeDesign(app), "the design is made");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs");
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    const std::string folder = settings.work + "\\";
+    const std::vector<std::string> tree = TreeItems(app.Tree());
+    std::vector<std::string> saved;
+    E2E_REQUIRE(WaitFor([&] {
+                    saved = GeneratedFiles(folder, "demo");
+                    return !saved[0].empty() && !saved[1].empty() && !saved[2].empty();
+                }),
+                "Save All wrote the generated texts");
+
+    for (int way = 0; way < 2; ++way)
+    {
+        E2E_REQUIRE(app.SelectTreeItem("demo") && app.Command("File", "Close"), "Close");
+        E2E_CHECK(WaitFor([&] { return TreeItems(app.Tree()) == std::vector<std::string>{kRoot}; }, 5000),
+                  Join(TreeItems(app.Tree()), " | "));
+        E2E_CHECK(WaitFor([&] { return app.EditorCaptions().empty(); }, 5000), Join(app.EditorCaptions()));
+        if (way == 0)
+        {
+            E2E_REQUIRE(OpenSolution(app, folder + "demo.apb"), "File > Open");
+        }
+        else
+        {
+            std::vector<AccessibleItem> items;
+            E2E_REQUIRE(app.OpenMenu("File", items), "the File menu");
+            std::vector<std::string> names = Names(items);
+            app.Picture("recent-file-menu");
+            auto recent = std::find_if(items.begin(), items.end(), [](const AccessibleItem& item) {
+                return item.name.find("demo.apb") != std::string::npos;
+            });
+            E2E_REQUIRE(recent != items.end(), "the recent file shows: " + Join(names));
+            ClickAt({(recent->location.left + recent->location.right) / 2,
+                     (recent->location.top + recent->location.bottom) / 2});
+        }
+        if (!WaitFor([&] { return TreeItems(app.Tree()) == tree; }, 10000))
+        {
+            for (HWND box : app.Dialogs())
+                Log("  shows: " + TextOf(box) + ": " + MessageText(box));
+            app.Picture("reopen-failed");
+        }
+        E2E_CHECK(TreeItems(app.Tree()) == tree, Join(TreeItems(app.Tree()), " | "));
+        E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected after opening");
+        E2E_CHECK(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+        E2E_REQUIRE(Generate(app), "Generate Code runs again");
+        E2E_CHECK(TextOf(app.Output()) == kGenerated, TextOf(app.Output()));
+        E2E_REQUIRE(SaveAll(app), "Save All");
+        app.WaitIdle();
+        E2E_CHECK(GeneratedFiles(folder, "demo") == saved, "Generate again gives the same texts");
+    }
+    app.Picture("reopened");
+    app.Kill();
+}
+
+// The processes running the program of this file name.
+std::vector<DWORD> ProcessesNamed(const std::string& exeName)
+{
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (_stricmp(entry.szExeFile, exeName.c_str()) == 0)
+            found.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return found;
+}
+
+// Waits for a build command's result in the output window.
+std::string BuildResult(App& app, DWORD timeoutMs = 120000)
+{
+    std::string text;
+    WaitFor([&] { return (text = TextOf(app.Output())) != "Start Compiling...\r\n"; }, timeoutMs);
+    return text;
+}
+
+// (6) Compile, Compile Demo and Run Demo with the stand-in tools, Diagram,
+// and a Unix project's Makefile and Make.rules.
+void BuildCommandsRun(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
+    E2E_REQUIRE(MakeDesign(app), "the design is made");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs");
+    E2E_REQUIRE(TextOf(app.Output()) == kGenerated, TextOf(app.Output()));
+    const std::string folder = settings.work + "\\";
+
+    E2E_REQUIRE(app.Command("Build", "Compile"), "Compile");
+    std::string result = BuildResult(app);
+    E2E_CHECK(result == "Successfully Compiled", result);
+    E2E_CHECK(FileExists(folder + "demo.dll") && FileExists(folder + "demo.lib"), "the library and its import library");
+    app.Picture("compiled");
+
+    E2E_REQUIRE(app.Command("Build", "Compile Demo"), "Compile Demo");
+    result = BuildResult(app);
+    E2E_CHECK(result == "Successfully Compiled", result);
+    E2E_REQUIRE(FileExists(folder + "demo_demo.exe"), "the demonstration program");
+
+    E2E_REQUIRE(app.Command("Build", "Run Demo"), "Run Demo");
+    std::vector<DWORD> demos;
+    E2E_CHECK(WaitFor([&] { return !(demos = ProcessesNamed("demo_demo.exe")).empty(); }, 20000),
+              "the demonstration program runs");
+    app.Picture("run-demo");
+    for (DWORD id : demos)
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id))
+        {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+
+    // The diagram goes into its tab; Save All writes it.
+    BringToFront(app.Frame());
+    E2E_REQUIRE(app.SelectTreeItem("demo") && app.Command("Build", "Generate Protocol Struct Diagram"), "Diagram");
+    app.WaitIdle();
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    std::string diagram;
+    E2E_CHECK(WaitFor([&] { return (diagram = ReadFile(folder + "demo.diagram")).find("Login") != std::string::npos; },
+                      5000),
+              "the diagram names Login: " + diagram.substr(0, 200));
+
+    // A Unix project: Generate Makefile writes the Makefile and the rules.
+    E2E_REQUIRE(NewProject(app, "nix", kWorkFolder, "Unix(Linux)"), "New Project makes nix");
+    E2E_REQUIRE(app.SelectTreeItem("nix") && app.Command("Build", "Generate Makefile"), "Generate Makefile");
+    app.WaitIdle();
+    const std::string makefile = TextOf(app.Output());
+    E2E_CHECK(makefile == "Start Generating Makefile...\r\n" + folder + "Makefile Successfully be Generated.",
+              makefile);
+    E2E_CHECK(FileExists(folder + "Makefile") && FileExists(folder + "Make.rules"), "Makefile and Make.rules");
+    E2E_CHECK(ReadFile(folder + "Makefile").find("nix") != std::string::npos, "the Makefile names nix");
+    app.Kill();
+}
+
+// Types into the front editor window; the name of its file (caption
+// without " *").
+std::string TypeInFrontEditor(App& app, const std::string& text)
+{
+    HWND client = app.MdiClient();
+    HWND child = client ? GetWindow(client, GW_CHILD) : nullptr;
+    if (!child)
+        return {};
+    std::string file = TextOf(child);
+    if (file.size() > 2 && file.compare(file.size() - 2, 2, " *") == 0)
+        file.resize(file.size() - 2);
+    HWND view = GetWindow(child, GW_CHILD);
+    BringToFront(app.Frame());
+    ClickWindow(view ? view : child);
+    Keys({VK_CONTROL, VK_HOME});
+    Type(text);
+    Keys({VK_RETURN});
+    return file;
+}
+
+// (7) Alt+F4 with two projects, a typed edit and a new field: no question,
+// exit code 0 within 10 s, everything saved.
+void ExitSavesAll(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(NewProject(app, "second", kWorkFolder), "New Project makes second");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    const std::string typed = "int typed_before_exit;";
+    const std::string file = TypeInFrontEditor(app, typed);
+    E2E_REQUIRE(!file.empty(), "an editor window in front");
+    E2E_CHECK(WaitFor([&] { return TextOf(GetWindow(app.MdiClient(), GW_CHILD)) == file + " *"; }, 3000),
+              "the caption marks the change: " + TextOf(GetWindow(app.MdiClient(), GW_CHILD)));
+    // The new packet goes to demo's packet folder, the first in the tree.
+    HWND dialog = AddPacket(app, "Hello", "0x00000007");
+    E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "Hello added to demo");
+    app.Picture("exit-before");
+
+    BringToFront(app.Frame());
+    const DWORD start = GetTickCount();
+    Keys({VK_MENU, VK_F4});
+    const long code = app.WaitForExit(10000);
+    const DWORD took = GetTickCount() - start;
+    E2E_CHECK(code == 0, "exit code " + std::to_string(code) + " after " + std::to_string(took) + " ms");
+    if (code < 0)
+    {
+        for (HWND box : app.Dialogs())
+            Log("  shows: " + TextOf(box) + ": " + MessageText(box));
+        app.Picture("exit-stuck");
+    }
+    const std::string folder = settings.work + "\\";
+    E2E_CHECK(ReadFile(folder + file).find(typed) != std::string::npos, file + " holds the typed text");
+    E2E_CHECK(ReadFile(folder + "demo.apb").find("Hello") != std::string::npos, "demo.apb holds the packet");
+    for (const char* suffix : {"_api.h", "_api.c", "_api_demo.c", ".diagram"})
+        E2E_CHECK(FileExists(folder + "second" + suffix), std::string("second") + suffix);
+}
+
+// New where a file of the project's name exists: refused, the file keeps
+// its text, nothing joins the tree.
+void NewOverExistingFiles(const Settings& settings)
+{
+    const std::string folder = settings.work + "\\";
+    E2E_REQUIRE(WriteText(folder + "demo_api.h", "kept text\r\n"), "a file of an earlier project");
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(app.Command("File", "New", [&] { return FindTop(app.ProcessId(), "#32770", "New Project"); }),
+                "File > New");
+    HWND dialog = app.WaitForWindow("#32770", "New Project");
+    E2E_REQUIRE(dialog, "New Project shows");
+    E2E_REQUIRE(app.PressUntil(dialog, "explore", [&] { return FolderBrowser(app) != nullptr; }) &&
+                    PickFolder(app, kWorkFolder),
+                "the folder picked");
+    BringToFront(dialog);
+    FocusByTab(DialogItem(dialog, 1003));
+    Type("demo");
+    E2E_REQUIRE(app.ClickButton(dialog, "OK"), "OK");
+    HWND box = WaitForMessageBox(app, "ERROR!");
+    E2E_REQUIRE(box, "New refuses");
+    E2E_CHECK(MessageText(box) ==
+                  "the demo protocol already exist in this location, please change the name or the location!",
+              MessageText(box));
+    E2E_CHECK(Answer(app, box, "OK"), "the message goes");
+    E2E_CHECK(IsWindow(dialog), "New Project stays");
+    E2E_CHECK(app.ClickButton(dialog, "CANCEL") && WaitFor([&] { return !IsWindow(dialog); }), "cancelled");
+    E2E_CHECK(ReadFile(folder + "demo_api.h") == "kept text\r\n", ReadFile(folder + "demo_api.h"));
+    E2E_CHECK(!FileExists(folder + "demo.apb"), "no solution file made");
+    E2E_CHECK(TreeItems(app.Tree()) == std::vector<std::string>{kRoot}, Join(TreeItems(app.Tree()), " | "));
+    app.Kill();
+}
+
+// Generate Code after a tab was closed with Ctrl+F4: the tab opens again and
+// gets its text, and success is reported.
+void GenerateAfterClosedTab(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
+    E2E_REQUIRE(MakeDesign(app), "the design is made");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    const std::string closed = app.EditorCaptions()[0];
+    HWND front = GetWindow(app.MdiClient(), GW_CHILD);
+    BringToFront(app.Frame());
+    ClickWindow(GetWindow(front, GW_CHILD));
+    Keys({VK_CONTROL, VK_F4});
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 3; }), Join(app.EditorCaptions()));
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs");
+    E2E_CHECK(TextOf(app.Output()) == kGenerated, TextOf(app.Output()));
+    E2E_CHECK(WaitFor([&] { return app.EditorCaptions().size() == 4; }), "the closed tab " + closed + " opened again: " +
+                                                                            Join(app.EditorCaptions()));
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    const std::string folder = settings.work + "\\";
+    const std::vector<std::string> expected = GeneratorsTexts(folder + "demo.apb");
+    E2E_REQUIRE(expected.size() == 3, "the generators read the saved solution");
+    E2E_CHECK(WaitFor([&] { return GeneratedFiles(folder, "demo") == expected; }, 10000),
+              "every file holds the generators' text");
+    app.Kill();
+}
+
+// Exit with a project whose folder went away: one question names the
+// failure; No keeps the program, Yes ends it with the other project saved.
+void ExitWithAFolderGone(const Settings& settings)
+{
+    const std::string folder = settings.work + "\\";
+    E2E_REQUIRE(CreateDirectoryA((folder + "gone").c_str(), nullptr), "a folder to take away");
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    std::vector<std::string> inGone = kWorkFolder;
+    inGone.push_back("gone");
+    E2E_REQUIRE(NewProject(app, "lost", inGone), "New Project makes lost in the folder");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    HWND dialog = AddPacket(app, "Kept", "0x00000003");
+    E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "a packet added to demo");
+    E2E_REQUIRE(MoveFileA((folder + "gone").c_str(), (folder + "moved").c_str()), "the folder taken away");
+
+    BringToFront(app.Frame());
+    Keys({VK_MENU, VK_F4});
+    HWND box = WaitForMessageBox(app, "WARNING!", 10000);
+    E2E_REQUIRE(box, "exit asks");
+    const std::string text = MessageText(box);
+    E2E_CHECK(text.rfind("These could not be saved:", 0) == 0 && text.find("lost") != std::string::npos &&
+                  text.find("demo") == std::string::npos,
+              text);
+    app.PictureOf(box, "exit-failure-question");
+    E2E_CHECK(Answer(app, box, "No"), "No");
+    E2E_CHECK(app.WaitForExit(1000) == -1, "the program stays");
+    E2E_CHECK(ReadFile(folder + "demo.apb").find("Kept") != std::string::npos, "demo was saved all the same");
+
+    BringToFront(app.Frame());
+    Keys({VK_MENU, VK_F4});
+    box = WaitForMessageBox(app, "WARNING!", 10000);
+    E2E_REQUIRE(box, "exit asks again");
+    E2E_CHECK(Answer(app, box, "Yes"), "Yes");
+    E2E_CHECK(app.WaitForExit(10000) == 0, "exit code 0");
+}
+
+// A damaged solution file opened: its message, and nothing joins the tree.
+void OpenDamagedSolution(const Settings& settings)
+{
+    const std::string folder = settings.work + "\\";
+    E2E_REQUIRE(WriteText(folder + "broken.apb", "<solution><project name=\"x\"><head>\x01\x02"), "a damaged file");
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(OpenSolution(app, folder + "broken.apb"), "File > Open");
+    HWND box = WaitForMessageBox(app, "ERROR!");
+    E2E_REQUIRE(box, "the damage is reported");
+    Log("  damaged file: " + MessageText(box));
+    E2E_CHECK(!MessageText(box).empty(), "the message says why");
+    app.PictureOf(box, "damaged-solution");
+    E2E_CHECK(Answer(app, box, "OK"), "the message goes");
+    E2E_CHECK(TreeItems(app.Tree()) == std::vector<std::string>{kRoot}, Join(TreeItems(app.Tree()), " | "));
+    // The program goes on: New works after it.
+    E2E_CHECK(NewProject(app, "after", kWorkFolder), "New after the damaged file");
+    BringToFront(app.Frame());
+    Keys({VK_MENU, VK_F4});
+    E2E_CHECK(app.WaitForExit(10000) == 0, "exit code 0");
+}
+
+} // namespace
+
+const std::vector<Scenario>& Scenarios()
+{
+    static const std::vector<Scenario> scenarios = {
+        {"startup", StartUp},
+        {"new", NewDemo},
+        {"design", Design},
+        {"generate", GenerateCode},
+        {"generate-failing", GenerateFailingDesign, true},
+        {"reopen", SaveCloseOpen, true},
+        {"build", BuildCommandsRun, true},
+        {"exit", ExitSavesAll},
+        {"new-over-existing", NewOverExistingFiles},
+        {"generate-after-close", GenerateAfterClosedTab},
+        {"exit-folder-gone", ExitWithAFolderGone, true},
+        {"open-damaged", OpenDamagedSolution},
+        {"explore", Explore, true},
+    };
+    return scenarios;
+}
+
+} // namespace e2e
