@@ -387,6 +387,34 @@ TEST_F(EditorWindowsTest, SaveCloseAndCloseAllOnDisk)
     EXPECT_EQ(Tree().m_pCurrentProject, nullptr);
     EXPECT_EQ(theApp.m_pGeneratedFileTemplate->GetDocumentCount(), 0) << "closed tabs leave no documents";
     EXPECT_TRUE(TakeBoxes().empty());
+
+    // Opened again through the file dialog after the last project went
+    // (by Close All or Close), the project's item shows under the root.
+    for (UINT nClose : {ID_FILE_CLOSE_ALL, ID_FILE_CLOSE_PROJECT})
+    {
+        const bool bRead = Read(Small("abcd")) != nullptr;
+        for (const Box& box : TakeBoxes())
+            ADD_FAILURE() << box.caption << ": " << box.text;
+        ASSERT_TRUE(bRead) << nClose;
+        Select(ProjectItem("abcd"));
+        Command(nClose);
+        ASSERT_TRUE(m_frame->m_Solution.empty());
+        const std::string path = Folder("abcd") + "abcd.apb";
+        AfxSetFileDialogAnswer([&](const CFileDialog&, CString& answer) {
+            answer = path.c_str();
+            return IDOK;
+        });
+        Command(ID_FILE_OPEN_SOLUTION);
+        AfxSetFileDialogAnswer(nullptr);
+        HTREEITEM hAgain = ProjectItem("abcd");
+        ASSERT_NE(hAgain, nullptr) << nClose;
+        RECT rcItem = {};
+        EXPECT_TRUE(TreeView_GetItemRect(Tree().GetSafeHwnd(), hAgain, &rcItem, TRUE))
+            << "the reopened project is visible after " << nClose;
+        EXPECT_TRUE(TreeView_GetItemState(Tree().GetSafeHwnd(), Root(), TVIS_EXPANDED) & TVIS_EXPANDED) << nClose;
+        Select(hAgain);
+        Command(ID_FILE_CLOSE_ALL);
+    }
 }
 
 // Close All removes the projects without handling the selection on the
