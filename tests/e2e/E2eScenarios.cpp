@@ -619,16 +619,21 @@ void SaveCloseOpen(const Settings& settings)
         }
         else
         {
+            // The entry is clicked where it shows, so its place is asked for.
             std::vector<AccessibleItem> items;
-            E2E_REQUIRE(app.OpenMenu("File", items), "the File menu");
+            HWND popup = nullptr;
+            E2E_REQUIRE(app.OpenMenu("File", items, &popup, kAskName | kAskLocation), "the File menu");
             std::vector<std::string> names = Names(items);
             app.Picture("recent-file-menu");
             auto recent = std::find_if(items.begin(), items.end(), [](const AccessibleItem& item) {
                 return item.name.find("demo.apb") != std::string::npos;
             });
             E2E_REQUIRE(recent != items.end(), "the recent file shows: " + Join(names));
+            E2E_REQUIRE(!IsRectEmpty(&recent->location), "the recent file's place on screen");
             ClickAt({(recent->location.left + recent->location.right) / 2,
                      (recent->location.top + recent->location.bottom) / 2});
+            E2E_CHECK(WaitFor([&] { return !IsWindowVisible(popup); }, 3000), "the menu takes the click");
+            MovePointerAway();
         }
         if (!WaitFor([&] { return TreeItems(app.Tree()) == tree; }, 10000))
         {
@@ -636,8 +641,9 @@ void SaveCloseOpen(const Settings& settings)
                 Log("  shows: " + TextOf(box) + ": " + MessageText(box));
             app.Picture("reopen-failed");
         }
-        E2E_CHECK(TreeItems(app.Tree()) == tree, Join(TreeItems(app.Tree()), " | "));
-        E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected after opening");
+        const char* const how = way == 0 ? "File > Open: " : "the recent file: ";
+        E2E_CHECK(TreeItems(app.Tree()) == tree, how + Join(TreeItems(app.Tree()), " | "));
+        E2E_REQUIRE(app.SelectTreeItem("demo"), how + std::string("demo selected after opening"));
         E2E_CHECK(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
         E2E_REQUIRE(Generate(app), "Generate Code runs again");
         E2E_CHECK(TextOf(app.Output()) == kGenerated, TextOf(app.Output()));
