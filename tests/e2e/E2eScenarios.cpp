@@ -301,7 +301,11 @@ HWND AddPacket(App& app, const std::string& name, const std::string& type)
     if (!dialog)
         return nullptr;
     TypeInto(dialog, 1003, name);
-    TypeInto(dialog, 1004, type);
+    // The type box shows its "0x" itself and takes hex digits only: the
+    // digits are typed after it (an "0x" typed too would take a digit's place).
+    TypeInto(dialog, 1004, type.compare(0, 2, "0x") == 0 ? type.substr(2) : type);
+    app.PictureOf(dialog, "add-packet-" + name);
+    E2E_CHECK(TextOf(DialogItem(dialog, 1004)) == type, "the packet type box: " + TextOf(DialogItem(dialog, 1004)));
     app.ClickButton(dialog, "OK");
     return dialog;
 }
@@ -533,6 +537,15 @@ void GenerateFailingDesign(const Settings& settings)
     E2E_CHECK(MessageText(question) == "Do you sure delete MsgType field?", MessageText(question));
     E2E_REQUIRE(Answer(app, question, "OK"), "the question answered");
     HWND dialog = AddPacket(app, "Logout", "0x00000002");
+    if (!dialog || !WaitFor([&] { return !IsWindow(dialog); }))
+    {
+        for (HWND each : app.Dialogs())
+            Log("  shows: " + TextOf(each) + ": " + MessageText(each));
+        if (dialog)
+            Log(DescribeTree(dialog));
+        Log("  tree: " + Join(TreeItems(app.Tree()), " | ") + "; selected " + TreeSelectionText(app.Tree()));
+        app.Picture("logout-failed");
+    }
     E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "Logout added");
     E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
     E2E_REQUIRE(Generate(app), "Generate Code runs on the failing design");
@@ -932,7 +945,7 @@ const std::vector<Scenario>& Scenarios()
         {"design", Design},
         {"generate", GenerateCode},
         {"generate-failing", GenerateFailingDesign, true},
-        {"reopen", SaveCloseOpen, true},
+        {"reopen", SaveCloseOpen},
         {"build", BuildCommandsRun, true},
         {"exit", ExitSavesAll},
         {"new-over-existing", NewOverExistingFiles},
