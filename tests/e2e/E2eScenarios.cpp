@@ -944,7 +944,7 @@ const std::vector<Scenario>& Scenarios()
         {"new", NewDemo},
         {"design", Design},
         {"generate", GenerateCode},
-        {"generate-failing", GenerateFailingDesign, true},
+        {"generate-failing", GenerateFailingDesign},
         {"reopen", SaveCloseOpen},
         {"build", BuildCommandsRun, true},
         {"exit", ExitSavesAll},
