@@ -464,6 +464,44 @@ TEST(SchemeRegistry, ARemovedSchemeFileDropsItsSchemaAndItsReturnLoadsItAgain)
     EXPECT_EQ(sink.Codes(), "12 10:C 10:C+ ");
 }
 
+// Lookups from another thread while the scheme is dropped and loaded again
+// and again take a referenced schema or none, never one being replaced.
+TEST(SchemeRegistry, LookupsRacingReloadsTakeAWholeSchemaOrNone)
+{
+    CRegistryFolder folder;
+    folder.Write("c.sch", SchemeText());
+    folder.Write("s.ini", "[Schemes]\nC=c.sch\n");
+    CRegistryRef registry = NewRegistry();
+    registry->SetConfigFile(folder.PathOf("s.ini").c_str());
+    const CString path = registry->GetWatcher().GetFiles()[1].m_strPath;
+
+    std::atomic<bool> bDone{false};
+    std::atomic<int> nFound{0};
+    std::thread reader([&] {
+        while (!bDone)
+        {
+            for (CXTPSyntaxEditHighlightSchema* pFound : {registry->FindHighlightSchema(".c"), registry->GetSchema("C")})
+            {
+                CSchemaRef found;
+                found.Attach(pFound);
+                if (found && !found->GetName().IsEmpty())
+                    ++nFound;
+            }
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+    {
+        registry->ReloadChangedFile(path, 1, 2);
+        registry->ReloadChangedFile(path, 1, 1);
+    }
+    bDone = true;
+    reader.join();
+    EXPECT_GT(nFound.load(), 0);
+    CSchemaRef back;
+    back.Attach(registry->FindHighlightSchema(".c"));
+    EXPECT_TRUE(back);
+}
+
 // The watcher -------------------------------------------------------------------------
 
 namespace {
