@@ -421,6 +421,21 @@ bool MakeDesign(App& app)
     return dialog && WaitFor([&] { return !IsWindow(dialog); });
 }
 
+// Starts the program, makes "demo" by New Project, gives it the design and
+// selects it; the step that fails is reported.
+bool StartWithDesign(App& app)
+{
+    auto step = [](bool ok, const char* what) {
+        if (!ok)
+            ::e2e::Fail(__FILE__, __LINE__, what);
+        return ok;
+    };
+    return step(app.Start(), "the frame shows") &&
+           step(NewProject(app, "demo", kWorkFolder), "New Project makes demo") &&
+           step(app.SelectTreeItem("demo"), "demo in the tree") && step(MakeDesign(app), "the design is made") &&
+           step(app.SelectTreeItem("demo"), "demo selected");
+}
+
 const char* const kGenerated = "Start Generating...\r\nSuccessfully Generated!\r\n";
 
 // (3) A packet and fields through their dialogs, a value edited in the grid,
@@ -495,11 +510,7 @@ bool Generate(App& app)
 void GenerateCode(const Settings& settings)
 {
     App app(settings);
-    E2E_REQUIRE(app.Start(), "the frame shows");
-    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
-    E2E_REQUIRE(MakeDesign(app), "the design is made");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
     E2E_REQUIRE(Generate(app), "Generate Code runs");
     E2E_CHECK(WaitFor([&] { return TextOf(app.Output()) == kGenerated; }, 5000), TextOf(app.Output()));
     app.Picture("generate");
@@ -518,11 +529,7 @@ void GenerateCode(const Settings& settings)
 void GenerateFailingDesign(const Settings& settings)
 {
     App app(settings);
-    E2E_REQUIRE(app.Start(), "the frame shows");
-    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
-    E2E_REQUIRE(MakeDesign(app), "the design is made");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
     E2E_REQUIRE(Generate(app), "Generate Code runs");
     E2E_REQUIRE(SaveAll(app), "Save All");
     const std::string folder = settings.work + "\\";
@@ -604,11 +611,7 @@ bool OpenSolution(App& app, const std::string& path)
 void SaveCloseOpen(const Settings& settings)
 {
     App app(settings);
-    E2E_REQUIRE(app.Start(), "the frame shows");
-    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
-    E2E_REQUIRE(MakeDesign(app), "the design is made");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
     E2E_REQUIRE(Generate(app), "Generate Code runs");
     E2E_REQUIRE(SaveAll(app), "Save All");
     const std::string folder = settings.work + "\\";
@@ -697,11 +700,7 @@ std::string BuildResult(App& app, DWORD timeoutMs = 120000)
 void BuildCommandsRun(const Settings& settings)
 {
     App app(settings);
-    E2E_REQUIRE(app.Start(), "the frame shows");
-    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
-    E2E_REQUIRE(MakeDesign(app), "the design is made");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
     E2E_REQUIRE(Generate(app), "Generate Code runs");
     E2E_REQUIRE(TextOf(app.Output()) == kGenerated, TextOf(app.Output()));
     const std::string folder = settings.work + "\\";
@@ -849,11 +848,7 @@ void NewOverExistingFiles(const Settings& settings)
 void GenerateAfterClosedTab(const Settings& settings)
 {
     App app(settings);
-    E2E_REQUIRE(app.Start(), "the frame shows");
-    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo in the tree");
-    E2E_REQUIRE(MakeDesign(app), "the design is made");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
     E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
     const std::string closed = app.EditorCaptions()[0];
     HWND front = GetWindow(app.MdiClient(), GW_CHILD);
