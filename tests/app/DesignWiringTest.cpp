@@ -2,8 +2,6 @@
 // solution and the tree, the tree's selection shown in the Properties pane,
 // grid edits written into the records, and the Packet, Field and Project
 // commands with their dialogs, driven through the frame's own command path.
-#include "AfxStartup.h"
-#include "AppMessageBox.h"
 #include "AppResourceIds.h"
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
@@ -14,21 +12,18 @@
 #include "CXTPTabManagerItem.h"
 #include "DialogScripts.h"
 #include "FrameworkTestHelpers.h"
-#include "MainFrame.h"
-#include "ModelFixtures.h"
+#include "MainFrameFixture.h"
 #include "NewProject.h"
 #include "ProtocolCodes.h"
 #include "ProtocolSettingsModel.h"
 #include "SolutionFile.h"
-#include "TesselApp.h"
 #include "TreeViewDesignTree.h"
 #include "Win32FileOperations.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +32,6 @@ CtesselApp theApp;
 using namespace SettingsItem;
 
 namespace {
-
 
 void SetText(HWND hDlg, int id, const char* text)
 {
@@ -59,11 +53,6 @@ void Check(HWND hDlg, int id)
     ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hButton));
 }
 
-void Press(HWND hDlg, int id)
-{
-    ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, id)));
-}
-
 // The New Project dialog with the folder browser answered by the test.
 class PickedNewProject : public CNewProject
 {
@@ -75,59 +64,16 @@ protected:
     FolderPick BrowseForFolder() override { return m_pick; }
 };
 
-struct Box
-{
-    std::string caption;
-    std::string text;
-};
-
-class DesignWiringTest : public ::testing::Test
+class DesignWiringTest : public MainFrameFixture
 {
 protected:
     void SetUp() override
     {
-        AfxSetMessageBoxAnswer([this](LPCTSTR text, UINT) {
-            m_boxes.push_back({"", text});
-            return IDOK;
-        });
-        AppSetMessageBoxAnswer([this](const std::string& text, const std::string& caption, UINT) {
-            m_boxes.push_back({caption, text});
-            return m_answer;
-        });
-        AfxSetStartupArguments("", SW_HIDE);
-        ASSERT_TRUE(theApp.InitInstance());
-        m_frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-        m_frame->ShowWindow(SW_SHOW);
-        m_frame->UpdateWindow();
-        for (int pass = 0; pass < 500 && !(m_frame->m_paneSolution.m_wndTree.GetSafeHwnd() &&
-                                           m_frame->m_paneProperties.GetSafeHwnd());
-             ++pass)
-        {
-            theApp.PumpUntilIdle();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        ASSERT_TRUE(m_frame->m_paneSolution.m_wndTree.GetSafeHwnd());
-        ASSERT_TRUE(m_frame->m_paneProperties.GetSafeHwnd());
-        m_tree = std::make_unique<CTreeViewDesignTree>(Tree().GetSafeHwnd());
+        MainFrameFixture::SetUp();
+        if (!HasFatalFailure())
+            m_tree = std::make_unique<CTreeViewDesignTree>(Tree().GetSafeHwnd());
     }
 
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd && ::IsWindow(theApp.m_pMainWnd->GetSafeHwnd()))
-            theApp.m_pMainWnd->DestroyWindow();
-        theApp.m_pMainWnd = nullptr;
-        delete theApp.m_pGeneratedFileTemplate;
-        theApp.m_pGeneratedFileTemplate = nullptr;
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-        {
-        }
-        AppSetMessageBoxAnswer(nullptr);
-        AfxSetMessageBoxAnswer(nullptr);
-    }
-
-    COfficeTreeCtrl& Tree() { return m_frame->m_paneSolution.m_wndTree; }
-    HTREEITEM Root() { return m_frame->m_paneSolution.m_hRoot; }
     CProtocolSettingsPane& Pane() { return m_frame->m_paneProperties; }
 
     // A project written as its solution file into the folder, then read.
@@ -159,13 +105,6 @@ protected:
                 hItem = Tree().GetNextSiblingItem(hItem);
         }
         return hItem;
-    }
-
-    void Select(HTREEITEM hItem)
-    {
-        ASSERT_NE(hItem, nullptr);
-        Tree().SelectItem(hItem);
-        theApp.PumpUntilIdle();
     }
 
     // Runs a frame command as the menu does (its update handler first).
@@ -219,18 +158,7 @@ protected:
         theApp.PumpUntilIdle();
     }
 
-    std::vector<Box> TakeBoxes()
-    {
-        std::vector<Box> boxes = std::move(m_boxes);
-        m_boxes.clear();
-        return boxes;
-    }
-
-    CMainFrame* m_frame = nullptr;
     std::unique_ptr<CTreeViewDesignTree> m_tree;
-    TempFolder m_folder;
-    std::vector<Box> m_boxes;
-    int m_answer = IDOK;
 };
 
 // As a file may hold them: an empty packet type, a bare tag, two fields of one name.

@@ -2,8 +2,6 @@
 // frame under Wine: tabs that follow the tree's projects, Save, Close and
 // Close All on disk, New, the recent files, the exit path, the editor view's
 // commands and context menu, and Generate Code and Diagram into the tabs.
-#include "AfxStartup.h"
-#include "AppMessageBox.h"
 #include "AppResourceIds.h"
 #include "BuildCommands.h"
 #include "CCmdUI.h"
@@ -17,14 +15,10 @@
 #include "FrameworkTestHelpers.h"
 #include "GenerateCodeRun.h"
 #include "GeneratedFileWindows.h"
-#include "MainFrame.h"
-#include "ModelFixtures.h"
+#include "MainFrameFixture.h"
 #include "ProtocolCodes.h"
 #include "SolutionFile.h"
 #include "TabClientTabs.h"
-#include "TesselApp.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -34,12 +28,6 @@
 CtesselApp theApp;
 
 namespace {
-
-struct Box
-{
-    std::string caption;
-    std::string text;
-};
 
 std::string FileText(const std::string& path)
 {
@@ -61,11 +49,6 @@ std::string WindowTextOf(HWND hWnd)
 bool Exists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void Press(HWND hDlg, int id)
-{
-    ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, id)));
 }
 
 // Presses a button of the next dialog window the thread shows (one whose
@@ -109,63 +92,15 @@ ProjectRecord Small(const char* name)
                    {Packet("Login", "0x1", {IntField("Id", "unsigned int", "4")})});
 }
 
-class EditorWindowsTest : public ::testing::Test
+class EditorWindowsTest : public MainFrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        AfxSetMessageBoxAnswer([this](LPCTSTR text, UINT) {
-            m_boxes.push_back({"", text});
-            return IDOK;
-        });
-        AppSetMessageBoxAnswer([this](const std::string& text, const std::string& caption, UINT) {
-            m_boxes.push_back({caption, text});
-            return m_answer;
-        });
-        AfxSetStartupArguments("", SW_HIDE);
-        ASSERT_TRUE(theApp.InitInstance());
-        m_frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-        m_frame->ShowWindow(SW_SHOW);
-        m_frame->UpdateWindow();
-        ASSERT_TRUE(PumpUntil([this] {
-            return m_frame->m_paneSolution.m_wndTree.GetSafeHwnd() && m_frame->m_paneProperties.GetSafeHwnd() &&
-                   m_frame->m_wndOutput.GetSafeHwnd();
-        }));
-    }
-
     void TearDown() override
     {
         CtesselView::SetTrackContextMenu(nullptr);
-        if (theApp.m_pMainWnd && ::IsWindow(theApp.m_pMainWnd->GetSafeHwnd()))
-            theApp.m_pMainWnd->DestroyWindow();
-        theApp.m_pMainWnd = nullptr;
-        theApp.ExitInstance();
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-        {
-        }
+        MainFrameFixture::TearDown();
         AfxSetFileDialogAnswer(nullptr);
-        AppSetMessageBoxAnswer(nullptr);
-        AfxSetMessageBoxAnswer(nullptr);
     }
-
-    // Runs the loop's work until the condition holds, for up to 20 s.
-    template <typename Condition>
-    bool PumpUntil(Condition condition)
-    {
-        const DWORD start = ::GetTickCount();
-        while (!condition())
-        {
-            if (::GetTickCount() - start > 20000)
-                return false;
-            theApp.PumpUntilIdle();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        return true;
-    }
-
-    COfficeTreeCtrl& Tree() { return m_frame->m_paneSolution.m_wndTree; }
-    HTREEITEM Root() { return m_frame->m_paneSolution.m_hRoot; }
 
     // The folder of a project: a folder of its name in the test's folder.
     std::string Folder(const std::string& name)
@@ -191,13 +126,6 @@ protected:
             if (std::string(Tree().GetItemText(hItem)) == name)
                 return hItem;
         return nullptr;
-    }
-
-    void Select(HTREEITEM hItem)
-    {
-        ASSERT_NE(hItem, nullptr);
-        Tree().SelectItem(hItem);
-        theApp.PumpUntilIdle();
     }
 
     void Command(UINT id)
@@ -255,17 +183,6 @@ protected:
         theApp.OnIdle(0);
     }
 
-    std::vector<Box> TakeBoxes()
-    {
-        std::vector<Box> boxes = std::move(m_boxes);
-        m_boxes.clear();
-        return boxes;
-    }
-
-    CMainFrame* m_frame = nullptr;
-    TempFolder m_folder;
-    std::vector<Box> m_boxes;
-    int m_answer = IDOK;
 };
 
 std::vector<std::string> Names(const std::string& name, std::initializer_list<const char*> suffixes,
