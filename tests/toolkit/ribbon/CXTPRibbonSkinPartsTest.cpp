@@ -223,7 +223,8 @@ TEST_F(RibbonSkinPartsTest, BothLooksHoldEveryImageInItsPartsAndTheColourKeys)
         }
         for (const char* key : {"RibbonFace", "TabNormalText", "TabSelectedText", "GroupCaptionText", "RibbonText",
                                 "ControlEditNormal", "MinimizedFrameEdgeHighLight", "MinimizedFrameEdgeShadow",
-                                "RecentFileListBackground", "RecentFileListEdgeShadow", "RecentFileListEdgeHighLight"})
+                                "RecentFileListBackground", "RecentFileListEdgeShadow", "RecentFileListEdgeHighLight",
+                                "GroupClientText", "MenuPopupText", "ControlHighlightText"})
             EXPECT_NE(pLook->GetColor("Ribbon", key), XTP_COLOR_UNSET) << key;
         for (const char* key : {"BorderActive0", "BorderInactive3", "CaptionTextActive", "TooltipLight"})
             EXPECT_NE(pLook->GetColor("Window", key), XTP_COLOR_UNSET) << key;
