@@ -137,6 +137,23 @@ void CXTPRibbonSkinTheme::RefreshMetrics()
     m_clrRecentFileListBackground = read("Ribbon", "RecentFileListBackground", COLOR_WINDOW);
     m_clrRecentFileListEdgeShadow = read("Ribbon", "RecentFileListEdgeShadow", COLOR_BTNSHADOW);
     m_clrRecentFileListEdgeHighLight = read("Ribbon", "RecentFileListEdgeHighLight", COLOR_BTNHIGHLIGHT);
+    // Text of the base theme's controls: 46 on bars, 44 in menus, 45 and 47
+    // for hot and pressed ones (their highlight).
+    colors[46].SetStandardValue(read("Ribbon", "GroupClientText", COLOR_BTNTEXT));
+    colors[44].SetStandardValue(read("Ribbon", "MenuPopupText", COLOR_BTNTEXT));
+    const COLORREF clrHighlightText = read("Ribbon", "ControlHighlightText", COLOR_BTNTEXT);
+    colors[45].SetStandardValue(clrHighlightText);
+    colors[47].SetStandardValue(clrHighlightText);
+    // Fixed greys and face of the look: disabled text in menus (35) lighter
+    // on their near-white face, disabled text on bars (60) darker on the
+    // ribbon's face, and that near-white face of popups (41: menu, gallery
+    // and tear-off backgrounds). The knob behind a menu's expand chevrons
+    // is flat, in the colour of the menus' icon band.
+    colors[35].SetStandardValue(RGB(0xA7, 0xA7, 0xA7));
+    colors[60].SetStandardValue(RGB(0x86, 0x86, 0x86));
+    colors[41].SetStandardValue(RGB(0xFA, 0xFA, 0xFA));
+    glyphGradient.SetStandardColor(RGB(0xE9, 0xEE, 0xEE));
+    CreateGlyphImages();
     if (pLook)
     {
         m_clrTooltipLight = pLook->GetColor("Window", "TooltipLight", m_clrTooltipLight);

@@ -157,6 +157,9 @@ public:
 protected:
     // The quick-access area behind a quick-access bar in the caption row.
     void DrawQuickAccessArea(CDC* pDC, CXTPRibbonBar* pRibbon, int nTop, BOOL bComposited);
+    // A combo or edit drawn into a composited caption is copied back
+    // opaque, so the glass does not show through it.
+    void CopyBackOverGlass(CDC* pDC, CXTPControl* pControl);
     // The state a part shows: 2 pressed or open, 1 selected, 0 normal.
     static int PartState(CXTPControl* pControl);
 

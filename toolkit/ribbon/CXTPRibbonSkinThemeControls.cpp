@@ -237,6 +237,7 @@ CSize CXTPRibbonSkinTheme::DrawComboBoxControl(CDC* pDC, CXTPControl* pControl, 
         pText->DrawEditText(pDC, CRect(rcField.left + 3, rc.top + 1, rcDrop.left, rc.bottom - 1));
     DrawPopupArrow(pDC, pControl, (rcDrop.left + rcDrop.right) / 2, (rcDrop.top + rcDrop.bottom) / 2,
                    pControl->GetSelected(), pControl->GetPopupOpen(), pControl->GetEnabled(), FALSE);
+    CopyBackOverGlass(pDC, pControl);
     return CSize(0, 0);
 }
 
@@ -265,7 +266,10 @@ CSize CXTPRibbonSkinTheme::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL
         pDC->Draw3dRect(rcField, GetColor(53), GetColor(53));
     }
     if (!bSpins)
+    {
+        CopyBackOverGlass(pDC, pControl);
         return CSize(0, 0);
+    }
     // The spin strip: upper arrow parts 0-4, lower 5-9 (normal, hot,
     // pressed, open, disabled).
     const CRect rcSpin(rcField.right - 18, rcField.top, rcField.right, rcField.bottom);
@@ -275,7 +279,16 @@ CSize CXTPRibbonSkinTheme::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL
                   CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
     DrawImagePart(pDC, "TOOLBARBUTTONSPIN", CRect(rcSpin.left, nMid, rcSpin.right, rcSpin.bottom), 5 + nState, 10,
                   CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
+    CopyBackOverGlass(pDC, pControl);
     return CSize(0, 0);
+}
+
+void CXTPRibbonSkinTheme::CopyBackOverGlass(CDC* pDC, CXTPControl* pControl)
+{
+    // GDI leaves the alpha of what it draws at zero, which the composited
+    // caption shows as glass: the control's rectangle is made opaque.
+    if (IsInDwmCaption(pControl))
+        MakeOpaque(pDC, pControl->GetRect());
 }
 
 COLORREF CXTPRibbonSkinTheme::GetEditBackColor(CXTPControl* pControl)

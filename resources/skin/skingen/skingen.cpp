@@ -702,8 +702,15 @@ const Key kKeys[] = {
     {"Ribbon", "RecentFileListEdgeHighLight", {245, 245, 245}},
 };
 
+// The test look's own values for keys the look sets to the base theme's
+// black, so that a test can tell a key read from one left out.
+const Key kTestValues[] = {
+    {"Ribbon", "MenuPopupText", {40, 41, 42}},
+    {"Ribbon", "ControlHighlightText", {50, 51, 52}},
+};
+
 // The INI text, one "\r\n" after every line.
-std::string IniText(bool bPartial)
+std::string IniText(bool bPartial, bool bTest)
 {
     std::string text = "; The ribbon skin's colours (generated)\r\n";
     std::string section;
@@ -716,8 +723,12 @@ std::string IniText(bool bPartial)
             section = key.section;
             text += "\r\n[" + section + "]\r\n";
         }
+        Rgb value = key.value;
+        for (const Key& test : kTestValues)
+            if (bTest && std::strcmp(test.section, key.section) == 0 && std::strcmp(test.key, key.key) == 0)
+                value = test.value;
         char line[160];
-        std::snprintf(line, sizeof(line), "%s = %d %d %d\r\n", key.key, key.value.r, key.value.g, key.value.b);
+        std::snprintf(line, sizeof(line), "%s = %d %d %d\r\n", key.key, value.r, value.g, value.b);
         text += line;
     }
     if (bPartial)
@@ -893,11 +904,11 @@ int main(int argc, char** argv)
         rc += upper + " PNG \"" + folder + "/" + output.name + "\"\n";
         outputs.push_back(std::move(output));
     }
-    outputs.push_back({"skin.ini", Utf16(IniText(false))});
+    outputs.push_back({"skin.ini", Utf16(IniText(false, bTest))});
     rc += "OFFICE2007BLUE_INI TEXTFILE \"" + folder + "/skin.ini\"\n";
     if (bTest)
     {
-        outputs.push_back({"partial.ini", Utf16(IniText(true))});
+        outputs.push_back({"partial.ini", Utf16(IniText(true, bTest))});
         rc += "PARTIAL_INI TEXTFILE \"" + folder + "/partial.ini\"\n";
     }
     outputs.push_back({"skin.rc", rc});

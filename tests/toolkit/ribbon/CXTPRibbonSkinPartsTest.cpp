@@ -13,6 +13,7 @@
 #include "CXTPPopupBar.h"
 #include "CXTPControlEdit.h"
 #include "CXTPDwmApi.h"
+#include "CXTPImageManager.h"
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPOffice2007Image.h"
 #include "CXTPOffice2007Resources.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -85,7 +87,24 @@ public:
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
     COLORREF At(CPoint pt) const { return At(pt.x, pt.y); }
+    // The alpha a composited caption shows the pixel with (0: glass).
+    int Alpha(CPoint pt) const
+    {
+        ::GdiFlush();
+        return static_cast<int>(m_pBits[static_cast<size_t>(pt.y) * m_cx + pt.x] >> 24);
+    }
     BOOL WritePng(LPCSTR lpszName) const { return WritePixelsPng(m_pBits, m_cx, m_cy, lpszName); }
+    // The top rows as the desktop would compose them: pixels left
+    // transparent show the glass colour.
+    BOOL WriteOverGlassPng(LPCSTR lpszName, int cy, COLORREF clrGlass) const
+    {
+        ::GdiFlush();
+        std::vector<DWORD> pixels(m_pBits, m_pBits + static_cast<size_t>(m_cx) * cy);
+        const DWORD dwGlass = (GetRValue(clrGlass) << 16) | (GetGValue(clrGlass) << 8) | GetBValue(clrGlass);
+        for (DWORD& v : pixels)
+            v = (v >> 24) ? v : dwGlass;
+        return WritePixelsPng(pixels.data(), m_cx, cy, lpszName);
+    }
 
 private:
     int m_cx, m_cy;
@@ -126,6 +145,30 @@ public:
             ::DestroyWindow(hWnd);
     }
 };
+
+// Gives the id an opaque icon of one colour in the image manager.
+void AddSolidIcon(CXTPImageManager* pManager, UINT nId, int cx, int cy, COLORREF clr)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    DWORD* pBits = nullptr;
+    HBITMAP hColor = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+    ASSERT_NE(hColor, nullptr);
+    for (int i = 0; i < cx * cy; ++i)
+        pBits[i] = (GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr);
+    std::vector<BYTE> mask(static_cast<size_t>((cx + 15) / 16) * 2 * cy, 0);  // every pixel opaque
+    HBITMAP hMask = ::CreateBitmap(cx, cy, 1, 1, mask.data());
+    ICONINFO info = {TRUE, 0, 0, hMask, hColor};
+    CXTPStateImage image;
+    image.AdoptIcon(::CreateIconIndirect(&info));
+    ::DeleteObject(hColor);
+    ::DeleteObject(hMask);
+    ASSERT_TRUE(pManager->AddImage(image, nId));
+}
 
 // The theme over the test look (or its partial INI).
 class RibbonSkinPartsTest : public ::testing::Test
@@ -180,7 +223,8 @@ TEST_F(RibbonSkinPartsTest, BothLooksHoldEveryImageInItsPartsAndTheColourKeys)
         }
         for (const char* key : {"RibbonFace", "TabNormalText", "TabSelectedText", "GroupCaptionText", "RibbonText",
                                 "ControlEditNormal", "MinimizedFrameEdgeHighLight", "MinimizedFrameEdgeShadow",
-                                "RecentFileListBackground", "RecentFileListEdgeShadow", "RecentFileListEdgeHighLight"})
+                                "RecentFileListBackground", "RecentFileListEdgeShadow", "RecentFileListEdgeHighLight",
+                                "GroupClientText", "MenuPopupText", "ControlHighlightText"})
             EXPECT_NE(pLook->GetColor("Ribbon", key), XTP_COLOR_UNSET) << key;
         for (const char* key : {"BorderActive0", "BorderInactive3", "CaptionTextActive", "TooltipLight"})
             EXPECT_NE(pLook->GetColor("Window", key), XTP_COLOR_UNSET) << key;
@@ -1178,15 +1222,19 @@ TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
         const char* what;
         int nSelected;
         BOOL bEnabled;
+        BOOL bOpen;  // the combo's list open (an edit has none)
         int nDropPart, nSpinState;
         COLORREF clrField;
     };
     const Case cases[] = {
-        {"idle", 0, 1, 0, 0, m_pTheme->m_clrEditNormal},
-        {"selected", 1, 1, 2, 1, m_pTheme->GetColor(COLOR_WINDOW)},
-        {"disabled", 0, 0, 4, 4, m_pTheme->GetColor(COLOR_BTNFACE)},
+        {"idle", 0, 1, 0, 0, 0, m_pTheme->m_clrEditNormal},
+        {"selected", 1, 1, 0, 2, 1, m_pTheme->GetColor(COLOR_WINDOW)},
+        {"disabled", 0, 0, 0, 4, 4, m_pTheme->GetColor(COLOR_BTNFACE)},
+        {"open", 0, 1, 1, 3, 0, m_pTheme->GetColor(COLOR_WINDOW)},
+        {"open under the mouse", 1, 1, 1, 3, 1, m_pTheme->GetColor(COLOR_WINDOW)},
     };
-    CXTPControlComboBox* pCombo = new CXTPControlComboBox();
+    ASSERT_NE(m_pTheme->m_clrEditNormal, m_pTheme->GetColor(COLOR_WINDOW));
+    CStated<CXTPControlComboBox>* pCombo = new CStated<CXTPControlComboBox>();
     CXTPControlEdit* pEdit = new CXTPControlEdit();
     pEdit->ShowSpinButtons(TRUE);
     const CRect rc(10, 10, 130, 32);
@@ -1200,6 +1248,7 @@ TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
             pControl->SetEnabled(c.bEnabled);
             pControl->SetSelected(c.nSelected);
         }
+        pCombo->SetOpen(c.bOpen);
         m_canvas.Clear();
         m_pTheme->DrawComboBoxControl(m_canvas.DC(), pCombo, TRUE);
         // The strip's corner, clear of the arrow; the field left of the text.
@@ -1208,6 +1257,8 @@ TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
         {
             EXPECT_EQ(m_canvas.At(rc.left + 2, rc.top + 11), c.clrField);
         }
+        if (c.bOpen)
+            continue;
         m_canvas.Clear();
         m_pTheme->DrawEditControl(m_canvas.DC(), pEdit, TRUE);
         EXPECT_PART(m_canvas.At(rc.right - 9, rc.top + 5), Part("TOOLBARBUTTONSPIN", c.nSpinState));
@@ -1217,6 +1268,7 @@ TEST_F(RibbonSkinPartsTest, CombosAndSpinEditsTakeTheirDropDownAndSpinParts)
             EXPECT_EQ(m_canvas.At(rc.left + 2, rc.top + 11), c.clrField);
         }
     }
+    pCombo->SetOpen(FALSE);
     pCombo->InternalRelease();
     pEdit->InternalRelease();
 }
@@ -1369,4 +1421,294 @@ TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
         pScroll->SetPressedState(0);
         pScroll->InternalRelease();
     }
+}
+
+TEST_F(RibbonSkinFrameTest, CombosAndEditsInACompositedCaptionStayOpaqueOverTheGlass)
+{
+    CXTPDwmFunctions fake("lantrove_fake_system.dll");
+    ASSERT_NE(::GetModuleHandleA("lantrove_fake_system.dll"), nullptr);
+    CXTPControlComboBox* pCombo = new CXTPControlComboBox();
+    pCombo->SetID(500);
+    pCombo->SetWidth(90);
+    CXTPControlEdit* pEdit = new CXTPControlEdit();
+    pEdit->SetID(501);
+    pEdit->SetWidth(80);
+    m_pRibbon->GetQuickAccessControls()->Append(pCombo);
+    m_pRibbon->GetQuickAccessControls()->Append(pEdit);
+    m_pRibbon->EnableFrameTheme(TRUE, &fake);
+    CXTPRibbonBarFrameHelper* pHelper = m_pRibbon->GetFrameHelper();
+    ASSERT_NE(pHelper, nullptr);
+    pHelper->composition = TRUE;
+    Settle();
+    ASSERT_TRUE(m_pRibbon->IsDwmEnabled());
+    ASSERT_TRUE(pCombo->IsVisible());
+    ASSERT_TRUE(pEdit->IsVisible());
+    ASSERT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(pCombo));
+    ASSERT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(pEdit));
+    Draw();
+    m_canvas.WriteOverGlassPng("ribbon-skin-caption-combo-composited-testlook.png", 60, RGB(120, 200, 120));
+
+    // Inside each control: opaque, in the colours the theme drew; the
+    // caption around them stays glass.
+    const CRect rcCombo = pCombo->GetRect(), rcEdit = pEdit->GetRect();
+    struct Sample
+    {
+        const char* where;
+        CPoint pt;
+        COLORREF clr;
+    };
+    const Sample samples[] = {
+        {"combo field", CPoint(rcCombo.left + 2, rcCombo.CenterPoint().y), m_pTheme->m_clrEditNormal},
+        {"combo frame", CPoint(rcCombo.left, rcCombo.CenterPoint().y), m_pTheme->GetColor(53)},
+        {"combo drop-down strip", CPoint(rcCombo.right - 13, rcCombo.top + 2), Part("TOOLBARBUTTONSCOMBODROPDOWN", 0)},
+        {"edit field", CPoint(rcEdit.left + 2, rcEdit.CenterPoint().y), m_pTheme->m_clrEditNormal},
+        {"edit frame", CPoint(rcEdit.right - 1, rcEdit.CenterPoint().y), m_pTheme->GetColor(53)},
+    };
+    for (const Sample& s : samples)
+    {
+        SCOPED_TRACE(s.where);
+        EXPECT_EQ(m_canvas.Alpha(s.pt), 255);
+        EXPECT_PART(m_canvas.At(s.pt), s.clr);
+    }
+    const CRect rcCaption = m_pRibbon->GetCaptionRect();
+    const CPoint ptGlass(rcCaption.CenterPoint().x, rcCaption.top + 2);
+    EXPECT_EQ(m_canvas.Alpha(ptGlass), 0);
+    EXPECT_EQ(m_canvas.At(ptGlass), RGB(0, 0, 0));
+
+    // The picture in the look itself.
+    HMODULE hLook = ::LoadLibraryA("lantrove_ribbon_skin.dll");
+    ASSERT_NE(hLook, nullptr);
+    ASSERT_TRUE(GetOffice2007Resources()->SetHandle(hLook));
+    m_pTheme->RefreshMetrics();
+    pCombo->AddString("Calibri");
+    pCombo->SetCurSel(0);
+    Settle();
+    Draw();
+    m_canvas.WriteOverGlassPng("ribbon-skin-caption-combo-composited.png", 60, RGB(120, 200, 120));
+    GetOffice2007Resources()->SetHandle(m_hTestLook);
+    m_pTheme->RefreshMetrics();
+    ::FreeLibrary(hLook);
+
+    pHelper->composition = FALSE;
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
+}
+
+TEST_F(RibbonSkinPartsTest, TextColoursComeFromTheLookOrTheTableAndTheGreysAndPopupFaceAreFixed)
+{
+    // The text keys the test look holds, each told apart from the table's
+    // colour a look without them falls back to.
+    const COLORREF clrTable = m_pTheme->GetColor(COLOR_BTNTEXT);
+    const COLORREF clrGroupClient = m_look.GetColor("Ribbon", "GroupClientText");
+    const COLORREF clrMenu = m_look.GetColor("Ribbon", "MenuPopupText");
+    const COLORREF clrHighlight = m_look.GetColor("Ribbon", "ControlHighlightText");
+    for (COLORREF clr : {clrGroupClient, clrMenu, clrHighlight})
+    {
+        ASSERT_NE(clr, XTP_COLOR_UNSET);
+        ASSERT_NE(clr, clrTable);
+    }
+    const COLORREF kMenuGrey = RGB(0xA7, 0xA7, 0xA7), kBarGrey = RGB(0x86, 0x86, 0x86);
+    const COLORREF kPopupFace = RGB(0xFA, 0xFA, 0xFA), kKnob = RGB(0xE9, 0xEE, 0xEE);
+    COpenablePopup* pButton = new COpenablePopup();
+    CXTPPopupBar* pBar = CXTPPopupBar::CreatePopupBar(nullptr);
+    pBar->SetBarPosition(xtpBarTop);
+    for (BOOL bPartial : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bPartial ? "look without the ribbon's keys" : "test look");
+        if (bPartial)
+            UsePartialLook();
+        const COLORREF clrBar = bPartial ? clrTable : clrGroupClient;
+        const COLORREF clrPopup = bPartial ? clrTable : clrMenu;
+        const COLORREF clrHot = bPartial ? clrTable : clrHighlight;
+        // As the theme reports them.
+        struct Reported
+        {
+            const char* what;
+            BOOL bSelected, bEnabled;
+            XTPBarType type;
+            XTPBarPosition position;
+            COLORREF clr;
+        };
+        const Reported reported[] = {
+            {"control on a bar", FALSE, TRUE, xtpBarTypeNormal, xtpBarTop, clrBar},
+            {"disabled control on a bar", FALSE, FALSE, xtpBarTypeNormal, xtpBarTop, kBarGrey},
+            {"menu item", FALSE, TRUE, xtpBarTypePopup, xtpBarPopup, clrPopup},
+            {"disabled menu item", FALSE, FALSE, xtpBarTypePopup, xtpBarPopup, kMenuGrey},
+        };
+        for (const Reported& r : reported)
+            EXPECT_EQ(Describe(m_pTheme->GetRectangleTextColor(r.bSelected, FALSE, r.bEnabled, FALSE, FALSE, r.type,
+                                                               r.position)),
+                      Describe(r.clr))
+                << r.what;
+        EXPECT_EQ(Describe(m_pTheme->GetColor(45)), Describe(clrHot));
+        EXPECT_EQ(Describe(m_pTheme->GetColor(47)), Describe(clrHot));
+        EXPECT_EQ(Describe(m_pTheme->GetColor(41)), Describe(kPopupFace));
+
+        // Drawn: the sideways arrow in the bar's text colour, enabled and
+        // disabled; the expand glyph idle and hot.
+        for (BOOL bEnabled : {TRUE, FALSE})
+        {
+            m_canvas.Clear();
+            m_pTheme->DrawPopupArrow(m_canvas.DC(), pButton, 40, 40, FALSE, FALSE, bEnabled, TRUE);
+            EXPECT_EQ(Describe(m_canvas.At(41, 40)), Describe(bEnabled ? clrBar : kBarGrey)) << "arrow " << bEnabled;
+        }
+        const CRect rc(20, 10, 33, 32);
+        pButton->SetRect(rc);
+        for (BOOL bSelected : {FALSE, TRUE})
+        {
+            pButton->SetSelected(bSelected);
+            m_canvas.Clear();
+            m_pTheme->DrawSpecialControl(m_canvas.DC(), xtpButtonExpandToolbar, pButton, pBar, TRUE, nullptr);
+            EXPECT_EQ(Describe(m_canvas.At(rc.CenterPoint().x, rc.bottom - 9)), Describe(bSelected ? clrHot : clrBar))
+                << "expand glyph " << bSelected;
+        }
+        pButton->SetSelected(FALSE);
+        // The tear-off strip's rim in the popup face.
+        m_canvas.Clear();
+        m_pTheme->DrawTearOffGripper(m_canvas.DC(), CRect(0, 0, 100, 9), FALSE, TRUE);
+        EXPECT_EQ(Describe(m_canvas.At(1, 1)), Describe(kPopupFace));
+        EXPECT_EQ(Describe(m_canvas.At(50, 1)), Describe(kPopupFace));
+        // The knob behind a menu's expand chevrons is flat: a light and a
+        // dark shade of its shape both take the one colour.
+        const CRect rcExpand(20, 10, 120, 28);
+        pButton->SetRect(rcExpand);
+        m_canvas.Clear();
+        m_pTheme->DrawSpecialControl(m_canvas.DC(), xtpButtonExpandMenu, pButton, pBar, TRUE, nullptr);
+        const CPoint ptKnob(rcExpand.CenterPoint().x - 7, rcExpand.top + 1);
+        ASSERT_EQ(CXTPGradientTheme::GlyphShade(2, 7), 198);
+        ASSERT_EQ(CXTPGradientTheme::GlyphShade(13, 12), 0);
+        EXPECT_EQ(Describe(m_canvas.At(ptKnob.x + 2, ptKnob.y + 7)), Describe(kKnob));
+        EXPECT_EQ(Describe(m_canvas.At(ptKnob.x + 13, ptKnob.y + 12)), Describe(kKnob));
+    }
+    m_canvas.WritePng("ribbon-skin-expand-menu-knob.png");
+    pBar->InternalRelease();
+    pButton->InternalRelease();
+}
+
+TEST_F(RibbonSkinFrameTest, ACollapsedGroupsButtonPutsASmallIconOnItsPlate)
+{
+    CXTPImageManager* pImages = m_pFrame->GetCommandBars()->GetImageManager();
+    ASSERT_NE(pImages, nullptr);
+    const COLORREF kIcon = RGB(0x21, 0x43, 0x65);
+    CXTPControl* pButton = m_pClipboard->GetControlGroupPopup();
+    ASSERT_NE(pButton, nullptr);
+    const CRect rc(10, 10, 52, 76);
+    pButton->SetRect(rc);
+    const int cx = rc.CenterPoint().x;
+    struct Case
+    {
+        int nWidth;
+        BOOL bPlate;
+    };
+    // Narrower than 20 pixels: on the plate, 9 below the top; else alone, 4
+    // below the top.
+    const Case cases[] = {{16, TRUE}, {19, TRUE}, {20, FALSE}, {32, FALSE}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nWidth) + " pixels wide");
+        const UINT nId = 900 + static_cast<UINT>(c.nWidth);
+        AddSolidIcon(pImages, nId, c.nWidth, c.nWidth, kIcon);
+        pButton->SetIconId(static_cast<int>(nId));
+        m_canvas.Clear();
+        m_pTheme->DrawRibbonGroupButton(m_canvas.DC(), pButton, TRUE);
+        const COLORREF clrBehind = c.bPlate ? Part("RIBBONGROUPBUTTONICON", 0) : Part("RIBBONGROUPBUTTON", 0);
+        const int yIcon = rc.top + (c.bPlate ? 9 : 4);
+        EXPECT_PART(m_canvas.At(cx, yIcon - 1), clrBehind);
+        EXPECT_PART(m_canvas.At(cx, yIcon), kIcon);
+        EXPECT_PART(m_canvas.At(cx, yIcon + c.nWidth - 1), kIcon);
+        const int xIcon = (rc.left + rc.right - c.nWidth) / 2;
+        EXPECT_PART(m_canvas.At(xIcon, yIcon + 2), kIcon);
+        EXPECT_PART(m_canvas.At(xIcon - 1, yIcon + 2), clrBehind);
+        // The plate starts 2 below the button's top (its rim), above the icon.
+        if (c.bPlate)
+        {
+            EXPECT_PART(m_canvas.At(cx, rc.top + 3), Part("RIBBONGROUPBUTTONICON", 0));
+            EXPECT_PART(m_canvas.At(cx, rc.top + 1), Part("RIBBONGROUPBUTTON", 0));
+        }
+        // The button's corner around it.
+        EXPECT_PART(m_canvas.At(rc.left + 2, rc.top + 2), Part("RIBBONGROUPBUTTON", 0));
+    }
+    m_canvas.WritePng("ribbon-skin-group-button-icons.png");
+    pButton->SetIconId(0);
+}
+
+TEST_F(RibbonSkinFrameTest, ACollapsedGroupsButtonShowsItsOpenPopup)
+{
+    // Groups enough to make the Home tab collapse some of them.
+    for (int g = 0; g < 8; ++g)
+    {
+        CXTPRibbonCommandGroup* pGroup = m_pHome->GetGroups()->Add(("Group " + std::to_string(g)).c_str(), 40 + g);
+        for (int i = 0; i < 3; ++i)
+            pGroup->Add(NewSkinButton(400 + 10 * g + i, ("Command " + std::to_string(i)).c_str()), TRUE);
+    }
+    Select(m_pHome);
+    CXTPRibbonCommandGroup* pReduced = nullptr;
+    for (int i = 0; i < m_pHome->GetGroups()->GetCount() && !pReduced; ++i)
+        if (m_pHome->GetGroups()->GetAt(i)->IsReduced())
+            pReduced = m_pHome->GetGroups()->GetAt(i);
+    ASSERT_NE(pReduced, nullptr);
+    CXTPControl* pButton = pReduced->GetControlGroupPopup();
+    ASSERT_TRUE(pButton->IsVisible());
+    const CRect rc = pButton->GetRect();
+    const CPoint ptCorner(rc.left + 2, rc.top + 2);
+    Draw();
+    EXPECT_PART(m_canvas.At(ptCorner), Part("RIBBONGROUPBUTTON", 0));
+
+    const CPoint pt = rc.CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    PumpUntilIdle();
+    ASSERT_TRUE(pButton->GetPopupOpen());
+    Draw();
+    EXPECT_PART(m_canvas.At(ptCorner), Part("RIBBONGROUPBUTTON", 2));
+    m_pFrame->GetCommandBars()->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pButton->GetPopupOpen());
+}
+
+TEST_F(RibbonSkinFrameTest, ASystemButtonIconWiderThanThirtyTwoPixelsIsDrawnAlone)
+{
+    CXTPImageManager* pImages = m_pFrame->GetCommandBars()->GetImageManager();
+    const COLORREF kIcon = RGB(0x65, 0x43, 0x21);
+    AddSolidIcon(pImages, 948, 48, 40, kIcon);
+    AddSolidIcon(pImages, 932, 32, 32, kIcon);
+    CStated<CXTPRibbonControlSystemButton>* pButton = new CStated<CXTPRibbonControlSystemButton>();
+    pButton->SetCaption("&File");
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+    struct Case
+    {
+        const char* what;
+        int nIconId, cx, cy;
+        BOOL bSelected, bOpen;
+        int nPart;  // of the button image behind a narrower icon
+    };
+    const Case cases[] = {
+        {"48 wide", 948, 48, 40, FALSE, FALSE, -1},
+        {"48 wide, hot", 948, 48, 40, TRUE, FALSE, -1},
+        {"48 wide, open", 948, 48, 40, TRUE, TRUE, -1},
+        {"32 wide", 932, 32, 32, FALSE, FALSE, 0},
+        {"32 wide, open", 932, 32, 32, TRUE, TRUE, 2},
+    };
+    const CRect rc(0, 0, 55, 55);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        pButton->SetIconId(c.nIconId);
+        pButton->SetSelected(c.bSelected);
+        pButton->SetOpen(c.bOpen);
+        m_canvas.Clear();
+        m_pTheme->DrawRibbonSystemButton(m_canvas.DC(), pButton, rc);
+        // Centred.
+        const CPoint ptIcon((rc.Width() - c.cx) / 2, (rc.Height() - c.cy) / 2);
+        EXPECT_PART(m_canvas.At(ptIcon), kIcon);
+        EXPECT_PART(m_canvas.At(ptIcon.x + c.cx - 1, ptIcon.y + c.cy - 1), kIcon);
+        EXPECT_NE(Describe(m_canvas.At(ptIcon.x + c.cx, ptIcon.y + c.cy)), Describe(kIcon));
+        // Above the icon, inside where the button's image lies.
+        const CPoint ptAbove(rc.CenterPoint().x, (rc.Height() - 52) / 2 + 3);
+        ASSERT_LT(ptAbove.y, ptIcon.y);
+        EXPECT_PART(m_canvas.At(ptAbove), c.nPart < 0 ? kBackground : Part("FRAMESYSTEMBUTTON52", c.nPart));
+    }
+    m_canvas.WritePng("ribbon-skin-system-button-wide-icon.png");
+    pButton->SetOpen(FALSE);
 }
