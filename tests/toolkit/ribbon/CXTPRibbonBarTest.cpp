@@ -2338,6 +2338,19 @@ void CALLBACK ProbeHeldButton(HWND, UINT, UINT_PTR, DWORD)
     std::vector<INPUT> step = pProbe->steps[pProbe->nNext++];
     ::SendInput(static_cast<UINT>(step.size()), step.data(), sizeof(INPUT));
 }
+
+// Run once by a timer tick while the mouse is captured.
+std::function<void()> g_whileHeld;
+
+void CALLBACK RunWhileHeld(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_whileHeld && ::GetCapture())
+    {
+        const std::function<void()> action = std::move(g_whileHeld);
+        g_whileHeld = nullptr;
+        action();
+    }
+}
 }  // namespace
 
 // The skinned frame narrowed until its ribbon hides: a standard frame whose
@@ -2597,6 +2610,28 @@ TEST_F(RibbonStandardFrameTest, AQuitWhileAButtonIsHeldEndsTheHoldAndStaysQueued
     EXPECT_EQ(msg.wParam, 7u);
     PumpUntilIdle();
     EXPECT_TRUE(m_pFrame->m_sysCommands.empty());
+    m_pFrame->m_bRecordSysCommands = FALSE;
+}
+
+TEST_F(RibbonStandardFrameTest, AHeldButtonLetsGoWhenTheHelperGoes)
+{
+    m_pFrame->m_bRecordSysCommands = TRUE;
+    HWND hFrame = *m_pFrame;
+    const CPoint pt = FrameToScreen(Button(SC_CLOSE)->rect.CenterPoint());
+    g_whileHeld = [this] { m_pRibbon->EnableFrameTheme(FALSE); };
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 40, RunWhileHeld);
+    SendMouse({MouseAt(pt), MouseAt(pt, MOUSEEVENTF_LEFTDOWN)});
+    EXPECT_TRUE(PumpUntil([&] { return m_pRibbon->GetFrameHelper() == nullptr && ::GetCapture() == nullptr; }));
+    ::KillTimer(nullptr, nTimer);
+    g_whileHeld = nullptr;
+    m_pHelper = nullptr;
+    SendMouse({MouseAt(pt, MOUSEEVENTF_LEFTUP)});
+    PumpUntilIdle();
+    EXPECT_TRUE(m_pFrame->m_sysCommands.empty());
+    // The frame has the system's caption again.
+    POINT ptClient = {0, 0};
+    ::ClientToScreen(hFrame, &ptClient);
+    EXPECT_GT(ptClient.y, WindowBox(hFrame).top + 4);
     m_pFrame->m_bRecordSysCommands = FALSE;
 }
 
