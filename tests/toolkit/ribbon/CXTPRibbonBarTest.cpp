@@ -2667,6 +2667,25 @@ TEST_F(RibbonStandardFrameTest, TheCaptionMovesTheFrameDoubleClicksAndOpensTheSy
 TEST_F(RibbonStandardFrameTest, TheRibbonTakesTheCaptionBackFromTwoHundredAndFiftyPixels)
 {
     HWND hFrame = *m_pFrame;
+    // The ribbon's caption starts at the window's top; the standard one lies
+    // above the client area, its buttons answering the hit test. Either way
+    // a new title leaves the skin's borders.
+    auto expectCaption = [&](BOOL bRibbon) {
+        EXPECT_EQ(m_pHelper->IsStandardFrame(), !bRibbon);
+        POINT pt = {0, 0};
+        ::ClientToScreen(hFrame, &pt);
+        EXPECT_EQ(pt.y - WindowBox(hFrame).top, bRibbon ? 0 : m_pHelper->GetCaptionHeight());
+        const CPoint ptClose(WindowBox(hFrame).Width() - m_pHelper->frameBorder - 4, m_pHelper->frameBorder + 4);
+        EXPECT_EQ(HitAt(ptClose), bRibbon ? HTCLIENT : HTCLOSE);
+        EXPECT_EQ(m_pRibbon->GetControls()->FindControl(SC_CLOSE) && ::IsWindowVisible(m_pRibbon->GetSafeHwnd()) &&
+                      RibbonHeight() > 0,
+                  bRibbon);
+        m_pFrame->SetWindowText(bRibbon ? "Ribbon" : "Standard");
+        const int y = WindowBox(hFrame).Height() / 2;
+        EXPECT_EQ(WindowPixel(hFrame, CPoint(0, y)), m_pRibbon->GetRibbonTheme()->borderActive[0]);
+        EXPECT_EQ(WindowPixel(hFrame, CPoint(WindowBox(hFrame).Width() - 1, y)),
+                  m_pRibbon->GetRibbonTheme()->borderActive[0]);
+    };
     const int widths[] = {250, 249, 250};
     for (const int nWidth : widths)
     {
@@ -2679,21 +2698,15 @@ TEST_F(RibbonStandardFrameTest, TheRibbonTakesTheCaptionBackFromTwoHundredAndFif
         // One delayed recalculation, outside the frame's layout.
         EXPECT_EQ(m_pHelper->recalcCount, nBefore + 1);
         EXPECT_EQ(m_pFrame->m_nMaxLayoutDepth, 1);
-        EXPECT_EQ(m_pHelper->IsStandardFrame(), !bRibbon);
-        // The ribbon's caption starts at the window's top; the standard one
-        // lies above the client area, its buttons answering the hit test.
-        POINT pt = {0, 0};
-        ::ClientToScreen(hFrame, &pt);
-        EXPECT_EQ(pt.y - WindowBox(hFrame).top, bRibbon ? 0 : m_pHelper->GetCaptionHeight());
-        const CPoint ptClose(WindowBox(hFrame).Width() - m_pHelper->frameBorder - 4, m_pHelper->frameBorder + 4);
-        EXPECT_EQ(HitAt(ptClose), bRibbon ? HTCLIENT : HTCLOSE);
-        EXPECT_EQ(m_pRibbon->GetControls()->FindControl(SC_CLOSE) != nullptr && RibbonHeight() > 0, bRibbon);
-        // Either way a new title leaves the skin's borders.
-        m_pFrame->SetWindowText(bRibbon ? "Ribbon" : "Standard");
-        const int y = WindowBox(hFrame).Height() / 2;
-        EXPECT_EQ(WindowPixel(hFrame, CPoint(0, y)), m_pRibbon->GetRibbonTheme()->borderActive[0]);
-        EXPECT_EQ(WindowPixel(hFrame, CPoint(WindowBox(hFrame).Width() - 1, y)),
-                  m_pRibbon->GetRibbonTheme()->borderActive[0]);
+        expectCaption(bRibbon);
+    }
+    // A hidden ribbon leaves the caption to the frame as well.
+    for (const BOOL bShown : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bShown ? "ribbon shown" : "ribbon hidden");
+        m_pRibbon->SetVisible(bShown);
+        Settle();
+        expectCaption(bShown);
     }
 }
 
