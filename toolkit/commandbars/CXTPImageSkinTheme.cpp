@@ -199,12 +199,12 @@ void CXTPImageSkinTheme::ReadColors()
 }
 
 void CXTPImageSkinTheme::DrawImagePart(CDC* pDC, LPCTSTR lpszImage, CRect rcDest, int nPart, int nParts,
-                                       CRect rcMargins)
+                                       CRect rcMargins, COLORREF clrTransparent)
 {
     CXTPOffice2007Image* pImage = resources ? resources->GetImage(lpszImage) : nullptr;
     if (!pImage || rcDest.IsRectEmpty())
         return;
-    pImage->DrawImage(pDC, rcDest, pImage->GetSource(nPart, nParts), rcMargins);
+    pImage->DrawImageTransparent(pDC, rcDest, pImage->GetSource(nPart, nParts), rcMargins, clrTransparent);
 }
 
 void CXTPImageSkinTheme::FillWorkspace(CDC* pDC, CRect rc, CRect rcExclude)
@@ -394,14 +394,16 @@ void CXTPImageSkinTheme::DrawFrameCaptionButton(CDC* pDC, CRect rc, UINT nComman
                                                 BOOL bActive)
 {
     const int nState = !bActive ? 3 : (bHot && bPressed) ? 2 : (bHot || bPressed) ? 1 : 0;
+    // The look's magenta is left out: the caption shows through the button's
+    // rounded corners and around the glyph.
     if (bHot || bPressed)
-        DrawImagePart(pDC, "FRAMECAPTIONBUTTON", rc, (bHot && bPressed) ? 1 : 0, 2, CRect(3, 3, 3, 3));
+        DrawImagePart(pDC, "FRAMECAPTIONBUTTON", rc, (bHot && bPressed) ? 1 : 0, 2, CRect(3, 3, 3, 3), kLookMagenta);
     CXTPOffice2007Image* pGlyph = resources ? resources->GetImage(CaptionGlyphName(nCommand, rc.Width())) : nullptr;
     if (!pGlyph)
         return;
     const CRect rcSrc = pGlyph->GetSource(nState, 5);
     const CPoint pt(rc.left + (rc.Width() - rcSrc.Width()) / 2, rc.top + (rc.Height() - rcSrc.Height()) / 2);
-    pGlyph->DrawImage(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0));
+    pGlyph->DrawImageTransparent(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kLookMagenta);
 }
 
 void CXTPImageSkinTheme::DrawFrameCaptionText(CDC* pDC, CRect rc, CWnd* pFrame, BOOL bActive)

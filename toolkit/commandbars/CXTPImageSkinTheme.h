@@ -38,6 +38,8 @@ public:
     static HICON GetWindowClassIcon(HWND hWnd);
     // The glyph image of a caption button ("FRAMECAPTIONCLOSE17"...).
     static CString CaptionGlyphName(UINT nCommand, int nWidth);
+    // The colour the look's images leave transparent.
+    static constexpr COLORREF kLookMagenta = RGB(255, 0, 255);
 
     BOOL statusBarInFrame = FALSE;
     CXTPThemeFont captionFont;
@@ -60,7 +62,9 @@ public:
 private:
     void RefreshCaptionFont();
     void ReadColors();
-    void DrawImagePart(CDC* pDC, LPCTSTR lpszImage, CRect rcDest, int nPart, int nParts, CRect rcMargins);
+    // clrTransparent: a colour left unpainted, -1 for none.
+    void DrawImagePart(CDC* pDC, LPCTSTR lpszImage, CRect rcDest, int nPart, int nParts, CRect rcMargins,
+                       COLORREF clrTransparent = static_cast<COLORREF>(-1));
     void DrawFrameBorders(CDC* pDC, CXTPRibbonFrameHelper* pFrame, CSize szWindow, int nStatusHeight);
     void DrawFrameCaption(CDC* pDC, CXTPRibbonFrameHelper* pFrame, int nWidth, int nCaptionHeight);
 };

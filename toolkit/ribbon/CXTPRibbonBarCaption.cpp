@@ -49,14 +49,6 @@ CString SystemMenuText(HMENU hMenu, UINT nId)
     const int nTab = str.Find('\t');
     return nTab >= 0 ? str.Left(nTab) : str;
 }
-
-BOOL IsMenuItemGreyed(HMENU hMenu, UINT nId)
-{
-    if (!hMenu)
-        return FALSE;
-    const UINT nState = ::GetMenuState(hMenu, nId, MF_BYCOMMAND);
-    return nState != static_cast<UINT>(-1) && (nState & (MF_GRAYED | MF_DISABLED));
-}
 }  // namespace
 
 BOOL CXTPRibbonBar::IsDwmEnabled() const
@@ -172,34 +164,14 @@ void CXTPRibbonBar::LayoutCaptionButtons(CRect& rcFree)
 {
     CWnd* pSite = GetSite();
     HWND hSite = pSite ? pSite->GetSafeHwnd() : nullptr;
-    const LONG style = hSite ? ::GetWindowLongA(hSite, GWL_STYLE) : 0;
-    const LONG exStyle = hSite ? ::GetWindowLongA(hSite, GWL_EXSTYLE) : 0;
     const BOOL bDwm = IsDwmEnabled();
-    // A maximised child window has neither system menu nor boxes.
-    const BOOL bMaxChild = (style & WS_CHILD) && (style & WS_MAXIMIZE);
-    const BOOL bSysMenu = (style & WS_SYSMENU) && !bMaxChild;
-    const BOOL bBoxes = bSysMenu && !(exStyle & WS_EX_TOOLWINDOW) && (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    const BOOL bMaximized = (style & WS_MAXIMIZE) != 0;
-    HMENU hSysMenu = hSite && bSysMenu ? ::GetSystemMenu(hSite, FALSE) : nullptr;
-
-    struct Button
-    {
-        UINT id;
-        BOOL show;
-        BOOL enabled;
-    };
-    const Button buttons[] = {
-        {SC_CLOSE, !bDwm && bSysMenu, !IsMenuItemGreyed(hSysMenu, SC_CLOSE)},
-        {SC_RESTORE, !bDwm && bBoxes && bMaximized, (style & WS_MAXIMIZEBOX) != 0},
-        {SC_MAXIMIZE, !bDwm && bBoxes && !bMaximized, (style & WS_MAXIMIZEBOX) != 0},
-        {SC_MINIMIZE, !bDwm && bBoxes, (style & WS_MINIMIZEBOX) != 0},
-    };
+    HMENU hSysMenu = hSite ? ::GetSystemMenu(hSite, FALSE) : nullptr;
     const int nSide = rcFree.Height();
     int x = rcFree.right;
-    for (const Button& button : buttons)
+    for (const CXTPFrameCaptionButton& button : CXTPRibbonBarFrameHelper::CaptionButtonsOf(hSite, bDwm))
     {
         CXTPControl* pControl = m_pControls->FindControl(static_cast<int>(button.id));
-        if (!button.show)
+        if (!button.visible)
         {
             if (pControl)
                 m_pControls->Remove(pControl);
@@ -237,7 +209,8 @@ BOOL CXTPRibbonBar::OnCaptionLButtonDown(CPoint point)
     const LPARAM lParam = MAKELPARAM(ptScreen.x, ptScreen.y);
     if (nHit == HTCAPTION)
         ::PostMessageA(hSite, WM_SYSCOMMAND, SC_MOVE | 2, lParam);
-    else if (nHit >= HTLEFT && nHit <= HTBOTTOMRIGHT && !IsMenuItemGreyed(::GetSystemMenu(hSite, FALSE), SC_SIZE))
+    else if (nHit >= HTLEFT && nHit <= HTBOTTOMRIGHT &&
+             !CXTPRibbonBarFrameHelper::IsSystemMenuItemGreyed(hSite, SC_SIZE))
         ::PostMessageA(hSite, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(nHit - 9), lParam);
     return TRUE;
 }
@@ -253,10 +226,6 @@ BOOL CXTPRibbonBar::OnCaptionLButtonDblClk(CPoint point)
     HWND hSite = pSite ? pSite->GetSafeHwnd() : nullptr;
     if (!hSite)
         return FALSE;
-    const LONG style = ::GetWindowLongA(hSite, GWL_STYLE);
-    if (style & (WS_MAXIMIZE | WS_MINIMIZE))
-        ::PostMessageA(hSite, WM_SYSCOMMAND, SC_RESTORE | 2, 0);
-    else if ((style & WS_MAXIMIZEBOX) && !IsMenuItemGreyed(::GetSystemMenu(hSite, FALSE), SC_MAXIMIZE))
-        ::PostMessageA(hSite, WM_SYSCOMMAND, SC_MAXIMIZE | 2, 0);
+    CXTPRibbonBarFrameHelper::OnCaptionDoubleClick(hSite);
     return TRUE;
 }

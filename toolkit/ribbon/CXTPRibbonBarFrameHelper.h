@@ -2,6 +2,8 @@
 
 #include "CXTPRibbonFrameHelper.h"
 
+#include <vector>
+
 class CXTPDwmFunctions;
 class CXTPRibbonBar;
 
@@ -9,7 +11,10 @@ class CXTPRibbonBar;
 // its frame window. It answers the image-skin theme's questions while the
 // frame's non-client area is painted, keeps the frame's window region (or
 // the composition margins) in step with the frame's size, and handles the
-// frame's non-client messages through a subclass of the frame window.
+// frame's non-client messages through a subclass of the frame window. While
+// the frame is standard (no ribbon takes its caption) the helper draws the
+// whole non-client area itself, caption band and caption buttons included,
+// and answers its hit tests and mouse.
 class CXTPRibbonBarFrameHelper : public CXTPRibbonFrameHelper
 {
 public:
@@ -38,6 +43,28 @@ public:
     // The ribbon's caption height when the frame is not standard.
     int GetCaptionHeight() const override;
 
+    // TRUE while the helper draws and handles the non-client area of a
+    // standard frame: no composition, the image-skin theme, a frame with a
+    // caption that is not a minimised top-level window (the system keeps
+    // that one).
+    BOOL IsSkinnedStandardFrame() const;
+    // Places the standard frame's caption buttons in window coordinates,
+    // right to left from the right border, each a square as tall as the
+    // title band; hot and pressed states stay with their ids.
+    void LayoutCaptionButtons();
+    // The non-client hit code of a standard frame at a point in window
+    // coordinates.
+    int HitTestStandardFrame(CPoint ptWindow) const;
+
+    // The frame's caption buttons right to left (close, restore or maximise,
+    // minimise): whether each shows and is enabled, from the frame's style
+    // and system menu; none under composition. No rectangles.
+    static std::vector<CXTPFrameCaptionButton> CaptionButtonsOf(HWND hFrame, BOOL bComposition);
+    // A double click on the caption: a maximised or minimised frame is
+    // restored, else one with an enabled maximise box is maximised.
+    static void OnCaptionDoubleClick(HWND hFrame);
+    static BOOL IsSystemMenuItemGreyed(HWND hFrame, UINT nId);
+
     BOOL composition = FALSE;  // desktop composition is on for this frame
     int recalcCount = 0;       // delayed recalculations carried out
 
@@ -51,6 +78,16 @@ private:
     LRESULT CallFrame(UINT message, WPARAM wParam, LPARAM lParam);
     int CalcBorder() const;
     void PaintFrame();
+    LRESULT OnStandardFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL* pbHandled);
+    // The index of the visible caption button under a screen point, or -1.
+    int CaptionButtonAt(CPoint ptScreen) const;
+    // Sets the hot and pressed states of the button with the id (the others
+    // lose theirs) and repaints when something changed.
+    void SetCaptionButtonState(UINT nId, BOOL bHot, BOOL bPressed);
+    // Holds the pressed button until the left button is released: drawn
+    // hot and pressed while the mouse is over it; a release over it posts
+    // WM_SYSCOMMAND with its id.
+    void TrackCaptionButton(int nIndex);
 
     CXTPRibbonBar* m_pRibbon;
     CXTPDwmFunctions* m_pDwm;
@@ -58,4 +95,6 @@ private:
     CSize m_szLast;
     BOOL m_bRecalcPending = FALSE;
     BOOL m_bInUpdate = FALSE;
+    // Set while a caption button is held; the destructor clears it.
+    BOOL* m_pbAlive = nullptr;
 };

@@ -222,23 +222,6 @@ CSize CXTPRibbonSkinTheme::DrawKeyboardTip(CDC* pDC, CWnd* pTip, BOOL bMeasureOn
     return CSize(0, 0);
 }
 
-void CXTPRibbonSkinTheme::DrawFrameCaptionButton(CDC* pDC, CRect rc, UINT nCommand, BOOL bHot, BOOL bPressed,
-                                                 BOOL bActive)
-{
-    if (bHot || bPressed)
-        DrawImagePart(pDC, "FRAMECAPTIONBUTTON", rc, bHot && bPressed ? 1 : 0, 2, CRect(3, 3, 3, 3),
-                      xtpRibbonImageTransparent);
-    // The glyph at its own size, centred: 3 inactive, 2 hot and pressed, 1
-    // hot or pressed, else 0.
-    CXTPOffice2007Image* pGlyph = GetImage(CaptionGlyphName(nCommand, rc.Width()));
-    if (!pGlyph)
-        return;
-    const int nState = !bActive ? 3 : (bHot && bPressed ? 2 : (bHot || bPressed ? 1 : 0));
-    const CRect rcSrc = pGlyph->GetSource(nState, 5);
-    const CPoint pt(rc.left + (rc.Width() - rcSrc.Width()) / 2, rc.top + (rc.Height() - rcSrc.Height()) / 2);
-    pGlyph->DrawImageTransparent(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kTransparent);
-}
-
 CXTPTabPaintManager* CXTPRibbonSkinTheme::CreateTabPaintManager()
 {
     CXTPTabPaintManager* pManager = new CXTPTabPaintManager();

@@ -31,8 +31,6 @@ public:
     // border, the text centred; bMeasureOnly gives the tip window only its
     // corner region.
     CSize DrawKeyboardTip(CDC* pDC, CWnd* pTip, BOOL bMeasureOnly) override;
-    // The frame's caption buttons with the look's magenta left out.
-    void DrawFrameCaptionButton(CDC* pDC, CRect rc, UINT nCommand, BOOL bHot, BOOL bPressed, BOOL bActive) override;
 
     // Controls and bars in the ribbon's look.
     void DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, CRect rc) override;

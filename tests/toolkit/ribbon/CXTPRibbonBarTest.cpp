@@ -22,6 +22,7 @@
 #include "CXTPTabPaintManager.h"
 #include "CRecentFileList.h"
 #include "FrameworkTestHelpers.h"
+#include "SkinPartSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -2296,6 +2297,447 @@ TEST_F(RibbonRealInputTest, CaptionButtonsRightClickAndTheSystemButtonAnswerTheM
     m_pRibbon->SetTrackingMode(FALSE);
     m_pBars->HideKeyboardTips();
     PumpUntilIdle();
+}
+
+namespace
+{
+using skin_samples::Part;
+
+// The colour at a point of the window as drawn on it.
+COLORREF WindowPixel(HWND hWnd, CPoint point)
+{
+    HDC hdc = ::GetWindowDC(hWnd);
+    const COLORREF clr = ::GetPixel(hdc, point.x, point.y);
+    ::ReleaseDC(hWnd, hdc);
+    return clr;
+}
+
+// What a timer sees while a caption button is held: the button's states
+// and its glyph's colour at each tick, each tick sending the next input.
+struct HeldButtonProbe
+{
+    HWND hFrame = nullptr;
+    const CXTPRibbonBarFrameHelper* pHelper = nullptr;
+    UINT nId = 0;
+    std::vector<std::vector<INPUT>> steps;
+    size_t nNext = 0;
+    std::vector<std::string> seen;  // "hot pressed: colour"
+};
+HeldButtonProbe* g_pProbe = nullptr;
+
+void CALLBACK ProbeHeldButton(HWND, UINT, UINT_PTR, DWORD)
+{
+    HeldButtonProbe* pProbe = g_pProbe;
+    if (!pProbe || ::GetCapture() != pProbe->hFrame || pProbe->nNext >= pProbe->steps.size())
+        return;
+    for (const CXTPFrameCaptionButton& button : pProbe->pHelper->captionButtons)
+        if (button.id == pProbe->nId)
+            pProbe->seen.push_back(std::string(button.selected ? "hot" : "-") +
+                                   (button.pressed ? " pressed: " : " -: ") +
+                                   skin_samples::Describe(WindowPixel(pProbe->hFrame, button.rect.CenterPoint())));
+    std::vector<INPUT> step = pProbe->steps[pProbe->nNext++];
+    ::SendInput(static_cast<UINT>(step.size()), step.data(), sizeof(INPUT));
+}
+
+// Run once by a timer tick while the mouse is captured.
+std::function<void()> g_whileHeld;
+
+void CALLBACK RunWhileHeld(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_whileHeld && ::GetCapture())
+    {
+        const std::function<void()> action = std::move(g_whileHeld);
+        g_whileHeld = nullptr;
+        action();
+    }
+}
+}  // namespace
+
+// The skinned frame narrowed until its ribbon hides: a standard frame whose
+// non-client area the helper draws and handles.
+class RibbonStandardFrameTest : public RibbonRealInputTest
+{
+protected:
+    void SetUp() override
+    {
+        RibbonRealInputTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pHelper = m_pRibbon->GetFrameHelper();
+        ASSERT_NE(m_pHelper, nullptr);
+        SetBarWidth(249);
+        ASSERT_FALSE(m_pRibbon->IsRibbonVisible());
+        ASSERT_TRUE(m_pHelper->IsSkinnedStandardFrame());
+    }
+    // Sizes the frame so that its client area, where the ribbon lies, is
+    // nWidth pixels wide.
+    void SetBarWidth(int nWidth)
+    {
+        CRect rcClient;
+        ::GetClientRect(*m_pFrame, &rcClient);
+        const CRect rcWindow = WindowBox(*m_pFrame);
+        ::SetWindowPos(*m_pFrame, nullptr, 0, 0, nWidth + rcWindow.Width() - rcClient.Width(), rcWindow.Height(),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle();
+    }
+    const CXTPFrameCaptionButton* Button(UINT nId) const
+    {
+        for (const CXTPFrameCaptionButton& button : m_pHelper->captionButtons)
+            if (button.id == nId && button.visible)
+                return &button;
+        return nullptr;
+    }
+    // A point of the frame's window on the screen.
+    CPoint FrameToScreen(CPoint point) const
+    {
+        const CRect rc = WindowBox(*m_pFrame);
+        return CPoint(rc.left + point.x, rc.top + point.y);
+    }
+    int HitAt(CPoint ptWindow) const
+    {
+        const CPoint pt = FrameToScreen(ptWindow);
+        return static_cast<int>(::SendMessageA(*m_pFrame, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+    }
+    // Brings the frame to the front, or another window in front of it, and
+    // waits until the helper draws it so.
+    void SetFrameActive(BOOL bActive)
+    {
+        if (!m_hOther)
+            m_hOther = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 1100, 900, 40, 40, nullptr, nullptr,
+                                         ::GetModuleHandleA(nullptr), nullptr);
+        ::SetForegroundWindow(bActive ? m_pFrame->GetSafeHwnd() : m_hOther);
+        ASSERT_TRUE(PumpUntil([&] { return m_pHelper->active == bActive; }));
+        PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        if (m_hOther)
+            ::DestroyWindow(m_hOther);
+        RibbonRealInputTest::TearDown();
+    }
+    // A free point of the caption band, left of the title's middle.
+    CPoint CaptionPoint() const
+    {
+        return CPoint(WindowBox(*m_pFrame).Width() / 2 - 20, m_pHelper->GetCaptionHeight() / 2);
+    }
+
+    CXTPRibbonBarFrameHelper* m_pHelper = nullptr;
+    HWND m_hOther = nullptr;
+};
+
+TEST_F(RibbonStandardFrameTest, TheHelperDrawsTheCaptionBandAndButtonsByActiveState)
+{
+    HWND hFrame = *m_pFrame;
+    const int b = m_pHelper->frameBorder;
+    const int nCaption = m_pHelper->GetCaptionHeight();
+    EXPECT_EQ(nCaption, b + m_pRibbon->GetRibbonTheme()->GetFrameCaptionHeight());
+    // The client area lies inside the borders and below the caption band.
+    const CRect rcWindow = WindowBox(hFrame);
+    CRect rcClient;
+    ::GetClientRect(hFrame, &rcClient);
+    ::MapWindowPoints(hFrame, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+    EXPECT_EQ(rcClient, CRect(rcWindow.left + b, rcWindow.top + nCaption, rcWindow.right - b, rcWindow.bottom - b))
+        << RectText(rcClient) << " in " << RectText(rcWindow);
+
+    // Close, maximise and minimise from the right border leftwards, squares
+    // as tall as the title band.
+    const CXTPFrameCaptionButton* pClose = Button(SC_CLOSE);
+    const CXTPFrameCaptionButton* pMaximize = Button(SC_MAXIMIZE);
+    const CXTPFrameCaptionButton* pMinimize = Button(SC_MINIMIZE);
+    ASSERT_TRUE(pClose && pMaximize && pMinimize);
+    EXPECT_EQ(Button(SC_RESTORE), nullptr);
+    EXPECT_EQ(pClose->rect, CRect(rcWindow.Width() - b - (nCaption - 3 - b), b, rcWindow.Width() - b, nCaption - 3));
+    EXPECT_EQ(pMaximize->rect, pClose->rect - CPoint(pClose->rect.Width(), 0));
+    EXPECT_EQ(pMinimize->rect, pMaximize->rect - CPoint(pClose->rect.Width(), 0));
+    // Between 15 and 26 pixels wide: the glyphs of size 17.
+    ASSERT_GT(pClose->rect.Width(), 14);
+    ASSERT_LE(pClose->rect.Width(), 26);
+
+    // Active, then behind another window. The band's ends at mid height,
+    // its middle in the rows above the title; the glyphs at their centres.
+    for (const BOOL bActive : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        SetFrameActive(bActive);
+        const int nPart = bActive ? 0 : 1, nGlyph = bActive ? 0 : 3;
+        EXPECT_PART(WindowPixel(hFrame, CPoint(3, nCaption / 2)), Part("FRAMETOPLEFT", nPart));
+        EXPECT_PART(WindowPixel(hFrame, CPoint(rcWindow.Width() / 2, 2)), Part("FRAMETOPCENTER", nPart));
+        EXPECT_PART(WindowPixel(hFrame, CPoint(rcWindow.Width() - 3, nCaption / 2)), Part("FRAMETOPRIGHT", nPart));
+        EXPECT_PART(WindowPixel(hFrame, pClose->rect.CenterPoint()), Part("FRAMECAPTIONCLOSE17", nGlyph));
+        EXPECT_PART(WindowPixel(hFrame, pMaximize->rect.CenterPoint()), Part("FRAMECAPTIONMAXIMIZE17", nGlyph));
+        EXPECT_PART(WindowPixel(hFrame, pMinimize->rect.CenterPoint()), Part("FRAMECAPTIONMINIMIZE17", nGlyph));
+    }
+    SetFrameActive(TRUE);
+
+    // A new title or icon, which the system draws in its own caption, keeps
+    // the skin's.
+    m_pFrame->SetWindowText("Renamed");
+    EXPECT_PART(WindowPixel(hFrame, CPoint(rcWindow.Width() / 2, 2)), Part("FRAMETOPCENTER", 0));
+    EXPECT_PART(WindowPixel(hFrame, pClose->rect.CenterPoint()), Part("FRAMECAPTIONCLOSE17", 0));
+    ::SendMessageA(hFrame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(::LoadIconA(nullptr, IDI_QUESTION)));
+    EXPECT_PART(WindowPixel(hFrame, CPoint(rcWindow.Width() / 2, 2)), Part("FRAMETOPCENTER", 0));
+    EXPECT_PART(WindowPixel(hFrame, pClose->rect.CenterPoint()), Part("FRAMECAPTIONCLOSE17", 0));
+}
+
+TEST_F(RibbonStandardFrameTest, HitCodesCoverTheCaptionItsButtonsAndTheBorders)
+{
+    const CRect rcWindow = WindowBox(*m_pFrame);
+    const int cx = rcWindow.Width(), cy = rcWindow.Height();
+    const int b = m_pHelper->frameBorder, nCaption = m_pHelper->GetCaptionHeight();
+    ASSERT_TRUE(Button(SC_CLOSE) && Button(SC_MAXIMIZE) && Button(SC_MINIMIZE));
+    const CPoint ptClose = Button(SC_CLOSE)->rect.CenterPoint();
+    const CPoint ptMaximize = Button(SC_MAXIMIZE)->rect.CenterPoint();
+    const CPoint ptMinimize = Button(SC_MINIMIZE)->rect.CenterPoint();
+    struct Case
+    {
+        const char* what;
+        CPoint point;
+        int hit, hitMaximized;
+    };
+    const Case cases[] = {
+        {"caption", CaptionPoint(), HTCAPTION, HTCAPTION},
+        {"close", ptClose, HTCLOSE, HTCLOSE},
+        {"maximise, or restore", ptMaximize, HTMAXBUTTON, HTMAXBUTTON},
+        {"minimise", ptMinimize, HTMINBUTTON, HTMINBUTTON},
+        {"icon", CPoint(7 + 4, nCaption / 2), HTSYSMENU, HTSYSMENU},
+        {"top edge", CPoint(cx / 2, 1), HTTOP, HTCAPTION},
+        {"top left, on the top edge", CPoint(b + 2, 1), HTTOPLEFT, HTCAPTION},
+        {"top left, down the left edge", CPoint(1, nCaption - 1), HTTOPLEFT, HTCAPTION},
+        {"top right", CPoint(cx - 2, b + 2), HTTOPRIGHT, HTCAPTION},
+        {"left", CPoint(1, cy / 2), HTLEFT, HTBORDER},
+        {"right", CPoint(cx - 1, cy / 2), HTRIGHT, HTBORDER},
+        {"bottom", CPoint(cx / 2, cy - 1), HTBOTTOM, HTBORDER},
+        {"bottom left", CPoint(1, cy - 2), HTBOTTOMLEFT, HTBORDER},
+        {"bottom right", CPoint(cx - 1, cy - nCaption + 1), HTBOTTOMRIGHT, HTBORDER},
+        {"client", CPoint(cx / 2, cy / 2), HTCLIENT, HTCLIENT},
+        {"outside", CPoint(cx + 3, cy / 2), HTNOWHERE, HTNOWHERE},
+    };
+    const LONG style = ::GetWindowLongA(*m_pFrame, GWL_STYLE);
+    for (const BOOL bMaximized : {FALSE, TRUE})
+    {
+        // The style alone: a maximised frame has no sizing edges and
+        // restore in the maximise button's place.
+        ::SetWindowLongA(*m_pFrame, GWL_STYLE, bMaximized ? style | WS_MAXIMIZE : style);
+        for (const Case& c : cases)
+            EXPECT_EQ(HitAt(c.point), bMaximized ? c.hitMaximized : c.hit)
+                << c.what << (bMaximized ? ", maximised" : "");
+        EXPECT_EQ(Button(SC_MAXIMIZE) == nullptr, bMaximized);
+        EXPECT_EQ(Button(SC_RESTORE) != nullptr, bMaximized);
+    }
+    ::SetWindowLongA(*m_pFrame, GWL_STYLE, style);
+    EXPECT_EQ(HitAt(ptMaximize), HTMAXBUTTON);
+}
+
+TEST_F(RibbonStandardFrameTest, CaptionButtonsGiveTheirCommandOnlyWhenReleasedOverThem)
+{
+    m_pFrame->m_bRecordSysCommands = TRUE;
+    HWND hFrame = *m_pFrame;
+    // Under the mouse a button is hot, until the mouse leaves the frame's
+    // non-client area.
+    const CPoint ptMinimize = Button(SC_MINIMIZE)->rect.CenterPoint();
+    SendMouse({MouseAt(FrameToScreen(ptMinimize))});
+    EXPECT_TRUE(PumpUntil([&] { return Button(SC_MINIMIZE)->selected != FALSE; }));
+    EXPECT_PART(WindowPixel(hFrame, ptMinimize), Part("FRAMECAPTIONMINIMIZE17", 1));
+    CRect rcClient;
+    ::GetClientRect(hFrame, &rcClient);
+    SendMouse({MouseAt(rcClient.CenterPoint() + FrameToScreen(CPoint(0, m_pHelper->GetCaptionHeight())))});
+    EXPECT_TRUE(PumpUntil([&] { return !Button(SC_MINIMIZE)->selected; }));
+    EXPECT_PART(WindowPixel(hFrame, ptMinimize), Part("FRAMECAPTIONMINIMIZE17", 0));
+
+    // A press and release on each button gives its command.
+    for (UINT nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
+    {
+        m_pFrame->m_sysCommands.clear();
+        const CPoint pt = FrameToScreen(Button(nId)->rect.CenterPoint());
+        SendMouse({MouseAt(pt), MouseAt(pt, MOUSEEVENTF_LEFTDOWN), MouseAt(pt, MOUSEEVENTF_LEFTUP)});
+        EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_sysCommands.empty(); })) << nId;
+        EXPECT_EQ(m_pFrame->m_sysCommands, std::vector<UINT>{nId});
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+
+    // Held, the button is hot and pressed under the mouse and pressed only
+    // away from it; the release decides.
+    const CPoint ptButton = FrameToScreen(Button(SC_MINIMIZE)->rect.CenterPoint());
+    const CPoint ptAway = FrameToScreen(CaptionPoint());
+    const std::vector<std::string> seen = {"hot pressed: FRAMECAPTIONMINIMIZE17 part 2",
+                                           "- pressed: FRAMECAPTIONMINIMIZE17 part 1",
+                                           "hot pressed: FRAMECAPTIONMINIMIZE17 part 2"};
+    struct Case
+    {
+        const char* what;
+        CPoint ptRelease;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {"released over the button", ptButton, {SC_MINIMIZE}},
+        {"released away from it", ptAway, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_pFrame->m_sysCommands.clear();
+        HeldButtonProbe probe;
+        probe.hFrame = hFrame;
+        probe.pHelper = m_pHelper;
+        probe.nId = SC_MINIMIZE;
+        probe.steps = {{MouseAt(ptAway)},
+                       {MouseAt(ptButton)},
+                       {MouseAt(c.ptRelease), MouseAt(c.ptRelease, MOUSEEVENTF_LEFTUP)}};
+        g_pProbe = &probe;
+        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 40, ProbeHeldButton);
+        SendMouse({MouseAt(ptButton), MouseAt(ptButton, MOUSEEVENTF_LEFTDOWN)});
+        EXPECT_TRUE(PumpUntil([&] { return probe.nNext == probe.steps.size() && ::GetCapture() == nullptr; }));
+        ::KillTimer(nullptr, nTimer);
+        g_pProbe = nullptr;
+        PumpUntilIdle();
+        EXPECT_EQ(probe.seen, seen);
+        EXPECT_EQ(m_pFrame->m_sysCommands, c.commands);
+        EXPECT_FALSE(Button(SC_MINIMIZE)->pressed);
+    }
+    m_pFrame->m_bRecordSysCommands = FALSE;
+}
+
+TEST_F(RibbonStandardFrameTest, AQuitWhileAButtonIsHeldEndsTheHoldAndStaysQueued)
+{
+    m_pFrame->m_bRecordSysCommands = TRUE;
+    const CPoint pt = FrameToScreen(Button(SC_CLOSE)->rect.CenterPoint());
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 7, 0);
+    ::SendMessageA(*m_pFrame, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(Button(SC_CLOSE)->pressed);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    PumpUntilIdle();
+    EXPECT_TRUE(m_pFrame->m_sysCommands.empty());
+    m_pFrame->m_bRecordSysCommands = FALSE;
+}
+
+TEST_F(RibbonStandardFrameTest, AHeldButtonLetsGoWhenTheHelperGoes)
+{
+    m_pFrame->m_bRecordSysCommands = TRUE;
+    HWND hFrame = *m_pFrame;
+    const CPoint pt = FrameToScreen(Button(SC_CLOSE)->rect.CenterPoint());
+    g_whileHeld = [this] { m_pRibbon->EnableFrameTheme(FALSE); };
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 40, RunWhileHeld);
+    SendMouse({MouseAt(pt), MouseAt(pt, MOUSEEVENTF_LEFTDOWN)});
+    EXPECT_TRUE(PumpUntil([&] { return m_pRibbon->GetFrameHelper() == nullptr && ::GetCapture() == nullptr; }));
+    ::KillTimer(nullptr, nTimer);
+    g_whileHeld = nullptr;
+    m_pHelper = nullptr;
+    SendMouse({MouseAt(pt, MOUSEEVENTF_LEFTUP)});
+    PumpUntilIdle();
+    EXPECT_TRUE(m_pFrame->m_sysCommands.empty());
+    // The frame has the system's caption again.
+    POINT ptClient = {0, 0};
+    ::ClientToScreen(hFrame, &ptClient);
+    EXPECT_GT(ptClient.y, WindowBox(hFrame).top + 4);
+    m_pFrame->m_bRecordSysCommands = FALSE;
+}
+
+TEST_F(RibbonStandardFrameTest, TheCaptionMovesTheFrameDoubleClicksAndOpensTheSystemMenu)
+{
+    HWND hFrame = *m_pFrame;
+    // A drag on the caption moves the frame by as much.
+    const CRect rcBefore = WindowBox(hFrame);
+    const CPoint ptFrom = FrameToScreen(CaptionPoint());
+    ASSERT_EQ(HitAt(CaptionPoint()), HTCAPTION);
+    Drag(m_pFrame, ptFrom, ptFrom + CPoint(30, 20));
+    EXPECT_TRUE(PumpUntil([&] { return WindowBox(hFrame).TopLeft() == rcBefore.TopLeft() + CPoint(30, 20); }))
+        << RectText(WindowBox(hFrame));
+    EXPECT_EQ(WindowBox(hFrame).Size(), rcBefore.Size());
+    Settle();
+
+    // A double click asks to maximise (the first press starts a move).
+    m_pFrame->m_bRecordSysCommands = TRUE;
+    m_pFrame->m_sysCommands.clear();
+    DoubleClick(FrameToScreen(CaptionPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return m_pFrame->m_sysCommands.size() >= 2; }));
+    EXPECT_EQ(m_pFrame->m_sysCommands, (std::vector<UINT>{SC_MOVE | HTCAPTION, SC_MAXIMIZE | 2}));
+
+    // A right click on the caption opens the system menu there.
+    m_pFrame->m_systemMenuPoints.clear();
+    const CPoint ptCaption = FrameToScreen(CaptionPoint());
+    SendMouse({MouseAt(ptCaption), MouseAt(ptCaption, MOUSEEVENTF_RIGHTDOWN), MouseAt(ptCaption, MOUSEEVENTF_RIGHTUP)});
+    EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_systemMenuPoints.empty(); }));
+    EXPECT_EQ(m_pFrame->m_systemMenuPoints, std::vector<CPoint>{ptCaption});
+    m_pFrame->m_bRecordSysCommands = FALSE;
+}
+
+TEST_F(RibbonStandardFrameTest, TheRibbonTakesTheCaptionBackFromTwoHundredAndFiftyPixels)
+{
+    HWND hFrame = *m_pFrame;
+    // The ribbon's caption starts at the window's top; the standard one lies
+    // above the client area, its buttons answering the hit test. Either way
+    // a new title leaves the skin's borders.
+    auto expectCaption = [&](BOOL bRibbon) {
+        EXPECT_EQ(m_pHelper->IsStandardFrame(), !bRibbon);
+        POINT pt = {0, 0};
+        ::ClientToScreen(hFrame, &pt);
+        EXPECT_EQ(pt.y - WindowBox(hFrame).top, bRibbon ? 0 : m_pHelper->GetCaptionHeight());
+        const CPoint ptClose(WindowBox(hFrame).Width() - m_pHelper->frameBorder - 4, m_pHelper->frameBorder + 4);
+        EXPECT_EQ(HitAt(ptClose), bRibbon ? HTCLIENT : HTCLOSE);
+        EXPECT_EQ(m_pRibbon->GetControls()->FindControl(SC_CLOSE) && ::IsWindowVisible(m_pRibbon->GetSafeHwnd()) &&
+                      RibbonHeight() > 0,
+                  bRibbon);
+        m_pFrame->SetWindowText(bRibbon ? "Ribbon" : "Standard");
+        const int y = WindowBox(hFrame).Height() / 2;
+        EXPECT_EQ(WindowPixel(hFrame, CPoint(0, y)), m_pRibbon->GetRibbonTheme()->borderActive[0]);
+        EXPECT_EQ(WindowPixel(hFrame, CPoint(WindowBox(hFrame).Width() - 1, y)),
+                  m_pRibbon->GetRibbonTheme()->borderActive[0]);
+    };
+    const int widths[] = {250, 249, 250};
+    for (const int nWidth : widths)
+    {
+        SCOPED_TRACE(nWidth);
+        const BOOL bRibbon = nWidth >= 250;
+        const int nBefore = m_pHelper->recalcCount;
+        m_pFrame->m_nMaxLayoutDepth = 0;
+        SetBarWidth(nWidth);
+        EXPECT_EQ(m_pRibbon->IsRibbonVisible(), bRibbon);
+        // One delayed recalculation, outside the frame's layout.
+        EXPECT_EQ(m_pHelper->recalcCount, nBefore + 1);
+        EXPECT_EQ(m_pFrame->m_nMaxLayoutDepth, 1);
+        expectCaption(bRibbon);
+    }
+    // A hidden ribbon leaves the caption to the frame as well.
+    for (const BOOL bShown : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bShown ? "ribbon shown" : "ribbon hidden");
+        m_pRibbon->SetVisible(bShown);
+        Settle();
+        expectCaption(bShown);
+    }
+}
+
+TEST_F(RibbonStandardFrameTest, PicturesOfTheNarrowFrameInTheLookShowNoMagenta)
+{
+    HMODULE hLook = ::LoadLibraryA("lantrove_ribbon_skin.dll");
+    ASSERT_NE(hLook, nullptr);
+    ASSERT_TRUE(GetOffice2007Resources()->SetHandle(hLook));
+    m_pRibbon->GetRibbonTheme()->RefreshMetrics();
+    HWND hFrame = *m_pFrame;
+    for (const BOOL bActive : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        SetFrameActive(bActive);
+        ::RedrawWindow(hFrame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpUntilIdle();
+        EXPECT_TRUE(
+            WriteWindowPng(hFrame, bActive ? "ribbon_frame_narrow_active.png" : "ribbon_frame_narrow_inactive.png"));
+        // The caption band, buttons included, keeps none of the look's
+        // transparent magenta.
+        const int cx = WindowBox(hFrame).Width(), nCaption = m_pHelper->GetCaptionHeight();
+        int nMagenta = 0;
+        for (int y = 4; y < nCaption; ++y)
+            for (int x = 0; x < cx; ++x)
+                nMagenta += WindowPixel(hFrame, CPoint(x, y)) == RGB(255, 0, 255);
+        EXPECT_EQ(nMagenta, 0);
+    }
+    SetFrameActive(TRUE);
+    GetOffice2007Resources()->SetHandle(m_hTestLook);
+    m_pRibbon->GetRibbonTheme()->RefreshMetrics();
+    ::FreeLibrary(hLook);
 }
 
 TEST_F(RibbonBarTest, AFrameOfTheMinimumSizeRecalculatesLaterAndOnce)

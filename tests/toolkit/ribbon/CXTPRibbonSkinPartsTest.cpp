@@ -25,7 +25,7 @@
 #include "CXTPRibbonTab.h"
 #include "CXTPStatusBar.h"
 #include "FrameworkTestHelpers.h"
-#include "SkinImageTable.h"
+#include "SkinPartSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -34,26 +34,9 @@
 
 namespace
 {
-const COLORREF kBackground = RGB(1, 2, 3);
-
-// The colour of part k of the named image in the test look.
-COLORREF Part(const char* lpszName, int k)
-{
-    const int i = skin::FindImage(lpszName);
-    EXPECT_GE(i, 0) << lpszName;
-    return static_cast<COLORREF>(skin::TestColor(i, k));
-}
-
-std::string Describe(COLORREF clr)
-{
-    if (clr == kBackground)
-        return "nothing";
-    if (GetBValue(clr) == 0x5A && GetRValue(clr) < skin::kImageCount)
-        return std::string(skin::kImages[GetRValue(clr)].name) + " part " + std::to_string(GetGValue(clr));
-    char sz[32];
-    std::snprintf(sz, sizeof(sz), "RGB(%d, %d, %d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
-    return sz;
-}
+using skin_samples::kBackground;
+using skin_samples::Describe;
+using skin_samples::Part;
 
 // A 32-bit DIB section with a memory DC on it.
 class DibCanvas
@@ -114,7 +97,6 @@ private:
     HGDIOBJ m_hOld = nullptr;
 };
 
-#define EXPECT_PART(actual, expected) EXPECT_EQ(Describe(actual), Describe(expected))
 
 // A control whose popup can be marked open without a bar, and which can be
 // held pressed without the mouse.
@@ -399,21 +381,33 @@ TEST_F(RibbonSkinPartsTest, CaptionButtonsLeaveTheLooksMagentaOut)
         {"maximise, pressed under the mouse, 27 wide", 27, SC_MAXIMIZE, TRUE, TRUE, TRUE, "FRAMECAPTIONMAXIMIZE23", 2},
         {"restore, inactive, 14 wide", 14, SC_RESTORE, FALSE, FALSE, FALSE, "FRAMECAPTIONRESTORE13", 3},
     };
-    for (const Case& c : cases)
+    // Theme 5 paints a standard skinned frame's buttons, theme 6 the
+    // ribbon's: both the same way.
+    CXTPImageSkinTheme* pFrameTheme = new CXTPImageSkinTheme();
+    pFrameTheme->resources = &m_look;
+    pFrameTheme->RefreshMetrics();
+    for (CXTPImageSkinTheme* pTheme : {pFrameTheme, static_cast<CXTPImageSkinTheme*>(m_pTheme)})
     {
-        SCOPED_TRACE(c.what);
-        const CRect rc(20, 20, 20 + c.nWidth, 20 + c.nWidth);
-        m_canvas.Clear();
-        m_pTheme->DrawFrameCaptionButton(m_canvas.DC(), rc, c.nCommand, c.bHot, c.bPressed, c.bActive);
-        const int nSize = skin::kImages[skin::FindImage(c.glyph)].cx;
-        const CPoint ptGlyph(rc.left + (c.nWidth - nSize) / 2, rc.top + (c.nWidth - nSize) / 2);
-        EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part(c.glyph, c.nPart));
-        // The glyph's magenta rim lets the button's frame (or nothing) show.
-        const COLORREF clrBehind = c.bHot || c.bPressed ? Part("FRAMECAPTIONBUTTON", c.bHot && c.bPressed ? 1 : 0)
-                                                         : kBackground;
-        EXPECT_PART(m_canvas.At(ptGlyph), clrBehind);
-        EXPECT_PART(m_canvas.At(ptGlyph.x + nSize - 1, ptGlyph.y + nSize - 1), clrBehind);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(pTheme == pFrameTheme ? "theme 5" : "theme 6");
+            const CRect rc(20, 20, 20 + c.nWidth, 20 + c.nWidth);
+            m_canvas.Clear();
+            pTheme->DrawFrameCaptionButton(m_canvas.DC(), rc, c.nCommand, c.bHot, c.bPressed, c.bActive);
+            const int nSize = skin::kImages[skin::FindImage(c.glyph)].cx;
+            const CPoint ptGlyph(rc.left + (c.nWidth - nSize) / 2, rc.top + (c.nWidth - nSize) / 2);
+            EXPECT_PART(m_canvas.At(rc.CenterPoint()), Part(c.glyph, c.nPart));
+            // The glyph's magenta rim lets the button's frame (or nothing) show.
+            const COLORREF clrBehind = c.bHot || c.bPressed ? Part("FRAMECAPTIONBUTTON", c.bHot && c.bPressed ? 1 : 0)
+                                                             : kBackground;
+            EXPECT_PART(m_canvas.At(ptGlyph), clrBehind);
+            EXPECT_PART(m_canvas.At(ptGlyph.x + nSize - 1, ptGlyph.y + nSize - 1), clrBehind);
+            // The button frame's own magenta corner lets nothing show.
+            EXPECT_PART(m_canvas.At(rc.TopLeft()), kBackground);
+        }
     }
+    pFrameTheme->InternalRelease();
 }
 
 TEST_F(RibbonSkinPartsTest, CheckAndRadioMarksAndTheDropDownGlyphPickTheirParts)
