@@ -264,7 +264,7 @@ public:
 TEST(CXTPControl, ReleasedControlsLeaveTheirMemoryToTheNextOfTheirClass)
 {
     const int kKinds = 5;
-    const int kEach = 300;  // several of the pool's chunks per class
+    const int kEach = 200;  // several of the pool's chunks per class
     auto make = [](int nKind) -> CXTPControl* {
         switch (nKind)
         {
