@@ -5,6 +5,7 @@
 #include "CRect.h"
 #include "CString.h"
 #include "CXTPAccessibilityBase.h"
+#include "CXTPBlockPool.h"
 #include "XTPControlLayout.h"
 
 class CDC;
@@ -64,6 +65,11 @@ class CXTPControl : public CCmdTarget, public CXTPAccessibilityBase
 public:
     CXTPControl();
     ~CXTPControl() override;
+
+    // A layout makes and frees controls by the thousand: each comes from the
+    // block pool of its size, and goes back there with its last reference.
+    static void* operator new(std::size_t nSize) { return CXTPBlockPool::Allocate(nSize); }
+    static void operator delete(void* pControl, std::size_t nSize) noexcept { CXTPBlockPool::Free(pControl, nSize); }
 
     // Virtual operations in slot order.
     virtual CString GetCaption() const;

@@ -4,6 +4,8 @@
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControlAction.h"
 #include "CXTPControlButton.h"
+#include "CXTPControlComboBox.h"
+#include "CXTPControlEdit.h"
 #include "CXTPControlPopup.h"
 #include "CXTPPopupBar.h"
 #include "CXTPPropExchangeArchive.h"
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -243,6 +248,84 @@ TEST(CXTPControl, PersistenceRoundTripAndSchemaGates)
     EXPECT_FALSE(pLoaded->GetCloseSubMenuOnClick());
     BOOL bValue = FALSE;
     EXPECT_TRUE(pLoaded->GetDocTemplatesExcluded().Lookup(129, bValue));
+}
+
+// A control too large for the block pool, which then takes it from the
+// global operator new.
+class CLargeTestControl : public CXTPControlButton
+{
+public:
+    unsigned char m_payload[CXTPBlockPool::kMaxBlockSize + 100] = {};
+};
+
+// Controls live in blocks of their own class's size: a released control's
+// memory serves the next control of that class, and controls of other sizes
+// made and released meanwhile never land on each other.
+TEST(CXTPControl, ReleasedControlsLeaveTheirMemoryToTheNextOfTheirClass)
+{
+    const int kKinds = 5;
+    const int kEach = 200;  // several of the pool's chunks per class
+    auto make = [](int nKind) -> CXTPControl* {
+        switch (nKind)
+        {
+        case 0: return new CXTPControlButton;
+        case 1: return new CXTPControlPopup;
+        case 2: return new CXTPControlComboBox;
+        case 3: return new CXTPControlEdit;
+        default: return new CLargeTestControl;
+        }
+    };
+    auto fill = [](CXTPControl* pControl, int nId) {
+        pControl->SetID(nId);
+        CString strCaption;
+        strCaption.Format("Control %d", nId);
+        pControl->SetCaption(strCaption);
+        if (CLargeTestControl* pLarge = dynamic_cast<CLargeTestControl*>(pControl))
+            std::memset(pLarge->m_payload, nId & 0xFF, sizeof(pLarge->m_payload));
+    };
+    auto intact = [](CXTPControl* pControl, int nId) {
+        CString strCaption;
+        strCaption.Format("Control %d", nId);
+        if (pControl->GetID() != nId || pControl->GetCaption() != strCaption)
+            return false;
+        CLargeTestControl* pLarge = dynamic_cast<CLargeTestControl*>(pControl);
+        if (!pLarge)
+            return true;
+        for (unsigned char b : pLarge->m_payload)
+        {
+            if (b != (nId & 0xFF))
+                return false;
+        }
+        return true;
+    };
+
+    std::vector<CXTPControl*> controls;
+    for (int i = 0; i < kKinds * kEach; ++i)
+    {
+        controls.push_back(make(i % kKinds));
+        fill(controls.back(), i);
+    }
+    // The buttons go; as many new ones take exactly their places while the
+    // other classes stay as they were.
+    std::set<CXTPControl*> released;
+    for (int i = 0; i < kKinds * kEach; i += kKinds)
+    {
+        released.insert(controls[i]);
+        controls[i]->InternalRelease();
+        controls[i] = nullptr;
+    }
+    std::set<CXTPControl*> remade;
+    for (int i = 0; i < kKinds * kEach; i += kKinds)
+    {
+        controls[i] = make(0);
+        remade.insert(controls[i]);
+        fill(controls[i], i);
+    }
+    EXPECT_EQ(remade, released);
+    for (int i = 0; i < kKinds * kEach; ++i)
+        EXPECT_TRUE(intact(controls[i], i)) << "control " << i;
+    for (CXTPControl* pControl : controls)
+        pControl->InternalRelease();
 }
 
 TEST(CXTPControl, EnabledAndCheckedFollowTheAction)
