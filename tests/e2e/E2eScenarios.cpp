@@ -911,8 +911,8 @@ private:
     bool m_set = false;
 };
 
-// Alt+F4 when one project cannot be saved: one question names what failed
-// (and only that), the answer's default stays.
+// Alt+F4 when one project cannot be saved: one question, which names what
+// failed and nothing else, and asks whether to exit anyway.
 HWND ExitQuestion(App& app, const std::string& picture)
 {
     BringToFront(app.Frame());
