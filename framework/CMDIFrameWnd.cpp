@@ -37,7 +37,18 @@ LPCSTR RegisterChildClass()
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_WM_DESTROY()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+void CMDIFrameWnd::OnSize(UINT nType, int, int)
+{
+    // The system's frame procedure would first stretch the MDI client over
+    // the whole client area, bars included; the layout places it beside the
+    // bars anyway. Children that paint as they are sized would otherwise
+    // show over the bars until these paint again.
+    if (nType != SIZE_MINIMIZED)
+        RecalcLayout();
+}
 
 BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {

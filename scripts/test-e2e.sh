@@ -22,6 +22,15 @@ done
 
 xvfb_pid=""
 server_pid=""
+dir=""
+# A scenario makes a folder immutable (chattr +i) to play a read-only one and
+# clears the flag itself; a run that ended abnormally may leave it, and rm
+# cannot remove such a folder.
+thaw() {
+  [ -n "$1" ] && [ -d "$1/prefix/drive_c/e2e" ] &&
+    find "$1/prefix/drive_c/e2e" -type d -exec chattr -i {} + 2>/dev/null
+  return 0
+}
 stop_server() {
   if [ -n "$server_pid" ]; then
     "$LANTROVE_WINESERVER" -k 2>/dev/null
@@ -31,6 +40,7 @@ stop_server() {
 }
 cleanup() {
   stop_server
+  thaw "$dir"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
@@ -83,6 +93,7 @@ fi
 echo "=== e2e: prefix made in $(( $(date +%s) - start_all )) s"
 for run in $(seq "$runs"); do
   dir="$build/e2e/run$run"
+  thaw "$dir"
   rm -rf "$dir"
   mkdir -p "$dir/pictures"
   export WINEPREFIX="$dir/prefix"
@@ -94,6 +105,7 @@ for run in $(seq "$runs"); do
     </dev/null 2>"$dir/wine.log" | tee "$dir/driver.log"
   rc=${PIPESTATUS[0]}
   stop_server
+  thaw "$dir"
   echo "=== e2e run $run: exit $rc in $(( $(date +%s) - started )) s"
   if [ "$rc" -ne 0 ]; then
     failed=1

@@ -363,9 +363,16 @@ void App::Picture(const std::string& name) const { PictureOf(m_frame, name); }
 
 void App::PictureOf(HWND hWnd, const std::string& name) const
 {
+    // The picture waits for the program's thread and then for a frame that
+    // stays: right after a command the program may still be painting, with
+    // parts of a layout it passed through on the screen.
+    WaitIdle();
     RECT rc;
     GetWindowRect(hWnd, &rc);
-    WriteScreenPng(m_settings.pictures + "\\" + name + ".png", rc);
+    ScreenImage image;
+    if (!CaptureSettledScreen(rc, image))
+        Log("  the picture " + name + " did not settle: the last frame is kept");
+    WritePng(m_settings.pictures + "\\" + name + ".png", image);
 }
 
 } // namespace e2e

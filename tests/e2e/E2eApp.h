@@ -82,7 +82,8 @@ public:
     // opens in front, so the newest comes first.
     std::vector<std::string> EditorCaptions() const;
 
-    // A picture of the program's frame under the picture folder.
+    // A picture of the program's frame under the picture folder, taken once
+    // the program's thread answers and the screen there has settled.
     void Picture(const std::string& name) const;
     void PictureOf(HWND hWnd, const std::string& name) const;
 

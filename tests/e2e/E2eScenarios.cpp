@@ -499,9 +499,16 @@ bool Generate(App& app)
 {
     if (!app.Command("Build", "Generate Code"))
         return false;
-    // The command runs on the program's thread: once that answers again the
-    // output holds all of it.
-    return app.WaitIdle() && TextOf(app.Output()).compare(0, 21, "Start Generating...\r\n") == 0;
+    // The command runs on the program's thread, which may answer questions
+    // while it works: the output is taken once it has more than its first
+    // line and has stopped changing.
+    std::string text;
+    return app.WaitIdle() && WaitForSettledText(
+                                 app.Output(),
+                                 [](const std::string& now) {
+                                     return now.size() > 21 && now.compare(0, 21, "Start Generating...\r\n") == 0;
+                                 },
+                                 text);
 }
 
 // (4) Generate Code: the output's exact text, and the tabs hold the
@@ -687,11 +694,18 @@ std::vector<DWORD> ProcessesNamed(const std::string& exeName)
     return found;
 }
 
-// Waits for a build command's result in the output window.
+// Waits for a build command's result in the output window: the tools have
+// ended once the pane says how (success, or "Compile failed" followed by the
+// tools' output), and the result is taken when it has stopped changing.
 std::string BuildResult(App& app, DWORD timeoutMs = 120000)
 {
     std::string text;
-    WaitFor([&] { return (text = TextOf(app.Output())) != "Start Compiling...\r\n"; }, timeoutMs);
+    WaitForSettledText(
+        app.Output(),
+        [](const std::string& now) {
+            return now == "Successfully Compiled" || now.compare(0, 15, "Compile failed:") == 0;
+        },
+        text, 500, timeoutMs);
     return text;
 }
 
@@ -742,10 +756,13 @@ void BuildCommandsRun(const Settings& settings)
     // A Unix project: Generate Makefile writes the Makefile and the rules.
     E2E_REQUIRE(NewProject(app, "nix", kWorkFolder, "Unix(Linux)"), "New Project makes nix");
     E2E_REQUIRE(app.SelectTreeItem("nix") && app.Command("Build", "Generate Makefile"), "Generate Makefile");
-    app.WaitIdle();
-    const std::string makefile = TextOf(app.Output());
-    E2E_CHECK(makefile == "Start Generating Makefile...\r\n" + folder + "Makefile Successfully be Generated.",
+    const std::string generated = "Start Generating Makefile...\r\n" + folder + "Makefile Successfully be Generated.";
+    std::string makefile;
+    E2E_CHECK(WaitForSettledText(
+                  app.Output(), [&](const std::string& now) { return now.compare(0, generated.size(), generated) == 0; },
+                  makefile),
               makefile);
+    E2E_CHECK(makefile == generated, makefile);
     E2E_CHECK(FileExists(folder + "Makefile") && FileExists(folder + "Make.rules"), "Makefile and Make.rules");
     E2E_CHECK(ReadFile(folder + "Makefile").find("nix") != std::string::npos, "the Makefile names nix");
     app.Kill();
@@ -870,41 +887,80 @@ void GenerateAfterClosedTab(const Settings& settings)
     app.Kill();
 }
 
-// Exit with a project whose folder went away: one question names the
-// failure; No keeps the program, Yes ends it with the other project saved.
-void ExitWithAFolderGone(const Settings& settings)
+// Clears the folder's immutable flag when the scenario ends, however it
+// ends: a flag left behind would keep the folder from being removed.
+class ImmutableFolder
 {
-    const std::string folder = settings.work + "\\";
-    E2E_REQUIRE(CreateDirectoryA((folder + "gone").c_str(), nullptr), "a folder to take away");
-    App app(settings);
-    E2E_REQUIRE(app.Start(), "the frame shows");
-    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
-    std::vector<std::string> inGone = kWorkFolder;
-    inGone.push_back("gone");
-    E2E_REQUIRE(NewProject(app, "lost", inGone), "New Project makes lost in the folder");
-    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
-    HWND dialog = AddPacket(app, "Kept", "0x00000003");
-    E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "a packet added to demo");
-    E2E_REQUIRE(MoveFileA((folder + "gone").c_str(), (folder + "moved").c_str()), "the folder taken away");
+public:
+    explicit ImmutableFolder(std::string folder) : m_folder(std::move(folder)) {}
+    ~ImmutableFolder() { Set(false); }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
 
+    bool Set(bool immutable)
+    {
+        if (immutable == m_set)
+            return true;
+        const bool done = SetFolderImmutable(m_folder, immutable);
+        m_set = immutable ? done : !done;
+        return done;
+    }
+
+private:
+    std::string m_folder;
+    bool m_set = false;
+};
+
+// Alt+F4 when one project cannot be saved: one question, which names what
+// failed and nothing else, and asks whether to exit anyway.
+HWND ExitQuestion(App& app, const std::string& picture)
+{
     BringToFront(app.Frame());
     Keys({VK_MENU, VK_F4});
     HWND box = WaitForMessageBox(app, "WARNING!", 10000);
-    E2E_REQUIRE(box, "exit asks");
+    if (!box)
+        return nullptr;
     const std::string text = MessageText(box);
     E2E_CHECK(text.rfind("These could not be saved:", 0) == 0 && text.find("lost") != std::string::npos &&
-                  text.find("demo") == std::string::npos,
+                  text.find("demo") == std::string::npos && text.find("Exit anyway?") != std::string::npos,
               text);
-    app.PictureOf(box, "exit-failure-question");
-    E2E_CHECK(Answer(app, box, "No"), "No");
+    app.PictureOf(box, picture);
+    return box;
+}
+
+// Exit with a project whose folder takes no files: first read-only (the
+// immutable flag, which stops root too), then gone. One question names the
+// failure; No keeps the program with the other project saved, Yes ends it.
+void ExitWhenSavesFail(const Settings& settings)
+{
+    const std::string folder = settings.work + "\\";
+    const std::string lostFolder = folder + "lost";
+    E2E_REQUIRE(CreateDirectoryA(lostFolder.c_str(), nullptr), "a folder for the second project");
+    ImmutableFolder readOnly(lostFolder);
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    std::vector<std::string> inLost = kWorkFolder;
+    inLost.push_back("lost");
+    E2E_REQUIRE(NewProject(app, "lost", inLost), "New Project makes lost in its folder");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    HWND dialog = AddPacket(app, "Kept", "0x00000003");
+    E2E_REQUIRE(dialog && WaitFor([&] { return !IsWindow(dialog); }), "a packet added to demo");
+
+    const std::string lostSolution = ReadFile(lostFolder + "\\lost.apb");
+    E2E_REQUIRE(readOnly.Set(true), "the folder of lost made read-only (chattr +i)");
+    HWND box = ExitQuestion(app, "exit-read-only-question");
+    E2E_REQUIRE(box, "exit asks about the read-only folder");
+    E2E_CHECK(Answer(app, box, "&No"), "No");
     E2E_CHECK(app.WaitForExit(1000) == -1, "the program stays");
     E2E_CHECK(ReadFile(folder + "demo.apb").find("Kept") != std::string::npos, "demo was saved all the same");
+    E2E_CHECK(ReadFile(lostFolder + "\\lost.apb") == lostSolution, "lost.apb as it was");
+    E2E_REQUIRE(readOnly.Set(false), "the folder writable again");
 
-    BringToFront(app.Frame());
-    Keys({VK_MENU, VK_F4});
-    box = WaitForMessageBox(app, "WARNING!", 10000);
-    E2E_REQUIRE(box, "exit asks again");
-    E2E_CHECK(Answer(app, box, "Yes"), "Yes");
+    E2E_REQUIRE(MoveFileA(lostFolder.c_str(), (folder + "moved").c_str()), "the folder taken away");
+    box = ExitQuestion(app, "exit-folder-gone-question");
+    E2E_REQUIRE(box, "exit asks about the folder gone");
+    E2E_CHECK(Answer(app, box, "&Yes"), "Yes");
     E2E_CHECK(app.WaitForExit(10000) == 0, "exit code 0");
 }
 
@@ -930,6 +986,7 @@ void OpenDamagedSolution(const Settings& settings)
     E2E_CHECK(app.WaitForExit(10000) == 0, "exit code 0");
 }
 
+
 } // namespace
 
 const std::vector<Scenario>& Scenarios()
@@ -941,11 +998,11 @@ const std::vector<Scenario>& Scenarios()
         {"generate", GenerateCode},
         {"generate-failing", GenerateFailingDesign},
         {"reopen", SaveCloseOpen},
-        {"build", BuildCommandsRun, true},
+        {"build", BuildCommandsRun},
         {"exit", ExitSavesAll},
         {"new-over-existing", NewOverExistingFiles},
         {"generate-after-close", GenerateAfterClosedTab},
-        {"exit-folder-gone", ExitWithAFolderGone, true},
+        {"exit-save-fails", ExitWhenSavesFail},
         {"open-damaged", OpenDamagedSolution},
         {"explore", Explore, true},
     };

@@ -4,6 +4,7 @@
 #include <oleacc.h>
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,20 +44,58 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
     return true;
 }
 
+bool WaitForSettledText(HWND hWnd, const std::function<bool(const std::string&)>& complete, std::string& text,
+                        DWORD quietMs, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    text = TextOf(hWnd);
+    DWORD since = GetTickCount();
+    for (;;)
+    {
+        const DWORD now = GetTickCount();
+        if (complete(text) && now - since >= quietMs)
+            return true;
+        if (now - start > timeoutMs)
+            return false;
+        Sleep(30);
+        std::string again = TextOf(hWnd);
+        if (again != text)
+        {
+            text = std::move(again);
+            since = GetTickCount();
+        }
+    }
+}
+
 // ---- Windows -----------------------------------------------------------------
 
 std::string TextOf(HWND hWnd)
 {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
-        return {};
-    std::string text(length + 1, '\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(hWnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
-                             5000, &copied))
-        return {};
-    text.resize(copied < length ? copied : length);
-    return text;
+    // The length and the text are two questions: a text that changes between
+    // them (a longer one set meanwhile) would come back cut to the old
+    // length. The text is asked with room to spare and taken once the
+    // length asked before and after it agree (an ANSI text may copy fewer
+    // bytes than its length says, never more).
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        DWORD_PTR length = 0;
+        if (!SendMessageTimeoutA(hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+            return {};
+        std::string text(length + 64, '\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutA(hWnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                                 5000, &copied))
+            return {};
+        DWORD_PTR after = 0;
+        if (!SendMessageTimeoutA(hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &after))
+            return {};
+        if (after == length && copied <= length)
+        {
+            text.resize(copied);
+            return text;
+        }
+    }
+    return {};
 }
 
 std::string ClassOf(HWND hWnd)
@@ -540,7 +579,83 @@ void RemoveTree(const std::string& folder)
     RemoveDirectoryA(folder.c_str());
 }
 
-bool WriteScreenPng(const std::string& path, const RECT& screen)
+bool FolderTakesNewFiles(const std::string& folder)
+{
+    // Each probe has a name of its own: one made just before the folder
+    // turned immutable cannot be removed, and must not be taken later for
+    // a file the folder refuses.
+    static unsigned probes = 0;
+    const std::string probe = folder + "\\e2e-probe-" + std::to_string(++probes) + ".tmp";
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    DeleteFileA(probe.c_str());
+    return true;
+}
+
+namespace {
+
+// The Unix path Wine gives a Windows path; empty outside Wine.
+std::string UnixPath(const std::string& path)
+{
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        return {};
+    std::wstring wide(path.size() + 1, L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0],
+                                                        static_cast<int>(wide.size()))));
+    char* unix = toUnix(wide.c_str());
+    if (!unix)
+        return {};
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+} // namespace
+
+bool SetFolderImmutable(const std::string& folder, bool immutable)
+{
+    const std::string unix = UnixPath(folder);
+    if (unix.empty() || unix.find('"') != std::string::npos)
+        return false;
+    // A Unix program started from here gives no process handle back: its
+    // effect is waited for instead, through a probe file.
+    std::string commandLine = std::string("Z:\\usr\\bin\\chattr ") + (immutable ? "+i" : "-i") + " \"" + unix + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    {
+        Log("  cannot start chattr: error " + std::to_string(GetLastError()));
+        return false;
+    }
+    if (process.hProcess)
+        CloseHandle(process.hProcess);
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    if (!WaitFor([&] { return FolderTakesNewFiles(folder) != immutable; }, 5000))
+        return false;
+    if (!immutable)
+    {
+        // Probes left behind while the flag came on go now.
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\e2e-probe-*.tmp").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE)
+        {
+            do
+                DeleteFileA((folder + "\\" + found.cFileName).c_str());
+            while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+    }
+    return true;
+}
+
+bool CaptureScreen(const RECT& screen, ScreenImage& image)
 {
     const int cx = screen.right - screen.left, cy = screen.bottom - screen.top;
     if (cx <= 0 || cy <= 0)
@@ -554,10 +669,55 @@ bool WriteScreenPng(const std::string& path, const RECT& screen)
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(memory, bitmap);
     HDC hScreen = GetDC(nullptr);
-    BitBlt(memory, 0, 0, cx, cy, hScreen, screen.left, screen.top, SRCCOPY);
+    const BOOL copied = BitBlt(memory, 0, 0, cx, cy, hScreen, screen.left, screen.top, SRCCOPY);
     ReleaseDC(nullptr, hScreen);
     GdiFlush();
+    if (copied)
+    {
+        image.width = cx;
+        image.height = cy;
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        image.pixels.assign(pixels, pixels + static_cast<size_t>(cx) * cy);
+        // The fourth byte is not colour and comes back undefined.
+        for (uint32_t& pixel : image.pixels)
+            pixel &= 0x00FFFFFFu;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return copied != FALSE;
+}
 
+bool CaptureSettledScreen(const RECT& screen, ScreenImage& image, DWORD quietMs, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    if (!CaptureScreen(screen, image))
+        return false;
+    DWORD since = GetTickCount();
+    for (;;)
+    {
+        const DWORD now = GetTickCount();
+        if (now - since >= quietMs)
+            return true;
+        if (now - start > timeoutMs)
+            return false;
+        Sleep(50);
+        ScreenImage again;
+        if (!CaptureScreen(screen, again))
+            return false;
+        if (again.pixels != image.pixels)
+        {
+            image = std::move(again);
+            since = GetTickCount();
+        }
+    }
+}
+
+bool WritePng(const std::string& path, const ScreenImage& image)
+{
+    const int cx = image.width, cy = image.height;
+    if (cx <= 0 || cy <= 0 || image.pixels.size() != static_cast<size_t>(cx) * cy)
+        return false;
     bool ok = false;
     if (FILE* file = std::fopen(path.c_str(), "wb"))
     {
@@ -570,15 +730,14 @@ bool WriteScreenPng(const std::string& path, const RECT& screen)
             png_set_IHDR(png, info, cx, cy, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                          PNG_FILTER_TYPE_DEFAULT);
             png_write_info(png, info);
-            const auto* pixels = static_cast<const unsigned char*>(bits);
             for (int y = 0; y < cy; ++y)
             {
                 for (int x = 0; x < cx; ++x)
                 {
-                    const unsigned char* bgra = pixels + (static_cast<size_t>(y) * cx + x) * 4;
-                    row[x * 3] = bgra[2];
-                    row[x * 3 + 1] = bgra[1];
-                    row[x * 3 + 2] = bgra[0];
+                    const uint32_t bgra = image.pixels[static_cast<size_t>(y) * cx + x];
+                    row[x * 3] = static_cast<png_byte>(bgra >> 16);
+                    row[x * 3 + 1] = static_cast<png_byte>(bgra >> 8);
+                    row[x * 3 + 2] = static_cast<png_byte>(bgra);
                 }
                 png_write_row(png, row.data());
             }
@@ -588,10 +747,13 @@ bool WriteScreenPng(const std::string& path, const RECT& screen)
         png_destroy_write_struct(&png, info ? &info : nullptr);
         std::fclose(file);
     }
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
     return ok;
+}
+
+bool WriteScreenPng(const std::string& path, const RECT& screen)
+{
+    ScreenImage image;
+    return CaptureScreen(screen, image) && WritePng(path, image);
 }
 
 } // namespace e2e

@@ -5,6 +5,7 @@
 // texts and classes, accessible objects, files and the screen.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ void Log(const std::string& text);
 
 // Polls the condition until it holds; false after the time-out.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+// Polls the window's text until it is complete and has not changed for
+// `quietMs`: a text still being written is never taken for the result. The
+// last text read comes back in `text`; false after the time-out.
+bool WaitForSettledText(HWND hWnd, const std::function<bool(const std::string&)>& complete, std::string& text,
+                        DWORD quietMs = 500, DWORD timeoutMs = 10000);
 
 // ---- Windows of another process ----------------------------------------------
 
@@ -116,6 +122,24 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 bool WriteText(const std::string& path, const std::string& text);
 void RemoveTree(const std::string& folder);
+// Whether a new file can be made in the folder (one is made and removed).
+bool FolderTakesNewFiles(const std::string& folder);
+// Sets or clears the folder's immutable flag through chattr (Wine runs the
+// Unix program): with it set not even root makes or renames files in it,
+// where read-only bits do not stop root. True once the folder behaves so.
+bool SetFolderImmutable(const std::string& folder, bool immutable);
+// The pixels of a screen area, row by row (0x00RRGGBB).
+struct ScreenImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+bool CaptureScreen(const RECT& screen, ScreenImage& image);
+// Captures the area until it has stayed the same for `quietMs`: a window
+// still painting is not taken. False (with the last capture) after the time-out.
+bool CaptureSettledScreen(const RECT& screen, ScreenImage& image, DWORD quietMs = 300, DWORD timeoutMs = 5000);
+bool WritePng(const std::string& path, const ScreenImage& image);
 // Writes the screen area as a PNG.
 bool WriteScreenPng(const std::string& path, const RECT& screen);
 

@@ -458,3 +458,75 @@ TEST_F(MDIFrameTest, OpeningFourFilesInARowMakesEachDocumentThenItsFrameThenRead
     for (const CString& path : paths)
         ::DeleteFileA(path);
 }
+
+namespace {
+
+// A bar that takes a strip across the top of its frame's layout.
+class CTopStrip : public CWnd
+{
+public:
+    static constexpr int kHeight = 30;
+
+protected:
+    LRESULT OnSizeParent(WPARAM, LPARAM lParam)
+    {
+        auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+        RECT rc = layout->rect;
+        rc.bottom = rc.top + kHeight;
+        AfxRepositionWindow(layout, m_hWnd, &rc);
+        layout->rect.top += kHeight;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTopStrip, CWnd)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+// The places (in the frame's client) the MDI client is moved to.
+std::vector<RECT> g_clientPlaces;
+HWND g_hWndWatched = nullptr;
+
+LRESULT CALLBACK RecordClientPlaces(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* info = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && info->hwnd == g_hWndWatched && info->message == WM_WINDOWPOSCHANGED)
+    {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(info->lParam);
+        if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+            g_clientPlaces.push_back({pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy});
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// Resizing the frame moves the MDI client straight to the place its bars
+// leave: never over the bars first, where children that paint while they
+// are sized would show over the bars until these paint again.
+TEST_F(MDIFrameTest, ResizingPutsTheClientBesideTheBarsOnly)
+{
+    CTopStrip strip;
+    ASSERT_TRUE(strip.Create("Static", "strip", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_pFrame, AFX_IDW_TOOLBAR));
+    m_pFrame->RecalcLayout();
+    ASSERT_NE(m_pApp->OpenDocumentFile(nullptr), nullptr);
+    PumpUntilIdle();
+
+    g_hWndWatched = m_pFrame->m_hWndMDIClient;
+    g_clientPlaces.clear();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordClientPlaces, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (const int width : {600, 640})
+        m_pFrame->SetWindowPos(nullptr, 0, 0, width, 480, SWP_NOZORDER | SWP_NOMOVE);
+    ::UnhookWindowsHookEx(hook);
+
+    ASSERT_FALSE(g_clientPlaces.empty());
+    for (const RECT& place : g_clientPlaces)
+        EXPECT_EQ(place.top, CTopStrip::kHeight)
+            << place.left << "," << place.top << " " << place.right - place.left << "x" << place.bottom - place.top;
+    CRect client;
+    m_pFrame->GetClientRect(&client);
+    EXPECT_EQ(g_clientPlaces.back().right - g_clientPlaces.back().left, client.Width());
+    strip.DestroyWindow();
+}
