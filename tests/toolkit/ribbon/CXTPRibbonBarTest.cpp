@@ -1298,80 +1298,7 @@ CXTPControl* MenuItem(CXTPPopupBar* pPopup, int nId)
 }
 }  // namespace
 
-TEST_F(RibbonBarTest, AGroupControlsMenuAddsItToTheQuickAccessBarOnce)
-{
-    CXTPControl* pBold = m_pRibbon->GetControls()->FindControl(110);
-    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pBold);
-    ASSERT_NE(pPopup, nullptr);
-    CXTPControl* pAdd = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD);
-    ASSERT_NE(pAdd, nullptr);
-    EXPECT_EQ(pAdd->GetCaption(), "&Add to Quick Access Toolbar");
-    EXPECT_TRUE(pAdd->IsVisible());
-    EXPECT_TRUE(pAdd->GetEnabled());
-    for (int nId : {XTP_ID_RIBBONCUSTOMIZE_REMOVE, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW,
-                    XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE})
-        EXPECT_FALSE(MenuItem(pPopup, nId)->IsVisible()) << nId;
-    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_MINIMIZE)->IsVisible());
-    // The toolbars list is the third item and begins a group.
-    EXPECT_NE(dynamic_cast<CXTPControlToolbars*>(pPopup->GetControls()->GetAt(2)), nullptr);
-
-    // Add: a clone at the end of the quick-access controls.
-    const int nCount = m_pRibbon->GetQuickAccessControls()->GetCount();
-    pAdd->OnExecute();
-    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
-    ASSERT_EQ(pQuick->GetCount(), nCount + 1);
-    CXTPControl* pAdded = pQuick->GetAt(nCount);
-    EXPECT_EQ(pAdded->GetID(), 110);
-    EXPECT_NE(pAdded, pBold);
-    EXPECT_TRUE(m_pRibbon->IsQuickAccessControl(pAdded));
-    pPopup->InternalRelease();
-    Settle();
-
-    // Again: offered, but disabled (no duplicates).
-    pPopup = m_pRibbon->CreateContextMenu(pBold);
-    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
-    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->GetEnabled());
-    pPopup->InternalRelease();
-
-    // The added control's menu removes it and offers the other placement.
-    pPopup = m_pRibbon->CreateContextMenu(pAdded);
-    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
-    EXPECT_TRUE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW)->IsVisible());
-    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE)->IsVisible());
-    CXTPControl* pRemove = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE);
-    ASSERT_TRUE(pRemove->IsVisible());
-    pRemove->OnExecute();
-    EXPECT_EQ(pQuick->GetCount(), nCount);
-    EXPECT_EQ(m_pRibbon->GetControls()->FindControl(110), pBold);
-    pPopup->InternalRelease();
-    Settle();
-
-    // The copy on the bar takes the automatic style, a gallery its icon.
-    CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->GetAt(1);
-    CXTPControl* pGallery = pFont->Add(new CXTPControlGallery(), 130);
-    pBold->SetStyle(xtpButtonIconAndCaption);
-    pGallery->SetStyle(xtpButtonIconAndCaption);
-    const struct
-    {
-        CXTPControl* pSource;
-        int nStyle;
-    } copies[] = {{pBold, xtpButtonAutomatic}, {pGallery, xtpButtonIcon}};
-    for (const auto& c : copies)
-    {
-        SCOPED_TRACE(c.pSource->GetID());
-        pPopup = m_pRibbon->CreateContextMenu(c.pSource);
-        ASSERT_NE(pPopup, nullptr);
-        MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->OnExecute();
-        pPopup->InternalRelease();
-        ASSERT_EQ(pQuick->GetCount(), nCount + 1);
-        EXPECT_EQ(pQuick->GetAt(nCount)->GetType(), c.pSource->GetType());
-        EXPECT_EQ(pQuick->GetAt(nCount)->GetStyle(), c.nStyle);
-        pQuick->Remove(pQuick->GetAt(nCount));
-    }
-    Settle();
-}
-
-TEST_F(RibbonBarTest, TheCustomiseButtonsMenuFollowsTheCustomisationOption)
+TEST_F(RibbonBarTest, TheCustomiseButtonsMenuWithoutDefaultsHidesTheirHeading)
 {
     // The two buttons' tooltips come from their strings.
     EXPECT_EQ(m_pRibbon->GetCustomizeButton()->GetTooltip(), "Customize Quick Access Toolbar");
@@ -1387,23 +1314,6 @@ TEST_F(RibbonBarTest, TheCustomiseButtonsMenuFollowsTheCustomisationOption)
     EXPECT_FALSE(pLabel->IsVisible());
     EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_COMMANDS)->IsVisible());
     pPopup->InternalRelease();
-
-    m_pRibbon->AllowQuickAccessCustomization(FALSE);
-    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
-    EXPECT_EQ(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE)->GetCaption(), "Customize");
-    pPopup->InternalRelease();
-    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
-    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_ADD)->IsVisible());
-    EXPECT_FALSE(MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_REMOVE)->IsVisible());
-    pPopup->InternalRelease();
-
-    // With the quick-access bar hidden: the command bars' toolbars menu.
-    m_pRibbon->ShowQuickAccess(FALSE);
-    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetControls()->FindControl(110));
-    ASSERT_NE(pPopup, nullptr);
-    EXPECT_EQ(dynamic_cast<CXTPRibbonContextPopup*>(pPopup), nullptr);
-    pPopup->InternalRelease();
-    m_pRibbon->ShowQuickAccess(TRUE);
     // No control: no menu, and showing none does nothing.
     EXPECT_EQ(m_pRibbon->CreateContextMenu(nullptr), nullptr);
     m_pRibbon->ShowContextMenu(CPoint(10, 10), nullptr);
@@ -1442,207 +1352,6 @@ TEST_F(RibbonBarTest, AddAndRemoveActOnlyOnTheirMenusLiveTarget)
     MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_MINIMIZE)->OnExecute();
     EXPECT_TRUE(m_pRibbon->IsMinimized());
     pPopup->InternalRelease();
-}
-
-namespace
-{
-// A hidden window whose posted message, dispatched by a menu's own loop,
-// notes the open popup and closes it.
-struct MenuCloser
-{
-    CXTPCommandBars* pBars = nullptr;
-    HWND hFrame = nullptr;
-    HWND hPopup = nullptr;
-    int nVisibleItems = 0;
-};
-MenuCloser* g_pCloser = nullptr;
-
-BOOL CALLBACK FindPopup(HWND hWnd, LPARAM)
-{
-    char szClass[64] = {};
-    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-    if (::IsWindowVisible(hWnd) && std::string(szClass).rfind("XTPPopupBar", 0) == 0)
-    {
-        g_pCloser->hPopup = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-LRESULT CALLBACK CloserProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_APP + 1 && g_pCloser)
-    {
-        ::EnumThreadWindows(::GetCurrentThreadId(), FindPopup, 0);
-        if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(CWnd::FromHandlePermanent(g_pCloser->hPopup)))
-        {
-            for (int i = 0; i < pPopup->GetControlCount(); ++i)
-                g_pCloser->nVisibleItems += pPopup->GetControl(i)->IsVisible() ? 1 : 0;
-            ::RedrawWindow(g_pCloser->hPopup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            WriteWindowPng(g_pCloser->hFrame, "ribbon_context_menu.png");
-        }
-        g_pCloser->pBars->CloseAllPopups();
-        return 0;
-    }
-    return ::DefWindowProcA(hWnd, message, wParam, lParam);
-}
-}  // namespace
-
-TEST_F(RibbonBarTest, RightClickingAGroupControlShowsItsMenu)
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = CloserProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "RibbonMenuCloser";
-    ::RegisterClassA(&wc);
-    HWND hCloser = ::CreateWindowA("RibbonMenuCloser", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(hCloser, nullptr);
-    MenuCloser closer;
-    closer.pBars = m_pBars;
-    closer.hFrame = *m_pFrame;
-    g_pCloser = &closer;
-
-    const CPoint pt = m_pRibbon->GetControls()->FindControl(110)->GetRect().CenterPoint();
-    ::PostMessageA(hCloser, WM_APP + 1, 0, 0);
-    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
-    // The menu showed (add, more commands, minimise and the toolbars list)
-    // and its loop ended when it closed.
-    EXPECT_NE(closer.hPopup, nullptr);
-    EXPECT_GE(closer.nVisibleItems, 3);
-    EXPECT_FALSE(::IsWindow(closer.hPopup) && ::IsWindowVisible(closer.hPopup));
-    EXPECT_FALSE(m_pRibbon->IsTrackingMode());
-    g_pCloser = nullptr;
-    ::DestroyWindow(hCloser);
-}
-
-TEST_F(RibbonBarTest, TheMoreButtonOpensTheControlsThatDidNotFit)
-{
-    for (int i = 0; i < 12; ++i)
-        m_pRibbon->GetQuickAccessControls()->Append(NewButton(40000 + i, "More"));
-    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Settle();
-    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
-    std::vector<int> hiddenIds;
-    for (int i = 0; i < pQuick->GetCount(); ++i)
-    {
-        if (pQuick->GetAt(i)->GetHideFlags() & xtpHideWrap)
-            hiddenIds.push_back(pQuick->GetAt(i)->GetID());
-    }
-    ASSERT_FALSE(hiddenIds.empty());
-    CXTPControl* pMore = m_pRibbon->GetMoreButton();
-    ASSERT_TRUE(pMore->IsVisible());
-    ASSERT_TRUE(m_pRibbon->SetPopuped(pMore->GetIndex()));
-    PumpUntilIdle();
-    CXTPCommandBar* pPopup = pMore->GetCommandBar();
-    ASSERT_NE(dynamic_cast<CXTPRibbonQuickAccessMorePopup*>(pPopup), nullptr);
-    EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
-    EXPECT_EQ(pPopup->GetMRUWidth(), 300);
-    // The controls that did not fit, shown, then the customise button.
-    std::vector<int> ids;
-    for (int i = 0; i < pPopup->GetControlCount(); ++i)
-    {
-        EXPECT_TRUE(pPopup->GetControl(i)->IsVisible()) << i;
-        ids.push_back(pPopup->GetControl(i)->GetID());
-    }
-    hiddenIds.push_back(XTP_ID_RIBBONCONTROLQUICKACCESS);
-    EXPECT_EQ(ids, hiddenIds);
-    // The theme's drop shadow: a bottom and a right edge of the popup, shown
-    // while it is, gone with it; the queue goes idle meanwhile.
-    auto shadowsOf = [](CXTPCommandBar* pOwner) {
-        std::vector<CXTPPopupShadowWnd*> shadows;
-        for (CXTPPopupShadowWnd* pShadow : GetPopupShadowManager()->GetShadows())
-            if (pShadow->GetOwnerBar() == pOwner)
-                shadows.push_back(pShadow);
-        return shadows;
-    };
-    const std::vector<CXTPPopupShadowWnd*> shadows = shadowsOf(pPopup);
-    ASSERT_EQ(shadows.size(), 2u);
-    CRect rcPopup;
-    ::GetWindowRect(pPopup->GetSafeHwnd(), &rcPopup);
-    for (CXTPPopupShadowWnd* pShadow : shadows)
-    {
-        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
-        CRect rcShadow;
-        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
-        if (pShadow->IsHorizontal())
-            EXPECT_EQ(rcShadow.top, rcPopup.bottom) << RectText(rcShadow);
-        else
-            EXPECT_EQ(rcShadow.left, rcPopup.right) << RectText(rcShadow);
-    }
-    GetTestThread()->ResetCounts();
-    PumpUntilIdle();
-    EXPECT_LE(GetTestThread()->m_nIdlePasses, 2);
-    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    WritePng("ribbon_more_popup.png");
-    m_pBars->CloseAllPopups();
-    PumpUntilIdle();
-    EXPECT_TRUE(shadowsOf(pPopup).empty());
-
-    // The customise button opens its menu.
-    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 1600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Settle();
-    CXTPControl* pCustomize = m_pRibbon->GetCustomizeButton();
-    ASSERT_TRUE(pCustomize->IsVisible());
-    ASSERT_TRUE(m_pRibbon->SetPopuped(pCustomize->GetIndex()));
-    PumpUntilIdle();
-    CXTPRibbonContextPopup* pMenu = dynamic_cast<CXTPRibbonContextPopup*>(pCustomize->GetCommandBar());
-    ASSERT_NE(pMenu, nullptr);
-    EXPECT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
-    EXPECT_EQ(pMenu->GetTarget(), pCustomize);
-    EXPECT_NE(pMenu->GetControls()->FindControl(XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW), nullptr);
-    m_pBars->CloseAllPopups();
-    PumpUntilIdle();
-    EXPECT_FALSE(pCustomize->GetPopupOpen());
-}
-
-TEST_F(RibbonBarTest, TheCustomiseMenuChecksTheDefaultCommandsAndTogglesThem)
-{
-    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
-    pQuick->GetAt(1)->SetCaption("Save");
-    pQuick->SnapshotOriginal();  // the host's default set: the three controls
-    auto checkItems = [](CXTPPopupBar* pPopup) {
-        std::vector<CXTPRibbonQuickAccessCheckItem*> items;
-        for (int i = 0; i < pPopup->GetControlCount(); ++i)
-        {
-            if (auto* pItem = dynamic_cast<CXTPRibbonQuickAccessCheckItem*>(pPopup->GetControl(i)))
-                items.push_back(pItem);
-        }
-        return items;
-    };
-    CXTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
-    ASSERT_NE(pPopup, nullptr);
-    std::vector<CXTPRibbonQuickAccessCheckItem*> items = checkItems(pPopup);
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[1]->GetCaption(), "Save");
-    for (CXTPRibbonQuickAccessCheckItem* pItem : items)
-    {
-        EXPECT_TRUE(pItem->GetChecked());
-        EXPECT_TRUE(pItem->GetTemporary());
-    }
-    // The heading shows now, first, as the default item.
-    CXTPControl* pLabel = MenuItem(pPopup, XTP_ID_RIBBONCUSTOMIZE_LABEL);
-    EXPECT_TRUE(pLabel->IsVisible());
-    // The items follow the heading (the toolbars list comes first).
-    EXPECT_EQ(pPopup->GetControl(pLabel->GetIndex() + 1), items[0]);
-
-    // Unchecking Save removes it from the bar.
-    items[1]->OnExecute();
-    EXPECT_EQ(pQuick->GetCount(), 2);
-    EXPECT_FALSE(items[1]->GetChecked());
-    pPopup->InternalRelease();
-    Settle();
-
-    // Checking it again puts a copy at the end.
-    pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeButton());
-    items = checkItems(pPopup);
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_FALSE(items[1]->GetChecked());
-    items[1]->OnExecute();
-    ASSERT_EQ(pQuick->GetCount(), 3);
-    EXPECT_EQ(pQuick->GetAt(2)->GetCaption(), "Save");
-    EXPECT_TRUE(items[1]->GetChecked());
-    pPopup->InternalRelease();
-    Settle();
 }
 
 TEST_F(RibbonBarTest, TheHighlightedGroupGoesWithTheMouseAndOutlivesItsTab)
@@ -2297,6 +2006,478 @@ TEST_F(RibbonRealInputTest, CaptionButtonsRightClickAndTheSystemButtonAnswerTheM
     m_pRibbon->SetTrackingMode(FALSE);
     m_pBars->HideKeyboardTips();
     PumpUntilIdle();
+}
+
+namespace
+{
+// Steps that wait for what the screen shows, then check it and give input.
+// A thread timer runs them, so they go on inside a popup's own message loop.
+class InputScript
+{
+public:
+    explicit InputScript(CXTPCommandBars* pBars) : m_pBars(pBars) {}
+    InputScript& Then(std::function<bool()> ready, std::function<void()> act)
+    {
+        m_steps.push_back({std::move(ready), std::move(act)});
+        return *this;
+    }
+    // Runs the steps in order; false when one did not come in time (its
+    // popups are then closed, which ends their loops).
+    bool Run(DWORD dwBound = 20000)
+    {
+        s_pRunning = this;
+        m_dwStart = ::GetTickCount();
+        m_dwBound = dwBound;
+        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 20, Tick);
+        PumpUntil([this] { return m_bTimedOut || m_nNext == m_steps.size(); }, dwBound + 5000);
+        ::KillTimer(nullptr, nTimer);
+        s_pRunning = nullptr;
+        PumpUntilIdle();
+        return m_nNext == m_steps.size();
+    }
+    size_t StepsRun() const { return m_nNext; }
+
+private:
+    struct Step
+    {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        InputScript* pScript = s_pRunning;
+        if (!pScript || pScript->m_bActing || pScript->m_bTimedOut || pScript->m_nNext == pScript->m_steps.size())
+            return;
+        if (::GetTickCount() - pScript->m_dwStart > pScript->m_dwBound)
+        {
+            pScript->m_bTimedOut = true;
+            pScript->m_pBars->CloseAllPopups();
+            return;
+        }
+        Step& step = pScript->m_steps[pScript->m_nNext];
+        if (!step.ready())
+            return;
+        pScript->m_bActing = true;
+        step.act();
+        pScript->m_nNext++;
+        pScript->m_bActing = false;
+    }
+    static inline InputScript* s_pRunning = nullptr;
+    CXTPCommandBars* m_pBars;
+    std::vector<Step> m_steps;
+    size_t m_nNext = 0;
+    bool m_bActing = false;
+    bool m_bTimedOut = false;
+    DWORD m_dwStart = 0;
+    DWORD m_dwBound = 0;
+};
+
+BOOL CALLBACK CollectPopupBar(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd))
+    {
+        if (CXTPPopupBar* pPopup = dynamic_cast<CXTPPopupBar*>(CWnd::FromHandlePermanent(hWnd)))
+            reinterpret_cast<std::vector<CXTPPopupBar*>*>(lParam)->push_back(pPopup);
+    }
+    return TRUE;
+}
+
+// The popup bars of this thread on the screen.
+std::vector<CXTPPopupBar*> ShownPopups()
+{
+    std::vector<CXTPPopupBar*> popups;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectPopupBar, reinterpret_cast<LPARAM>(&popups));
+    return popups;
+}
+
+// The one popup on the screen, else none.
+CXTPPopupBar* ShownPopup()
+{
+    const std::vector<CXTPPopupBar*> popups = ShownPopups();
+    return popups.size() == 1 ? popups[0] : nullptr;
+}
+
+// The centre of a control of a bar, on the screen.
+CPoint ControlOnScreen(CXTPCommandBar* pBar, CXTPControl* pControl)
+{
+    CPoint point = pControl->GetRect().CenterPoint();
+    ::ClientToScreen(pBar->GetSafeHwnd(), &point);
+    return point;
+}
+
+void ClickAt(CPoint point, DWORD dwDown = MOUSEEVENTF_LEFTDOWN, DWORD dwUp = MOUSEEVENTF_LEFTUP)
+{
+    SendMouse({MouseAt(point), MouseAt(point, dwDown), MouseAt(point, dwUp)});
+}
+
+void RightClickAt(CPoint point)
+{
+    ClickAt(point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+}
+
+// A menu item as the user sees it.
+struct ItemState
+{
+    bool bShown;
+    bool bEnabled;
+    bool operator==(const ItemState& other) const { return bShown == other.bShown && bEnabled == other.bEnabled; }
+    bool operator!=(const ItemState& other) const { return !(*this == other); }
+};
+
+std::ostream& operator<<(std::ostream& os, const ItemState& state)
+{
+    return os << (state.bShown ? "shown" : "hidden") << (state.bEnabled ? "" : ", disabled");
+}
+
+ItemState StateOf(CXTPPopupBar* pPopup, int nId)
+{
+    CXTPControl* pItem = pPopup->GetControls()->FindControl(nId);
+    if (!pItem || !pItem->IsVisible() || pItem->GetRect().IsRectEmpty())
+        return {false, false};
+    return {true, pItem->GetEnabled() != FALSE};
+}
+
+CXTPRibbonContextPopup* ShownContextMenu()
+{
+    return dynamic_cast<CXTPRibbonContextPopup*>(ShownPopup());
+}
+
+bool NoPopupShown()
+{
+    return ShownPopups().empty();
+}
+}  // namespace
+
+// A right click on a group's control offers to add it; the copy on the
+// quick-access bar offers to remove it and the other placement.
+TEST_F(RibbonRealInputTest, ARightClickedGroupControlGoesOnTheQuickAccessBarAndComesOff)
+{
+    CXTPRibbonCommandGroup* pFont = m_pHome->GetGroups()->GetAt(1);
+    CXTPControl* pGallery = pFont->Add(new CXTPControlGallery(), 130);
+    pGallery->SetID(130);
+    pGallery->SetCaption("Gallery");
+    CXTPControl* pBold = m_pRibbon->GetControls()->FindControl(110);
+    pBold->SetStyle(xtpButtonIconAndCaption);
+    pGallery->SetStyle(xtpButtonIconAndCaption);
+    Settle();
+    const std::vector<int> before = QuickAccessIds(m_pRibbon);
+    const ItemState shown = {true, true}, hidden = {false, false};
+
+    // The copy on the bar takes the automatic style, a gallery its icon.
+    const struct
+    {
+        CXTPControl* pSource;
+        int nStyle;
+    } cases[] = {{pBold, xtpButtonAutomatic}, {pGallery, xtpButtonIcon}};
+    bool bFirst = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pSource->GetID());
+        ASSERT_TRUE(c.pSource->IsVisible());
+        ASSERT_FALSE(c.pSource->GetRect().IsRectEmpty());
+        CXTPControl* pCopy = nullptr;
+        InputScript add(m_pBars);
+        add.Then([] { return ShownContextMenu() != nullptr; },
+                 [&] {
+                     CXTPPopupBar* pMenu = ShownContextMenu();
+                     EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_ADD), shown);
+                     for (int nId : {XTP_ID_RIBBONCUSTOMIZE_REMOVE, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW,
+                                     XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE})
+                         EXPECT_EQ(StateOf(pMenu, nId), hidden) << nId;
+                     EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE), shown);
+                     EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_MINIMIZE), shown);
+                     // The toolbars list is the third item and begins a group.
+                     EXPECT_NE(dynamic_cast<CXTPControlToolbars*>(pMenu->GetControl(2)), nullptr);
+                     if (bFirst)
+                     {
+                         ::RedrawWindow(pMenu->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                         WritePng("ribbon_context_menu.png");
+                     }
+                     ClickAt(ControlOnScreen(pMenu, pMenu->GetControls()->FindControl(XTP_ID_RIBBONCUSTOMIZE_ADD)));
+                 })
+            .Then([&] { return NoPopupShown() && QuickAccessIds(m_pRibbon).size() == before.size() + 1; },
+                  [&] {
+                      pCopy = m_pRibbon->GetQuickAccessControls()->GetAt(static_cast<int>(before.size()));
+                      EXPECT_EQ(pCopy->GetID(), c.pSource->GetID());
+                      EXPECT_NE(pCopy, c.pSource);
+                      EXPECT_EQ(pCopy->GetType(), c.pSource->GetType());
+                      EXPECT_EQ(pCopy->GetStyle(), c.nStyle);
+                  });
+        RightClickAt(OnScreen(c.pSource->GetRect().CenterPoint()));
+        ASSERT_TRUE(add.Run()) << add.StepsRun();
+        Settle();
+        ASSERT_TRUE(pCopy->IsVisible());
+        EXPECT_TRUE(m_pRibbon->IsQuickAccessControl(pCopy));
+
+        // Once there, the group's control offers it no more.
+        InputScript again(m_pBars);
+        again.Then([] { return ShownContextMenu() != nullptr; },
+                   [&] {
+                       EXPECT_EQ(StateOf(ShownContextMenu(), XTP_ID_RIBBONCUSTOMIZE_ADD), (ItemState{true, false}));
+                       TypeKeys({VK_ESCAPE});
+                   })
+            .Then(NoPopupShown, [] {});
+        RightClickAt(OnScreen(c.pSource->GetRect().CenterPoint()));
+        ASSERT_TRUE(again.Run()) << again.StepsRun();
+
+        // The copy's menu removes it and offers the placement below.
+        InputScript remove(m_pBars);
+        remove
+            .Then([] { return ShownContextMenu() != nullptr; },
+                  [&] {
+                      CXTPPopupBar* pMenu = ShownContextMenu();
+                      EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_REMOVE), shown);
+                      EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW), shown);
+                      EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE), hidden);
+                      EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_ADD), hidden);
+                      ClickAt(ControlOnScreen(pMenu, pMenu->GetControls()->FindControl(XTP_ID_RIBBONCUSTOMIZE_REMOVE)));
+                  })
+            .Then([&] { return NoPopupShown() && QuickAccessIds(m_pRibbon) == before; }, [] {});
+        RightClickAt(OnScreen(pCopy->GetRect().CenterPoint()));
+        EXPECT_TRUE(remove.Run()) << remove.StepsRun();
+        EXPECT_EQ(QuickAccessIds(m_pRibbon), before);
+        EXPECT_EQ(m_pRibbon->GetControls()->FindControl(c.pSource->GetID()), c.pSource);
+        Settle();
+        bFirst = false;
+    }
+}
+
+// The customise button's menu checks the host's default commands; a click
+// on one takes it off the bar or puts it back at the end.
+TEST_F(RibbonRealInputTest, TheCustomiseButtonsMenuChecksTheDefaultsAndAClickTogglesOne)
+{
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    pQuick->GetAt(1)->SetCaption("Save");
+    pQuick->SnapshotOriginal();  // the host's default set: the three controls
+    Settle();
+    CXTPControl* pCustomize = m_pRibbon->GetCustomizeButton();
+    ASSERT_TRUE(pCustomize->IsVisible());
+    auto checkItems = [](CXTPPopupBar* pPopup) {
+        std::vector<CXTPRibbonQuickAccessCheckItem*> items;
+        for (int i = 0; i < pPopup->GetControlCount(); ++i)
+        {
+            if (auto* pItem = dynamic_cast<CXTPRibbonQuickAccessCheckItem*>(pPopup->GetControl(i)))
+                items.push_back(pItem);
+        }
+        return items;
+    };
+    auto menuShown = [] { return ShownContextMenu() != nullptr; };
+
+    InputScript uncheck(m_pBars);
+    uncheck
+        .Then(menuShown,
+              [&] {
+                  CXTPRibbonContextPopup* pMenu = ShownContextMenu();
+                  EXPECT_EQ(pMenu->GetTarget(), pCustomize);
+                  const std::vector<CXTPRibbonQuickAccessCheckItem*> items = checkItems(pMenu);
+                  ASSERT_EQ(items.size(), 3u);
+                  EXPECT_EQ(items[1]->GetCaption(), "Save");
+                  for (CXTPRibbonQuickAccessCheckItem* pItem : items)
+                  {
+                      EXPECT_TRUE(pItem->IsVisible());
+                      EXPECT_TRUE(pItem->GetChecked());
+                  }
+                  // The heading shows, with the items right after it.
+                  CXTPControl* pLabel = pMenu->GetControls()->FindControl(XTP_ID_RIBBONCUSTOMIZE_LABEL);
+                  EXPECT_TRUE(pLabel->IsVisible());
+                  EXPECT_EQ(pMenu->GetControl(pLabel->GetIndex() + 1), items[0]);
+                  // The bar is above: the placement below is offered.
+                  EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSBELOW), (ItemState{true, true}));
+                  EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_QUICKACCESSABOVE), (ItemState{false, false}));
+                  ClickAt(ControlOnScreen(pMenu, items[1]));
+              })
+        .Then([&] { return NoPopupShown() && pQuick->GetCount() == 2; }, [] {});
+    ClickAt(OnScreen(pCustomize->GetRect().CenterPoint()));
+    ASSERT_TRUE(uncheck.Run()) << uncheck.StepsRun();
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57600, 57603}));
+    Settle();
+
+    InputScript check(m_pBars);
+    check
+        .Then(menuShown,
+              [&] {
+                  CXTPRibbonContextPopup* pMenu = ShownContextMenu();
+                  const std::vector<CXTPRibbonQuickAccessCheckItem*> items = checkItems(pMenu);
+                  ASSERT_EQ(items.size(), 3u);
+                  EXPECT_TRUE(items[0]->GetChecked());
+                  EXPECT_FALSE(items[1]->GetChecked());
+                  EXPECT_TRUE(items[2]->GetChecked());
+                  ClickAt(ControlOnScreen(pMenu, items[1]));
+              })
+        .Then([&] { return NoPopupShown() && pQuick->GetCount() == 3; }, [] {});
+    ClickAt(OnScreen(pCustomize->GetRect().CenterPoint()));
+    ASSERT_TRUE(check.Run()) << check.StepsRun();
+    EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57600, 57603, 57601}));
+    EXPECT_EQ(pQuick->GetAt(2)->GetCaption(), "Save");
+    Settle();
+    EXPECT_TRUE(pQuick->GetAt(2)->IsVisible());
+    EXPECT_FALSE(pQuick->GetAt(2)->GetRect().IsRectEmpty());
+}
+
+// Without customisation the customise button's menu offers "Customize" in
+// place of more commands, and no menu adds or removes a command.
+TEST_F(RibbonRealInputTest, WithoutCustomisationTheMenusOfferCustomizeButNoAddOrRemove)
+{
+    m_pRibbon->GetQuickAccessControls()->SnapshotOriginal();
+    m_pRibbon->AllowQuickAccessCustomization(FALSE);
+    Settle();
+    const ItemState shown = {true, true}, hidden = {false, false};
+    const struct
+    {
+        const char* pszName;
+        CXTPControl* pControl;
+        BOOL bRightClick;
+    } cases[] = {
+        {"customise button", m_pRibbon->GetCustomizeButton(), FALSE},
+        {"group control", m_pRibbon->GetControls()->FindControl(110), TRUE},
+        {"quick-access control", m_pRibbon->GetQuickAccessControls()->GetAt(0), TRUE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        InputScript script(m_pBars);
+        script
+            .Then([] { return ShownContextMenu() != nullptr; },
+                  [&] {
+                      CXTPPopupBar* pMenu = ShownContextMenu();
+                      CXTPControl* pCustomize = pMenu->GetControls()->FindControl(XTP_ID_RIBBONCUSTOMIZE);
+                      ASSERT_NE(pCustomize, nullptr);
+                      EXPECT_EQ(pCustomize->GetCaption(), "Customize");
+                      EXPECT_EQ(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE), shown);
+                      for (int nId : {XTP_ID_RIBBONCUSTOMIZE_ADD, XTP_ID_RIBBONCUSTOMIZE_REMOVE})
+                          EXPECT_EQ(StateOf(pMenu, nId), hidden) << nId;
+                      // No default commands to check either.
+                      EXPECT_NE(StateOf(pMenu, XTP_ID_RIBBONCUSTOMIZE_LABEL), shown);
+                      for (int i = 0; i < pMenu->GetControlCount(); ++i)
+                          EXPECT_EQ(dynamic_cast<CXTPRibbonQuickAccessCheckItem*>(pMenu->GetControl(i)), nullptr);
+                      TypeKeys({VK_ESCAPE});
+                  })
+            .Then(NoPopupShown, [] {});
+        const CPoint point = OnScreen(c.pControl->GetRect().CenterPoint());
+        if (c.bRightClick)
+            RightClickAt(point);
+        else
+            ClickAt(point);
+        EXPECT_TRUE(script.Run()) << script.StepsRun();
+        m_pRibbon->SetTrackingMode(FALSE);
+        PumpUntilIdle();
+    }
+}
+
+TEST_F(RibbonRealInputTest, AClickOnTheMoreButtonOpensTheControlsThatDidNotFit)
+{
+    for (int i = 0; i < 12; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(40000 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    std::vector<int> hiddenIds;
+    for (int i = 0; i < pQuick->GetCount(); ++i)
+    {
+        if (pQuick->GetAt(i)->GetHideFlags() & xtpHideWrap)
+            hiddenIds.push_back(pQuick->GetAt(i)->GetID());
+    }
+    ASSERT_FALSE(hiddenIds.empty());
+    CXTPControl* pMore = m_pRibbon->GetMoreButton();
+    ASSERT_TRUE(pMore->IsVisible());
+    ClickAt(OnScreen(pMore->GetRect().CenterPoint()));
+    ASSERT_TRUE(PumpUntil([] { return dynamic_cast<CXTPRibbonQuickAccessMorePopup*>(ShownPopup()) != nullptr; }));
+    CXTPCommandBar* pPopup = ShownPopup();
+    EXPECT_EQ(pPopup, pMore->GetCommandBar());
+    EXPECT_EQ(pPopup->GetMRUWidth(), 300);
+    // The controls that did not fit, shown, then the customise button.
+    std::vector<int> ids;
+    for (int i = 0; i < pPopup->GetControlCount(); ++i)
+    {
+        EXPECT_TRUE(pPopup->GetControl(i)->IsVisible()) << i;
+        ids.push_back(pPopup->GetControl(i)->GetID());
+    }
+    hiddenIds.push_back(XTP_ID_RIBBONCONTROLQUICKACCESS);
+    EXPECT_EQ(ids, hiddenIds);
+    // The theme's drop shadow: a bottom and a right edge of the popup, shown
+    // while it is, gone with it; the queue goes idle meanwhile.
+    auto shadowsOf = [](CXTPCommandBar* pOwner) {
+        std::vector<CXTPPopupShadowWnd*> shadows;
+        for (CXTPPopupShadowWnd* pShadow : GetPopupShadowManager()->GetShadows())
+            if (pShadow->GetOwnerBar() == pOwner)
+                shadows.push_back(pShadow);
+        return shadows;
+    };
+    const std::vector<CXTPPopupShadowWnd*> shadows = shadowsOf(pPopup);
+    ASSERT_EQ(shadows.size(), 2u);
+    CRect rcPopup;
+    ::GetWindowRect(pPopup->GetSafeHwnd(), &rcPopup);
+    for (CXTPPopupShadowWnd* pShadow : shadows)
+    {
+        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
+        CRect rcShadow;
+        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
+        if (pShadow->IsHorizontal())
+            EXPECT_EQ(rcShadow.top, rcPopup.bottom) << RectText(rcShadow);
+        else
+            EXPECT_EQ(rcShadow.left, rcPopup.right) << RectText(rcShadow);
+    }
+    GetTestThread()->ResetCounts();
+    PumpUntilIdle();
+    EXPECT_LE(GetTestThread()->m_nIdlePasses, 2);
+    ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WritePng("ribbon_more_popup.png");
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_TRUE(shadowsOf(pPopup).empty());
+}
+
+// With the quick-access bar hidden a right click on the ribbon gives the
+// command bars' toolbars menu, and none while no toolbar is listed.
+TEST_F(RibbonRealInputTest, WithTheQuickAccessBarHiddenARightClickGivesTheToolbarsMenu)
+{
+    m_pRibbon->ShowQuickAccess(FALSE);
+    Settle();
+    CXTPControl* pBold = m_pRibbon->GetControls()->FindControl(110);
+    ASSERT_TRUE(pBold->IsVisible());
+    // The menu's items as shown: caption and checked state.
+    auto shownItems = [](CXTPPopupBar* pMenu) {
+        std::vector<std::pair<std::string, BOOL>> items;
+        for (int i = 0; i < pMenu->GetControlCount(); ++i)
+        {
+            CXTPControl* pItem = pMenu->GetControl(i);
+            if (pItem->IsVisible() && !pItem->GetRect().IsRectEmpty())
+                items.emplace_back(static_cast<LPCSTR>(pItem->GetCaption()), pItem->GetChecked());
+        }
+        return items;
+    };
+
+    // No toolbar to list: the right click is taken and no empty box opens.
+    InputScript none(m_pBars);
+    none.Then([] { return HIWORD(::GetQueueStatus(QS_INPUT)) == 0; },
+              [] {
+                  EXPECT_TRUE(NoPopupShown());
+                  if (!NoPopupShown())
+                      TypeKeys({VK_ESCAPE});
+              })
+        .Then(NoPopupShown, [] {});
+    RightClickAt(OnScreen(pBold->GetRect().CenterPoint()));
+    EXPECT_TRUE(none.Run()) << none.StepsRun();
+
+    // A toolbar of the frame: the menu lists it, checked while it shows.
+    CXTPToolBar* pStandard = m_pBars->Add("Standard", xtpBarTop);
+    ASSERT_NE(pStandard, nullptr);
+    Settle();
+    InputScript listed(m_pBars);
+    listed
+        .Then([] { return ShownPopup() != nullptr; },
+              [&] {
+                  CXTPPopupBar* pMenu = ShownPopup();
+                  EXPECT_EQ(dynamic_cast<CXTPRibbonContextPopup*>(pMenu), nullptr);
+                  EXPECT_EQ(shownItems(pMenu), (std::vector<std::pair<std::string, BOOL>>{{"Standard", TRUE}}));
+                  TypeKeys({VK_ESCAPE});
+              })
+        .Then(NoPopupShown, [] {});
+    // Another control, so that the two clicks make no double click.
+    CXTPControl* pItalic = m_pRibbon->GetControls()->FindControl(111);
+    ASSERT_TRUE(pItalic->IsVisible());
+    RightClickAt(OnScreen(pItalic->GetRect().CenterPoint()));
+    EXPECT_TRUE(listed.Run()) << listed.StepsRun();
 }
 
 namespace
