@@ -504,6 +504,8 @@ TEST_F(EditorWindowsTest, ExitSavesEachOnItsOwnAndAsksOnFailure)
     std::vector<Box> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "WARNING!");
+    EXPECT_EQ(boxes[0].type & (MB_TYPEMASK | MB_DEFMASK), static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2))
+        << "a question whose Enter keeps the program";
     EXPECT_NE(boxes[0].text.find("first_api.h"), std::string::npos);
     EXPECT_EQ(boxes[0].text.find("second"), std::string::npos);
     EXPECT_EQ(FileText(Folder("second") + "second_api.h").rfind("// second", 0), 0u) << "saved all the same";

@@ -18,11 +18,12 @@
 extern CtesselApp theApp;
 
 // A message box the frame showed: its caption (empty for the framework's
-// boxes) and text.
+// boxes), text and style (buttons, icon, default button).
 struct Box
 {
     std::string caption;
     std::string text;
+    UINT type = 0;
 };
 
 inline void Press(HWND hDlg, int id)
@@ -35,12 +36,12 @@ class MainFrameFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AfxSetMessageBoxAnswer([this](LPCTSTR text, UINT) {
-            m_boxes.push_back({"", text});
+        AfxSetMessageBoxAnswer([this](LPCTSTR text, UINT type) {
+            m_boxes.push_back({"", text, type});
             return IDOK;
         });
-        AppSetMessageBoxAnswer([this](const std::string& text, const std::string& caption, UINT) {
-            m_boxes.push_back({caption, text});
+        AppSetMessageBoxAnswer([this](const std::string& text, const std::string& caption, UINT type) {
+            m_boxes.push_back({caption, text, type});
             return m_answer;
         });
         AfxSetStartupArguments("", SW_HIDE);
