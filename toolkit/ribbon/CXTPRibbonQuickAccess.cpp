@@ -269,13 +269,12 @@ void CXTPRibbonBar::ShowContextMenu(CPoint point, CXTPControl* pControl)
     CXTPPopupBar* pPopup = CreateContextMenu(pControl);
     if (!pPopup)
         return;
-    // A toolbars list fills in only as its popup lays out: fill it now, so
-    // that a menu left with nothing to show (no listed toolbar) stays closed.
+    // List controls (the toolbars list) fill in only as their popup lays
+    // out: prepare them now, so that a menu left with nothing to show (no
+    // listed toolbar) stays closed. From the end, as a list inserts its
+    // items after itself.
     for (int i = pPopup->GetControlCount() - 1; i >= 0; --i)
-    {
-        if (CXTPControlToolbars* pList = dynamic_cast<CXTPControlToolbars*>(pPopup->GetControl(i)))
-            pList->PrepareLayout(0);
-    }
+        pPopup->GetControl(i)->PrepareLayout(0);
     if (HasVisibleControls(pPopup))
     {
         CWnd* pOwner = m_bQuickAccessVisible ? static_cast<CWnd*>(this) : GetOwnerSite();

@@ -265,20 +265,18 @@ CSize CXTPRibbonSkinTheme::DrawEditControl(CDC* pDC, CXTPControl* pControl, BOOL
                            bActive ? GetColor(COLOR_WINDOW) : m_clrEditNormal);
         pDC->Draw3dRect(rcField, GetColor(53), GetColor(53));
     }
-    if (!bSpins)
+    if (bSpins)
     {
-        CopyBackOverGlass(pDC, pControl);
-        return CSize(0, 0);
+        // The spin strip: upper arrow parts 0-4, lower 5-9 (normal, hot,
+        // pressed, open, disabled).
+        const CRect rcSpin(rcField.right - 18, rcField.top, rcField.right, rcField.bottom);
+        const int nMid = (rcSpin.top + rcSpin.bottom) / 2;
+        const int nState = !bEnabled ? 4 : (nSelected ? 1 : 0);
+        DrawImagePart(pDC, "TOOLBARBUTTONSPIN", CRect(rcSpin.left, rcSpin.top, rcSpin.right, nMid), nState, 10,
+                      CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
+        DrawImagePart(pDC, "TOOLBARBUTTONSPIN", CRect(rcSpin.left, nMid, rcSpin.right, rcSpin.bottom), 5 + nState, 10,
+                      CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
     }
-    // The spin strip: upper arrow parts 0-4, lower 5-9 (normal, hot,
-    // pressed, open, disabled).
-    const CRect rcSpin(rcField.right - 18, rcField.top, rcField.right, rcField.bottom);
-    const int nMid = (rcSpin.top + rcSpin.bottom) / 2;
-    const int nState = !bEnabled ? 4 : (nSelected ? 1 : 0);
-    DrawImagePart(pDC, "TOOLBARBUTTONSPIN", CRect(rcSpin.left, rcSpin.top, rcSpin.right, nMid), nState, 10,
-                  CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
-    DrawImagePart(pDC, "TOOLBARBUTTONSPIN", CRect(rcSpin.left, nMid, rcSpin.right, rcSpin.bottom), 5 + nState, 10,
-                  CRect(2, 2, 2, 2), xtpRibbonImageTransparent);
     CopyBackOverGlass(pDC, pControl);
     return CSize(0, 0);
 }
