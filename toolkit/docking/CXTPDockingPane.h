@@ -39,7 +39,6 @@ public:
     void SetID(int nID);
     int GetID() const { return m_nID; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
-    CString GetFullTitle() const { return m_strTitle; }
     void Attach(CWnd* pWnd);
     BOOL IsWindowAttached() const { return m_hwndChild != nullptr; }
     HWND GetChildHandle() const { return m_hwndChild; }
@@ -110,7 +109,5 @@ private:
     DWORD m_dwEnabled = PaneEnableWindow | PaneEnableActions;
 };
 
-// A new BSTR holding the text (the caller frees it).
-BSTR XTPDockingAllocAccessibleString(const CString& strText);
 // Writes a screen rectangle as an accessible location.
 HRESULT XTPDockingAccessibleLocation(const RECT& rc, long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight);

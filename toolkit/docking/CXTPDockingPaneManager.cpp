@@ -17,6 +17,7 @@
 #include "CXTPImageManager.h"
 #include "CXTPPropExchange.h"
 #include "CXTPToolTipController.h"
+#include "XTPDockingHelpers.h"
 
 #include <ole2.h>
 
@@ -25,27 +26,6 @@
 namespace
 {
 const char kManagerClass[] = "XTPDockingPaneManager";
-
-// Holds a reference on a reference-counted node for a scope.
-class CElementHold
-{
-public:
-    explicit CElementHold(CXTPDockingPaneElement* pElement) : m_pElement(pElement)
-    {
-        if (m_pElement)
-            m_pElement->AddRef();
-    }
-    ~CElementHold()
-    {
-        if (m_pElement)
-            m_pElement->Release();
-    }
-    CElementHold(const CElementHold&) = delete;
-    CElementHold& operator=(const CElementHold&) = delete;
-
-private:
-    CXTPDockingPaneElement* m_pElement;
-};
 
 BOOL IsFloatingSite(CWnd* pSite)
 {
@@ -221,6 +201,18 @@ CXTPDockingPaneElement* CXTPDockingPaneManager::GetTopContainer() const
     return m_pLayout ? m_pLayout->GetTopContainer() : nullptr;
 }
 
+const std::vector<DockingPaneInfo>& CXTPDockingPaneManager::GetPaneList() const
+{
+    static const std::vector<DockingPaneInfo> s_none;
+    return m_pLayout ? m_pLayout->GetPaneList() : s_none;
+}
+
+const std::vector<CXTPDockingPaneElement*>& CXTPDockingPaneManager::GetElementList() const
+{
+    static const std::vector<CXTPDockingPaneElement*> s_none;
+    return m_pLayout ? m_pLayout->GetElementList() : s_none;
+}
+
 CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, int direction,
                                                     CXTPDockingPaneElement* pNeighbour)
 {
@@ -244,7 +236,7 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pPane, BOOL bSetFocus)
 {
     if (!pPane || !m_pLayout)
         return;
-    CElementHold hold(pPane);
+    CXTPDockingElementHold hold(pPane);
     if (auto* pContainer = dynamic_cast<CXTPDockingPaneTabbedContainer*>(pPane->GetContainer()))
     {
         pContainer->SelectPane(pPane, bSetFocus, TRUE);
@@ -268,7 +260,7 @@ void CXTPDockingPaneManager::ClosePane(CXTPDockingPane* pPane)
 {
     if (!pPane)
         return;
-    CElementHold hold(pPane);
+    CXTPDockingElementHold hold(pPane);
     if (NotifyOwner(PaneNotifyClose, reinterpret_cast<LPARAM>(pPane)) == -1)
         return;
     if (CXTPDockingPaneElement* pContainer = pPane->GetContainer())
@@ -289,7 +281,7 @@ void CXTPDockingPaneManager::HidePane(CXTPDockingPaneElement* pElement)
         static_cast<CXTPDockingPaneAutoHidePanel*>(pContainer)->CloseSlidingWindow(FALSE);
         return;
     }
-    CElementHold hold(pElement);
+    CXTPDockingElementHold hold(pElement);
     m_pLayout->HidePane(pElement);
     RecalcFrameLayout(nullptr, TRUE);
 }
@@ -414,7 +406,7 @@ CXTPDockingPaneElement* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneElement
 {
     if (!pElement || !m_pLayout)
         return nullptr;
-    CElementHold hold(pElement);
+    CXTPDockingElementHold hold(pElement);
     if (pElement->GetType() == ElementPane)
     {
         if (CXTPDockingPaneElement* pContainer = pElement->GetContainer())
@@ -469,7 +461,7 @@ void CXTPDockingPaneManager::ToggleDocking(CXTPDockingPaneElement* pElement)
 {
     if (!pElement || !m_pLayout)
         return;
-    CElementHold hold(pElement);
+    CXTPDockingElementHold hold(pElement);
     const BOOL bDocked = !IsFloatingSite(pElement->GetDockingSite()) && !pElement->IsHidden();
     if (pElement->GetType() == ElementPane)
     {
@@ -962,7 +954,7 @@ HRESULT CXTPDockingPaneManager::GetAccessibleName(VARIANT varChild, BSTR* pszNam
 {
     if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
         return E_INVALIDARG;
-    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneManager");
+    *pszName = XTPAllocAccessibleString("XTPDockingPaneManager");
     return S_OK;
 }
 

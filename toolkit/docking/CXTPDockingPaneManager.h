@@ -120,11 +120,13 @@ public:
     CXTPDockingPaneLayout* GetLayout() const { return m_pLayout; }
     CXTPDockingPaneElement* GetClientContainer() const;
     CXTPDockingPaneElement* GetTopContainer() const;
+    // The current layout's panes with their holders, and every element it
+    // created; empty before the installation.
+    const std::vector<DockingPaneInfo>& GetPaneList() const;
+    const std::vector<CXTPDockingPaneElement*>& GetElementList() const;
     CXTPDockingPane* GetActivePane() const { return m_pActivePane; }
-    BOOL IsLayoutReady() const { return m_bLayoutReady; }
     BOOL IsAttaching() const { return m_bAttaching; }
     BOOL IsInitialUpdateDone() const { return m_bInitialUpdateDone; }
-    void ClearLastFocus() { m_hwndLastFocus = nullptr; }
     BOOL IsClientHidden() const { return m_bHideClient; }
     void HideClient(BOOL bHide) { m_bHideClient = bHide; }
 

@@ -16,38 +16,13 @@
 #include "CXTPImageManagerIcon.h"
 #include "CXTPPropExchange.h"
 #include "CXTPTabPaintManager.h"
+#include "XTPDockingHelpers.h"
 
 #include <algorithm>
 
 namespace
 {
 const char kTabbedClass[] = "XTPDockingPaneTabbedContainer";
-
-CPoint PointFromLParam(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
-
-// Holds a reference on a reference-counted node for a scope.
-class CElementHold
-{
-public:
-    explicit CElementHold(CXTPDockingPaneElement* pElement) : m_pElement(pElement)
-    {
-        if (m_pElement)
-            m_pElement->AddRef();
-    }
-    ~CElementHold()
-    {
-        if (m_pElement)
-            m_pElement->Release();
-    }
-    CElementHold(const CElementHold&) = delete;
-    CElementHold& operator=(const CElementHold&) = delete;
-
-private:
-    CXTPDockingPaneElement* m_pElement;
-};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
@@ -664,7 +639,7 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager)
         return;
-    CElementHold hold(this);
+    CXTPDockingElementHold hold(this);
     switch (pButton->GetID())
     {
     case CaptionButtonAutoHide:
@@ -677,7 +652,7 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
         if (m_pSelectedPane && !pManager->NotifyAction(ActionHiding, m_pSelectedPane))
         {
             CXTPDockingPane* pPane = m_pSelectedPane;
-            CElementHold holdPane(pPane);
+            CXTPDockingElementHold holdPane(pPane);
             if (pManager->GetSite())
                 pManager->GetSite()->SetFocus();
             FreezeSizes();
@@ -833,11 +808,11 @@ LRESULT CXTPDockingPaneTabbedContainer::OnEraseBackground(WPARAM, LPARAM)
 
 LRESULT CXTPDockingPaneTabbedContainer::OnLButtonDownMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager)
         return 0;
-    CElementHold hold(this);
+    CXTPDockingElementHold hold(this);
     if (CXTPDockingPaneCaptionButton* pButton = HitTestCaptionButton(pt))
     {
         FocusSelectedPane();
@@ -912,7 +887,7 @@ LRESULT CXTPDockingPaneTabbedContainer::OnCaptureChangedMessage(WPARAM, LPARAM)
 
 LRESULT CXTPDockingPaneTabbedContainer::OnMouseMoveMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     if (IsTabsVisible())
         PerformMouseMove(m_hWnd, pt);
     CXTPDockingPaneManager* pManager = GetManager();
@@ -963,7 +938,7 @@ LRESULT CXTPDockingPaneTabbedContainer::OnMouseLeaveMessage(WPARAM, LPARAM)
 
 LRESULT CXTPDockingPaneTabbedContainer::OnLButtonDblClkMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager || HitTestCaptionButton(pt) || (IsTabsVisible() && HitTestNavigateButton(pt, FALSE)))
         return 0;
@@ -984,11 +959,11 @@ LRESULT CXTPDockingPaneTabbedContainer::OnLButtonDblClkMessage(WPARAM, LPARAM lP
 
 LRESULT CXTPDockingPaneTabbedContainer::OnRButtonDownMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager)
         return 0;
-    CElementHold hold(this);
+    CXTPDockingElementHold hold(this);
     const int nHit = HitTestTab(pt);
     if (nHit >= 0)
     {
@@ -1023,7 +998,7 @@ LRESULT CXTPDockingPaneTabbedContainer::OnSetCursorMessage(WPARAM wParam, LPARAM
 
 LRESULT CXTPDockingPaneTabbedContainer::OnHelpHitTest(WPARAM, LPARAM lParam)
 {
-    const int nHit = HitTestTab(PointFromLParam(lParam));
+    const int nHit = HitTestTab(XTPDockingPointFromLParam(lParam));
     CXTPDockingPane* pPane = nHit >= 0 ? GetPaneAt(nHit) : m_pSelectedPane;
     if (!pPane)
         return 0;
@@ -1116,7 +1091,7 @@ HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleName(VARIANT varChild, BSTR
 {
     if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
         return E_INVALIDARG;
-    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneTabbedContainer");
+    *pszName = XTPAllocAccessibleString("XTPDockingPaneTabbedContainer");
     return S_OK;
 }
 

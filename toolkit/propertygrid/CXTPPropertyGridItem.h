@@ -181,7 +181,6 @@ public:
     BOOL SelectNextConstraint();
 
     // The view renumbers rows through this.
-    void SetIndex(int nIndex) { m_nIndex = nIndex; }
 
     virtual BOOL GetReadOnly() const { return m_bReadOnly; }
     virtual CRect GetValueRect();

@@ -13,21 +13,6 @@
 
 namespace
 {
-// Each channel of c lies between those of a and b.
-bool Between(COLORREF c, COLORREF a, COLORREF b)
-{
-    auto inside = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
-    return inside(GetRValue(c), GetRValue(a), GetRValue(b)) && inside(GetGValue(c), GetGValue(a), GetGValue(b)) &&
-           inside(GetBValue(c), GetBValue(a), GetBValue(b));
-}
-
-std::string Hex(COLORREF clr)
-{
-    char sz[16];
-    std::snprintf(sz, sizeof(sz), "%06lX", static_cast<unsigned long>(clr));
-    return sz;
-}
-
 class DockingPaintTest : public ::testing::Test
 {
 protected:

@@ -16,20 +16,6 @@
 
 namespace
 {
-std::string Hex(COLORREF clr)
-{
-    char sz[16];
-    std::snprintf(sz, sizeof(sz), "%06lX", static_cast<unsigned long>(clr));
-    return sz;
-}
-
-bool Between(COLORREF c, COLORREF a, COLORREF b)
-{
-    auto inside = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
-    return inside(GetRValue(c), GetRValue(a), GetRValue(b)) && inside(GetGValue(c), GetGValue(a), GetGValue(b)) &&
-           inside(GetBValue(c), GetBValue(a), GetBValue(b));
-}
-
 // A 32-bit DIB section with a memory DC drawing into it.
 class CDibCanvas
 {

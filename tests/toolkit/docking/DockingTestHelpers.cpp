@@ -3,7 +3,9 @@
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "FrameworkTestHelpers.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -139,6 +141,20 @@ LRESULT CDockingTestFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
+}
+
+std::string Hex(COLORREF clr)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof(sz), "%06lX", static_cast<unsigned long>(clr));
+    return sz;
+}
+
+bool Between(COLORREF c, COLORREF a, COLORREF b)
+{
+    auto inside = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
+    return inside(GetRValue(c), GetRValue(a), GetRValue(b)) && inside(GetGValue(c), GetGValue(a), GetGValue(b)) &&
+           inside(GetBValue(c), GetBValue(a), GetBValue(b));
 }
 
 void MovePointerTo(CPoint ptScreen)

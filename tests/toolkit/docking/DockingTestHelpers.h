@@ -56,6 +56,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// A colour as six hexadecimal digits (blue, green, red), for messages.
+std::string Hex(COLORREF clr);
+// Each channel of c lies between those of a and b.
+bool Between(COLORREF c, COLORREF a, COLORREF b);
+
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(CPoint ptScreen);
 // Moves the pointer without clicking.
