@@ -143,6 +143,50 @@ LRESULT CDockingTestFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
     }
 }
 
+CDibCanvas::CDibCanvas(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    m_dc.Attach(::CreateCompatibleDC(nullptr));
+    m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
+    m_dc.FillSolidRect(0, 0, nWidth, nHeight, RGB(255, 0, 255));
+}
+
+CDibCanvas::~CDibCanvas()
+{
+    ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
+    m_dc.DeleteDC();
+    ::DeleteObject(m_hBitmap);
+}
+
+COLORREF CDibCanvas::Pixel(int x, int y) const
+{
+    ::GdiFlush();
+    const BYTE* p = static_cast<const BYTE*>(m_pBits) + (static_cast<size_t>(y) * m_nWidth + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+}
+
+void CDibCanvas::CopyTo(CDibCanvas& target, int x, int y)
+{
+    ::BitBlt(target.m_dc.GetSafeHdc(), x, y, m_nWidth, m_nHeight, m_dc.GetSafeHdc(), 0, 0, SRCCOPY);
+}
+
+void CDibCanvas::CopyPartTo(CDibCanvas& target, const CRect& rc, int x, int y)
+{
+    ::BitBlt(target.m_dc.GetSafeHdc(), x, y, rc.Width(), rc.Height(), m_dc.GetSafeHdc(), rc.left, rc.top, SRCCOPY);
+}
+
+BOOL CDibCanvas::WritePng(LPCSTR lpszName)
+{
+    ::GdiFlush();
+    return WritePixelsPng(m_pBits, m_nWidth, m_nHeight, lpszName);
+}
+
 std::string Hex(COLORREF clr)
 {
     char sz[16];

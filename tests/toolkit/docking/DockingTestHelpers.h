@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDC.h"
 #include "CFrameWnd.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneManager.h"
@@ -60,6 +61,32 @@ protected:
 std::string Hex(COLORREF clr);
 // Each channel of c lies between those of a and b.
 bool Between(COLORREF c, COLORREF a, COLORREF b);
+
+// A 32-bit DIB section with a memory DC drawing into it, filled with
+// magenta at first.
+class CDibCanvas
+{
+public:
+    CDibCanvas(int nWidth, int nHeight);
+    ~CDibCanvas();
+    CDibCanvas(const CDibCanvas&) = delete;
+    CDibCanvas& operator=(const CDibCanvas&) = delete;
+
+    CDC* DC() { return &m_dc; }
+    COLORREF Pixel(int x, int y) const;
+    void CopyTo(CDibCanvas& target, int x, int y);
+    // The part rc of this canvas to (x, y) of the target.
+    void CopyPartTo(CDibCanvas& target, const CRect& rc, int x, int y);
+    BOOL WritePng(LPCSTR lpszName);
+
+private:
+    int m_nWidth;
+    int m_nHeight;
+    HBITMAP m_hBitmap = nullptr;
+    void* m_pBits = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    CDC m_dc;
+};
 
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(CPoint ptScreen);
