@@ -1,6 +1,7 @@
 #include "CXTPDockingPane.h"
 
 #include "CFrameWnd.h"
+#include "CModuleState.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPDockingPanePaintManager.h"
@@ -16,9 +17,9 @@ CXTPDockingPane::CXTPDockingPane(CXTPDockingPaneLayout* pLayout) : CXTPDockingPa
 void CXTPDockingPane::SetID(int nID)
 {
     m_nID = nID;
-    char szTitle[256] = {};
-    if (nID > 0 && ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(nID), szTitle, sizeof(szTitle)) > 0)
-        m_strTitle = szTitle;
+    CString strTitle;
+    if (nID > 0 && strTitle.LoadString(AfxGetResourceHandle(), static_cast<UINT>(nID)))
+        m_strTitle = strTitle;
 }
 
 void CXTPDockingPane::Attach(CWnd* pWnd)

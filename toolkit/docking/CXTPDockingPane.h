@@ -35,7 +35,8 @@ class CXTPDockingPane : public CCmdTarget, public CXTPDockingPaneElement, public
 public:
     explicit CXTPDockingPane(CXTPDockingPaneLayout* pLayout);
 
-    // The title comes from the string resource of that id when there is one.
+    // The title comes from the string resource of that id in the module's
+    // resource handle, when there is one.
     void SetID(int nID);
     int GetID() const { return m_nID; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }

@@ -928,7 +928,7 @@ void CXTPDockingPaneContext::FindDockingTarget(int x, int y)
         const CRect rc = ElementScreenRect(pContainer);
         auto* pTabbed = static_cast<CXTPDockingPaneTabbedContainer*>(pContainer);
         m_rcDocking = rc;
-        if (rc.PtInRect(pt) && pTabbed->IsPointInDragArea(rc, pt) && IsAttachAllowed(pContainer))
+        if (pTabbed->IsPointInDragArea(rc, pt) && IsAttachAllowed(pContainer))
         {
             m_pTarget = pContainer;
             m_bAttach = TRUE;

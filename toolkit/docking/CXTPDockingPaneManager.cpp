@@ -3,6 +3,7 @@
 #include "CFrameWnd.h"
 #include "CImageList.h"
 #include "CMenu.h"
+#include "CModuleState.h"
 #include "CWinThread.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
@@ -156,7 +157,7 @@ BOOL CXTPDockingPaneManager::SetIcons(UINT nIDBitmap, const int* pIDs, int nCoun
     HIMAGELIST hList = ::ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, nCount, 1);
     if (!hList)
         return FALSE;
-    HBITMAP hBitmap = ::LoadBitmapA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nIDBitmap));
+    HBITMAP hBitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDBitmap));
     if (hBitmap)
     {
         ::ImageList_AddMasked(hList, hBitmap, clrMask);

@@ -76,6 +76,9 @@ public:
 
     void SetTheme(int nTheme);
     CXTPDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
+    // Stores the 16 x 16 pictures of a bitmap of the module's resource
+    // handle as the icons of pIDs (ids of 0 or less skip theirs); FALSE and
+    // nothing stored unless the bitmap holds exactly nCount pictures.
     BOOL SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask);
     void SetIcon(int nID, HICON hIcon);
     CXTPImageManagerIcon* GetIcon(int nID, int nWidth) const;

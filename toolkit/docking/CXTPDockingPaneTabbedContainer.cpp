@@ -269,7 +269,11 @@ BOOL CXTPDockingPaneTabbedContainer::IsPointInDragArea(CRect rect, CPoint pt) co
     CXTPDockingPanePaintManager* pPaint = GetDockingPaintManager();
     if (!pPaint)
         return FALSE;
+    // Without a caption of its own the container is dragged by its site's
+    // (a floating frame's title bar): the band is measured from there.
     CRect rcCaption = rect;
+    if (!IsCaptionVisible() && m_pDockingSite && m_pDockingSite->GetSafeHwnd())
+        m_pDockingSite->GetWindowRect(&rcCaption);
     if (IsCaptionVertical())
         rcCaption.right = rcCaption.left + pPaint->m_nCaptionHeight + 3;
     else
@@ -440,8 +444,9 @@ void CXTPDockingPaneTabbedContainer::OnSizeParent(CWnd* pParent, CRect rect, AFX
     m_nLock++;
     UpdateTabs();
     m_nLock--;
+    // A floating container has no side to hide to: its pin goes.
     if (CXTPDockingPaneCaptionButton* pAutoHide = FindCaptionButton(CaptionButtonAutoHide))
-        pAutoHide->m_dwState = IsHidden() ? 3 : 1;
+        pAutoHide->m_dwState = IsHidden() ? 3 : (dynamic_cast<CXTPDockingPaneMiniWnd*>(pParent) ? 0 : 1);
     m_nLock++;
     const CRect rcClient = GetPaneClientRect(rect, TRUE);
     m_nLock--;

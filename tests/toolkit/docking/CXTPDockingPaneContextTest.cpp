@@ -501,3 +501,111 @@ TEST_F(DockingDragTest, CtrlHeldFloatsOverTheStickers)
     EXPECT_FALSE(Heard(ActionDocked));
     EXPECT_TRUE(Heard(ActionFloated));
 }
+
+TEST_F(DockingDragTest, ACaptionlessFloatingContainerIsDraggedOntoByItsFramesTitleBar)
+{
+    enum Where
+    {
+        Band,
+        ContentTop,
+        TabStrip
+    };
+    const struct
+    {
+        const char* name;
+        BOOL bFloating;
+        Where where;
+        BOOL bAttach;
+    } cases[] = {
+        {"docked: the caption band", FALSE, Band, TRUE},
+        {"docked: the content below the band", FALSE, ContentTop, FALSE},
+        {"docked: the tab strip", FALSE, TabStrip, TRUE},
+        {"floating alone: the frame's title bar", TRUE, Band, TRUE},
+        {"floating alone: the top of the content", TRUE, ContentTop, FALSE},
+        {"floating alone: the tab strip", TRUE, TabStrip, TRUE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Manager().m_bShowContentsWhileDragging = FALSE;
+        Manager().AttachPane(Manager().FindPane(702), Manager().FindPane(701));
+        CXTPDockingPanePaintManager* pPaint = Manager().GetPaintManager();
+        const int nBand = pPaint->m_nCaptionHeight + 3;
+        if (c.bFloating)
+        {
+            Manager().ToggleDocking(m_pFrame->ContainerOf(701));
+            CXTPDockingPaneMiniWnd* pFloat = FrameOf(701);
+            ASSERT_NE(pFloat, nullptr);
+            pFloat->MoveWindow(CRect(860, 120, 1160, 460));
+        }
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        CXTPDockingPaneTabbedContainer* pTarget = m_pFrame->ContainerOf(701);
+        ASSERT_NE(pTarget, nullptr);
+        ASSERT_EQ(pTarget, m_pFrame->ContainerOf(702));
+        ASSERT_TRUE(pTarget->IsTabsVisible());
+        ASSERT_NE(pTarget->IsCaptionVisible(), c.bFloating);
+        const CRect rc = ScreenRectOf(*pTarget);
+        // The band is measured from the container, or from the frame window
+        // when the container shows no caption of its own.
+        const int nBandTop = c.bFloating ? ScreenRectOf(*FrameOf(701)).top : rc.top;
+        CPoint pt(rc.left + 40, 0);
+        switch (c.where)
+        {
+        case Band:
+            pt.y = nBandTop + nBand / 2;
+            break;
+        case ContentTop:
+            pt.y = nBandTop + nBand + 2;
+            ASSERT_TRUE(rc.PtInRect(pt));
+            // Floating, it lies where the container's own top would still count.
+            if (c.bFloating)
+            {
+                ASSERT_LT(pt.y, rc.top + nBand);
+            }
+            break;
+        case TabStrip:
+            pt.y = rc.bottom - pPaint->m_nTabStripHeight / 2;
+            break;
+        }
+        if (c.bFloating && c.where == Band)
+        {
+            ASSERT_FALSE(rc.PtInRect(pt));  // the title bar lies outside the container
+        }
+        Drag(CaptionPoint(703), {rc.CenterPoint() + CSize(0, 60), pt + CSize(1, 0), pt}, EndRelease);
+        EXPECT_EQ(m_pFrame->ContainerOf(703) == pTarget, c.bAttach);
+        EXPECT_EQ(Heard(ActionAttached), c.bAttach);
+    }
+}
+
+TEST_F(DockingDragTest, WithoutTheLayeredWindowFunctionADragDrawsTheInvertedOutline)
+{
+    Manager().m_pfnSetLayeredWindowAttributes = nullptr;
+    Manager().m_bShowContentsWhileDragging = FALSE;
+    const CRect rcClient = ClientScreenRect();
+    // Within 20 pixels of the client's left edge: a target beside it.
+    const CPoint ptEdge(rcClient.left + 10, rcClient.CenterPoint().y);
+    CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+    BOOL bStickers = TRUE;
+    BOOL bPreviewWindow = TRUE;
+    BOOL bDesktopLocked = FALSE;
+    CRect rcDocking;
+    HWND hFrame = m_pFrame->GetSafeHwnd();
+    Drag(CaptionPoint(702), {ptEdge + CSize(5, 0), ptEdge}, EndEscape, nullptr, [&]() {
+        bStickers = !pContext->GetStickers().empty();
+        bPreviewWindow = pContext->GetPreviewWindow().GetSafeHwnd() != nullptr;
+        rcDocking = pContext->GetDockingRect();
+        // The outline holds the one window-update lock there is.
+        bDesktopLocked = !::LockWindowUpdate(hFrame);
+        if (!bDesktopLocked)
+            ::LockWindowUpdate(nullptr);
+    });
+    EXPECT_FALSE(bStickers);
+    EXPECT_FALSE(bPreviewWindow);
+    EXPECT_FALSE(rcDocking.IsRectEmpty());
+    EXPECT_TRUE(bDesktopLocked);
+    EXPECT_TRUE(::LockWindowUpdate(hFrame));
+    ::LockWindowUpdate(nullptr);
+}

@@ -1,8 +1,10 @@
+#include "CModuleState.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
+#include "CXTPImageManagerIcon.h"
 #include "CXTPTabManagerItem.h"
 #include "DockingTestHelpers.h"
 #include "FrameworkTestHelpers.h"
@@ -495,4 +497,82 @@ TEST_F(DockingManagerTest, TheManagerItsContainersAndPanesAreAccessible)
     manager.ClosePane(manager.FindPane(702));
     EXPECT_EQ(StateOf(pProperties), STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_INVISIBLE);
     pProperties->Release();
+}
+
+namespace
+{
+// Makes a module the resource handle for a scope, then puts the old one back.
+class CResourceHandleScope
+{
+public:
+    explicit CResourceHandleScope(HINSTANCE hModule) : m_hPrevious(AfxGetResourceHandle())
+    {
+        AfxSetResourceHandle(hModule);
+    }
+    ~CResourceHandleScope() { AfxSetResourceHandle(m_hPrevious); }
+    CResourceHandleScope(const CResourceHandleScope&) = delete;
+    CResourceHandleScope& operator=(const CResourceHandleScope&) = delete;
+
+private:
+    HINSTANCE m_hPrevious;
+};
+}  // namespace
+
+TEST_F(DockingManagerTest, IconsAndTitlesComeFromTheResourceHandle)
+{
+    HMODULE hModule = ::LoadLibraryA("lantrove_docking_testmodule.dll");
+    ASSERT_NE(hModule, nullptr);
+    {
+        CResourceHandleScope scope(hModule);
+        const struct
+        {
+            const char* name;
+            std::vector<int> ids;
+            BOOL bResult;
+            std::vector<int> stored;
+            std::vector<int> notStored;
+        } cases[] = {
+            {"two ids for two pictures", {4000, 4001}, TRUE, {4000, 4001}, {}},
+            {"three ids for two pictures: nothing", {5000, 5001, 5002}, FALSE, {}, {5000, 5001, 5002}},
+            {"an id of 0 or less skips its picture", {0, 6001}, TRUE, {6001}, {0}},
+            {"a negative id too", {6002, -1}, TRUE, {6002}, {-1}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Manager().SetIcons(130, c.ids.data(), static_cast<int>(c.ids.size()), RGB(0, 255, 0)), c.bResult);
+            for (int nID : c.stored)
+                EXPECT_NE(Manager().GetIcon(nID, 16), nullptr) << nID;
+            for (int nID : c.notStored)
+                EXPECT_EQ(Manager().GetIcon(nID, 16), nullptr) << nID;
+        }
+        // The pictures themselves: a red and a blue square on the mask
+        // colour, which became transparent.
+        const struct
+        {
+            int nID;
+            COLORREF clrSquare;
+        } pictures[] = {{4000, RGB(200, 0, 0)}, {4001, RGB(0, 0, 200)}};
+        for (const auto& p : pictures)
+        {
+            SCOPED_TRACE(p.nID);
+            CDibCanvas canvas(16, 16);
+            Manager().GetIcon(p.nID, 16)->DrawNormal(canvas.DC(), 0, 0);
+            EXPECT_EQ(Hex(canvas.Pixel(8, 8)), Hex(p.clrSquare));
+            EXPECT_EQ(Hex(canvas.Pixel(1, 1)), Hex(RGB(255, 0, 255)));  // the canvas shows through
+        }
+
+        // A title of 300 characters comes whole.
+        CXTPDockingPane* pPane = Manager().FindPane(701);
+        pPane->SetID(9801);
+        const std::string strTitle(pPane->GetTitle());
+        EXPECT_EQ(strTitle.size(), 300u);
+        EXPECT_EQ(strTitle.substr(0, 10), "Pane title");
+        EXPECT_EQ(strTitle.substr(290), "0123456789");
+    }
+    // The test program has no such bitmap: with its own resources nothing loads.
+    const int ids[] = {7000, 7001};
+    EXPECT_FALSE(Manager().SetIcons(130, ids, 2, RGB(0, 255, 0)));
+    EXPECT_EQ(Manager().GetIcon(7000, 16), nullptr);
+    ::FreeLibrary(hModule);
 }

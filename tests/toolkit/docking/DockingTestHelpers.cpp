@@ -187,6 +187,29 @@ BOOL CDibCanvas::WritePng(LPCSTR lpszName)
     return WritePixelsPng(m_pBits, m_nWidth, m_nHeight, lpszName);
 }
 
+void CDockingFrameTest::SetUp()
+{
+    GetTestThread();
+    MovePointerTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2));
+    m_pFrame = std::make_unique<CDockingTestFrame>();
+    ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 820, 620)));
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    PumpUntilIdle();
+}
+
+void CDockingFrameTest::TearDown()
+{
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+        m_pFrame->DestroyWindow();
+    m_pFrame.reset();
+    PumpUntilIdle();
+}
+
+BOOL CDockingFrameTest::Heard(int nAction) const
+{
+    return std::find(m_pFrame->m_actions.begin(), m_pFrame->m_actions.end(), nAction) != m_pFrame->m_actions.end();
+}
+
 std::string Hex(COLORREF clr)
 {
     char sz[16];

@@ -6,6 +6,8 @@
 #include "CXTPDockingPaneManager.h"
 #include "CXTPPropExchange.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,6 +88,20 @@ private:
     void* m_pBits = nullptr;
     HGDIOBJ m_hOld = nullptr;
     CDC m_dc;
+};
+
+// A test around a CDockingTestFrame at (20, 20, 820, 620) on the screen, in
+// the foreground; the pointer is parked in the screen's corner first, so
+// that no button starts hot.
+class CDockingFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    CXTPDockingPaneManager& Manager() { return m_pFrame->m_paneManager; }
+    BOOL Heard(int nAction) const;
+
+    std::unique_ptr<CDockingTestFrame> m_pFrame;
 };
 
 // Moves the pointer to a screen point and clicks the left button there.
