@@ -654,6 +654,7 @@ CXTPDockingPaneManager* CXTPDockingPaneAutoHideWnd::GetManager() const
 void CXTPDockingPaneAutoHideWnd::Detach()
 {
     m_pContainer = nullptr;
+    m_pPanel = nullptr;
 }
 
 void CXTPDockingPaneAutoHideWnd::GetPaneMinMaxInfo(MINMAXINFO* pInfo, BOOL bAddSplitter) const
@@ -749,8 +750,10 @@ void CXTPDockingPaneAutoHideWnd::CloseWindow()
         m_pContainer->SetDockingSite(m_pManager->GetSite());
     }
     m_pContainer = nullptr;
+    // The panel may be gone by the time WM_CLOSE arrives.
     if (m_pPanel)
         m_pPanel->ClearSlidingWindow(this);
+    m_pPanel = nullptr;
     PostMessage(WM_CLOSE);
 }
 
@@ -980,9 +983,21 @@ LRESULT CXTPDockingPaneAutoHideWnd::OnLButtonDownMessage(WPARAM, LPARAM lParam)
     ClientToScreen(&pt);
     m_bTracking = TRUE;
     InternalAddRef();
-    CXTPSplitDragTracker tracker(FALSE);
-    if (tracker.RunDragLoop(this, rcBounds, rcSplitter, pt, !m_bVertical) && m_hWnd)
-        ApplySplitterPosition(rcSplitter, rcArea);
+    if (m_pManager->m_bSplitterTracking)
+    {
+        CXTPSplitDragTracker tracker(FALSE);
+        if (tracker.RunDragLoop(this, rcBounds, rcSplitter, pt, !m_bVertical) && m_hWnd)
+            ApplySplitterPosition(rcSplitter, rcArea);
+    }
+    else
+    {
+        // The splitter follows the pointer itself, clamped into the bounds.
+        XTPDockingTrackLive(m_hWnd, !m_bVertical, 0, m_bVertical ? rcBounds.top : rcBounds.left,
+                            m_bVertical ? rcBounds.bottom : rcBounds.right, rcSplitter, [&]() {
+                                if (m_hWnd)
+                                    ApplySplitterPosition(rcSplitter, rcArea);
+                            });
+    }
     m_bTracking = FALSE;
     InternalRelease();
     return 0;

@@ -858,6 +858,18 @@ LRESULT CXTPDockingPaneManager::OnInitialUpdate(WPARAM, LPARAM)
             pFrame->RecalcLayout();
     }
     CheckFocus();
+    // Floating frames are no descendants of the site: their views get the
+    // initial update here.
+    const std::vector<CXTPDockingPaneElement*> elements = GetElementList();
+    for (CXTPDockingPaneElement* pElement : elements)
+    {
+        auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pElement);
+        if (!pFrame || !pFrame->GetSafeHwnd())
+            continue;
+        if (pFrame->m_nIdleFlags & CFrameWnd::idleLayout)
+            pFrame->RecalcLayout();
+        pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    }
     m_bInitialUpdateDone = TRUE;
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "CRect.h"
 #include "CXTPDockingPaneElement.h"
 
+#include <functional>
+
 // The client point of a mouse message (signed: left of or above the window
 // the coordinates are negative).
 inline CPoint XTPDockingPointFromLParam(LPARAM lParam)
@@ -31,3 +33,12 @@ public:
 private:
     CXTPDockingPaneElement* m_pElement;
 };
+
+// The live drag of a splitter bar that belongs to hWnd: with the mouse
+// captured, every move puts the bar's start (left, or top when !bHorz) at
+// the pointer less nOffset, kept within [nMin, nMax], and runs onMove when
+// the bar moved. Pending paints go first on every pass; the button's
+// release, Escape or a lost capture ends the drag, and what was applied
+// stays. WM_QUIT is posted again and ends it too.
+void XTPDockingTrackLive(HWND hWnd, BOOL bHorz, int nOffset, int nMin, int nMax, CRect& rcBar,
+                         const std::function<void()>& onMove);

@@ -15,22 +15,6 @@
 
 namespace
 {
-// Steals the mouse capture when it receives WM_APP.
-class CCaptureThief : public CWnd
-{
-protected:
-    LRESULT OnApp(WPARAM, LPARAM)
-    {
-        ::SetCapture(m_hWnd);
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CCaptureThief, CWnd)
-    ON_MESSAGE(WM_APP, OnApp)
-END_MESSAGE_MAP()
-
 enum DragEnd
 {
     EndRelease,

@@ -1,9 +1,12 @@
 #include "CModuleState.h"
+#include "CXTPColorTable.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneLayout.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
+#include "CXTPDockingPaneTheme.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPTabManagerItem.h"
 #include "DockingTestHelpers.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace
 {
@@ -96,15 +100,34 @@ TEST_F(DockingManagerTest, TheApplicationsThreePanesSitAroundTheClientAtEverySiz
 
 TEST_F(DockingManagerTest, SetThemeGivesTheDefaultThemeForUnknownNumbers)
 {
+    CXTPDockingPaneTabbedContainer* pActive = m_pFrame->ContainerOf(701);
+    CXTPDockingPaneTabbedContainer* pInactive = m_pFrame->ContainerOf(702);
     for (int nTheme : {0, 11, -1})
     {
         SCOPED_TRACE(nTheme);
         Manager().SetTheme(nTheme);
-        EXPECT_EQ(Manager().GetPaintManager()->m_nCaptionButtonStyle, 0);
-        EXPECT_EQ(Manager().GetPaintManager()->m_nThemeNumber, nTheme);
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        CXTPDockingPanePaintManager* pTheme = Manager().GetPaintManager();
+        EXPECT_EQ(typeid(*pTheme), typeid(CXTPDockingPaneDefaultTheme));
+        EXPECT_EQ(pTheme->m_nThemeNumber, nTheme);
+        pActive->GetSelected()->SetFocus();
+        Manager().CheckFocus();
+        ASSERT_TRUE(pActive->IsActive());
+        // Theme 0's caption: 2 pixels down, CaptionHeight - 1 high, in the
+        // system's active or inactive caption colour.
+        const int y = 2 + (pTheme->m_nCaptionHeight - 1) / 2;
+        for (auto* pContainer : {pActive, pInactive})
+        {
+            pContainer->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            HDC hDC = ::GetDC(pContainer->GetSafeHwnd());
+            const COLORREF clr = ::GetPixel(hDC, 3, y);
+            ::ReleaseDC(pContainer->GetSafeHwnd(), hDC);
+            EXPECT_EQ(Hex(clr), Hex(::GetSysColor(pContainer == pActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
+        }
     }
     Manager().SetTheme(9);
-    EXPECT_EQ(Manager().GetPaintManager()->m_nCaptionButtonStyle, 1);
+    EXPECT_EQ(typeid(*Manager().GetPaintManager()), typeid(CXTPDockingPaneBorderedCaptionTheme));
     EXPECT_TRUE(Manager().m_bThemedStickers);
 }
 
@@ -136,24 +159,8 @@ TEST_F(DockingManagerTest, CloseHidesThePaneAClickSlidesItOutAndLeavingSlidesItB
     EXPECT_EQ(m_pFrame->ChildRect(m_pFrame->m_wndClient).bottom, rcStrip.top);
     EXPECT_FALSE(pContainer->GetSafeHwnd() && pContainer->IsWindowVisible());
 
-    // A click on the tab opens the sliding window over the client's side. The
-    // animation keeps its eight steps but its timer would first fire long after
-    // the test ends, so a slow machine cannot advance it while the click is pumped.
-    struct SlowAnimation
-    {
-        int nInterval = CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs;
-        int nDuration = CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs;
-        SlowAnimation()
-        {
-            CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = nInterval * 1000;
-            CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = nDuration * 1000;
-        }
-        ~SlowAnimation()
-        {
-            CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = nInterval;
-            CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = nDuration;
-        }
-    } slow;
+    // A click on the tab opens the sliding window over the client's side.
+    CSlowSlidingAnimation slow;
     ASSERT_FALSE(pPanel->GetGroups().empty());
     CRect rcTab = pPanel->GetGroups().front()->GetItem(0)->GetRect();
     CPoint ptTab = rcTab.CenterPoint();
@@ -212,16 +219,61 @@ TEST_F(DockingManagerTest, AVetoOfExpandingKeepsEverySlidingWindowClosed)
     EXPECT_EQ(pPanel->GetSlidingWindow(), nullptr);
 }
 
-TEST_F(DockingManagerTest, AnOwnerAnsweringMinusOneKeepsAClosedPaneInPlace)
+TEST_F(DockingManagerTest, ShowingAClosedPanePutsItBackIntoItsLastHolder)
 {
     m_pFrame->m_bHideOnClose = FALSE;
     CXTPDockingPane* pPane = Manager().FindPane(702);
     Manager().ClosePane(pPane);
     EXPECT_TRUE(pPane->IsClosed());
-    // Showing it again puts it back into its last holder.
     Manager().ShowPane(pPane, FALSE);
     EXPECT_FALSE(pPane->IsClosed());
     EXPECT_EQ(::GetParent(pPane->GetChildHandle()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+}
+
+namespace
+{
+// A frame whose owner answers -1 to every close and does nothing else.
+class CKeepingFrame : public CDockingTestFrame
+{
+protected:
+    LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
+    {
+        if (wParam == PaneNotifyClose)
+            return -1;
+        return CDockingTestFrame::OnDockingPaneNotify(wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeepingFrame, CDockingTestFrame)
+    ON_MESSAGE(DockingPaneNotify, OnDockingPaneNotify)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DockingManagerTest, AnOwnerAnsweringMinusOneKeepsAClosedPaneInPlace)
+{
+    TearDown();
+    m_pFrame = std::make_unique<CKeepingFrame>();
+    ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 1020, 720)));
+    PumpUntilIdle();
+    CXTPDockingPane* pPane = Manager().FindPane(702);
+    CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(702);
+    ASSERT_NE(pContainer, nullptr);
+    // The Close button of its caption, and the manager's close.
+    pContainer->UpdateWindow();
+    CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
+    ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
+    CPoint ptClose = pClose->m_rcButton.CenterPoint();
+    pContainer->ClientToScreen(&ptClose);
+    ClickAt(ptClose);
+    Manager().ClosePane(pPane);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_FALSE(pPane->IsClosed());
+    EXPECT_FALSE(pPane->IsHidden());
+    EXPECT_EQ(pPane->GetContainer(), pContainer);
+    EXPECT_TRUE(::IsWindowVisible(pPane->GetChildHandle()));
+    EXPECT_EQ(::GetParent(pPane->GetChildHandle()), pContainer->GetSafeHwnd());
 }
 
 TEST_F(DockingManagerTest, ACaptionButtonPressEndsWithTheQuitMessagePostedAgain)
@@ -316,6 +368,126 @@ TEST_F(DockingManagerTest, WindowsAttachedAfterTheFramesInitialUpdateGetOneOfThe
     pPane->Attach(&late);
     EXPECT_EQ(lateChild.m_nUpdates, 1);
     EXPECT_EQ(::GetParent(late.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+}
+
+TEST_F(DockingManagerTest, AFloatingPanesViewGetsTheFramesInitialUpdateOnce)
+{
+    CXTPDockingPane* pPane = Manager().FindPane(702);
+    Manager().ToggleDocking(pPane);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    auto* pFloat = dynamic_cast<CXTPDockingPaneMiniWnd*>(pPane->GetDockingSite());
+    ASSERT_NE(pFloat, nullptr);
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
+    CInitialUpdateRecorder viewChild;
+    ASSERT_TRUE(viewChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &view, 0));
+    pPane->Attach(&view);
+    ASSERT_EQ(viewChild.m_nUpdates, 0);
+    // The frame's own pass reaches its descendants; the manager passes it on
+    // to the floating frame, which is none of them.
+    m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    EXPECT_EQ(viewChild.m_nUpdates, 1);
+    EXPECT_TRUE(::IsChild(pFloat->GetSafeHwnd(), view.GetSafeHwnd()));
+}
+
+TEST_F(DockingManagerTest, ColourAndSettingChangesRefreshTheThemeAndRepaint)
+{
+    const UINT messages[] = {WM_SYSCOLORCHANGE, WM_SETTINGCHANGE};
+    for (UINT nMessage : messages)
+    {
+        SCOPED_TRACE(nMessage == WM_SYSCOLORCHANGE ? "WM_SYSCOLORCHANGE" : "WM_SETTINGCHANGE");
+        auto* pTheme = dynamic_cast<CXTPDockingPaneFlatCaptionTheme*>(Manager().GetPaintManager());
+        ASSERT_NE(pTheme, nullptr);
+        CXTPDockingPaneTabbedContainer* pActive = m_pFrame->ContainerOf(701);
+        pActive->GetSelected()->SetFocus();
+        Manager().CheckFocus();
+        ASSERT_TRUE(pActive->IsActive());
+        const int nCaptionHeight = pTheme->m_nCaptionHeight;
+        // The blue scheme comes in force while the theme still holds what it
+        // read before; its caption height is spoilt too.
+        GetColorTable()->SetXPScheme(xpBlue);
+        pTheme->m_nCaptionHeight = 99;
+        ::ValidateRect(pActive->GetSafeHwnd(), nullptr);
+        Manager().SendMessage(nMessage, 0, 0);
+        // Theme 9 under the blue scheme: the active caption runs from
+        // RGB(59, 128, 237) to RGB(49, 106, 197).
+        EXPECT_EQ(Hex(pTheme->m_clrActiveCaption.clrStart), Hex(RGB(59, 128, 237)));
+        EXPECT_EQ(pTheme->m_nCaptionHeight, nCaptionHeight);
+        // The caption was invalidated and paints in the new colours.
+        PumpUntilIdle();
+        HDC hDC = ::GetDC(pActive->GetSafeHwnd());
+        const COLORREF clr = ::GetPixel(hDC, 3, nCaptionHeight / 2);
+        ::ReleaseDC(pActive->GetSafeHwnd(), hDC);
+        EXPECT_TRUE(Between(clr, RGB(59, 128, 237), RGB(49, 106, 197))) << Hex(clr);
+        GetColorTable()->SetXPScheme(xpAutomatic);
+        RefreshColorTable();
+        Manager().SetTheme(9);
+    }
+}
+
+TEST_F(DockingManagerTest, AHiddenClientGivesItsPlaceToTheDockedPanes)
+{
+    ResizeClientTo(1000, 700);
+    ASSERT_EQ(RectText(m_pFrame->ChildRect(m_pFrame->m_wndClient)), RectText(CRect(418, 0, 1000, 576)));
+    Manager().HideClient(TRUE);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_TRUE(Manager().IsClientHidden());
+    // The client's column now belongs to the output pane, and the client
+    // window has no room.
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(703))), RectText(CRect(418, 0, 1000, 700)));
+    EXPECT_TRUE(m_pFrame->ChildRect(m_pFrame->m_wndClient).IsRectEmpty());
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(701))), RectText(CRect(0, 0, 230, 700)));
+    Manager().HideClient(FALSE);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(m_pFrame->m_wndClient)), RectText(CRect(418, 0, 1000, 576)));
+}
+
+namespace
+{
+// A plain window as a site: records the sizes it is told.
+class CSizeRecorder : public CWnd
+{
+public:
+    std::vector<CSize> m_sizes;
+
+protected:
+    LRESULT OnSizeMessage(WPARAM, LPARAM lParam)
+    {
+        m_sizes.push_back(CSize(LOWORD(lParam), HIWORD(lParam)));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSizeRecorder, CWnd)
+    ON_MESSAGE(WM_SIZE, OnSizeMessage)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DockingManagerTest, ASiteThatIsNoFrameIsToldItsClientSize)
+{
+    CSizeRecorder site;
+    ASSERT_TRUE(site.CreateEx(0, TestWindowClass(), "", WS_POPUP, CRect(100, 100, 400, 300), nullptr, 0));
+    CXTPDockingPaneManager manager;
+    ASSERT_TRUE(manager.InstallDockingPanes(&site, TRUE));
+    PumpUntilIdle();
+    site.m_sizes.clear();
+    // Now: sent at once.
+    manager.RecalcFrameLayout(nullptr, FALSE);
+    ASSERT_EQ(site.m_sizes.size(), 1u);
+    EXPECT_EQ(site.m_sizes[0], CSize(300, 200));
+    // Later, twice: one message is queued.
+    manager.RecalcFrameLayout(nullptr, TRUE);
+    manager.RecalcFrameLayout(nullptr, TRUE);
+    EXPECT_EQ(site.m_sizes.size(), 1u);
+    PumpUntilIdle();
+    ASSERT_EQ(site.m_sizes.size(), 2u);
+    EXPECT_EQ(site.m_sizes[1], CSize(300, 200));
+    manager.DestroyWindow();
+    site.DestroyWindow();
 }
 
 TEST_F(DockingManagerTest, MaximizingAContainerShrinksItsSiblingsUntilRestored)

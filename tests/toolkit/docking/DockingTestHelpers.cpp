@@ -1,5 +1,6 @@
 #include "DockingTestHelpers.h"
 
+#include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "FrameworkTestHelpers.h"
 
@@ -63,9 +64,38 @@ CXTPPropExchange* CDockingTestExchange::GetSection(LPCTSTR pszSection)
     return pSection;
 }
 
+CDockingTestExchange::CValues SaveLayoutNamed(CXTPDockingPaneManager& manager)
+{
+    CDockingTestExchange::CValues values;
+    CDockingTestExchange px(&values, FALSE);
+    EXPECT_TRUE(manager.SaveState(&px));
+    return values;
+}
+
+BOOL LoadLayoutNamed(CXTPDockingPaneManager& manager, CDockingTestExchange::CValues values)
+{
+    CDockingTestExchange px(&values, TRUE);
+    return manager.LoadState(&px);
+}
+
+BEGIN_MESSAGE_MAP(CCaptureThief, CWnd)
+    ON_MESSAGE(WM_APP, OnApp)
+END_MESSAGE_MAP()
+
+LRESULT CCaptureThief::OnApp(WPARAM, LPARAM)
+{
+    ::SetCapture(m_hWnd);
+    return 0;
+}
+
 BEGIN_MESSAGE_MAP(CDockingTestFrame, CFrameWnd)
     ON_MESSAGE(DockingPaneNotify, OnDockingPaneNotify)
 END_MESSAGE_MAP()
+
+CDockingTestFrame::CDockingTestFrame(std::unique_ptr<CXTPDockingPaneManager> pManager)
+    : m_pOwnedManager(std::move(pManager)), m_paneManager(*m_pOwnedManager)
+{
+}
 
 BOOL CDockingTestFrame::Build(const CRect& rc)
 {
@@ -187,11 +217,11 @@ BOOL CDibCanvas::WritePng(LPCSTR lpszName)
     return WritePixelsPng(m_pBits, m_nWidth, m_nHeight, lpszName);
 }
 
-void CDockingFrameTest::SetUp()
+void CDockingFrameTest::BuildFrame(std::unique_ptr<CXTPDockingPaneManager> pManager)
 {
     GetTestThread();
     MovePointerTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2));
-    m_pFrame = std::make_unique<CDockingTestFrame>();
+    m_pFrame = std::make_unique<CDockingTestFrame>(std::move(pManager));
     ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 820, 620)));
     ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
     PumpUntilIdle();
@@ -208,6 +238,20 @@ void CDockingFrameTest::TearDown()
 BOOL CDockingFrameTest::Heard(int nAction) const
 {
     return std::find(m_pFrame->m_actions.begin(), m_pFrame->m_actions.end(), nAction) != m_pFrame->m_actions.end();
+}
+
+CSlowSlidingAnimation::CSlowSlidingAnimation()
+    : m_nInterval(CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs),
+      m_nDuration(CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs)
+{
+    CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = m_nInterval * 1000;
+    CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = m_nDuration * 1000;
+}
+
+CSlowSlidingAnimation::~CSlowSlidingAnimation()
+{
+    CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = m_nInterval;
+    CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = m_nDuration;
 }
 
 std::string Hex(COLORREF clr)
