@@ -490,6 +490,44 @@ TEST_F(DockingManagerTest, ASiteThatIsNoFrameIsToldItsClientSize)
     site.DestroyWindow();
 }
 
+TEST_F(DockingManagerTest, AnIconIdChoosesThePanesIconAndTrackSizesBoundItsPlace)
+{
+    HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_NE(hIcon, nullptr);
+    Manager().SetIcon(4000, hIcon);
+    CXTPDockingPane* pSolution = Manager().FindPane(701);
+    CXTPDockingPane* pProperties = Manager().FindPane(702);
+    // Without an icon id the pane asks by its own id, under which there is none.
+    EXPECT_EQ(pSolution->GetIconID(), -1);
+    EXPECT_EQ(pSolution->GetPaneIcon(16), nullptr);
+    pSolution->SetIconID(4000);
+    EXPECT_EQ(pSolution->GetIconID(), 4000);
+    EXPECT_EQ(pSolution->GetPaneIcon(16), Manager().GetIcon(4000, 16));
+    EXPECT_NE(pSolution->GetPaneIcon(16), nullptr);
+
+    // At least 300 wide, at most 100 wide: 230 and 180 give way.
+    pSolution->SetMinTrackSize(CSize(300, 0));
+    pProperties->SetMaxTrackSize(CSize(100, 32000));
+    ResizeClientTo(1000, 700);
+    const std::string strSolution = RectText(CRect(0, 0, 300, 700));
+    const std::string strProperties = RectText(CRect(304, 0, 404, 700));
+    const std::string strClient = RectText(CRect(408, 0, 1000, 576));
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(701))), strSolution);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(702))), strProperties);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(m_pFrame->m_wndClient)), strClient);
+
+    // Both are kept with the layout (the panes are numbered 703, 701, 702).
+    const CDockingTestExchange::CValues values = SaveLayoutNamed(Manager());
+    EXPECT_EQ(values.at("Pane-2\\IconID"), "4000");
+    EXPECT_EQ(values.at("Pane-2\\MinTrackX"), "300");
+    EXPECT_EQ(values.at("Pane-3\\MaxTrackX"), "100");
+    ASSERT_TRUE(LoadLayoutNamed(Manager(), values));
+    ResizeClientTo(1000, 700);
+    EXPECT_EQ(Manager().FindPane(701)->GetIconID(), 4000);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(701))), strSolution);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(702))), strProperties);
+}
+
 TEST_F(DockingManagerTest, MaximizingAContainerShrinksItsSiblingsUntilRestored)
 {
     Manager().m_bShowMaximizeButton = TRUE;

@@ -1,3 +1,4 @@
+#include "CXTPColorTable.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneTheme.h"
@@ -51,36 +52,66 @@ protected:
 
 TEST_F(DockingPaintTest, ThemeNineDrawsActiveAndInactiveCaptionsWithTheirBorder)
 {
-    auto* pTheme = dynamic_cast<CXTPDockingPaneBorderedCaptionTheme*>(m_pFrame->m_paneManager.GetPaintManager());
-    ASSERT_NE(pTheme, nullptr);
-    CXTPDockingPaneTabbedContainer* pActive = m_pFrame->ContainerOf(701);
-    CXTPDockingPaneTabbedContainer* pInactive = m_pFrame->ContainerOf(702);
-    pActive->GetSelected()->SetFocus();
-    m_pFrame->m_paneManager.CheckFocus();
-    ASSERT_TRUE(pActive->IsActive());
-    ASSERT_FALSE(pInactive->IsActive());
-    EXPECT_EQ(m_pFrame->m_paneManager.GetActivePane(), pActive->GetSelected());
-
-    const int nMiddle = pTheme->m_nCaptionHeight / 2;
-    struct CaptionCase
+    // Restores the scheme the table had, however the test ends.
+    struct SchemeScope
+    {
+        ~SchemeScope()
+        {
+            GetColorTable()->SetXPScheme(xpAutomatic);
+            RefreshColorTable();
+        }
+    } scope;
+    const COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);  // colour 16
+    const struct
     {
         const char* name;
-        CXTPDockingPaneTabbedContainer* pContainer;
-        const CXTPGradientValue* pGradient;
+        XPScheme scheme;
+        COLORREF clrActiveStart, clrActiveEnd;  // across the caption
+        COLORREF clrInactive;
+        COLORREF clrBorder;
+    } cases[] = {
+        {"no XP scheme", xpNone, ::GetSysColor(COLOR_ACTIVECAPTION), ::GetSysColor(COLOR_ACTIVECAPTION),
+         ::GetSysColor(COLOR_INACTIVECAPTION), clrShadow},
+        {"blue", xpBlue, RGB(59, 128, 237), RGB(49, 106, 197), RGB(204, 199, 186), clrShadow},
+        {"olive", xpOlive, RGB(182, 195, 146), RGB(145, 160, 117), RGB(204, 199, 186), clrShadow},
+        {"silver", xpSilver, RGB(211, 212, 221), RGB(166, 165, 191), RGB(240, 240, 245), RGB(145, 155, 156)},
     };
-    const CaptionCase cases[] = {{"active", pActive, &pTheme->m_clrActiveCaption},
-                                 {"inactive", pInactive, &pTheme->m_clrInactiveCaption}};
-    for (const CaptionCase& c : cases)
+    for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const COLORREF clrFace = PixelAt(c.pContainer, CPoint(3, nMiddle));
-        EXPECT_TRUE(Between(clrFace, c.pGradient->clrStart, c.pGradient->clrEnd))
-            << Hex(clrFace) << " not within " << Hex(c.pGradient->clrStart) << ".." << Hex(c.pGradient->clrEnd);
-        // Border on the left and top; the bottom row is still the face.
-        EXPECT_EQ(Hex(PixelAt(c.pContainer, CPoint(0, nMiddle))), Hex(pTheme->m_clrCaptionBorder));
-        EXPECT_EQ(Hex(PixelAt(c.pContainer, CPoint(10, 0))), Hex(pTheme->m_clrCaptionBorder));
-        const COLORREF clrBottom = PixelAt(c.pContainer, CPoint(10, pTheme->m_nCaptionHeight - 1));
-        EXPECT_TRUE(Between(clrBottom, c.pGradient->clrStart, c.pGradient->clrEnd)) << Hex(clrBottom);
+        GetColorTable()->SetXPScheme(c.scheme);
+        RefreshColorTable();
+        m_pFrame->m_paneManager.SetTheme(9);
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        CXTPDockingPanePaintManager* pTheme = m_pFrame->m_paneManager.GetPaintManager();
+        CXTPDockingPaneTabbedContainer* pActive = m_pFrame->ContainerOf(701);
+        CXTPDockingPaneTabbedContainer* pInactive = m_pFrame->ContainerOf(702);
+        pActive->GetSelected()->SetFocus();
+        m_pFrame->m_paneManager.CheckFocus();
+        ASSERT_TRUE(pActive->IsActive());
+        ASSERT_FALSE(pInactive->IsActive());
+        EXPECT_EQ(m_pFrame->m_paneManager.GetActivePane(), pActive->GetSelected());
+        const int nMiddle = pTheme->m_nCaptionHeight / 2;
+        const struct
+        {
+            const char* name;
+            CXTPDockingPaneTabbedContainer* pContainer;
+            COLORREF clrStart, clrEnd;
+        } captions[] = {{"active", pActive, c.clrActiveStart, c.clrActiveEnd},
+                        {"inactive", pInactive, c.clrInactive, c.clrInactive}};
+        for (const auto& caption : captions)
+        {
+            SCOPED_TRACE(caption.name);
+            const COLORREF clrFace = PixelAt(caption.pContainer, CPoint(3, nMiddle));
+            EXPECT_TRUE(Between(clrFace, caption.clrStart, caption.clrEnd))
+                << Hex(clrFace) << " not within " << Hex(caption.clrStart) << ".." << Hex(caption.clrEnd);
+            // Border on the left and top; the bottom row is still the face.
+            EXPECT_EQ(Hex(PixelAt(caption.pContainer, CPoint(0, nMiddle))), Hex(c.clrBorder));
+            EXPECT_EQ(Hex(PixelAt(caption.pContainer, CPoint(10, 0))), Hex(c.clrBorder));
+            const COLORREF clrBottom = PixelAt(caption.pContainer, CPoint(10, pTheme->m_nCaptionHeight - 1));
+            EXPECT_TRUE(Between(clrBottom, caption.clrStart, caption.clrEnd)) << Hex(clrBottom);
+        }
     }
 }
 
