@@ -38,6 +38,10 @@ struct DockingPaneAction
     BOOL bCancel;
     CXTPDockingPane* pPane;
     CXTPDockingPaneElement* pContainer;
+    // A further element the action refers to. In ActionDocking asked while
+    // dragging and in the after-actions that end a drag, this field carries
+    // the docking direction number (DockLeft ...) instead of a pointer;
+    // owners read it so.
     CXTPDockingPaneElement* pTarget;
 };
 
