@@ -135,11 +135,8 @@ TEST_F(DockingManagerTest, CloseHidesThePaneAClickSlidesItOutAndLeavingSlidesItB
 {
     CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(703);
     ASSERT_NE(pContainer, nullptr);
-    pContainer->UpdateWindow();
-    CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
-    ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
-    CPoint ptClose = pClose->m_rcButton.CenterPoint();
-    pContainer->ClientToScreen(&ptClose);
+    const CPoint ptClose = CaptionButtonPoint(pContainer, CaptionButtonClose);
+    ASSERT_NE(ptClose, CPoint(-1, -1));
     ClickAt(ptClose);
     m_pFrame->RecalcLayout();
     PumpUntilIdle();
@@ -260,11 +257,8 @@ TEST_F(DockingManagerTest, AnOwnerAnsweringMinusOneKeepsAClosedPaneInPlace)
     CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(702);
     ASSERT_NE(pContainer, nullptr);
     // The Close button of its caption, and the manager's close.
-    pContainer->UpdateWindow();
-    CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
-    ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
-    CPoint ptClose = pClose->m_rcButton.CenterPoint();
-    pContainer->ClientToScreen(&ptClose);
+    const CPoint ptClose = CaptionButtonPoint(pContainer, CaptionButtonClose);
+    ASSERT_NE(ptClose, CPoint(-1, -1));
     ClickAt(ptClose);
     Manager().ClosePane(pPane);
     m_pFrame->RecalcLayout();
@@ -347,27 +341,36 @@ protected:
 BEGIN_MESSAGE_MAP(CInitialUpdateRecorder, CWnd)
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
 END_MESSAGE_MAP()
+
+// A pane's view: a window with one child that counts its initial updates.
+struct CRecordingView
+{
+    BOOL Create(CWnd* pParent)
+    {
+        return wnd.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), pParent, 0) &&
+               child.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &wnd, 0);
+    }
+
+    CWnd wnd;
+    CInitialUpdateRecorder child;
+};
 }  // namespace
 
 TEST_F(DockingManagerTest, WindowsAttachedAfterTheFramesInitialUpdateGetOneOfTheirOwn)
 {
     CXTPDockingPane* pPane = Manager().FindPane(702);
-    CWnd early;
-    ASSERT_TRUE(early.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
-    CInitialUpdateRecorder earlyChild;
-    ASSERT_TRUE(earlyChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &early, 0));
-    pPane->Attach(&early);
-    EXPECT_EQ(earlyChild.m_nUpdates, 0);
+    CRecordingView early;
+    ASSERT_TRUE(early.Create(m_pFrame.get()));
+    pPane->Attach(&early.wnd);
+    EXPECT_EQ(early.child.m_nUpdates, 0);
 
     m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     EXPECT_TRUE(Manager().IsInitialUpdateDone());
-    CWnd late;
-    ASSERT_TRUE(late.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
-    CInitialUpdateRecorder lateChild;
-    ASSERT_TRUE(lateChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &late, 0));
-    pPane->Attach(&late);
-    EXPECT_EQ(lateChild.m_nUpdates, 1);
-    EXPECT_EQ(::GetParent(late.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+    CRecordingView late;
+    ASSERT_TRUE(late.Create(m_pFrame.get()));
+    pPane->Attach(&late.wnd);
+    EXPECT_EQ(late.child.m_nUpdates, 1);
+    EXPECT_EQ(::GetParent(late.wnd.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
 }
 
 TEST_F(DockingManagerTest, AFloatingPanesViewGetsTheFramesInitialUpdateOnce)
@@ -378,17 +381,15 @@ TEST_F(DockingManagerTest, AFloatingPanesViewGetsTheFramesInitialUpdateOnce)
     PumpUntilIdle();
     auto* pFloat = dynamic_cast<CXTPDockingPaneMiniWnd*>(pPane->GetDockingSite());
     ASSERT_NE(pFloat, nullptr);
-    CWnd view;
-    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
-    CInitialUpdateRecorder viewChild;
-    ASSERT_TRUE(viewChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &view, 0));
-    pPane->Attach(&view);
-    ASSERT_EQ(viewChild.m_nUpdates, 0);
+    CRecordingView view;
+    ASSERT_TRUE(view.Create(m_pFrame.get()));
+    pPane->Attach(&view.wnd);
+    ASSERT_EQ(view.child.m_nUpdates, 0);
     // The frame's own pass reaches its descendants; the manager passes it on
     // to the floating frame, which is none of them.
     m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
-    EXPECT_EQ(viewChild.m_nUpdates, 1);
-    EXPECT_TRUE(::IsChild(pFloat->GetSafeHwnd(), view.GetSafeHwnd()));
+    EXPECT_EQ(view.child.m_nUpdates, 1);
+    EXPECT_TRUE(::IsChild(pFloat->GetSafeHwnd(), view.wnd.GetSafeHwnd()));
 }
 
 TEST_F(DockingManagerTest, ColourAndSettingChangesRefreshTheThemeAndRepaint)

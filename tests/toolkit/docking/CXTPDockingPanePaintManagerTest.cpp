@@ -325,11 +325,9 @@ TEST_F(DockingPaintTest, ACaptionButtonClicksOnlyWhenReleasedOverIt)
         TearDown();
         SetUp();
         CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(702);
-        pContainer->UpdateWindow();
         CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
-        ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
-        CPoint ptClose = pClose->m_rcButton.CenterPoint();
-        pContainer->ClientToScreen(&ptClose);
+        const CPoint ptClose = CaptionButtonPoint(pContainer, CaptionButtonClose);
+        ASSERT_NE(ptClose, CPoint(-1, -1));
         const HWND hContainer = pContainer->GetSafeHwnd();
         MovePointerTo(ptClose);
         SendMouseButton(MOUSEEVENTF_LEFTDOWN);

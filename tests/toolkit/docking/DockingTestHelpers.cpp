@@ -1,6 +1,7 @@
 #include "DockingTestHelpers.h"
 
 #include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "FrameworkTestHelpers.h"
 
@@ -266,6 +267,17 @@ bool Between(COLORREF c, COLORREF a, COLORREF b)
     auto inside = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
     return inside(GetRValue(c), GetRValue(a), GetRValue(b)) && inside(GetGValue(c), GetGValue(a), GetGValue(b)) &&
            inside(GetBValue(c), GetBValue(a), GetBValue(b));
+}
+
+CPoint CaptionButtonPoint(CXTPDockingPaneTabbedContainer* pContainer, int nButtonID)
+{
+    pContainer->UpdateWindow();
+    CXTPDockingPaneCaptionButton* pButton = pContainer->FindCaptionButton(nButtonID);
+    if (!pButton || pButton->m_rcButton.IsRectEmpty())
+        return CPoint(-1, -1);
+    CPoint pt = pButton->m_rcButton.CenterPoint();
+    pContainer->ClientToScreen(&pt);
+    return pt;
 }
 
 void MovePointerTo(CPoint ptScreen)

@@ -140,6 +140,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The screen point at the middle of a container's caption button, once the
+// container has painted (which places its buttons); (-1, -1) while the
+// button is not shown.
+CPoint CaptionButtonPoint(CXTPDockingPaneTabbedContainer* pContainer, int nButtonID);
+
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(CPoint ptScreen);
 // Moves the pointer without clicking.
