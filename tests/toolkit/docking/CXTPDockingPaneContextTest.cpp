@@ -512,6 +512,7 @@ TEST_F(DockingDragTest, APictureOfADragWithStickers)
              ASSERT_NE(hPreview, nullptr);
              ::GetWindowRect(hPreview, &rcPreview);
              rcDocking = pContext->GetDockingRect();
+             ::UpdateWindow(hPreview);  // as the sticker: its paint may still be queued
              HDC hPreviewDC = ::GetDC(hPreview);
              clrPreview = ::GetPixel(hPreviewDC, rcPreview.Width() / 2, rcPreview.Height() / 2);
              ::ReleaseDC(hPreview, hPreviewDC);
