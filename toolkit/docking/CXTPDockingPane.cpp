@@ -9,9 +9,6 @@
 #include "CXTPPropExchange.h"
 #include "CXTPTabManagerItem.h"
 
-#include <algorithm>
-#include <vector>
-
 CXTPDockingPane::CXTPDockingPane(CXTPDockingPaneLayout* pLayout) : CXTPDockingPaneElement(ElementPane, pLayout) {}
 
 void CXTPDockingPane::SetID(int nID)
