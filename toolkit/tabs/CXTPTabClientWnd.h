@@ -278,7 +278,6 @@ private:
     void TrackSplitterLive(int nIndex, CRect rcSplitter, CRect rcBounds, CPoint pt);
     // The tab drag of a group (ReOrder).
     void DragItem(CXTPTabClientWorkspace* pWorkspace, CPoint pt, CXTPTabManagerItem* pItem);
-    CRect GetWorkspaceClientRect() const;
     void LoadCommandImages();
 
     std::vector<CXTPTabClientWorkspace*> m_arrWorkspace;  // owned, except the control workspace
