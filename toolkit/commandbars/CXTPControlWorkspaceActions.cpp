@@ -1,24 +1,40 @@
 #include "CXTPControlWorkspaceActions.h"
 
+#include "CArchive.h"
+#include "CCmdUI.h"
 #include "CMDIFrameWnd.h"
 #include "CXTPCommandBar.h"
 #include "CXTPControls.h"
-#include "CXTPTabClientWnd.h"
+#include "XTPControlLayout.h"
+#include "XTPResourceIds.h"
 
-IMPLEMENT_DYNCREATE(CXTPControlWorkspaceActions, CXTPControlButton)
+IMPLEMENT_SERIAL(CXTPControlWorkspaceActions, CXTPControlButton, VERSIONABLE_SCHEMA | 23)
 
 namespace
 {
-
-// Generated items are not updated through command UI: their state is set here.
-const DWORD kNoUpdate = 0x08;
-const DWORD kHideGenerated = 1;
-
 bool IsWorkspaceCommand(int nID)
 {
     return nID >= XTP_ID_WORKSPACE_MOVEPREVIOUS && nID <= XTP_ID_WORKSPACE_NEWVERTICAL;
 }
 
+// The frame's MDI client when it is the toolkit's tab client, else null.
+CWnd* FindTabClient(CXTPCommandBar* pBar)
+{
+    CMDIFrameWnd* pFrame = pBar ? dynamic_cast<CMDIFrameWnd*>(pBar->GetSite()) : nullptr;
+    CWnd* pClient = pFrame ? CWnd::FromHandlePermanent(pFrame->m_hWndMDIClient) : nullptr;
+    const CRuntimeClass* pTabClientClass = CRuntimeClass::FromName("CXTPTabClientWnd");
+    if (!pClient || !pTabClientClass || !pClient->GetRuntimeClass()->IsDerivedFrom(pTabClientClass))
+        return nullptr;
+    return pClient;
+}
+
+BOOL IsEnabledBy(CWnd* pClient, UINT nID)
+{
+    CTestCmdUI state;
+    state.m_nID = nID;
+    state.DoUpdate(pClient, FALSE);
+    return state.m_bEnabled;
+}
 } // namespace
 
 void CXTPControlWorkspaceActions::PrepareLayout(DWORD)
@@ -33,25 +49,22 @@ void CXTPControlWorkspaceActions::PrepareLayout(DWORD)
             break;
         pControls->Remove(pNext);
     }
-    CXTPCommandBar* pBar = GetParent();
-    CMDIFrameWnd* pFrame = pBar ? dynamic_cast<CMDIFrameWnd*>(pBar->GetSite()) : nullptr;
-    CXTPTabClientWnd* pClient =
-        pFrame ? dynamic_cast<CXTPTabClientWnd*>(CWnd::FromHandlePermanent(pFrame->m_hWndMDIClient)) : nullptr;
+    CWnd* pClient = FindTabClient(GetParent());
     if (!pClient)
         return;
-    SetHideFlags(GetHideFlags() | kHideGenerated);
+    SetHideFlags(GetHideFlags() | xtpHideGeneric);
     const UINT ids[] = {XTP_ID_WORKSPACE_NEWHORIZONTAL, XTP_ID_WORKSPACE_NEWVERTICAL, XTP_ID_WORKSPACE_MOVEPREVIOUS,
                         XTP_ID_WORKSPACE_MOVENEXT};
     int nInsert = nIndex + 1;
     BOOL bFirst = TRUE;
     for (UINT nID : ids)
     {
-        if (!pClient->IsWorkspaceCommandEnabled(nID))
+        if (!IsEnabledBy(pClient, nID))
             continue;
         CXTPControl* pControl = pControls->Add(xtpControlButton, static_cast<int>(nID), nullptr, nInsert, TRUE);
         if (!pControl)
             continue;
-        pControl->SetFlags(pControl->GetFlags() | kNoUpdate);
+        pControl->SetFlags(pControl->GetFlags() | xtpFlagManualUpdate);
         if (bFirst)
             pControl->SetBeginGroup(GetBeginGroup());
         bFirst = FALSE;
@@ -64,33 +77,4 @@ CXTPControl* CXTPControlWorkspaceActions::Clone(BOOL bRecursive)
     CXTPControl* pControl = new CXTPControlWorkspaceActions;
     pControl->Copy(this, bRecursive);
     return pControl;
-}
-
-CString CXTPControlWorkspaceActions::FormatNumberedCaption(const CString& strText, int nNumber)
-{
-    CString strDoubled;
-    const int nLength = strText.GetLength();
-    for (int i = 0; i < nLength; ++i)
-    {
-        const char ch = strText[i];
-        if (::IsDBCSLeadByte(static_cast<BYTE>(ch)) && i + 1 < nLength)
-        {
-            strDoubled += ch;
-            strDoubled += strText[++i];
-            continue;
-        }
-        if (ch == '&')
-            strDoubled += '&';
-        strDoubled += ch;
-    }
-    CString strCaption;
-    if (nNumber <= 0)
-        return strDoubled;
-    if (nNumber < 10)
-        strCaption.Format("&%i %s", nNumber, static_cast<LPCTSTR>(strDoubled));
-    else if (nNumber == 10)
-        strCaption.Format("1&0 %s", static_cast<LPCTSTR>(strDoubled));
-    else
-        strCaption.Format("%i %s", nNumber, static_cast<LPCTSTR>(strDoubled));
-    return strCaption;
 }

@@ -2,13 +2,16 @@
 
 #include "CXTPControlButton.h"
 
-// A menu placeholder that expands, each time its bar is laid out, into the
-// tab-group commands the frame's tab client enables now (New Horizontal,
-// New Vertical, Move to Previous, Move to Next), inserted right after it as
-// temporary buttons. It hides itself while the frame has a tab client.
+// The workspace-actions placeholder (id 35002): each time its bar is laid
+// out it puts the tab-group commands the frame's tab client enables now (New
+// Horizontal, New Vertical, Move to Previous, Move to Next) right after
+// itself as temporary buttons, and hides itself while the frame has a tab
+// client. The tab client lives with the tab strips, above the command bars:
+// it is recognised by its run-time class name and answers through its
+// command-UI route.
 class CXTPControlWorkspaceActions : public CXTPControlButton
 {
-    DECLARE_DYNCREATE(CXTPControlWorkspaceActions)
+    DECLARE_SERIAL(CXTPControlWorkspaceActions)
 
 public:
     enum
@@ -18,9 +21,4 @@ public:
 
     void PrepareLayout(DWORD dwMode) override;
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
-
-    // The text with every "&" doubled (a double-byte character kept whole),
-    // prefixed by its number: none for 0, "&n " for 1-9, "1&0 " for 10,
-    // "n " above.
-    static CString FormatNumberedCaption(const CString& strText, int nNumber);
 };
