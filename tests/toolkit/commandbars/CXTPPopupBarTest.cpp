@@ -8,6 +8,7 @@
 #include "CXTPControl.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
+#include "CXTPControlToolbars.h"
 #include "CXTPMenuBar.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPToolBar.h"
@@ -390,6 +391,12 @@ TEST_F(PopupBarTest, TheToolbarsListChecksTheVisibleListedToolbarsAndTogglesThem
     }
     pPopup->GetControl(1)->OnExecute();
     EXPECT_FALSE(m_pToolBar->IsVisible());
+    // A clone of an item is an item: it shows the same toolbar again.
+    CXTPControl* pClone = pPopup->GetControls()->AddClone(pPopup->GetControl(1), -1, FALSE);
+    EXPECT_STREQ(pClone->GetParameter(), "CXTPControlToolbar");
+    EXPECT_EQ(pClone->GetTag(), pPopup->GetControl(1)->GetTag());
+    pClone->OnExecute();
+    EXPECT_TRUE(m_pToolBar->IsVisible());
     pPopup->InternalRelease();
 }
 
@@ -446,10 +453,15 @@ TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne
     CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(m_pBars);
     CXTPControl* pList = pPopup->GetControls()->Add(xtpControlButton, 35000);
     ASSERT_STREQ(pList->GetRuntimeClass()->m_lpszClassName, "CXTPControlWindowList");
+    // An ordinary item after the list whose id lies in the children's range
+    // is not one of the list's items: every layout keeps it.
+    const int nOrdinaryId = static_cast<int>(CXTPControlWindowList::GetFirstChildID()) + 5;
+    CXTPControl* pOrdinary = pPopup->GetControls()->Add(xtpControlButton, nOrdinaryId);
     for (int nPass = 0; nPass < 2; ++nPass)
     {
         pList->PrepareLayout(0);
-        ASSERT_EQ(pPopup->GetControlCount(), 3) << nPass;
+        ASSERT_EQ(pPopup->GetControlCount(), 4) << nPass;
+        EXPECT_EQ(pPopup->GetControl(3), pOrdinary) << nPass;
         EXPECT_FALSE(pList->IsVisible());
         EXPECT_STREQ(pPopup->GetControl(1)->GetCaption(), "&1 A&&B");
         EXPECT_STREQ(pPopup->GetControl(2)->GetCaption(), "&2 Two");
@@ -466,8 +478,9 @@ TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne
                                    m_pFrame));
     }
     pList->PrepareLayout(0);
-    EXPECT_EQ(pPopup->GetControlCount(), 10);
+    EXPECT_EQ(pPopup->GetControlCount(), 11);
     EXPECT_STREQ(pPopup->GetControl(9)->GetCaption(), "&9 More");
+    EXPECT_EQ(pPopup->GetControl(10), pOrdinary);
     pPopup->InternalRelease();
 }
 
