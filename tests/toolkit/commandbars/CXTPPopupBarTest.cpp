@@ -781,6 +781,31 @@ TEST_F(HiddenCommandsTest, RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterD
     }
 }
 
+// The menu bar's full-menu delay (112224) expands the open menu of a plain
+// popup; a button popup's menu stays collapsed. The real timer is filtered
+// out and its expiry sent here.
+TEST_F(HiddenCommandsTest, TheFullMenuDelayExpandsOnlyAPlainPopupsMenu)
+{
+    CRealTimerFilter filter({112224});
+    ASSERT_TRUE(filter.IsInstalled());
+    Options()->bShowFullAfterDelay = TRUE;
+    for (XTPControlType type : {xtpControlPopup, xtpControlButtonPopup})
+    {
+        SCOPED_TRACE(type);
+        GetMouseTracker()->CloseAllTrackedPopups();
+        Menu(0)->SetType(type);
+        CXTPPopupBar* pFile = MenuBar(0);
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        ASSERT_TRUE(pFile->IsVisible());
+        ASSERT_TRUE(pFile->HasHiddenCommands());
+        ASSERT_FALSE(pFile->IsExpanded());
+        ASSERT_EQ(m_pMenuBar->GetSelectedIndex(), 0);
+        ::SendMessageA(m_pMenuBar->GetSafeHwnd(), WM_TIMER, 112224, 0);
+        EXPECT_EQ(pFile->IsExpanded(), type == xtpControlPopup);
+    }
+    Menu(0)->SetType(xtpControlPopup);
+}
+
 TEST_F(HiddenCommandsTest, NothingIsHiddenWithFullMenusOrWhenEveryCommandIsRarelyUsed)
 {
     struct Case
