@@ -3,6 +3,7 @@
 #include "CXTPPaintManager.h"
 
 #include "CMenu.h"
+#include "CXTPColorTable.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
@@ -484,42 +485,87 @@ TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne
     pPopup->InternalRelease();
 }
 
+// The edges of a shadow cast by an open popup bar over a rectangle.
+CRect ShadowEdge(const CRect& rc, BOOL bHorizontal, int nThickness)
+{
+    return bHorizontal ? CRect(rc.left + nThickness, rc.bottom, rc.right + nThickness, rc.bottom + nThickness)
+                       : CRect(rc.right, rc.top + nThickness, rc.right + nThickness, rc.bottom);
+}
+
+// An open menu casts a shadow below and to its right; under a theme with
+// both shadow options (the flat themes) the menu-bar item it opened from
+// casts one too, owned by the menu, so that the two join.
 TEST_F(PopupBarTest, AnOpenMenuCastsAShadowBelowAndToItsRightUntilItCloses)
 {
     CXTPPopupShadowManager* pShadows = GetPopupShadowManager();
-    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
-    CXTPPopupBar* pFile = MenuBar(0);
-    ASSERT_TRUE(pFile->IsVisible());
-    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
+    CXTPPaintManager* pTheme = m_pBars->GetPaintManager();
+    ASSERT_EQ(pTheme->shadowOptions, 3);
     const int nThickness = pShadows->IsAlphaShadows() ? 4 : 2;
-    const CRect rcPopup = WindowOf(pFile);
-    for (CXTPPopupShadowWnd* pShadow : pShadows->GetShadows())
+    struct Case
     {
-        EXPECT_EQ(pShadow->GetOwnerBar(), pFile);
-        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
-        CRect rcShadow;
-        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
-        const CRect rcExpected = pShadow->IsHorizontal()
-                                     ? CRect(rcPopup.left + nThickness, rcPopup.bottom, rcPopup.right + nThickness,
-                                             rcPopup.bottom + nThickness)
-                                     : CRect(rcPopup.right, rcPopup.top + nThickness, rcPopup.right + nThickness,
-                                             rcPopup.bottom);
-        EXPECT_EQ(RectText(rcShadow), RectText(rcExpected));
-        EXPECT_EQ(::SendMessageA(pShadow->GetSafeHwnd(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+        int nOptions;
+        size_t nEdges;
+    };
+    const Case cases[] = {{3, 4u}, {1, 2u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nOptions);
+        pTheme->shadowOptions = c.nOptions;
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        CXTPPopupBar* pFile = MenuBar(0);
+        ASSERT_TRUE(pFile->IsVisible());
+        ASSERT_EQ(pShadows->GetShadows().size(), c.nEdges);
+        const CRect rcPopup = WindowOf(pFile);
+        CRect rcItem = Menu(0)->GetRect();
+        ::MapWindowPoints(m_pMenuBar->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+        for (size_t i = 0; i < pShadows->GetShadows().size(); ++i)
+        {
+            CXTPPopupShadowWnd* pShadow = pShadows->GetShadows()[i];
+            EXPECT_EQ(pShadow->GetOwnerBar(), pFile);
+            EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
+            CRect rcShadow;
+            ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
+            // The menu's edges first, bottom then right; then the item's.
+            const CRect rcExpected = ShadowEdge(i < 2 ? rcPopup : rcItem, pShadow->IsHorizontal(), nThickness);
+            EXPECT_EQ(pShadow->IsHorizontal(), i % 2 == 0);
+            EXPECT_EQ(RectText(rcShadow), RectText(rcExpected)) << i;
+            EXPECT_EQ(::SendMessageA(pShadow->GetSafeHwnd(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+        }
+        // Switching menus moves every edge to the new one.
+        MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
+        ASSERT_EQ(pShadows->GetShadows().size(), c.nEdges);
+        for (CXTPPopupShadowWnd* pShadow : pShadows->GetShadows())
+            EXPECT_EQ(pShadow->GetOwnerBar(), MenuBar(1));
+        GetMouseTracker()->CloseAllTrackedPopups();
+        EXPECT_TRUE(pShadows->GetShadows().empty());
     }
-    // Switching menus moves the shadow to the new one.
-    MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
-    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
-    EXPECT_EQ(pShadows->GetShadows()[0]->GetOwnerBar(), MenuBar(1));
-    GetMouseTracker()->CloseAllTrackedPopups();
-    EXPECT_TRUE(pShadows->GetShadows().empty());
+    pTheme->shadowOptions = 3;
 
     // A theme without shadows casts none.
-    m_pBars->GetPaintManager()->popupShadows = FALSE;
+    pTheme->popupShadows = FALSE;
     ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
     EXPECT_TRUE(MenuBar(0)->IsVisible());
     EXPECT_TRUE(pShadows->GetShadows().empty());
-    m_pBars->GetPaintManager()->popupShadows = TRUE;
+    pTheme->popupShadows = TRUE;
+}
+
+// An edge that is not layered is painted in the colour table's button
+// shadow (entry 16), whatever the system's colour is.
+TEST_F(PopupBarTest, APlainShadowEdgeIsTheColourTablesButtonShadow)
+{
+    const COLORREF kShadow = RGB(30, 140, 70);
+    GetColorTable()->SetCustomColor(COLOR_BTNSHADOW, kShadow);
+    CXTPPopupShadowWnd edge(nullptr, TRUE, 0);
+    ASSERT_TRUE(edge.CreateEx(WS_EX_TOOLWINDOW, TestWindowClass(), "", WS_POPUP, CRect(300, 300, 360, 304), nullptr, 0));
+    ::SetWindowPos(edge.GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::UpdateWindow(edge.GetSafeHwnd());
+    HDC hDC = ::GetDC(edge.GetSafeHwnd());
+    const COLORREF clrPainted = ::GetPixel(hDC, 30, 2);
+    ::ReleaseDC(edge.GetSafeHwnd(), hDC);
+    GetColorTable()->SetCustomColor(COLOR_BTNSHADOW, XTP_COLOR_UNSET);
+    edge.DestroyWindow();
+    EXPECT_EQ(ColorText(clrPainted), ColorText(kShadow));
 }
 
 } // namespace
