@@ -2,6 +2,9 @@
 
 // Resource ids of the toolkit's own resources (XTPResources.rc).
 #define XTP_IDB_TABGROUPS 9104
+// The menu bar: images of the system commands Restore, Minimize, Maximize
+// and Close, 16 x 16 each.
+#define XTP_IDB_MENUBAR_ICONS 9102
 // Command bars: the customize drag's cursors (copy, move, no drop) and the
 // control-resize cursor.
 #define XTP_IDC_COMMANDBARS_DRAGCOPY 9105

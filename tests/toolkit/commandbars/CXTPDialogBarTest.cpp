@@ -318,7 +318,9 @@ TEST_F(CommandBarsFrameTest, TheCaptionMenuDropsBelowTheCaptionWhereverTheBarIs)
         // A floating bar's caption control starts after the theme's whole
         // caption strip, so only a docked one has an extent to align with.
         if (position != xtpBarFloating)
+        {
             EXPECT_EQ(rcMenu.right, rcCaption.right) << RectText(rcMenu) << " " << RectText(rcCaption);
+        }
         pCaption->SetPopup(FALSE);
     }
 }
