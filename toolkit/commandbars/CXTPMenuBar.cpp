@@ -479,6 +479,12 @@ void CXTPMenuBar::OnSetPreviewMode(BOOL bPreview)
         pFrame->OnUpdateFrameMenu(nullptr);
 }
 
+void CXTPMenuBar::OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls)
+{
+    HookSiteWindows();
+    CXTPToolBar::OnIdleUpdate(bDisableIfNoHandler, bUpdateControls);
+}
+
 BOOL CXTPMenuBar::OnKeyMenu(LRESULT& lResult)
 {
     CXTPCommandBars* pCommandBars = GetCommandBars();

@@ -72,6 +72,9 @@ public:
     void CollectCommandBars(void* pCommandBarList, void* pParam) override;
     void RestoreCommandBars(void* pCommandBarList) override;
 
+    // A bar made without LoadMenuBar (the ribbon) hooks the site windows
+    // here, and one whose site made its MDI client later hooks that too.
+    void OnIdleUpdate(BOOL bDisableIfNoHandler, BOOL bUpdateControls) override;
     int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
