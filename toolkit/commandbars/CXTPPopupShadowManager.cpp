@@ -3,8 +3,8 @@
 #include "CDC.h"
 #include "CModuleState.h"
 #include "CXTPColorTable.h"
-#include "CXTPControlPopup.h"
 #include "CXTPCommandBar.h"
+#include "CXTPControlPopup.h"
 #include "CXTPPaintManager.h"
 #include "XTPShadowRamp.h"
 

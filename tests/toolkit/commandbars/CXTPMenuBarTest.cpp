@@ -341,17 +341,7 @@ protected:
 // A 16 x 16 icon of one colour.
 HICON SolidIcon(COLORREF clr)
 {
-    HDC hScreen = ::GetDC(nullptr);
-    HBITMAP hColour = ::CreateCompatibleBitmap(hScreen, 16, 16);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HGDIOBJ hOld = ::SelectObject(hMem, hColour);
-    HBRUSH hBrush = ::CreateSolidBrush(clr);
-    const RECT rc = {0, 0, 16, 16};
-    ::FillRect(hMem, &rc, hBrush);
-    ::DeleteObject(hBrush);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    ::ReleaseDC(nullptr, hScreen);
+    HBITMAP hColour = CreateSquareBitmap(clr, clr, 0);
     const std::vector<BYTE> zeros(32, 0);
     HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, zeros.data());
     ICONINFO info = {TRUE, 0, 0, hMask, hColour};

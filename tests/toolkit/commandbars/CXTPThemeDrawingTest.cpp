@@ -531,23 +531,8 @@ TEST_F(ThemeDrawingTest, AFlatPopupOpensItsBorderWhereItTouchesItsMenuItem)
 // (the top-left pixel's colour is the transparent one).
 void AddSquareImage(UINT nID, COLORREF clr)
 {
-    HDC hScreen = ::GetDC(nullptr);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    const RECT rcAll = {0, 0, 16, 16};
-    HBRUSH hTransparent = ::CreateSolidBrush(RGB(255, 0, 255));
-    ::FillRect(hMem, &rcAll, hTransparent);
-    ::DeleteObject(hTransparent);
-    HBRUSH hBrush = ::CreateSolidBrush(clr);
-    const RECT rc = {1, 1, 15, 15};
-    ::FillRect(hMem, &rc, hBrush);
-    ::DeleteObject(hBrush);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    ::ReleaseDC(nullptr, hScreen);
     CBitmap bitmap;
-    bitmap.Attach(hBitmap);
+    bitmap.Attach(CreateSquareBitmap(RGB(255, 0, 255), clr, 1));
     GetImageManager()->AddImagesFromBitmap(&bitmap, &nID, 1, CSize(16, 16));
 }
 
