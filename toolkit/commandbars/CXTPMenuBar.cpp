@@ -5,7 +5,6 @@
 #include "CFrameWnd.h"
 #include "CMDIFrameWnd.h"
 #include "CMenu.h"
-#include "CModuleState.h"
 #include "CXTPCommandBars.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlPopup.h"
@@ -251,7 +250,6 @@ void CXTPMenuBar::HookSiteWindows()
         GetWindowHookRegistry()->SetHook(m_hWndSite, this);
     }
     CMDIFrameWnd* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pSite);
-    m_bMDIFrame = pMDIFrame != nullptr;
     if (!pMDIFrame || !pMDIFrame->m_hWndMDIClient || m_hWndMDIClient == pMDIFrame->m_hWndMDIClient)
         return;
     if (m_hWndMDIClient)
@@ -375,12 +373,6 @@ void CXTPMenuBar::SwitchMDIMenu(UINT nKey, HMENU hMenu)
     }
     OnRecalcLayout();
     m_nCurrentMenuKey = nKey;
-}
-
-void CXTPMenuBar::RemoveMDIControl(int nID)
-{
-    if (CXTPControl* pControl = m_pControls->FindControl(nID))
-        m_pControls->Remove(pControl);
 }
 
 void CXTPMenuBar::UpdateMDIButtons()

@@ -81,7 +81,6 @@ public:
 protected:
     void HookSiteWindows();
     void UnhookSiteWindows();
-    void RemoveMDIControl(int nID);
     void ReleaseMDIMenus();
     // The bar takes the controls (a reference is added).
     void TakeControls(CXTPControls* pControls);
@@ -90,7 +89,6 @@ protected:
     // WM_MDISETMENU through the MDI client: TRUE when it is consumed.
     BOOL OnClientSetMenu(WPARAM& wParam, LRESULT& lResult);
 
-    BOOL m_bMDIFrame = FALSE;
     HWND m_hWndHookedChild = nullptr;
     HMENU m_hMenuFrame = nullptr;  // the frame's own menu, owned by the frame
     UINT m_nDefaultMenuID = 0;
