@@ -520,13 +520,6 @@ TEST_F(CustomizeDrag, ALoopWhoseReleaseIsLostEndsWhenTheButtonIsUp)
 
 // The Add or Remove list and Reset Toolbar, answered through the message
 // box seam; the frame counts the reset notices (0x2864).
-LRESULT CALLBACK CountResets(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR pCount)
-{
-    if (message == 0x2864)
-        ++*reinterpret_cast<int*>(pCount);
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-
 TEST_F(CustomizeDrag, ResetToolbarAsksAndCancelLeavesTheButtons)
 {
     int nResets = 0;

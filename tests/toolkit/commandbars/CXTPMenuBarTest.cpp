@@ -243,13 +243,6 @@ TEST_F(MenuBarTest, TheFramesMenuFollowsTheBarsState)
 // A bar with a snapshot resets as a toolbar does; without one it loads the
 // menu of its current key again, once the question is answered OK, and
 // tells the site (0x2864).
-LRESULT CALLBACK CountResets(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR pCount)
-{
-    if (message == 0x2864)
-        ++*reinterpret_cast<int*>(pCount);
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-
 TEST_F(MenuBarTest, ResetLoadsTheCurrentMenuAgainWhenThereIsNoSnapshot)
 {
     struct Case
