@@ -119,12 +119,12 @@ std::string UnstorableFieldText(const FieldRecord& field, const PacketRecord* pa
 // ---- reader ----------------------------------------------------------------
 
 template <std::size_t N>
-bool ReadText(const XcfgNode* node, const char* name, FixedText<N>& out)
+bool ReadText(const XcfgNode* node, const char* name, BoundedText<N>& out)
 {
-    char buffer[N];
-    if (XcfgGetString(node, name, buffer, N) != XCFG_OK)
+    std::string_view text;
+    if (XcfgGetText(node, name, &text, N) != XCFG_OK)
         return false;
-    out = buffer;
+    out = text;
     return true;
 }
 

@@ -416,21 +416,31 @@ bool FindText(const XcfgNode* node, const char* name, std::string_view* text, bo
 
 } // namespace
 
+int XcfgGetText(const XcfgNode* node, const char* name, std::string_view* text, std::size_t limit)
+{
+    bool cut = false;
+    if (!FindText(node, name, text, &cut))
+        return XCFG_NOT_FOUND;
+    if (cut || text->size() >= limit)
+    {
+        *text = {};
+        return XCFG_TOO_LARGE;
+    }
+    return XCFG_OK;
+}
+
 int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::size_t limit)
 {
     std::string_view text;
-    bool cut = false;
-    if (!FindText(node, name, &text, &cut))
-        return XCFG_NOT_FOUND;
-    if (limit == 0)
-        return XCFG_TOO_LARGE;
-    std::memset(buffer, 0, limit);
-    if (cut || text.size() >= limit)
-        return XCFG_TOO_LARGE;
+    int result = XcfgGetText(node, name, &text, limit);
+    if (result == XCFG_NOT_FOUND)
+        return result;
+    if (limit)
+        std::memset(buffer, 0, limit);
     // An empty text may have no storage at all (an element like <s/>).
-    if (!text.empty())
+    if (result == XCFG_OK && !text.empty())
         std::memcpy(buffer, text.data(), text.size());
-    return XCFG_OK;
+    return result;
 }
 
 int XcfgGetInt(const XcfgNode* node, const char* name, int* value)

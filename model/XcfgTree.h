@@ -92,6 +92,9 @@ int XcfgFindAttribute(const XcfgNode* node, const char* name, const XcfgAttribut
 // fit with its terminator, or that was cut on load, gives XCFG_TOO_LARGE and
 // an empty buffer: nothing is cut or left unterminated.
 int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::size_t limit);
+// The same value as a view into the tree, with the same rule: a value that
+// does not fit a buffer of `limit` bytes gives XCFG_TOO_LARGE.
+int XcfgGetText(const XcfgNode* node, const char* name, std::string_view* text, std::size_t limit);
 
 // Reads the named attribute's value, or the node's text when `name` is null,
 // as a decimal integer from 0 to 2147483647.
