@@ -150,8 +150,9 @@ std::size_t CountChildren(const XcfgNode* parent, const char* name, const XcfgNo
     std::size_t count = 0;
     if (XcfgFindChild(first, parent, 1, name) != XCFG_OK)
         return 0;
+    const std::string_view wanted(name);
     for (const XcfgNode* node = *first; node; node = node->next_sibling)
-        count += node->name == name;
+        count += node->name == wanted;
     return count;
 }
 
