@@ -114,7 +114,6 @@ public:
     ProjectRecord* CurrentProject() override;
     std::vector<ProjectRecord*> Projects() override { return m_Solution; }
     void SaveCurrentProject() override { OnFileSave(); }
-    void NudgeFrameWidth() override;
     std::string ProgramFolder() const override;
     std::string CompilerPath() const override { return m_strCompilerPath; }
 
