@@ -90,16 +90,15 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The bytes the process has committed of its own (private pages).
-std::size_t CommittedBytes()
+// The bytes of the process's pages that are in memory.
+std::size_t ResidentBytes()
 {
 #ifdef _WIN32
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
-    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                sizeof counters))
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
         return 0;
-    return counters.PrivateUsage;
+    return counters.WorkingSetSize;
 #else
     std::ifstream statm("/proc/self/statm");
     std::size_t size = 0, resident = 0;
@@ -154,7 +153,7 @@ struct Measure
     double warm_us = 0;
     double held = 0;       // bytes of operator new the read project keeps
     double peak = 0;       // the most bytes of operator new the read needed at once
-    double committed = 0;  // the growth of the process's own pages while the project is kept
+    double resident = 0;   // the growth of the process's pages in memory while the project is kept
 };
 
 // One read, timed; false when it failed.
@@ -174,7 +173,7 @@ int RunChild(bool program, const std::string& path, const std::string& resultPat
 {
     Measure m;
     const std::size_t liveBefore = g_live;
-    const std::size_t committedBefore = CommittedBytes();
+    const std::size_t residentBefore = ResidentBytes();
     g_peak = g_live;
     if (program)
     {
@@ -185,7 +184,7 @@ int RunChild(bool program, const std::string& path, const std::string& resultPat
             return 1;
         m.held = static_cast<double>(g_live - liveBefore);
         m.peak = static_cast<double>(g_peak - liveBefore);
-        m.committed = static_cast<double>(CommittedBytes() - committedBefore);
+        m.resident = static_cast<double>(ResidentBytes() - residentBefore);
     }
     else if (!ReadOnce(false, path, &m.cold_us))
         return 1;
@@ -199,7 +198,7 @@ int RunChild(bool program, const std::string& path, const std::string& resultPat
     }
     m.warm_us = Median(warm);
     std::ofstream(resultPath) << m.cold_us << ' ' << m.warm_us << ' ' << m.held << ' ' << m.peak << ' '
-                              << m.committed << '\n';
+                              << m.resident << '\n';
     return 0;
 }
 
@@ -258,7 +257,7 @@ bool MeasureInChild(bool program, const std::string& path, const std::string& re
     if (!RunSelf({"--child", program ? "program" : "expat", path, resultPath}))
         return false;
     std::ifstream in(resultPath);
-    return static_cast<bool>(in >> m->cold_us >> m->warm_us >> m->held >> m->peak >> m->committed);
+    return static_cast<bool>(in >> m->cold_us >> m->warm_us >> m->held >> m->peak >> m->resident);
 }
 
 } // namespace
@@ -272,7 +271,7 @@ int main(int argc, char** argv)
     TempFolder folder;
     const std::string resultPath = folder.File("result.txt");
     std::printf("%9s %7s | %9s %9s %6s | %9s %9s %6s | %6s %6s %6s\n", "file", "fields", "cold us", "expat us",
-                "ratio", "warm us", "expat us", "ratio", "held", "peak", "commit");
+                "ratio", "warm us", "expat us", "ratio", "held", "peak", "rss");
     // About 0.2, 1.5 and 6 MB of file.
     for (int fields : {1400, 10500, 42000})
     {
@@ -280,7 +279,7 @@ int main(int argc, char** argv)
         if (!SaveSolutionFile(LargeProject(fields, 100), path).empty())
             return 1;
         const double fileBytes = static_cast<double>(ReadBytes(path).size());
-        std::vector<double> cold, coldExpat, warm, warmExpat, held, peak, committed;
+        std::vector<double> cold, coldExpat, warm, warmExpat, held, peak, resident;
         for (int run = 0; run < runs; ++run)
         {
             Measure program, expat;
@@ -295,13 +294,13 @@ int main(int argc, char** argv)
             warmExpat.push_back(expat.warm_us);
             held.push_back(program.held / fileBytes);
             peak.push_back(program.peak / fileBytes);
-            committed.push_back(program.committed / fileBytes);
+            resident.push_back(program.resident / fileBytes);
         }
         std::printf("%9.0f %7d | %9.0f %9.0f %6.2f | %9.0f %9.0f %6.2f | %6.2f %6.2f %6.2f\n", fileBytes, fields,
                     Median(cold), Median(coldExpat), Median(cold) / Median(coldExpat), Median(warm),
                     Median(warmExpat), Median(warm) / Median(warmExpat), Median(held), Median(peak),
-                    Median(committed));
+                    Median(resident));
     }
-    std::printf("ratio: the program's read over expat's parse; held, peak and commit: bytes over the file's\n");
+    std::printf("ratio: the program's read over expat's parse; held, peak and rss: bytes over the file's\n");
     return 0;
 }
