@@ -14,14 +14,14 @@ struct FieldRecord
     BoundedText<256> name;
     BoundedText<50> size;        // decimal: byte size, maximum length or bit count
     BoundedText<30> max_number;  // decimal: maximum element count of a "char *"
-    int unit = 0;              // FieldUnit
+    int unit = 0;                // FieldUnit
     BoundedText<50> datatype;    // one of kDataTypeNames, exactly
     BoundedText<256> tag;        // TLV tag as C text, "0x..."
-    int type = 0;              // FieldType: the field's role
+    int type = 0;                // FieldType: the field's role
     BoundedText<256> reinterpret_name;
     BoundedText<256> related_count;  // earlier field holding the element count
-    int attribute = 0;             // FieldAttribute
-    int variant = 0;               // FieldVariant
+    int attribute = 0;               // FieldAttribute
+    int variant = 0;                 // FieldVariant
     BoundedText<256> related_len;    // earlier field holding the length
 
     friend bool operator==(const FieldRecord& a, const FieldRecord& b);
@@ -32,7 +32,7 @@ struct PacketRecord
 {
     BoundedText<256> name;
     BoundedText<256> ptype;  // packet-type value as C text, "0x" and 8 hex digits, or empty
-    int hasbody = 0;       // stored and read back; nothing else reads it
+    int hasbody = 0;         // stored and read back; nothing else reads it
     std::vector<FieldRecord> fields;
 
     friend bool operator==(const PacketRecord& a, const PacketRecord& b);
