@@ -1,8 +1,8 @@
 // Times Generate Code in the main frame on a design of several MiB of
 // generated source against the generators alone, and the opening of the
-// four editor tabs of such files; prints the medians of five runs and their
-// ratios. Run by hand under Wine (not a test): generate_code_timing.exe
-// [fields]
+// four editor tabs of such files; prints the medians of the runs (five
+// unless given) and their ratios. Run by hand under Wine (not a test):
+// generate_code_timing.exe [fields] [runs]
 #include "AfxStartup.h"
 #include "ApiGenerator.h"
 #include "AppMessageBox.h"
@@ -57,7 +57,7 @@ void Pump()
 int main(int argc, char** argv)
 {
     const int fields = argc > 1 ? std::atoi(argv[1]) : 12000;
-    const int runs = 5;
+    const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 5;
     AfxSetMessageBoxAnswer([](LPCTSTR text, UINT) {
         std::printf("box: %s\n", text);
         return IDOK;
