@@ -119,12 +119,12 @@ std::string UnstorableFieldText(const FieldRecord& field, const PacketRecord* pa
 // ---- reader ----------------------------------------------------------------
 
 template <std::size_t N>
-bool ReadText(const XcfgNode* node, const char* name, FixedText<N>& out)
+bool ReadText(const XcfgNode* node, const char* name, BoundedText<N>& out)
 {
-    char buffer[N];
-    if (XcfgGetString(node, name, buffer, N) != XCFG_OK)
+    std::string_view text;
+    if (XcfgGetText(node, name, &text, N) != XCFG_OK)
         return false;
-    out = buffer;
+    out = text;
     return true;
 }
 
@@ -150,8 +150,9 @@ std::size_t CountChildren(const XcfgNode* parent, const char* name, const XcfgNo
     std::size_t count = 0;
     if (XcfgFindChild(first, parent, 1, name) != XCFG_OK)
         return 0;
+    const std::string_view wanted(name);
     for (const XcfgNode* node = *first; node; node = node->next_sibling)
-        count += node->name == name;
+        count += node->name == wanted;
     return count;
 }
 

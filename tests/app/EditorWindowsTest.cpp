@@ -10,6 +10,7 @@
 #include "CMenu.h"
 #include "CRecentFileList.h"
 #include "CXTPSyntaxEditCtrl.h"
+#include "CXTPSyntaxEditDrawManager.h"
 #include "CXTPTabManagerItem.h"
 #include "DialogScripts.h"
 #include "FrameworkTestHelpers.h"
@@ -561,6 +562,84 @@ TEST_F(EditorWindowsTest, GenerateAndDiagramReopenClosedTabs)
     ASSERT_NE(Editor("gen.diagram"), nullptr);
     EXPECT_EQ(std::string(Editor("gen.diagram")->GetRowText(1)), "Header:");
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+namespace {
+
+// Counts the paints a window receives, however they are delivered, while the
+// counter lives.
+class PaintCounter
+{
+public:
+    explicit PaintCounter(HWND hWnd) : m_hWnd(hWnd)
+    {
+        s_count = 0;
+        s_old = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintCounter::Proc)));
+    }
+    ~PaintCounter() { ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_old)); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    static int Count() { return s_count; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_PAINT)
+            ++s_count;
+        return ::CallWindowProcA(s_old, hWnd, message, wParam, lParam);
+    }
+    HWND m_hWnd;
+    static inline WNDPROC s_old = nullptr;
+    static inline int s_count = 0;
+};
+
+// The pixels of the control's first row, right of its margins and of the
+// caret at column 1, that are not the back colour, as the screen shows them.
+int InkOnFirstRow(CXTPSyntaxEditCtrl& edit)
+{
+    CRect client;
+    edit.GetClientRect(client);
+    CPoint origin(0, 0);
+    edit.ClientToScreen(&origin);
+    const COLORREF back = GetSyntaxEditDrawManager()->GetColorBack();
+    HDC hScreen = ::GetDC(nullptr);
+    int ink = 0;
+    for (int y = 0; y < edit.GetRowHeight(); ++y)
+        for (int x = edit.GetTextLeft() + 3; x < client.right; ++x)
+            ink += ::GetPixel(hScreen, origin.x + x, origin.y + y) != back;
+    ::ReleaseDC(nullptr, hScreen);
+    return ink;
+}
+
+} // namespace
+
+// Generate Code puts each text in with painting held off: the active tab's
+// control is not painted while its text is replaced, the view and the
+// control are shown again afterwards, and the one paint that follows shows
+// the new first row on the screen.
+TEST_F(EditorWindowsTest, GenerateCodePaintsTheActiveTabOnceItsTextIsIn)
+{
+    ASSERT_TRUE(Read(Small("paint")));
+    Select(ProjectItem("paint"));
+    m_frame->MDIActivate(CWnd::FromHandle(Tab("paint_api.h")->GetHandle()));
+    theApp.PumpUntilIdle();
+    CXTPSyntaxEditCtrl* edit = Editor("paint_api.h");
+    ASSERT_NE(edit, nullptr);
+    ::RedrawWindow(m_frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(InkOnFirstRow(*edit), 0) << "the new file is empty";
+
+    {
+        PaintCounter paints(edit->GetSafeHwnd());
+        m_frame->SendMessage(WM_COMMAND, ID_BUILD_GENERATE_CODE);
+        EXPECT_EQ(PaintCounter::Count(), 0) << "no paint while the text is replaced";
+        EXPECT_TRUE(edit->IsWindowVisible()) << "painting is let go again";
+        theApp.PumpUntilIdle();
+        EXPECT_GE(PaintCounter::Count(), 1);
+    }
+    ASSERT_GT(edit->GetRowCount(), 10);
+    EXPECT_GT(InkOnFirstRow(*edit), 0) << "the first row of the generated header is on the screen";
+    EXPECT_TRUE(WriteWindowPng(edit->GetSafeHwnd(), "generated_header.png"));
 }
 
 // The view's commands: bookmarks enable their moves; the context menu key

@@ -197,10 +197,12 @@ TEST(ProtocolDiagramCommand, WritesEverySolutionFileAndReplacesTheDiagramTab)
     Journal once = {"write solution demo",
                     "write solution other",
                     "select tab demo.diagram *",
+                    "demo.diagram *: hold redraw",
                     "demo.diagram *: select all",
                     "demo.diagram *: delete selection",
                     "demo.diagram *: insert at 1,1",
-                    "demo.diagram *: caret 1,1"};
+                    "demo.diagram *: caret 1,1",
+                    "demo.diagram *: redraw"};
     Journal expected = once;
     expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(journal, expected);
