@@ -447,6 +447,13 @@ BOOL CXTPSyntaxEditCtrl::SetSelection(int nStartRow, int nStartCol, int nEndRow,
     return TRUE;
 }
 
+void CXTPSyntaxEditCtrl::RedrawAllRows()
+{
+    m_nRedrawRow = -1;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
 void CXTPSyntaxEditCtrl::ClearSelection(BOOL bRedraw)
 {
     m_bSelectionExist = FALSE;

@@ -483,6 +483,8 @@ private:
     void PlaceCaret();
     void SetCaretCharPos(int nRow, int nCharPos);
     void RedrawParse();
+    // Marks every row for drawing and invalidates the window.
+    void RedrawAllRows();
     // Keeps the widest row up to date after rows [nFirstRow, nLastRow] of
     // the text changed and nRowDelta rows were added (negative: removed).
     void UpdateMaxRowWidth(int nFirstRow, int nLastRow, int nRowDelta);

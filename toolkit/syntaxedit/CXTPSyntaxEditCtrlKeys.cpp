@@ -320,6 +320,9 @@ BOOL CXTPSyntaxEditCtrl::MoveUp(int nLines)
     m_nCurCol = std::min(nPreferred, LineEndColumn(nRow));
     m_nCurCharPos = ColumnToCharPos(nRow, m_nCurCol);
     m_nPreferredCol = nPreferred;
+    // The view moved before EnsureVisible looks at it: it repaints now.
+    if (bScrolled)
+        RedrawAllRows();
     return bScrolled;
 }
 
@@ -343,6 +346,9 @@ BOOL CXTPSyntaxEditCtrl::MoveDown(int nLines)
     m_nCurCol = std::min(nPreferred, LineEndColumn(nRow));
     m_nCurCharPos = ColumnToCharPos(nRow, m_nCurCol);
     m_nPreferredCol = nPreferred;
+    // The view moved before EnsureVisible looks at it: it repaints now.
+    if (bScrolled)
+        RedrawAllRows();
     return bScrolled;
 }
 

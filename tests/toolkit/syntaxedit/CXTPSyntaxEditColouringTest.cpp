@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -392,5 +394,149 @@ TEST_F(ColouringTest, TheMonitorsCheckReloadsAChangedThemeOrSchemeAndTheControlR
     EXPECT_TRUE(CellsHold(picture, s_identifier.nRow, s_identifier.nColumn, s_identifier.nCells, RGB(0x80, 0x60, 0x00)));
     EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, clrNew))
         << "the theme in use colours the reloaded scheme";
+}
+// The C scheme's keywords.
+const char* const s_apszKeywords[] = {"auto",   "break",  "case",     "char",   "const",    "continue", "default",
+                                      "do",     "double", "else",     "enum",   "extern",   "float",    "for",
+                                      "goto",   "if",     "inline",   "int",    "long",     "register", "restrict",
+                                      "return", "short",  "signed",   "sizeof", "static",   "struct",   "switch",
+                                      "typedef", "union", "unsigned", "void",   "volatile", "while"};
+
+// What a row of a generated header must show: the first keyword outside a
+// comment or a preprocessor line (display column and length, tabs of four),
+// or for a comment or a preprocessor line no keyword colour at all.
+struct RowExpectation
+{
+    bool bNoKeyword = false;
+    int nColumn = 0;  // 0: nothing to check
+    int nLength = 0;
+};
+
+RowExpectation ExpectedKeyword(const CString& strRow)
+{
+    RowExpectation result;
+    std::string row(strRow);
+    size_t nFirst = row.find_first_not_of(" \t");
+    if (nFirst == std::string::npos)
+        return result;
+    if (row[nFirst] == '#' || row.compare(nFirst, 2, "//") == 0)
+    {
+        result.bNoKeyword = true;
+        return result;
+    }
+    auto isWordChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    for (size_t i = 0; i < row.size();)
+    {
+        if (!isWordChar(row[i]))
+        {
+            ++i;
+            continue;
+        }
+        size_t nEnd = i;
+        while (nEnd < row.size() && isWordChar(row[nEnd]))
+            ++nEnd;
+        std::string word = row.substr(i, nEnd - i);
+        for (const char* pszKeyword : s_apszKeywords)
+        {
+            if (word != pszKeyword)
+                continue;
+            int nColumn = 1;
+            for (size_t k = 0; k < i; ++k)
+                nColumn = row[k] == '\t' ? nColumn + 4 - (nColumn - 1) % 4 : nColumn + 1;
+            result.nColumn = nColumn;
+            result.nLength = static_cast<int>(word.size());
+            return result;
+        }
+        i = nEnd;
+    }
+    return result;
+}
+
+// Loads the generated header of the code generator's tests into the buffer
+// and lets the first parse end.
+class GeneratedHeaderTest : public ColouringTest
+{
+protected:
+    void SetUp() override
+    {
+        ColouringTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        WriteFile(m_strDir + "Chat_api.h", ReadFile(LANTROVE_GENERATED_SAMPLE));
+        CFile file;
+        ASSERT_TRUE(file.Open((m_strDir + "Chat_api.h").c_str(), CFile::modeRead));
+        m_pBuffer->Load(&file);
+        file.Close();
+        ASSERT_GT(m_pBuffer->GetRowCount(), 100);
+        ASSERT_TRUE(ParsedAfter([&] { m_ctrl.RefreshColors(); }));
+        ::SetForegroundWindow(m_owner.GetSafeHwnd());
+        m_ctrl.SetFocus();
+        PumpMessages();
+        ASSERT_EQ(::GetFocus(), m_ctrl.GetSafeHwnd());
+    }
+
+    // The window as it shows on the screen: every row of a generated header's
+    // screen has its keyword coloured, comments and preprocessor lines none.
+    void ExpectScreenColoured(const std::string& strLabel)
+    {
+        SCOPED_TRACE(strLabel + ", top row " + std::to_string(m_ctrl.GetTopRow()));
+        CScreenPicture picture(WindowScreenRect(m_ctrl.GetSafeHwnd()));
+        EXPECT_TRUE(picture.WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-paged-" + strLabel + ".png"));
+        COLORREF clrKeyword = ThemeColor("Keywords");
+        int nChecked = 0;
+        for (int nLine = 0; nLine < m_ctrl.GetRowsPerPage(); ++nLine)
+        {
+            int nRow = m_ctrl.GetTopRow() + nLine;
+            if (nRow > m_pBuffer->GetRowCount())
+                break;
+            RowExpectation expected = ExpectedKeyword(m_pBuffer->GetLineText(nRow));
+            if (expected.bNoKeyword)
+            {
+                EXPECT_FALSE(CellsHold(picture, nRow, 1, 200, clrKeyword)) << "row " << nRow;
+            }
+            if (expected.nColumn == 0)
+                continue;
+            EXPECT_TRUE(CellsHold(picture, nRow, expected.nColumn, expected.nLength, clrKeyword)) << "row " << nRow;
+            ++nChecked;
+        }
+        EXPECT_GT(nChecked, 0) << "a screen with keywords";
+    }
+
+    int Top() const { return m_ctrl.GetTopRow(); }
+};
+
+// Page Down, Page Up and the wheel through the keyboard and the mouse: each
+// screen shows its new rows at once, coloured, whichever screen parse first
+// coloured the rows before them.
+TEST_F(GeneratedHeaderTest, PagingShowsEveryScreenColouredAtOnce)
+{
+    PressKey(VK_HOME, {VK_CONTROL});
+    ASSERT_EQ(Top(), 1);
+    ExpectScreenColoured("1");
+    int nPage = m_ctrl.GetRowsPerPage();
+    int nLastTop = m_pBuffer->GetRowCount() - nPage + 1;
+    for (int nExpectedTop = 1 + nPage; Top() < nLastTop; nExpectedTop += nPage)
+    {
+        PressKey(VK_NEXT);
+        ASSERT_EQ(Top(), std::min(nExpectedTop, nLastTop));
+        ExpectScreenColoured("down-" + std::to_string(Top()));
+    }
+    for (int nExpectedTop = nLastTop - nPage; Top() > 1; nExpectedTop -= nPage)
+    {
+        PressKey(VK_PRIOR);
+        ASSERT_EQ(Top(), std::max(nExpectedTop, 1));
+        ExpectScreenColoured("up-" + std::to_string(Top()));
+    }
+    // One notch down: four rows.
+    CRect rc = WindowScreenRect(m_ctrl.GetSafeHwnd());
+    ::SetCursorPos(rc.CenterPoint().x, rc.CenterPoint().y);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    ::SendInput(1, &in, sizeof(INPUT));
+    PumpMessages();
+    ASSERT_EQ(Top(), 5);
+    ExpectScreenColoured("wheel-5");
 }
 }  // namespace

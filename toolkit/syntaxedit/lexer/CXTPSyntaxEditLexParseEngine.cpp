@@ -611,8 +611,16 @@ BOOL CXTPSyntaxEditLexScreenSchema::GetRowColors(CXTPSyntaxEditTextStream* pStre
     CXTPSyntaxEditTextStyle defaultStyle;
     defaultStyle.colors.Assign(defaultColors);
     m_arRuns.RemoveAll();
-    pSchema->GetRowColors(pStream, nRow, nFirstOffset, nLastOffset, defaultStyle, m_arRuns, &m_ptrRowHint,
-                          dynamic_cast<CXTPSyntaxEditParsedBlock*>(pScreenBlock));
+    // The hint is a block of the chain it was found in: rows read from
+    // another screen parse's chain (or the schema's) start without it, or
+    // the walk would follow the old chain and colour nothing past its end.
+    auto* pHead = dynamic_cast<CXTPSyntaxEditParsedBlock*>(pScreenBlock);
+    if (pHead != m_ptrRowHintHead.GetInterface())
+    {
+        m_ptrRowHint.Release();
+        m_ptrRowHintHead.SetPtr(pHead);
+    }
+    pSchema->GetRowColors(pStream, nRow, nFirstOffset, nLastOffset, defaultStyle, m_arRuns, &m_ptrRowHint, pHead);
     for (INT_PTR i = 0; i < m_arRuns.GetSize(); ++i)
         runs.push_back(m_arRuns[i]);
     return runs.empty() ? FALSE : TRUE;
@@ -662,5 +670,6 @@ void CXTPSyntaxEditLexScreenSchema::GetCollapsableBlocks(int nRow, std::vector<C
 void CXTPSyntaxEditLexScreenSchema::ReleaseHints()
 {
     m_ptrRowHint.Release();
+    m_ptrRowHintHead.Release();
     m_ptrFoldHint.Release();
 }

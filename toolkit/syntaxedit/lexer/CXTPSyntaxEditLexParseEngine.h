@@ -37,6 +37,7 @@ public:
 private:
     CXTPSyntaxEditLexParseEngine* m_pEngine;
     CXTPSyntaxEditBlockRef m_ptrRowHint;
+    CXTPSyntaxEditBlockRef m_ptrRowHintHead;  // the screen chain the row hint is in; none: the schema's
     CXTPSyntaxEditBlockRef m_ptrFoldHint;
     CArray<CXTPSyntaxEditTextStyle> m_arRuns;
     CArray<CXTPSyntaxEditFoldBlock> m_arFolds;
