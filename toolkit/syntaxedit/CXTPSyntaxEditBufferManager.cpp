@@ -671,7 +671,7 @@ void CXTPSyntaxEditBufferManager::Load(CFile* pFile, LPCTSTR lpszFileName)
 {
     // No pass reads the rows while they are replaced; the blocks of the old
     // text go with them.
-    m_pParseEngine->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(m_pParseEngine);
     LoadRows(pFile, lpszFileName);
     m_pParseEngine->OnTextReplaced();
 }

@@ -117,7 +117,7 @@ int CXTPSyntaxEditBufferCommand::DoInsertText(LPCTSTR lpszText, CXTPSyntaxEditRo
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, FALSE);
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+        CXTPSyntaxEditTextEditHold hold(m_pBuffer->GetParseEngine());
         m_pBuffer->InsertText(lpszText, m_start.nLine, m_start.nCol, FALSE);
         m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActInsert >> 8, m_pBuffer);
     }
@@ -134,7 +134,7 @@ int CXTPSyntaxEditBufferCommand::DoDeleteText(CXTPSyntaxEditRowCol& first, CXTPS
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, FALSE);
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+        CXTPSyntaxEditTextEditHold hold(m_pBuffer->GetParseEngine());
         m_pBuffer->DeleteText(m_start.nLine, m_start.nCol, m_end.nLine, m_end.nCol, FALSE);
         m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActDelete >> 8, m_pBuffer);
     }
@@ -151,7 +151,7 @@ int CXTPSyntaxEditBufferCommand::DoWriteOver(LPCTSTR lpszText, CXTPSyntaxEditRow
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, TRUE);
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+        CXTPSyntaxEditTextEditHold hold(m_pBuffer->GetParseEngine());
         CXTPSyntaxEditRowCol at = std::min(m_start, m_end);
         m_pBuffer->InsertText(lpszText, at.nLine, at.nCol, FALSE);
         m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActInsert >> 8, m_pBuffer);

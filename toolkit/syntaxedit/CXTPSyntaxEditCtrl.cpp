@@ -683,6 +683,11 @@ void CXTPSyntaxEditCtrl::SetActive(BOOL bActive)
 
 // Text operations.
 
+CXTPSyntaxEditParseEngine* CXTPSyntaxEditCtrl::EditEngine() const
+{
+    return m_bSyntaxColor && m_pBuffer ? m_pBuffer->GetParseEngine() : nullptr;
+}
+
 void CXTPSyntaxEditCtrl::OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2, int nAction)
 {
     if (nRow1 <= 0)
@@ -713,8 +718,7 @@ int CXTPSyntaxEditCtrl::InsertString(LPCTSTR lpszText, int nRow, int nCharPos, B
     }
     if (!lpszText || !*lpszText)
         return 0;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     int nRowsBefore = GetRowCount();
     if (m_bAutoIndent && (m_nFillTabs || m_nFillSpaces))
     {
@@ -765,8 +769,7 @@ BOOL CXTPSyntaxEditCtrl::DeleteRange(int nRowA, int nColA, int nRowB, int nColB,
     }
     int nStartPos = bDisplay ? ColumnToCharPos(nRowA, nColA) : nColA;
     int nEndPos = bDisplay ? ColumnToCharPos(nRowB, nColB) : nColB;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     int nRowsBefore = GetRowCount();
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     if (bColumn && nRowB > nRowA)

@@ -16,6 +16,7 @@
 
 class CDC;
 class CXTPSyntaxEditBufferManager;
+class CXTPSyntaxEditParseEngine;
 
 // Notifications the control sends to its owner (WM_NOTIFY codes).
 enum XTPSyntaxEditNotify : int
@@ -483,6 +484,8 @@ private:
     void PlaceCaret();
     void SetCaretCharPos(int nRow, int nCharPos);
     void RedrawParse();
+    // The engine a change of the text holds: the buffer's while colouring is on.
+    CXTPSyntaxEditParseEngine* EditEngine() const;
     // Marks every row for drawing and invalidates the window.
     void RedrawAllRows();
     // Keeps the widest row up to date after rows [nFirstRow, nLastRow] of

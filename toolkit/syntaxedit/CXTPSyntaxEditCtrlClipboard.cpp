@@ -218,8 +218,7 @@ BOOL CXTPSyntaxEditCtrl::InsertBlock(LPCTSTR lpszText, int nRow, int nCharPos, B
     }
     if (!lpszText || !*lpszText)
         return FALSE;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     int nRowsBefore = GetRowCount();
     int nInsertRow = m_nCurRow;
     int nInsertPos = m_nCurCharPos;
@@ -295,8 +294,7 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
             nDropRow -= end.nLine - start.nLine;
         }
     }
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     BOOL bTabWithSpace = m_bTabWithSpace;
     m_bTabWithSpace = FALSE;
     int nRowsBefore = GetRowCount();
@@ -361,6 +359,7 @@ BOOL CXTPSyntaxEditCtrl::ChangeCase(BOOL bUpper)
         return FALSE;
     if (m_bColumnSelect && start.nCol > end.nCol)
         std::swap(start.nCol, end.nCol);
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     pHistory->SetGroupMode(FALSE);
     pHistory->SetGroupMode(TRUE);
@@ -466,10 +465,9 @@ BOOL CXTPSyntaxEditCtrl::IndentSelection()
         CString strIndent = m_bTabWithSpace ? CString(' ', GetTabSize()) : CString('\t', 1);
         CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
         pHistory->SetGroupMode(FALSE);
+        CXTPSyntaxEditTextEditHold hold(EditEngine());
         for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow)
         {
-            if (m_bSyntaxColor)
-                m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
             if (!m_pBuffer->InsertText(strIndent, nRow, 1, TRUE))
                 continue;
             if (bChanged)
@@ -512,6 +510,7 @@ BOOL CXTPSyntaxEditCtrl::OutdentSelection()
     BOOL bChanged = FALSE;
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     pHistory->SetGroupMode(FALSE);
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow)
     {
         CString strRow = m_pBuffer->GetLineText(nRow);
@@ -525,8 +524,6 @@ BOOL CXTPSyntaxEditCtrl::OutdentSelection()
         }
         if (nCount == 0)
             continue;
-        if (m_bSyntaxColor)
-            m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
         if (!m_pBuffer->DeleteText(nRow, 1, nRow, nCount + 1, TRUE))
             continue;
         if (bChanged)

@@ -524,13 +524,24 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
 {
     if (!CanEditText())
         return FALSE;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     BOOL bOverwrite = m_pBuffer->GetOverwriteFlag();
     BOOL bEnter = ch == '\r';
+    if (bEnter && bOverwrite)
+    {
+        // Rows are not split and the selection stays text: only a row added
+        // at the end changes the text, and holds the engine for it.
+        m_bSelectionExist = FALSE;
+        ExpandCollapsedAt(m_nCurRow);
+        EnterInOverwrite();
+        m_pBuffer->SetOverwriteFlag(bOverwrite);
+        return TRUE;
+    }
+    // The whole keystroke is one change for the engine: a deletion of blanks
+    // or spaces before the insert is held with it.
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     BOOL bDeleted = FALSE;
-    if (m_bSelectionExist && !(bEnter && bOverwrite))
+    if (m_bSelectionExist)
     {
         pHistory->SetGroupMode(FALSE);
         bDeleted = DeleteSelection(TRUE);
@@ -538,14 +549,10 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
         m_pBuffer->SetOverwriteFlag(FALSE);
     }
     m_bSelectionExist = FALSE;
-    BOOL bResult = TRUE;
     if (bEnter)
     {
         ExpandCollapsedAt(m_nCurRow);
-        if (bOverwrite)
-            EnterInOverwrite();
-        else
-            TypeEnter(bDeleted);
+        TypeEnter(bDeleted);
     }
     else if (ch == '\t' && !m_bTabWithSpace && m_nFillColumn == 0)
     {
@@ -565,7 +572,7 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
         InsertTyped(strText, FALSE, bDeleted);
     }
     m_pBuffer->SetOverwriteFlag(bOverwrite);
-    return bResult;
+    return TRUE;
 }
 
 void CXTPSyntaxEditCtrl::InsertTyped(const CString& strText, BOOL bEnter, BOOL bDeletedBefore)
@@ -655,6 +662,7 @@ void CXTPSyntaxEditCtrl::EnterInOverwrite()
     }
     if (m_nCurCharPos > m_pBuffer->GetLineTextLength(m_nCurRow))
     {
+        CXTPSyntaxEditTextEditHold hold(EditEngine());
         m_pBuffer->SetOverwriteFlag(FALSE);
         m_pBuffer->GetUndoHistory()->SetGroupMode(FALSE);
         InsertTyped(m_pBuffer->GetEOLText(), TRUE, FALSE);

@@ -50,9 +50,11 @@ public:
 
     virtual void Close();
     virtual void BreakCurrentParse() {}
-    // Before every change of the text; OnTextEdited (or OnTextReplaced)
-    // follows it.
+    // Before a change of the text, and its end on every path out of it,
+    // whether the text changed or not: CXTPSyntaxEditTextEditHold pairs them.
+    // OnTextEdited (or OnTextReplaced) reports the change in between.
     virtual void OnBeforeTextEdit() {}
+    virtual void EndTextEdit() {}
     // After the whole text was replaced (a load): what was parsed is dropped.
     virtual void OnTextReplaced() {}
     // Between OnBeforeTextEdit and its end (the stand-in never holds).
@@ -102,4 +104,31 @@ private:
     CXTPSyntaxEditTextSchema* m_pSchema = nullptr;  // not owned by the stand-in
     CXTPSyntaxEditScreenSchema* m_pScreenSchema = nullptr;  // not owned
     int m_nThreadPriority = 0;  // THREAD_PRIORITY_NORMAL
+};
+
+// The scope of one change of the text, or of the changes that form one step:
+// no parse reads the text while it lives, and it ends on every path out of
+// the scope. A null engine (colouring off) holds nothing.
+class CXTPSyntaxEditTextEditHold
+{
+public:
+    explicit CXTPSyntaxEditTextEditHold(CXTPSyntaxEditParseEngine* pEngine) : m_pEngine(pEngine)
+    {
+        if (!m_pEngine)
+            return;
+        m_pEngine->InternalAddRef();
+        m_pEngine->OnBeforeTextEdit();
+    }
+    ~CXTPSyntaxEditTextEditHold()
+    {
+        if (!m_pEngine)
+            return;
+        m_pEngine->EndTextEdit();
+        m_pEngine->InternalRelease();
+    }
+    CXTPSyntaxEditTextEditHold(const CXTPSyntaxEditTextEditHold&) = delete;
+    CXTPSyntaxEditTextEditHold& operator=(const CXTPSyntaxEditTextEditHold&) = delete;
+
+private:
+    CXTPSyntaxEditParseEngine* m_pEngine;
 };

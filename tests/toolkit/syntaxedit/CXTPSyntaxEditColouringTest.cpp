@@ -16,10 +16,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -108,6 +112,31 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD dwBound_ms = 60000)
         }
     }
     return true;
+}
+
+// Runs the call; when it has not returned within the limit, the test program
+// ends with a message instead of hanging (a deadlock cannot be failed from
+// the thread it holds).
+void ReturnsWithin(DWORD dwLimit_ms, const char* pszWhat, const std::function<void()>& call)
+{
+    std::mutex lock;
+    std::condition_variable returned;
+    bool bReturned = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> wait(lock);
+        if (returned.wait_for(wait, std::chrono::milliseconds(dwLimit_ms), [&] { return bReturned; }))
+            return;
+        std::fprintf(stderr, "%s did not return within %lu ms\n", pszWhat, static_cast<unsigned long>(dwLimit_ms));
+        std::fflush(stderr);
+        ::TerminateProcess(::GetCurrentProcess(), 3);
+    });
+    call();
+    {
+        std::lock_guard<std::mutex> done(lock);
+        bReturned = true;
+    }
+    returned.notify_all();
+    watchdog.join();
 }
 
 // Buffer changes that did not hold their engine's queue (the buffer's check).
@@ -538,5 +567,77 @@ TEST_F(GeneratedHeaderTest, PagingShowsEveryScreenColouredAtOnce)
     PumpMessages();
     ASSERT_EQ(Top(), 5);
     ExpectScreenColoured("wheel-5");
+}
+
+// One keystroke through the keyboard, from a caret place and mode.
+struct KeystrokeCase
+{
+    const char* pszLabel;
+    BOOL bOverwrite;
+    int nRow, nColumn;
+    WORD vk;
+    std::string strTextBefore;  // typed at (nRow, 1) first, as an edit
+    BOOL bColumnSelection;      // a column selection of the caret's column
+    bool bChanges;              // the keystroke changes the text
+};
+
+// Every keystroke ends its hold on the parse queue, whether it changed the
+// text or not, and holds it for each of its changes: afterwards the parser
+// thread gets the queue for the next edit, and colouring can be switched
+// off (which stops that thread) without waiting for a hold that nobody will
+// give back.
+TEST_F(ColouringTest, EveryKeystrokeHoldsTheParseQueueForItsChangesAndGivesItBack)
+{
+    const KeystrokeCase cases[] = {
+        {"Enter in overwrite mode on a middle row", TRUE, 1, 1, VK_RETURN, "", FALSE, false},
+        {"Enter in overwrite mode inside the last row", TRUE, 11, 1, VK_RETURN, "x", FALSE, false},
+        {"Enter in overwrite mode at the end of the last row", TRUE, 11, 2, VK_RETURN, "x", FALSE, true},
+        {"Enter", FALSE, 5, 4, VK_RETURN, "", FALSE, true},
+        {"Enter after the leading blanks", FALSE, 7, 5, VK_RETURN, "", FALSE, true},
+        {"Tab after spaces", FALSE, 7, 5, VK_TAB, "", FALSE, true},
+        {"Delete", FALSE, 5, 1, VK_DELETE, "", FALSE, true},
+        {"Backspace", FALSE, 5, 2, VK_BACK, "", FALSE, true},
+        {"Delete of a one-row column selection past the row's end", FALSE, 10, 5, VK_DELETE, "", TRUE, false},
+    };
+    for (const KeystrokeCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszLabel);
+        CFile file;
+        ASSERT_TRUE(file.Open((m_strDir + "Chat_api.c").c_str(), CFile::modeRead));
+        m_pBuffer->Load(&file);
+        file.Close();
+        ASSERT_TRUE(ParsedAfter([&] { m_ctrl.RefreshColors(); }));
+        if (!c.strTextBefore.empty())
+        {
+            ASSERT_NE(m_ctrl.InsertString(c.strTextBefore.c_str(), c.nRow, 1, FALSE, TRUE), 0);
+        }
+        std::string strBefore = TextOf(*m_pBuffer);
+        m_pBuffer->SetOverwriteFlag(c.bOverwrite);
+        m_ctrl.SetCurPos(c.nRow, c.nColumn, FALSE, TRUE);
+        if (c.bColumnSelection)
+        {
+            m_ctrl.SetColumnSelection(TRUE);
+            ASSERT_TRUE(m_ctrl.SetSelection(c.nRow, c.nColumn, c.nRow, c.nColumn + 3, FALSE));
+        }
+        ::SetForegroundWindow(m_owner.GetSafeHwnd());
+        m_ctrl.SetFocus();
+        int nUnheldBefore = s_nUnheldEdits;
+        PressKey(c.vk);
+        EXPECT_EQ(TextOf(*m_pBuffer) != strBefore, c.bChanges);
+        EXPECT_FALSE(m_pEngine->IsEditHoldingQueue());
+        EXPECT_EQ(s_nUnheldEdits, nUnheldBefore) << "a change made outside the hold";
+        // A letter typed afterwards is parsed after the typing pause: the
+        // parser thread takes the queue for it.
+        int nParsesBefore = m_nParsesEnded;
+        PressKey('A');
+        EXPECT_TRUE(PumpUntil([&] { return m_nParsesEnded > nParsesBefore; }, 10000)) << "the letter was parsed";
+        // As Tools > Options does with the colour box cleared.
+        ReturnsWithin(20000, c.pszLabel, [&] { m_ctrl.SetSyntaxColor(FALSE, FALSE); });
+        EXPECT_EQ(m_pEngine->GetHighlightSchema(), nullptr);
+        m_pBuffer->SetOverwriteFlag(FALSE);
+        m_ctrl.ClearSelection();
+        m_ctrl.SetColumnSelection(FALSE);
+        ASSERT_TRUE(ParsedAfter([&] { m_ctrl.SetSyntaxColor(TRUE, FALSE); }));
+    }
 }
 }  // namespace
