@@ -646,14 +646,17 @@ void CXTPSyntaxEditCtrl::NotifyParentUpdate(int nFlags)
     SendNotifyRecord(&nm.nmhdr, XTP_EDIT_NM_UPDATESCROLLPOS);
 }
 
-void CXTPSyntaxEditCtrl::NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, BOOL bShiftMarks)
+void CXTPSyntaxEditCtrl::NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, int nFromPos, BOOL bShiftMarks)
 {
     if (bShiftMarks && m_pBuffer && (nAction & (xtpEditChangeRowsInserted | xtpEditChangeRowsRemoved)) &&
         nRowTo != nRowFrom)
     {
-        // The first row keeps its start (and its marks): the rows after it
-        // are the ones added, or removed with their text joined onto it.
-        m_pBuffer->GetLineMarksManager()->AdjustRows(nRowFrom + 1, nRowTo + 1,
+        // A change after the first row's start leaves that row its start and
+        // its marks: the rows after it are the ones added, or removed with
+        // their rest joined onto it. From the row's start, the row's text
+        // itself moved down, or went and the last row's rest took its place.
+        int nFirst = nFromPos == 1 ? nRowFrom : nRowFrom + 1;
+        m_pBuffer->GetLineMarksManager()->AdjustRows(nFirst, nFirst + nRowTo - nRowFrom,
                                                      (nAction & xtpEditChangeRowsInserted) ? xtpEditLMA_RowsInserted
                                                                                            : xtpEditLMA_RowsRemoved);
         m_nRedrawRow = -1;
@@ -738,7 +741,8 @@ int CXTPSyntaxEditCtrl::InsertString(LPCTSTR lpszText, int nRow, int nCharPos, B
     UpdateMaxRowWidth(nInsertRow, end.nLine, GetRowCount() - nRowsBefore);
     UpdateScrollBars();
     OnEditRange(nInsertRow, nInsertPos, end.nLine, end.nCol, 1);
-    NotifyEditChanged(nInsertRow, end.nLine, xtpEditChangeText | (end.nLine > nInsertRow ? xtpEditChangeRowsInserted : 0));
+    NotifyEditChanged(nInsertRow, end.nLine, xtpEditChangeText | (end.nLine > nInsertRow ? xtpEditChangeRowsInserted : 0),
+                      nInsertPos);
     // The owner learns that the text differs from the file, as after a deletion.
     NotifyModified(TRUE);
     if (bUpdate && GetSafeHwnd())
@@ -772,11 +776,19 @@ BOOL CXTPSyntaxEditCtrl::DeleteRange(int nRowA, int nColA, int nRowB, int nColB,
     CXTPSyntaxEditTextEditHold hold(EditEngine());
     int nRowsBefore = GetRowCount();
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
-    if (bColumn && nRowB > nRowA)
+    BOOL bBlock = bColumn && nRowB > nRowA;
+    if (bBlock)
     {
+        // Each row loses its own piece, and the engine hears of each: no
+        // row goes, so no block below moves.
         pHistory->SetGroupMode(TRUE);
         for (int nRow = nRowA; nRow <= nRowB; ++nRow)
-            m_pBuffer->DeleteText(nRow, nColA, nRow, nColB, TRUE, bDisplay);
+        {
+            int nFrom = bDisplay ? m_pBuffer->ColumnToOffset(nRow, nColA) + 1 : nColA;
+            int nTo = bDisplay ? m_pBuffer->ColumnToOffset(nRow, nColB) + 1 : nColB;
+            if (m_pBuffer->DeleteText(nRow, nColA, nRow, nColB, TRUE, bDisplay))
+                OnEditRange(nRow, nFrom, nRow, nTo, 2);
+        }
         pHistory->SetGroupMode(FALSE);
         pHistory->SetLastCommandText(XTP_IDS_EDIT_DELETE_BLOCK);
     }
@@ -790,8 +802,11 @@ BOOL CXTPSyntaxEditCtrl::DeleteRange(int nRowA, int nColA, int nRowB, int nColB,
     m_nRedrawRow = (nRowB > nRowA || (nFlags & 2)) ? -1 : nRowA;
     int nRowDelta = GetRowCount() - nRowsBefore;
     UpdateMaxRowWidth(nRowA, bColumn ? nRowB : nRowA, nRowDelta);
-    OnEditRange(nRowA, nStartPos, nRowB, nEndPos, 2);
-    NotifyEditChanged(nRowA, nRowB, xtpEditChangeText | xtpEditChangeRowsRemoved);
+    if (!bBlock)
+        OnEditRange(nRowA, nStartPos, nRowB, nEndPos, 2);
+    // A column block takes columns out of its rows and no row.
+    NotifyEditChanged(nRowA, nRowB, bBlock ? xtpEditChangeText : xtpEditChangeText | xtpEditChangeRowsRemoved,
+                      nStartPos);
     NotifyModified(TRUE);
     UpdateScrollBars();
     PlaceCaret();
@@ -1797,7 +1812,7 @@ BOOL CXTPSyntaxEditCtrl::RunHistorySteps(int nCount, BOOL bRedo)
         CXTPSyntaxEditRowCol last = CXTPSyntaxEditRowCol::RangeEndValue();
         int nFlags = bRedo ? pHistory->Redo(first, last, this) : pHistory->Undo(first, last, this);
         CutScreenCache(first.nLine);
-        NotifyEditChanged(first.nLine, last.nLine, nFlags);
+        NotifyEditChanged(first.nLine, last.nLine, nFlags, first.nCol);
         if (first < minFirst)
             minFirst = first;
         if (maxLast < last)

@@ -365,8 +365,11 @@ protected:
     // After a change: cuts the screen cache and tells the engine (action 1
     // inserted, 2 deleted); row 0 or less empties the cache.
     void OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2, int nAction);
-    // Shifts the line marks first when rows were inserted or removed.
-    void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, BOOL bShiftMarks = TRUE);
+    // Shifts the line marks first when rows were inserted or removed: a mark
+    // moves with its row's text. nFromPos is the char position where the
+    // change began on nRowFrom; at 1 that row's text moved down or went, and
+    // its marks with it (0: not known, the row keeps them).
+    void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, int nFromPos = 0, BOOL bShiftMarks = TRUE);
     void NotifyModified(BOOL bModified);
     LRESULT SendNotifyRecord(NMHDR* pHeader, int nCode);
 

@@ -346,7 +346,7 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
     // already moved them), not by the span of the report.
     if (!bColumn && insertEnd.nLine > nDropRow)
         m_pBuffer->GetLineMarksManager()->AdjustRows(nDropRow + 1, insertEnd.nLine + 1, xtpEditLMA_RowsInserted);
-    NotifyEditChanged(nFirstRow, nLastRow, xtpEditChangeRowsInserted | xtpEditChangeText, FALSE);
+    NotifyEditChanged(nFirstRow, nLastRow, xtpEditChangeRowsInserted | xtpEditChangeText, 0, FALSE);
     return TRUE;
 }
 

@@ -596,7 +596,7 @@ void CXTPSyntaxEditCtrl::InsertTyped(const CString& strText, BOOL bEnter, BOOL b
     SetCaretCharPos(end.nLine, end.nCol);
     UpdateMaxRowWidth(nRow, end.nLine, GetRowCount() - nRowsBefore);
     OnEditRange(nRow, nPos, end.nLine, end.nCol, 1);
-    NotifyEditChanged(nRow, end.nLine, xtpEditChangeText | (bEnter ? xtpEditChangeRowsInserted : 0));
+    NotifyEditChanged(nRow, end.nLine, xtpEditChangeText | (bEnter ? xtpEditChangeRowsInserted : 0), nPos);
     if (m_nFillColumn > 0)
         m_nCurCol = m_nFillColumn;
     EnsureVisible(m_nCurRow, m_nCurCol, TRUE, TRUE);

@@ -365,7 +365,7 @@ TEST_F(EditCtrlTest, DeleteRangeOrdersItsEndsAndDeletesColumnBlocks)
     EXPECT_TRUE(m_ctrl.DeleteRange(3, 4, 1, 2, 4 | 8));  // a block of display columns 2 to 3
     EXPECT_EQ(Rows(), (std::vector<std::string>{"adef", "gjkl", "mpqr"}));
     EXPECT_EQ(m_pBuffer->GetUndoHistory()->GetUndoText(), "Delete text block");
-    EXPECT_EQ(m_owner.Notes({kChanged}), (std::vector<Note>{{kChanged, 1, 3, 6}}));
+    EXPECT_EQ(m_owner.Notes({kChanged}), (std::vector<Note>{{kChanged, 1, 3, 4}})) << "no row went";
     EXPECT_TRUE(m_ctrl.Undo(1));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdef", "ghijkl", "mnopqr"}));
 }
@@ -1013,6 +1013,66 @@ TEST_F(EditCtrlTest, KeyTable)
         EXPECT_EQ(Rows(), c.rows) << "undone in " << c.nUndoSteps << " steps";
         EXPECT_FALSE(m_ctrl.CanUndo());
         TearDown();
+    }
+}
+
+// An edit and the marks of the rows it touched: a mark stays with its row's
+// text, a column block moves no mark, and Undo moves them back.
+struct MarkCase
+{
+    const char* label;
+    std::function<void(CXTPSyntaxEditCtrl&)> edit;
+    Note changed;                 // the -950 of the edit
+    std::vector<int> marksAfter;  // bookmarked rows after the edit
+    std::vector<int> marksUndone; // and after one Undo
+};
+
+TEST_F(EditCtrlTest, MarksMoveWithTheirTextAndAColumnBlockMovesNone)
+{
+    const std::vector<std::string> rows = {"abcdef", "ghijkl", "mnopqr", "stuvwx", "yz0123"};
+    auto key = [](int nRow, int nCol, WORD vk, std::vector<WORD> modifiers) {
+        return [=](CXTPSyntaxEditCtrl& ctrl) {
+            ctrl.SetCurPos(nRow, nCol);
+            Press(vk, modifiers);
+        };
+    };
+    const MarkCase cases[] = {
+        {"a column block over rows 1 to 3", [](CXTPSyntaxEditCtrl& ctrl) { ctrl.DeleteRange(1, 2, 3, 4, 4 | 8); },
+         {kChanged, 1, 3, 4}, {2, 3, 5}, {2, 3, 5}},
+        {"a deletion from the middle of row 1 into row 3",
+         [](CXTPSyntaxEditCtrl& ctrl) { ctrl.DeleteRange(1, 3, 3, 2, 0); }, {kChanged, 1, 3, 6}, {3}, {5}},
+        {"CTRL+L on row 2", key(2, 1, 'L', {VK_CONTROL}), {kChanged, 2, 3, 6}, {2, 4}, {3, 5}},
+        {"Enter at column 1 of row 3", key(3, 1, VK_RETURN, {}), {kChanged, 3, 4, 5}, {2, 4, 6}, {2, 3, 5}},
+        {"Enter in the middle of row 3", key(3, 3, VK_RETURN, {}), {kChanged, 3, 4, 5}, {2, 3, 6}, {2, 3, 5}},
+    };
+    Open(rows);
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    ASSERT_EQ(::GetFocus(), m_ctrl.GetSafeHwnd());
+    CXTPSyntaxEditLineMarksManager* pMarks = m_pBuffer->GetLineMarksManager();
+    auto bookmarks = [&] {
+        std::vector<int> marked;
+        for (int nRow = 1; nRow <= m_pBuffer->GetRowCount() + 1; ++nRow)
+        {
+            if (pMarks->HasMark(nRow, xtpEditLMT_Bookmark))
+                marked.push_back(nRow);
+        }
+        return marked;
+    };
+    for (const MarkCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        pMarks->RemoveAllMarks(xtpEditLMT_Bookmark);
+        for (int nRow : {2, 3, 5})
+            pMarks->SetMark(nRow, xtpEditLMT_Bookmark);
+        m_owner.m_notes.clear();
+        c.edit(m_ctrl);
+        EXPECT_EQ(m_owner.Notes({kChanged}), std::vector<Note>{c.changed});
+        EXPECT_EQ(bookmarks(), c.marksAfter);
+        EXPECT_TRUE(m_ctrl.Undo(1));
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(bookmarks(), c.marksUndone);
     }
 }
 
