@@ -283,8 +283,9 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
     return TRUE;
 }
 
-BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo,
-                                                  CXTPSyntaxEditRowCol* pEnd)
+BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(
+    LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo, CXTPSyntaxEditRowCol* pEnd,
+    std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>>* pPieces)
 {
     if (!lpszText || nRow < 1 || nCharPos < 1)
         return FALSE;
@@ -304,7 +305,12 @@ BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(LPCTSTR lpszText, int nRow, in
         // A row past the end is added as an undoable line break, so that an
         // undo of the block takes it away again.
         if (nRow > GetRowCount() && nRow > 1)
-            InsertText(GetEOLText(), nRow - 1, GetLineTextLength(nRow - 1) + 1, bAddUndo);
+        {
+            CXTPSyntaxEditRowCol breakAt(nRow - 1, GetLineTextLength(nRow - 1) + 1);
+            InsertText(GetEOLText(), breakAt.nLine, breakAt.nCol, bAddUndo);
+            if (pPieces)
+                pPieces->emplace_back(breakAt, CXTPSyntaxEditRowCol(nRow, 1));
+        }
         int nLength = GetLineTextLength(nRow);
         int nWidth = OffsetToColumn(nRow, nLength);
         int nOffset = nWidth < nColumn ? nLength + (nColumn - nWidth) : ColumnToOffset(nRow, nColumn);
@@ -314,6 +320,8 @@ BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(LPCTSTR lpszText, int nRow, in
         m_lines.InsertWithFill(nRow, nInsertAt, strInsert.c_str(), ' ');
         int nLineLength = static_cast<int>(strLine.size());
         end = CXTPSyntaxEditRowCol(nRow, nOffset + nLineLength + 1);
+        if (pPieces)
+            pPieces->emplace_back(CXTPSyntaxEditRowCol(nRow, nInsertAt + 1), end);
         if (bAddUndo)
         {
             m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(

@@ -10,6 +10,9 @@
 #include "CXTPSyntaxEditRowCol.h"
 #include "CXTPSyntaxEditUndoHistory.h"
 
+#include <utility>
+#include <vector>
+
 #ifdef _WIN32
 #include "CXTPNotificationSinkMT.h"
 #endif
@@ -85,8 +88,11 @@ public:
     // indexes; pEnd receives the position just after the inserted text.
     BOOL InsertText(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
                     CXTPSyntaxEditRowCol* pEnd = nullptr);
+    // pPieces receives each insert the block made, start and end in order:
+    // a line break that added a row past the end, or one line's piece.
     BOOL InsertTextBlock(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
-                         CXTPSyntaxEditRowCol* pEnd = nullptr);
+                         CXTPSyntaxEditRowCol* pEnd = nullptr,
+                         std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>>* pPieces = nullptr);
     BOOL DeleteText(int nStartRow, int nStartPos, int nEndRow, int nEndPos, BOOL bAddUndo = TRUE,
                     BOOL bDisplayColumns = FALSE);
     BOOL ChangeCase(int nRow, int nStartColumn, int nEndColumn, BOOL bUpper, BOOL bAddUndo = TRUE);

@@ -706,6 +706,12 @@ void CXTPSyntaxEditCtrl::OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2,
     m_pBuffer->GetParseEngine()->OnTextEdited(start, end, nAction, m_pBuffer);
 }
 
+void CXTPSyntaxEditCtrl::OnEditPieces(const TextPieces& pieces)
+{
+    for (const auto& piece : pieces)
+        OnEditRange(piece.first.nLine, piece.first.nCol, piece.second.nLine, piece.second.nCol, 1);
+}
+
 int CXTPSyntaxEditCtrl::InsertString(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bDeleteSelection, BOOL bUpdate)
 {
     if (!m_pBuffer || !CanEditText())
@@ -1955,8 +1961,9 @@ void CXTPSyntaxEditCtrl::RefreshColors()
         CXTPSyntaxEditParseEngine* pEngine = m_pBuffer->GetParseEngine();
         if (pEngine->IsFirstParseInSeparateThread(m_pBuffer->GetFileName()))
         {
+            // At once: a text just opened does not wait for a typing pause.
             CXTPSyntaxEditRowCol start(1, 0);
-            pEngine->RequestParse(m_pBuffer, &start, nullptr, 0, FALSE);
+            pEngine->RequestParse(m_pBuffer, &start, nullptr, 0, TRUE);
         }
         else if (CXTPSyntaxEditScreenSchema* pSchema = pEngine->GetScreenSchema())
         {

@@ -365,6 +365,9 @@ protected:
     // After a change: cuts the screen cache and tells the engine (action 1
     // inserted, 2 deleted); row 0 or less empties the cache.
     void OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2, int nAction);
+    // The inserts of a block, each from its start to its end (char positions).
+    typedef std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>> TextPieces;
+    void OnEditPieces(const TextPieces& pieces);
     // Shifts the line marks first when rows were inserted or removed: a mark
     // moves with its row's text. nFromPos is the char position where the
     // change began on nRowFrom; at 1 that row's text moved down or went, and

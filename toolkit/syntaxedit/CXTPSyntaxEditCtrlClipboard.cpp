@@ -223,7 +223,8 @@ BOOL CXTPSyntaxEditCtrl::InsertBlock(LPCTSTR lpszText, int nRow, int nCharPos, B
     int nInsertRow = m_nCurRow;
     int nInsertPos = m_nCurCharPos;
     CXTPSyntaxEditRowCol end;
-    if (!m_pBuffer->InsertTextBlock(lpszText, nInsertRow, nInsertPos, TRUE, &end))
+    TextPieces pieces;
+    if (!m_pBuffer->InsertTextBlock(lpszText, nInsertRow, nInsertPos, TRUE, &end, &pieces))
         return FALSE;
     if (bDeleted)
         m_pBuffer->GetUndoHistory()->JoinLastCommand();
@@ -232,7 +233,7 @@ BOOL CXTPSyntaxEditCtrl::InsertBlock(LPCTSTR lpszText, int nRow, int nCharPos, B
     int nLastRow = std::max(nInsertRow, end.nLine);
     UpdateMaxRowWidth(nInsertRow, nLastRow, nRowsAdded);
     UpdateScrollBars();
-    OnEditRange(nInsertRow, nInsertPos, nLastRow, end.nCol, 1);
+    OnEditPieces(pieces);
     // Every row the rectangle touched is reported, and rows it added at the
     // end of the text, so that marks and other views follow.
     // No row moves (rows added at the end carry no marks): flag 4 only.
@@ -300,7 +301,8 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
     int nRowsBefore = GetRowCount();
     int nDropPos = ColumnToCharPos(nDropRow, nDropCol);
     CXTPSyntaxEditRowCol insertEnd;
-    BOOL bInserted = bColumn ? m_pBuffer->InsertTextBlock(strText, nDropRow, nDropPos, TRUE, &insertEnd)
+    TextPieces pieces;
+    BOOL bInserted = bColumn ? m_pBuffer->InsertTextBlock(strText, nDropRow, nDropPos, TRUE, &insertEnd, &pieces)
                              : m_pBuffer->InsertText(strText, nDropRow, nDropPos, TRUE, &insertEnd);
     m_bTabWithSpace = bTabWithSpace;
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
@@ -339,7 +341,11 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
     if (GetSafeHwnd())
         EnsureVisible(m_nCurRow, m_nCurCol, TRUE, FALSE);
     NotifyModified(TRUE);
-    OnEditRange(nFirstRow, 1, nLastRow, 1, 1);
+    // The engine hears of the insert alone: a move's deletion was reported
+    // by the deletion.
+    if (!bColumn)
+        pieces.emplace_back(CXTPSyntaxEditRowCol(nDropRow, nDropPos), insertEnd);
+    OnEditPieces(pieces);
     if (GetSafeHwnd())
         UpdateWindow();
     // The marks move by the rows the insert really added (the deletion
@@ -374,7 +380,12 @@ BOOL CXTPSyntaxEditCtrl::ChangeCase(BOOL bUpper)
     if (bChanged)
     {
         pHistory->SetLastCommandText(XTP_IDS_EDIT_CHANGE_CASE);
-        OnEditRange(start.nLine, 1, end.nLine, 1, 1);
+        // The text was written over in place: to the engine a deletion and an
+        // insert of the same range, which moves no block.
+        int nFromPos = m_pBuffer->ColumnToOffset(start.nLine, start.nCol) + 1;
+        int nToPos = m_pBuffer->ColumnToOffset(end.nLine, end.nCol) + 1;
+        OnEditRange(start.nLine, nFromPos, end.nLine, nToPos, 2);
+        OnEditRange(start.nLine, nFromPos, end.nLine, nToPos, 1);
         NotifyEditChanged(start.nLine, end.nLine, xtpEditChangeText);
         NotifyModified(TRUE);
     }

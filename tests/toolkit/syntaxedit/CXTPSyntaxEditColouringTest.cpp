@@ -9,6 +9,7 @@
 #include "CXTPSyntaxEditDrawManager.h"
 #include "CXTPSyntaxEditLexParseEngine.h"
 #include "CXTPSyntaxEditLexSchemeRegistry.h"
+#include "CXTPSyntaxEditTextStream.h"
 #include "SyntaxEditDialogTestHelpers.h"
 #include "SyntaxEditTestHelpers.h"
 
@@ -176,6 +177,15 @@ protected:
                 ch = ch == '/' ? '\\' : ch;
             ASSERT_TRUE(::CopyFileA(strFrom.c_str(), (m_strDir + pszFile).c_str(), FALSE)) << strFrom;
         }
+        if (m_nTypingPause_ms > 0)
+        {
+            std::string strScheme = m_strDir + "Schemes\\C.schclass";
+            std::string strText = ReadFile(strScheme);
+            std::string strChanged = Replaced(strText, "EditReparceTimeout_ms\t\t\t= 500",
+                                              "EditReparceTimeout_ms\t\t\t= " + std::to_string(m_nTypingPause_ms));
+            ASSERT_NE(strChanged, strText) << "the scheme names its typing pause";
+            WriteFile(strScheme, strChanged);
+        }
         WriteFile(m_strDir + "Chat_api.c", s_szSource);
         s_nUnheldEdits = 0;
         CXTPSyntaxEditBufferManager::SetEditCheck(&CountUnheldEdit);
@@ -285,6 +295,8 @@ protected:
         return ::GetUpdateRect(m_ctrl.GetSafeHwnd(), nullptr, FALSE) != FALSE;
     }
 
+    // "global:EditReparceTimeout_ms" of the test's scheme copy; 0: as shipped.
+    int m_nTypingPause_ms = 0;
     std::string m_strDir;
     BufferPtr m_pBuffer;
     CXTPSyntaxEditLexParseEngine* m_pEngine = nullptr;
@@ -532,6 +544,64 @@ protected:
     }
 
     int Top() const { return m_ctrl.GetTopRow(); }
+
+    // Waits until the parses asked for so far have all run, asking for them
+    // at once instead of after the typing pause.
+    bool ParsedNow()
+    {
+        int nBefore = m_nParsesEnded;
+        m_pEngine->RequestParse(m_pBuffer.get(), nullptr, nullptr, 0, TRUE);
+        return PumpUntil([&] {
+            CSingleLock lock(m_pEngine->GetParseLock()->GetLock(), TRUE);
+            return m_nParsesEnded > nBefore && m_pEngine->GetParseLock()->GetRanges().empty();
+        });
+    }
+
+    // Each row's coloured runs as the buffer's schema gives them from its
+    // block chain: "start-end:RRGGBB ...".
+    static std::vector<std::string> RowColours(CXTPSyntaxEditBufferManager& buffer)
+    {
+        std::vector<std::string> rows;
+        CXTPSyntaxEditScreenSchema* pSchema = buffer.GetParseEngine()->GetScreenSchema();
+        if (!pSchema)
+            return rows;
+        CXTPSyntaxEditTextStream stream(&buffer);
+        CXTPSyntaxEditColorSet defaults;
+        std::vector<CXTPSyntaxEditTextStyle> runs;
+        for (int nRow = 1; nRow <= buffer.GetRowCount(); ++nRow)
+        {
+            pSchema->GetRowColors(&stream, nRow, 0, -1, defaults, runs, nullptr);
+            std::string strRow;
+            for (const CXTPSyntaxEditTextStyle& run : runs)
+            {
+                char szRun[48];
+                std::snprintf(szRun, sizeof(szRun), "%d-%d:%06lX ", run.nStart, run.nEnd,
+                              static_cast<unsigned long>(run.colors.clrText.GetColor() & 0xFFFFFF));
+                strRow += szRun;
+            }
+            rows.push_back(strRow);
+        }
+        return rows;
+    }
+
+    // The colours of a whole parse of the text as it is now, in a buffer of
+    // its own.
+    std::vector<std::string> FreshColours()
+    {
+        WriteFile(m_strDir + "Chat_api_demo.c", TextOf(*m_pBuffer));
+        BufferPtr pFresh = MakeBuffer();
+        CFile file;
+        EXPECT_TRUE(file.Open((m_strDir + "Chat_api_demo.c").c_str(), CFile::modeRead));
+        pFresh->Load(&file);
+        file.Close();
+        CXTPSyntaxEditScreenSchema* pSchema = pFresh->GetParseEngine()->GetScreenSchema();
+        EXPECT_NE(pSchema, nullptr);
+        if (!pSchema)
+            return {};
+        CXTPSyntaxEditTextStream stream(pFresh.get());
+        pSchema->RunParse(&stream);
+        return RowColours(*pFresh);
+    }
 };
 
 // Page Down, Page Up and the wheel through the keyboard and the mouse: each
@@ -638,6 +708,98 @@ TEST_F(ColouringTest, EveryKeystrokeHoldsTheParseQueueForItsChangesAndGivesItBac
         m_ctrl.ClearSelection();
         m_ctrl.SetColumnSelection(FALSE);
         ASSERT_TRUE(ParsedAfter([&] { m_ctrl.SetSyntaxColor(TRUE, FALSE); }));
+    }
+}
+
+// A generated header whose edits are parsed only when asked: the typing
+// pause is longer than any test.
+class UnhurriedHeaderTest : public GeneratedHeaderTest
+{
+protected:
+    UnhurriedHeaderTest() { m_nTypingPause_ms = 600000; }
+};
+
+// A text opened and refreshed is parsed at once, not after the typing pause
+// (here ten minutes).
+TEST_F(UnhurriedHeaderTest, RefreshColorsParsesAtOnce)
+{
+    WriteFile(m_strDir + "Chat_api_demo.c", s_szSource);
+    CFile file;
+    ASSERT_TRUE(file.Open((m_strDir + "Chat_api_demo.c").c_str(), CFile::modeRead));
+    m_pBuffer->Load(&file);
+    file.Close();
+    EXPECT_TRUE(ParsedAfter([&] { m_ctrl.RefreshColors(); }));
+    CScreenPicture picture = Picture();
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, ThemeColor("Keywords")));
+}
+
+// An edit that rewrites or moves text, and the rows away from it whose
+// colours do not wait for a parse.
+struct RecolourCase
+{
+    const char* pszLabel;
+    std::function<void(CXTPSyntaxEditCtrl&)> edit;
+    std::vector<std::pair<int, int>> settledRows;  // first and last row after the edit
+};
+
+// Edits that change text in place or move it tell the engine what changed
+// and no more: the rows elsewhere keep their colours at once, moved with
+// their text, and once parsed the colours are those of a whole parse of the
+// new text, and again after Undo.
+TEST_F(UnhurriedHeaderTest, EditsThatRewriteOrMoveTextColourAsAWholeParse)
+{
+    auto select = [](CXTPSyntaxEditCtrl& ctrl, int nFirstRow, int nAfterRow) {
+        ctrl.SetColumnSelection(FALSE);
+        ctrl.SetSelection(nFirstRow, 1, nAfterRow, 1, FALSE);
+    };
+    auto drop = [select](int nFirstRow, int nAfterRow, int nDropRow, BOOL bCopy) {
+        return [=](CXTPSyntaxEditCtrl& ctrl) {
+            select(ctrl, nFirstRow, nAfterRow);
+            ctrl.SetDropPosition(nDropRow, 1);
+            EXPECT_TRUE(ctrl.DropSelection(bCopy));
+        };
+    };
+    int nLast = m_pBuffer->GetRowCount();
+    const RecolourCase cases[] = {
+        // The struct of rows 48 to 58: its keywords become plain words.
+        {"upper case of rows 48 to 52",
+         [select](CXTPSyntaxEditCtrl& ctrl) {
+             select(ctrl, 48, 53);
+             EXPECT_TRUE(ctrl.UppercaseSelection());
+         },
+         {{1, 45}, {60, nLast}}},
+        // The struct lands at rows 10 to 15; rows 10 to 59 move to 16 to 65.
+        {"a move of rows 60 to 65 up to row 10", drop(60, 66, 10, FALSE), {{1, 8}, {18, 58}, {68, nLast}}},
+        // The rows land at 97 to 99; rows 13 to 99 move to 10 to 96.
+        {"a move of rows 10 to 12 down to row 100", drop(10, 13, 100, FALSE), {{1, 8}, {12, 95}, {101, nLast}}},
+        {"a copy of rows 48 to 58 to row 30", drop(48, 59, 30, TRUE), {{1, 28}, {42, nLast + 11}}},
+        {"a column block of rows 49 to 53 deleted",
+         [](CXTPSyntaxEditCtrl& ctrl) { EXPECT_TRUE(ctrl.DeleteRange(49, 1, 53, 9, 4 | 8)); },
+         {{1, 47}, {60, nLast}}},
+        {"a column block pasted at row 20",
+         [](CXTPSyntaxEditCtrl& ctrl) { EXPECT_TRUE(ctrl.InsertBlock("/*\r\nint\r\n*/", 20, 1, FALSE, TRUE)); },
+         {{1, 18}, {24, nLast}}},
+    };
+    const std::vector<std::string> original = RowColours(*m_pBuffer);
+    ASSERT_EQ(original, FreshColours());
+    for (const RecolourCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszLabel);
+        c.edit(m_ctrl);
+        std::vector<std::string> before = RowColours(*m_pBuffer);
+        std::vector<std::string> fresh = FreshColours();
+        ASSERT_EQ(before.size(), fresh.size());
+        for (const std::pair<int, int>& rows : c.settledRows)
+        {
+            for (int nRow = rows.first; nRow <= rows.second; ++nRow)
+                EXPECT_EQ(before[nRow - 1], fresh[nRow - 1]) << "row " << nRow << " before the parse";
+        }
+        ASSERT_TRUE(ParsedNow());
+        EXPECT_EQ(RowColours(*m_pBuffer), fresh);
+        EXPECT_NE(RowColours(*m_pBuffer), original) << "the edit changed colours";
+        EXPECT_TRUE(m_ctrl.Undo(1));
+        ASSERT_TRUE(ParsedNow());
+        EXPECT_EQ(RowColours(*m_pBuffer), original);
     }
 }
 }  // namespace
