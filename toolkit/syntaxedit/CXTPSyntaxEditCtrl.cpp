@@ -859,15 +859,22 @@ LRESULT CXTPSyntaxEditCtrl::OnSetText(WPARAM, LPARAM lParam)
     if (!m_pBuffer)
         return FALSE;
     auto lpszText = reinterpret_cast<LPCTSTR>(lParam);
-    int nRows = GetRowCount();
-    if (nRows > 0)
-        m_pBuffer->DeleteText(1, 1, nRows, m_pBuffer->GetLineTextLength(nRows) + 1, TRUE);
-    if (lpszText && *lpszText)
-        m_pBuffer->InsertText(lpszText, 1, 1, TRUE);
+    {
+        // As a load: the blocks of the old text go, the new one is parsed whole.
+        CXTPSyntaxEditTextEditHold hold(EditEngine());
+        int nRows = GetRowCount();
+        if (nRows > 0)
+            m_pBuffer->DeleteText(1, 1, nRows, m_pBuffer->GetLineTextLength(nRows) + 1, TRUE);
+        if (lpszText && *lpszText)
+            m_pBuffer->InsertText(lpszText, 1, 1, TRUE);
+        m_pBuffer->GetParseEngine()->OnTextReplaced();
+    }
     m_bSelectionExist = FALSE;
     m_bMaxWidthStale = TRUE;
-    OnEditRange(0, 0, 0, 0, 1);
+    EmptyScreenCache();
+    ParseWholeText();
     UpdateScrollBars();
+    RedrawAllRows();
     return TRUE;
 }
 
@@ -1953,24 +1960,28 @@ void CXTPSyntaxEditCtrl::OnSchemeEvent(XTP_NOTIFY_CODE, WPARAM, LPARAM)
         Invalidate(TRUE);
 }
 
+void CXTPSyntaxEditCtrl::ParseWholeText()
+{
+    CXTPSyntaxEditParseEngine* pEngine = EditEngine();
+    if (!pEngine)
+        return;
+    if (pEngine->IsFirstParseInSeparateThread(m_pBuffer->GetFileName()))
+    {
+        // At once: a text just opened does not wait for a typing pause.
+        CXTPSyntaxEditRowCol start(1, 0);
+        pEngine->RequestParse(m_pBuffer, &start, nullptr, 0, TRUE);
+    }
+    else if (CXTPSyntaxEditScreenSchema* pSchema = pEngine->GetScreenSchema())
+    {
+        CXTPSyntaxEditTextStream stream(m_pBuffer);
+        pSchema->RunParse(&stream);
+    }
+}
+
 void CXTPSyntaxEditCtrl::RefreshColors()
 {
     EmptyScreenCache();
-    if (m_bSyntaxColor && m_pBuffer)
-    {
-        CXTPSyntaxEditParseEngine* pEngine = m_pBuffer->GetParseEngine();
-        if (pEngine->IsFirstParseInSeparateThread(m_pBuffer->GetFileName()))
-        {
-            // At once: a text just opened does not wait for a typing pause.
-            CXTPSyntaxEditRowCol start(1, 0);
-            pEngine->RequestParse(m_pBuffer, &start, nullptr, 0, TRUE);
-        }
-        else if (CXTPSyntaxEditScreenSchema* pSchema = pEngine->GetScreenSchema())
-        {
-            CXTPSyntaxEditTextStream stream(m_pBuffer);
-            pSchema->RunParse(&stream);
-        }
-    }
+    ParseWholeText();
     FillAutoCompleteList();
     m_nRedrawRow = -1;
     if (GetSafeHwnd())

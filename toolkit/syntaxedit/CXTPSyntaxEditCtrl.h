@@ -490,6 +490,9 @@ private:
     void PlaceCaret();
     void SetCaretCharPos(int nRow, int nCharPos);
     void RedrawParse();
+    // The whole text parsed from row 1 (in the engine's thread when its
+    // options say so), while colouring is on.
+    void ParseWholeText();
     // The engine a change of the text holds: the buffer's while colouring is on.
     CXTPSyntaxEditParseEngine* EditEngine() const;
     // Marks every row for drawing and invalidates the window.

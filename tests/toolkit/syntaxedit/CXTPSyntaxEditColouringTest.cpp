@@ -545,6 +545,17 @@ protected:
 
     int Top() const { return m_ctrl.GetTopRow(); }
 
+    // Runs the change and waits until the parses it asked for have all run.
+    bool ParsedWholly(const std::function<void()>& change)
+    {
+        int nBefore = m_nParsesEnded;
+        change();
+        return PumpUntil([&] {
+            CSingleLock lock(m_pEngine->GetParseLock()->GetLock(), TRUE);
+            return m_nParsesEnded > nBefore && m_pEngine->GetParseLock()->GetRanges().empty();
+        });
+    }
+
     // Waits until the parses asked for so far have all run, asking for them
     // at once instead of after the typing pause.
     bool ParsedNow()
@@ -709,6 +720,17 @@ TEST_F(ColouringTest, EveryKeystrokeHoldsTheParseQueueForItsChangesAndGivesItBac
         m_ctrl.SetColumnSelection(FALSE);
         ASSERT_TRUE(ParsedAfter([&] { m_ctrl.SetSyntaxColor(TRUE, FALSE); }));
     }
+}
+
+// The window text replaced through WM_SETTEXT is the new text for the
+// engine as a load is: held while it changes, parsed whole.
+TEST_F(GeneratedHeaderTest, WindowTextIsParsedAsALoadedText)
+{
+    ASSERT_TRUE(ParsedWholly([&] { EXPECT_TRUE(::SendMessageA(m_ctrl, WM_SETTEXT, 0, LPARAM(s_szSource))); }));
+    EXPECT_EQ(TextOf(*m_pBuffer), s_szSource);
+    EXPECT_EQ(RowColours(*m_pBuffer), FreshColours());
+    CScreenPicture picture = Picture();
+    EXPECT_TRUE(CellsHold(picture, s_keyword.nRow, s_keyword.nColumn, s_keyword.nCells, ThemeColor("Keywords")));
 }
 
 // A generated header whose edits are parsed only when asked: the typing
