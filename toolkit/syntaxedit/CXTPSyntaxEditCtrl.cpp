@@ -627,6 +627,16 @@ LRESULT CXTPSyntaxEditCtrl::SendNotifyRecord(NMHDR* pHeader, int nCode)
 
 LRESULT CXTPSyntaxEditCtrl::SendNotify(int nCode)
 {
+    switch (nCode)
+    {
+    case XTP_EDIT_NM_EDITCHANGING:
+    case XTP_EDIT_NM_INSERTKEY:
+    case XTP_EDIT_NM_SELINIT:
+    case XTP_EDIT_NM_STARTOLEDRAG:
+        break;
+    default:
+        return -1;
+    }
     NMHDR nm{};
     return SendNotifyRecord(&nm, nCode);
 }

@@ -320,7 +320,11 @@ public:
     void NotifyParentUpdate(int nFlags);
     // -947 with the caret's row and column.
     void NotifyCaretMoved();
-    // -1 when there is no owner window.
+    // -949 with the state.
+    void NotifyModified(BOOL bModified);
+    // A notification that carries nothing after its header (-951, -943,
+    // -942, -941); -1 when there is no owner window, and for a code whose
+    // record carries fields: the owner would read them past the header.
     LRESULT SendNotify(int nCode);
 
     // What the drawing reads.
@@ -373,7 +377,6 @@ protected:
     // change began on nRowFrom; at 1 that row's text moved down or went, and
     // its marks with it (0: not known, the row keeps them).
     void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, int nFromPos = 0, BOOL bShiftMarks = TRUE);
-    void NotifyModified(BOOL bModified);
     LRESULT SendNotifyRecord(NMHDR* pHeader, int nCode);
 
     // int OnCreate(LPCREATESTRUCTA)

@@ -1,6 +1,7 @@
 #include "CXTPSyntaxEditView.h"
 
 #include "CCmdUI.h"
+#include "CXTPSyntaxEditAutoCompleteWnd.h"
 #include "CDC.h"
 #include "CFrameWnd.h"
 #include "CPrintInfo.h"
@@ -10,6 +11,7 @@
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDoc.h"
 #include "CXTPSyntaxEditUndoHistory.h"
+#include "SyntaxEditDialogTestHelpers.h"
 #include "SyntaxEditTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,41 @@ TEST_F(EditViewTest, TheTitleMarksChangesUntilUndoOrASaveRemovesThem)
     EXPECT_EQ(std::string(m_pDoc->GetTitle()), "a.c");
     EXPECT_FALSE(m_pDoc->IsModified());
     EXPECT_FALSE(Edit().GetEditBuffer()->IsModified());
+    ::DeleteFileA(path);
+}
+
+// A word taken from the auto-complete list changes a saved document: its
+// title is marked, whatever lies on the stack after a notification's header.
+TEST_F(EditViewTest, AnAcceptedAutoCompleteEntryMarksASavedDocumentModified)
+{
+    SetText({"call b"});
+    char szTemp[MAX_PATH];
+    ::GetTempPathA(sizeof(szTemp), szTemp);
+    CString path = CString(szTemp) + "lantrove-view-autocomplete.c";
+    ASSERT_TRUE(m_pDoc->OnSaveDocument(path));
+    m_pDoc->SetTitle("a.c");
+    ASSERT_FALSE(m_pDoc->IsModified());
+    auto* pList = dynamic_cast<CXTPSyntaxEditAutoCompleteWnd*>(Edit().GetAutoCompleteWnd());
+    ASSERT_NE(pList, nullptr);
+    pList->SetEntries({{0, "beta2"}, {0, "alpha"}, {0, "Beta"}});
+    pList->m_strDelims = " ";
+    SetPreTranslators({&Edit()});
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    Edit().SetFocus();
+    PumpMessages();
+    ASSERT_EQ(::GetFocus(), Edit().GetSafeHwnd());
+    Edit().SetCurPos(1, 7);
+    PressKey(VK_SPACE, {VK_CONTROL});
+    ASSERT_TRUE(pList->IsWindowVisible());
+    PressKey(VK_RETURN);
+    SetPreTranslators({});
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), std::vector<std::string>{"call Beta"});
+    EXPECT_EQ(std::string(m_pDoc->GetTitle()), "a.c *");
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // A code whose record carries fields is never sent as a bare header.
+    EXPECT_EQ(Edit().SendNotify(XTP_EDIT_NM_SETDOCMODIFIED), -1);
+    EXPECT_EQ(Edit().SendNotify(XTP_EDIT_NM_EDITCHANGED), -1);
+    EXPECT_EQ(std::string(m_pDoc->GetTitle()), "a.c *");
     ::DeleteFileA(path);
 }
 
