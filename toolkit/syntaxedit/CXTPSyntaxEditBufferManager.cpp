@@ -24,10 +24,10 @@ const char s_szSettings[] = "Settings";
 const char s_szTabSize[] = "TabSize";
 
 // Reads every line of a text; lastKind receives the kind of the last line.
-std::vector<std::string> SplitLines(LPCTSTR lpszText, int& nLastKind)
+std::vector<std::string> SplitLines(const CString& strText, int& nLastKind)
 {
     std::vector<std::string> lines;
-    CXTPSyntaxEditLineReader reader(lpszText);
+    CXTPSyntaxEditLineReader reader(strText, strText.GetLength());
     std::string strLine;
     int nKind = xtpEditEOLNone;
     nLastKind = xtpEditEOLNone;
@@ -205,10 +205,16 @@ void CXTPSyntaxEditBufferManager::EnsureRow(int nRow)
 BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo,
                                              CXTPSyntaxEditRowCol* pEnd)
 {
-    if (!lpszText || nRow < 1 || nCharPos < 1)
+    return lpszText ? InsertText(CString(lpszText), nRow, nCharPos, bAddUndo, pEnd) : FALSE;
+}
+
+BOOL CXTPSyntaxEditBufferManager::InsertText(const CString& strText, int nRow, int nCharPos, BOOL bAddUndo,
+                                             CXTPSyntaxEditRowCol* pEnd)
+{
+    if (nRow < 1 || nCharPos < 1)
         return FALSE;
     CheckEditHold();
-    if (!*lpszText)
+    if (strText.IsEmpty())
     {
         // A text without rows and one with one empty row are the same text:
         // a new document gets its first row this way.
@@ -219,7 +225,7 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
         return TRUE;
     }
     int nLastKind = xtpEditEOLNone;
-    std::vector<std::string> lines = SplitLines(lpszText, nLastKind);
+    std::vector<std::string> lines = SplitLines(strText, nLastKind);
     if (lines.empty())
         return FALSE;
 
@@ -243,7 +249,7 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
     {
         strRow += CString(' ', nPos - strRow.GetLength());
     }
-    strRow += lines[0].c_str();
+    strRow += CString(lines[0].c_str(), static_cast<int>(lines[0].size()));
 
     // The further lines become new rows, inserted in one move.
     std::vector<CString> newRows;
@@ -274,24 +280,24 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
     {
         m_undo.SetGroupMode(FALSE);
         m_undo.AddCommand(
-            std::make_unique<CXTPSyntaxEditReplaceStringCommand>(this, lpszText, strOverwritten, start, end));
+            std::make_unique<CXTPSyntaxEditReplaceStringCommand>(this, strText, strOverwritten, start, end));
     }
     else
     {
-        m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(this, lpszText, start, end));
+        m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(this, strText, start, end));
     }
     return TRUE;
 }
 
 BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(
-    LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo, CXTPSyntaxEditRowCol* pEnd,
+    const CString& strText, int nRow, int nCharPos, BOOL bAddUndo, CXTPSyntaxEditRowCol* pEnd,
     std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>>* pPieces)
 {
-    if (!lpszText || nRow < 1 || nCharPos < 1)
+    if (nRow < 1 || nCharPos < 1)
         return FALSE;
     CheckEditHold();
     int nLastKind = xtpEditEOLNone;
-    std::vector<std::string> lines = SplitLines(lpszText, nLastKind);
+    std::vector<std::string> lines = SplitLines(strText, nLastKind);
     if (lines.empty())
         return FALSE;
     int nColumn = OffsetToColumn(nRow, nCharPos - 1);
@@ -316,8 +322,9 @@ BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(
         int nOffset = nWidth < nColumn ? nLength + (nColumn - nWidth) : ColumnToOffset(nRow, nColumn);
         // The padding of a short row is part of the insert (and of its undo).
         int nInsertAt = std::min(nOffset, nLength);
-        std::string strInsert = std::string(static_cast<size_t>(nOffset - nInsertAt), ' ') + strLine;
-        m_lines.InsertWithFill(nRow, nInsertAt, strInsert.c_str(), ' ');
+        std::string strPadded = std::string(static_cast<size_t>(nOffset - nInsertAt), ' ') + strLine;
+        CString strInsert(strPadded.c_str(), static_cast<int>(strPadded.size()));
+        m_lines.InsertWithFill(nRow, nInsertAt, strInsert, ' ');
         int nLineLength = static_cast<int>(strLine.size());
         end = CXTPSyntaxEditRowCol(nRow, nOffset + nLineLength + 1);
         if (pPieces)
@@ -325,7 +332,7 @@ BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(
         if (bAddUndo)
         {
             m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(
-                this, strInsert.c_str(), CXTPSyntaxEditRowCol(nRow, nInsertAt + 1), end));
+                this, strInsert, CXTPSyntaxEditRowCol(nRow, nInsertAt + 1), end));
         }
         ++nRow;
     }

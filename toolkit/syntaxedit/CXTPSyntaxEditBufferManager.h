@@ -88,9 +88,12 @@ public:
     // indexes; pEnd receives the position just after the inserted text.
     BOOL InsertText(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
                     CXTPSyntaxEditRowCol* pEnd = nullptr);
+    // The whole string, a NUL included.
+    BOOL InsertText(const CString& strText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
+                    CXTPSyntaxEditRowCol* pEnd = nullptr);
     // pPieces receives each insert the block made, start and end in order:
     // a line break that added a row past the end, or one line's piece.
-    BOOL InsertTextBlock(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
+    BOOL InsertTextBlock(const CString& strText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
                          CXTPSyntaxEditRowCol* pEnd = nullptr,
                          std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>>* pPieces = nullptr);
     BOOL DeleteText(int nStartRow, int nStartPos, int nEndRow, int nEndPos, BOOL bAddUndo = TRUE,

@@ -24,7 +24,10 @@ std::vector<std::string> RowsOf(const CXTPSyntaxEditBufferManager& buffer)
 {
     std::vector<std::string> rows;
     for (int nRow = 1; nRow <= buffer.GetRowCount(); ++nRow)
-        rows.emplace_back(buffer.GetLineText(nRow).GetString());
+    {
+        CString strRow = buffer.GetLineText(nRow);
+        rows.emplace_back(strRow.GetString(), static_cast<size_t>(strRow.GetLength()));
+    }
     return rows;
 }
 
@@ -55,7 +58,10 @@ std::string TextOf(const CXTPSyntaxEditBufferManager& buffer)
 {
     std::string text;
     for (int nRow = 1; nRow <= buffer.GetRowCount(); ++nRow)
-        text += buffer.GetLineText(nRow, nRow < buffer.GetRowCount()).GetString();
+    {
+        CString strRow = buffer.GetLineText(nRow, nRow < buffer.GetRowCount());
+        text.append(strRow.GetString(), static_cast<size_t>(strRow.GetLength()));
+    }
     return text;
 }
 
