@@ -111,6 +111,8 @@ void CXTPSyntaxEditCtrl::OnKeyDown(UINT nChar, UINT, UINT)
             m_nCurCol = m_nFillColumn;
             if (m_nFillTabs == 0 && m_nFillSpaces == 0)
                 m_nFillColumn = 0;
+            // A caret move: what is typed next is a step of its own.
+            m_pBuffer->GetUndoHistory()->SetGroupMode(FALSE);
             EnsureVisible(m_nCurRow, m_nCurCol, FALSE, TRUE);
             UpdateWindow();
             NotifyParentUpdate(7);
@@ -561,7 +563,16 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
     else
     {
         CString strText = ch == '\t' ? CString(' ', GetTabSize() - ((m_nCurCol - 1) % GetTabSize())) : CString(ch);
-        if (m_nFillColumn > 0)
+        if (m_nFillColumn > 0 && ch == '\t' && !m_bTabWithSpace)
+        {
+            // The fill as text and the tab after it: the fill's spaces stand
+            // before the caret and, with the tab, become one tab to the next
+            // stop (they cover no stop of their own).
+            strText = CString('\t', m_nFillTabs + 1);
+            m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
+            SetCaretCharPos(m_nCurRow, m_pBuffer->GetLineTextLength(m_nCurRow) + 1);
+        }
+        else if (m_nFillColumn > 0)
         {
             strText = CString('\t', m_nFillTabs) + CString(' ', m_nFillSpaces) + strText;
             m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;

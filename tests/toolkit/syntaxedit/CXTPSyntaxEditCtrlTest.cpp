@@ -1993,6 +1993,72 @@ TEST_F(EditCtrlTest, BackspaceTakesBackAFillAfterARowsText)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"        abc", "x"}));
 }
 
+// Tab with and without "TabWithSpace" where Enter left an indentation
+// waiting as a fill (tab size 4): the fill goes in as text with the tab, as
+// one step.
+TEST_F(EditCtrlTest, TabAfterAPendingFillFollowsTabWithSpace)
+{
+    struct Case
+    {
+        const char* label;
+        bool bTabWithSpace;
+        std::string row;    // Enter at its end
+        int nFillColumn;    // the fill Enter leaves
+        std::string typed;  // the new row after Tab
+        int nCaretColumn;   // the caret after Tab
+    } const cases[] = {
+        {"tabs, a fill of one tab", false, "\tx", 5, "\t\t", 9},
+        {"tabs, a fill of a tab and two spaces", false, "\t  x", 7, "\t\t", 9},
+        {"tabs, a fill of two spaces", false, "  x", 3, "\t", 5},
+        {"spaces, a fill of four spaces", true, "    x", 5, "        ", 9},
+        {"spaces, a fill of six spaces", true, "      x", 7, "        ", 9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Open({c.row});
+        m_ctrl.SetTabWithSpace(c.bTabWithSpace);
+        ::SetForegroundWindow(m_owner);
+        m_ctrl.SetFocus();
+        Pump();
+        ASSERT_EQ(::GetFocus(), m_ctrl.GetSafeHwnd());
+        m_ctrl.SetCurPos(1, static_cast<int>(c.row.size()) + 8);
+        Press(VK_RETURN);
+        ASSERT_EQ(m_ctrl.GetFillColumn(), c.nFillColumn);
+        Press(VK_TAB);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{c.row, c.typed}));
+        EXPECT_EQ(m_ctrl.GetCurCol(), c.nCaretColumn);
+        EXPECT_TRUE(m_ctrl.Undo(1));
+        EXPECT_EQ(Rows(), (std::vector<std::string>{c.row, ""})) << "fill and tab are one step";
+        TearDown();
+    }
+}
+
+// Backspace that takes back a fill moves the caret: a word typed before it
+// and one typed after are two steps.
+TEST_F(EditCtrlTest, BackspaceTakingBackAFillEndsTheTypingStep)
+{
+    Open({"\tabc", "x"});
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    m_ctrl.SetCurPos(2, 2);
+    Press('Y');
+    // Overwrite mode: Enter on row 2 adds a row with the indentation as a fill.
+    Press(VK_INSERT);
+    m_ctrl.SetCurPos(1, 9);
+    Press(VK_RETURN);
+    ASSERT_EQ(m_ctrl.GetCurRow(), 2);
+    ASSERT_GT(m_ctrl.GetFillColumn(), 0);
+    Press(VK_INSERT);
+    Press(VK_BACK);
+    EXPECT_EQ(m_ctrl.GetFillColumn(), 0);
+    Press('Z');
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"\tabc", "xyz"}));
+    EXPECT_TRUE(m_ctrl.Undo(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"\tabc", "xy"}));
+}
+
 TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
 {
     std::vector<std::string> rows(300, "row");
