@@ -1420,10 +1420,7 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
             strRow.Empty();
         pManager->DrawRowText(this, &dcText, strRow, nLine * nRowHeight, nRow, 0);
         if (nRow <= GetRowCount() && GetCollapsedBlock(nRow))
-        {
             m_arOnScreenCollapsed.push_back(nRow);
-            DrawCollapsedBox(&dcText, nRow, nLine * nRowHeight, strRow);
-        }
         m_clrRowText = m_clrRowBack = static_cast<COLORREF>(-1);
     }
     pManager->DrawCollapsedBoxes(this, &dcText);
@@ -1450,35 +1447,6 @@ CString CXTPSyntaxEditCtrl::GetRowText(int nRow) const
             strRow = strRow.Left(pRecord->block.nStartCol);
     }
     return strRow;
-}
-
-void CXTPSyntaxEditCtrl::DrawCollapsedBox(CDC* pDC, int nRow, int y, const CString& strShown)
-{
-    CXTPSyntaxEditCollapsedBlock* pRecord = GetCollapsedBlock(nRow);
-    if (!pRecord)
-        return;
-    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
-    CString strText = pRecord->block.strCollapsedText.IsEmpty() ? CString("[..]") : pRecord->block.strCollapsedText;
-    int nCharWidth = GetCharWidth();
-    int nColumn = CharPosToColumn(nRow, strShown.GetLength() + 1);
-    int x = (nColumn - GetFirstVisibleColumn()) * nCharWidth + 1;
-    SIZE szText{};
-    ::GetTextExtentPoint32A(pDC->GetSafeHdc(), strText, strText.GetLength(), &szText);
-    CRect rcBox(x, y + 1, x + szText.cx + 4, y + GetRowHeight() - 1);
-    // Kept in text-area coordinates; the mouse adds the text left.
-    pRecord->rcCollapsed = rcBox;
-    pDC->FillSolidRect(rcBox, pManager->GetColorBack());
-    CPen pen(PS_SOLID, 1, pManager->GetColorText());
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    pDC->MoveTo(rcBox.left, rcBox.top);
-    pDC->LineTo(rcBox.right - 1, rcBox.top);
-    pDC->LineTo(rcBox.right - 1, rcBox.bottom - 1);
-    pDC->LineTo(rcBox.left, rcBox.bottom - 1);
-    pDC->LineTo(rcBox.left, rcBox.top);
-    pDC->SelectObject(pOldPen);
-    pDC->SetTextColor(pManager->GetColorText());
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->TextOut(rcBox.left + 2, y, strText);
 }
 
 void CXTPSyntaxEditCtrl::DrawPrintPage(CDC* pDC)

@@ -218,6 +218,8 @@ public:
     BOOL GetRowFoldFlags(int nRow, int& nFlags) const;
     CXTPSyntaxEditCollapsedBlock* GetCollapsedBlock(int nRow) const;
     CXTPSyntaxEditCollapsedBlock* HitTestCollapsedBox(CPoint point) const;
+    // The rows with a "Collapsed" mark that the last paint met.
+    const std::vector<int>& GetOnScreenCollapsedRows() const { return m_arOnScreenCollapsed; }
     void ToggleCollapse(int nRow);
     void CollapseAll();
     void ExpandAll();
@@ -478,7 +480,6 @@ private:
     void ToggleMarkAt(int nRow, LPCTSTR lpszType);
     void GoToBookmark(BOOL bNext);
     void UpdateCollapsedTip(CPoint point);
-    void DrawCollapsedBox(CDC* pDC, int nRow, int y, const CString& strShown);
     BOOL WordAt(int nRow, int nCol, int& nStartCol, int& nEndCol) const;
     void ExtendWordSelection(int nRow, int nCol);
     void ResetMouseState();

@@ -1750,8 +1750,27 @@ TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)
     CRect rcBox = pRecord->rcCollapsed;
     rcBox.OffsetRect(m_ctrl.GetTextLeft(), 0);
     EXPECT_EQ(rcBox.top / m_ctrl.GetRowHeight(), 9) << "the box sits on row 10's line";
-    EXPECT_EQ(pCapture->Pixel(rcBox.left, rcBox.top + 2), pManager->GetColorText()) << "box border";
-    EXPECT_EQ(pCapture->Pixel(rcBox.left + 1, rcBox.bottom - 2), pManager->GetColorBack()) << "box inside";
+    // "{...}": five cells and three pixels for the outline.
+    EXPECT_EQ(rcBox.Width(), 5 * m_ctrl.GetCharWidth() + 3);
+    // Row 10 is "    block 10 {" cut before its brace: the box follows 13 cells.
+    EXPECT_EQ(rcBox.left - m_ctrl.GetTextLeft(), 13 * m_ctrl.GetCharWidth());
+    COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    ASSERT_NE(clrShadow, pManager->GetColorText());
+    EXPECT_EQ(pCapture->Pixel(rcBox.left, rcBox.top + 2), clrShadow) << "box outline, left";
+    EXPECT_EQ(pCapture->Pixel(rcBox.right - 1, rcBox.top + 2), clrShadow) << "box outline, right";
+    EXPECT_EQ(pCapture->Pixel(rcBox.left + 2, rcBox.bottom), clrShadow) << "box outline, bottom";
+    int nTextPixels = 0, nBackPixels = 0;
+    for (int y = rcBox.top + 1; y < rcBox.bottom; ++y)
+    {
+        for (int x = rcBox.left + 1; x < rcBox.right - 1; ++x)
+        {
+            nTextPixels += pCapture->Pixel(x, y) == clrShadow;
+            nBackPixels += pCapture->Pixel(x, y) == pManager->GetColorBack();
+        }
+    }
+    EXPECT_GT(nTextPixels, 0) << "the collapsed text in the shadow colour";
+    EXPECT_GT(nBackPixels, nTextPixels) << "on the back colour";
+    EXPECT_EQ(pCapture->Pixel(rcBox.left + 1, rcBox.bottom - 1), pManager->GetColorBack()) << "box inside";
     // Row 21 follows on the next screen line.
     EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 11), 21);
 
