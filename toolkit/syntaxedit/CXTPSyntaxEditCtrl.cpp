@@ -1587,6 +1587,12 @@ CXTPSyntaxEditScreenBlock* CXTPSyntaxEditCtrl::GetScreenBlock(int nRow)
         if (entry.nLastRow < nRow)
             nAfterPrev = std::max(nAfterPrev, entry.nLastRow + 1);
     }
+    // The rows a collapsed block hides are not drawn: the parse stops at it.
+    for (int nCollapsed : m_arOnScreenCollapsed)
+    {
+        if (nCollapsed >= nRow)
+            nLast = std::min(nLast, nCollapsed);
+    }
     if (nLast - nFirst + 1 < (nPage + 1) / 2)
         nFirst = std::max({1, nAfterPrev, nRow - (nPage + 1)});
     CXTPSyntaxEditTextStream stream(m_pBuffer);

@@ -1735,6 +1735,50 @@ TEST_F(MouseTest, KeysWorkAfterTheCaptureWasTakenMidDrag)
     EXPECT_EQ(Rows()[1], "ijklz");
 }
 
+// The rows a screen parse covers: from the row a page and one row on, but
+// not into a cached range after it and not past a collapsed row on screen;
+// a range shorter than half of that starts a page and one row earlier,
+// after the cached range before it.
+TEST_F(FoldTest, ScreenParseRangeStopsAtCachedRangesAndCollapsedRows)
+{
+    OpenRows(100, 600, 400);
+    const int P = m_ctrl.GetRowsPerPage();
+    ASSERT_GT(P, 20);
+    struct Case
+    {
+        const char* label;
+        int nTopRow;                 // the paint that finds the collapsed rows
+        std::vector<int> collapsed;  // rows whose blocks are collapsed
+        std::vector<int> cached;     // rows asked for first, each filling the cache
+        int nRow;
+        std::pair<int, int> parsed;
+    } const cases[] = {
+        {"nothing cached or collapsed", 1, {}, {}, 5, {5, 5 + P + 1}},
+        {"a cached range after the row", 1, {}, {20}, 5, {5, 19}},
+        {"a collapsed row after the row", 1, {10}, {}, 5, {1, 10}},
+        {"the row collapsed itself", 1, {10}, {}, 10, {1, 10}},
+        {"a collapsed row after, a cached range before", 30, {40}, {1}, 35, {P + 3, 40}},
+        {"a collapsed row beyond the page", 1, {50}, {}, 5, {5, 5 + P + 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_ctrl.ExpandAll();
+        m_schema.m_blocks.clear();
+        for (int nRow : {10, 40, 50})
+            m_schema.AddBlock(nRow, 13, nRow + 5, 4);
+        for (int nRow : c.collapsed)
+            m_ctrl.ToggleCollapse(nRow);
+        ASSERT_TRUE(m_ctrl.SetTopRow(c.nTopRow));
+        Capture();
+        m_ctrl.EmptyScreenCache();
+        for (int nRow : c.cached)
+            m_ctrl.GetScreenBlock(nRow);
+        m_ctrl.GetScreenBlock(c.nRow);
+        EXPECT_EQ(m_schema.m_lastScreenParse, c.parsed);
+    }
+}
+
 TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)
 {
     OpenRows(60, 640, 420);

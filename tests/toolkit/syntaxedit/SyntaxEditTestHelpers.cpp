@@ -169,6 +169,7 @@ CXTPSyntaxEditScreenBlock* MakeScreenBlock(int nFirstRow, int nLastRow) { return
 CCmdTarget* CFakeScreenSchema::ParseScreen(CXTPSyntaxEditTextStream*, int nFirstRow, int nLastRow)
 {
     ++m_nScreenParses;
+    m_lastScreenParse = {nFirstRow, nLastRow};
     return MakeScreenBlock(nFirstRow, nLastRow);
 }
 

@@ -81,6 +81,7 @@ public:
     std::vector<Word> m_words;
     std::vector<CXTPSyntaxEditFoldBlock> m_blocks;
     int m_nScreenParses = 0;
+    std::pair<int, int> m_lastScreenParse{0, 0};  // the rows of the last ParseScreen
     int m_nRunParses = 0;
 };
 
