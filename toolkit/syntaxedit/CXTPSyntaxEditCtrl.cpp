@@ -1015,26 +1015,12 @@ void CXTPSyntaxEditCtrl::UpdateScrollBars()
 {
     if (!GetSafeHwnd() || GetRowHeight() <= 0)
         return;
-    CRect rc;
-    GetClientRect(rc);
-    int nRows = GetRowCount();
-    int nPage = GetRowsPerPage();
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    if (CWnd* pBarWnd = GetScrollBarWindow(SB_VERT))
-    {
-        // The bar goes when a page holds every row (a shared bar is
-        // disabled instead).
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        si.nMin = 0;
-        si.nMax = std::max(0, GetVisibleRowCount(nRows) - 1);
-        si.nPage = static_cast<UINT>(std::max(1, nPage));
-        si.nPos = GetTopScreenLine() - 1;
-        pBarWnd->SetScrollInfo(SB_VERT, &si, TRUE);
-    }
+    UpdateVertScrollBar();
     if (CWnd* pBarWnd = GetScrollBarWindow(SB_HORZ))
     {
-        int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
+        int nColumns = GetTextColumns();
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
         si.nMax = GetMaxRowWidth() + nColumns / 2;
@@ -1042,9 +1028,53 @@ void CXTPSyntaxEditCtrl::UpdateScrollBars()
         si.nPos = m_nHorzPos;
         pBarWnd->SetScrollInfo(SB_HORZ, &si, TRUE);
     }
+    RecalcLeftMargin();
+}
+
+int CXTPSyntaxEditCtrl::GetTextColumns() const
+{
+    CRect rc;
+    GetClientRect(rc);
+    return std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
+}
+
+void CXTPSyntaxEditCtrl::UpdateVertScrollBar()
+{
+    if (!GetSafeHwnd() || GetRowHeight() <= 0)
+        return;
+    int nPage = GetRowsPerPage();
     m_nFirstVisibleRow = m_nTopRow;
     m_nLastVisibleRow = m_nTopRow + nPage;
-    RecalcLeftMargin();
+    CWnd* pBarWnd = GetScrollBarWindow(SB_VERT);
+    if (!pBarWnd)
+        return;
+    // Screen lines from 1; the bar goes when a page holds every row (a
+    // shared bar is disabled instead).
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 1;
+    si.nMax = std::max(1, GetVisibleRowCount(-1));
+    si.nPage = static_cast<UINT>(std::max(1, nPage));
+    si.nPos = GetTopScreenLine();
+    pBarWnd->SetScrollInfo(SB_VERT, &si, TRUE);
+}
+
+void CXTPSyntaxEditCtrl::UpdateHorzScrollBar()
+{
+    if (!GetSafeHwnd() || GetRowHeight() <= 0 || !m_bHorzScrollBar)
+        return;
+    CWnd* pBarWnd = GetScrollBarWindow(SB_HORZ);
+    if (!pBarWnd)
+        return;
+    // Shown disabled when every column fits, as UpdateScrollBars keeps it.
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+    si.nMin = 0;
+    si.nMax = GetMaxRowWidth();
+    si.nPage = static_cast<UINT>(GetTextColumns());
+    pBarWnd->SetScrollInfo(SB_HORZ, &si, TRUE);
 }
 
 BOOL CXTPSyntaxEditCtrl::UsesOwnerScrollBars() const
@@ -1130,7 +1160,7 @@ void CXTPSyntaxEditCtrl::EnsureVisible(int nRow, int nColumn, BOOL bRedraw, BOOL
         if (nLine > nPage)
             m_nTopRow = GetRowFromScreenLine(m_nTopRow, nLine - nPage + 1);
     }
-    int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
+    int nColumns = GetTextColumns();
     if (nColumn > m_nHorzPos + nColumns)
         m_nHorzPos = nColumn - nColumns + 20;
     else if (nColumn > 0 && nColumn < m_nHorzPos + 1)
@@ -1227,9 +1257,9 @@ LRESULT CXTPSyntaxEditCtrl::OnVScroll(WPARAM wParam, LPARAM)
             pBarWnd->GetScrollInfo(SB_VERT, &si, SIF_TRACKPOS);
         else
             break;
-        // The bar's 32-bit tracking position: the message's 16 bits end
-        // at 65535 screen lines.
-        int nTarget = si.nTrackPos + 1;
+        // The bar's 32-bit tracking position (a screen line): the
+        // message's 16 bits end at 65535 screen lines.
+        int nTarget = si.nTrackPos;
         int nTopLine = GetTopScreenLine();
         if (nTarget > nTopLine)
             ScrollDown(nTarget - nTopLine);
@@ -1245,9 +1275,7 @@ LRESULT CXTPSyntaxEditCtrl::OnVScroll(WPARAM wParam, LPARAM)
 
 LRESULT CXTPSyntaxEditCtrl::OnHScroll(WPARAM wParam, LPARAM)
 {
-    CRect rc;
-    GetClientRect(rc);
-    int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
+    int nColumns = GetTextColumns();
     int nPos = m_nHorzPos;
     switch (LOWORD(wParam))
     {
@@ -1322,7 +1350,9 @@ void CXTPSyntaxEditCtrl::OnSize(UINT, int, int)
     if (!GetSyntaxEditDrawManager()->GetTextFont()->GetSafeHandle() || GetRowHeight() <= 0)
         return;
     m_nRedrawRow = -1;
-    UpdateScrollBars();
+    UpdateVertScrollBar();
+    UpdateHorzScrollBar();
+    RecalcLeftMargin();
     UpdateWindow();
 }
 

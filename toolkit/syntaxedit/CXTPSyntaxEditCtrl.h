@@ -295,6 +295,14 @@ public:
     void UpdateCaret(int nScreenLine, int nColumn, BOOL bEnsureVisible = FALSE);
     void EnsureVisible(int nRow, int nColumn, BOOL bRedraw = FALSE, BOOL bNotify = TRUE);
     void UpdateScrollBars();
+    // On WM_SIZE and the wheel. Vertical: screen lines 1 to the visible row
+    // count, a page of rows, the top row's line. Horizontal (with
+    // "HScrollBar" on): columns 0 to the widest row of the text, a page of
+    // the text area's columns, the position kept.
+    void UpdateVertScrollBar();
+    void UpdateHorzScrollBar();
+    // Whole character cells of the text area's width, at least 1.
+    int GetTextColumns() const;
     BOOL ScrollUp(int nLines, BOOL bKeepCaretInside = FALSE);
     BOOL ScrollDown(int nLines, BOOL bKeepCaretInside = FALSE);
     int GetRowsPerPage() const;

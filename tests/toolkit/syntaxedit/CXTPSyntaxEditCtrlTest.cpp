@@ -91,6 +91,9 @@ protected:
         case XTP_EDIT_NM_SETDOCMODIFIED:
             note.a = reinterpret_cast<XTP_EDIT_NMHDR_DOCMODIFIED*>(lParam)->bModified;
             break;
+        case XTP_EDIT_NM_UPDATESCROLLPOS:
+            note.a = reinterpret_cast<XTP_EDIT_NMHDR_UPDATE*>(lParam)->nFlags;
+            break;
         case XTP_EDIT_NM_PARSEEVENT:
         {
             auto* p = reinterpret_cast<XTP_EDIT_NMHDR_PARSEEVENT*>(lParam);
@@ -1779,6 +1782,109 @@ TEST_F(FoldTest, ScreenParseRangeStopsAtCachedRangesAndCollapsedRows)
     }
 }
 
+// The bars after a size (20 rows by 50 columns of text area) and a wheel
+// turn: screen lines from 1 to the rows not hidden, a page of rows, the top
+// row's line; columns from 0 to the widest row ("    block 100 {": 15, or
+// "    block 10 {": 14). A bar's page is never more than its range.
+TEST_F(FoldTest, ScrollBarsFollowASizeAndTheWheel)
+{
+    struct Case
+    {
+        const char* label;
+        int nRows;
+        int nCollapsed;      // the row whose block (to 10 rows on) is collapsed; 0: none
+        int nNotches;        // wheel turns down, four rows each
+        bool bHorzBar;       // "HScrollBar"
+        int nVertMax, nVertPage, nVertPos;
+        bool bVertShown;
+        int nHorzMax, nHorzPage;
+        int nTopRow;
+    };
+    const int nBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int nBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    OpenRows(1);
+    const int nRowHeight = m_ctrl.GetRowHeight();
+    const int nCharWidth = m_ctrl.GetCharWidth();
+    TearDown();
+    const Case cases[] = {
+        {"100 rows", 100, 0, 0, true, 100, 20, 1, true, 15, 16, 1},
+        {"11 rows hidden", 100, 40, 0, true, 89, 20, 1, true, 15, 16, 1},
+        {"a wheel turn", 100, 0, 1, true, 100, 20, 5, true, 15, 16, 5},
+        // Lines 1 and 2 are rows 1 and 2, then 14, 15 and 16.
+        {"a wheel turn past a collapsed block", 100, 2, 1, true, 89, 20, 5, true, 15, 16, 16},
+        {"every row fits", 15, 0, 0, true, 15, 15, 1, false, 14, 15, 1},
+        {"no horizontal bar", 100, 0, 0, false, 100, 20 + nBarHeight / nRowHeight, 1, true, -1, -1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        OpenRows(c.nRows);
+        m_ctrl.SetScrollBars(c.bHorzBar, TRUE);
+        if (c.nCollapsed)
+        {
+            m_schema.AddBlock(c.nCollapsed, 13, c.nCollapsed + 11, 4);
+            m_ctrl.ToggleCollapse(c.nCollapsed);
+        }
+        m_ctrl.SetCurPos(1, 1);
+        ::MoveWindow(m_ctrl, 0, 0, m_ctrl.GetTextLeft() + 50 * nCharWidth + nBarWidth, 20 * nRowHeight + nBarHeight,
+                     TRUE);
+        Pump();
+        CRect rc;
+        m_ctrl.GetWindowRect(rc);
+        ::SetCursorPos(rc.CenterPoint().x, rc.CenterPoint().y);
+        for (int i = 0; i < c.nNotches; ++i)
+        {
+            INPUT in = {};
+            in.type = INPUT_MOUSE;
+            in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+            in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+            ::SendInput(1, &in, sizeof(INPUT));
+            Pump();
+        }
+        EXPECT_EQ(m_ctrl.GetTopRow(), c.nTopRow);
+        SCROLLINFO vert = {sizeof(vert), SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(::GetScrollInfo(m_ctrl, SB_VERT, &vert));
+        EXPECT_EQ(vert.nMin, 1);
+        EXPECT_EQ(vert.nMax, c.nVertMax);
+        EXPECT_EQ(static_cast<int>(vert.nPage), c.nVertPage);
+        EXPECT_EQ(vert.nPos, c.nVertPos);
+        EXPECT_EQ((m_ctrl.GetStyle() & WS_VSCROLL) != 0, c.bVertShown);
+        EXPECT_EQ((m_ctrl.GetStyle() & WS_HSCROLL) != 0, c.bHorzBar);
+        if (c.bHorzBar)
+        {
+            SCROLLINFO horz = {sizeof(horz), SIF_ALL, 0, 0, 0, 0, 0};
+            ASSERT_TRUE(::GetScrollInfo(m_ctrl, SB_HORZ, &horz));
+            EXPECT_EQ(horz.nMin, 0);
+            EXPECT_EQ(horz.nMax, c.nHorzMax);
+            EXPECT_EQ(static_cast<int>(horz.nPage), c.nHorzPage);
+            EXPECT_EQ(horz.nPos, 0);
+        }
+        TearDown();
+    }
+}
+
+// The wheel and ScrollBy move the view; ScrollBy's columns move the caret.
+TEST_F(EditCtrlTest, ScrollByMovesTheCaretColumnAndTheViewByRows)
+{
+    Open(std::vector<std::string>(100, "abcdefghijklmnopqrstuvwxyz"));
+    m_ctrl.SetCurPos(3, 5);
+    m_owner.m_notes.clear();
+    m_ctrl.ScrollBy(10, 0);
+    EXPECT_EQ(m_ctrl.GetTopRow(), 11);
+    EXPECT_EQ(m_ctrl.GetCurRow(), 3) << "the caret is not kept inside";
+    EXPECT_EQ(m_ctrl.GetCurCol(), 5);
+    m_ctrl.ScrollBy(0, 6);
+    EXPECT_EQ(m_ctrl.GetTopRow(), 11);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 11);
+    EXPECT_EQ(m_ctrl.GetFirstVisibleColumn(), 1) << "the view stays";
+    m_ctrl.ScrollBy(-4, -20);
+    EXPECT_EQ(m_ctrl.GetTopRow(), 7);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 1);
+    EXPECT_EQ(m_owner.Notes({XTP_EDIT_NM_UPDATESCROLLPOS}),
+              (std::vector<Note>{{XTP_EDIT_NM_UPDATESCROLLPOS, 1}, {XTP_EDIT_NM_UPDATESCROLLPOS, 2},
+                                 {XTP_EDIT_NM_UPDATESCROLLPOS, 3}}));
+}
+
 TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)
 {
     OpenRows(60, 640, 420);
@@ -1964,7 +2070,7 @@ TEST_F(FoldTest, APaintRefreshesCollapsedRecordsFromTheSchema)
     EXPECT_EQ(nHidden, 15);
     EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 45);
     EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 11), 26);
-    EXPECT_EQ(vertMax(), 44) << "the scroll bar counts the rows now hidden";
+    EXPECT_EQ(vertMax(), 45) << "the scroll bar counts the rows now hidden";
 
     // A "Collapsed" mark set without a record gets one from the block.
     m_schema.AddBlock(30, 13, 34, 4);
@@ -2132,9 +2238,13 @@ TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
         ::GetScrollInfo(m_ctrl, nBar, &si);
         return si;
     };
-    SCROLLINFO horz = barInfo(SB_HORZ);
-    const int nHorzLimit = horz.nMax - static_cast<int>(horz.nPage) + 1;
-    ASSERT_GT(nHorzLimit, 0);
+    // The range reaches half a page of columns past the widest row (300),
+    // and the bar's last position is a page before the range's end.
+    CRect rcClient;
+    m_ctrl.GetClientRect(rcClient);
+    const int nColumns = (rcClient.Width() - m_ctrl.GetTextLeft()) / m_ctrl.GetCharWidth();
+    const int nHorzLimit = 300 + nColumns / 2 - nColumns + 1;
+    EXPECT_EQ(static_cast<int>(barInfo(SB_HORZ).nPage), nColumns);
     const int nLastTop = 300 - m_ctrl.GetRowsPerPage() + 1;
     struct Case
     {
@@ -2164,6 +2274,6 @@ TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
         }
         // The bars show where the view is.
         EXPECT_EQ(barInfo(SB_HORZ).nPos, c.nFirstColumn - 1);
-        EXPECT_EQ(barInfo(SB_VERT).nPos, c.nTopRow - 1);
+        EXPECT_EQ(barInfo(SB_VERT).nPos, c.nTopRow) << "the top row's screen line";
     }
 }

@@ -1039,7 +1039,7 @@ TEST_F(EditViewTest, InAFrameTheControlDrivesTheViewsScrollBars)
     EXPECT_EQ(Edit().GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
     SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
     ASSERT_TRUE(::GetScrollInfo(*m_pView, SB_VERT, &si));
-    EXPECT_EQ(si.nMax, 199);
+    EXPECT_EQ(si.nMax, 200) << "screen lines 1 to 200";
 
     // The view's bar scrolls the control.
     Edit().SetTopRow(1);
@@ -1055,7 +1055,7 @@ TEST_F(EditViewTest, InAFrameTheControlDrivesTheViewsScrollBars)
     Pump();
     EXPECT_EQ(Edit().GetTopRow(), 2);
     ASSERT_TRUE(::GetScrollInfo(*m_pView, SB_VERT, &si));
-    EXPECT_EQ(si.nPos, 1);
+    EXPECT_EQ(si.nPos, 2);
 }
 
 TEST_F(EditViewTest, OutsideAFrameOrSplitterTheControlKeepsBarsOfItsOwn)
@@ -1074,7 +1074,7 @@ TEST_F(EditViewTest, OutsideAFrameOrSplitterTheControlKeepsBarsOfItsOwn)
     Pump();
     SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
     ASSERT_TRUE(::GetScrollInfo(edit, SB_VERT, &si));
-    EXPECT_EQ(si.nMax, 20);
+    EXPECT_EQ(si.nMax, 21);
     EXPECT_EQ(pView->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u) << "the view shows none";
     parent.DestroyWindow();
     Pump();
