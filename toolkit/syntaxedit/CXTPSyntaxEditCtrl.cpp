@@ -1495,16 +1495,20 @@ void CXTPSyntaxEditCtrl::DrawPrintPage(CDC* pDC)
     m_nHorzPos = 0;
     RecalcLeftMargin();
 
-    int nRowsPerPage = std::max(1, m_nPrintPageHeight / GetRowHeight() - 1);
-    m_nTopRow = nRowsPerPage * (std::max(1, m_nPrintPage) - 1) + 1;
+    // A page holds the screen lines of its rows: the rows hidden by
+    // collapsed blocks are not printed, a collapsed row is cut as shown.
+    int nRowsPerPage = PrintRowsPerPage(GetRowHeight());
+    m_nTopRow = GetRowFromScreenLine(1, nRowsPerPage * (std::max(1, m_nPrintPage) - 1) + 1);
     m_szDraw = CSize(m_nPrintPageWidth, m_nPrintPageHeight);
     pDC->FillSolidRect(CRect(0, 0, m_nPrintPageWidth, m_nPrintPageHeight), pManager->GetColorBack());
     CString strRow;
-    for (int nLine = 0; nLine < nRowsPerPage && m_nTopRow + nLine <= GetRowCount(); ++nLine)
+    for (int nLine = 0; nLine < nRowsPerPage; ++nLine)
     {
-        int nRow = m_nTopRow + nLine;
+        int nRow = GetRowFromScreenLine(m_nTopRow, nLine + 1);
+        if (nRow > GetRowCount())
+            break;
         int nCells = pManager->DrawLineNumber(this, pDC, nLine, nRow);
-        m_pBuffer->GetLineText(nRow, strRow);
+        strRow = GetRowText(nRow);
         int nSaved = pDC->SaveDC();
         pDC->OffsetViewportOrg(nCells * GetCharWidth(), 0);
         pManager->DrawRowText(this, pDC, strRow, nLine * GetRowHeight(), nRow, 0);
@@ -1521,16 +1525,25 @@ void CXTPSyntaxEditCtrl::DrawPrintPage(CDC* pDC)
     m_nRedrawRow = -1;
 }
 
-int CXTPSyntaxEditCtrl::GetPrintPageCount()
+int CXTPSyntaxEditCtrl::PrintRowsPerPage(int nRowHeight) const
 {
-    CClientDC dc(nullptr);
-    CFont* pOldFont = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+    return std::max(1, m_nPrintPageHeight / std::max(1, nRowHeight) - 1);
+}
+
+int CXTPSyntaxEditCtrl::GetPrintPageCount(CDC* pPrinterDC)
+{
+    // The rule the printed pages follow: rows of the text font's height plus
+    // one, measured on the printer's DC when there is one.
     TEXTMETRICA tm{};
-    dc.GetTextMetrics(&tm);
-    dc.SelectObject(pOldFont);
-    int nLinesPerPage = tm.tmHeight > 0 ? m_nPrintPageHeight / tm.tmHeight : 1;
-    int nPerPage = std::max(1, nLinesPerPage - 1);
-    int nRows = GetRowCount();
+    {
+        CClientDC screen(nullptr);
+        CDC* pDC = pPrinterDC ? pPrinterDC : &screen;
+        CFont* pOldFont = pDC->SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+        pDC->GetTextMetrics(&tm);
+        pDC->SelectObject(pOldFont);
+    }
+    int nPerPage = PrintRowsPerPage(tm.tmHeight + 1);
+    int nRows = GetVisibleRowCount(-1);
     int nPages = nRows / nPerPage + (nRows % nPerPage ? 1 : 0);
     m_nPrintPageCount = std::max(1, nPages);
     return m_nPrintPageCount;

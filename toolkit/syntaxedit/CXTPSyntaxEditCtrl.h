@@ -284,7 +284,9 @@ public:
         m_nPrintPageHeight = nHeight;
     }
     void SetPrintPage(int nPage) { m_nPrintPage = nPage; }
-    int GetPrintPageCount();
+    // The pages of the rows not hidden, with the metrics of the printer's DC
+    // (in its mapping) or, without one, of the screen.
+    int GetPrintPageCount(CDC* pPrinterDC = nullptr);
 
     // Drawing and scrolling.
     void Draw(CDC* pDC);
@@ -456,6 +458,8 @@ private:
 
     void DrawScreen(CDC* pDC);
     void DrawPrintPage(CDC* pDC);
+    // Rows a printed page holds: a row's height less than the page's, less one.
+    int PrintRowsPerPage(int nRowHeight) const;
     void ExpireScreenCache();
     // FALSE when the owner refused the edit.
     BOOL TypeCharacter(char ch);

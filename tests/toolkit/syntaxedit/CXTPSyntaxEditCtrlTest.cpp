@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -879,22 +880,6 @@ TEST_F(EditCtrlTest, DrawManagerFontAndColoursInTheProfile)
     EXPECT_NE(pManager->GetNumbersCursor(), nullptr);
     EXPECT_NE(pManager->GetDragCopyCursor(), nullptr);
     EXPECT_NE(pManager->GetDragMoveCursor(), nullptr);
-}
-
-TEST_F(EditCtrlTest, PrintPageCount)
-{
-    Open(std::vector<std::string>(100, "x"));
-    CClientDC dc(nullptr);
-    CFont* pOld = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
-    TEXTMETRICA tm{};
-    dc.GetTextMetrics(&tm);
-    dc.SelectObject(pOld);
-    m_ctrl.SetPrintPageSize(850, tm.tmHeight * 11);  // ten rows a page
-    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
-    m_ctrl.SetPrintPageSize(850, tm.tmHeight * 12);  // eleven
-    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
-    m_ctrl.SetPrintPageSize(850, tm.tmHeight * 8);  // seven
-    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 15);
 }
 
 TEST_F(EditCtrlTest, PictureOfAGeneratedFile)
@@ -1883,6 +1868,89 @@ TEST_F(EditCtrlTest, ScrollByMovesTheCaretColumnAndTheViewByRows)
     EXPECT_EQ(m_owner.Notes({XTP_EDIT_NM_UPDATESCROLLPOS}),
               (std::vector<Note>{{XTP_EDIT_NM_UPDATESCROLLPOS, 1}, {XTP_EDIT_NM_UPDATESCROLLPOS, 2},
                                  {XTP_EDIT_NM_UPDATESCROLLPOS, 3}}));
+}
+
+// Pages of rows of the text font's height plus one, one row short of the
+// page; the rows hidden by a collapsed block take no room.
+TEST_F(FoldTest, PrintPageCount)
+{
+    OpenRows(100);
+    CClientDC dc(nullptr);
+    CFont* pOld = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+    TEXTMETRICA tm{};
+    dc.GetTextMetrics(&tm);
+    dc.SelectObject(pOld);
+    const int r = tm.tmHeight + 1;
+    m_ctrl.SetPrintPageSize(850, r * 11);  // ten rows a page
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
+    m_ctrl.SetPrintPageSize(850, r * 12 - 1);  // still ten
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
+    m_ctrl.SetPrintPageSize(850, r * 12);  // eleven
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
+    m_ctrl.SetPrintPageSize(850, r * 8);  // seven
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 15);
+    // Rows 11 to 20 hidden: 90 rows in pages of ten.
+    m_schema.AddBlock(10, 13, 20, 4);
+    m_ctrl.ToggleCollapse(10);
+    m_ctrl.SetPrintPageSize(850, r * 11);
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 9);
+}
+
+// Three pages of ten rows over a block of rows 5 to 14 collapsed: the
+// numbers each page prints, and row 5 cut where the block starts.
+TEST_F(FoldTest, PrintedPagesSkipHiddenRowsAndCutCollapsedOnes)
+{
+    OpenRows(39);
+    m_schema.AddBlock(5, 6, 14, 4);
+    m_ctrl.ToggleCollapse(5);
+    HDC hScreen = ::GetDC(nullptr);
+    auto printPage = [&](int nPage) {
+        CDC dc;
+        dc.Attach(::CreateEnhMetaFileA(hScreen, nullptr, nullptr, nullptr));
+        dc.m_bPrinting = TRUE;
+        if (nPage == 0)
+        {
+            CFont* pOld = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+            TEXTMETRICA tm{};
+            dc.GetTextMetrics(&tm);
+            dc.SelectObject(pOld);
+            m_ctrl.SetPrintPageSize(600, (tm.tmHeight + 1) * 11);
+            EXPECT_EQ(m_ctrl.GetPrintPageCount(&dc), 3);
+        }
+        else
+        {
+            m_ctrl.SetPrintPage(nPage);
+            m_ctrl.Draw(&dc);
+        }
+        HENHMETAFILE hMeta = ::CloseEnhMetaFile(dc.Detach());
+        std::vector<std::string> texts = MetafileTexts(hMeta);
+        ::DeleteEnhMetaFile(hMeta);
+        return texts;
+    };
+    printPage(0);
+    std::vector<std::vector<int>> numbers;
+    std::string strRow5;
+    for (int nPage = 1; nPage <= 3; ++nPage)
+    {
+        numbers.emplace_back();
+        // Each row: its number, then its text (fills draw empty texts).
+        std::vector<std::string> texts = printPage(nPage);
+        texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            if (texts[i].find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            numbers.back().push_back(std::stoi(texts[i]));
+            if (texts[i] == "5" && i + 1 < texts.size())
+                strRow5 = texts[i + 1];
+        }
+    }
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(numbers[0], (std::vector<int>{1, 2, 3, 4, 5, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(numbers[1], (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+    EXPECT_EQ(numbers[2], (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+    EXPECT_EQ(strRow5, "    ro") << "cut at the block's start";
+    EXPECT_EQ(m_ctrl.GetTopRow(), 1) << "the view's top row is kept";
 }
 
 TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)

@@ -887,6 +887,15 @@ int CALLBACK CollectFaces(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, 
     }
     return 1;
 }
+
+// The page a print loop gives each page to draw in: the printer's page in
+// the logical units the view set.
+CRect PrinterPage(CDC& dc)
+{
+    CRect rc(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    ::DPtoLP(dc.GetSafeHdc(), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
 }  // namespace
 
 TEST_F(EditViewTest, PrintingUsesCourierNewAndRestoresFontTopRowAndRedrawing)
@@ -925,10 +934,12 @@ TEST_F(EditViewTest, PrintingUsesCourierNewAndRestoresFontTopRowAndRedrawing)
     dc.m_bPrinting = TRUE;
     m_pView->OnBeginPrinting(&dc, &info);
     EXPECT_FALSE(Edit().IsWindowVisible());  // no redrawing while printing
+    nPages = info.GetMaxPage();  // counted again on the printer's page
     for (info.m_nCurPage = 1; info.m_nCurPage <= nPages; ++info.m_nCurPage)
     {
         m_pView->OnPrepareDC(&dc, &info);
         EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+        info.m_rectDraw = PrinterPage(dc);
         m_pView->OnPrint(&dc, &info);
     }
     m_pView->OnEndPrinting(&dc, &info);
@@ -938,15 +949,57 @@ TEST_F(EditViewTest, PrintingUsesCourierNewAndRestoresFontTopRowAndRedrawing)
     ::EnumEnhMetaFile(nullptr, hMeta, CollectFaces, &faces, nullptr);
     ::DeleteEnhMetaFile(hMeta);
     // Each page asks for the text font in "Courier New" (the line numbers
-    // keep their own font).
+    // keep their own font), and so does the count of the pages.
     ASSERT_STRNE(lfBefore.lfFaceName, "Courier New");
-    EXPECT_EQ(std::count(faces.begin(), faces.end(), "Courier New"), static_cast<long>(nPages));
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), "Courier New"), static_cast<long>(nPages) + 1);
 
     ::GetObjectA(pManager->GetTextFont()->GetSafeHandle(), sizeof(lf), &lf);
     EXPECT_STREQ(lf.lfFaceName, lfBefore.lfFaceName);
     EXPECT_EQ(lf.lfHeight, lfBefore.lfHeight);
     EXPECT_EQ(Edit().GetTopRow(), 30);
     EXPECT_TRUE(Edit().IsWindowVisible());
+}
+
+// The pages counted for the printer are the pages printed: each row's
+// number is printed once, on one of them.
+TEST_F(EditViewTest, EveryCountedPagePrintsEachRowOnce)
+{
+    // Enough pages for a count of another rule to come out short.
+    const int nRows = 1000;
+    SetText(std::vector<std::string>(nRows, "text"));
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    m_pView->OnPreparePrinting(&info);
+    HDC hScreen = ::GetDC(nullptr);
+    CDC dc;
+    dc.Attach(::CreateEnhMetaFileA(hScreen, nullptr, nullptr, nullptr));
+    ::ReleaseDC(nullptr, hScreen);
+    ASSERT_NE(dc.GetSafeHdc(), nullptr);
+    dc.m_bPrinting = TRUE;
+    m_pView->OnBeginPrinting(&dc, &info);
+    UINT nPages = info.GetMaxPage();
+    EXPECT_GE(nPages, 2u);
+    for (info.m_nCurPage = 1; info.m_nCurPage <= nPages; ++info.m_nCurPage)
+    {
+        m_pView->OnPrepareDC(&dc, &info);
+        info.m_rectDraw = PrinterPage(dc);
+        m_pView->OnPrint(&dc, &info);
+    }
+    m_pView->OnEndPrinting(&dc, &info);
+    HENHMETAFILE hMeta = ::CloseEnhMetaFile(dc.Detach());
+    ASSERT_NE(hMeta, nullptr);
+    std::vector<int> printed(nRows + 1, 0);
+    for (const std::string& text : MetafileTexts(hMeta))
+    {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        int nNumber = std::stoi(text);
+        ASSERT_TRUE(nNumber >= 1 && nNumber <= nRows) << text;
+        ++printed[nNumber];
+    }
+    ::DeleteEnhMetaFile(hMeta);
+    for (int nRow = 1; nRow <= nRows; ++nRow)
+        EXPECT_EQ(printed[nRow], 1) << "row " << nRow;
 }
 
 TEST_F(EditViewTest, KeysAndScrollingSentToTheViewReachTheControl)

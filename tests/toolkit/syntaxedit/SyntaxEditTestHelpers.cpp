@@ -195,3 +195,36 @@ void CFakeScreenSchema::AddBlock(int nStartRow, int nStartCol, int nEndRow, int 
     block.strCollapsedText = pszText;
     m_blocks.push_back(block);
 }
+
+#ifdef _WIN32
+namespace
+{
+int CALLBACK CollectTexts(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
+    const auto* pBytes = reinterpret_cast<const BYTE*>(pRecord);
+    if (pRecord->iType == EMR_EXTTEXTOUTW)
+    {
+        const auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+        const auto* pWide = reinterpret_cast<const WCHAR*>(pBytes + pText->emrtext.offString);
+        std::string text;
+        for (DWORD i = 0; i < pText->emrtext.nChars; ++i)
+            text.push_back(static_cast<char>(pWide[i]));
+        pTexts->push_back(text);
+    }
+    else if (pRecord->iType == EMR_EXTTEXTOUTA)
+    {
+        const auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+        pTexts->emplace_back(reinterpret_cast<const char*>(pBytes + pText->emrtext.offString), pText->emrtext.nChars);
+    }
+    return 1;
+}
+}  // namespace
+
+std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
+{
+    std::vector<std::string> texts;
+    ::EnumEnhMetaFile(nullptr, hMeta, CollectTexts, &texts, nullptr);
+    return texts;
+}
+#endif

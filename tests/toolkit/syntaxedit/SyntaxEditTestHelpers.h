@@ -87,3 +87,10 @@ public:
 
 // A parsed block of the rows (one reference for the caller).
 CXTPSyntaxEditScreenBlock* MakeScreenBlock(int nFirstRow, int nLastRow);
+
+#ifdef _WIN32
+#include <windows.h>
+
+// The texts an enhanced metafile draws, in order.
+std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta);
+#endif
