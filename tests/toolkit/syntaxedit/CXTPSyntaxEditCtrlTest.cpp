@@ -905,6 +905,41 @@ TEST_F(EditCtrlTest, PictureOfAGeneratedFile)
     auto pCapture = Capture();
     EXPECT_TRUE(pCapture->WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-generated-file.png"));
     m_pBuffer->GetParseEngine()->SetScreenSchema(nullptr);
+
+    // The found "typedef struct" opens the struct of rows R to R+10:
+    // "\tunsigned short int tag;", "\tunsigned char length;" follow it.
+    const int R = m_ctrl.GetCurRow();
+    ASSERT_EQ(Rows()[R], "\tunsigned short int tag;");
+    ASSERT_GE(R, m_ctrl.GetTopRow());
+    ASSERT_LT(R + 5, m_ctrl.GetTopRow() + m_ctrl.GetRowsPerPage());
+    auto cellsHold = [&](int nRow, int nColumn, int nCells, COLORREF clr) {
+        int x0 = m_ctrl.GetTextLeft() + (nColumn - m_ctrl.GetFirstVisibleColumn()) * m_ctrl.GetCharWidth();
+        int y0 = (nRow - m_ctrl.GetTopRow()) * m_ctrl.GetRowHeight();
+        for (int y = y0; y < y0 + m_ctrl.GetRowHeight(); ++y)
+            for (int x = x0; x < x0 + nCells * m_ctrl.GetCharWidth(); ++x)
+                if (pCapture->Pixel(x, y) == clr)
+                    return true;
+        return false;
+    };
+    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
+    EXPECT_TRUE(cellsHold(R + 1, 5, 8, RGB(0, 0, 255))) << "the keyword \"unsigned\"";
+    EXPECT_FALSE(cellsHold(R + 1, 24, 3, RGB(0, 0, 255))) << "the name \"tag\"";
+    for (int nColumn : {1, 8, 14})
+        EXPECT_EQ(CellBack(*pCapture, R, nColumn), pManager->GetColorHiliteBack()) << "the found text";
+    EXPECT_EQ(CellBack(*pCapture, R, 16), pManager->GetColorBack()) << "after the found text";
+    EXPECT_EQ(CellBack(*pCapture, R + 2, 5), RGB(128, 0, 0)) << "the breakpoint row";
+    EXPECT_TRUE(cellsHold(R + 2, 5, 8, RGB(255, 255, 255))) << "white text on the breakpoint row";
+    EXPECT_FALSE(cellsHold(R + 2, 5, 8, RGB(0, 0, 255))) << "the breakpoint's colours replace the keyword's";
+    auto margin = [&](int nRow) {
+        std::vector<COLORREF> pixels;
+        int y0 = (nRow - m_ctrl.GetTopRow()) * m_ctrl.GetRowHeight();
+        for (int y = y0; y < y0 + m_ctrl.GetRowHeight(); ++y)
+            for (int x = 0; x < m_ctrl.GetSelMarginWidth(); ++x)
+                pixels.push_back(pCapture->Pixel(x, y));
+        return pixels;
+    };
+    EXPECT_NE(margin(R + 4), margin(R + 5)) << "the bookmark's margin";
+    EXPECT_EQ(margin(R + 5), margin(R + 7)) << "plain rows' margins (the halftone repeats every second pixel)";
 }
 
 // Keys with modifiers through the keyboard: the key goes down and up with

@@ -10,6 +10,7 @@
 #include "CWinThread.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDoc.h"
+#include "CXTPSyntaxEditLexParseEngine.h"
 #include "CXTPSyntaxEditUndoHistory.h"
 #include "SyntaxEditDialogTestHelpers.h"
 #include "SyntaxEditTestHelpers.h"
@@ -849,15 +850,27 @@ TEST_F(EditViewTest, TheEndOfAnOleDragFollowsWhereItWasDropped)
     }
 }
 
+// The parser thread of a coloured document runs at a low priority while its
+// view is inactive and a little below normal while it is active.
 TEST_F(EditViewTest, ActivationSetsTheParserThreadsPriority)
 {
-    CXTPSyntaxEditParseEngine* pEngine = m_pDoc->GetBufferManager()->GetParseEngine();
+    CXTPSyntaxEditBufferManager* pBuffer = m_pDoc->GetBufferManager();
+    auto* pEngine = dynamic_cast<CXTPSyntaxEditLexParseEngine*>(pBuffer->GetParseEngine());
+    ASSERT_NE(pEngine, nullptr) << "a document parses with the lexer's engine";
+    ASSERT_TRUE(pBuffer->SetConfigFile(LANTROVE_CONFIG_DIR "/SyntaxEdit.ini"));
+    pBuffer->SetFileName(".c");
+    ASSERT_NE(pEngine->GetHighlightSchema(), nullptr) << "the shipped C scheme colours \".c\"";
+    SetText({"int main(void)", "{", "    return 0;", "}"});
+    Edit().RefreshColors();
+    ASSERT_TRUE(pEngine->IsThreadRunning());
     m_pView->OnActivateView(FALSE, nullptr, m_pView);
-    EXPECT_EQ(pEngine->GetThreadPriority(), -15);
+    EXPECT_EQ(pEngine->GetRunningThreadPriority(), THREAD_PRIORITY_IDLE);
     EXPECT_FALSE(Edit().IsActive());
     m_pView->OnActivateView(TRUE, m_pView, nullptr);
-    EXPECT_EQ(pEngine->GetThreadPriority(), -2);
+    EXPECT_EQ(pEngine->GetRunningThreadPriority(), THREAD_PRIORITY_LOWEST);
     EXPECT_TRUE(Edit().IsActive());
+    EXPECT_TRUE(pEngine->IsThreadRunning());
+    pBuffer->SetFileName("");
 }
 
 TEST_F(EditViewTest, AnAttachedControlTakesTheEmbeddedOnesPlace)
