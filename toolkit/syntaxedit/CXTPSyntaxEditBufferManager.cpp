@@ -91,23 +91,6 @@ void CXTPSyntaxEditBufferManager::GetLineText(int nRow, CString& strText, BOOL b
         strText += XTPSyntaxEditEOLText((nEOLKind >= 0 && nEOLKind <= 2) ? nEOLKind : m_nEOLKind);
 }
 
-int CXTPSyntaxEditBufferManager::GetMaxLineLength(int nFirstRow, int nLastRow) const
-{
-    int nRows = GetRowCount();
-    if (nRows == 0)
-        return 0;
-    if (nFirstRow < 1)
-        nFirstRow = 1;
-    if (nFirstRow >= nRows)
-        nFirstRow = nRows;
-    if (nLastRow < 0 || nLastRow > nRows)
-        nLastRow = nRows;
-    int nMax = 0;
-    for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow)
-        nMax = std::max(nMax, m_lines.GetRowText(nRow).GetLength());
-    return nMax;
-}
-
 BOOL CXTPSyntaxEditBufferManager::GetText(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, CFile* pFile,
                                           BOOL bColumnMode, BOOL bForceCRLF) const
 {

@@ -68,8 +68,6 @@ public:
     CString GetLineText(int nRow, BOOL bAddEOL = FALSE, int nEOLKind = -1) const;
     void GetLineText(int nRow, CString& strText, BOOL bAddEOL = FALSE, int nEOLKind = -1) const;
     int GetLineTextLength(int nRow) const { return m_lines.GetRowText(nRow).GetLength(); }
-    int GetMaxLineLength(int nFirstRow, int nLastRow) const;
-    int GetMaxLineLength() const { return GetMaxLineLength(1, -1); }
     // Writes the text between two display columns of two rows into the file.
     BOOL GetText(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, CFile* pFile, BOOL bColumnMode = FALSE,
                  BOOL bForceCRLF = FALSE) const;

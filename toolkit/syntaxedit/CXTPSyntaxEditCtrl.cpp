@@ -43,17 +43,6 @@ BOOL WriteBool(LPCTSTR lpszKey, BOOL bValue, BOOL bSave)
     return pProfile && pProfile->WriteProfileInt(s_szSettings, lpszKey, bValue ? 1 : 0);
 }
 
-int DigitCount(int n)
-{
-    int nDigits = 1;
-    while (n >= 10)
-    {
-        n /= 10;
-        ++nDigits;
-    }
-    return nDigits;
-}
-
 BOOL IsWordDelimiter(char ch) { return ch != '\0' && std::strchr(s_szWordDelimiters, ch) != nullptr; }
 
 // The characters of a and b (one character each, of equal byte length)
@@ -530,14 +519,14 @@ void CXTPSyntaxEditCtrl::GoToLine(int nRow, BOOL bSelectRow)
         SetTimer(kTimerSelect, 100);
 }
 
-int CXTPSyntaxEditCtrl::GetSelectionText(CString& strText)
+int CXTPSyntaxEditCtrl::GetSelectionText(CString& strText, BOOL bForceCRLF)
 {
     strText.Empty();
     CXTPSyntaxEditRowCol start, end;
     if (!m_pBuffer || !GetSelection(start, end))
         return 0;
     CMemFile file(static_cast<UINT>(EstimateTextSize(start.nLine, end.nLine)));
-    m_pBuffer->GetText(start.nLine, start.nCol, end.nLine, end.nCol, &file, m_bColumnSelect);
+    m_pBuffer->GetText(start.nLine, start.nCol, end.nLine, end.nCol, &file, m_bColumnSelect, bForceCRLF);
     ULONGLONG nLength = file.GetLength();
     if (nLength == 0)
         return 0;
@@ -992,7 +981,7 @@ void CXTPSyntaxEditCtrl::RecalcLeftMargin()
             if (tm.tmAveCharWidth > 0)
                 nCharWidth = tm.tmAveCharWidth;
         }
-        m_nLineNumberWidth = (DigitCount(GetRowCount()) + 1) * nCharWidth + 2;
+        m_nLineNumberWidth = (CXTPSyntaxEditDrawManager::DigitCount(GetRowCount()) + 1) * nCharWidth + 2;
         x += m_nLineNumberWidth;
     }
     else
@@ -1373,7 +1362,6 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     if (rcClient.IsRectEmpty())
         return;
     m_szDraw = rcClient.Size();
-    m_nPaintedTopRow = m_nTopRow;
     CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
 
     CDC dcText, dcMargin;
@@ -1390,6 +1378,11 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
 
     CXTPSyntaxEditScreenSchema* pSchema =
         m_bSyntaxColor ? m_pBuffer->GetParseEngine()->GetScreenSchema() : nullptr;
+    // The look-up hints are blocks near the rows painted last: another top
+    // row starts without them.
+    if (pSchema && m_nTopRow != m_nPaintedTopRow)
+        pSchema->ReleaseHints();
+    m_nPaintedTopRow = m_nTopRow;
     CXTPSyntaxEditLineMarksManager* pMarks = m_pBuffer->GetLineMarksManager();
     std::vector<CXTPSyntaxEditFoldBlock> blocks;
     int nRowHeight = GetRowHeight();
@@ -1463,7 +1456,6 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     dcText.SelectObject(pOldText);
     dcMargin.SelectObject(pOldMargin);
     m_nRedrawRow = -1;
-    m_nLastPaintedRow = GetRowFromScreenLine(m_nTopRow, nLines + 1);
 }
 
 CString CXTPSyntaxEditCtrl::GetRowText(int nRow) const

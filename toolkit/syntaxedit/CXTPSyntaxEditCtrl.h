@@ -181,7 +181,8 @@ public:
     BOOL IsInSelection(int nRow, int nColumn) const;
     void SelectAll();
     void GoToLine(int nRow, BOOL bSelectRow = FALSE);
-    int GetSelectionText(CString& strText);
+    // The selected text, its line breaks as the buffer's or, forced, "\r\n".
+    int GetSelectionText(CString& strText, BOOL bForceCRLF = FALSE);
     HGLOBAL CopySelectionToGlobal(UINT nFormat);
 
     // Clipboard and block commands. The clipboard keeps its old content
@@ -474,7 +475,6 @@ private:
     void TypeTab(BOOL bDeletedBefore);
     void OpenAutoComplete(const CString& strPrefix);
     void DeleteWord(BOOL bForward);
-    int GetSelectionTextCRLF(CString& strText, BOOL bForceCRLF);
     BOOL GetIndentRows(int& nFirstRow, int& nLastRow) const;
     void WidenToRows(int nFirstRow, int nLastRow);
     void FinishBlockCommand(BOOL bChanged);
@@ -524,8 +524,6 @@ private:
 
     CXTPNotificationSinkImpl m_sink;
     BOOL m_bLineNumbers = TRUE;
-    BOOL m_bFoldButtons = TRUE;
-    BOOL m_bRedrawOnMove = FALSE;
     BOOL m_bWordSelection = FALSE;
     BOOL m_bRowSelection = FALSE;
     BOOL m_bSelMargin = TRUE;
@@ -553,7 +551,6 @@ private:
     int m_nFillTabs = 0;          // pending virtual-space fill
     int m_nFillSpaces = 0;
     int m_nFillColumn = 0;
-    int m_nLastPaintedRow = -1;
     int m_nPrintPage = 0;
     int m_nRedrawRow = -1;        // -1: all rows
     int m_nTopRow = 1;

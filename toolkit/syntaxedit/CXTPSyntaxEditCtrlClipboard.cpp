@@ -89,38 +89,7 @@ BOOL HasColumnMarker()
     HANDLE hData = ::GetClipboardData(ColumnSelectFormat());
     return hData && ::GlobalSize(hData) > 0;
 }
-
-// Restores a flag of the control or buffer at the end of the scope.
-template <typename Restore>
-struct ScopeExit
-{
-    Restore restore;
-    ~ScopeExit() { restore(); }
-};
-template <typename Restore>
-ScopeExit<Restore> OnScopeExit(Restore restore)
-{
-    return ScopeExit<Restore>{restore};
-}
 } // namespace
-
-int CXTPSyntaxEditCtrl::GetSelectionTextCRLF(CString& strText, BOOL bForceCRLF)
-{
-    strText.Empty();
-    CXTPSyntaxEditRowCol start, end;
-    if (!m_pBuffer || !GetSelection(start, end))
-        return 0;
-    CMemFile file(static_cast<UINT>(EstimateTextSize(start.nLine, end.nLine)));
-    m_pBuffer->GetText(start.nLine, start.nCol, end.nLine, end.nCol, &file, m_bColumnSelect, bForceCRLF);
-    ULONGLONG nLength = file.GetLength();
-    if (nLength == 0)
-        return 0;
-    file.SeekToBegin();
-    LPTSTR pBuffer = strText.GetBufferSetLength(static_cast<int>(nLength));
-    file.Read(pBuffer, static_cast<UINT>(nLength));
-    strText.ReleaseBuffer(static_cast<int>(nLength));
-    return strText.GetLength();
-}
 
 BOOL CXTPSyntaxEditCtrl::Copy()
 {
@@ -128,7 +97,7 @@ BOOL CXTPSyntaxEditCtrl::Copy()
         return FALSE;
     CWaitCursor wait;
     CString strText;
-    if (!GetSelectionTextCRLF(strText, TRUE))
+    if (!GetSelectionText(strText, TRUE))
         return FALSE;
     // Every block is made before the clipboard is emptied, so that a
     // failure keeps what the clipboard held.
@@ -262,7 +231,7 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
         return FALSE;
     BOOL bColumn = m_bColumnSelect;
     CString strText;
-    if (!GetSelectionTextCRLF(strText, FALSE))
+    if (!GetSelectionText(strText))
         return FALSE;
     int nDropRow = std::min(m_nDropRow, GetRowCount());
     int nDropCol = m_nDropCol;

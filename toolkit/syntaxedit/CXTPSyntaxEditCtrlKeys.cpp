@@ -415,8 +415,9 @@ void CXTPSyntaxEditCtrl::DeleteWord(BOOL bForward)
         pHistory->JoinLastCommand();
 }
 
-LRESULT CXTPSyntaxEditCtrl::OnKeyUp(WPARAM wParam, LPARAM)
+LRESULT CXTPSyntaxEditCtrl::OnKeyUp(WPARAM, LPARAM)
 {
+    // CTRL switches a drag between moving and copying.
     if (m_bInternalDrag)
     {
         CPoint point;
@@ -424,7 +425,6 @@ LRESULT CXTPSyntaxEditCtrl::OnKeyUp(WPARAM wParam, LPARAM)
         ScreenToClient(&point);
         ::SetCursor(CursorAt(point));
     }
-    (void)wParam;
     return Default();
 }
 

@@ -648,6 +648,5 @@ void CXTPSyntaxEditCtrl::ScrollBy(int nRows, int nColumns)
     UpdateVertScrollBar();
     UpdateHorzScrollBar();
     PlaceCaret();
-    m_bRedrawOnMove = TRUE;
     NotifyParentUpdate(nRows && nColumns ? 3 : (nColumns ? 2 : 1));
 }

@@ -55,18 +55,6 @@ LOGFONTA DefaultLogFont()
     return lf;
 }
 
-// Decimal digits of n (1 for n below 10, also for 0).
-int DigitCount(int n)
-{
-    int nDigits = 1;
-    while (n >= 10)
-    {
-        n /= 10;
-        ++nDigits;
-    }
-    return nDigits;
-}
-
 std::unique_ptr<CXTPSyntaxEditDrawManager>& DrawManagerSlot()
 {
     static std::unique_ptr<CXTPSyntaxEditDrawManager> s_pManager;
@@ -612,6 +600,17 @@ int CXTPSyntaxEditDrawManager::DrawTextRun(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC, 
                     m_advances.empty() ? nullptr : m_advances.data());
     pDC->SelectObject(pOldFont);
     return nWidth;
+}
+
+int CXTPSyntaxEditDrawManager::DigitCount(int n)
+{
+    int nDigits = 1;
+    while (n >= 10)
+    {
+        n /= 10;
+        ++nDigits;
+    }
+    return nDigits;
 }
 
 CString CXTPSyntaxEditDrawManager::CollapsedText(const CXTPSyntaxEditCollapsedBlock* pRecord)

@@ -89,6 +89,9 @@ public:
     // The boxes of the collapsed rows on screen: the collapsed text in
     // COLOR_BTNSHADOW on the back colour, outlined in COLOR_BTNSHADOW.
     void DrawCollapsedBoxes(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC);
+    // Decimal digits of n (1 for n below 10, also for 0): the line-number
+    // column's cells.
+    static int DigitCount(int n);
     // The text a collapsed block shows in its box.
     static CString CollapsedText(const CXTPSyntaxEditCollapsedBlock* pRecord);
 

@@ -95,10 +95,6 @@ public:
     typedef CXTPSyntaxEditParseEngine* (*PFN_CREATE_ENGINE)();
     static void SetEngineFactory(PFN_CREATE_ENGINE pfnCreate);
 
-    // What the stand-in saw, for the text core's tests.
-    int m_nTextEditedCount = 0;
-    int m_nParseRequestCount = 0;
-
 private:
     CXTPNotificationSource* m_pConnection;
     CXTPSyntaxEditTextSchema* m_pSchema = nullptr;  // not owned by the stand-in

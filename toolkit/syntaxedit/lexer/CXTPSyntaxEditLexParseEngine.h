@@ -31,8 +31,9 @@ public:
     CCmdTarget* ParseScreen(CXTPSyntaxEditTextStream* pStream, int nFirstRow, int nLastRow) override;
     void RunParse(CXTPSyntaxEditTextStream* pStream) override;
     void GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks) override;
-    // Lets go of the look-up hints (blocks of a schema being replaced).
-    void ReleaseHints();
+    // Lets go of the look-up hints (blocks of a schema being replaced, or
+    // near rows no longer painted).
+    void ReleaseHints() override;
 
 private:
     CXTPSyntaxEditLexParseEngine* m_pEngine;
