@@ -1005,19 +1005,24 @@ void CXTPSyntaxEditCtrl::UpdateScrollBars()
     if (!GetSafeHwnd() || GetRowHeight() <= 0)
         return;
     UpdateVertScrollBar();
-    if (CWnd* pBarWnd = GetScrollBarWindow(SB_HORZ))
-    {
-        int nColumns = GetTextColumns();
-        SCROLLINFO si{};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-        si.nMin = 0;
-        si.nMax = GetMaxRowWidth() + nColumns / 2;
-        si.nPage = static_cast<UINT>(nColumns);
-        si.nPos = m_nHorzPos;
-        pBarWnd->SetScrollInfo(SB_HORZ, &si, TRUE);
-    }
+    int nColumns = GetTextColumns();
+    SetBarInfo(SB_HORZ, SIF_POS | SIF_DISABLENOSCROLL, 0, GetMaxRowWidth() + nColumns / 2, nColumns, m_nHorzPos);
     RecalcLeftMargin();
+}
+
+void CXTPSyntaxEditCtrl::SetBarInfo(int nBar, UINT nMask, int nMin, int nMax, int nPage, int nPos)
+{
+    CWnd* pBarWnd = GetScrollBarWindow(nBar);
+    if (!pBarWnd)
+        return;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | nMask;
+    si.nMin = nMin;
+    si.nMax = nMax;
+    si.nPage = static_cast<UINT>(std::max(1, nPage));
+    si.nPos = nPos;
+    pBarWnd->SetScrollInfo(nBar, &si, TRUE);
 }
 
 int CXTPSyntaxEditCtrl::GetTextColumns() const
@@ -1034,36 +1039,17 @@ void CXTPSyntaxEditCtrl::UpdateVertScrollBar()
     int nPage = GetRowsPerPage();
     m_nFirstVisibleRow = m_nTopRow;
     m_nLastVisibleRow = m_nTopRow + nPage;
-    CWnd* pBarWnd = GetScrollBarWindow(SB_VERT);
-    if (!pBarWnd)
-        return;
     // Screen lines from 1; the bar goes when a page holds every row (a
     // shared bar is disabled instead).
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 1;
-    si.nMax = std::max(1, GetVisibleRowCount(-1));
-    si.nPage = static_cast<UINT>(std::max(1, nPage));
-    si.nPos = GetTopScreenLine();
-    pBarWnd->SetScrollInfo(SB_VERT, &si, TRUE);
+    SetBarInfo(SB_VERT, SIF_POS, 1, std::max(1, GetVisibleRowCount(-1)), nPage, GetTopScreenLine());
 }
 
 void CXTPSyntaxEditCtrl::UpdateHorzScrollBar()
 {
     if (!GetSafeHwnd() || GetRowHeight() <= 0 || !m_bHorzScrollBar)
         return;
-    CWnd* pBarWnd = GetScrollBarWindow(SB_HORZ);
-    if (!pBarWnd)
-        return;
     // Shown disabled when every column fits, as UpdateScrollBars keeps it.
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = GetMaxRowWidth();
-    si.nPage = static_cast<UINT>(GetTextColumns());
-    pBarWnd->SetScrollInfo(SB_HORZ, &si, TRUE);
+    SetBarInfo(SB_HORZ, SIF_DISABLENOSCROLL, 0, GetMaxRowWidth(), GetTextColumns(), 0);
 }
 
 BOOL CXTPSyntaxEditCtrl::UsesOwnerScrollBars() const

@@ -306,6 +306,8 @@ public:
     void UpdateHorzScrollBar();
     // Whole character cells of the text area's width, at least 1.
     int GetTextColumns() const;
+    // Range, page and the masked fields of a bar the control drives.
+    void SetBarInfo(int nBar, UINT nMask, int nMin, int nMax, int nPage, int nPos);
     BOOL ScrollUp(int nLines, BOOL bKeepCaretInside = FALSE);
     BOOL ScrollDown(int nLines, BOOL bKeepCaretInside = FALSE);
     int GetRowsPerPage() const;

@@ -640,11 +640,7 @@ TEST_F(GeneratedHeaderTest, PagingShowsEveryScreenColouredAtOnce)
     // One notch down: four rows.
     CRect rc = WindowScreenRect(m_ctrl.GetSafeHwnd());
     ::SetCursorPos(rc.CenterPoint().x, rc.CenterPoint().y);
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
-    ::SendInput(1, &in, sizeof(INPUT));
+    SendWheelDown();
     PumpMessages();
     ASSERT_EQ(Top(), 5);
     ExpectScreenColoured("wheel-5");

@@ -1712,11 +1712,7 @@ TEST_F(MouseTest, WheelAndThumbReachTheEndOf100000Rows)
     m_ctrl.SetCurPos(1, 1);
     Focus();
     MouseAt(m_ctrl, CPoint(100, 100));
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
-    ::SendInput(1, &in, sizeof(INPUT));
+    SendWheelDown();
     Pump();
     EXPECT_EQ(m_ctrl.GetTopRow(), 5);
 
@@ -1854,11 +1850,7 @@ TEST_F(FoldTest, ScrollBarsFollowASizeAndTheWheel)
         ::SetCursorPos(rc.CenterPoint().x, rc.CenterPoint().y);
         for (int i = 0; i < c.nNotches; ++i)
         {
-            INPUT in = {};
-            in.type = INPUT_MOUSE;
-            in.mi.dwFlags = MOUSEEVENTF_WHEEL;
-            in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
-            ::SendInput(1, &in, sizeof(INPUT));
+            SendWheelDown();
             Pump();
         }
         EXPECT_EQ(m_ctrl.GetTopRow(), c.nTopRow);

@@ -221,6 +221,15 @@ int CALLBACK CollectTexts(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, 
 }
 }  // namespace
 
+void SendWheelDown()
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    ::SendInput(1, &in, sizeof(INPUT));
+}
+
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
 {
     std::vector<std::string> texts;

@@ -93,4 +93,7 @@ CXTPSyntaxEditScreenBlock* MakeScreenBlock(int nFirstRow, int nLastRow);
 
 // The texts an enhanced metafile draws, in order.
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta);
+// One notch of the mouse wheel towards the user (down the text), through
+// the input queue; the caller pumps.
+void SendWheelDown();
 #endif
