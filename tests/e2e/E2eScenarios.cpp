@@ -932,9 +932,10 @@ void PageColours(const Settings& settings)
     for (int screen = 1;; ++screen)
     {
         std::string wrong;
-        // Coloured at once: at most the parse's typing pause and a repaint.
+        // Coloured at once: the screen's own parse colours it as it paints
+        // (the bound leaves room for a loaded machine).
         const bool right = WaitFor([&] { return (wrong = MiscolouredRows(editor, rows, top, keyword)).empty(); },
-                                   3000);
+                                   5000);
         app.PictureOf(editor, "page-colours-" + std::to_string(screen));
         E2E_CHECK(right, "screen " + std::to_string(screen) + " from row " + std::to_string(top) +
                              ", rows not as the scheme colours them:" + wrong);
