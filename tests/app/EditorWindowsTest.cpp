@@ -705,6 +705,46 @@ TEST_F(EditorWindowsTest, OptionsOkWritesTheConfigurationCancelDoesNot)
     ::RemoveDirectoryA(configFolder.c_str());
 }
 
+// OK without a "config" folder makes it and writes the file there; a file
+// that cannot be written (here a folder of its name) is named in one
+// "ERROR!" box, and the frame still uses the new path.
+TEST_F(EditorWindowsTest, OptionsOkMakesTheConfigFolderAndNamesAFileItCannotWrite)
+{
+    const std::string configFolder = std::string(GetModuleDirectory()) + "config";
+    const std::string config = configFolder + "\\config.ini";
+    ::DeleteFileA(config.c_str());
+    ::RemoveDirectoryA(config.c_str());
+    ::RemoveDirectoryA(configFolder.c_str());
+    ASSERT_FALSE(Exists(configFolder));
+    auto pressOkWith = [this](const char* path) {
+        DialogScripts scripts;
+        scripts.Add([path](HWND hDlg) {
+            HWND hPage = ::FindWindowExA(::GetDlgItem(hDlg, IDC_OPTIONS_TAB), nullptr, "#32770", nullptr);
+            ::SetWindowTextA(::GetDlgItem(hPage, IDC_NAME), path);
+            Press(hDlg, IDOK);
+        });
+        Command(ID_TOOLS_OPTION);
+        EXPECT_EQ(scripts.Pending(), 0);
+    };
+
+    pressOkWith("D:\\new\\vcvars32.bat");
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_NE(FileText(config).find("compiler_path=D:\\new\\vcvars32.bat"), std::string::npos);
+
+    ASSERT_TRUE(::DeleteFileA(config.c_str()));
+    ASSERT_TRUE(::CreateDirectoryA(config.c_str(), nullptr));
+    pressOkWith("E:\\kept\\vcvars32.bat");
+    const std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR!");
+    EXPECT_EQ(boxes[0].text,
+              "The options could not be saved in " + config + ".\r\nThey are used until the program ends.");
+    EXPECT_EQ(m_frame->m_strCompilerPath, "E:\\kept\\vcvars32.bat");
+    EXPECT_EQ(m_frame->m_bAutoFlag, 1);
+    ::RemoveDirectoryA(config.c_str());
+    ::RemoveDirectoryA(configFolder.c_str());
+}
+
 // Logoff and shutdown take the exit path: the session may end only when
 // everything was saved or the user agreed.
 TEST_F(EditorWindowsTest, SessionEndSavesLikeExit)
