@@ -116,14 +116,7 @@ protected:
         theApp.PumpUntilIdle();
     }
 
-    bool Enabled(UINT id)
-    {
-        CTestCmdUI cmdUI;
-        cmdUI.m_nID = id;
-        cmdUI.m_bEnabled = TRUE;
-        m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
-        return cmdUI.m_bEnabled != FALSE;
-    }
+    bool Enabled(UINT id) { return IsCommandEnabled(m_frame, id); }
 
     CProtocolSettingsPane::Grid VisibleGrid()
     {

@@ -571,13 +571,7 @@ TEST_F(EditorWindowsTest, ViewCommandsAndContextMenu)
     Select(ProjectItem("view"));
     CtesselView* view = View("view_api.h");
     ASSERT_NE(view, nullptr);
-    auto enabled = [&](UINT id) {
-        CTestCmdUI cmdUI;
-        cmdUI.m_nID = id;
-        cmdUI.m_bEnabled = TRUE;
-        m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
-        return cmdUI.m_bEnabled != FALSE;
-    };
+    auto enabled = [&](UINT id) { return IsCommandEnabled(m_frame, id); };
     m_frame->MDIActivate(CWnd::FromHandle(Tab("view_api.h")->GetHandle()));
     theApp.PumpUntilIdle();
     EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
@@ -787,7 +781,16 @@ TEST_F(EditorWindowsTest, BuildCommandsReportInTheOutputWindow)
     m_frame->m_strCompilerPath = failing;
     Command(ID_BUILD_COMPILE_DEMO);
     EXPECT_EQ(WindowTextOf(hOutput).rfind("Start Compiling...\r\n", 0), 0u);
+    // While the tools run (a command processor takes far longer to start
+    // than the command takes to return), neither build can start over the
+    // outputs they write.
+    ASSERT_TRUE(m_frame->m_pBuild->IsBuilding());
+    EXPECT_FALSE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE));
+    EXPECT_FALSE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE_DEMO));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_RUN_DEMO));
     ASSERT_TRUE(PumpUntil([&] { return !m_frame->m_pBuild->IsBuilding(); }));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE_DEMO));
     const std::string result = WindowTextOf(hOutput);
     EXPECT_EQ(result.find("Successfully Compiled"), std::string::npos) << result;
     EXPECT_NE(result, "Start Compiling...\r\n");
