@@ -20,6 +20,7 @@
 #include "ProtocolSettingsModel.h"
 #include "SolutionFile.h"
 #include "TreeViewDesignTree.h"
+#include "TreeComparison.h"
 #include "Win32FileOperations.h"
 
 #include <algorithm>

@@ -563,6 +563,35 @@ TEST_F(EditorWindowsTest, GenerateAndDiagramReopenClosedTabs)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// At the command, a closed tab whose file cannot be opened again (a folder
+// of its name) stays closed: Generate Code names the file and claims no
+// success, and the diagram, without its tab, changes no editor.
+TEST_F(EditorWindowsTest, AClosedTabWhoseFileCannotOpenIsNamed)
+{
+    ASSERT_TRUE(Read(Small("gen")));
+    Select(ProjectItem("gen"));
+    for (const char* file : {"gen_api_demo.c", "gen.diagram"})
+    {
+        ::SendMessageA(Tab(file)->GetHandle(), WM_CLOSE, 0, 0);
+        theApp.PumpUntilIdle();
+        const std::string path = Folder("gen") + file;
+        ASSERT_TRUE(::DeleteFileA(path.c_str())) << file;
+        ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)) << file;
+    }
+    const std::string header = FileText(Folder("gen") + "gen_api.h");
+
+    Command(ID_BUILD_GENERATE_CODE);
+    EXPECT_EQ(WindowTextOf(m_frame->m_wndOutput.GetSafeHwnd()),
+              "Start Generating...\r\ngen_api_demo.c was not generated: it has no open editor window.\r\n");
+    EXPECT_EQ(Tab("gen_api_demo.c"), nullptr);
+    EXPECT_GT(Editor("gen_api.h")->GetRowCount(), 10) << "the open tabs still get their text";
+
+    Command(ID_BUILD_DIAGRAM);
+    EXPECT_EQ(Tab("gen.diagram"), nullptr);
+    EXPECT_EQ(FileText(Folder("gen") + "gen_api.h"), header) << "nothing but the solution file is written";
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // The view's commands: bookmarks enable their moves; the context menu key
 // opens the Edit menu 5 pixels inside the view's corner, a click at its point.
 TEST_F(EditorWindowsTest, ViewCommandsAndContextMenu)
