@@ -1413,6 +1413,14 @@ TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu
     pMenu->GetControls()->Append(pRecent);
     pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665)->SetCaption("Options");
     pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665 + 1)->SetCaption("Exit");
+    // An item of the left column that opens a side page.
+    CXTPControl* pSaveAs = pMenu->GetControls()->Add(xtpControlPopup, 0, nullptr, 2);
+    pSaveAs->SetCaption("Save &As");
+    CXTPRibbonSystemPopupBarPage* pPage = new CXTPRibbonSystemPopupBarPage();
+    pPage->SetCommandBars(m_pBars);
+    pPage->GetControls()->Add(xtpControlButton, 57607)->SetCaption("Document");
+    static_cast<CXTPControlPopup*>(pSaveAs)->SetCommandBar(pPage);
+    pPage->InternalRelease();
     pButton->SetCommandBar(pMenu);
     pMenu->InternalRelease();
     m_pRibbon->SetSystemButton(pButton);
@@ -1457,6 +1465,27 @@ TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu
     EXPECT_EQ(rcOptions.right, rcExit.left - 6);
     EXPECT_EQ(rcExit.top, rcClient.bottom - 29 + 4);
     EXPECT_EQ(rcExit.bottom, rcClient.bottom - 3);
+    // Measured as toolbar buttons: a caption alone is 8 wider than its text.
+    {
+        CClientDC dc(CWnd::FromHandle(pMenu->GetSafeHwnd()));
+        CFont* pOld = dc.SelectObject(pMenu->GetPaintManager()->GetCommandBarFont(pMenu));
+        EXPECT_EQ(rcExit.Width(), dc.GetTextExtent("Exit").cx + 8);
+        EXPECT_EQ(rcOptions.Width(), dc.GetTextExtent("Options").cx + 8);
+        dc.SelectObject(pOld);
+    }
+    // The side page opens beside its item, level with the menu's item area
+    // (its top border + 1) and one pixel right of the item.
+    ASSERT_TRUE(pMenu->SetPopuped(pSaveAs->GetIndex()));
+    PumpUntilIdle();
+    ASSERT_TRUE(::IsWindowVisible(pPage->GetSafeHwnd()));
+    CRect rcPage, rcItem = pSaveAs->GetRect();
+    ::GetWindowRect(pPage->GetSafeHwnd(), &rcPage);
+    ::MapWindowPoints(pMenu->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+    CPoint ptMenu(0, 0);
+    ::ClientToScreen(pMenu->GetSafeHwnd(), &ptMenu);
+    EXPECT_EQ(rcPage.TopLeft(), CPoint(rcItem.right + 1, ptMenu.y + 18 + 1));
+    pMenu->SetPopuped(-1);
+    PumpUntilIdle();
     // The menu overlaps the lower 18 pixels of the button.
     CRect rcWindow;
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcWindow);
