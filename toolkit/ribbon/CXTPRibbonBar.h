@@ -206,6 +206,9 @@ public:
     explicit CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup* pGroup = nullptr);
     ~CXTPRibbonGroupControlPopup() override;
     BOOL IsVisible(DWORD dwSkipFlags = 0) const override;
+    // Its own image is its frame: on the quick-access bar the toolbar
+    // drawing adds none over it.
+    BOOL SkipsButtonFrame() const override { return TRUE; }
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;

@@ -1354,8 +1354,9 @@ TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
         {"collapsed group", m_pClipboard->GetControlGroupPopup(), "RIBBONGROUPBUTTON", "RIBBONGROUPBUTTON", 1},
         {"collapsed context group", m_pDesign->GetGroups()->GetAt(0)->GetControlGroupPopup(),
          "CONTEXTTABBLUEGROUPBUTTON", "CONTEXTTABBLUEGROUPBUTTON", 1},
-        // The ordinary toolbar drawing follows its own small frame.
-        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS", "TOOLBARBUTTONS50", 0},
+        // Its own small frame takes the state; the toolbar drawing that
+        // follows adds no frame over it.
+        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS", "RIBBONGROUPQUICKACCESS", 1},
     };
     for (const Case& c : cases)
     {
