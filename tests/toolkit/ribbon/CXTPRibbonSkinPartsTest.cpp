@@ -24,6 +24,7 @@
 #include "CXTPRibbonSystemButton.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPStatusBar.h"
+#include "CXTPTabPaintManager.h"
 #include "FrameworkTestHelpers.h"
 #include "SkinPartSamples.h"
 
@@ -1032,6 +1033,7 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     CXTPControlPopup* pPaste = new CXTPControlPopup();
     pPaste->SetID(150);
     pPaste->SetCaption("Paste Options");
+    pPaste->SetFlags(pPaste->GetFlags() | xtpFlagManualUpdate);
     m_pClipboard->Add(pPaste, TRUE);
     CXTPPopupBar* pOptions = CXTPPopupBar::CreatePopupBar(m_pFrame->GetCommandBars());
     CXTPControl* pKeep = pOptions->GetControls()->Add(xtpControlButton, 151);
@@ -1081,6 +1083,175 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     Settle();
     GetOffice2007Resources()->SetHandle(m_hTestLook);
     ::FreeLibrary(hLook);
+}
+
+namespace
+{
+// The pixels of a colour inside a rectangle of the canvas.
+int CountPixels(const DibCanvas& canvas, const CRect& rc, COLORREF clr)
+{
+    int nCount = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            nCount += canvas.At(x, y) == clr ? 1 : 0;
+    return nCount;
+}
+
+// A host's own control of a fixed size.
+class CFixedSizeButton : public CXTPControlButton
+{
+public:
+    explicit CFixedSizeButton(CSize sz) : m_sz(sz) { m_dwFlags |= xtpFlagManualUpdate; }
+    CSize GetSize(CDC*) override { return m_sz; }
+    void Draw(CDC*) override {}
+
+private:
+    CSize m_sz;
+};
+}  // namespace
+
+// The strip is drawn by the theme's tab paint manager: every tab's image,
+// then its caption, the selected tab's in "TabSelectedText" and the others'
+// in "TabNormalText" (never the ribbon's own text colour), 7 pixels apart;
+// a mnemonic is underlined only while the keyboard cues show.
+TEST_F(RibbonSkinFrameTest, TheTabStripDrawsItsCaptionsInTheTabColours)
+{
+    EXPECT_EQ(m_pInsert->GetRect().left - m_pHome->GetRect().right, 7);
+    EXPECT_EQ(m_pDesign->GetRect().left - m_pInsert->GetRect().right, 7);
+    const COLORREF clrSelected = m_pTheme->m_clrTabSelectedText;
+    const COLORREF clrNormal = m_pTheme->m_clrTabNormalText;
+    ASSERT_EQ(clrSelected, GetOffice2007Resources()->GetColor("Ribbon", "TabSelectedText"));
+    ASSERT_EQ(clrNormal, GetOffice2007Resources()->GetColor("Ribbon", "TabNormalText"));
+    ASSERT_NE(clrSelected, clrNormal);
+    ASSERT_NE(clrNormal, m_pTheme->m_clrRibbonText);
+    CXTPCommandBars* pBars = m_pFrame->GetCommandBars();
+    pBars->SetKeyboardCuesShow(0);
+    Draw();
+    m_canvas.WritePng("ribbon-skin-tab-strip.png");
+    EXPECT_GT(CountPixels(m_canvas, m_pHome->GetRect(), clrSelected), 0);
+    EXPECT_EQ(CountPixels(m_canvas, m_pHome->GetRect(), clrNormal), 0);
+    const int nInsertWithCues = CountPixels(m_canvas, m_pInsert->GetRect(), clrNormal);
+    EXPECT_GT(nInsertWithCues, 0);
+    EXPECT_EQ(CountPixels(m_canvas, m_pInsert->GetRect(), clrSelected), 0);
+    // The selected tab's image lies under its caption.
+    const CRect rcHome = m_pHome->GetRect();
+    EXPECT_PART(m_canvas.At(rcHome.left + 3, rcHome.top + 4), Part("RIBBONTAB", 3));
+    // Without the cues the mnemonic's underline is gone, the letters stay.
+    pBars->SetKeyboardCuesShow(1);
+    Draw();
+    const int nInsertWithoutCues = CountPixels(m_canvas, m_pInsert->GetRect(), clrNormal);
+    EXPECT_GT(nInsertWithoutCues, 0);
+    EXPECT_LT(nInsertWithoutCues, nInsertWithCues);
+    pBars->SetKeyboardCuesShow(0);
+}
+
+// The controls without group: one that begins a group gets the theme's
+// separator before it (a line in colour 39, 4 pixels left of it, over its
+// row less 4 at both ends); in customise mode the control being customised
+// gets two nested black frames.
+TEST_F(RibbonSkinFrameTest, ControlsOnTheTabRowGetSeparatorsAndCustomiseFrames)
+{
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    CXTPControl* pFirst = pControls->Add(new CFixedSizeButton(CSize(30, 18)), 501);
+    CXTPControl* pSecond = pControls->Add(new CFixedSizeButton(CSize(30, 18)), 502);
+    pSecond->SetBeginGroup(TRUE);
+    Settle();
+    Draw();
+    const CRect rcSecond = pSecond->GetRect();
+    EXPECT_EQ(rcSecond.left - pFirst->GetRect().right, 6);
+    const CRect rcRow = pSecond->GetRowRect();
+    EXPECT_EQ(m_canvas.At(rcSecond.left - 4, (rcRow.top + rcRow.bottom) / 2), m_pTheme->GetColor(39));
+    EXPECT_EQ(m_canvas.At(rcSecond.left - 4, rcRow.top + 2), m_canvas.At(rcSecond.left - 6, rcRow.top + 2))
+        << "the line stops 4 pixels inside the row";
+
+    CXTPCommandBars* pBars = m_pFrame->GetCommandBars();
+    pBars->SetCustomizeMode(TRUE);
+    pBars->SetDragControl(pFirst);
+    Draw();
+    const CRect rcFirst = pFirst->GetRect();
+    for (const CPoint& pt : {CPoint(rcFirst.CenterPoint().x, rcFirst.top), CPoint(rcFirst.CenterPoint().x, rcFirst.top + 1),
+                             CPoint(rcFirst.left, rcFirst.CenterPoint().y), CPoint(rcFirst.right - 2, rcFirst.CenterPoint().y)})
+        EXPECT_EQ(m_canvas.At(pt), RGB(0, 0, 0)) << pt.x << "," << pt.y;
+    EXPECT_NE(m_canvas.At(rcSecond.CenterPoint().x, rcSecond.top), RGB(0, 0, 0));
+    pBars->SetDragControl(nullptr);
+    pBars->SetCustomizeMode(FALSE);
+}
+
+// A tab with an image shows its icon before its caption while the strip
+// shows icons; a tab without one, or with icons off, shows none.
+TEST_F(RibbonSkinFrameTest, ATabWithAnImageShowsItsIcon)
+{
+    const COLORREF clrIcon = RGB(200, 20, 20);
+    const UINT nIconId = 4711;
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(m_canvas.DC(), 16, 16));
+    {
+        CDC dc;
+        dc.Attach(::CreateCompatibleDC(m_canvas.DC()->GetSafeHdc()));
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 16, 16, clrIcon);
+        dc.FillSolidRect(0, 0, 1, 1, RGB(255, 0, 255));  // the transparent corner
+        dc.SelectObject(pOld);
+        ::DeleteDC(dc.Detach());
+    }
+    CXTPImageManager* pImages = m_pRibbon->GetControlTab()->GetImageManager();
+    ASSERT_NE(pImages, nullptr);
+    ASSERT_TRUE(pImages->AddImagesFromBitmap(&bitmap, &nIconId, 1));
+    CXTPTabPaintManager* pTabPaint = m_pRibbon->GetControlTab()->GetPaintManager();
+    ASSERT_TRUE(pTabPaint->m_bShowIcons);
+    const int nPlainWidth = m_pInsert->GetRect().Width();
+    m_pInsert->SetImage(nIconId);
+    Settle();
+    Draw();
+    m_canvas.WritePng("ribbon-skin-tab-icon.png");
+    EXPECT_GE(m_pInsert->GetRect().Width(), nPlainWidth + 16) << "room for the icon";
+    EXPECT_GE(CountPixels(m_canvas, m_pInsert->GetRect(), clrIcon), 15 * 15);
+    EXPECT_EQ(CountPixels(m_canvas, m_pHome->GetRect(), clrIcon), 0);
+
+    pTabPaint->m_bShowIcons = FALSE;
+    Settle();
+    Draw();
+    EXPECT_EQ(CountPixels(m_canvas, m_pInsert->GetRect(), clrIcon), 0);
+    pTabPaint->m_bShowIcons = TRUE;
+    m_pInsert->SetImage(CXTPRibbonTab::kNoImage);
+}
+
+// A group's option button sits in the square at the right of its caption
+// strip, drawn from "RIBBONOPTIONBUTTON", and goes while the group is
+// collapsed; removing all the ribbon's controls keeps it.
+TEST_F(RibbonSkinFrameTest, AGroupsOptionButtonSitsAtTheRightOfItsCaption)
+{
+    m_pClipboard->ShowOptionButton(TRUE);
+    Settle();
+    CXTPControl* pOption = m_pClipboard->GetControlOption();
+    ASSERT_NE(pOption, nullptr);
+    EXPECT_EQ(pOption->GetID(), m_pClipboard->GetID());
+    EXPECT_EQ(CXTPRibbonCommandGroup::FromControl(pOption), m_pClipboard);
+    EXPECT_TRUE(pOption->IsVisible());
+    const CRect rcGroup = m_pClipboard->GetRect();
+    const int K = m_pTheme->m_nGroupCaptionHeight;
+    const CRect rcSquare(rcGroup.right - K - 1, rcGroup.bottom - K, rcGroup.right - 1, rcGroup.bottom);
+    const CRect rcOption = pOption->GetRect();
+    EXPECT_EQ(rcOption.Size(), CSize(15, 14));
+    EXPECT_EQ(rcOption.TopLeft(), CPoint(rcSquare.left + (K - 15) / 2, rcSquare.top + (K - 14) / 2));
+    Draw();
+    EXPECT_PART(m_canvas.At(rcOption.CenterPoint()), Part("RIBBONOPTIONBUTTON", 0));
+
+    // Collapsed (thirty more buttons leave no room for it), the group shows
+    // its popup button alone.
+    for (int i = 0; i < 30; ++i)
+        m_pClipboard->Add(NewSkinButton(600 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 300, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    ASSERT_TRUE(m_pClipboard->IsReduced());
+    EXPECT_FALSE(pOption->IsVisible());
+
+    m_pRibbon->GetControls()->RemoveAll();
+    EXPECT_EQ(m_pClipboard->GetControlOption(), pOption);
+    bool bKept = false;
+    for (int i = 0; i < m_pRibbon->GetControls()->GetCount(); ++i)
+        bKept = bKept || m_pRibbon->GetControls()->GetAt(i) == pOption;
+    EXPECT_TRUE(bKept);
 }
 
 TEST_F(RibbonSkinFrameTest, StripsAndSplitPiecesFollowTheirPlaceAndState)
@@ -1428,6 +1599,9 @@ TEST_F(RibbonSkinFrameTest, CombosAndEditsInACompositedCaptionStayOpaqueOverTheG
     CXTPControlEdit* pEdit = new CXTPControlEdit();
     pEdit->SetID(501);
     pEdit->SetWidth(80);
+    // Enabled as made: the frame has no handlers for them.
+    for (CXTPControl* pControl : {static_cast<CXTPControl*>(pCombo), static_cast<CXTPControl*>(pEdit)})
+        pControl->SetFlags(pControl->GetFlags() | xtpFlagManualUpdate);
     m_pRibbon->GetQuickAccessControls()->Append(pCombo);
     m_pRibbon->GetQuickAccessControls()->Append(pEdit);
     m_pRibbon->EnableFrameTheme(TRUE, &fake);
