@@ -3622,3 +3622,44 @@ TEST_F(RibbonRealInputTest, TheTabStripDoesNotHotTrackUnderAnOpenPopup)
     PumpUntilIdle();
     EXPECT_FALSE(pStrip->IsMouseLocked());
 }
+
+namespace
+{
+// The ribbon's theme, counting how often the tab-group headers are drawn.
+class CHeaderCountingTheme : public CXTPRibbonSkinTheme
+{
+public:
+    void DrawContextHeaders(CDC* pDC, CXTPCommandBar* pBar,
+                            const std::vector<XTPRibbonTabGroupHeader*>& headers) override
+    {
+        ++m_nDrawn;
+        CXTPRibbonSkinTheme::DrawContextHeaders(pDC, pBar, headers);
+    }
+    int m_nDrawn = 0;
+};
+}  // namespace
+
+// One paint of the ribbon draws the tab-group headers once, with the caption
+// of the frame helper or the ribbon's own caption row.
+TEST_F(RibbonBarTest, OnePaintDrawsTheTabGroupHeadersOnce)
+{
+    CHeaderCountingTheme* pTheme = new CHeaderCountingTheme();
+    pTheme->RefreshMetrics();
+    m_pRibbon->SetPaintManager(pTheme);
+    Settle();
+    ASSERT_EQ(m_pRibbon->GetTabGroupHeaders().size(), 1u);
+    CRect rc = RibbonClient(m_pRibbon);
+    CClientDC dc(m_pRibbon);
+    for (BOOL bHelper : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bHelper ? "frame helper" : "caption row");
+        m_pRibbon->EnableFrameTheme(bHelper);
+        Settle();
+        rc = RibbonClient(m_pRibbon);
+        pTheme->m_nDrawn = 0;
+        m_pRibbon->DrawCommandBar(&dc, rc);
+        EXPECT_EQ(pTheme->m_nDrawn, 1);
+    }
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
+}
