@@ -123,3 +123,8 @@ private:
 // and VT_I4 their value, also by reference; a variant by reference is
 // followed; anything else, a null reference included, gives -1.
 long GetAccessibleChildId(const VARIANT* pVariant);
+
+// An accessible location: the window's client rectangle on the screen, into
+// the four results (E_INVALIDARG when one is missing).
+HRESULT XTPAccessibleScreenLocation(HWND hWnd, RECT rcClient, long* pxLeft, long* pyTop, long* pcxWidth,
+                                    long* pcyHeight);

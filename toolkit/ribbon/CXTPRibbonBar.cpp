@@ -534,36 +534,23 @@ HRESULT CXTPRibbonControlTab::AccessibleLocation(long* pxLeft, long* pyTop, long
     if (IsSelf(varChild))
         return CXTPControlPopup::AccessibleLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
     CXTPTabManagerItem* pTab = ChildTab(varChild);
-    if (!pTab || !pxLeft || !pyTop || !pcxWidth || !pcyHeight)
+    if (!pTab)
         return E_INVALIDARG;
-    CRect rc = pTab->GetRect();
-    if (m_pParent && m_pParent->GetSafeHwnd())
-        ::MapWindowPoints(m_pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
-    *pxLeft = rc.left;
-    *pyTop = rc.top;
-    *pcxWidth = rc.Width();
-    *pcyHeight = rc.Height();
-    return S_OK;
+    return XTPAccessibleScreenLocation(m_pParent ? m_pParent->GetSafeHwnd() : nullptr, pTab->GetRect(), pxLeft,
+                                       pyTop, pcxWidth, pcyHeight);
 }
 
 HRESULT CXTPRibbonControlTab::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
 {
-    if (!pvarChild)
-        return E_INVALIDARG;
-    pvarChild->vt = VT_EMPTY;
-    if (!m_pParent || !m_pParent->GetSafeHwnd())
-        return S_FALSE;
-    CRect rcWindow;
-    ::GetWindowRect(m_pParent->GetSafeHwnd(), &rcWindow);
+    // Inside the strip the control answers itself; the tab under the point
+    // makes it that tab's child id.
+    const HRESULT hr = CXTPControlPopup::AccessibleHitTest(xLeft, yTop, pvarChild);
+    if (hr != S_OK)
+        return hr;
     POINT pt = {xLeft, yTop};
-    if (!rcWindow.PtInRect(pt))
-        return S_FALSE;
     ::ScreenToClient(m_pParent->GetSafeHwnd(), &pt);
-    if (!GetRect().PtInRect(pt))
-        return S_FALSE;
-    CXTPTabManagerItem* pTab = HitTest(pt);
-    pvarChild->vt = VT_I4;
-    pvarChild->lVal = pTab ? pTab->GetIndex() + 1 : CHILDID_SELF;
+    if (CXTPTabManagerItem* pTab = HitTest(pt))
+        pvarChild->lVal = pTab->GetIndex() + 1;
     return S_OK;
 }
 

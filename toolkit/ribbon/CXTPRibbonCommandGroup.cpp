@@ -176,14 +176,18 @@ void CXTPRibbonCommandGroup::ShowOptionButton(BOOL bShow)
     m_bShowOptionButton = bShow;
     if (!bShow || m_pControlOption || !m_pDisplayBar)
         return;
-    CXTPControl* pOption = new CXTPRibbonGroupOptionButton();
-    pOption->SetID(m_nId);
-    pOption->SetHideFlag(xtpHideWrap, TRUE);
-    ControlGroups()[pOption] = this;
-    m_pControlOption = pOption;
-    pOption->InternalAddRef();
-    m_pDisplayBar->GetControls()->Append(pOption);
+    AdoptOwnControl(new CXTPRibbonGroupOptionButton(), m_pControlOption);
     m_pDisplayBar->DelayLayout();
+}
+
+void CXTPRibbonCommandGroup::AdoptOwnControl(CXTPControl* pControl, CXTPControl*& pSlot)
+{
+    pControl->SetID(m_nId);
+    pControl->SetHideFlag(xtpHideWrap, TRUE);
+    ControlGroups()[pControl] = this;
+    pSlot = pControl;
+    pControl->InternalAddRef();
+    m_pDisplayBar->GetControls()->Append(pControl);
 }
 
 void CXTPRibbonCommandGroup::DropOwnControl(CXTPControl*& pControl)
@@ -203,12 +207,7 @@ void CXTPRibbonCommandGroup::OnAdded()
         return;
     CXTPRibbonGroupControlPopup* pPopup = new CXTPRibbonGroupControlPopup(this);
     pPopup->SetCaption(m_strCaption);
-    pPopup->SetID(m_nId);
-    pPopup->SetHideFlag(xtpHideWrap, TRUE);
-    ControlGroups()[pPopup] = this;
-    m_pControlGroupPopup = pPopup;
-    pPopup->InternalAddRef();
-    m_pDisplayBar->GetControls()->Append(pPopup);
+    AdoptOwnControl(pPopup, m_pControlGroupPopup);
 }
 
 void CXTPRibbonCommandGroup::OnRemoved()

@@ -96,8 +96,10 @@ private:
     friend class CXTPRibbonBar;
     friend class CXTPRibbonGroupPopupToolBar;
     void Arrange(CDC* pDC);
-    // Takes a control the group made (popup or option button) out of the
-    // display bar and releases it.
+    // A control the group makes (popup or option button): hidden until the
+    // layout shows it, held in pSlot and in the display bar's controls.
+    void AdoptOwnControl(CXTPControl* pControl, CXTPControl*& pSlot);
+    // Takes such a control out of the display bar and releases it.
     void DropOwnControl(CXTPControl*& pControl);
 
     CString m_strCaption;
