@@ -184,3 +184,12 @@ HRESULT XTPAccessibleScreenLocation(HWND hWnd, RECT rcClient, long* pxLeft, long
     *pcyHeight = rcClient.bottom - rcClient.top;
     return S_OK;
 }
+
+BSTR XTPAllocAccessibleString(const CString& strText)
+{
+    const int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
+    BSTR bstr = ::SysAllocStringLen(nullptr, static_cast<UINT>(nChars));
+    if (bstr && nChars > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), bstr, nChars);
+    return bstr;
+}

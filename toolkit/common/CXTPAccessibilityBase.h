@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CString.h"
 #include "CXTPDllHandle.h"
 
 #include <oleacc.h>
@@ -128,3 +129,7 @@ long GetAccessibleChildId(const VARIANT* pVariant);
 // the four results (E_INVALIDARG when one is missing).
 HRESULT XTPAccessibleScreenLocation(HWND hWnd, RECT rcClient, long* pxLeft, long* pyTop, long* pcxWidth,
                                     long* pcyHeight);
+
+// A new BSTR holding the text converted from the ANSI code page; the caller
+// frees it.
+BSTR XTPAllocAccessibleString(const CString& strText);

@@ -22,7 +22,6 @@
 #include "XTPRibbonLayout.h"
 
 #include <algorithm>
-#include <string>
 
 IMPLEMENT_DYNCREATE(CXTPRibbonControls, CXTPControls)
 IMPLEMENT_SERIAL(CXTPRibbonBarControlQuickAccessPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
@@ -471,10 +470,7 @@ HRESULT CXTPRibbonControlTab::GetAccessibleName(VARIANT varChild, BSTR* pszName)
         return E_INVALIDARG;
     CString strName = pTab->GetCaption();
     strName.Remove('&');
-    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strName, -1, nullptr, 0);
-    std::wstring strWide(static_cast<size_t>(nLength > 0 ? nLength : 1), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, strName, -1, &strWide[0], nLength);
-    *pszName = ::SysAllocString(strWide.c_str());
+    *pszName = XTPAllocAccessibleString(strName);
     return S_OK;
 }
 
