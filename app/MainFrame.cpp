@@ -253,6 +253,7 @@ CommandState CMainFrame::GetCommandState() const
     state.currentProject = tree.m_pCurrentProject;
     if (const TreeItemData* pData = tree.GetData(tree.GetSelectedItem()))
         state.selectedKind = pData->kind;
+    state.building = m_pBuild && m_pBuild->IsBuilding();
     return state;
 }
 

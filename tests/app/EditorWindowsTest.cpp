@@ -642,6 +642,35 @@ TEST_F(EditorWindowsTest, GenerateCodePaintsTheActiveTabOnceItsTextIsIn)
     EXPECT_TRUE(WriteWindowPng(edit->GetSafeHwnd(), "generated_header.png"));
 }
 
+// At the command, a closed tab whose file cannot be opened again (a folder
+// of its name) stays closed: Generate Code names the file and claims no
+// success, and the diagram, without its tab, changes no editor.
+TEST_F(EditorWindowsTest, AClosedTabWhoseFileCannotOpenIsNamed)
+{
+    ASSERT_TRUE(Read(Small("gen")));
+    Select(ProjectItem("gen"));
+    for (const char* file : {"gen_api_demo.c", "gen.diagram"})
+    {
+        ::SendMessageA(Tab(file)->GetHandle(), WM_CLOSE, 0, 0);
+        theApp.PumpUntilIdle();
+        const std::string path = Folder("gen") + file;
+        ASSERT_TRUE(::DeleteFileA(path.c_str())) << file;
+        ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)) << file;
+    }
+    const std::string header = FileText(Folder("gen") + "gen_api.h");
+
+    Command(ID_BUILD_GENERATE_CODE);
+    EXPECT_EQ(WindowTextOf(m_frame->m_wndOutput.GetSafeHwnd()),
+              "Start Generating...\r\ngen_api_demo.c was not generated: it has no open editor window.\r\n");
+    EXPECT_EQ(Tab("gen_api_demo.c"), nullptr);
+    EXPECT_GT(Editor("gen_api.h")->GetRowCount(), 10) << "the open tabs still get their text";
+
+    Command(ID_BUILD_DIAGRAM);
+    EXPECT_EQ(Tab("gen.diagram"), nullptr);
+    EXPECT_EQ(FileText(Folder("gen") + "gen_api.h"), header) << "nothing but the solution file is written";
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // The view's commands: bookmarks enable their moves; the context menu key
 // opens the Edit menu 5 pixels inside the view's corner, a click at its point.
 TEST_F(EditorWindowsTest, ViewCommandsAndContextMenu)
@@ -650,13 +679,7 @@ TEST_F(EditorWindowsTest, ViewCommandsAndContextMenu)
     Select(ProjectItem("view"));
     CtesselView* view = View("view_api.h");
     ASSERT_NE(view, nullptr);
-    auto enabled = [&](UINT id) {
-        CTestCmdUI cmdUI;
-        cmdUI.m_nID = id;
-        cmdUI.m_bEnabled = TRUE;
-        m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
-        return cmdUI.m_bEnabled != FALSE;
-    };
+    auto enabled = [&](UINT id) { return IsCommandEnabled(m_frame, id); };
     m_frame->MDIActivate(CWnd::FromHandle(Tab("view_api.h")->GetHandle()));
     theApp.PumpUntilIdle();
     EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
@@ -784,6 +807,46 @@ TEST_F(EditorWindowsTest, OptionsOkWritesTheConfigurationCancelDoesNot)
     ::RemoveDirectoryA(configFolder.c_str());
 }
 
+// OK without a "config" folder makes it and writes the file there; a file
+// that cannot be written (here a folder of its name) is named in one
+// "ERROR!" box, and the frame still uses the new path.
+TEST_F(EditorWindowsTest, OptionsOkMakesTheConfigFolderAndNamesAFileItCannotWrite)
+{
+    const std::string configFolder = std::string(GetModuleDirectory()) + "config";
+    const std::string config = configFolder + "\\config.ini";
+    ::DeleteFileA(config.c_str());
+    ::RemoveDirectoryA(config.c_str());
+    ::RemoveDirectoryA(configFolder.c_str());
+    ASSERT_FALSE(Exists(configFolder));
+    auto pressOkWith = [this](const char* path) {
+        DialogScripts scripts;
+        scripts.Add([path](HWND hDlg) {
+            HWND hPage = ::FindWindowExA(::GetDlgItem(hDlg, IDC_OPTIONS_TAB), nullptr, "#32770", nullptr);
+            ::SetWindowTextA(::GetDlgItem(hPage, IDC_NAME), path);
+            Press(hDlg, IDOK);
+        });
+        Command(ID_TOOLS_OPTION);
+        EXPECT_EQ(scripts.Pending(), 0);
+    };
+
+    pressOkWith("D:\\new\\vcvars32.bat");
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_NE(FileText(config).find("compiler_path=D:\\new\\vcvars32.bat"), std::string::npos);
+
+    ASSERT_TRUE(::DeleteFileA(config.c_str()));
+    ASSERT_TRUE(::CreateDirectoryA(config.c_str(), nullptr));
+    pressOkWith("E:\\kept\\vcvars32.bat");
+    const std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR!");
+    EXPECT_EQ(boxes[0].text,
+              "The options could not be saved in " + config + ".\r\nThey are used until the program ends.");
+    EXPECT_EQ(m_frame->m_strCompilerPath, "E:\\kept\\vcvars32.bat");
+    EXPECT_EQ(m_frame->m_bAutoFlag, 1);
+    ::RemoveDirectoryA(config.c_str());
+    ::RemoveDirectoryA(configFolder.c_str());
+}
+
 // Logoff and shutdown take the exit path: the session may end only when
 // everything was saved or the user agreed.
 TEST_F(EditorWindowsTest, SessionEndSavesLikeExit)
@@ -826,7 +889,16 @@ TEST_F(EditorWindowsTest, BuildCommandsReportInTheOutputWindow)
     m_frame->m_strCompilerPath = failing;
     Command(ID_BUILD_COMPILE_DEMO);
     EXPECT_EQ(WindowTextOf(hOutput).rfind("Start Compiling...\r\n", 0), 0u);
+    // While the tools run (a command processor takes far longer to start
+    // than the command takes to return), neither build can start over the
+    // outputs they write.
+    ASSERT_TRUE(m_frame->m_pBuild->IsBuilding());
+    EXPECT_FALSE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE));
+    EXPECT_FALSE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE_DEMO));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_RUN_DEMO));
     ASSERT_TRUE(PumpUntil([&] { return !m_frame->m_pBuild->IsBuilding(); }));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE_DEMO));
     const std::string result = WindowTextOf(hOutput);
     EXPECT_EQ(result.find("Successfully Compiled"), std::string::npos) << result;
     EXPECT_NE(result, "Start Compiling...\r\n");

@@ -524,13 +524,7 @@ TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
 {
     CMainFrame* frame = StartUp();
     ASSERT_NE(frame, nullptr);
-    auto enabled = [frame](UINT id) {
-        CTestCmdUI cmdUI;
-        cmdUI.m_nID = id;
-        cmdUI.m_bEnabled = TRUE;
-        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
-        return cmdUI.m_bEnabled != FALSE;
-    };
+    auto enabled = [frame](UINT id) { return IsCommandEnabled(frame, id); };
     EXPECT_FALSE(enabled(ID_PACKET_ADD));
     EXPECT_FALSE(enabled(ID_BUILD_GENERATE_CODE));
 

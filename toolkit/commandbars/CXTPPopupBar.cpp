@@ -313,12 +313,18 @@ void CXTPPopupBar::UpdateLocation()
     {
         const BOOL bVertical = position == xtpBarLeft || position == xtpBarRight || position == xtpBarPopup ||
                                (pParent->GetType() == xtpBarTypePopup && position == xtpBarFloating);
-        pControl->AdjustExcludeRect(m_rcExclude, bVertical);
+        AdjustExcludeRect(m_rcExclude, bVertical);
     }
     if (pParent->GetSafeHwnd())
         ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&m_rcExclude), 2);
     m_ptPopup = (m_nPopupFlags & XTPPopupPlacement::flagDropDown) ? CPoint(m_rcExclude.left, m_rcExclude.bottom)
                                                                  : CPoint(m_rcExclude.right, m_rcExclude.top);
+}
+
+void CXTPPopupBar::AdjustExcludeRect(CRect& rc, BOOL bVertical)
+{
+    if (m_pControlPopup)
+        m_pControlPopup->AdjustExcludeRect(rc, bVertical);
 }
 
 CRect CXTPPopupBar::CalcPopupRect(CSize size)
@@ -341,7 +347,7 @@ CRect CXTPPopupBar::CalcPopupRect(CSize size)
     {
         CXTPCommandBar* pParent = GetParentCommandBar();
         CRect rcBeside = m_pControlPopup->GetRect();
-        m_pControlPopup->AdjustExcludeRect(rcBeside, TRUE);
+        AdjustExcludeRect(rcBeside, TRUE);
         if (pParent->GetSafeHwnd())
             ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcBeside), 2);
         placement.rcExcludeBeside = rcBeside;

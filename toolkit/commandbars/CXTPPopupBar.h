@@ -49,6 +49,9 @@ public:
     virtual CRect CalcPopupRect(CSize size);
     // The popup point and exclude rectangle from the parent control.
     virtual void UpdateLocation();
+    // The rectangle (in the parent bar's client coordinates) the bar keeps
+    // clear of when it opens from its control: the control's adjustment.
+    virtual void AdjustExcludeRect(CRect& rc, BOOL bVertical);
     // The kind of opening animation: 2 unfold, 3 slide, 4 fade, 5 none.
     int GetAnimationType() const;
     // The index (bByPosition) or id of the first visible default item; -1.
