@@ -69,22 +69,54 @@ protected:
     CXTPControlComboBox* m_pList = nullptr;
 };
 
-// The prefix search starts at the second item and wraps, so "ap" finds
-// "apple" before "apex".
-TEST_F(ComboTest, AutoCompleteFillsTheFoundItemAndBackspaceDoesNotCompleteAgain)
+// Completion takes the first item that begins with the typed text, the
+// first item of the list included.
+TEST_F(ComboTest, AutoCompleteFillsTheFirstFoundItemAndBackspaceDoesNotCompleteAgain)
 {
-    m_pCombo->AddString("apex");
-    m_pCombo->AddString("apple");
+    struct Case
+    {
+        std::vector<const char*> items;
+        const char* lpszTyped;
+        const char* lpszField;
+        std::pair<int, int> selection;
+        int nCurSel;
+    } cases[] = {
+        {{"a", "ab"}, "a", "a", {1, 1}, 0},
+        {{"apex", "apple"}, "ap", "apex", {2, 4}, 0},
+        {{"beta", "alpha"}, "al", "alpha", {2, 5}, 1},
+        {{"one", "two"}, "x", "x", {1, 1}, -1},
+    };
     m_pCombo->SetAutoComplete(TRUE);
     Layout();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lpszTyped);
+        m_pCombo->ResetContent();
+        for (const char* lpszItem : c.items)
+            m_pCombo->AddString(lpszItem);
+        m_pCombo->SetEditText("");
+        m_pCombo->SetFocused(TRUE);
+        ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+        Pump();
+        for (const char* p = c.lpszTyped; *p; ++p)
+            Type(*p);
+        EXPECT_EQ(WindowTextOf(EditWnd()), c.lpszField);
+        EXPECT_EQ(Selection(), c.selection);
+        EXPECT_EQ(m_pCombo->GetCurSel(), c.nCurSel);
+        m_pCombo->SetFocused(FALSE);
+        ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
+    }
+    // Backspace takes the completed part away and completes nothing.
+    m_pCombo->ResetContent();
+    m_pCombo->AddString("apex");
+    m_pCombo->AddString("apple");
+    m_pCombo->SetEditText("");
     m_pCombo->SetFocused(TRUE);
     ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
     Pump();
     Type('a');
     Type('p');
-    EXPECT_EQ(WindowTextOf(EditWnd()), "apple");
-    EXPECT_EQ(Selection(), std::make_pair(2, 5));
-    EXPECT_EQ(m_pCombo->GetCurSel(), 1);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "apex");
     Backspace();
     EXPECT_EQ(WindowTextOf(EditWnd()), "ap");
     EXPECT_EQ(m_pCombo->GetCurSel(), -1);
