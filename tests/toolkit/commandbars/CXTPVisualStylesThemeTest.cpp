@@ -1,5 +1,9 @@
 #include "CXTPClassicTheme.h"
 #include "CXTPVisualStylesTheme.h"
+#include "CXTPCommandBars.h"
+#include "CXTPDockBar.h"
+#include "CXTPToolBar.h"
+#include "CommandBarsFrameFixture.h"
 #include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -261,52 +265,82 @@ TEST_F(VisualStylesOn, SplitButtonDropDownFollowsTheEnabledState)
     }
 }
 
-// A popup window standing for a dock bar with the given style bits.
-class CDockWindow
+// The frame of the application with the visual-styles theme over the
+// recording style library, and a toolbar on each of the other three sides.
+class VisualStylesFrame : public CommandBarsFrameTest
 {
-public:
-    CDockWindow(DWORD dwStyle, int cx, int cy)
+protected:
+    void SetUp() override
     {
-        m_hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr,
-                                   ::GetModuleHandleA(nullptr), nullptr);
-        ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(WS_POPUP | dwStyle));
+        CommandBarsFrameTest::SetUp();
+        m_pTheme = new CXTPVisualStylesTheme(RecordingFunctions());
+        m_pBars->SetPaintManager(m_pTheme);
+        ASSERT_TRUE(m_pTheme->IsStylesOpen());
+        for (int nSide : {xtpBarBottom, xtpBarLeft, xtpBarRight})
+        {
+            CXTPToolBar* pBar = m_pBars->Add("Side", nSide);
+            ASSERT_NE(pBar, nullptr);
+            const UINT ids[] = {kNew, kOpen};
+            pBar->SetButtons(ids, 2);
+        }
+        Settle();
+        TakeStyleCalls();
     }
-    ~CDockWindow() { ::DestroyWindow(m_hWnd); }
-    HWND m_hWnd;
+    CXTPVisualStylesTheme* m_pTheme = nullptr;  // the container's
 };
 
-TEST_F(VisualStylesOn, OnlyTheTopDockBarShowsTheRebarBackground)
+// What the recording library fills for a part.
+COLORREF RecordedFill(int nTheme, int nPart, int nState)
 {
-    const DWORD kAlignTop = 0x2000, kAlignLeft = 0x1000;
-    CDockWindow top(kAlignTop, 120, 30), left(kAlignLeft, 30, 120);
-    ASSERT_TRUE(top.m_hWnd && left.m_hWnd) << ::GetLastError();
-    CDibSurface topDrawn(120, 30, kBack);
-    theme->FillDockBar(topDrawn.DC(), CWnd::FromHandle(top.m_hWnd));
-    const std::vector<StyleCall> expected = {{1, 0, 0, CRect(0, 0, 120, 30)}};
-    EXPECT_EQ(TakeStyleCalls(), expected);
-
-    CDibSurface leftDrawn(30, 120, kBack);
-    theme->FillDockBar(leftDrawn.DC(), CWnd::FromHandle(left.m_hWnd));
-    EXPECT_TRUE(TakeStyleCalls().empty());
-    for (int y : {0, 60, 119})
-        EXPECT_EQ(ColorText(leftDrawn.Pixel(15, y)), ColorText(theme->GetColor(COLOR_BTNFACE)));
+    return RGB(40 * nTheme, 20 * nPart, 30 * nState);
 }
 
-TEST_F(VisualStylesOn, BarsOnTheTopDockBarShareItsBackground)
+TEST_F(VisualStylesFrame, OnlyTheTopDockBarShowsTheRebarBackground)
 {
-    const DWORD kAlignTop = 0x2000;
-    CDockWindow dock(kAlignTop, 200, 30);
-    ASSERT_NE(dock.m_hWnd, nullptr) << ::GetLastError();
-    // The bar is made a child of the dock bar at once: a popup reparented
-    // and restyled afterwards would leave the desktop as its parent had
-    // any step failed, and the desktop's rectangle would be drawn.
-    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 80, 26, dock.m_hWnd, 50, 2);
-    ASSERT_NE(bar.GetSafeHwnd(), nullptr) << ::GetLastError();
-    ASSERT_EQ(::GetParent(bar.GetSafeHwnd()), dock.m_hWnd);
-    CDibSurface s(80, 26, kBack);
-    theme->FillCommandBar(s.DC(), &bar);
-    const std::vector<StyleCall> expected = {{1, 0, 0, CRect(-50, -2, 150, 28)}, {1, 3, 0, CRect(0, 0, 80, 26)}};
-    EXPECT_EQ(TakeStyleCalls(), expected);
+    for (int nSide : {xtpBarTop, xtpBarBottom, xtpBarLeft, xtpBarRight})
+    {
+        SCOPED_TRACE(nSide);
+        CXTPDockBar* pDockBar = m_pBars->GetDockBar(nSide);
+        const CRect rc = ClientOf(pDockBar);
+        ASSERT_FALSE(rc.IsRectEmpty());
+        CDibSurface drawn(rc.Width(), rc.Height(), kBack);
+        ::SendMessageA(pDockBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn.DC()->GetSafeHdc()),
+                       PRF_CLIENT);
+        const std::vector<StyleCall> calls = TakeStyleCalls();
+        const COLORREF clrExpected =
+            nSide == xtpBarTop ? RecordedFill(1, 0, 0) : m_pTheme->GetColor(COLOR_BTNFACE);
+        if (nSide == xtpBarTop)
+            EXPECT_EQ(calls, std::vector<StyleCall>({{1, 0, 0, rc}}));
+        else
+            EXPECT_TRUE(calls.empty());
+        for (CPoint pt : {CPoint(0, 0), CPoint(rc.Width() - 1, rc.Height() - 1), rc.CenterPoint()})
+            EXPECT_EQ(ColorText(drawn.Pixel(pt.x, pt.y)), ColorText(clrExpected)) << pt.x << "," << pt.y;
+    }
+}
+
+// A bar of the top dock bar draws the rebar background over the dock bar's
+// whole window, so that the bars of the dock bar share one background.
+TEST_F(VisualStylesFrame, BarsOnTheTopDockBarShareItsBackground)
+{
+    const CRect rcBar = WindowOf(m_pToolBar);
+    CRect rcDock = WindowOf(m_pBars->GetDockBar(xtpBarTop));
+    rcDock.OffsetRect(-rcBar.left, -rcBar.top);
+    ASSERT_NE(rcDock.TopLeft(), CPoint(0, 0));  // the menu bar's row is above
+    CDibSurface s(rcBar.Width(), rcBar.Height(), kBack);
+    PrintBar(m_pToolBar, s);
+    const std::vector<StyleCall> calls = TakeStyleCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (StyleCall{1, 0, 0, rcDock}));
+    EXPECT_EQ(calls[1], (StyleCall{1, 3, 0, CRect(CPoint(0, 0), rcBar.Size())}));
+    // A bar of another side fills with the button face, then its band.
+    CXTPToolBar* pLeft = m_pBars->GetAt(m_pBars->GetCount() - 2);
+    ASSERT_EQ(pLeft->GetPosition(), xtpBarLeft);
+    const CSize szLeft = WindowOf(pLeft).Size();
+    CDibSurface left(szLeft.cx, szLeft.cy, kBack);
+    PrintBar(pLeft, left);
+    const std::vector<StyleCall> leftCalls = TakeStyleCalls();
+    ASSERT_FALSE(leftCalls.empty());
+    EXPECT_EQ(leftCalls[0], (StyleCall{1, 3, 0, CRect(CPoint(0, 0), szLeft)}));
 }
 
 TEST_F(VisualStylesOn, MetricsComeFromTheStyles)
