@@ -146,6 +146,9 @@ CSize CXTPClassicTheme::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
     const CRect rc = pControl->GetRect();
     const CSize szCell = GetPopupIconCellSize(pBar);
     CRect rcCell(rc.left, rc.top, rc.left + szCell.cx, rc.bottom);
+    // With a double gripper the cell stands in the second of the two.
+    if (IsDoubleGripper(pBar) && !fullRowMenuSelection)
+        rcCell.OffsetRect(szCell.cx, 0);
     const CRect rcCheck(CPoint(rcCell.CenterPoint().x - 10, rcCell.CenterPoint().y - 10), CSize(20, 20));
     const BOOL bSelected = pControl->GetSelected();
     const BOOL bEnabled = pControl->GetEnabled();
@@ -406,6 +409,8 @@ void CXTPClassicTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
 
 CSize CXTPClassicTheme::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bDraw)
 {
+    if (pBar->IsDialogBar())
+        return DrawCommandBarGripper(pDC, pBar, bDraw);
     const CRect rc = BarClientRect(pBar);
     switch (pBar->GetPosition())
     {

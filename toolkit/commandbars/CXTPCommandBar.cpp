@@ -602,12 +602,17 @@ void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 
 void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
+    if (!pDC)
+        return;
     CXTPPaintManager* pPaintManager = GetPaintManager();
-    pPaintManager->FillCommandBar(pDC, this);
-    if (GetPosition() == xtpBarFloating)
+    CRect rcClient;
+    if (GetSafeHwnd())
+        ::GetClientRect(GetSafeHwnd(), &rcClient);
+    FillBackground(pDC, rcClient);
+    // The gripper of a docked bar, the caption of a floating one, the icon
+    // column of a popup bar: the theme's gripper place.
+    if (GetShowGripper() || GetPosition() == xtpBarFloating)
         pPaintManager->DrawFloatingBarCaption(pDC, this, TRUE);
-    else if (GetPosition() != xtpBarPopup && GetShowGripper() && GetType() != xtpBarTypePopup)
-        pPaintManager->DrawCommandBarGripper(pDC, this, TRUE);
     for (int i = 0; i < GetControlCount(); ++i)
     {
         CXTPControl* pControl = GetControl(i);
@@ -869,11 +874,12 @@ void CXTPCommandBar::EnsureVisible(CXTPControl*)
 
 CRect CXTPCommandBar::GetBorders() const
 {
-    return CRect();
+    return GetPaintManager()->GetCommandBarBorders(const_cast<CXTPCommandBar*>(this));
 }
 
-void CXTPCommandBar::FillBackground(CDC*, const CRect&)
+void CXTPCommandBar::FillBackground(CDC* pDC, const CRect&)
 {
+    GetPaintManager()->FillCommandBar(pDC, this);
 }
 
 BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)

@@ -2,6 +2,7 @@
 
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPDialogBar.h"
 #include "CXTPDockBar.h"
 #include "CXTPToolBar.h"
 #include "CWinThread.h"
@@ -425,6 +426,8 @@ void CXTPGradientTheme::DrawGripDots(CDC* pDC, int x, int y, BOOL bVertical)
 
 CSize CXTPGradientTheme::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bDraw)
 {
+    if (pBar->IsDialogBar())
+        return DrawCommandBarGripper(pDC, pBar, bDraw);
     const XTPBarPosition pos = pBar->GetPosition();
     if (pos == xtpBarFloating || pos == xtpBarPopup)
         return CXTPFlatTheme::DrawFloatingBarCaption(pDC, pBar, bDraw);
@@ -454,7 +457,17 @@ CSize CXTPGradientTheme::DrawCommandBarGripper(CDC* pDC, CXTPCommandBar* pBar, B
         CRect rc = BarClientRect(pBar);
         rc.DeflateRect(3, 3);
         rc.bottom = std::min(rc.bottom, static_cast<LONG>(rc.top + h));
-        FillGradient(pDC, rc, toolBarGradient, FALSE);
+        // An active dialog bar shows its gripper highlighted.
+        const CXTPDialogBar* pDialogBar = dynamic_cast<const CXTPDialogBar*>(pBar);
+        if (pDialogBar && pDialogBar->IsActive())
+        {
+            if (highlightGradients)
+                FillGradient(pDC, rc, checkedGradient, FALSE);
+            else
+                pDC->FillSolidRect(rc, GetColor(36));
+        }
+        else
+            FillGradient(pDC, rc, toolBarGradient, FALSE);
         for (int y = rc.top + 4; y < rc.bottom - 5; y += 4)
             DrawGripDots(pDC, 5, y, FALSE);
     }

@@ -17,6 +17,7 @@
 #include "CXTPImageManager.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPImageSkinTheme.h"
+#include "CXTPPopupBar.h"
 #include "CXTPOSVersionInfo.h"
 #include "CXTPVisualStylesTheme.h"
 #include "XTPBitmapFunctions.h"
@@ -846,11 +847,17 @@ CSize CXTPPaintManager::GetPopupIconCellSize(CXTPCommandBar* pBar)
                  std::max(controlHeight, static_cast<int>(szIcon.cy) + 6));
 }
 
+BOOL CXTPPaintManager::IsDoubleGripper(CXTPCommandBar* pBar)
+{
+    const CXTPPopupBar* pPopupBar = dynamic_cast<const CXTPPopupBar*>(pBar);
+    return pPopupBar && pPopupBar->IsDoubleGripper();
+}
+
 int CXTPPaintManager::GetPopupBarGripperWidth(CXTPCommandBar* pBar)
 {
     if (!pBar || pBar->GetType() != xtpBarTypePopup)
         return 0;
-    return GetPopupIconCellSize(pBar).cx + 1;
+    return GetPopupIconCellSize(pBar).cx * (IsDoubleGripper(pBar) ? 2 : 1) + 1;
 }
 
 CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
@@ -858,6 +865,8 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
     CXTPCommandBar* pBar = pControl->GetParent();
     CXTPFontGuard font(pDC, GetCommandBarFont(pBar, pControl->IsItemDefault()));
     CSize szCell = GetPopupIconCellSize(pBar);
+    if (IsDoubleGripper(pBar))
+        szCell.cx *= 2;
     if (pControl->GetType() == xtpControlLabel)
     {
         if (!labelIconIndent)
@@ -868,9 +877,20 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
     BOOL bEnabled = pControl->GetEnabled();
     if (pControl->GetType() == xtpControlSplitButtonPopup && pControl->GetEnabledState() == 4)
         bEnabled = FALSE;
+    // An item with a description under its caption: the caption line in the
+    // bold font, the description wrapped below it.
+    const CString strDescription =
+        pControl->GetStyle() == xtpButtonCaptionAndDescription ? pControl->GetDescription() : CString();
+    const BOOL bDescribed = !strDescription.IsEmpty();
+    if (bDescribed)
+        font.SelectOtherFont(&boldFont);
     const CRect rc = pControl->GetRect();
-    CRect rcText(rc.left + popupTextGap + szCell.cx, rc.top, rc.right, rc.bottom);
-    const CRect rcShortcut(rc.left + szCell.cx + 8, rc.top, rc.right - 19, rc.bottom);
+    CRect rcLine = rc;
+    const int nLineHeight = pDC->GetTextExtent(" ", 1).cy;
+    if (bDescribed)
+        rcLine.bottom = rc.top + nLineHeight + 10;
+    CRect rcText(rc.left + popupTextGap + szCell.cx, rcLine.top, rc.right, rcLine.bottom);
+    const CRect rcShortcut(rc.left + szCell.cx + 8, rcLine.top, rc.right - 19, rcLine.bottom);
 
     CString strCaption = pControl->GetCaption();
     UINT nFormat = DT_END_ELLIPSIS;
@@ -897,9 +917,28 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
         if (!strShortcut.IsEmpty())
             DrawControlText(pDC, strShortcut, rcShortcut, DT_RIGHT, TRUE, pControl->GetSelected(), bEnabled);
     }
-    CSize sz(pControl->GetWidth() > 0 ? pControl->GetWidth()
-                                      : popupTextGap + szText.cx + szShortcut.cx + szCell.cx + 32,
-             pControl->GetHeight() > 0 ? pControl->GetHeight() : szCell.cy);
+    CSize sz(popupTextGap + szText.cx + szShortcut.cx + szCell.cx + 32, szCell.cy);
+    if (bDescribed)
+    {
+        font.SelectOtherFont(GetCommandBarFont(pBar));
+        const UINT nWrap = DT_WORDBREAK | DT_NOPREFIX;
+        if (bDraw)
+        {
+            CRect rcDescription(rcText.left, rcLine.bottom - 2, rc.right - 10, rc.bottom);
+            pDC->DrawText(strDescription, &rcDescription, nWrap);
+        }
+        // The description is measured wrapped to about half its length, on
+        // two lines.
+        const int nDescription = pDC->GetTextExtent(strDescription).cx;
+        CRect rcTwoLines(0, 0, 0, 0);
+        pDC->DrawText("X\nX", &rcTwoLines, DT_CALCRECT | DT_NOPREFIX);
+        sz.cx = std::max(static_cast<int>(sz.cx), popupTextGap + nDescription / 2 + static_cast<int>(szCell.cx) + 32);
+        sz.cy = std::max(static_cast<int>(szCell.cy), nLineHeight + static_cast<int>(rcTwoLines.Height()) + 19);
+    }
+    if (pControl->GetWidth() > 0)
+        sz.cx = pControl->GetWidth();
+    if (pControl->GetHeight() > 0)
+        sz.cy = pControl->GetHeight();
     return sz;
 }
 

@@ -229,6 +229,8 @@ protected:
     BOOL IsKeyboardCuesShown(CXTPControl* pControl) const;
     static XTPBarType BarTypeOf(CXTPControl* pControl);
     static XTPBarPosition BarPositionOf(CXTPControl* pControl);
+    // The popup bar's icon column is two cells wide.
+    static BOOL IsDoubleGripper(CXTPCommandBar* pBar);
     static BOOL IsVerticalPosition(XTPBarPosition barPosition) { return barPosition == xtpBarLeft || barPosition == xtpBarRight; }
     static CRect BarClientRect(CXTPCommandBar* pBar);
 };

@@ -89,6 +89,9 @@ public:
     BOOL SetSelected(int nSelected, int bKeyboard = FALSE) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     BOOL IsContextMenu() const { return m_bContextMenu; }
+    // The icon column is two cells wide ("DoubleGripper").
+    BOOL IsDoubleGripper() const { return m_bDoubleGripper; }
+    void SetDoubleGripper(BOOL bDouble) { m_bDoubleGripper = bDouble; }
     void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
     // The popup flags of TrackPopupBar: the right button chooses, no
     // command-state update, nested tracking.

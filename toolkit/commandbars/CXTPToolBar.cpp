@@ -236,16 +236,14 @@ CRect CXTPToolBar::GetBorders() const
 {
     if (m_barPosition == xtpBarFloating)
         return CRect(3, 3, 3, 3);
-    CXTPPaintManager* pPaintManager = GetPaintManager();
-    CRect rcBorders = pPaintManager->GetCommandBarBorders(const_cast<CXTPToolBar*>(this));
-    if (GetShowGripper() && !m_bPlainChild)
+    CRect rcBorders = CXTPCommandBar::GetBorders();
+    if (GetShowGripper())
     {
+        // The gripper's place, as the theme measures it.
         CScreenDC dc;
-        const CSize szGripper = pPaintManager->DrawCommandBarGripper(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
-        if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
-            rcBorders.top += szGripper.cx;
-        else
-            rcBorders.left += szGripper.cx;
+        const CSize szGripper = GetPaintManager()->DrawFloatingBarCaption(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
+        rcBorders.left += szGripper.cx;
+        rcBorders.top += szGripper.cy;
     }
     return rcBorders;
 }
@@ -724,10 +722,12 @@ BOOL CXTPToolBar::OnGripperCursor() const
     CXTPPaintManager* pPaintManager = GetPaintManager();
     const CRect rcBorders = pPaintManager->GetCommandBarBorders(const_cast<CXTPToolBar*>(this));
     CScreenDC dc;
-    const CSize szGripper = pPaintManager->DrawCommandBarGripper(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
+    const CSize szGripper = pPaintManager->DrawFloatingBarCaption(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
     CRect rcGripper = rcClient;
-    if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
-        rcGripper.bottom = rcGripper.top + rcBorders.top + szGripper.cx;
+    if (IsDialogBar())
+        rcGripper = CRect(rcClient.TopLeft() + CPoint(3, 3), szGripper);
+    else if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
+        rcGripper.bottom = rcGripper.top + rcBorders.top + szGripper.cy;
     else
         rcGripper.right = rcGripper.left + rcBorders.left + szGripper.cx;
     if (!rcGripper.PtInRect(point))

@@ -386,9 +386,12 @@ TEST_F(CommandBarsFrameTest, TheToolbarsBorderGripSeparatorAndButtonStatesAreInT
     PrintBar(m_pToolBar, surface);
     // The border line along the bottom.
     EXPECT_EQ(surface.Pixel(rc.Width() / 2, rc.Height() - 1), pTheme->barBorderColor.GetColor());
-    // The first grip dot and its highlight.
-    EXPECT_EQ(surface.Pixel(5, 7), pTheme->GetColor(38));
-    EXPECT_EQ(surface.Pixel(7, 9), pTheme->GetColor(COLOR_WINDOW));
+    // The first grip dot (y = 8): c38 at (6, y - 3), its highlight in c5 at
+    // (7, y - 2) showing below and right of it.
+    EXPECT_EQ(surface.Pixel(6, 5), pTheme->GetColor(38));
+    EXPECT_EQ(surface.Pixel(8, 7), pTheme->GetColor(COLOR_WINDOW));
+    // The controls start after the left border (4) and the gripper (6).
+    EXPECT_EQ(m_pToolBar->GetControl(0)->GetRect().left, 4 + 6);
     // The separator before Cut: a dark line and a light one.
     const CRect rcCut = m_pToolBar->GetControls()->FindControl(kCut)->GetRect();
     const int ySep = rcCut.CenterPoint().y;

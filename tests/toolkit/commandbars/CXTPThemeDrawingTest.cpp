@@ -5,6 +5,7 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPPaintManager.h"
+#include "CXTPFontGuard.h"
 #include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -521,6 +522,85 @@ TEST_F(ThemeDrawingTest, AFlatPopupOpensItsBorderWhereItTouchesItsMenuItem)
     EXPECT_EQ(surface.Pixel(10, 0), pTheme->GetColor(43));
     popup.SetControlPopup(nullptr);
     menuBar.SetControls(nullptr);
+}
+
+// With a double gripper the icon column is two cells wide: a popup item is
+// one cell wider, and the classic theme's cell (here the checked item's
+// sunken button) stands in the second cell.
+TEST_F(ThemeDrawingTest, ADoubleGripperDoublesThePopupIconColumn)
+{
+    CXTPClassicTheme* pTheme = new CXTPClassicTheme();
+    CWindowPopupBar popup(CRect(0, 0, 240, 40));
+    popup.SetPaintManager(pTheme);
+    CStateControl* pItem = new CStateControl(xtpControlButton);
+    popup.GetControls()->InsertAt(pItem, 0);
+    pItem->SetCaption("Word Wrap");
+    pItem->SetChecked(1);
+    CDibSurface surface(240, 40, RGB(255, 255, 255));
+    const int nCell = pTheme->GetPopupIconCellSize(&popup).cx;
+    const CSize szSingle = pItem->GetSize(surface.DC());
+    popup.SetDoubleGripper(TRUE);
+    const CSize szDouble = pItem->GetSize(surface.DC());
+    EXPECT_EQ(szDouble.cx - szSingle.cx, nCell);
+    EXPECT_EQ(szDouble.cy, szSingle.cy);
+    pItem->SetRect(CRect(0, 0, szDouble.cx, szDouble.cy));
+    pItem->Draw(surface.DC());
+    EXPECT_EQ(ColorText(surface.Pixel(nCell, 0)), ColorText(pTheme->GetColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(ColorText(surface.Pixel(2 * nCell - 1, szDouble.cy - 1)), ColorText(pTheme->GetColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(ColorText(surface.Pixel(0, 0)), ColorText(RGB(255, 255, 255)));
+    surface.WritePng("commandbars-popup-double-gripper.png");
+    popup.GetControls()->RemoveAll();
+}
+
+// A popup item of style 5 with a description: its caption in bold on a line
+// of the text height plus 10, the description wrapped below it, measured as
+// two lines of about half its length.
+TEST_F(ThemeDrawingTest, AnItemOfStyleFiveShowsItsDescriptionUnderItsCaption)
+{
+    CXTPClassicTheme* pTheme = new CXTPClassicTheme();
+    CWindowPopupBar popup(CRect(0, 0, 300, 80));
+    popup.SetPaintManager(pTheme);
+    CStateControl* pItem = new CStateControl(xtpControlButton);
+    popup.GetControls()->InsertAt(pItem, 0);
+    const CString strDescription = "Opens a design from a file on the disk";
+    pItem->SetCaption("Open");
+    pItem->SetDescription(strDescription);
+    CDibSurface surface(300, 80, RGB(255, 255, 255));
+    const CSize szCell = pTheme->GetPopupIconCellSize(&popup);
+    EXPECT_EQ(pItem->GetSize(surface.DC()).cy, szCell.cy);  // style 0: one line
+
+    // The expected size from the fonts' own metrics.
+    CDC* pDC = surface.DC();
+    CXTPFontGuard font(pDC, &pTheme->boldFont);
+    const CSize szCaption = pDC->GetTextExtent("Open", 4);
+    const int nBoldLine = pDC->GetTextExtent(" ", 1).cy;
+    font.SelectOtherFont(&pTheme->regularFont);
+    const int nDescription = pDC->GetTextExtent(strDescription).cx;
+    const int nTwoLines = 2 * pDC->GetTextExtent(" ", 1).cy;
+    pItem->SetStyle(xtpButtonCaptionAndDescription);
+    const CSize sz = pItem->GetSize(pDC);
+    EXPECT_EQ(sz.cy, std::max(static_cast<int>(szCell.cy), static_cast<int>(szCaption.cy) + nTwoLines + 19));
+    EXPECT_EQ(sz.cx, std::max(pTheme->popupTextGap + static_cast<int>(szCaption.cx) + static_cast<int>(szCell.cx) + 32,
+                              pTheme->popupTextGap + nDescription / 2 + static_cast<int>(szCell.cx) + 32));
+
+    // Drawn in an item narrower than the description: it wraps below the
+    // caption line.
+    pItem->SetRect(CRect(0, 0, 200, sz.cy));
+    pItem->Draw(pDC);
+    const COLORREF clrText = pTheme->GetColor(COLOR_BTNTEXT);
+    auto textPixels = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = 0; x < 200; x++)
+                n += surface.Pixel(x, y) == clrText;
+        return n;
+    };
+    const int nLineBottom = nBoldLine + 10;
+    EXPECT_GT(textPixels(0, nLineBottom - 2), 10);                     // the caption
+    EXPECT_GT(textPixels(nLineBottom + 1, nLineBottom + nTwoLines / 2), 10);  // the description's first line
+    EXPECT_GT(textPixels(nLineBottom + nTwoLines / 2, sz.cy), 10);          // and its second
+    surface.WritePng("commandbars-popup-described-item.png");
+    popup.GetControls()->RemoveAll();
 }
 
 TEST_F(ThemeDrawingTest, DisabledCaptionsAreEmbossedAndMnemonicsFollowTheCues)
