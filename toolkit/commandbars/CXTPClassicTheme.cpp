@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-CXTPClassicTheme::CXTPClassicTheme()
+CXTPClassicTheme::CXTPClassicTheme(CXTPUxThemeFunctions* pStyleFunctions) : CXTPPaintManager(pStyleFunctions)
 {
     UseFadedIcons = FALSE;
     IconsWithShadow = FALSE;

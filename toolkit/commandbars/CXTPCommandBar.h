@@ -206,6 +206,9 @@ public:
     virtual CXTPCommandBar* GetParentCommandBar() const { return nullptr; }
     virtual BOOL IsDialogBar() const { return FALSE; }
     virtual BOOL IsRibbonBar() const { return FALSE; }
+    // A ribbon's caption rectangle while its caption is shown in the frame
+    // on glass; empty otherwise.
+    virtual CRect GetRibbonCaptionRect() const { return CRect(); }
     virtual BOOL IsPopupBar() const { return FALSE; }
     virtual void DoPropExchange(CXTPPropExchange* pPX);
     virtual BOOL IsKeyboardCuesVisible() const;

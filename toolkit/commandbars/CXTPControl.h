@@ -210,6 +210,9 @@ public:
     void RedrawParent(BOOL bAnimate = TRUE);
     BOOL IsCustomizeMode() const;
     BOOL IsCursorOver() const;
+    // The control lies in the caption of a ribbon that shows it in the
+    // frame: its caption is drawn as text on glass.
+    BOOL IsInRibbonCaption() const;
 
     // Notifications to the site: message 0x2862, then the site's command
     // routing as a WM_NOTIFY of the control's id. 0 without a parent bar.

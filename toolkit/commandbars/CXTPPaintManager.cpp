@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -66,7 +67,8 @@ int TextHeight(CDC* pDC, CFont* pFont)
 
 }  // namespace
 
-CXTPPaintManager::CXTPPaintManager()
+CXTPPaintManager::CXTPPaintManager(CXTPUxThemeFunctions* pStyleFunctions)
+    : statusStyle(pStyleFunctions), buttonStyle(pStyleFunctions), globalsStyle(pStyleFunctions)
 {
     if (CXTPImageManager* pImageManager = ::GetImageManager())
         pImageManager->DropDerivedImages();
@@ -78,6 +80,7 @@ CXTPPaintManager::CXTPPaintManager()
 CXTPPaintManager::~CXTPPaintManager()
 {
     delete gallery;
+    globalsStyle.CloseThemeData();
     buttonStyle.CloseThemeData();
     statusStyle.CloseThemeData();
 }
@@ -395,11 +398,31 @@ void CXTPPaintManager::MakeOpaque(CDC* pDC, CRect rc)
     ::DeleteObject(hBitmap);
 }
 
-// Text on glass needs a composited surface; without one (and always under
-// this build's platform layer) the text is drawn plainly.
 void CXTPPaintManager::DrawGlowText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bGlow)
 {
-    (void)bGlow;
+    if (bGlow && (globalsStyle.GetThemeHandle() || globalsStyle.OpenThemeData(nullptr, L"GLOBALS")))
+    {
+        // GDI leaves the alpha of its text at zero, which glass shows through:
+        // the text is drawn composited into a 32-bit buffer and blended back.
+        BP_PAINTPARAMS params = {sizeof(params), BPPF_ERASE, nullptr, nullptr};
+        HDC hBuffer = nullptr;
+        if (HPAINTBUFFER hPaint =
+                globalsStyle.BeginBufferedPaint(pDC->GetSafeHdc(), &rc, BPBF_TOPDOWNDIB, &params, &hBuffer))
+        {
+            const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
+            std::vector<wchar_t> text(static_cast<size_t>(nLength) + 1, L'\0');
+            ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), text.data(), nLength);
+            HGDIOBJ hOldFont = ::SelectObject(hBuffer, ::GetCurrentObject(pDC->GetSafeHdc(), OBJ_FONT));
+            DTTOPTS options = {};
+            options.dwSize = sizeof(options);
+            options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
+            options.crText = pDC->GetTextColor();
+            globalsStyle.DrawThemeTextEx(hBuffer, 0, 0, text.data(), nLength, nFormat, &rc, &options);
+            ::SelectObject(hBuffer, hOldFont);
+            globalsStyle.EndBufferedPaint(hPaint, TRUE);
+            return;
+        }
+    }
     pDC->DrawText(strText, &rc, nFormat);
 }
 
@@ -512,10 +535,11 @@ void CXTPPaintManager::DrawControlTextParts(CDC* pDC, CXTPControl* pControl, con
         pDC->DrawText(strClean, &rcEmboss, nFormat | DT_NOPREFIX);
         pDC->SetTextColor(clrOld);
     }
+    const BOOL bGlow = pControl && pControl->IsInRibbonCaption();
     if (bCues)
-        DrawGlowText(pDC, strText, rc, nFormat, FALSE);
+        DrawGlowText(pDC, strText, rc, nFormat, bGlow);
     else
-        DrawGlowText(pDC, strClean, rc, nFormat | DT_NOPREFIX, FALSE);
+        DrawGlowText(pDC, strClean, rc, nFormat | DT_NOPREFIX, bGlow);
 }
 
 CSize CXTPPaintManager::DrawControlCaption(CDC* pDC, CXTPControl* pControl, CRect rc, BOOL bDraw, BOOL bVertical,

@@ -19,7 +19,7 @@ constexpr LONG kDockBarAlignTop = 0x2000;
 }  // namespace
 
 CXTPVisualStylesTheme::CXTPVisualStylesTheme(CXTPUxThemeFunctions* pFunctions)
-    : rebarStyle(pFunctions), toolBarStyle(pFunctions), comboStyle(pFunctions), windowStyle(pFunctions),
+    : CXTPClassicTheme(pFunctions), rebarStyle(pFunctions), toolBarStyle(pFunctions), comboStyle(pFunctions), windowStyle(pFunctions),
       spinStyle(pFunctions)
 {
     UseFadedIcons = TRUE;

@@ -1,5 +1,7 @@
 #include "CXTPClassicTheme.h"
 #include "CXTPVisualStylesTheme.h"
+#include "CXTPControls.h"
+#include "CXTPFontGuard.h"
 #include "CXTPCommandBars.h"
 #include "CXTPDockBar.h"
 #include "CXTPToolBar.h"
@@ -81,6 +83,20 @@ std::vector<StyleCall> TakeStyleCalls()
     }
     pfnClear();
     return calls;
+}
+
+// Reads and forgets the text and buffered-paint calls of the recording
+// library, one line each.
+std::string TakeStyleEvents()
+{
+    HMODULE hModule = ::GetModuleHandleA("lantrove_cbars_recordingstyle.dll");
+    auto pfnTake = reinterpret_cast<int (*)(char*, int)>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "TakeEvents")));
+    if (!pfnTake)
+        return "no recording library";
+    std::string events(static_cast<size_t>(pfnTake(nullptr, 0)) + 1, '\0');
+    pfnTake(&events[0], static_cast<int>(events.size()));
+    events.resize(events.size() - 1);
+    return events;
 }
 
 // A split button popup whose enabled state a test sets (3: the drop-down
@@ -368,6 +384,82 @@ TEST_F(VisualStylesOn, ComboAndSpinParts)
         {5, 1, 1, CRect(34, 0, 50, 10)}, {5, 2, 2, CRect(34, 10, 50, 20)},
     };
     EXPECT_EQ(TakeStyleCalls(), expected);
+}
+
+// Text on glass is asked of the "GLOBALS" style: composited, in the DC's
+// text colour, drawn into a buffered paint of the rectangle; text not asked
+// to glow, or without the style, is plain GDI text.
+TEST_F(VisualStylesOn, GlowTextGoesThroughTheGlobalsStyleWhenAsked)
+{
+    const COLORREF clrText = RGB(10, 20, 30);
+    const CRect rc(2, 3, 118, 27);
+    const UINT nFormat = DT_CENTER | DT_SINGLELINE | DT_VCENTER;
+    auto textPixels = [clrText](CDibSurface& s) {
+        int n = 0;
+        for (int y = 0; y < s.m_nHeight; y++)
+            for (int x = 0; x < s.m_nWidth; x++)
+                n += s.Pixel(x, y) == clrText;
+        return n;
+    };
+    TakeStyleEvents();
+    {
+        CDibSurface s(120, 30, RGB(255, 255, 255));
+        CXTPFontGuard font(s.DC(), &theme->regularFont, clrText);
+        s.DC()->SetBkMode(TRANSPARENT);
+        theme->DrawGlowText(s.DC(), "Lantrove", rc, nFormat, TRUE);
+        EXPECT_EQ(TakeStyleEvents(), "begin format 2 at 2,3,118,27\n"
+                                     "text 6 0 0 \"Lantrove\" format 25 options 2001 colour 1e140a at 2,3,118,27\n"
+                                     "end update 1\n");
+        EXPECT_GT(textPixels(s), 10);
+    }
+    {
+        CDibSurface s(120, 30, RGB(255, 255, 255));
+        CXTPFontGuard font(s.DC(), &theme->regularFont, clrText);
+        s.DC()->SetBkMode(TRANSPARENT);
+        theme->DrawGlowText(s.DC(), "Lantrove", rc, nFormat, FALSE);
+        EXPECT_EQ(TakeStyleEvents(), "");
+        EXPECT_GT(textPixels(s), 10);
+    }
+    CXTPVisualStylesTheme* pOff = Refreshed(new CXTPVisualStylesTheme(StylesOffFunctions()));
+    {
+        CDibSurface s(120, 30, RGB(255, 255, 255));
+        CXTPFontGuard font(s.DC(), &pOff->regularFont, clrText);
+        s.DC()->SetBkMode(TRANSPARENT);
+        pOff->DrawGlowText(s.DC(), "Lantrove", rc, nFormat, TRUE);
+        EXPECT_EQ(TakeStyleEvents(), "");
+        EXPECT_GT(textPixels(s), 10);
+    }
+    pOff->InternalRelease();
+}
+
+// A bar standing for a ribbon that shows its caption on glass.
+class CRibbonCaptionBar : public CXTPCommandBar
+{
+public:
+    BOOL IsRibbonBar() const override { return TRUE; }
+    CRect GetRibbonCaptionRect() const override { return CRect(0, 0, 200, 20); }
+};
+
+// A control's caption glows where the control meets that caption.
+TEST_F(VisualStylesOn, ControlCaptionsInTheRibbonCaptionGlow)
+{
+    CRibbonCaptionBar bar;
+    theme->InternalAddRef();
+    bar.SetPaintManager(theme);
+    CStateControl* pControl = new CStateControl(xtpControlButton);
+    bar.GetControls()->InsertAt(pControl, 0);
+    pControl->SetCaption("Quick");
+    CDibSurface s(200, 50, RGB(255, 255, 255));
+    TakeStyleEvents();
+    pControl->SetRect(CRect(10, 2, 60, 18));
+    EXPECT_TRUE(pControl->IsInRibbonCaption());
+    theme->DrawControlCaption(s.DC(), pControl, pControl->GetRect(), TRUE, FALSE, FALSE, FALSE);
+    EXPECT_NE(TakeStyleEvents().find("text 6 0 0 \"Quick\""), std::string::npos);
+    pControl->SetRect(CRect(10, 20, 60, 36));
+    EXPECT_FALSE(pControl->IsInRibbonCaption());
+    theme->DrawControlCaption(s.DC(), pControl, pControl->GetRect(), TRUE, FALSE, FALSE, FALSE);
+    EXPECT_EQ(TakeStyleEvents(), "");
+    bar.GetControls()->RemoveAll();
 }
 
 TEST_F(VisualStylesOn, PictureOfTheStates)
