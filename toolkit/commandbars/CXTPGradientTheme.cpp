@@ -517,7 +517,14 @@ void CXTPGradientTheme::DrawStatusBarGripper(CDC* pDC, CRect rc)
         statusStyle.DrawThemeBackground(pDC->GetSafeHdc(), 3, 0, &rcGripper, nullptr);
         return;
     }
-    CXTPPaintManager::DrawStatusBarGripper(pDC, rc);
+    // Three groups, five pixels apart, of three shadow lines and a
+    // highlight line, diagonal from the bottom edge to the right edge.
+    const int w = rc.right, h = rc.bottom;
+    for (int k = 0; k < 3; k++)
+        for (int i = 0; i < 3; i++)
+            DrawLine(pDC, w - 3 - i - 5 * k, h - 2, w - 1, h - 4 - i - 5 * k, COLOR_BTNSHADOW);
+    for (int k = 0; k < 3; k++)
+        DrawLine(pDC, w - 6 - 5 * k, h - 2, w - 1, h - 7 - 5 * k, COLOR_BTNHIGHLIGHT);
 }
 
 CSize CXTPGradientTheme::DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw)
@@ -604,21 +611,36 @@ CSize CXTPGradientTheme::DrawSpecialControl(CDC* pDC, XTPSpecialControl nKind, C
         ::RestoreDC(pDC->GetSafeHdc(), nSaved);
         const COLORREF clrGlyph = GetColor(pControl->GetSelected() && !pControl->GetPopupOpen() ? 45 : 46);
         const int cx = rc.CenterPoint().x;
+        const BOOL bHidden = pBar && (pBar->GetFlags() & 0x10000000) != 0;
         for (int nPass = 0; nPass < 2; nPass++)
         {
             const int d = nPass == 0 ? 1 : 0;
             const COLORREF clr = nPass == 0 ? GetColor(COLOR_BTNHIGHLIGHT) : clrGlyph;
+            CXTPPenGuard pen(pDC->GetSafeHdc(), clr);
+            auto polyline = [pDC](POINT a, POINT b, POINT c) {
+                const POINT pts[3] = {a, b, c};
+                pDC->Polyline(pts, 3);
+            };
             if (!bVertLike)
             {
                 pDC->FillSolidRect(cx - 2 + d, rc.bottom - 9 + d, 5, 1, clr);
                 FillTriangle(pDC, CPoint(cx - 2 + d, rc.bottom - 6 + d), CPoint(cx + 2 + d, rc.bottom - 6 + d),
                              CPoint(cx + d, rc.bottom - 4 + d), clr);
+                // Two right-pointing chevrons above: the bar hides controls.
+                if (bHidden)
+                    for (int dx : {0, 1, 4, 5})
+                        polyline(CPoint(rc.left + 2 + dx + d, rc.top + 4 + d), CPoint(rc.left + 4 + dx + d, rc.top + 6 + d),
+                                 CPoint(rc.left + 1 + dx + d, rc.top + 9 + d));
             }
             else
             {
                 pDC->FillSolidRect(rc.left + 3 + d, rc.top + 4 + d, 1, 5, clr);
                 FillTriangle(pDC, CPoint(rc.left + 6 + d, rc.top + 4 + d), CPoint(rc.left + 6 + d, rc.top + 8 + d),
                              CPoint(rc.left + 8 + d, rc.top + 6 + d), clr);
+                if (bHidden)
+                    for (int dy : {0, 1, 4, 5})
+                        polyline(CPoint(rc.right - 8 + d, rc.top + 2 + dy + d), CPoint(rc.right - 6 + d, rc.top + 4 + dy + d),
+                                 CPoint(rc.right - 3 + d, rc.top + 1 + dy + d));
             }
         }
         return CSize(0, 0);

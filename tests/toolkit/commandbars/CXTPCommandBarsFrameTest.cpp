@@ -443,6 +443,33 @@ TEST_F(CommandBarsFrameTest, TheToolbarsBorderGripSeparatorAndButtonStatesAreInT
     }
 }
 
+// A floating toolbar of several rows: each row has its own band of the
+// toolbar gradient, starting light at the row's top.
+TEST_F(CommandBarsFrameTest, AFloatingToolbarHasABandPerRow)
+{
+    CXTPGradientTheme* pTheme = dynamic_cast<CXTPGradientTheme*>(m_pToolBar->GetPaintManager());
+    ASSERT_NE(pTheme, nullptr);
+    ASSERT_TRUE(pTheme->HasDockBorder(m_pToolBar));
+    m_pToolBar->SetMRUWidth(70);
+    ASSERT_TRUE(m_pBars->FloatCommandBar(m_pToolBar));
+    Settle();
+    const CXTPControl* pSecondRow = nullptr;
+    for (int i = 1; i < m_pToolBar->GetControlCount() && !pSecondRow; ++i)
+        if (m_pToolBar->GetControl(i)->IsVisible() && m_pToolBar->GetControl(i)->GetWrap())
+            pSecondRow = m_pToolBar->GetControl(i);
+    ASSERT_NE(pSecondRow, nullptr) << "the bar did not wrap";
+    const CRect rc = ClientOf(m_pToolBar);
+    CDibSurface surface(rc.Width(), rc.Height(), RGB(255, 0, 255));
+    PrintBar(m_pToolBar, surface);
+    surface.WritePng("commandbars-floating-rows.png");
+    const int yRow = pSecondRow->GetRowRect().top;
+    const COLORREF clrStart = pTheme->toolBarGradient.clrStart, clrEnd = pTheme->toolBarGradient.clrEnd;
+    ASSERT_GT(Distance(clrStart, clrEnd), 12);
+    // Column 2 lies inside the double frame, left of the controls.
+    EXPECT_LE(Distance(surface.Pixel(2, yRow), clrStart), 3) << ColorText(surface.Pixel(2, yRow));
+    EXPECT_LE(Distance(surface.Pixel(2, yRow - 1), clrEnd), 6) << ColorText(surface.Pixel(2, yRow - 1));
+}
+
 TEST(ToolBarResourceTest, TheItemCountIsBoundedByTheResourceAndShortHeadersAreRefused)
 {
     struct Case

@@ -677,6 +677,63 @@ TEST_F(ThemeDrawingTest, PopupAnimationsDrawNothingWithoutStepsAndTheFadeNoInter
     EXPECT_EQ(dest.Pixel(15, 15), RGB(0, 0, 0));
 }
 
+// Without the "STATUS" style the gradient theme's gripper is three groups,
+// five pixels apart, of three shadow lines and a highlight line: the
+// pixels at x = w - 2 upwards cross them in turn.
+TEST_F(ThemeDrawingTest, GradientStatusBarGripperHasThreeLinesAGroup)
+{
+    CXTPGradientTheme* pTheme = Make<CXTPGradientTheme>();
+    pTheme->statusStyle.CloseThemeData();
+    const int w = 24, h = 24;
+    CDibSurface surface(w, h, kBackground);
+    pTheme->DrawStatusBarGripper(surface.DC(), CRect(0, 0, w, h));
+    const int S = COLOR_BTNSHADOW, H = COLOR_BTNHIGHLIGHT, N = -1;
+    const int expected[] = {S, S, S, H, N, S, S, S, H, N, S, S, S, H, N, N};  // lines from x = w - 3 ... w - 18
+    for (int i = 0; i < static_cast<int>(sizeof(expected) / sizeof(expected[0])); i++)
+    {
+        const int a = 3 + i;  // the line from (w - a, h - 2) crosses x = w - 2 at y = h - a
+        SCOPED_TRACE("line " + std::to_string(a));
+        const COLORREF clr = expected[i] == N ? kBackground : pTheme->GetColor(expected[i]);
+        EXPECT_EQ(ColorText(surface.Pixel(w - 2, h - a)), ColorText(clr));
+    }
+    EXPECT_EQ(surface.Pixel(w - 1, h - 4), kBackground);
+}
+
+// The gradient theme's expand button adds two chevrons, in the glyph
+// colours, when its bar hides controls for lack of room.
+TEST_F(ThemeDrawingTest, GradientExpandButtonShowsChevronsForHiddenControls)
+{
+    CXTPGradientTheme* pTheme = Make<CXTPGradientTheme>();
+    for (XTPBarPosition position : {xtpBarTop, xtpBarLeft})
+    {
+        SCOPED_TRACE(position);
+        const BOOL bVert = position == xtpBarLeft;
+        const CSize szBar = bVert ? CSize(26, 100) : CSize(100, 26);
+        CWindowBar bar(xtpBarTypeNormal, position, szBar.cx, szBar.cy);
+        CStateControl button;
+        button.InternalAddRef();
+        CSize szPlace = szBar;
+        pTheme->DrawSpecialControl(m_surface.DC(), xtpButtonExpandToolbar, &button, &bar, FALSE, &szPlace);
+        const CRect rc = button.GetRect();
+        // The chevrons' corner of the button: its top on a horizontal bar,
+        // its right side on a vertical one.
+        const CRect rcChevrons = bVert ? CRect(rc.right - 9, rc.top, rc.right, rc.top + 12)
+                                       : CRect(rc.left, rc.top + 3, rc.right, rc.top + 11);
+        auto glyphPixels = [&](BOOL bHidden) {
+            bar.SetFlags(bHidden ? 0x10000000 : 0, bHidden ? 0 : 0x10000000);
+            CDibSurface surface(szBar.cx, szBar.cy, kBackground);
+            pTheme->DrawSpecialControl(surface.DC(), xtpButtonExpandToolbar, &button, &bar, TRUE, nullptr);
+            int n = 0;
+            for (int y = rcChevrons.top; y < rcChevrons.bottom; y++)
+                for (int x = rcChevrons.left; x < rcChevrons.right; x++)
+                    n += surface.Pixel(x, y) == pTheme->GetColor(46);
+            return n;
+        };
+        EXPECT_EQ(glyphPixels(FALSE), 0);
+        EXPECT_GE(glyphPixels(TRUE), 8);
+    }
+}
+
 TEST_F(ThemeDrawingTest, ExpandButtonsSitAtTheBarsEnd)
 {
     CXTPClassicTheme* pTheme = Make<CXTPClassicTheme>();
