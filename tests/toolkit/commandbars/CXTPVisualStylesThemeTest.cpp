@@ -1,5 +1,6 @@
 #include "CXTPClassicTheme.h"
 #include "CXTPVisualStylesTheme.h"
+#include "CXTPControlEdit.h"
 #include "CXTPControls.h"
 #include "CXTPFontGuard.h"
 #include "CXTPCommandBars.h"
@@ -98,6 +99,17 @@ std::string TakeStyleEvents()
     events.resize(events.size() - 1);
     return events;
 }
+
+// An edit control whose selected and pressed states a test sets.
+class CSpinEdit : public CXTPControlEdit
+{
+public:
+    void SetStates(int nSelected, int nPressed)
+    {
+        m_bSelected = nSelected;
+        m_bPressed = nPressed;
+    }
+};
 
 // A split button popup whose enabled state a test sets (3: the drop-down
 // part disabled).
@@ -372,7 +384,10 @@ TEST_F(VisualStylesOn, ComboAndSpinParts)
     CDibSurface s(60, 30, kBack);
     theme->DrawComboButton(s.DC(), CRect(40, 0, 55, 20), TRUE, TRUE, FALSE);
     theme->DrawComboButton(s.DC(), CRect(40, 0, 55, 20), FALSE, TRUE, TRUE);
-    CStateControl spin(xtpControlEdit);
+    // The spin buttons take the edit's button rectangle (right - 18, top + 1,
+    // right - 1, bottom - 1), split in two halves.
+    CSpinEdit spin;
+    spin.ShowSpinButtons(TRUE);
     spin.SetRect(CRect(0, 0, 50, 20));
     spin.SetStates(3, 3);  // the up half selected and pressed
     theme->DrawSpinButtons(s.DC(), &spin);
@@ -380,8 +395,8 @@ TEST_F(VisualStylesOn, ComboAndSpinParts)
     theme->DrawSpinButtons(s.DC(), &spin);
     const std::vector<StyleCall> expected = {
         {3, 1, 2, CRect(38, 1, 54, 19)}, {3, 1, 4, CRect(38, 1, 54, 19)},
-        {5, 1, 3, CRect(34, 0, 50, 10)}, {5, 2, 1, CRect(34, 10, 50, 20)},
-        {5, 1, 1, CRect(34, 0, 50, 10)}, {5, 2, 2, CRect(34, 10, 50, 20)},
+        {5, 1, 3, CRect(32, 1, 49, 10)}, {5, 2, 1, CRect(32, 10, 49, 19)},
+        {5, 1, 1, CRect(32, 1, 49, 10)}, {5, 2, 2, CRect(32, 10, 49, 19)},
     };
     EXPECT_EQ(TakeStyleCalls(), expected);
 }
