@@ -695,7 +695,13 @@ void CXTPCommandBar::OnBarMouseMove(CPoint point)
     if (!m_bTracking && !IsPopupBar() && !CXTPMouseTracker::IsTopParentActive(hWnd))
         return;
     if (IsCustomizeMode())
+    {
+        // Only the resize cursor of the control selected for customizing.
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl == GetCommandBars()->GetDragControl())
+            pControl->OnCustomizeMouseMove(point);
         return;
+    }
     if (m_nPopuped != -1 && !m_bHoverSelect)
         return;
     if (!m_bMouseTracked)
@@ -729,6 +735,16 @@ void CXTPCommandBar::OnBarMouseLeave()
 void CXTPCommandBar::OnBarLButtonDown(CPoint point)
 {
     CXTPControl* pControl = m_pControls->HitTest(point);
+    // On a popup toolbar a press elsewhere closes the popup opened from
+    // another control first.
+    if (m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal && m_nPopuped != -1 &&
+        (!pControl || pControl->GetIndex() != m_nPopuped))
+    {
+        const BOOL bSelectedWasOpen = m_nSelected == m_nPopuped;
+        SetPopuped(-1);
+        if (bSelectedWasOpen)
+            SetSelected(-1);
+    }
     if (pControl && pControl->IsVisible() && OnCustomizePress(pControl, point))
         return;
     if (pControl && pControl->IsVisible())
@@ -742,8 +758,28 @@ void CXTPCommandBar::OnBarLButtonDown(CPoint point)
 void CXTPCommandBar::OnBarLButtonUp(CPoint point)
 {
     CXTPControl* pControl = m_pControls->HitTest(point);
-    if (pControl && pControl->IsVisible())
+    if (pControl && pControl->IsVisible() && !IsCustomizeMode())
         pControl->OnLButtonUp(point);
+}
+
+void CXTPCommandBar::OnBarLButtonDblClk(CPoint point)
+{
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && pControl->IsVisible() && !IsCustomizeMode())
+        pControl->OnLButtonDblClk(point);
+}
+
+LRESULT CXTPCommandBar::HelpModeHitTest(CPoint ptScreen) const
+{
+    CFrameWnd* pFrameSite = GetFrameSite();
+    if (!pFrameSite || !pFrameSite->m_bHelpMode)
+        return -1;
+    CPoint point = ptScreen;
+    ::ScreenToClient(GetSafeHwnd(), &point);
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    const XTPControlType type = pControl ? pControl->GetType() : xtpControlError;
+    const BOOL bPopup = type == xtpControlPopup || type == xtpControlButtonPopup || type == xtpControlSplitButtonPopup;
+    return bPopup && pControl->GetID() == 0 ? HTMENU : HTCLIENT;
 }
 
 BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -804,10 +840,32 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         *pResult = 0;
         return TRUE;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         OnBarLButtonDown(point);
         *pResult = 0;
         return TRUE;
+    case WM_LBUTTONDBLCLK:
+        OnBarLButtonDblClk(point);
+        *pResult = 0;
+        return TRUE;
+    case WM_NCHITTEST:
+    {
+        const LRESULT lHit = HelpModeHitTest(point);
+        if (lHit == -1)
+            break;
+        *pResult = lHit;
+        return TRUE;
+    }
+    case WM_NCLBUTTONDOWN:
+        // In context-help mode a press on the bar is a press on its control.
+        if (HelpModeHitTest(point) != -1)
+        {
+            CPoint ptClient = point;
+            ::ScreenToClient(GetSafeHwnd(), &ptClient);
+            OnBarLButtonDown(ptClient);
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
     case WM_LBUTTONUP:
         OnBarLButtonUp(point);
         *pResult = 0;
@@ -819,6 +877,11 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
                 *pResult = 0;
                 return TRUE;
             }
+        if (OnCustomizeContextMenu(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
         break;
     case WM_RBUTTONUP:
     {

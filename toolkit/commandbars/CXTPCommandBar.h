@@ -197,6 +197,10 @@ public:
     // A press on the control that customizing takes (Alt+drag, or a
     // control that is not customizable in customize mode); TRUE when taken.
     BOOL OnCustomizePress(CXTPControl* pControl, CPoint point);
+    // A right press in customize mode on a customizable control selects it
+    // for customizing and shows the customize context popup; TRUE when
+    // taken.
+    BOOL OnCustomizeContextMenu(CPoint point);
     // The window joins (or leaves) the drop source of its command bars.
     void RegisterWithDropSource(BOOL bRegister);
     const CRect& GetDropMarker() const { return m_rcMarker; }
@@ -290,6 +294,11 @@ protected:
     void OnBarMouseLeave();
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
+    void OnBarLButtonDblClk(CPoint point);
+    // WM_NCHITTEST while the frame is in context-help mode: HTMENU over a
+    // popup control without a command, HTCLIENT elsewhere; -1 outside
+    // help mode.
+    LRESULT HelpModeHitTest(CPoint ptScreen) const;
     void OnBarTimer(UINT_PTR nIDEvent);
     BOOL m_bMouseTracked = FALSE;
 

@@ -119,6 +119,9 @@ public:
     // The customise drag and resize come with customisation.
     virtual void StartCustomizeDrag(CPoint point);
     virtual BOOL StartCustomizeResize(CPoint point);
+    // In customize mode, over the control: the resize cursor near its left
+    // or right edge when it can be resized.
+    void OnCustomizeMouseMove(CPoint point);
     virtual void OnCustomizeDragOver(CXTPControl* pDataObject, CPoint point, DWORD& dwEffect);
     virtual BOOL CanDropInCustomize(CXTPCommandBar* pCommandBar, CPoint point, DWORD dwEffect);
     virtual BOOL IsCustomizeResizable() const { return FALSE; }

@@ -159,6 +159,69 @@ TEST_F(PopupBarTest, ClickingFileDropsItsMenuBelowTheItem)
     EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
 }
 
+// A double click on a menu of the menu bar runs the menu's default item.
+TEST_F(PopupBarTest, ADoubleClickOnAMenuRunsItsDefaultItem)
+{
+    MenuBar(0)->GetControls()->FindControl(kNew)->SetItemDefault(TRUE);
+    const CPoint ptFile = ScreenCentre(m_pMenuBar, Menu(0));
+    ASSERT_TRUE(PlayInput([ptFile] {
+        SendMouse(MOUSEEVENTF_MOVE, ptFile.x, ptFile.y);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+    }));
+    PumpUntil([this] { return m_pFrame->m_nNew > 0; }, 2000);
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+}
+
+// In context-help mode the bars answer the help hit test: a menu item
+// opening a popup is HTMENU, other places HTCLIENT; a non-client press
+// then acts on the control under it.
+TEST_F(PopupBarTest, InContextHelpModeMenusAreHitAsMenus)
+{
+    const CPoint ptFile = ScreenCentre(m_pMenuBar, Menu(0));
+    const CPoint ptNew = ScreenCentre(m_pToolBar, m_pToolBar->GetControls()->FindControl(kNew));
+    auto hitTest = [](CXTPCommandBar* pBar, CPoint pt) {
+        return ::SendMessageA(pBar->GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    ASSERT_EQ(hitTest(m_pMenuBar, ptFile), HTCLIENT);
+    m_pFrame->m_bHelpMode = TRUE;
+    EXPECT_EQ(hitTest(m_pMenuBar, ptFile), HTMENU);
+    EXPECT_EQ(hitTest(m_pToolBar, ptNew), HTCLIENT);
+    ::SendMessageA(m_pMenuBar->GetSafeHwnd(), WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(ptFile.x, ptFile.y));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    m_pFrame->m_bHelpMode = FALSE;
+}
+
+// On a popup toolbar a press on another control closes the popup opened
+// from the first.
+TEST_F(PopupBarTest, APressOnAPopupToolbarClosesThePopupOfAnotherControl)
+{
+    CXTPPopupToolBar* pToolPopup = CXTPPopupToolBar::CreatePopupToolBar(m_pBars);
+    CXTPControlPopup* pOpener = static_cast<CXTPControlPopup*>(pToolPopup->GetControls()->Add(xtpControlPopup, 0));
+    pOpener->SetCaption("More");
+    CXTPPopupBar* pSub = CXTPPopupBar::CreatePopupBar(m_pBars);
+    pSub->GetControls()->Add(xtpControlButton, kSave);
+    pOpener->SetCommandBar(pSub);
+    pSub->InternalRelease();
+    CXTPControl* pOther = pToolPopup->GetControls()->Add(xtpControlButton, kNew);
+    pOther->SetCaption("New");
+    pOther->SetStyle(xtpButtonCaption);
+    pOther->SetCloseSubMenuOnClick(FALSE);
+    ASSERT_TRUE(pToolPopup->PopupAt(100, 100));
+    ASSERT_TRUE(pToolPopup->SetPopuped(pOpener->GetIndex()));
+    ASSERT_TRUE(pSub->IsVisible());
+    const CPoint pt = pOther->GetRect().CenterPoint();
+    ::SendMessageA(pToolPopup->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PumpFor(20);
+    EXPECT_EQ(pToolPopup->GetPopupedIndex(), -1);
+    EXPECT_FALSE(pSub->IsVisible());
+    GetMouseTracker()->CloseAllTrackedPopups();
+    pToolPopup->InternalRelease();
+}
+
 TEST_F(PopupBarTest, RightLeftAndEscapeMoveBetweenTheMenus)
 {
     ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
