@@ -773,7 +773,9 @@ TEST_F(HiddenCommandsTest, CtrlDownAndDownAtTheLastItemExpandTheMenu)
         SCOPED_TRACE(c.name);
         GetMouseTracker()->CloseAllTrackedPopups();
         CXTPPopupBar* pFile = MenuBar(0);
-        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        // Each case clicks a few pixels apart: two clicks at one place would
+        // be a double click, which expands the menu at once.
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)) + CPoint(c.bCtrl ? -3 : 3, 0));
         ASSERT_TRUE(pFile->IsVisible());
         ASSERT_FALSE(pFile->IsExpanded());
         if (c.bCtrl)
@@ -816,7 +818,8 @@ TEST_F(HiddenCommandsTest, RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterD
         ASSERT_FALSE(GetMouseTracker()->m_bPopupState);
         Options()->bShowFullAfterDelay = bDelay;
         CXTPPopupBar* pFile = MenuBar(0);
-        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        // Apart, so that the second case's click is no double click.
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)) + CPoint(bDelay ? -3 : 3, 0));
         ASSERT_TRUE(pFile->IsVisible());
         ASSERT_FALSE(pFile->IsExpanded());
         MoveTo(ExpandButtonCentre(pFile));
