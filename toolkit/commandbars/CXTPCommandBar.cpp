@@ -417,6 +417,8 @@ void CXTPCommandBar::DelayRedraw()
 
 void CXTPCommandBar::DelayLayout()
 {
+    m_nSelected = -1;
+    m_nPopuped = -1;
     m_nIdleFlags |= xtpIdleLayout;
 }
 
@@ -426,7 +428,12 @@ BOOL CXTPCommandBar::LoadMenu(CMenu* pMenu, BOOL bRemoveControls)
         return FALSE;
     if (bRemoveControls)
         m_pControls->RemoveAll();
-    return m_pControls->FillFromMenu(pMenu);
+    if (!m_pControls->FillFromMenu(pMenu))
+        return FALSE;
+    // The frame's menu changed: its idle pass brings it up to date.
+    if (CFrameWnd* pFrame = GetFrameSite())
+        pFrame->m_nIdleFlags |= 0x04 | 0x08;
+    return TRUE;
 }
 
 BOOL CXTPCommandBar::ParseToolBarResource(const void* pData, size_t cbSize, ToolBarResource& result)
@@ -452,6 +459,8 @@ BOOL CXTPCommandBar::ParseToolBarResource(const void* pData, size_t cbSize, Tool
 BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount)
 {
     m_pControls->RemoveAll();
+    CWnd* pSite = GetSite();
+    HWND hWndSite = pSite ? pSite->GetSafeHwnd() : nullptr;
     BOOL bBeginGroup = FALSE;
     for (int i = 0; i < nCount; ++i)
     {
@@ -460,12 +469,36 @@ BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount)
             bBeginGroup = TRUE;
             continue;
         }
-        CXTPControl* pControl = m_pControls->Add(xtpControlButton, static_cast<int>(pButtons[i]));
+        // The site may hand over a control of its own, or change the id,
+        // the type or the style of the one made here.
+        XTP_COMMANDBARS_CREATECONTROL record = {};
+        record.nID = static_cast<int>(pButtons[i]);
+        record.bToolBar = TRUE;
+        record.nIndex = i;
+        record.pCommandBar = this;
+        record.strCaption = m_strTitle;
+        record.controlType = xtpControlButton;
+        const BOOL bAnswered =
+            hWndSite && ::SendMessageA(hWndSite, XTPWM_BEFORECREATECONTROL, 0, reinterpret_cast<LPARAM>(&record)) != 0;
+        CXTPControl* pControl = nullptr;
+        if (bAnswered && record.pControl)
+            pControl = m_pControls->Add(record.pControl, record.nID);
+        else
+        {
+            pControl = m_pControls->Add(static_cast<XTPControlType>(record.controlType), record.nID);
+            if (pControl && record.buttonStyle != pControl->GetStyle())
+                pControl->SetStyle(record.buttonStyle);
+            if (pControl && pControl->GetType() == xtpControlPopup)
+                pControl->SetIconId(record.nID);
+        }
         if (!pControl)
             continue;
         if (bBeginGroup)
             pControl->SetBeginGroup(TRUE);
         bBeginGroup = FALSE;
+        record.pControl = pControl;
+        if (hWndSite)
+            ::SendMessageA(hWndSite, XTPWM_AFTERCREATECONTROL, 0, reinterpret_cast<LPARAM>(&record));
     }
     DelayLayout();
     return TRUE;
@@ -488,21 +521,71 @@ BOOL CXTPCommandBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons)
         for (UINT nID : toolbar.arrIds)
             if (nID)
                 arrImageIds.push_back(nID);
-        if (!arrImageIds.empty())
-            GetImageManager()->AddImagesFromResourceId(nIDResource, arrImageIds.data(), static_cast<int>(arrImageIds.size()),
-                                                       CSize(toolbar.nWidth, toolbar.nHeight));
+        if (!arrImageIds.empty() &&
+            !GetImageManager()->AddImagesFromResourceId(nIDResource, arrImageIds.data(),
+                                                        static_cast<int>(arrImageIds.size()),
+                                                        CSize(toolbar.nWidth, toolbar.nHeight)))
+            return FALSE;
+        if (toolbar.nWidth != 16)
+            m_szIcons = CSize(toolbar.nWidth, toolbar.nHeight);
     }
     return SetButtons(toolbar.arrIds.data(), static_cast<int>(toolbar.arrIds.size()));
 }
 
 CSize CXTPCommandBar::GetIconSize() const
 {
-    return m_szIcons.cx > 0 ? m_szIcons : CSize(16, 16);
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return m_szIcons.cx > 0 ? m_szIcons : CSize(16, 16);
+    const CXTPCommandBarsOptions* pOptions = pCommandBars->GetOptions();
+    if (IsPopupBar())
+    {
+        if (m_szIcons.cx > 0)
+            return m_szIcons;
+        return pOptions->szPopupIcons.cx > 0 ? pOptions->szPopupIcons : GetPaintManager()->GetDefaultIconSize(FALSE);
+    }
+    // Large icons outdo even the bar's own size, unless it sizes its buttons.
+    if (pOptions->bLargeIcons && m_szButtons.cx <= 0)
+        return pOptions->szLargeIcons.cx > 0 ? pOptions->szLargeIcons : GetPaintManager()->GetDefaultIconSize(TRUE);
+    if (m_szIcons.cx > 0)
+        return m_szIcons;
+    return pOptions->szIcons.cx > 0 ? pOptions->szIcons : GetPaintManager()->GetDefaultIconSize(FALSE);
+}
+
+CSize CXTPCommandBar::GetLargeIconSize(BOOL bScaled) const
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return m_szIcons.cx > 0 ? CSize(2 * m_szIcons.cx, 2 * m_szIcons.cy) : CSize(32, 32);
+    const CXTPCommandBarsOptions* pOptions = pCommandBars->GetOptions();
+    const CSize szIcons = m_szIcons.cx > 0 ? m_szIcons : pOptions->szIcons.cx > 0 ? pOptions->szIcons : CSize(16, 16);
+    if (m_szButtons.cx > 0)
+        return szIcons;
+    if (pOptions->szLargeIcons.cx > 0)
+        return pOptions->szLargeIcons;
+    return bScaled ? GetPaintManager()->GetDefaultIconSize(TRUE) : CSize(2 * szIcons.cx, 2 * szIcons.cy);
 }
 
 CSize CXTPCommandBar::GetButtonSize() const
 {
-    return m_szButtons.cx > 0 ? m_szButtons : CSize(23, 22);
+    if (m_szButtons.cx > 0)
+        return m_szButtons;
+    const CSize szIcons = GetIconSize();
+    return CSize(szIcons.cx + 6, szIcons.cy + 6);
+}
+
+int CXTPCommandBar::GetShowTextBelowIcons() const
+{
+    if (m_bTextBelow != 2)
+        return m_bTextBelow;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    return pCommandBars ? pCommandBars->GetOptions()->bShowTextBelowIcons : 0;
+}
+
+void CXTPCommandBar::RedrawParentChain()
+{
+    for (CXTPCommandBar* pBar = this; pBar; pBar = pBar->GetParentCommandBar())
+        pBar->Redraw();
 }
 
 BOOL CXTPCommandBar::Popup(CXTPControl*, BOOL)
@@ -1216,6 +1299,9 @@ void CXTPCommandBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
     m_dwStyle = pCommandBar->m_dwStyle;
     m_bCustomizable = pCommandBar->m_bCustomizable;
     m_nDefaultButtonStyle = pCommandBar->m_nDefaultButtonStyle;
+    m_nMRUWidth = pCommandBar->m_nMRUWidth;
+    m_szIcons = pCommandBar->m_szIcons;
+    m_szButtons = pCommandBar->m_szButtons;
     m_pCommandBars = pCommandBar->m_pCommandBars;
     SetControls(pCommandBar->m_pControls->Duplicate(bRecursive));
 }

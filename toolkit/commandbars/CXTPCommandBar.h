@@ -115,6 +115,16 @@ public:
     int GetDefaultButtonStyle() const { return m_nDefaultButtonStyle; }
     void SetDefaultButtonStyle(int nStyle) { m_nDefaultButtonStyle = nStyle; }
     BOOL IsCustomizeMode() const;
+    // The icons of style-4 controls (caption below): the large icon size
+    // (see the layout Part's rules; bScaled picks the theme's large default).
+    CSize GetLargeIconSize(BOOL bScaled) const;
+    void SetIconSize(CSize size) { m_szIcons = size; }
+    void SetButtonSize(CSize size) { m_szButtons = size; }
+    // Captions below icons: the bar's setting, 2 for the options' one.
+    int GetShowTextBelowIcons() const;
+    void SetShowTextBelowIcons(int nTextBelow) { m_bTextBelow = nTextBelow; }
+    // Redraws the bar and every bar up its parent chain.
+    void RedrawParentChain();
     BOOL IsTrackingMode() const { return m_bTracking != 0; }
     int GetTrackingMode() const { return m_bTracking; }
     int GetSelectedIndex() const { return m_nSelected; }

@@ -729,7 +729,7 @@ CSize CXTPPaintManager::DrawToolBarControl(CDC* pDC, CXTPControl* pControl, BOOL
             CSize szLarge = szIcon;
             if (pBar && pBar->GetType() != xtpBarTypePopup)
             {
-                szLarge = GetDefaultIconSize(TRUE);
+                szLarge = pBar->GetLargeIconSize(TRUE);
                 pLarge = GetControlIcon(pControl, szLarge.cx);
             }
             const int d = GetDoubledExtent();
@@ -758,8 +758,7 @@ CSize CXTPPaintManager::DrawToolBarControl(CDC* pDC, CXTPControl* pControl, BOOL
             }
             szResult = CSize(cx, cy);
         }
-        else if (pIcon && pBar && pBar->GetCommandBars() && pBar->GetCommandBars()->GetOptions() &&
-                 pBar->GetCommandBars()->GetOptions()->bShowTextBelowIcons)
+        else if (pIcon && pBar && pBar->GetShowTextBelowIcons())
         {
             CRect rcWork = rc;
             if (type == xtpControlSplitButtonPopup)

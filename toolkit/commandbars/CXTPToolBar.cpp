@@ -4,6 +4,7 @@
 #include "CWinThread.h"
 #include "AfxMessageMap.h"
 #include "CDC.h"
+#include "CFrameWnd.h"
 #include "CModuleState.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
@@ -49,7 +50,7 @@ void RegisterToolBarClass()
 class CXTPControlToolbarExpand : public CXTPControlPopup
 {
 public:
-    CXTPControlToolbarExpand() { m_controlType = xtpControlPopup; }
+    CXTPControlToolbarExpand() { m_controlType = xtpControlButtonPopup; }
     void SetRect(CRect rcControl) override
     {
         CXTPControlPopup::SetRect(rcControl);
@@ -107,8 +108,7 @@ public:
         if (CXTPCommandBar* pBar = m_pLinked->GetParent())
         {
             pBar->OnRecalcLayout();
-            for (CXTPCommandBar* p = pBar; p; p = p->GetParentCommandBar())
-                p->Redraw();
+            pBar->RedrawParentChain();
         }
     }
     CXTPControl* GetLinked() const { return m_pLinked; }
@@ -186,7 +186,9 @@ BOOL CXTPToolBar::Create(CWnd* pSite, BOOL bFloating)
         const DWORD dwStyle = (bFloating ? WS_POPUP : WS_CHILD) | dwCommon;
         const CPoint ptStart = m_pDragContext ? m_pDragContext->GetFloatingPosition() : CPoint(100, 100);
         CRect rc(ptStart, ptStart);
-        if (!CreateEx(0, kToolBarClass, m_strTitle, dwStyle, rc, pSite, 0))
+        CXTPCommandBars* pCommandBars = GetCommandBars();
+        const DWORD dwExStyle = pCommandBars && pCommandBars->IsLayoutRTL() ? WS_EX_LAYOUTRTL : 0;
+        if (!CreateEx(dwExStyle, kToolBarClass, m_strTitle, dwStyle, rc, pSite, 0))
             return FALSE;
     }
     else if (bFloating)
@@ -808,6 +810,8 @@ void CXTPToolBar::ResetToolBar(BOOL bAsk)
             strFormat = "Are you sure you want to reset the changes made to the '%s' toolbar?";
         CString strMessage;
         strMessage.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+        // The question belongs to the frame of the bar.
+        CPushRoutingFrame push(GetFrameSite());
         if (AfxMessageBox(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
             return;
     }

@@ -207,6 +207,7 @@ TEST_F(CommandBarsFrameTest, NarrowingTheFrameHidesButtonsBehindTheExpandButton)
 {
     CXTPControl* pExpand = m_pToolBar->GetExpandControl();
     ASSERT_NE(pExpand, nullptr);
+    EXPECT_EQ(pExpand->GetType(), xtpControlButtonPopup);
     EXPECT_FALSE(m_pToolBar->GetFlags() & 0x10000000);
 
     ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 110, 300, SWP_NOMOVE | SWP_NOZORDER);

@@ -7,6 +7,7 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPPaintManager.h"
+#include "CXTPImageManager.h"
 #include "CXTPPopupBar.h"
 #include "CXTPToolBar.h"
 #include "CommandBarsTestHelpers.h"
@@ -337,6 +338,36 @@ TEST_F(MeasureTest, SplitDropDownRectanglesLeaveTheArrowPart)
     EXPECT_EQ(m_pTheme->GetSplitDropDownRect(pControl), CRect(10, 0, 60, 40 - m_pTheme->GetDoubledExtent()));
     m_bar.SetType(xtpBarTypePopup);
     EXPECT_EQ(m_pTheme->GetSplitDropDownRect(pControl), CRect(10, 0, 60 - m_pTheme->popupSplitDropWidth, 40));
+}
+
+// A bar that shows captions below icons lays its buttons out so, whatever
+// the options say: the icon's row, then the caption.
+TEST_F(MeasureTest, ABarsOwnTextBelowIconsSettingPlacesTheCaptionBelow)
+{
+    // A 16 x 16 icon for the id 7101.
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    ::ReleaseDC(nullptr, hScreen);
+    CBitmap bitmap;
+    bitmap.Attach(hBitmap);
+    const UINT nIconId = 7101;
+    GetImageManager()->AddImagesFromBitmap(&bitmap, &nIconId, 1, CSize(16, 16));
+    CXTPControl* pButton = Add(xtpControlButton, "Open");
+    pButton->SetIconId(static_cast<int>(nIconId));
+    pButton->SetStyle(xtpButtonIconAndCaption);
+    const CSize szButton = pButton->GetButtonSize();
+    const CSize szBeside = pButton->GetSize(m_surface.DC());
+    m_bar.SetShowTextBelowIcons(1);
+    const CSize szBelow = pButton->GetSize(m_surface.DC());
+    CRect rcCaption(0, 0, 0, 0);
+    {
+        CXTPFontGuard font(m_surface.DC(), &m_pTheme->regularFont);
+        m_surface.DC()->DrawText(CString("Open"), &rcCaption, DT_SINGLELINE | DT_CALCRECT);
+    }
+    EXPECT_EQ(szBelow, CSize(std::max(static_cast<int>(szButton.cx), static_cast<int>(rcCaption.Width()) + 10),
+                             szButton.cy + rcCaption.Height()));
+    EXPECT_NE(szBelow, szBeside);
+    m_bar.SetShowTextBelowIcons(2);
 }
 
 TEST_F(MeasureTest, SeparatorsAndBordersComeFromTheTheme)
