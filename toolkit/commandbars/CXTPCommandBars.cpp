@@ -1068,8 +1068,12 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
         GetKeyboardHook()->ProcessKeyboardSinks(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
-    if (pMsg->message == WM_MOUSEWHEEL && !GetKeyboardHook()->IsHooked())
+    if (pMsg->message == WM_MOUSEWHEEL)
     {
+        // While bars track, the wheel is theirs (a focused combo box, an
+        // open list).
+        if (GetKeyboardHook()->IsHooked())
+            return GetKeyboardHook()->ProcessKeyboardSinks(WM_MOUSEWHEEL, pMsg->wParam, pMsg->lParam);
         // Over a ribbon menu bar the wheel moves between its tabs.
         CXTPMenuBar* pMenuBar = GetMenuBar();
         const POINT pt = {static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam))};

@@ -146,19 +146,65 @@ TEST_F(ComboTest, EscapeRestoresTextAndSelection)
     EXPECT_EQ(m_pSite->Count(XTP_CBN_KILLFOCUS), 1);
 }
 
-TEST_F(ComboTest, WheelOnAFocusedClosedComboMovesTheSelection)
+// The application's frame with a list-only combo box on its toolbar.
+class ComboWheelTest : public CommandBarsFrameTest
 {
-    for (const char* lpsz : {"one", "two", "three"})
-        m_pList->AddString(lpsz);
-    Layout();
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        m_pList = static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, kNew));
+        ASSERT_NE(m_pList, nullptr);
+        m_pList->SetDropDownItemCount(5);
+        for (int i = 0; i < 30; ++i)
+            m_pList->AddString(("item " + std::to_string(i)).c_str());
+        m_pToolBar->OnRecalcLayout();
+        Settle();
+        ::SetForegroundWindow(*m_pFrame);
+    }
+    void TearDown() override
+    {
+        GetMouseTracker()->CloseAllTrackedPopups();
+        CommandBarsFrameTest::TearDown();
+    }
+    // A wheel turn over the combo, as the mouse gives it, through the
+    // program's message loop (the frame's pre-translation).
+    void Wheel(int nDelta)
+    {
+        const CPoint pt = ScreenCentre(m_pToolBar, m_pList);
+        ASSERT_TRUE(PlayInput([pt, nDelta] {
+            SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+            INPUT input = {};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+            input.mi.mouseData = static_cast<DWORD>(nDelta);
+            ::SendInput(1, &input, sizeof(input));
+        }));
+    }
+    CXTPControlComboBox* m_pList = nullptr;
+};
+
+// The wheel over a focused, closed combo box moves its selection, one item a
+// notch, towards the user down; with its list open the list scrolls and the
+// selection stays.
+TEST_F(ComboWheelTest, WheelOnAFocusedClosedComboMovesTheSelection)
+{
     m_pList->SetCurSel(0);
-    LRESULT lResult = 1;
-    EXPECT_FALSE(m_pList->OnMouseWheel(0, -WHEEL_DELTA, CPoint(), lResult));
     m_pList->SetFocused(TRUE);
-    EXPECT_TRUE(m_pList->OnMouseWheel(0, -WHEEL_DELTA, CPoint(), lResult));
+    ASSERT_TRUE(m_pList->IsFocused());
+    Wheel(-WHEEL_DELTA);
     EXPECT_EQ(m_pList->GetCurSel(), 1);
-    EXPECT_EQ(m_pList->GetText(), "two");
-    EXPECT_TRUE(m_pList->OnMouseWheel(0, WHEEL_DELTA, CPoint(), lResult));
+    EXPECT_EQ(m_pList->GetText(), "item 1");
+    Wheel(WHEEL_DELTA);
+    EXPECT_EQ(m_pList->GetCurSel(), 0);
+
+    ASSERT_TRUE(m_pList->SetPopup(TRUE));
+    CXTPControlComboBoxList* pList = dynamic_cast<CXTPControlComboBoxList*>(m_pList->GetCommandBar());
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pList->GetSafeHwnd()));
+    const LRESULT nTop = ::SendMessageA(pList->GetSafeHwnd(), LB_GETTOPINDEX, 0, 0);
+    Wheel(-WHEEL_DELTA);
+    EXPECT_GT(::SendMessageA(pList->GetSafeHwnd(), LB_GETTOPINDEX, 0, 0), nTop);
     EXPECT_EQ(m_pList->GetCurSel(), 0);
     m_pList->SetFocused(FALSE);
 }
