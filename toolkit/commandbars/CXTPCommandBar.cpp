@@ -582,6 +582,16 @@ int CXTPCommandBar::GetShowTextBelowIcons() const
     return pCommandBars ? pCommandBars->GetOptions()->bShowTextBelowIcons : 0;
 }
 
+void CXTPCommandBar::CancelToolTip()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    CXTPToolTipController* pToolTips = m_pToolTipContext ? m_pToolTipContext
+                                       : pCommandBars   ? pCommandBars->GetToolTipContext()
+                                                        : nullptr;
+    if (pToolTips)
+        pToolTips->CancelToolTip();
+}
+
 void CXTPCommandBar::RedrawParentChain()
 {
     for (CXTPCommandBar* pBar = this; pBar; pBar = pBar->GetParentCommandBar())
@@ -1330,8 +1340,22 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point)
     OnBarMouseMove(point);
 }
 
+// Each visible control with a command shows the shortcut the shortcut
+// manager gives for it (none when it has none).
 void CXTPCommandBar::UpdateShortcuts()
 {
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars || !pCommandBars->GetOptions()->bAutoUpdateShortcuts)
+        return;
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        if (!pControl->IsVisible() || pControl->GetID() == 0)
+            continue;
+        CString strShortcut;
+        pCommandBars->GetShortcutManager()->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
+        pControl->SetShortcutTextAuto(strShortcut);
+    }
 }
 
 void CXTPCommandBar::DestroyBarWindow()

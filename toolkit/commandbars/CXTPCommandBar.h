@@ -125,6 +125,8 @@ public:
     void SetShowTextBelowIcons(int nTextBelow) { m_bTextBelow = nTextBelow; }
     // Redraws the bar and every bar up its parent chain.
     void RedrawParentChain();
+    // Takes away the tooltip the bar's tooltip context shows.
+    void CancelToolTip();
     BOOL IsTrackingMode() const { return m_bTracking != 0; }
     int GetTrackingMode() const { return m_bTracking; }
     int GetSelectedIndex() const { return m_nSelected; }

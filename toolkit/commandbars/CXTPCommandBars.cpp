@@ -754,6 +754,7 @@ void CXTPCommandBars::ShowKeyboardCues(BOOL bShow)
 void CXTPCommandBars::SetSite(CWnd* pFrame)
 {
     m_pFrame = pFrame;
+    m_pShortcutManager->SetFrame(pFrame);
     if (!pFrame || !pFrame->GetSafeHwnd())
         return;
     AFX_CMDHANDLERINFO info = {};

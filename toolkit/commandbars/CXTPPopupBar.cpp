@@ -120,6 +120,7 @@ BOOL CXTPPopupBar::ExpandBar()
     const BOOL bWasExpanded = m_bExpanded;
     if (m_bExpanded || !m_bHasHiddenCommands)
         return bWasExpanded;
+    CancelToolTip();
     m_bExpanding = TRUE;
     m_bExpanded = TRUE;
     SetPopuped(-1);
@@ -225,22 +226,6 @@ CRect CXTPPopupBar::GetBorders() const
     if (m_barType == xtpBarTypeNormal)
         return m_rcBorders;
     return GetPaintManager()->GetCommandBarBorders(const_cast<CXTPPopupBar*>(this));
-}
-
-void CXTPPopupBar::UpdateShortcuts()
-{
-    CXTPCommandBars* pCommandBars = GetCommandBars();
-    if (!pCommandBars || !pCommandBars->GetOptions()->bAutoUpdateShortcuts)
-        return;
-    for (int i = 0; i < GetControlCount(); ++i)
-    {
-        CXTPControl* pControl = GetControl(i);
-        if (!pControl->IsVisible() || pControl->GetID() == 0)
-            continue;
-        CString strShortcut;
-        pCommandBars->GetShortcutManager()->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
-        pControl->SetShortcutTextAuto(strShortcut);
-    }
 }
 
 // The popup menu's layout: the list controls expand, then the items stack
@@ -470,6 +455,7 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     m_pControlPopup = dynamic_cast<CXTPControlPopup*>(pControlPopup);
     if (!GetSafeHwnd() && !CreatePopupWindow())
         return FALSE;
+    CancelToolTip();
     LockRedraw();
     CWnd* pOwner = GetOwnerSite();
     if (pOwner && pOwner->GetSafeHwnd())
@@ -534,6 +520,8 @@ BOOL CXTPPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
         CWnd* pOwner = GetOwnerSite();
         if (pOwner && ::IsWindow(pOwner->GetSafeHwnd()))
             ::SendMessageA(pOwner->GetSafeHwnd(), kMsgAfterPopup, 0, reinterpret_cast<LPARAM>(this));
+        // The windows below paint first.
+        ::Sleep(1);
         m_pControlPopup = nullptr;
     }
     if (CWnd* pSite = GetSite())

@@ -41,7 +41,6 @@ public:
     void DelayLayout() override;
     CRect GetBorders() const override;
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
-    void UpdateShortcuts() override;
     // Right on an item without a submenu and Left with nothing open move a
     // menu of the menu bar to the next or previous menu.
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;

@@ -11,6 +11,7 @@
 #include "CXTPMenuBar.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPToolBar.h"
+#include "CXTPToolTipController.h"
 #include "CommandBarsFrameFixture.h"
 #include "FrameworkTestHelpers.h"
 #include "ThemeTestHelpers.h"
@@ -220,6 +221,37 @@ TEST_F(PopupBarTest, APressOnAPopupToolbarClosesThePopupOfAnotherControl)
     EXPECT_FALSE(pSub->IsVisible());
     GetMouseTracker()->CloseAllTrackedPopups();
     pToolPopup->InternalRelease();
+}
+
+// Menu items show the shortcut the frame's accelerators give their command
+// (the frame has Ctrl+N for New only): not the text after a tab in the menu
+// resource.
+TEST_F(PopupBarTest, MenuItemsShowTheShortcutsOfTheFramesAccelerators)
+{
+    CXTPPopupBar* pFile = MenuBar(0);
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    ASSERT_TRUE(pFile->IsVisible());
+    EXPECT_EQ(pFile->GetControls()->FindControl(kNew)->GetShortcutText(), "Ctrl+N");
+    EXPECT_EQ(pFile->GetControls()->FindControl(kSave)->GetShortcutText(), "");
+    // Every bar shows them, a toolbar too.
+    m_pToolBar->UpdateShortcuts();
+    EXPECT_EQ(m_pToolBar->GetControls()->FindControl(kNew)->GetShortcutText(), "Ctrl+N");
+}
+
+// A tooltip shown over a toolbar button goes when a menu opens.
+TEST_F(PopupBarTest, OpeningAMenuTakesAwayTheTooltip)
+{
+    CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+    pNew->SetTooltip("New design");
+    CXTPToolTipController* pToolTips = m_pBars->GetToolTipContext();
+    const CPoint pt = ScreenCentre(m_pToolBar, pNew);
+    MoveTo(pt + CPoint(1, 0));
+    MoveTo(pt);
+    ASSERT_TRUE(PumpUntil([pToolTips] {
+        return pToolTips->GetToolTipWnd() && ::IsWindowVisible(pToolTips->GetToolTipWnd()->GetSafeHwnd());
+    })) << "no tooltip showed";
+    ASSERT_TRUE(m_pMenuBar->SetPopuped(0));
+    EXPECT_FALSE(::IsWindowVisible(pToolTips->GetToolTipWnd()->GetSafeHwnd()));
 }
 
 TEST_F(PopupBarTest, RightLeftAndEscapeMoveBetweenTheMenus)
