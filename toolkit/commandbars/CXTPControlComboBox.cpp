@@ -1086,6 +1086,7 @@ void CXTPControlComboBox::SetRect(CRect rcControl)
     UpdateCharFormat();
     if (::GetFocus() != m_pEdit->GetSafeHwnd())
         SetEditTextOrHint(strText);
+    m_pEdit->m_bOnGlass = IsInRibbonCaption();
     CRect rcEdit(rcControl.left + m_nLabelWidth + 4, rcControl.top + 3, rcControl.right - (m_nButtonWidth + 3),
                  rcControl.bottom - 3);
     AdjustEditRect(rcEdit);

@@ -368,6 +368,47 @@ TEST_F(ComboTest, EditIconMovesTheFieldWindow)
     }
 }
 
+// A toolbar standing for a ribbon whose caption lies on glass: its top
+// 22 pixels.
+class CGlassCaptionBar : public CXTPToolBar
+{
+public:
+    BOOL IsRibbonBar() const override { return TRUE; }
+    CRect GetRibbonCaptionRect() const override { return CRect(0, 0, 400, 22); }
+};
+
+// A field placed where a ribbon's glass caption is gets made opaque after
+// painting; elsewhere, or on an ordinary bar, it is left as painted.
+TEST_F(ComboTest, AFieldInTheRibbonsGlassCaptionIsMadeOpaque)
+{
+    CGlassCaptionBar glassBar;
+    ASSERT_TRUE(glassBar.CreateToolBar(WS_CHILD | WS_VISIBLE, m_pSite->Wnd()));
+    CXTPControlComboBox* pGlassCombo =
+        static_cast<CXTPControlComboBox*>(glassBar.GetControls()->Add(xtpControlComboBox, 602));
+    pGlassCombo->SetDropDown(TRUE);
+    struct Case
+    {
+        CXTPControlComboBox* pCombo;
+        CRect rc;
+        BOOL bOnGlass;
+    };
+    const Case cases[] = {
+        {pGlassCombo, CRect(10, 0, 160, 22), TRUE},    // inside the caption
+        {pGlassCombo, CRect(10, 30, 160, 52), FALSE},  // below it
+        {pGlassCombo, CRect(10, 21, 160, 43), TRUE},   // one row inside
+        {pGlassCombo, CRect(10, 22, 160, 44), FALSE},  // just below
+        {m_pCombo, CRect(10, 0, 160, 22), FALSE},      // an ordinary bar
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rc.top);
+        c.pCombo->SetRect(c.rc);
+        ASSERT_NE(c.pCombo->GetEditCtrl()->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(c.pCombo->GetEditCtrl()->m_bOnGlass, c.bOnGlass);
+    }
+    glassBar.DestroyWindow();
+}
+
 // The icon is drawn at the left of the field, vertically centred; the
 // disabled picture while the control is disabled.
 TEST(ComboDrawTextTest, EditIconAtTheLeftOfTheField)
