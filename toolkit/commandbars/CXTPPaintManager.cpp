@@ -1457,35 +1457,44 @@ int CXTPPaintManager::AnimateExpansion(CXTPCommandBar* pBar, CDC* pDestDC, CDC* 
     for (int k = 1; k <= n; k++)
     {
         // Runs of rows between changes of the expand mark: hidden runs are
-        // stretched to k/n of their height, the others keep theirs.
-        int ySrc = 0, yDst = 0;
+        // stretched to k/n of their height, the others keep theirs. A bar
+        // that grew downwards is stacked from its top, one that grew upwards
+        // from its bottom, so the edge that stayed put keeps its rows.
+        const CRect rcClient = BarClientRect(pBar);
+        const int cx = rcClient.Width();
+        int ySrc = bDownward ? rcClient.top : rcClient.bottom;  // where the run began
+        int yDst = ySrc;
         const int nCount = pControls ? pControls->GetCount() : 0;
-        int nRunStart = -1;
+        BOOL bInRun = FALSE;
         BOOL bRunHidden = FALSE;
-        CRect rcClient = BarClientRect(pBar);
-        auto flush = [&](int yEnd) {
-            if (nRunStart < 0)
+        auto flush = [&](int yEdge) {
+            if (!bInRun)
                 return;
-            const int h = yEnd - ySrc;
+            const int h = bDownward ? yEdge - ySrc : ySrc - yEdge;
             const int hDst = bRunHidden ? h * k / n : h;
             if (h > 0)
-                pDestDC->StretchBlt(0, yDst, rcClient.Width(), hDst, pSrcDC, 0, ySrc, rcClient.Width(), h, SRCCOPY);
-            ySrc = yEnd;
-            yDst += hDst;
+            {
+                if (bDownward)
+                    pDestDC->StretchBlt(0, yDst, cx, hDst, pSrcDC, 0, ySrc, cx, h, SRCCOPY);
+                else
+                    pDestDC->StretchBlt(0, yDst - hDst, cx, hDst, pSrcDC, 0, yEdge, cx, h, SRCCOPY);
+                ySrc = yEdge;
+                yDst += bDownward ? hDst : -hDst;
+            }
         };
         for (int i = 0; i < nCount; i++)
         {
             CXTPControl* pControl = pControls->GetAt(bDownward ? i : nCount - 1 - i);
             if (!pControl->IsVisible())
                 continue;
-            if (nRunStart < 0 || pControl->IsExpandCandidate() != bRunHidden)
+            if (!bInRun || pControl->IsExpandCandidate() != bRunHidden)
             {
-                flush(bDownward ? pControl->GetRect().top : ySrc);
-                nRunStart = i;
+                flush(bDownward ? pControl->GetRect().top : pControl->GetRect().bottom);
+                bInRun = TRUE;
                 bRunHidden = pControl->IsExpandCandidate();
             }
         }
-        flush(rcClient.bottom);
+        flush(bDownward ? rcClient.bottom : rcClient.top);
         ::Sleep(static_cast<DWORD>(animationDuration / n));
     }
     return n;
