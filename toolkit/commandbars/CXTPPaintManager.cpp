@@ -873,7 +873,7 @@ CSize CXTPPaintManager::GetPopupIconCellSize(CXTPCommandBar* pBar)
 BOOL CXTPPaintManager::IsDoubleGripper(CXTPCommandBar* pBar)
 {
     const CXTPPopupBar* pPopupBar = dynamic_cast<const CXTPPopupBar*>(pBar);
-    return pPopupBar && pPopupBar->IsDoubleGripper();
+    return pPopupBar && pPopupBar->GetDoubleGripper();
 }
 
 int CXTPPaintManager::GetPopupBarGripperWidth(CXTPCommandBar* pBar)

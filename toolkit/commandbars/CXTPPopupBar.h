@@ -57,6 +57,10 @@ public:
     CXTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
     void SetControlPopup(CXTPControlPopup* pControl) { m_pControlPopup = pControl; }
     BOOL IsShowShadow() const { return m_bShowShadow; }
+    // Menu items get a check column and an image column: the icon column
+    // is two cells wide.
+    BOOL GetDoubleGripper() const { return m_bDoubleGripper; }
+    void SetDoubleGripper(BOOL bDouble) { m_bDoubleGripper = bDouble; }
     // Shows the controls hidden as rarely used; the previous Expanded state.
     BOOL ExpandBar();
     // Decides which controls are hidden as rarely used (hide bit 0x20).
@@ -88,9 +92,6 @@ public:
     BOOL SetSelected(int nSelected, int bKeyboard = FALSE) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     BOOL IsContextMenu() const { return m_bContextMenu; }
-    // The icon column is two cells wide ("DoubleGripper").
-    BOOL IsDoubleGripper() const { return m_bDoubleGripper; }
-    void SetDoubleGripper(BOOL bDouble) { m_bDoubleGripper = bDouble; }
     void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
     // The popup flags of TrackPopupBar: the right button chooses, no
     // command-state update, nested tracking.
