@@ -428,6 +428,15 @@ void CXTPPopupBar::AnimatePopup()
     const int nKind = bMayAnimate ? GetAnimationType() : 5;
     if (nKind >= 2 && nKind <= 4)
     {
+        // What lies under the bar is drawn first, so that the screen copied
+        // below shows the parent control in its open state.
+        if (m_pControlPopup && pParent)
+        {
+            m_pControlPopup->RedrawParent(TRUE);
+            ::UpdateWindow(pParent->GetSafeHwnd());
+        }
+        if (CWnd* pSite = GetSite())
+            ::UpdateWindow(pSite->GetSafeHwnd());
         CRect rcClient;
         ::GetClientRect(GetSafeHwnd(), &rcClient);
         HDC hWindowDC = ::GetDC(GetSafeHwnd());
@@ -435,6 +444,12 @@ void CXTPPopupBar::AnimatePopup()
         HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, rcClient.Width(), rcClient.Height());
         HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
         DrawCommandBar(CDC::FromHandle(hMemDC), rcClient);
+        // The animation starts from the screen the bar covers.
+        CPoint ptScreen(0, 0);
+        ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+        HDC hScreenDC = ::GetDC(nullptr);
+        ::BitBlt(hWindowDC, 0, 0, rcClient.Width(), rcClient.Height(), hScreenDC, ptScreen.x, ptScreen.y, SRCCOPY);
+        ::ReleaseDC(nullptr, hScreenDC);
         pPaintManager->PreparePopupBar(this);
         pPaintManager->AnimatePopupBar(CDC::FromHandle(hWindowDC), CDC::FromHandle(hMemDC), rcClient, nKind);
         ::SelectObject(hMemDC, hOld);

@@ -10,6 +10,8 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPToolBar.h"
 #include "CommandBarsFrameFixture.h"
+#include "FrameworkTestHelpers.h"
+#include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +258,69 @@ TEST_F(ExpansionTest, TheHiddenRunsGrowFromTheEdgeThatStaysPut)
         {0, nNewBottom, 0, nNewBottom},
     };
     EXPECT_EQ(RecordExpansion(m_pTheme, pFile, FALSE), up);
+}
+
+// The application's theme, recording what the window of an opening popup
+// shows when the opening animation starts.
+class COpeningRecordingTheme : public CXTPGradientXPSchemeTheme
+{
+public:
+    void AnimatePopupBar(CDC* pDestDC, CDC* pSrcDC, CRect rc, int nKind) override
+    {
+        if (!m_nCalls++)
+        {
+            m_clrStart = pDestDC->GetPixel(rc.left + 2, rc.top + rc.Height() / 2);
+            m_clrEnd = pSrcDC->GetPixel(rc.left + 2, rc.top + rc.Height() / 2);
+        }
+        CXTPGradientXPSchemeTheme::AnimatePopupBar(pDestDC, pSrcDC, rc, nKind);
+    }
+    int m_nCalls = 0;
+    COLORREF m_clrStart = CLR_INVALID;
+    COLORREF m_clrEnd = CLR_INVALID;
+};
+
+LRESULT CALLBACK SolidWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// A popup opening with an animation starts from the screen that was under
+// it (here a window of one colour), and ends on the bar as painted.
+TEST_F(CommandBarsFrameTest, AnOpeningPopupAnimatesFromTheScreenUnderIt)
+{
+    const COLORREF kUnder = RGB(20, 140, 60);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = SolidWindowProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LantroveSolidUnderPopup";
+    HBRUSH hBrush = ::CreateSolidBrush(kUnder);
+    wc.hbrBackground = hBrush;
+    ::RegisterClassA(&wc);
+    const CRect rcFrame = WindowOf(m_pFrame);
+    const CRect rcUnder(rcFrame.left + 40, rcFrame.top + 60, rcFrame.left + 400, rcFrame.top + 360);
+    HWND hUnder = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "",
+                                    WS_POPUP | WS_VISIBLE, rcUnder.left, rcUnder.top, rcUnder.Width(),
+                                    rcUnder.Height(), nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hUnder, nullptr);
+    ::UpdateWindow(hUnder);
+    PumpFor(50);
+
+    COpeningRecordingTheme* pTheme = new COpeningRecordingTheme;
+    pTheme->animationDuration = 20;
+    m_pBars->SetPaintManager(pTheme);
+    m_pBars->GetOptions()->nAnimationType = 4;  // fade
+    CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(m_pBars);
+    for (UINT nID : {static_cast<UINT>(kNew), static_cast<UINT>(kSave)})
+        pPopup->GetControls()->Add(xtpControlButton, static_cast<int>(nID))->SetCaption("Item");
+    ASSERT_TRUE(pPopup->PopupAt(rcUnder.left + 40, rcUnder.top + 40));
+    EXPECT_EQ(pTheme->m_nCalls, 1);
+    EXPECT_EQ(ColorText(pTheme->m_clrStart), ColorText(kUnder));
+    EXPECT_NE(ColorText(pTheme->m_clrEnd), ColorText(kUnder));
+    GetMouseTracker()->CloseAllTrackedPopups();
+    pPopup->InternalRelease();
+    ::DestroyWindow(hUnder);
+    ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    ::DeleteObject(hBrush);
 }
 
 TEST_F(ExpansionTest, ARedrawWaitsForTheLastUnlock)
