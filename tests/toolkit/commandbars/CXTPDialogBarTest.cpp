@@ -313,6 +313,44 @@ TEST_F(DialogBarWindow, FloatingPicture)
     EXPECT_GT(count(pClose->GetRect(), pTheme->GetControlTextColor(pClose)), 5);
 }
 
+// A floating dialog bar in the frame, in each theme: the theme draws no
+// floating caption of its own over the bar, so the caption control shows the
+// title in the control text colour, and the theme's caption fill is nowhere.
+TEST_F(CommandBarsFrameTest, AFloatingDialogBarShowsItsOwnCaptionInEveryTheme)
+{
+    CXTPDialogBar* pDialog =
+        dynamic_cast<CXTPDialogBar*>(m_pBars->Add("Properties", xtpBarLeft, RUNTIME_CLASS(CXTPDialogBar)));
+    ASSERT_NE(pDialog, nullptr);
+    ASSERT_TRUE(m_pBars->FloatCommandBar(pDialog));
+    Settle();
+    for (int nTheme : {xtpThemeClassic, xtpThemeFlat, xtpThemeGradient, xtpThemeXPScheme})
+    {
+        SCOPED_TRACE(nTheme);
+        CXTPPaintManager* pTheme = CXTPPaintManager::CreateTheme(nTheme);
+        m_pBars->SetPaintManager(pTheme);
+        pTheme->RefreshMetrics();
+        Settle();
+        CRect rcClient;
+        ::GetClientRect(pDialog->GetSafeHwnd(), &rcClient);
+        CDibSurface surface(rcClient.Width(), rcClient.Height(), RGB(255, 0, 255));
+        pDialog->DrawCommandBar(surface.DC(), rcClient);
+        surface.WritePng(("dialog_bar_floating_theme" + std::to_string(nTheme) + ".png").c_str());
+        CXTPControl* pCaption = pDialog->GetControls()->FindControl(CXTPDialogBar::ID_CAPTION_POPUP);
+        ASSERT_NE(pCaption, nullptr);
+        const CRect rcCaption = pCaption->GetRect();
+        int nText = 0, nCaptionFill = 0;
+        for (int y = 0; y < rcCaption.bottom; y++)
+            for (int x = 0; x < rcClient.Width(); x++)
+            {
+                const COLORREF clr = surface.Pixel(x, y);
+                nText += rcCaption.PtInRect(CPoint(x, y)) && clr == pTheme->GetControlTextColor(pCaption);
+                nCaptionFill += clr == pTheme->floatCaptionBack;
+            }
+        EXPECT_GT(nText, 10);
+        EXPECT_EQ(nCaptionFill, 0);
+    }
+}
+
 // In the gradient theme the gripper of a dialog bar is a band of the toolbar
 // gradient; while the focus is in the bar it is highlighted (c36 without a
 // colour scheme, the checked gradient with one).
