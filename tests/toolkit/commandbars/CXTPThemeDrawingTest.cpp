@@ -5,6 +5,8 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPPaintManager.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPCommandBars.h"
 #include "CXTPFontGuard.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPImageManager.h"
@@ -604,6 +606,78 @@ TEST_F(ThemeDrawingTest, AnItemOfStyleFiveShowsItsDescriptionUnderItsCaption)
     EXPECT_GT(textPixels(nLineBottom + nTwoLines / 2, sz.cy), 10);          // and its second
     surface.WritePng("commandbars-popup-described-item.png");
     popup.GetControls()->RemoveAll();
+}
+
+// Controls as entries of a command list in the classic theme: the entry is
+// an icon cell high (the container's popup icon size when it sets one); a
+// selected entry is highlighted after the cell; submenus show a triangle at
+// the right, a split popup also its divider; edits and combo boxes a field
+// after the caption, a combo box with its drop-down button.
+TEST_F(ThemeDrawingTest, ListEntriesShowSubmenusAndFieldsAfterTheCaption)
+{
+    CXTPClassicTheme* pTheme = Make<CXTPClassicTheme>();
+    const int W = 220;
+    const int nCell = std::max(pTheme->controlHeight, 16 + 4);
+    const CSize szEntry = pTheme->DrawListBoxControl(m_surface.DC(), nullptr, CRect(0, 0, W, 100), FALSE, FALSE, nullptr);
+    EXPECT_EQ(szEntry, CSize(W, nCell));
+    CXTPCommandBars* pCommandBars = new CXTPCommandBars();
+    pCommandBars->GetOptions()->szPopupIcons = CSize(32, 32);
+    EXPECT_EQ(pTheme->DrawListBoxControl(m_surface.DC(), nullptr, CRect(0, 0, W, 100), FALSE, FALSE, pCommandBars),
+              CSize(W, std::max(pTheme->controlHeight, 36)));
+    pCommandBars->InternalRelease();
+
+    auto colour = [pTheme](int n) { return ColorText(pTheme->GetColor(n)); };
+    struct Case
+    {
+        const char* name;
+        XTPControlType type;
+        BOOL bSelected;
+    } cases[] = {
+        {"button", xtpControlButton, FALSE},   {"selected button", xtpControlButton, TRUE},
+        {"submenu", xtpControlPopup, FALSE},   {"split popup", xtpControlSplitButtonPopup, TRUE},
+        {"edit", xtpControlEdit, FALSE},       {"selected combo box", xtpControlComboBox, TRUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTPPopupBar* pBar = CXTPPopupBar::CreatePopupBar(nullptr);
+        CStateControl* pControl = new CStateControl(c.type);
+        pBar->GetControls()->InsertAt(pControl, 0);
+        pControl->SetCaption("&Item");
+        CDibSurface surface(W, szEntry.cy, kBackground);
+        pTheme->DrawListBoxControl(surface.DC(), pControl, CRect(0, 0, W, szEntry.cy), c.bSelected, TRUE, nullptr);
+        surface.WritePng((std::string("list_entry_") + std::to_string(&c - cases) + ".png").c_str());
+        const int cy = szEntry.cy / 2;
+        const std::string strText = colour(c.bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        EXPECT_EQ(ColorText(surface.Pixel(1, 1)), colour(COLOR_BTNFACE));  // the (empty) icon cell
+        EXPECT_EQ(ColorText(surface.Pixel(nCell + 1, 1)), colour(c.bSelected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        const bool bSubmenu = c.type == xtpControlPopup || c.type == xtpControlSplitButtonPopup;
+        EXPECT_EQ(ColorText(surface.Pixel(W - 11, cy)) == strText, bSubmenu);
+        EXPECT_EQ(ColorText(surface.Pixel(W - 20, 1)) == strText, c.type == xtpControlSplitButtonPopup);
+        switch (c.type)
+        {
+        case xtpControlEdit:
+            EXPECT_EQ(ColorText(surface.Pixel(W - 5, cy)), colour(COLOR_WINDOW));
+            EXPECT_EQ(ColorText(surface.Pixel(W - 2, cy)), colour(COLOR_BTNFACE));  // the frame
+            break;
+        case xtpControlComboBox:
+        {
+            // The button, as wide as the text height + 2, framed like the
+            // field; its arrow in the button text colour.
+            CXTPFontGuard font(surface.DC(), &pTheme->regularFont);
+            const int nButton = surface.DC()->GetTextExtent(" ", 1).cy + 2;
+            const int xButton = W - 1 - nButton;
+            EXPECT_EQ(ColorText(surface.Pixel(W - 2, cy)), colour(COLOR_HIGHLIGHT));
+            EXPECT_EQ(ColorText(surface.Pixel(xButton + 1, 2)), colour(COLOR_BTNFACE));
+            EXPECT_EQ(ColorText(surface.Pixel((xButton + W - 1) / 2, (1 + szEntry.cy - 1) / 2)), colour(COLOR_BTNTEXT));
+            EXPECT_EQ(ColorText(surface.Pixel(xButton - 2, cy)), colour(COLOR_WINDOW));
+            break;
+        }
+        default:
+            EXPECT_EQ(ColorText(surface.Pixel(W - 5, cy)), colour(c.bSelected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        }
+        pBar->InternalRelease();
+    }
 }
 
 // A 16 x 16 image for the command id in the process's image manager: a
