@@ -477,12 +477,40 @@ TEST_F(VisualStylesOn, ControlCaptionsInTheRibbonCaptionGlow)
     bar.GetControls()->RemoveAll();
 }
 
+// The sampler's picture: each toolbar state is the "TOOLBAR" button part
+// in its state, as the style library paints it (the recording library
+// fills a part with (40 x style, 20 x part, 30 x state)); in popups an
+// unchecked hot item is the menu highlight, an idle one is left alone and a
+// checked one is the toolbar button again.
 TEST_F(VisualStylesOn, PictureOfTheStates)
 {
-    CDibSurface styled(280, 84, RGB(255, 255, 255));
+    const COLORREF kWhite = RGB(255, 255, 255);
+    CDibSurface styled(280, 84, kWhite);
     DrawSampler(theme, styled);
     styled.WritePng("theme3_styles_on.png");
     TakeStyleCalls();
+    auto button = [](int nState) { return ColorText(RGB(40 * 2, 20 * 1, 30 * nState)); };
+    int x = 2;
+    for (const RectangleCase& c : kRectangleCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColorText(styled.Pixel(x + 12, 13)), button(c.state));
+        // An indeterminate check counts as none.
+        const std::string strPopup = ColorText(styled.Pixel(x + 12, 39));
+        if (c.checked == 1)
+        {
+            EXPECT_EQ(strPopup, button(c.state));
+        }
+        else if (c.selected || c.pressed)
+        {
+            EXPECT_EQ(strPopup, ColorText(theme->GetColor(COLOR_MENUHILIGHT)));
+        }
+        else
+        {
+            EXPECT_EQ(strPopup, ColorText(kWhite));
+        }
+        x += 26;
+    }
 }
 
 }  // namespace
