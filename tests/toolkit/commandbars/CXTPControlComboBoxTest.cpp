@@ -368,20 +368,11 @@ TEST_F(ComboTest, EditIconMovesTheFieldWindow)
     }
 }
 
-// A toolbar standing for a ribbon whose caption lies on glass: its top
-// 22 pixels.
-class CGlassCaptionBar : public CXTPToolBar
-{
-public:
-    BOOL IsRibbonBar() const override { return TRUE; }
-    CRect GetRibbonCaptionRect() const override { return CRect(0, 0, 400, 22); }
-};
-
 // A field placed where a ribbon's glass caption is gets made opaque after
 // painting; elsewhere, or on an ordinary bar, it is left as painted.
 TEST_F(ComboTest, AFieldInTheRibbonsGlassCaptionIsMadeOpaque)
 {
-    CGlassCaptionBar glassBar;
+    CGlassCaptionBar glassBar(CRect(0, 0, 400, 22));  // its top 22 pixels
     ASSERT_TRUE(glassBar.CreateToolBar(WS_CHILD | WS_VISIBLE, m_pSite->Wnd()));
     CXTPControlComboBox* pGlassCombo =
         static_cast<CXTPControlComboBox*>(glassBar.GetControls()->Add(xtpControlComboBox, 602));

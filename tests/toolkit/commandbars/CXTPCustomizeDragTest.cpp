@@ -61,6 +61,20 @@ protected:
         CommandBarsFrameTest::TearDown();
     }
     void Customize() { m_pBars->SetCustomizeMode(&m_dialog); }
+    // A combo box 120 pixels wide (id 40600) at the end of the second
+    // toolbar, selected in customize mode.
+    CXTPControlComboBox* AddSelectedCombo()
+    {
+        CXTPControlComboBox* pCombo = new CXTPControlComboBox;
+        pCombo->SetID(40600);
+        pCombo->SetWidth(120);
+        m_pSecond->GetControls()->Append(pCombo);
+        Customize();
+        Settle();
+        m_pBars->SetDragControl(pCombo);
+        Settle();
+        return pCombo;
+    }
 
     std::vector<int> Ids(CXTPToolBar* pBar) const
     {
@@ -319,14 +333,7 @@ TEST_F(CustomizeDrag, ACustomizeResizeStopsAtTheMinimumAndEscCancels)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        CXTPControlComboBox* pCombo = new CXTPControlComboBox;
-        pCombo->SetID(40600);
-        pCombo->SetWidth(120);
-        m_pSecond->GetControls()->Append(pCombo);
-        Customize();
-        Settle();
-        m_pBars->SetDragControl(pCombo);
-        Settle();
+        CXTPControlComboBox* pCombo = AddSelectedCombo();
         const CRect rc = pCombo->GetRect();
         CPoint ptEdge(rc.right - 1, rc.CenterPoint().y);
         ::ClientToScreen(m_pSecond->GetSafeHwnd(), &ptEdge);
@@ -354,14 +361,7 @@ TEST_F(CustomizeDrag, ACustomizeResizeStopsAtTheMinimumAndEscCancels)
 // near its left and right edges, not in its middle.
 TEST_F(CustomizeDrag, TheSelectedComboShowsTheResizeCursorNearItsEdges)
 {
-    CXTPControlComboBox* pCombo = new CXTPControlComboBox;
-    pCombo->SetID(40600);
-    pCombo->SetWidth(120);
-    m_pSecond->GetControls()->Append(pCombo);
-    Customize();
-    Settle();
-    m_pBars->SetDragControl(pCombo);
-    Settle();
+    CXTPControlComboBox* pCombo = AddSelectedCombo();
     const HCURSOR hResize = GetResourceLoader()->LoadCursor(9972);
     ASSERT_NE(hResize, nullptr);
     const CRect rc = pCombo->GetRect();

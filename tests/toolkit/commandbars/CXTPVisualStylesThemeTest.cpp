@@ -447,18 +447,10 @@ TEST_F(VisualStylesOn, GlowTextGoesThroughTheGlobalsStyleWhenAsked)
     pOff->InternalRelease();
 }
 
-// A bar standing for a ribbon that shows its caption on glass.
-class CRibbonCaptionBar : public CXTPCommandBar
-{
-public:
-    BOOL IsRibbonBar() const override { return TRUE; }
-    CRect GetRibbonCaptionRect() const override { return CRect(0, 0, 200, 20); }
-};
-
 // A control's caption glows where the control meets that caption.
 TEST_F(VisualStylesOn, ControlCaptionsInTheRibbonCaptionGlow)
 {
-    CRibbonCaptionBar bar;
+    CGlassCaptionBar bar(CRect(0, 0, 200, 20));
     theme->InternalAddRef();
     bar.SetPaintManager(theme);
     CStateControl* pControl = new CStateControl(xtpControlButton);
