@@ -41,7 +41,6 @@ public:
     void DelayLayout() override;
     CRect GetBorders() const override;
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
-    void UpdateShortcuts() override;
     // Right on an item without a submenu and Left with nothing open move a
     // menu of the menu bar to the next or previous menu.
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
@@ -61,7 +60,8 @@ public:
     CXTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
     void SetControlPopup(CXTPControlPopup* pControl) { m_pControlPopup = pControl; }
     BOOL IsShowShadow() const { return m_bShowShadow; }
-    // Menu items get a check column and an image column.
+    // Menu items get a check column and an image column: the icon column
+    // is two cells wide.
     BOOL GetDoubleGripper() const { return m_bDoubleGripper; }
     void SetDoubleGripper(BOOL bDouble) { m_bDoubleGripper = bDouble; }
     // Shows the controls hidden as rarely used; the previous Expanded state.

@@ -611,7 +611,13 @@ void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
     {
         m_bReopening = TRUE;
         if (m_bPopup)
+        {
             m_pParent->SetPopuped(-1);
+            // The ribbon's delayed layout of the tab change forgot which
+            // control was popped up: the open popup is closed here.
+            if (m_bPopup)
+                SetPopup(FALSE);
+        }
         // A popup that cannot open (no room for it) leaves no tracking.
         if (!m_pParent->SetPopuped(GetIndex()))
             m_pParent->SetTrackingMode(FALSE);

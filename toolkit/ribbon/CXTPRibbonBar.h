@@ -373,6 +373,8 @@ public:
     CRect GetGroupsRect() const { return m_rcGroups; }
     CRect GetQuickAccessRect() const { return m_rcQuickAccess; }
     CRect GetCaptionRect() const { return m_rcCaption; }
+    // The caption rectangle while desktop composition shows it on glass.
+    CRect GetRibbonCaptionRect() const override { return IsDwmEnabled() ? m_rcCaption : CRect(); }
     // The tab-group headers of the last layout.
     std::vector<XTPRibbonTabGroupHeader*> GetTabGroupHeaders() const;
     // Closes the popups, scrolls the groups 40 pixels left or right and lays

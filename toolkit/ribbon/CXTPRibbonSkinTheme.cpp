@@ -430,7 +430,7 @@ CSize CXTPRibbonSkinTheme::DrawRibbonGroupButton(CDC* pDC, CXTPControl* pControl
         // toolbar drawing.
         if (bDraw)
             DrawImagePart(pDC, "RIBBONGROUPQUICKACCESS", pControl->GetRect(), PartState(pControl), 3,
-                          CRect(2, 2, 2, 2), xtpRibbonImageMasked, IsInDwmCaption(pControl));
+                          CRect(2, 2, 2, 2), xtpRibbonImageMasked, pControl->IsInRibbonCaption());
         return DrawToolBarControl(pDC, pControl, bDraw);
     }
     if (!bDraw)
@@ -657,7 +657,7 @@ void CXTPRibbonSkinTheme::DrawRibbonSystemButton(CDC* pDC, CXTPControl* pControl
         const CRect rcSrc = pImage->GetSource(nState / 2, 3);
         const CPoint pt((rc.left + rc.right - rcSrc.Width()) / 2, (rc.top + rc.bottom - rcSrc.Height()) / 2);
         pImage->DrawImageMasked(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kTransparent,
-                                IsInDwmCaption(pControl));
+                                pControl->IsInRibbonCaption());
     }
     if (pIcon)
     {
@@ -702,14 +702,14 @@ void CXTPRibbonSkinTheme::DrawQuickAccessCustomizeButton(CDC* pDC, CXTPControl* 
 {
     const int nPart = pControl->GetPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0);
     DrawImagePart(pDC, "RIBBONQUICKACCESSBUTTON", pControl->GetRect(), nPart, 4, CRect(2, 2, 2, 2),
-                  xtpRibbonImageMasked, IsInDwmCaption(pControl));
+                  xtpRibbonImageMasked, pControl->IsInRibbonCaption());
 }
 
 void CXTPRibbonSkinTheme::DrawQuickAccessMoreButton(CDC* pDC, CXTPControl* pControl)
 {
     const int nPart = pControl->GetPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0);
     DrawImagePart(pDC, "RIBBONQUICKACCESSMORE", pControl->GetRect(), nPart, 4, CRect(2, 2, 2, 2),
-                  xtpRibbonImageMasked, IsInDwmCaption(pControl));
+                  xtpRibbonImageMasked, pControl->IsInRibbonCaption());
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonScrollButton(CDC* pDC, CXTPControl* pControl, BOOL bLeft)
@@ -732,18 +732,4 @@ void CXTPRibbonSkinTheme::FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar)
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
     if (!DrawImagePart(pDC, "MOREPOPUPBARFRAME", rc, 0, 1, CRect(4, 4, 4, 4), xtpRibbonImageTransparent))
         DrawImagePart(pDC, "POPUPBARFRAME", rc, 0, 1, CRect(4, 4, 4, 4), xtpRibbonImageTransparent);
-}
-
-BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPCommandBar* pBar, const CRect& rc)
-{
-    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
-    if (!pRibbon || !pRibbon->IsRibbonBar() || !pRibbon->IsDwmEnabled())
-        return FALSE;
-    CRect rcMeet;
-    return rcMeet.IntersectRect(rc, pRibbon->GetCaptionRect());
-}
-
-BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPControl* pControl)
-{
-    return pControl && IsInDwmCaption(pControl->GetParent(), pControl->GetRect());
 }

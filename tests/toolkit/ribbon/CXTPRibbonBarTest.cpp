@@ -1741,10 +1741,16 @@ TEST_F(RibbonBarTest, UnderCompositionTheCaptionIsExtendedIntoTheFrame)
     EXPECT_EQ(FakeCount("marginsBottom"), 0);
     // Pieces meeting the caption are in the composited caption.
     const CRect rcCaption = m_pRibbon->GetCaptionRect();
-    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom - 1, 20, rcCaption.bottom + 5)));
-    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom, 20, rcCaption.bottom + 5)));
-    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetControlTab()));
-    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetQuickAccessControls()->GetAt(0)));
+    EXPECT_EQ(m_pRibbon->GetRibbonCaptionRect(), rcCaption);
+    CXTPControl* pQuick = m_pRibbon->GetQuickAccessControls()->GetAt(0);
+    EXPECT_TRUE(pQuick->IsInRibbonCaption());
+    EXPECT_FALSE(m_pRibbon->GetControlTab()->IsInRibbonCaption());
+    const CRect rcQuick = pQuick->GetRect();
+    pQuick->SetRect(CRect(10, rcCaption.bottom - 1, 20, rcCaption.bottom + 5));
+    EXPECT_TRUE(pQuick->IsInRibbonCaption());
+    pQuick->SetRect(CRect(10, rcCaption.bottom, 20, rcCaption.bottom + 5));
+    EXPECT_FALSE(pQuick->IsInRibbonCaption());
+    pQuick->SetRect(rcQuick);
     // Composition draws the caption buttons itself.
     for (UINT nId : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE})
         EXPECT_EQ(m_pRibbon->GetControls()->FindControl(static_cast<int>(nId)), nullptr) << nId;
@@ -1754,7 +1760,8 @@ TEST_F(RibbonBarTest, UnderCompositionTheCaptionIsExtendedIntoTheFrame)
     EXPECT_EQ(FakeCount("marginsTop"), 0);
     m_pRibbon->SetVisible(TRUE);
     pHelper->composition = FALSE;
-    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, rcCaption));
+    EXPECT_TRUE(m_pRibbon->GetRibbonCaptionRect().IsRectEmpty());
+    EXPECT_FALSE(m_pRibbon->GetQuickAccessControls()->GetAt(0)->IsInRibbonCaption());
     m_pRibbon->EnableFrameTheme(FALSE);
 }
 

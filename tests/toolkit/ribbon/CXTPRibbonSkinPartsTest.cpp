@@ -1837,8 +1837,8 @@ TEST_F(RibbonSkinFrameTest, CombosAndEditsInACompositedCaptionStayOpaqueOverTheG
     ASSERT_TRUE(m_pRibbon->IsDwmEnabled());
     ASSERT_TRUE(pCombo->IsVisible());
     ASSERT_TRUE(pEdit->IsVisible());
-    ASSERT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(pCombo));
-    ASSERT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(pEdit));
+    ASSERT_TRUE(pCombo->IsInRibbonCaption());
+    ASSERT_TRUE(pEdit->IsInRibbonCaption());
     Draw();
     m_canvas.WriteOverGlassPng("ribbon-skin-caption-combo-composited-testlook.png", 60, RGB(120, 200, 120));
 
