@@ -491,12 +491,14 @@ TEST(SchemeRegistry, LookupsRacingReloadsTakeAWholeSchemaOrNone)
             }
         }
     });
-    // Reloads go on until the reader has looked up across many of them: on a
-    // loaded machine the reader thread may start only after the first reloads.
-    for (int i = 0; i < 40 || (nRounds < 40 && i < 200000); ++i)
+    // Reloads go on until the reader has looked up across many of them and
+    // found the schema once: on a loaded machine the reader thread may start
+    // late, or meet only the moments the file is away.
+    for (int i = 0; i < 40 || ((nRounds < 40 || nFound == 0) && i < 200000); ++i)
     {
         registry->ReloadChangedFile(path, 1, 2);
         registry->ReloadChangedFile(path, 1, 1);
+        std::this_thread::yield();
     }
     bDone = true;
     reader.join();
