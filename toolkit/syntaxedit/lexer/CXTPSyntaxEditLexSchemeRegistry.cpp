@@ -271,7 +271,14 @@ BOOL CXTPSyntaxEditSchemeCollection::Load(const CXTPSyntaxEditIniEntry& entry, C
     CXTPSyntaxEditRefT<CXTPSyntaxEditHighlightSchema> ptrNew;
     ptrNew.Attach(new CXTPSyntaxEditHighlightSchema(entry.m_strKey));
     std::set<std::string> newExtensions;
-    if (!ptrNew->BuildRules(blocks) || (newExtensions = AcceptedExtensions(ptrNew.GetInterface())).empty())
+    if (!ptrNew->BuildRules(blocks))
+    {
+        if (pstrError)
+            *pstrError = ptrNew->GetBuildError().IsEmpty() ? CString("its classes cannot be built")
+                                                           : ptrNew->GetBuildError();
+        return FALSE;
+    }
+    if ((newExtensions = AcceptedExtensions(ptrNew.GetInterface())).empty())
     {
         if (pstrError)
             *pstrError = "no class of the file accepts any files";

@@ -410,14 +410,23 @@ TEST(SchemeRegistry, ABrokenSchemeFileKeepsTheSchemaThatServedAndIsReported)
     {
         const char* name;
         std::function<void()> damage;
+        const char* error;  // null: any reason
     } cases[] = {
-        {"a typo in its file class", [&] { folder.Write("c.sch", SchemeText("*.c|*.h", "parent:flie")); }},
-        {"other files only", [&] { folder.Write("c.sch", SchemeText("*.cpp")); }},
+        {"a typo in its file class", [&] { folder.Write("c.sch", SchemeText("*.c|*.h", "parent:flie")); }, nullptr},
+        {"other files only", [&] { folder.Write("c.sch", SchemeText("*.cpp")); }, nullptr},
         {"unreadable (a folder now)",
          [&] {
              fs::remove(folder.PathOf("c.sch"));
              fs::create_directory(folder.PathOf("c.sch"));
-         }},
+         },
+         nullptr},
+        {"a tag longer than a search reads",
+         [&] {
+             std::string text = SchemeText();
+             text.replace(text.find("'/*'"), 4, "'" + std::string(5000, '/') + "'");
+             folder.Write("c.sch", text);
+         },
+         "line 9, class Comment: a tag of 5000 characters; a tag may have at most 1024"},
     };
     for (const Case& c : cases)
     {
@@ -433,6 +442,10 @@ TEST(SchemeRegistry, ABrokenSchemeFileKeepsTheSchemaThatServedAndIsReported)
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_STREQ(errors[0].first, path);
         EXPECT_FALSE(errors[0].second.IsEmpty());
+        if (c.error)
+        {
+            EXPECT_STREQ(c.error, errors[0].second);
+        }
         fs::remove_all(folder.PathOf("c.sch"));
     }
     // Mended, it loads again and the report goes.
