@@ -77,7 +77,7 @@ void CXTPSyntaxEditPropertiesPageEdit::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_SEL_MARGIN, m_bSelMargin);
     DDX_Check(pDX, IDC_LINE_NUMBERS, m_bLineNumbers);
     DDX_Text(pDX, IDC_TAB_SIZE, m_nTabSize);
-    DDV_MinMaxInt(pDX, m_nTabSize, 1, 64);
+    DDV_MinMaxInt(pDX, m_nTabSize, CXTPSyntaxEditBufferManager::kMinTabSize, CXTPSyntaxEditBufferManager::kMaxTabSize);
 }
 
 BOOL CXTPSyntaxEditPropertiesPageEdit::OnInitDialog()
