@@ -783,21 +783,30 @@ TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
     EXPECT_EQ(help.substr(help.size() - 11), "\\.\\help.chm");
 }
 
-// Alt+F4 and "E&xit" close the frame through DestroyWindow once and end the
-// loop with exit code 0.
+// Alt+F4 (with the frame's focus, or the solution tree's, which takes the
+// system key itself) and "E&xit" close the frame through DestroyWindow once
+// and end the loop with exit code 0.
 TEST_F(MainFrameTest, AltF4AndExitCloseTheFrameOnce)
 {
-    for (int way = 0; way < 2; ++way)
+    const char* const ways[] = {"Alt+F4", "Alt+F4 in the solution tree", "Exit"};
+    for (int way = 0; way < 3; ++way)
     {
-        SCOPED_TRACE(way == 0 ? "Alt+F4" : "Exit");
+        SCOPED_TRACE(ways[way]);
         CMainFrame* frame = StartUp();
         ASSERT_NE(frame, nullptr);
         ShowInFront(frame);
         const HWND hwnd = frame->GetSafeHwnd();
+        if (way == 1)
+        {
+            ASSERT_TRUE(PumpUntilPanes(frame));
+            const HWND hTree = frame->m_paneSolution.m_wndTree.GetSafeHwnd();
+            ::SetFocus(hTree);
+            ASSERT_TRUE(PumpFor([hTree] { return ::GetFocus() == hTree; }));
+        }
         g_watched = hwnd;
         g_destroyed = 0;
         HHOOK hook = ::SetWindowsHookExA(WH_CBT, CountDestroy, nullptr, ::GetCurrentThreadId());
-        if (way == 0)
+        if (way < 2)
             TypeKeys({VK_MENU, VK_F4});
         else
             frame->PostMessage(WM_COMMAND, ID_APP_EXIT);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SolutionLoad load = LoadSolutionTree(tree, "", {});
     for (const auto& project : load.projects)
     {
-        if (!UnstorableTextMessage(*project).empty())
+        if (!UnstorableProjectMessage(*project).empty())
             std::abort();  // what was read must save again
         const std::string written = FormatSolutionFile(*project);
         XcfgTree again;

@@ -1,6 +1,7 @@
 #include "CXTPSyntaxEditPropertiesPage.h"
 
 #include "CDC.h"
+#include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPResourceLoader.h"
 #include "CXTPSyntaxEditCtrl.h"
 #include "CXTPSyntaxEditDoc.h"

@@ -405,6 +405,10 @@ TEST(SchemeRegistry, ABrokenSchemeFileKeepsTheSchemaThatServedAndIsReported)
     CSchemaRef served;
     served.Attach(registry->GetSchema("C"));
     ASSERT_TRUE(served);
+    // The application's handler hears of each refusal once.
+    std::vector<std::pair<CString, CString>> reports;
+    CXTPSyntaxEditLexSchemeRegistry::SetLoadErrorHandler(
+        [&](const CString& strPath, const CString& strError) { reports.emplace_back(strPath, strError); });
 
     struct Case
     {
@@ -446,8 +450,13 @@ TEST(SchemeRegistry, ABrokenSchemeFileKeepsTheSchemaThatServedAndIsReported)
         {
             EXPECT_STREQ(c.error, errors[0].second);
         }
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_STREQ(path, reports[0].first);
+        EXPECT_STREQ(errors[0].second, reports[0].second);
+        reports.clear();
         fs::remove_all(folder.PathOf("c.sch"));
     }
+    CXTPSyntaxEditLexSchemeRegistry::SetLoadErrorHandler(nullptr);
     // Mended, it loads again and the report goes.
     folder.Write("c.sch", SchemeText());
     registry->ReloadChangedFile(path, 1, 0);
