@@ -28,6 +28,7 @@
 #include "ProtocolCodes.h"
 #include "SolutionFile.h"
 #include "TesselApp.h"
+#include "TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -858,4 +859,78 @@ TEST_F(MainFrameTest, QuitWhileAboutIsOpenEndsTheProgram)
     MSG quit = {};
     EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 7u);
+}
+
+namespace {
+
+// Presses Escape, as the user would, once the window of that caption is
+// shown in front: a modal loop runs on the test's thread meanwhile.
+DWORD WINAPI EscapeWhenShown(LPVOID parameter)
+{
+    const char* caption = static_cast<const char*>(parameter);
+    for (int i = 0; i < 1000; ++i)
+    {
+        HWND hWnd = ::FindWindowA(nullptr, caption);
+        if (hWnd && ::IsWindowVisible(hWnd) && ::GetForegroundWindow() == hWnd)
+        {
+            TypeKeys({VK_ESCAPE});
+            return 0;
+        }
+        ::Sleep(10);
+    }
+    return 1;
+}
+
+POINT CentreOf(HWND hWnd)
+{
+    RECT rc = {};
+    ::GetWindowRect(hWnd, &rc);
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+} // namespace
+
+// A floating bar follows the frame's activation: it hides while another
+// program is active and shows again with the frame. With the menu bar and
+// the toolbar floating, a modal dialog opened and closed with the keyboard
+// and clicks between the bars and the frame, the frame and its bars must
+// not activate each other without end: the loop comes back, the bars show.
+TEST_F(MainFrameTest, FloatingBarsAndAModalDialogDoNotActivateEachOtherWithoutEnd)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* menuBar = bars->GetMenuBar();
+    CXTPToolBar* standard = bars->GetAt(1);
+    ASSERT_TRUE(menuBar && standard && standard != menuBar);
+    ASSERT_TRUE(bars->FloatCommandBar(menuBar));
+    ASSERT_TRUE(bars->FloatCommandBar(standard));
+    theApp.PumpUntilIdle();
+    ASSERT_TRUE(::IsWindowVisible(menuBar->GetSafeHwnd()) && ::IsWindowVisible(standard->GetSafeHwnd()));
+
+    CHangGuard guard("the frame and its floating bars", std::chrono::seconds(120));
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        static char s_caption[] = "About";
+        HANDLE escape = ::CreateThread(nullptr, 0, EscapeWhenShown, s_caption, 0, nullptr);
+        ASSERT_NE(escape, nullptr);
+        frame->SendMessage(WM_COMMAND, ID_HELP_ABOUT);
+        ::WaitForSingleObject(escape, 15000);
+        DWORD escaped = 2;
+        ::GetExitCodeThread(escape, &escaped);
+        ::CloseHandle(escape);
+        EXPECT_EQ(escaped, 0u) << "About came up in front and Escape closed it";
+        for (HWND hWnd : {menuBar->GetSafeHwnd(), frame->GetSafeHwnd(), standard->GetSafeHwnd()})
+        {
+            ClickAt(CentreOf(hWnd));
+            EXPECT_TRUE(PumpFor([] { return ::GetForegroundWindow() != nullptr; }));
+            theApp.PumpUntilIdle();
+        }
+    }
+    EXPECT_TRUE(PumpFor([&] {
+        return ::IsWindowVisible(menuBar->GetSafeHwnd()) && ::IsWindowVisible(standard->GetSafeHwnd());
+    }));
 }
