@@ -934,3 +934,65 @@ TEST_F(MainFrameTest, FloatingBarsAndAModalDialogDoNotActivateEachOtherWithoutEn
         return ::IsWindowVisible(menuBar->GetSafeHwnd()) && ::IsWindowVisible(standard->GetSafeHwnd());
     }));
 }
+
+namespace {
+
+// What the solution tree is sent while it is destroyed.
+HWND g_tree = nullptr;
+HWND g_treeParent = nullptr;
+int g_itemQuestions = 0;
+std::vector<LPARAM> g_deletedData;
+
+LRESULT CALLBACK CountTreeMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == g_tree &&
+        (sent->message == TVM_GETNEXTITEM || sent->message == TVM_GETITEMA || sent->message == TVM_SETITEMA))
+        ++g_itemQuestions;
+    if (code == HC_ACTION && sent->hwnd == g_treeParent && sent->message == WM_NOTIFY)
+    {
+        const auto* notify = reinterpret_cast<const NMTREEVIEWA*>(sent->lParam);
+        if (notify->hdr.hwndFrom == g_tree && notify->hdr.code == TVN_DELETEITEMA)
+            g_deletedData.push_back(notify->itemOld.lParam);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// The tree's items own their data, released as the control deletes each
+// item (its TVN_DELETEITEM): closing a large design asks the tree nothing
+// per item (under Wine each question searches every item, and 200,000
+// fields took most of a minute to close).
+TEST_F(MainFrameTest, ClosingReleasesTheTreesDataAsTheControlDeletesItsItems)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    auto project = std::make_unique<ProjectRecord>();
+    project->name = "Many";
+    for (int p = 0; p < 100; ++p)
+    {
+        PacketRecord& packet = project->packets.emplace_back();
+        packet.name = "P" + std::to_string(p);
+        for (int f = 0; f < 5; ++f)
+            packet.fields.emplace_back().name = "F" + std::to_string(f);
+    }
+    frame->AddLoadedProject(std::move(project), "C:\\nowhere\\Many.apb");
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    // The root, the project, its two folders, 100 packets and their 500 fields.
+    const int items = static_cast<int>(::SendMessageA(tree.GetSafeHwnd(), TVM_GETCOUNT, 0, 0));
+    ASSERT_EQ(604, items);
+    g_tree = tree.GetSafeHwnd();
+    g_treeParent = ::GetParent(g_tree);
+    g_itemQuestions = 0;
+    g_deletedData.clear();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, CountTreeMessages, nullptr, ::GetCurrentThreadId());
+    frame->DestroyWindow();
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(0, g_itemQuestions);
+    ASSERT_EQ(static_cast<std::size_t>(items), g_deletedData.size());
+    for (LPARAM data : g_deletedData)
+        EXPECT_NE(0, data) << "each item is deleted with its data, which goes with it";
+}

@@ -1005,6 +1005,7 @@ const std::vector<Scenario>& Scenarios()
         {"exit-save-fails", ExitWhenSavesFail},
         {"open-damaged", OpenDamagedSolution},
         {"explore", Explore, true},
+        {"storm", RandomInputStorm, true},
     };
     return scenarios;
 }
