@@ -315,6 +315,45 @@ std::vector<NamedDesign> LoopbackDesigns()
                                                 IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
                                                 IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                                PROTOCOL_UDP)));
+    // Over TCP a header received field by field: a fixed character array and
+    // a bit run before the length, which is itself a bit field; an odd-width
+    // integer and a packet of no fields.
+    designs.push_back(Design(
+        "head-before-bit-length",
+        Project("Lead",
+                {CharArray("magic", "4"), BitField("v", "3"), BitField("f", "5"),
+                 IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE), BitField("x", "4"),
+                 BitField("tl", "12", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
+                 StringArray("hs", "4", "2", "hn")},
+                {Packet("Num", "0x00000001", {IntField("a", "unsigned int", "4"), IntField("odd", "unsigned int", "3")}),
+                 Packet("Txt", "0x00000002", {CharArray("s", "6", ATTRIBUTE_VARIANT_LENGTH)}),
+                 Packet("Nil", "0x00000003", {})})));
+    // Over TCP a header whose character array and bit run each arrive on
+    // their own, between string arrays, before a 3-byte total length that
+    // the send functions write back over the bytes they skip.
+    designs.push_back(Design(
+        "head-fields-alone",
+        Project("Lone",
+                {IntField("hn", "unsigned char", "1"), StringArray("hs", "4", "2", "hn"), CharArray("magic", "4"),
+                 StringArray("hs2", "3", "2", "hn"), BitField("v", "3"), BitField("f", "5"),
+                 StringArray("hs3", "2", "2", "hn"), IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                 IntField("tl", "unsigned int", "3", FIELD_TOTAL_LENGTH)},
+                {Packet("A", "0x00000001", {IntField("a", "unsigned int", "4")}), Packet("B", "0x00000002", {})})));
+    // Designs of no packets, whose dispatchers take no message and release
+    // the header's string arrays: with a packet type (and a 3-byte total
+    // length), and without one.
+    designs.push_back(Design("no-packets-typed",
+                             Project("Void",
+                                     {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                      IntField("tl", "unsigned int", "3", FIELD_TOTAL_LENGTH),
+                                      IntField("hn", "unsigned char", "1"),
+                                      StringArray("hs", "4", "2", "hn", ATTRIBUTE_VARIANT_LENGTH)},
+                                     {})));
+    designs.push_back(Design("no-packets-untyped",
+                             Project("Husk",
+                                     {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH),
+                                      IntField("hn", "unsigned char", "1"), StringArray("hs", "3", "3", "hn")},
+                                     {})));
     designs.push_back(Design(
         "udp",
         Project("Dgram",

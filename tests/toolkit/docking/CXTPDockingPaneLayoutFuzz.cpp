@@ -1,0 +1,112 @@
+// The stored docking layout under mutation, through the manager's LoadState
+// over an archive: a bounded number of inputs from a fixed seed, under
+// Wine. Every input ends in a refusal or a layout that lays out and paints,
+// never in a crash or a hang. Before each load the input is written beside
+// the program (docking-fuzz-input.bin) to be replayed.
+#include "ByteMutator.h"
+#include "DockingTestHelpers.h"
+#include "FrameworkTestHelpers.h"
+
+#include "CArchive.h"
+#include "CMemFile.h"
+#include "CXTPPropExchangeArchive.h"
+#include "TestTimeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+typedef std::vector<std::uint8_t> CBytes;
+
+CBytes SaveStateBytes(CXTPDockingPaneManager& manager)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CXTPPropExchangeArchive px(ar);
+        EXPECT_TRUE(manager.SaveState(&px));
+        ar.Close();
+    }
+    const UINT nLength = static_cast<UINT>(file.GetLength());
+    CBytes bytes(nLength);
+    file.SeekToBegin();
+    if (nLength)
+        file.Read(bytes.data(), nLength);
+    return bytes;
+}
+
+BOOL LoadStateBytes(CXTPDockingPaneManager& manager, const CBytes& bytes)
+{
+    CBytes copy(bytes);
+    CMemFile file(copy.empty() ? nullptr : copy.data(), static_cast<UINT>(copy.size()));
+    BOOL bLoaded = FALSE;
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        CXTPPropExchangeArchive px(ar);
+        bLoaded = manager.LoadState(&px);
+        ar.Abort();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    file.Detach();
+    return bLoaded;
+}
+
+}  // namespace
+
+TEST(DockingPaneLayoutFuzz, MutatedLayoutsAreRefusedOrLoadWithoutHarm)
+{
+    GetTestThread();
+    auto pFrame = std::make_unique<CDockingTestFrame>();
+    ASSERT_TRUE(pFrame->Build(CRect(20, 20, 820, 620)));
+    PumpUntilIdle();
+    CXTPDockingPaneManager& manager = pFrame->m_paneManager;
+    // The application's arrangement; one with a pane hidden (auto-hidden
+    // at the bottom) and one with a pane floating.
+    std::vector<CBytes> seeds = {SaveStateBytes(manager)};
+    manager.FindPane(703)->Hide();
+    PumpUntilIdle();
+    seeds.push_back(SaveStateBytes(manager));
+    manager.FloatPane(manager.FindPane(702), CRect(100, 100, 300, 260));
+    PumpUntilIdle();
+    seeds.push_back(SaveStateBytes(manager));
+
+    const unsigned nSeed = CByteMutator::RunSeed();
+    const unsigned nRuns = CByteMutator::RunCount(1500);
+    CByteMutator mutator(nSeed);
+    unsigned nLoaded = 0;
+    for (unsigned nRun = 0; nRun < nRuns && !::testing::Test::HasFailure(); ++nRun)
+    {
+        const CBytes input = mutator.Mutate(seeds);
+        std::ofstream("docking-fuzz-input.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        CHangGuard guard("a mutated docking layout", std::chrono::seconds(60));
+        SCOPED_TRACE("seed " + std::to_string(nSeed) + ", input " + std::to_string(nRun));
+        if (LoadStateBytes(manager, input))
+        {
+            ++nLoaded;
+            pFrame->RecalcLayout();
+            ::RedrawWindow(pFrame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            PumpUntilIdle();
+        }
+        if (nRun % 50 == 49)
+        {
+            EXPECT_TRUE(LoadStateBytes(manager, seeds[nRun % seeds.size()]));
+        }
+    }
+    std::printf("%u mutated docking layouts (seed %u), %u loaded\n", nRuns, nSeed, nLoaded);
+    ::DeleteFileA("docking-fuzz-input.bin");
+    pFrame->DestroyWindow();
+    pFrame.reset();
+    PumpUntilIdle();
+}
