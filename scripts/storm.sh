@@ -3,7 +3,7 @@
 # random clicks, drags, wheel turns, keys and typing, one run per seed
 # (seeds 1 and 2 unless named), each LANTROVE_STORM_SECONDS long (600 by
 # default), in the end-to-end suite's prefix and display. The program must
-# keep answering; one that ends is started again. Not part of
+# keep answering and never crash; one that exits is started again. Not part of
 # scripts/test.sh: two seeds take more than twenty minutes. Builds nothing:
 # run it after `cmake --build --preset mingw`.
 #   bash scripts/storm.sh [seed...]

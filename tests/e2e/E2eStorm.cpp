@@ -44,8 +44,15 @@ public:
         {
             if (!m_app || !m_app->IsRunning())
             {
+                // Exit ends the program with 0; anything else is a crash.
+                if (m_app && m_app->WaitForExit(0) != 0)
+                {
+                    Fail(__FILE__, __LINE__, "the program ended with code " + std::to_string(m_app->WaitForExit(0)) +
+                                                 " after " + std::to_string(m_steps) + " steps");
+                    return false;
+                }
                 if (m_app)
-                    Log("  the program ended after " + std::to_string(m_steps) + " steps; started again");
+                    Log("  the program ended (exit code 0) after " + std::to_string(m_steps) + " steps; started again");
                 if (!StartProgram())
                     return false;
             }
@@ -190,8 +197,8 @@ private:
 
 // Random input at the program for LANTROVE_STORM_SECONDS (600 by default)
 // with the seed LANTROVE_STORM_SEED (1 by default): the program must keep
-// answering all along. A program that ends (the input found Exit) is
-// started again.
+// answering all along. A program that ends with code 0 (the input found
+// Exit) is started again; any other end is a failure.
 void RandomInputStorm(const Settings& settings)
 {
     const unsigned long seconds = EnvironmentNumber("LANTROVE_STORM_SECONDS", 600);
