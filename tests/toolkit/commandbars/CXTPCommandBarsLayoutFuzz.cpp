@@ -8,6 +8,7 @@
 #include "ByteMutator.h"
 #include "CommandBarsFrameFixture.h"
 #include "CommandBarsTestHelpers.h"
+#include "FrameworkTestHelpers.h"
 
 #include "CArchive.h"
 #include "CMemFile.h"
@@ -29,22 +30,6 @@ namespace
 {
 
 typedef std::vector<std::uint8_t> CBytes;
-
-CBytes SaveLayoutBytes(CXTPCommandBars* pBars, BOOL bOnlyCustomized)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        EXPECT_TRUE(pBars->SaveLayout(ar, bOnlyCustomized));
-        ar.Close();
-    }
-    const UINT nLength = static_cast<UINT>(file.GetLength());
-    CBytes bytes(nLength);
-    file.SeekToBegin();
-    if (nLength)
-        file.Read(bytes.data(), nLength);
-    return bytes;
-}
 
 void WriteBytes(const std::string& strPath, const CBytes& bytes)
 {
@@ -81,14 +66,7 @@ protected:
         CString strError;
         BOOL bLoaded = FALSE;
         if (nReader == 0)
-        {
-            CBytes copy(bytes);
-            CMemFile file(copy.empty() ? nullptr : copy.data(), static_cast<UINT>(copy.size()));
-            CArchive ar(&file, CArchive::load);
-            bLoaded = m_pBars->LoadLayout(ar, TRUE, &strError);
-            ar.Abort();
-            file.Detach();
-        }
+            LoadBytes(bytes, [&](CArchive& ar) { bLoaded = m_pBars->LoadLayout(ar, TRUE, &strError); });
         else if (nReader == 1)
         {
             WriteBytes(strFile, bytes);
@@ -113,11 +91,14 @@ TEST_F(CommandBarsLayoutFuzz, MutatedLayoutsThroughEveryReaderAreRefusedOrLoadWi
     std::unique_ptr<CWinApp> pApp(new CWinApp("LayoutFuzz"));
     pApp->SetRegistryKey(szKey);
 
-    std::vector<CBytes> seeds = {SaveLayoutBytes(m_pBars, FALSE)};
+    auto layout = [this](BOOL bOnlyCustomized) {
+        return StoreBytes([&](CArchive& ar) { EXPECT_TRUE(m_pBars->SaveLayout(ar, bOnlyCustomized)); });
+    };
+    std::vector<CBytes> seeds = {layout(FALSE)};
     Customise();
     Settle();
-    seeds.push_back(SaveLayoutBytes(m_pBars, TRUE));
-    seeds.push_back(SaveLayoutBytes(m_pBars, FALSE));
+    seeds.push_back(layout(TRUE));
+    seeds.push_back(layout(FALSE));
     char szDir[MAX_PATH];
     ::GetTempPathA(MAX_PATH, szDir);
     const std::string strFile = std::string(szDir) + "lantrove-layout-fuzz-" + std::to_string(::GetCurrentProcessId());

@@ -27,38 +27,19 @@ typedef std::vector<std::uint8_t> CBytes;
 
 CBytes SaveStateBytes(CXTPDockingPaneManager& manager)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    return StoreBytes([&](CArchive& ar) {
         CXTPPropExchangeArchive px(ar);
         EXPECT_TRUE(manager.SaveState(&px));
-        ar.Close();
-    }
-    const UINT nLength = static_cast<UINT>(file.GetLength());
-    CBytes bytes(nLength);
-    file.SeekToBegin();
-    if (nLength)
-        file.Read(bytes.data(), nLength);
-    return bytes;
+    });
 }
 
 BOOL LoadStateBytes(CXTPDockingPaneManager& manager, const CBytes& bytes)
 {
-    CBytes copy(bytes);
-    CMemFile file(copy.empty() ? nullptr : copy.data(), static_cast<UINT>(copy.size()));
     BOOL bLoaded = FALSE;
-    try
-    {
-        CArchive ar(&file, CArchive::load);
+    LoadBytes(bytes, [&](CArchive& ar) {
         CXTPPropExchangeArchive px(ar);
         bLoaded = manager.LoadState(&px);
-        ar.Abort();
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    file.Detach();
+    });
     return bLoaded;
 }
 
