@@ -1,4 +1,3 @@
-#include "CXTPSyntaxEditLexClassTree.h"
 #include "CXTPSyntaxEditLexSchemeRegistry.h"
 #include "CXTPSyntaxEditSchemeFileStore.h"
 #include "CXTPSyntaxEditTextStream.h"
@@ -63,8 +62,9 @@ void SaveChangedBlocks(CXTPSyntaxEditSchemeFileStore& store, CXTPSyntaxEditSchem
 
 // Any text is a scheme file: it is read into class blocks from the file (and
 // cached), loaded as a scheme of the registry's collection (its classes built
-// into a schema), its blocks written back changed and read again; what
-// follows a zero byte is text that the schema colours.
+// into a schema, or built alone when no class accepts files), and its blocks
+// are written back changed and read again; what follows a zero byte is text
+// that the schema colours.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string input(reinterpret_cast<const char*>(data), size);
@@ -76,8 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CXTPSyntaxEditSchemeFileStore store;
     CXTPSyntaxEditSchemeClassList blocks;
     store.LoadFile(SchemePath().c_str(), TRUE, &blocks);
-    BOOL built = FALSE;
-    CLexClassTreeRef tree = BuildClassTree(blocks, &built);
 
     CXTPSyntaxEditSchemeCollection collection;
     CXTPSyntaxEditIniEntry entry;
@@ -91,10 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (schema)
             ColourText(*schema, text);
     }
-    else if (!text.empty())
+    else
     {
+        // Classes that accept no file: built all the same, and they colour
+        // what they can.
+        BOOL built = FALSE;
         CSchemaRef schema = MakeSchema(scheme, &built);
-        if (built)
+        if (built && !text.empty())
             ColourText(*schema, text);
     }
     SaveChangedBlocks(store, blocks);
