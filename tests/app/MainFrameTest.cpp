@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1023,4 +1024,59 @@ TEST_F(MainFrameTest, ClosingReleasesTheTreesDataAsTheControlDeletesItsItems)
     ASSERT_EQ(static_cast<std::size_t>(items), g_deletedData.size());
     for (LPARAM data : g_deletedData)
         EXPECT_NE(0, data) << "each item is deleted with its data, which goes with it";
+}
+
+// Save All and exit save every project through one pass that goes on past a
+// failure and collects them: one box names what could not be saved (a
+// project whose folder is gone) and nothing else, the other project is
+// written all the same; at exit the box asks, and anything but Yes keeps
+// the program.
+TEST_F(MainFrameTest, SaveAllAndExitSaveEveryProjectAndNameEachFailureOnce)
+{
+    char szTemp[MAX_PATH] = "";
+    ASSERT_NE(::GetTempPathA(sizeof(szTemp), szTemp), 0u);
+    const std::string folder = std::string(szTemp) + "lantrove-save-all-" + std::to_string(::GetCurrentProcessId());
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string kept = folder + "\\Kept.apb";
+    const std::string lost = folder + "\\gone\\Lost.apb";
+    ::DeleteFileA(kept.c_str());
+
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    for (const char* name : {"Lost", "Kept"})
+    {
+        auto project = std::make_unique<ProjectRecord>();
+        project->name = name;
+        project->location = std::string(name) == "Kept" ? folder : folder + "\\gone";
+        project->packets.emplace_back().name = "Hello";
+        frame->AddLoadedProject(std::move(project), "");
+    }
+    // Save All is there while a project is selected.
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    tree.SelectItem(tree.GetChildItem(frame->m_paneSolution.m_hRoot));
+    theApp.PumpUntilIdle();
+    ASSERT_NE(tree.m_pCurrentProject, nullptr);
+
+    for (const char* way : {"Save All", "exit"})
+    {
+        SCOPED_TRACE(way);
+        m_boxes.clear();
+        ::DeleteFileA(kept.c_str());
+        if (std::string(way) == "Save All")
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_ALL);
+        else
+            frame->SendMessage(WM_CLOSE);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        const std::string& box = m_boxes[0];
+        const std::string expected = std::string(way) == "Save All"
+                                         ? "ERROR!: These could not be saved:\r\ncannot write the file " + lost + "!"
+                                         : "WARNING!: These could not be saved:\r\ncannot write the file " + lost +
+                                               "!\r\n\r\nExit anyway?";
+        EXPECT_EQ(box, expected);
+        EXPECT_NE(::GetFileAttributesA(kept.c_str()), INVALID_FILE_ATTRIBUTES) << "Kept was saved all the same";
+        EXPECT_TRUE(::IsWindow(frame->GetSafeHwnd()));
+    }
+    ::DeleteFileA(kept.c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }

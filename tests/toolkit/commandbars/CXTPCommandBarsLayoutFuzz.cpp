@@ -18,7 +18,6 @@
 #include "CXTPControls.h"
 #include "CXTPPopupBar.h"
 #include "CXTPToolBar.h"
-#include "TestTimeLimit.h"
 
 #include <cstdio>
 #include <fstream>
@@ -103,29 +102,16 @@ TEST_F(CommandBarsLayoutFuzz, MutatedLayoutsThroughEveryReaderAreRefusedOrLoadWi
     ::GetTempPathA(MAX_PATH, szDir);
     const std::string strFile = std::string(szDir) + "lantrove-layout-fuzz-" + std::to_string(::GetCurrentProcessId());
 
-    const unsigned nSeed = CByteMutator::RunSeed();
-    const unsigned nRuns = CByteMutator::RunCount(1500);
-    CByteMutator mutator(nSeed);
-    unsigned nLoaded = 0;
-    for (unsigned nRun = 0; nRun < nRuns && !::testing::Test::HasFailure(); ++nRun)
-    {
-        const CBytes input = mutator.Mutate(seeds);
-        WriteBytes("layout-fuzz-input.bin", input);
-        CHangGuard guard("a mutated layout", std::chrono::seconds(60));
-        SCOPED_TRACE("seed " + std::to_string(nSeed) + ", input " + std::to_string(nRun));
-        if (Load(static_cast<int>(nRun % 3), input, strFile))
-        {
-            ++nLoaded;
-            Settle();
-        }
-        // Now and then back to a layout of the seeds: the next inputs
-        // change the bars as the user's own would.
-        if (nRun % 50 == 49)
-            Load(0, seeds[nRun % seeds.size()], strFile);
-    }
-    std::printf("%u mutated layouts (seed %u), %u loaded\n", nRuns, nSeed, nLoaded);
+    CByteMutator::Run(
+        seeds, 1500, "mutated layout", "layout-fuzz-input.bin",
+        [&](const CBytes& input, unsigned nRun) {
+            const BOOL bLoaded = Load(static_cast<int>(nRun % 3), input, strFile);
+            if (bLoaded)
+                Settle();
+            return bLoaded;
+        },
+        [&](const CBytes& seed) { Load(0, seed, strFile); });
     ::DeleteFileA(strFile.c_str());
-    ::DeleteFileA("layout-fuzz-input.bin");
     pApp.reset();
     ::RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + szKey).c_str());
 }

@@ -5,10 +5,17 @@
 // erased, repeated or inserted, a cut, or a splice of two seeds.
 #pragma once
 
+#include "TestTimeLimit.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 class CByteMutator
@@ -29,6 +36,37 @@ public:
     // inputs: LANTROVE_FUZZ_RUNS, else nRuns.
     static unsigned RunSeed() { return EnvironmentNumber("LANTROVE_FUZZ_SEED", 1); }
     static unsigned RunCount(unsigned nRuns) { return EnvironmentNumber("LANTROVE_FUZZ_RUNS", nRuns); }
+
+    // One run: the inputs mutated from the seeds (RunSeed, RunCount(nRuns)),
+    // each first written to lpszReplay, then given to load(input, nRun) under
+    // a hang guard; every fiftieth is followed by restore(seed), which puts
+    // a layout of the seeds back so that the next inputs change it as a
+    // user's would. Stops at the first failure; says and returns how many
+    // loads took their input.
+    template <class Load, class Restore>
+    static unsigned Run(const std::vector<std::vector<std::uint8_t>>& seeds, unsigned nRuns, const char* lpszWhat,
+                        const char* lpszReplay, Load load, Restore restore)
+    {
+        const unsigned nSeed = RunSeed();
+        nRuns = RunCount(nRuns);
+        CByteMutator mutator(nSeed);
+        unsigned nLoaded = 0;
+        for (unsigned nRun = 0; nRun < nRuns && !::testing::Test::HasFailure(); ++nRun)
+        {
+            const std::vector<std::uint8_t> input = mutator.Mutate(seeds);
+            std::ofstream(lpszReplay, std::ios::binary)
+                .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+            CHangGuard guard(lpszWhat, std::chrono::seconds(60));
+            SCOPED_TRACE("seed " + std::to_string(nSeed) + ", input " + std::to_string(nRun));
+            if (load(input, nRun))
+                ++nLoaded;
+            if (nRun % 50 == 49)
+                restore(seeds[nRun % seeds.size()]);
+        }
+        std::printf("%u %ss (seed %u), %u loaded\n", nRuns, lpszWhat, nSeed, nLoaded);
+        std::remove(lpszReplay);
+        return nLoaded;
+    }
 
 private:
     static unsigned EnvironmentNumber(const char* lpszName, unsigned nDefault)

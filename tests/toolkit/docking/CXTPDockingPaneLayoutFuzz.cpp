@@ -10,12 +10,9 @@
 #include "CArchive.h"
 #include "CMemFile.h"
 #include "CXTPPropExchangeArchive.h"
-#include "TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,31 +59,17 @@ TEST(DockingPaneLayoutFuzz, MutatedLayoutsAreRefusedOrLoadWithoutHarm)
     PumpUntilIdle();
     seeds.push_back(SaveStateBytes(manager));
 
-    const unsigned nSeed = CByteMutator::RunSeed();
-    const unsigned nRuns = CByteMutator::RunCount(1500);
-    CByteMutator mutator(nSeed);
-    unsigned nLoaded = 0;
-    for (unsigned nRun = 0; nRun < nRuns && !::testing::Test::HasFailure(); ++nRun)
-    {
-        const CBytes input = mutator.Mutate(seeds);
-        std::ofstream("docking-fuzz-input.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-        CHangGuard guard("a mutated docking layout", std::chrono::seconds(60));
-        SCOPED_TRACE("seed " + std::to_string(nSeed) + ", input " + std::to_string(nRun));
-        if (LoadStateBytes(manager, input))
-        {
-            ++nLoaded;
+    CByteMutator::Run(
+        seeds, 1500, "mutated docking layout", "docking-fuzz-input.bin",
+        [&](const CBytes& input, unsigned) {
+            if (!LoadStateBytes(manager, input))
+                return FALSE;
             pFrame->RecalcLayout();
             ::RedrawWindow(pFrame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             PumpUntilIdle();
-        }
-        if (nRun % 50 == 49)
-        {
-            EXPECT_TRUE(LoadStateBytes(manager, seeds[nRun % seeds.size()]));
-        }
-    }
-    std::printf("%u mutated docking layouts (seed %u), %u loaded\n", nRuns, nSeed, nLoaded);
-    ::DeleteFileA("docking-fuzz-input.bin");
+            return TRUE;
+        },
+        [&](const CBytes& seed) { EXPECT_TRUE(LoadStateBytes(manager, seed)); });
     pFrame->DestroyWindow();
     pFrame.reset();
     PumpUntilIdle();
