@@ -41,8 +41,8 @@ public:
     // each first written to lpszReplay, then given to load(input, nRun) under
     // a hang guard; every fiftieth is followed by restore(seed), which puts
     // a layout of the seeds back so that the next inputs change it as a
-    // user's would. Stops at the first failure; says and returns how many
-    // loads took their input.
+    // user's would. Stops at the first failure, whose input stays in
+    // lpszReplay; says and returns how many loads took their input.
     template <class Load, class Restore>
     static unsigned Run(const std::vector<std::vector<std::uint8_t>>& seeds, unsigned nRuns, const char* lpszWhat,
                         const char* lpszReplay, Load load, Restore restore)
@@ -64,7 +64,8 @@ public:
                 restore(seeds[nRun % seeds.size()]);
         }
         std::printf("%u %ss (seed %u), %u loaded\n", nRuns, lpszWhat, nSeed, nLoaded);
-        std::remove(lpszReplay);
+        if (!::testing::Test::HasFailure())
+            std::remove(lpszReplay);
         return nLoaded;
     }
 
