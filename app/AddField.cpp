@@ -55,8 +55,8 @@ BOOL CAddField::OnInitDialog()
     m_edtTag.InitFont(this);
     m_edtTag.SetMask("0xHHHHHHHH", "0x________", "0x00000000");
     // The record keeps 49 and 29 characters of these.
-    m_edtMaxLength.LimitText(static_cast<int>(FixedText<50>::kMaxLength));
-    m_edtMaxCount.LimitText(static_cast<int>(FixedText<30>::kMaxLength));
+    m_edtMaxLength.LimitText(static_cast<int>(BoundedText<50>::kMaxLength));
+    m_edtMaxCount.LimitText(static_cast<int>(BoundedText<30>::kMaxLength));
 
     // The lists sort their entries: selections are made by text.
     AddTexts(m_cmbUnit, FieldUnitText);

@@ -83,8 +83,11 @@ void BuildCommands::OnBuildCompileDemo()
 
 void BuildCommands::OnBuildRunDemo()
 {
-    if (ProjectRecord* project = m_host.CurrentProject())
-        (void)m_tools.StartShown(RunDemoCommandLine(*project), project->location);
+    ProjectRecord* project = m_host.CurrentProject();
+    if (!project || m_tools.StartShown(RunDemoCommandLine(*project), project->location))
+        return;
+    m_output.SetText("Run Demo failed: " + project->location + project->name.str() +
+                     "_demo.exe could not be started.\r\n");
 }
 
 void BuildCommands::OnBuildGenerateMakefile()

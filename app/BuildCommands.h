@@ -29,12 +29,14 @@ public:
     void OnBuildCompile();
     // L\N_demo.exe.
     void OnBuildCompileDemo();
-    // Starts L\N_demo.exe shown; no check, no message.
+    // Starts L\N_demo.exe shown; the output pane says so when it cannot be
+    // started (a missing program), and nothing otherwise.
     void OnBuildRunDemo();
     // Writes L\Makefile and copies the program's make\Make.rules beside it.
     void OnBuildGenerateMakefile();
 
-    // A build started and not yet reported.
+    // A build started and not yet reported; Compile and Compile Demo are
+    // disabled meanwhile (its outputs are being written).
     bool IsBuilding() const { return m_bBuilding; }
 
 private:

@@ -20,8 +20,6 @@ public:
     // The Save command: the current project's solution file and its visible tabs.
     virtual void SaveCurrentProject() = 0;
     virtual void WriteSolutionFile(const ProjectRecord& project) = 0;
-    // Makes the frame 10 pixels narrower and restores its width, repainting.
-    virtual void NudgeFrameWidth() = 0;
     // A modal message box captioned "ERROR!" with the error icon.
     virtual void ShowError(const std::string& message) = 0;
     // The folder of the program, ending in its separator.

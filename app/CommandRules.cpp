@@ -32,8 +32,8 @@ const CommandRule kCommandRules[] = {
     {ID_BUILD_DIAGRAM, EnableRule::Project},
     {ID_BUILD_MAKEFILE, EnableRule::UnixTarget},
     {ID_BUILD_GENERATE_CODE, EnableRule::Project},
-    {ID_BUILD_COMPILE, EnableRule::WindowsTarget},
-    {ID_BUILD_COMPILE_DEMO, EnableRule::WindowsTarget},
+    {ID_BUILD_COMPILE, EnableRule::WindowsBuild},
+    {ID_BUILD_COMPILE_DEMO, EnableRule::WindowsBuild},
     {ID_BUILD_RUN_DEMO, EnableRule::WindowsTarget},
     {ID_TOOLS_OPTION, EnableRule::Always},
     {ID_HELP_TOPICS, EnableRule::Always},
@@ -73,6 +73,8 @@ bool IsCommandEnabled(EnableRule rule, const CommandState& state)
         return project.target_platform == PLATFORM_UNIX;
     case EnableRule::WindowsTarget:
         return project.target_platform == PLATFORM_WINDOWS;
+    case EnableRule::WindowsBuild:
+        return project.target_platform == PLATFORM_WINDOWS && !state.building;
     case EnableRule::PacketFolder:
         return SelectedKindIs(state, TREE_PACKET_FOLDER);
     case EnableRule::Packet:

@@ -13,6 +13,7 @@ enum class EnableRule
     Project,        // a current project
     UnixTarget,     // a current project whose target is "Unix(Linux)"
     WindowsTarget,  // a current project whose target is "Windows"
+    WindowsBuild,   // as WindowsTarget, while no build runs
     PacketFolder,   // the selected tree item is a "Packet" folder
     Packet,         // the selected tree item is a packet
     FieldParent,    // a packet or the "Head" folder: where a field is added
@@ -29,6 +30,8 @@ struct CommandState
     const ProjectRecord* currentProject = nullptr;
     // The kind (TreeItemKind) of the tree's selected item; -1 if none is selected.
     int selectedKind = -1;
+    // A build started by Compile or Compile Demo has not ended yet.
+    bool building = false;
 };
 
 // The rule of a command id of the frame's command table; NotFrame for any

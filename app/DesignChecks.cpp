@@ -384,10 +384,9 @@ public:
     {
     }
 
-    // The rules in their fixed order. The checks added to keep the generated
-    // code sound come after the rule whose ground they cover, so that a design
-    // breaking a rule always reports that rule; checks that cover no rule come
-    // after the last one.
+    // The rules in their fixed order; the first that fails ends the run. The
+    // checks added to keep the generated code sound run only when every rule
+    // has passed, so that a design breaking a rule always reports that rule.
     bool Run()
     {
         if (!CheckHeaderRoles() || !CheckHeaderFraming() || !CheckTlvFields(m_header))
@@ -395,13 +394,11 @@ public:
         if (m_design.header_has_tlv && !m_design.HasHeaderLength() &&
             (!m_design.HasTotalLength() || !m_design.HasBodyLength()))
             return Fail(kTlvHeaderFraming);
-        if (!CheckTags(m_header) || !CheckTagValues(m_header, m_design.header_has_tlv))
-            return false;
-        if (!CheckPacketTlvFields())
+        if (!CheckTags(m_header) || !CheckPacketTlvFields())
             return false;
         if (m_project.packets.size() > 1 && !m_design.HasPacketType())
             return Fail(kPacketTypeMissing);
-        if (!CheckBitRuns(m_header) || !CheckSizesAndRelatedFields(m_header) || !CheckFieldValues(m_header))
+        if (!CheckBitRuns(m_header) || !CheckSizesAndRelatedFields(m_header))
             return false;
         for (const PacketRecord& packet : m_project.packets)
         {
@@ -409,11 +406,8 @@ public:
             if (!CheckBitRuns(list) || !CheckSizesAndRelatedFields(list))
                 return false;
         }
-        for (const PacketRecord& packet : m_project.packets)
-            if (!CheckFieldValues({packet.fields, &packet}))
-                return false;
-        return CheckPacketTypes() && CheckProjectSettings() && CheckFieldCodesAndNames(m_header) &&
-               CheckPacketNames() && CheckMessageSize();
+        return CheckAddedFieldValues() && CheckPacketTypes() && CheckProjectSettings() &&
+               CheckFieldCodesAndNames(m_header) && CheckPacketNames() && CheckMessageSize();
     }
 
 private:
@@ -668,8 +662,8 @@ private:
         return true;
     }
 
-    // After the TLV rules of a list: the TLV setting's types are integers and
-    // every tag is a number the tag type carries.
+    // The TLV setting's types are integers and every tag is a number the tag
+    // type carries.
     bool CheckTagValues(const FieldList& list, bool has_tlv)
     {
         if (!has_tlv)
@@ -693,12 +687,26 @@ private:
         for (const PacketRecord& packet : m_project.packets)
             if (!CheckTags({packet.fields, &packet}))
                 return false;
+        return true;
+    }
+
+    // The tag and field values the generated code relies on, header first,
+    // once every rule has passed.
+    bool CheckAddedFieldValues()
+    {
+        if (!CheckTagValues(m_header, m_design.header_has_tlv))
+            return false;
         for (std::size_t i = 0; i < m_project.packets.size(); ++i)
         {
             const PacketRecord& packet = m_project.packets[i];
             if (!CheckTagValues({packet.fields, &packet}, m_design.packet_has_tlv[i]))
                 return false;
         }
+        if (!CheckFieldValues(m_header))
+            return false;
+        for (const PacketRecord& packet : m_project.packets)
+            if (!CheckFieldValues({packet.fields, &packet}))
+                return false;
         return true;
     }
 
@@ -775,8 +783,8 @@ private:
         return true;
     }
 
-    // After the size and related-field rules of a list: integers fit their
-    // type, and related fields hold integers a length or count is read from.
+    // Integers fit their type, and related fields hold integers a length or
+    // count is read from (the related-field rules have found them).
     bool CheckFieldValues(const FieldList& list)
     {
         const RelatedIndex index(list.fields);

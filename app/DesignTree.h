@@ -66,8 +66,3 @@ DesignTree::Item AddFieldItem(DesignTree& tree, DesignTree::Item parent, const F
 // The one record of the item goes, then the item with its children.
 [[nodiscard]] bool DeletePacketItem(DesignTree& tree, DesignTree::Item packet);
 [[nodiscard]] bool DeleteFieldItem(DesignTree& tree, DesignTree::Item field);
-
-// Compares the root's items with the projects: labels, kinds, images, data
-// and order. The first difference found, or "" when tree and records agree.
-std::string CompareTreeWithRecords(const DesignTree& tree, DesignTree::Item root,
-                                   const std::vector<const ProjectRecord*>& projects);

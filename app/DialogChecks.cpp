@@ -19,9 +19,9 @@ constexpr std::string_view kNormalData = "normal data";
 
 // Records keep their names in texts of 256 bytes; a longer entry is refused
 // with the entry's own message rather than cut.
-constexpr std::size_t kNameMaxLength = FixedText<256>::kMaxLength;
-constexpr std::size_t kSizeMaxLength = FixedText<50>::kMaxLength;
-constexpr std::size_t kMaxCountMaxLength = FixedText<30>::kMaxLength;
+constexpr std::size_t kNameMaxLength = BoundedText<256>::kMaxLength;
+constexpr std::size_t kSizeMaxLength = BoundedText<50>::kMaxLength;
+constexpr std::size_t kMaxCountMaxLength = BoundedText<30>::kMaxLength;
 
 template <typename Result>
 Result Refuse(std::string message)

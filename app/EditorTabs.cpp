@@ -17,8 +17,10 @@ int FindTabOfFile(const EditorTabs& tabs, int count, std::string_view fileName)
 
 void ReplaceWholeText(EditorText& editor, std::string_view text)
 {
+    editor.SetRedraw(false);
     editor.SelectAll();
     editor.DeleteSelection();
     editor.InsertString(text, 1, 1);
     editor.SetCurPos(1, 1);
+    editor.SetRedraw(true);
 }

@@ -15,6 +15,9 @@ public:
     // Inserts at the position without deleting a selection first, redrawing.
     virtual void InsertString(std::string_view text, int row, int column) = 0;
     virtual void SetCurPos(int row, int column) = 0;
+    // Holds painting off (false) while a text is put in, then lets the
+    // control paint again and repaints it once (true).
+    virtual void SetRedraw(bool redraw) = 0;
 };
 
 // The editor tabs of the main frame (the MDI tab client's items), in tab order.
@@ -42,5 +45,6 @@ std::string CaptionFileName(std::string_view caption);
 int FindTabOfFile(const EditorTabs& tabs, int count, std::string_view fileName);
 
 // Replaces the control's whole text as one insertion (one undo step) and puts
-// the caret at row 1, column 1.
+// the caret at row 1, column 1, with painting held off until the text is in
+// place and then one repaint.
 void ReplaceWholeText(EditorText& editor, std::string_view text);

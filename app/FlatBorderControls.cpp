@@ -30,7 +30,52 @@ void FrameRect(HDC hdc, const RECT& rc, COLORREF topLeft, COLORREF bottomRight)
     fill(rc.right - 1, rc.top, rc.right, rc.bottom, bottomRight);
 }
 
+// The proposed client area of WM_NCCALCSIZE (the first rectangle of either
+// form) loses one pixel on every side: the frame.
+void NarrowClient(LPARAM lParam)
+{
+    ::InflateRect(reinterpret_cast<RECT*>(lParam), -1, -1);
+}
+
+// The procedure a bound window had before it is ours, for the one frame
+// recalculation that runs while it is being bound.
+thread_local WNDPROC t_pfnBinding = nullptr;
+
+LRESULT CALLBACK BindingFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = ::CallWindowProcA(t_pfnBinding, hWnd, message, wParam, lParam);
+    if (message == WM_NCCALCSIZE)
+        NarrowClient(lParam);
+    return result;
+}
+
+void RecalcFrame(CWnd& wnd)
+{
+    wnd.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 } // namespace
+
+void CFlatBorder::OnPreSubclass(CWnd& wnd)
+{
+    if (m_bCreating)
+    {
+        // Creation goes on to WM_CREATE, which flattens the window.
+        m_bCreating = FALSE;
+        return;
+    }
+    wnd.ModifyStyle(WS_BORDER, 0);
+    wnd.ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
+    // The framework routes the window through our procedure only after this
+    // call: the frame is recalculated through a stand-in that keeps the
+    // one-pixel frame, then the window's own procedure is back.
+    HWND hWnd = wnd.GetSafeHwnd();
+    t_pfnBinding = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BindingFrameProc)));
+    RecalcFrame(wnd);
+    ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(t_pfnBinding));
+    t_pfnBinding = nullptr;
+}
 
 COLORREF CFlatBorder::BorderColor(BOOL bTopLeft) const
 {
@@ -90,12 +135,10 @@ LRESULT CFlatBorder::FlatWindowProc(CWnd& wnd, UINT message, WPARAM wParam, LPAR
             return -1;
         wnd.ModifyStyle(WS_BORDER, 0);
         wnd.ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
-        wnd.SetWindowPos(nullptr, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        RecalcFrame(wnd);
         return 0;
     case WM_NCCALCSIZE:
-        // The first rectangle of either form of the message is the proposed client area.
-        ::InflateRect(reinterpret_cast<RECT*>(lParam), -1, -1);
+        NarrowClient(lParam);
         return result;
     case WM_NCPAINT:
     {
@@ -128,4 +171,40 @@ LRESULT CFlatButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return FlatWindowProc(*this, message, wParam, lParam,
                           [&] { return CButton::WindowProc(message, wParam, lParam); });
+}
+
+BOOL CFlatEdit::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    OnPreCreate();
+    return CEdit::PreCreateWindow(cs);
+}
+
+void CFlatEdit::PreSubclassWindow()
+{
+    CEdit::PreSubclassWindow();
+    OnPreSubclass(*this);
+}
+
+BOOL CFlatComboBox::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    OnPreCreate();
+    return CComboBox::PreCreateWindow(cs);
+}
+
+void CFlatComboBox::PreSubclassWindow()
+{
+    CComboBox::PreSubclassWindow();
+    OnPreSubclass(*this);
+}
+
+BOOL CFlatButton::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    OnPreCreate();
+    return CButton::PreCreateWindow(cs);
+}
+
+void CFlatButton::PreSubclassWindow()
+{
+    CButton::PreSubclassWindow();
+    OnPreSubclass(*this);
 }

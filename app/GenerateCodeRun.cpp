@@ -86,7 +86,6 @@ void RunGenerateCode(CommandHost& host, OutputPane& output, EditorTabs& tabs)
     for (ProjectRecord* each : host.Projects())
         host.WriteSolutionFile(*each);
     const std::vector<std::string> missed = ReplaceGeneratedTabs(*project, tabs, count);
-    host.NudgeFrameWidth();
     // Success is said only when every file got its text.
     for (const std::string& file : missed)
         output.AppendText(NotGeneratedText(file));

@@ -124,6 +124,30 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
 {
+    // Each bar, pane and the tab client asks for a layout as it comes
+    // (ten of them, each placing every pane); nothing is shown yet, so the
+    // frame is laid out once, when all of them are there.
+    m_bCreating = TRUE;
+    const int nResult = CreateParts(lpcs);
+    m_bCreating = FALSE;
+    m_nIdleFlags &= ~(idleLayout | idleNotify);
+    if (nResult != -1)
+        RecalcLayout();
+    return nResult;
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    if (m_bCreating)
+    {
+        DelayRecalcLayout(bNotify);
+        return;
+    }
+    CXTPMDIFrameWnd::RecalcLayout(bNotify);
+}
+
+int CMainFrame::CreateParts(LPCREATESTRUCTA lpcs)
+{
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     if (!CreateStatusBar() || !CreateCommandBars())
@@ -260,6 +284,7 @@ CommandState CMainFrame::GetCommandState() const
     state.currentProject = tree.m_pCurrentProject;
     if (const TreeItemData* pData = tree.GetData(tree.GetSelectedItem()))
         state.selectedKind = pData->kind;
+    state.building = m_pBuild && m_pBuild->IsBuilding();
     return state;
 }
 

@@ -47,6 +47,9 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // While OnCreate builds the frame, which is not shown yet, a layout is
+    // only noted; OnCreate lays the frame out once at its end.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // The state the enable rules look at, from the panes and the tree.
     [[nodiscard]] CommandState GetCommandState() const;
@@ -86,6 +89,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    int CreateParts(LPCREATESTRUCTA lpcs);
     BOOL CreateStatusBar();
     BOOL CreateCommandBars();
     void CreateTreeImages();
@@ -123,7 +127,6 @@ public:
     ProjectRecord* CurrentProject() override;
     std::vector<ProjectRecord*> Projects() override { return m_Solution; }
     void SaveCurrentProject() override { OnFileSave(); }
-    void NudgeFrameWidth() override;
     std::string ProgramFolder() const override;
     std::string CompilerPath() const override { return m_strCompilerPath; }
 
@@ -208,4 +211,6 @@ private:
     void ConnectDesignPanes();
     // The tree's selected item when the command's enable rule holds; else nullptr.
     HTREEITEM SelectedItemFor(UINT nCommand) const;
+
+    BOOL m_bCreating = FALSE;  // inside OnCreate: layouts are only noted
 };

@@ -68,6 +68,17 @@ void CEditCtrlText::SetCurPos(int row, int column)
     m_pCtrl->SetCurPos(row, column, FALSE, TRUE);
 }
 
+void CEditCtrlText::SetRedraw(bool redraw)
+{
+    // Held on the view: it holds the control and the scroll bars that the
+    // control drives, which would otherwise repaint at every change.
+    CWnd* pWnd = m_pCtrl->GetParent() ? m_pCtrl->GetParent() : m_pCtrl;
+    pWnd->SendMessage(WM_SETREDRAW, redraw ? TRUE : FALSE);
+    // The view, its bars and the control paint once, at the next paint.
+    if (redraw)
+        pWnd->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 CXTPSyntaxEditCtrl* ChildEditCtrl(HWND hChild)
 {
     CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hChild));
@@ -116,7 +127,9 @@ EditorText* CTabClientTabs::GetItemEditor(int index)
 
 void CTabClientTabs::RefreshItems()
 {
-    m_frame.m_wndTabClient.Refresh();
+    // Captions that changed lay the tab client out again by themselves; the
+    // frame needs no layout of its own.
+    m_frame.m_wndTabClient.Refresh(FALSE);
 }
 
 void CTabClientTabs::OpenGeneratedFile(const std::string& path)
@@ -194,16 +207,6 @@ ProjectRecord* CMainFrame::CurrentProject()
 std::string CMainFrame::ProgramFolder() const
 {
     return static_cast<LPCTSTR>(GetModuleDirectory());
-}
-
-void CMainFrame::NudgeFrameWidth()
-{
-    CRect rc;
-    GetWindowRect(rc);
-    if (CWnd* pParent = GetParent())
-        pParent->ScreenToClient(rc);
-    SetWindowPos(nullptr, rc.left, rc.top, rc.Width() - 10, rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::OnFileNew()

@@ -2,6 +2,7 @@
 
 #include "AfxWindowMessages.h"
 #include "AppConfig.h"
+#include "AppMessageBox.h"
 #include "AppResourceIds.h"
 #include "CFileDialog.h"
 #include "CWinThread.h"
@@ -116,10 +117,14 @@ void COptions::OnOK()
         AppConfig config;
         config.m_bAutoFlag = m_pMainFrame->m_bAutoFlag;
         config.m_strCompilerPath = m_pMainFrame->m_strCompilerPath;
-        // A file that cannot be written says nothing: the values stay in
-        // the frame until the program ends.
+        // The values stay in the frame until the program ends; a file that
+        // cannot be written is named, so that the user knows they will not
+        // come back after a restart.
         PrivateProfile profile;
-        (void)SaveConfig(config, profile, ConfigFilePath(static_cast<LPCTSTR>(GetModuleDirectory())));
+        const std::string file = ConfigFilePath(static_cast<LPCTSTR>(GetModuleDirectory()));
+        if (!SaveConfig(config, profile, file))
+            ShowErrorBox(m_hWnd, "The options could not be saved in " + file +
+                                     ".\r\nThey are used until the program ends.");
     }
     CDialog::OnOK();
 }

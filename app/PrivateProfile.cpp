@@ -32,5 +32,14 @@ bool PrivateProfile::WriteProfileValue(std::string_view section, std::string_vie
     const std::string sectionName(section), keyName(key), text(value);
     if (text.find_first_of("\r\n") != std::string::npos)
         return false;
-    return WritePrivateProfileStringA(sectionName.c_str(), keyName.c_str(), text.c_str(), file.c_str()) != FALSE;
+    auto write = [&] {
+        return WritePrivateProfileStringA(sectionName.c_str(), keyName.c_str(), text.c_str(), file.c_str()) != FALSE;
+    };
+    if (write())
+        return true;
+    // The system makes a missing file but not a missing folder.
+    const std::string::size_type slash = file.find_last_of("\\/");
+    if (slash == std::string::npos || !CreateDirectoryA(file.substr(0, slash).c_str(), nullptr))
+        return false;
+    return write();
 }

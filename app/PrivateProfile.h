@@ -3,7 +3,8 @@
 #include "ProfileStore.h"
 
 // INI files through the system's private-profile functions, read into buffers
-// that grow until the value fits.
+// that grow until the value fits. A write makes the file's folder when it is
+// missing (one level: the configuration's "config" folder).
 class PrivateProfile : public ProfileStore
 {
 public:

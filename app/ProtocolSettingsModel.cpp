@@ -12,9 +12,9 @@ using namespace SettingsItem;
 namespace {
 
 // Record texts that receive item values hold this many characters.
-constexpr std::size_t kNameMaxLength = FixedText<256>::kMaxLength;
-constexpr std::size_t kSizeMaxLength = FixedText<50>::kMaxLength;
-constexpr std::size_t kMaxCountMaxLength = FixedText<30>::kMaxLength;
+constexpr std::size_t kNameMaxLength = BoundedText<256>::kMaxLength;
+constexpr std::size_t kSizeMaxLength = BoundedText<50>::kMaxLength;
+constexpr std::size_t kMaxCountMaxLength = BoundedText<30>::kMaxLength;
 
 std::vector<std::string> Texts(const char* (*text)(int))
 {
@@ -458,7 +458,7 @@ GridNotifyResult ProtocolSettingsModel::EditField(int itemId, std::string_view v
     case kRelatedCount:
     case kRelatedLength:
     {
-        FixedText<256>& related = itemId == kRelatedCount ? f.related_count : f.related_len;
+        BoundedText<256>& related = itemId == kRelatedCount ? f.related_count : f.related_len;
         if (value.size() > kNameMaxLength)
             return Refusal("invalid related field!", related.str());
         related = value;

@@ -12,6 +12,22 @@
 
 #include <commctrl.h>
 
+namespace {
+
+// The tabs of a tree not connected to the frame's tab client yet: none to
+// show, and no file is opened.
+class NoProjectTabs : public ProjectTabs
+{
+public:
+    int GetItemCount() const override { return 0; }
+    std::string GetItemCaption(int) const override { return {}; }
+    void ShowItem(int, bool) override {}
+    void SelectItem(int) override {}
+    void OpenGeneratedFile(const std::string&) override {}
+};
+
+} // namespace
+
 IMPLEMENT_DYNCREATE(COfficeTreeCtrl, CTreeCtrl)
 IMPLEMENT_DYNAMIC(CSolutionPane, CWnd)
 
@@ -46,7 +62,7 @@ void COfficeTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
         m_pSettingsPane->CommitPendingEdit();
     // Without a pane or tabs (not connected yet) the steps run on stand-ins.
     ProtocolSettingsModel unshown;
-    RecordingProjectTabs noTabs;
+    NoProjectTabs noTabs;
     CTreeViewDesignTree tree(GetSafeHwnd());
     SolutionSelection selection{m_pCurrentProject, m_hSelectedItem};
     OnTreeSelectionChanged(tree, hItem, selection, m_pSettingsPane ? m_pSettingsPane->GetModel() : unshown,

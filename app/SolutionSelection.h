@@ -22,19 +22,6 @@ public:
     virtual void OpenGeneratedFile(const std::string& path) = 0;
 };
 
-// Tabs that hold nothing and record each file they were asked to open.
-class RecordingProjectTabs : public ProjectTabs
-{
-public:
-    int GetItemCount() const override { return 0; }
-    std::string GetItemCaption(int) const override { return {}; }
-    void ShowItem(int, bool) override {}
-    void SelectItem(int) override {}
-    void OpenGeneratedFile(const std::string& path) override { opened.push_back(path); }
-
-    std::vector<std::string> opened;
-};
-
 // What the tree keeps across selection changes.
 struct SolutionSelection
 {

@@ -16,6 +16,7 @@ public:
     void DeleteSelection() override;
     void InsertString(std::string_view text, int row, int column) override;
     void SetCurPos(int row, int column) override;
+    void SetRedraw(bool redraw) override;
 
     CXTPSyntaxEditCtrl* m_pCtrl = nullptr;
 };

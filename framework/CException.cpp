@@ -75,6 +75,12 @@ void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
 
 IMPLEMENT_DYNAMIC(CUserException, CException)
 IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
+IMPLEMENT_DYNAMIC(CResourceException, CException)
+
+void AfxThrowResourceException()
+{
+    throw new CResourceException;
+}
 
 void AfxThrowUserException()
 {

@@ -99,7 +99,15 @@ class CInvalidArgException : public CException
     DECLARE_DYNAMIC(CInvalidArgException)
 };
 
+// Thrown when a system resource (a window, a resource of the module) cannot
+// be made or found.
+class CResourceException : public CException
+{
+    DECLARE_DYNAMIC(CResourceException)
+};
+
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowUserException();
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);

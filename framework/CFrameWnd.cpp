@@ -1,4 +1,5 @@
 #include "CFrameWnd.h"
+#include "CThreadState.h"
 
 #include "AfxWindowMessages.h"
 #include "CControlBar.h"
@@ -615,4 +616,14 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
         return TRUE;
     CWinApp* pApp = AfxGetApp();
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CPushRoutingFrame::CPushRoutingFrame(CFrameWnd* pNewFrame) : m_pOldFrame(AfxGetThreadState()->m_pRoutingFrame)
+{
+    AfxGetThreadState()->m_pRoutingFrame = pNewFrame;
+}
+
+CPushRoutingFrame::~CPushRoutingFrame()
+{
+    AfxGetThreadState()->m_pRoutingFrame = m_pOldFrame;
 }

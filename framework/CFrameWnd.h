@@ -170,3 +170,17 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// Makes a frame the thread's routing frame for its lifetime (message boxes
+// shown meanwhile belong to it); the previous one comes back afterwards.
+class CPushRoutingFrame
+{
+public:
+    explicit CPushRoutingFrame(CFrameWnd* pNewFrame);
+    ~CPushRoutingFrame();
+    CPushRoutingFrame(const CPushRoutingFrame&) = delete;
+    CPushRoutingFrame& operator=(const CPushRoutingFrame&) = delete;
+
+private:
+    CFrameWnd* m_pOldFrame;
+};

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+class CFrameWnd;
 class CWinThread;
 class CWnd;
 
@@ -25,6 +26,11 @@ public:
     // a control asks its parent about itself (WM_MEASUREITEM) before its
     // parent can find it by id.
     HWND m_hWndCreating = nullptr;
+
+    // The frame a toolkit operation of its own speaks for (see
+    // CPushRoutingFrame): its message boxes are owned by it. Null: the
+    // main window.
+    CFrameWnd* m_pRoutingFrame = nullptr;
 
     // The thread object that runs this thread's message loop, or null.
     CWinThread* m_pCurrentWinThread = nullptr;

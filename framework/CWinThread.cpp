@@ -520,8 +520,10 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
 {
     if (MessageBoxAnswer())
         return MessageBoxAnswer()(lpszPrompt, nType);
-    CWnd* pMainWnd = AfxGetMainWnd();
-    HWND hWndOwner = pMainWnd ? ::GetLastActivePopup(pMainWnd->GetTopLevelParent()->m_hWnd) : nullptr;
+    CWnd* pOwner = AfxGetThreadState()->m_pRoutingFrame;
+    if (!pOwner || !pOwner->GetSafeHwnd())
+        pOwner = AfxGetMainWnd();
+    HWND hWndOwner = pOwner ? ::GetLastActivePopup(pOwner->GetTopLevelParent()->m_hWnd) : nullptr;
     return ::MessageBoxA(hWndOwner, lpszPrompt, m_strAppName, nType);
 }
 

@@ -192,13 +192,13 @@ public:
     std::string reason;
 
     template <std::size_t N>
-    bool Text(const XcfgNode* node, const char* name, FixedText<N>& out, const std::string& place)
+    bool Text(const XcfgNode* node, const char* name, BoundedText<N>& out, const std::string& place)
     {
-        char buffer[N];
-        const int result = XcfgGetString(node, name, buffer, N);
+        std::string_view text;
+        const int result = XcfgGetText(node, name, &text, N);
         if (result == XCFG_OK)
         {
-            out = buffer;
+            out = text;
             return true;
         }
         if (result == XCFG_NOT_FOUND)
@@ -258,8 +258,9 @@ std::size_t CountChildren(const XcfgNode* parent, const char* name, const XcfgNo
     std::size_t count = 0;
     if (XcfgFindChild(first, parent, 1, name) != XCFG_OK)
         return 0;
+    const std::string_view wanted(name);
     for (const XcfgNode* node = *first; node; node = node->next_sibling)
-        count += node->name == name;
+        count += node->name == wanted;
     return count;
 }
 

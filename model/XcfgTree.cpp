@@ -4,8 +4,10 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -42,12 +44,33 @@ struct StackEntry
     int depth = 0;
 };
 
+// Names are kept as records of their length (one byte, at most kXcfgMaxText)
+// and their bytes. Element and attribute names repeat on every element of a
+// kind: each distinct name is stored once per tree and shared. Only names of
+// plain ASCII are shared (they need no conversion); once the table is full,
+// later new names are stored one by one.
+class NameTable
+{
+public:
+    // The shared record of `name`, stored now when it is new; null when the
+    // name cannot be shared. Sets *error to ENOMEM when memory runs out.
+    const unsigned char* Share(XcfgTree* tree, std::string_view name, std::uint32_t hash, int* error);
+
+private:
+    static constexpr std::size_t kSlots = 512;  // a power of two
+    static constexpr std::size_t kMaxNames = kSlots * 3 / 4;
+
+    const unsigned char* m_slots[kSlots] = {};
+    std::size_t m_count = 0;
+};
+
 struct ParseState
 {
     StackEntry* top = nullptr;
     int depth = 0;
     XcfgTree* tree = nullptr;
     int error = 0;
+    NameTable names;
 
     ~ParseState()
     {
@@ -77,9 +100,9 @@ namespace {
 constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t kBlockHeader = (sizeof(XcfgBlock) + kAlign - 1) / kAlign * kAlign;
 
-// Zero-filled room for `size` bytes in the tree's storage, aligned for any
-// record of pointers and ints, or not at all for text; null when memory runs
-// out.
+// Room for `size` bytes in the tree's storage, aligned for any record of
+// pointers and ints, or not at all for text; null when memory runs out. The
+// caller constructs what it puts there.
 void* Allocate(XcfgTree* tree, std::size_t size, std::size_t align = alignof(XcfgNode))
 {
     XcfgBlock* block = tree->blocks;
@@ -98,21 +121,16 @@ void* Allocate(XcfgTree* tree, std::size_t size, std::size_t align = alignof(Xcf
     }
     void* room = reinterpret_cast<unsigned char*>(block) + kBlockHeader + start;
     block->used = start + size;
-    std::memset(room, 0, size);
     return room;
 }
 
 // expat hands every text over as UTF-8 while the file declares ISO-8859-1:
-// each character goes back to its one byte. Keeps at most `width` bytes and
-// says whether the text was longer. EILSEQ for a character above 0xFF,
-// ENOMEM when memory runs out.
-int StoreLatin1(XcfgTree* tree, std::string_view utf8, std::string_view* out, bool* cut,
-                std::size_t width = kXcfgMaxText)
+// each character goes back to its one byte. Writes at most `width` bytes to
+// `out` and says how many, and whether the text was longer. EILSEQ for a
+// character above 0xFF.
+int ToLatin1(std::string_view utf8, char* out, std::size_t width, std::size_t* length, bool* cut)
 {
-    auto* bytes = static_cast<char*>(Allocate(tree, utf8.size() < width ? utf8.size() : width, 1));
-    if (!bytes)
-        return ENOMEM;
-    std::size_t length = 0;
+    std::size_t n = 0;
     bool longer = false;
     for (std::size_t i = 0; i < utf8.size(); ++i)
     {
@@ -123,15 +141,108 @@ int StoreLatin1(XcfgTree* tree, std::string_view utf8, std::string_view* out, bo
                 return EILSEQ;
             c = static_cast<unsigned char>(((c & 0x03) << 6) | (utf8[++i] & 0x3F));
         }
-        if (length < width)
-            bytes[length++] = static_cast<char>(c);
+        if (n < width)
+            out[n++] = static_cast<char>(c);
         else
             longer = true;
     }
-    *out = std::string_view(bytes, length);
+    *length = n;
     if (cut)
         *cut = longer;
     return 0;
+}
+
+// The number of bytes the UTF-8 text has once each character is one byte.
+std::size_t Latin1Length(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The text in the tree's storage as single bytes, cut at `width`. EILSEQ or
+// ENOMEM.
+int StoreLatin1(XcfgTree* tree, std::string_view utf8, std::string_view* out, bool* cut, std::size_t width)
+{
+    auto* bytes = static_cast<char*>(Allocate(tree, utf8.size() < width ? utf8.size() : width, 1));
+    if (!bytes)
+        return ENOMEM;
+    std::size_t length = 0;
+    if (int error = ToLatin1(utf8, bytes, width, &length, cut))
+        return error;
+    *out = std::string_view(bytes, length);
+    return 0;
+}
+
+// A name record in the tree's storage: its length, then its bytes.
+unsigned char* NewNameRecord(XcfgTree* tree, std::size_t length)
+{
+    auto* record = static_cast<unsigned char*>(Allocate(tree, 1 + length, 1));
+    if (record)
+        record[0] = static_cast<unsigned char>(length);
+    return record;
+}
+
+std::string_view NameOf(const unsigned char* record)
+{
+    return std::string_view(reinterpret_cast<const char*>(record + 1), record[0]);
+}
+
+const unsigned char* NameTable::Share(XcfgTree* tree, std::string_view name, std::uint32_t hash, int* error)
+{
+    for (std::size_t slot = hash & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1))
+    {
+        const unsigned char*& entry = m_slots[slot];
+        if (!entry)
+        {
+            if (m_count == kMaxNames)
+                return nullptr;
+            unsigned char* record = NewNameRecord(tree, name.size());
+            if (!record)
+            {
+                *error = ENOMEM;
+                return nullptr;
+            }
+            std::memcpy(record + 1, name.data(), name.size());
+            entry = record;
+            ++m_count;
+        }
+        if (NameOf(entry) == name)
+            return entry;
+    }
+}
+
+// The record of an element or attribute name, cut at kXcfgMaxText bytes;
+// null with *error set on failure.
+const unsigned char* StoreName(ParseState* state, const XML_Char* name, int* error)
+{
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    bool ascii = true;
+    std::size_t length = 0;
+    for (; name[length]; ++length)
+    {
+        auto c = static_cast<unsigned char>(name[length]);
+        ascii = ascii && c < 0x80;
+        hash = (hash ^ c) * 16777619u;
+    }
+    const std::string_view text(name, length);
+    if (ascii && length <= kXcfgMaxText)
+    {
+        if (const unsigned char* shared = state->names.Share(state->tree, text, hash, error))
+            return shared;
+        if (*error)
+            return nullptr;
+    }
+    unsigned char* record = NewNameRecord(state->tree, std::min(Latin1Length(text), kXcfgMaxText));
+    if (!record)
+    {
+        *error = ENOMEM;
+        return nullptr;
+    }
+    std::size_t stored = 0;
+    *error = ToLatin1(text, reinterpret_cast<char*>(record + 1), record[0], &stored, nullptr);
+    return *error ? nullptr : record;
 }
 
 void Fail(ParseState* state, int error, const char* line)
@@ -140,37 +251,65 @@ void Fail(ParseState* state, int error, const char* line)
     state->error = error;
 }
 
+// A node's attributes are packed one after the other: the address of the
+// name's record, the value's length (its top bit set when the value was cut)
+// and the value's bytes. A design's field of eleven attributes so takes
+// about 160 bytes of the tree instead of an array of views.
+constexpr std::size_t kNamePart = sizeof(const unsigned char*);
+constexpr std::size_t kLengthPart = 2;
+constexpr unsigned kCutBit = 0x8000;
+
 bool FillAttributes(ParseState* state, XcfgNode* node, const XML_Char** pairs)
 {
     int count = 0;
-    while (pairs[2 * count])
-        ++count;
+    std::size_t size = 0;
+    for (; pairs[2 * count]; ++count)
+        size += kNamePart + kLengthPart + std::min(Latin1Length(pairs[2 * count + 1]), kXcfgMaxValue);
     if (count == 0)
         return true;
-    void* room = Allocate(state->tree, sizeof(XcfgAttribute) * static_cast<std::size_t>(count));
-    if (!room)
+    auto* packed = static_cast<unsigned char*>(Allocate(state->tree, size, 1));
+    if (!packed)
     {
         Fail(state, ENOMEM, kAttributesFailed);
         return false;
     }
-    node->attributes = static_cast<XcfgAttribute*>(room);
-    for (int i = 0; i < count; ++i)
-        new (&node->attributes[i]) XcfgAttribute();
-    node->attribute_count = count;
+    node->attributes = packed;
     for (int i = 0; i < count; ++i)
     {
-        XcfgAttribute& attribute = node->attributes[i];
-        int error = StoreLatin1(state->tree, pairs[2 * i], &attribute.name, nullptr);
+        int error = 0;
+        const unsigned char* name = StoreName(state, pairs[2 * i], &error);
+        std::size_t length = 0;
+        bool cut = false;
         if (!error)
-            error = StoreLatin1(state->tree, pairs[2 * i + 1], &attribute.value, &attribute.value_cut,
-                                kXcfgMaxValue);
+            error = ToLatin1(pairs[2 * i + 1], reinterpret_cast<char*>(packed + kNamePart + kLengthPart),
+                             kXcfgMaxValue, &length, &cut);
         if (error)
         {
             state->error = error;
             return false;
         }
+        std::memcpy(packed, &name, kNamePart);
+        const unsigned word = static_cast<unsigned>(length) | (cut ? kCutBit : 0);
+        packed[kNamePart] = static_cast<unsigned char>(word & 0xFF);
+        packed[kNamePart + 1] = static_cast<unsigned char>(word >> 8);
+        packed += kNamePart + kLengthPart + length;
+        // Counted as filled, so that a reader never walks past them.
+        node->attribute_count = i + 1;
     }
     return true;
+}
+
+// The attribute packed at `at`; the place of the next one.
+const unsigned char* Unpack(const unsigned char* at, XcfgAttribute* attribute)
+{
+    const unsigned char* name;
+    std::memcpy(&name, at, kNamePart);
+    const unsigned word = at[kNamePart] | static_cast<unsigned>(at[kNamePart + 1]) << 8;
+    const std::size_t length = word & ~kCutBit;
+    attribute->name = NameOf(name);
+    attribute->value = std::string_view(reinterpret_cast<const char*>(at + kNamePart + kLengthPart), length);
+    attribute->value_cut = (word & kCutBit) != 0;
+    return at + kNamePart + kLengthPart + length;
 }
 
 // Puts the new node where its depth says, relative to the newest entry.
@@ -201,17 +340,28 @@ void XMLCALL XcfgOnStartElement(void* data, const XML_Char* name, const XML_Char
     if (!room)
         return Fail(state, ENOMEM, kNodeFailed);
     auto* node = new (room) XcfgNode();
-    if (int error = StoreLatin1(state->tree, name, &node->name, nullptr))
+    int error = 0;
+    const unsigned char* record = StoreName(state, name, &error);
+    if (!record)
     {
         state->error = error;
         return;
     }
+    node->name = NameOf(record);
     if (!FillAttributes(state, node, pairs))
         return;
+    LinkNode(state, node);
+    // An entry of the same depth stands for the previous sibling, which no
+    // later element links to: the new node takes its place. So a run of
+    // siblings needs one entry, not one each.
+    if (state->top && state->top->depth == state->depth)
+    {
+        state->top->node = node;
+        return;
+    }
     auto* entry = new (std::nothrow) StackEntry();
     if (!entry)
         return Fail(state, ENOMEM, kStackFailed);
-    LinkNode(state, node);
     entry->older = state->top;
     entry->node = node;
     entry->depth = state->depth;
@@ -240,7 +390,7 @@ void XMLCALL XcfgOnCharacterData(void* data, const XML_Char* characters, int len
     if (text.empty())
         return;
     XcfgNode* node = state->top->node;
-    if (int error = StoreLatin1(state->tree, text, &node->text, &node->text_cut))
+    if (int error = StoreLatin1(state->tree, text, &node->text, &node->text_cut, kXcfgMaxText))
         state->error = error;
 }
 
@@ -301,15 +451,20 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-const XcfgAttribute* FindAttribute(const XcfgNode* node, const char* name)
+bool FindAttribute(const XcfgNode* node, std::string_view name, XcfgAttribute* attribute)
 {
+    const unsigned char* at = node->attributes;
     for (int i = 0; i < node->attribute_count; ++i)
-        if (node->attributes[i].name == name)
-            return &node->attributes[i];
-    return nullptr;
+    {
+        at = Unpack(at, attribute);
+        if (attribute->name == name)
+            return true;
+    }
+    *attribute = {};
+    return false;
 }
 
-const XcfgNode* FindSibling(const XcfgNode* node, const char* name)
+const XcfgNode* FindSibling(const XcfgNode* node, std::string_view name)
 {
     for (; node; node = node->next_sibling)
         if (node->name == name)
@@ -394,10 +549,20 @@ int XcfgFindChildPath(const XcfgNode** found, const XcfgNode* node, int count,
     return XCFG_OK;
 }
 
-int XcfgFindAttribute(const XcfgNode* node, const char* name, const XcfgAttribute** value)
+int XcfgFindAttribute(const XcfgNode* node, const char* name, XcfgAttribute* value)
 {
-    *value = FindAttribute(node, name);
-    return *value ? XCFG_OK : XCFG_NOT_FOUND;
+    return FindAttribute(node, name, value) ? XCFG_OK : XCFG_NOT_FOUND;
+}
+
+bool XcfgGetAttribute(const XcfgNode* node, int index, XcfgAttribute* attribute)
+{
+    *attribute = {};
+    if (index < 0 || index >= node->attribute_count)
+        return false;
+    const unsigned char* at = node->attributes;
+    for (int i = 0; i <= index; ++i)
+        at = Unpack(at, attribute);
+    return true;
 }
 
 namespace {
@@ -411,31 +576,41 @@ bool FindText(const XcfgNode* node, const char* name, std::string_view* text, bo
         *cut = node->text_cut;
         return true;
     }
-    const XcfgAttribute* attribute = FindAttribute(node, name);
-    if (!attribute)
+    XcfgAttribute attribute;
+    if (!FindAttribute(node, name, &attribute))
         return false;
-    *text = attribute->value;
-    *cut = attribute->value_cut;
+    *text = attribute.value;
+    *cut = attribute.value_cut;
     return true;
 }
 
 } // namespace
 
+int XcfgGetText(const XcfgNode* node, const char* name, std::string_view* text, std::size_t limit)
+{
+    bool cut = false;
+    if (!FindText(node, name, text, &cut))
+        return XCFG_NOT_FOUND;
+    if (cut || text->size() >= limit)
+    {
+        *text = {};
+        return XCFG_TOO_LARGE;
+    }
+    return XCFG_OK;
+}
+
 int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::size_t limit)
 {
     std::string_view text;
-    bool cut = false;
-    if (!FindText(node, name, &text, &cut))
-        return XCFG_NOT_FOUND;
-    if (limit == 0)
-        return XCFG_TOO_LARGE;
-    std::memset(buffer, 0, limit);
-    if (cut || text.size() >= limit)
-        return XCFG_TOO_LARGE;
+    int result = XcfgGetText(node, name, &text, limit);
+    if (result == XCFG_NOT_FOUND)
+        return result;
+    if (limit)
+        std::memset(buffer, 0, limit);
     // An empty text may have no storage at all (an element like <s/>).
-    if (!text.empty())
+    if (result == XCFG_OK && !text.empty())
         std::memcpy(buffer, text.data(), text.size());
-    return XCFG_OK;
+    return result;
 }
 
 int XcfgGetInt(const XcfgNode* node, const char* name, int* value)

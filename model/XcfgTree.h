@@ -37,9 +37,11 @@ struct XcfgNode
 {
     std::string_view name;
     std::string_view text;  // trimmed character data; the last non-blank piece
-    bool text_cut = false;
-    XcfgAttribute* attributes = nullptr;  // in document order
+    // The attributes in document order, packed in the tree's storage: read
+    // them with XcfgFindAttribute and XcfgGetAttribute.
+    const unsigned char* attributes = nullptr;
     int attribute_count = 0;
+    bool text_cut = false;
     XcfgNode* next_sibling = nullptr;
     XcfgNode* first_child = nullptr;
 };
@@ -90,13 +92,19 @@ int XcfgFindChild(const XcfgNode** found, const XcfgNode* node, int count, Names
 }
 
 // Sets `value` to none first, then to the first attribute of that exact name.
-int XcfgFindAttribute(const XcfgNode* node, const char* name, const XcfgAttribute** value);
+int XcfgFindAttribute(const XcfgNode* node, const char* name, XcfgAttribute* value);
+// The node's attribute at `index` (from 0, in document order); false, with an
+// empty attribute, past the last.
+bool XcfgGetAttribute(const XcfgNode* node, int index, XcfgAttribute* attribute);
 
 // Copies the named attribute's value, or the node's text when `name` is null,
 // into `buffer` and zero-fills it up to `limit` bytes. A value that does not
 // fit with its terminator, or that was cut on load, gives XCFG_TOO_LARGE and
 // an empty buffer: nothing is cut or left unterminated.
 int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::size_t limit);
+// The same value as a view into the tree, with the same rule: a value that
+// does not fit a buffer of `limit` bytes gives XCFG_TOO_LARGE.
+int XcfgGetText(const XcfgNode* node, const char* name, std::string_view* text, std::size_t limit);
 
 // Reads the named attribute's value, or the node's text when `name` is null,
 // as a decimal integer from 0 to 2147483647.

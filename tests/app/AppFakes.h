@@ -36,7 +36,6 @@ public:
     {
         m_journal.push_back("write solution " + project.name.str());
     }
-    void NudgeFrameWidth() override { m_journal.push_back("nudge frame"); }
     void ShowError(const std::string& message) override { m_journal.push_back("error box: " + message); }
     std::string ProgramFolder() const override { return m_programFolder; }
     std::string CompilerPath() const override { return m_compilerPath; }
@@ -67,6 +66,7 @@ public:
     }
     void InsertString(std::string_view text, int row, int column) override;
     void SetCurPos(int row, int column) override;
+    void SetRedraw(bool redraw) override { m_journal.push_back(m_caption + (redraw ? ": redraw" : ": hold redraw")); }
 
     std::string m_text;
 

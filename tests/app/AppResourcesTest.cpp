@@ -288,7 +288,7 @@ struct TemplateControl
     const char* className;
     DWORD style;       // bits the control must have
     DWORD notStyle;    // bits it must not have
-    RECT units;        // x, y, right, bottom in dialog units; all 0 when the Part gives none
+    RECT units;        // x, y, right, bottom in dialog units; all 0 when the position is free
 };
 
 struct TemplateCase
@@ -304,7 +304,7 @@ const DWORD kDropList = CBS_DROPDOWNLIST;
 } // namespace
 
 // Each dialog template, created hidden: its controls' ids, classes, styles
-// and, where the Parts give them, their positions.
+// and, where the dialog fixes them, their positions.
 TEST(AppResources, DialogTemplatesHoldTheirControls)
 {
     const TemplateCase cases[] = {

@@ -52,13 +52,16 @@ TEST_F(BuildCommandsTest, CompileSavesDeletesAndStartsWithoutWaiting)
         const char* label;
         int libraryType;
         Journal expected;
+        std::string commandLine;
     };
     const Case cases[] = {
         {"static", LIBRARY_STATIC,
-         {"save Chat", "delete C:\\p\\ChatS.lib", "delete C:\\p\\ChatS.obj", "start hidden in C:\\p\\"}},
+         {"save Chat", "delete C:\\p\\ChatS.lib", "delete C:\\p\\ChatS.obj", "start hidden in C:\\p\\"},
+         R"("C:\VC\bin\vcvars32.bat" & cl.exe  /c /MD /W3 /I "./" /I "C:\p\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_WINDOWS" /D"_LIB"  /D"MBCS" /Fo"C:\p\\ChatS.obj" "C:\p\\Chat_api.c"  & lib.exe "C:\p\\ChatS.obj" )"},
         {"dll", LIBRARY_DLL,
          {"save Chat", "delete C:\\p\\Chat.dll", "delete C:\\p\\Chat.lib", "delete C:\\p\\Chat.exp",
-          "delete C:\\p\\Chat_api.obj", "start hidden in C:\\p\\"}},
+          "delete C:\\p\\Chat_api.obj", "start hidden in C:\\p\\"},
+         R"("C:\VC\bin\vcvars32.bat" & cl.exe  /MD /W3 /I "./" /I "C:\p\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_WINDOWS" /D "_USRDLL" /D "API_EXPORTS"  /D"MBCS" /Fe"C:\p\\Chat.dll" "C:\p\\Chat_api.c"  /link /nologo /DLL /subsystem:windows /incremental:no /machine:I386  /LIBPATH:"C:\p\\lib\bin\win32" wendrelMTD.lib wsock32.lib)"},
     };
     for (const Case& c : cases)
     {
@@ -67,7 +70,7 @@ TEST_F(BuildCommandsTest, CompileSavesDeletesAndStartsWithoutWaiting)
         m_project->library_type = c.libraryType;
         m_commands.OnBuildCompile();
         EXPECT_EQ(m_journal, c.expected);
-        EXPECT_EQ(m_tools.m_commandLines.back(), LibraryJob(m_host.m_compilerPath, *m_project).commandLine);
+        EXPECT_EQ(m_tools.m_commandLines.back(), c.commandLine);
         // The tools still run: nothing claims success yet.
         EXPECT_EQ(m_output.m_text, "Start Compiling...\r\n");
         m_tools.Finish({true, 1, ""});
@@ -79,7 +82,17 @@ TEST_F(BuildCommandsTest, CompileDemoDeletesTheOldProgramBeforeSaving)
     m_commands.OnBuildCompileDemo();
     const Journal expected = {"delete C:\\p\\Chat_demo.exe", "save Chat", "start hidden in C:\\p\\"};
     EXPECT_EQ(m_journal, expected);
-    EXPECT_EQ(m_tools.m_commandLines.back(), DemoJob(m_host.m_compilerPath, *m_project).commandLine);
+    EXPECT_EQ(m_tools.m_commandLines.back(),
+              R"("C:\VC\bin\vcvars32.bat" & cl.exe  /MD /W3 /I "./" /I "C:\p\\lib\include" /O2 /D "WIN32" /D"_DEBUG" /D"_CONSOLE"  /D"MBCS" /Fe"C:\p\\Chat_demo.exe" "C:\p\\Chat_api.c" "C:\p\\Chat_api_demo.c"  /link /nologo /subsystem:console /incremental:no /machine:I386  /LIBPATH:"C:\p\\lib\bin\win32" wendrelMTD.lib wsock32.lib)");
+}
+
+// A demonstration program that cannot be started is named in the output
+// pane.
+TEST_F(BuildCommandsTest, RunDemoReportsAProgramThatCannotStart)
+{
+    m_tools.m_bRefuse = true;
+    m_commands.OnBuildRunDemo();
+    EXPECT_EQ(m_output.m_text, "Run Demo failed: C:\\p\\Chat_demo.exe could not be started.\r\n");
 }
 
 // Success needs exit code 0 and the output file; every failure shows why and

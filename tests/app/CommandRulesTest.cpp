@@ -34,6 +34,7 @@ const std::vector<std::pair<const char*, CommandState>> kStates = {
     {"Windows project, Packet folder", {true, &kWindows, TREE_PACKET_FOLDER}},
     {"Windows project, packet", {true, &kWindows, TREE_PACKET}},
     {"Unix project, packet field", {true, &kUnix, TREE_PACKET_FIELD}},
+    {"Windows project, project item, a build running", {true, &kWindows, TREE_PROJECT, true}},
 };
 
 struct CommandCase
@@ -44,32 +45,32 @@ struct CommandCase
     const char* expected;
 };
 
-//                                         states: 0 1 2 3 4 5 6 7 8 9 A B
+//                                         states: 0 1 2 3 4 5 6 7 8 9 A B C
 const CommandCase kCommands[] = {
-    {32795, "New", /*                        */ "YYYYYYYYYYYY"},
-    {32796, "Open", /*                       */ "YYYYYYYYYYYY"},
-    {32820, "Load Example", /*               */ "YYYYYYYYYYYY"},
-    {32813, "Save", /*                       */ "nnnYYYYYYYYY"},
-    {32815, "Save All", /*                   */ "nnnYYYYYYYYY"},
-    {32812, "Close", /*                      */ "nnnYYYYYYYYY"},
-    {32816, "Close All", /*                  */ "nnnYYYYYYYYY"},
-    {57665, "Exit", /*                       */ "YYYYYYYYYYYY"},
-    {32774, "Add Packet", /*                 */ "nnnnnnnnnYnn"},
-    {32776, "Delete Packet", /*              */ "nnnnnnnnnnYn"},
-    {32777, "Add Field", /*                  */ "nnnnnnnYnnYn"},
-    {32779, "Delete Field", /*               */ "nnnnnnnnYnnY"},
-    {32794, "Properties", /*                 */ "nnnYYYYYYYYY"},
-    {32821, "TLV Setting", /*                */ "nnnYYYYYYYYY"},
-    {32810, "Diagram", /*                    */ "nnnYYYYYYYYY"},
-    {32817, "Generate Makefile", /*          */ "nnnnYnnnnnnY"},
-    {32782, "Generate Code", /*              */ "nnnYYYYYYYYY"},
-    {32783, "Compile", /*                    */ "nnnYnYYYYYYn"},
-    {32819, "Compile Demo", /*               */ "nnnYnYYYYYYn"},
-    {32818, "Run Demo", /*                   */ "nnnYnYYYYYYn"},
-    {32784, "Option", /*                     */ "YYYYYYYYYYYY"},
-    {32786, "Help Topics", /*                */ "YYYYYYYYYYYY"},
-    {32787, "WebPage", /*                    */ "YYYYYYYYYYYY"},
-    {32790, "About", /*                      */ "YYYYYYYYYYYY"},
+    {32795, "New", /*                        */ "YYYYYYYYYYYYY"},
+    {32796, "Open", /*                       */ "YYYYYYYYYYYYY"},
+    {32820, "Load Example", /*               */ "YYYYYYYYYYYYY"},
+    {32813, "Save", /*                       */ "nnnYYYYYYYYYY"},
+    {32815, "Save All", /*                   */ "nnnYYYYYYYYYY"},
+    {32812, "Close", /*                      */ "nnnYYYYYYYYYY"},
+    {32816, "Close All", /*                  */ "nnnYYYYYYYYYY"},
+    {57665, "Exit", /*                       */ "YYYYYYYYYYYYY"},
+    {32774, "Add Packet", /*                 */ "nnnnnnnnnYnnn"},
+    {32776, "Delete Packet", /*              */ "nnnnnnnnnnYnn"},
+    {32777, "Add Field", /*                  */ "nnnnnnnYnnYnn"},
+    {32779, "Delete Field", /*               */ "nnnnnnnnYnnYn"},
+    {32794, "Properties", /*                 */ "nnnYYYYYYYYYY"},
+    {32821, "TLV Setting", /*                */ "nnnYYYYYYYYYY"},
+    {32810, "Diagram", /*                    */ "nnnYYYYYYYYYY"},
+    {32817, "Generate Makefile", /*          */ "nnnnYnnnnnnYn"},
+    {32782, "Generate Code", /*              */ "nnnYYYYYYYYYY"},
+    {32783, "Compile", /*                    */ "nnnYnYYYYYYnn"},
+    {32819, "Compile Demo", /*               */ "nnnYnYYYYYYnn"},
+    {32818, "Run Demo", /*                   */ "nnnYnYYYYYYnY"},
+    {32784, "Option", /*                     */ "YYYYYYYYYYYYY"},
+    {32786, "Help Topics", /*                */ "YYYYYYYYYYYYY"},
+    {32787, "WebPage", /*                    */ "YYYYYYYYYYYYY"},
+    {32790, "About", /*                      */ "YYYYYYYYYYYYY"},
 };
 
 } // namespace

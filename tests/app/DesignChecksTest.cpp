@@ -645,6 +645,52 @@ TEST(DesignChecks, AddedChecksFollowTheRulesTheyCover)
              packet_string_of_length_0(p);
          },
          kRule33},
+        {"header integer larger than its type, packet bits of 40",
+         [](ProjectRecord& p) {
+             p.head[0].size = "2";
+             p.packets[1].fields.push_back(BitField("B", "40"));
+         },
+         "Error:the max length of field B in the packet Logout is invalid,the right max length should be between 1 "
+         "and 31" + kRedesign},
+        {"header related count a string, packet bits of 3 and 4",
+         [](ProjectRecord& p) {
+             p.head.push_back(CharArray("C", "8"));
+             p.head.push_back(StringArray("S", "10", "4", "C"));
+             p.packets[1].fields.push_back(BitField("A", "3"));
+             p.packets[1].fields.push_back(BitField("B", "4"));
+         },
+         "Error:the max length count of field A in the packet Logout and its neighbor fields is not right,the "
+         "right max length count should be 8, 16 or 32" + kRedesign},
+        {"header tag beyond its type, no packet-type field",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.head.erase(p.head.begin());
+             p.head.push_back(IntField("HLen", "unsigned char", "1", FIELD_HEADER_LENGTH));
+             p.head.push_back(TlvField("A", "unsigned int", "4", "0x10000"));
+         },
+         kRule24},
+        {"packet tag beyond its type, no packet-type field",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.head.erase(p.head.begin());
+             p.packets[0].fields.push_back(TlvField("A", "unsigned int", "4", "0x10000"));
+         },
+         kRule24},
+        {"TLV types not integers, a header string of length 0",
+         [](ProjectRecord& p) {
+             UseTlv(p);
+             p.tag_datatype = "char []";
+             p.packets[0].fields.push_back(TlvField("A", "unsigned int", "4", "0x01"));
+             p.head.push_back(CharArray("S", "0"));
+         },
+         "Error:the max length of field S in header fields should be larger then 0" + kRedesign},
+        {"packet tag beyond its type, a packet string of length 0",
+         [&](ProjectRecord& p) {
+             UseTlv(p);
+             p.packets[0].fields.push_back(TlvField("A", "unsigned int", "4", "0x10000"));
+             packet_string_of_length_0(p);
+         },
+         kRule33},
     });
 }
 

@@ -1,6 +1,7 @@
 #include "DesignTree.h"
 
 #include "MemoryTree.h"
+#include "TreeComparison.h"
 #include "ModelFixtures.h"
 #include "ProtocolSettingsModel.h"
 

@@ -5,6 +5,8 @@
 #include "AppResourceIds.h"
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
+#include "CXTPColorTable.h"
+#include "CXTPPaintManager.h"
 #include "CRecentFileList.h"
 #include "CXTPPropertyGridInplaceEdit.h"
 #include "CXTPPropertyGridItem.h"
@@ -18,6 +20,7 @@
 #include "ProtocolSettingsModel.h"
 #include "SolutionFile.h"
 #include "TreeViewDesignTree.h"
+#include "TreeComparison.h"
 #include "Win32FileOperations.h"
 
 #include <algorithm>
@@ -114,14 +117,7 @@ protected:
         theApp.PumpUntilIdle();
     }
 
-    bool Enabled(UINT id)
-    {
-        CTestCmdUI cmdUI;
-        cmdUI.m_nID = id;
-        cmdUI.m_bEnabled = TRUE;
-        m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
-        return cmdUI.m_bEnabled != FALSE;
-    }
+    bool Enabled(UINT id) { return IsCommandEnabled(m_frame, id); }
 
     CProtocolSettingsPane::Grid VisibleGrid()
     {
@@ -741,11 +737,46 @@ std::vector<int> IdsOfClass(HWND hDlg, CRuntimeClass* pClass)
     return ids;
 }
 
+// A flat-border control as the dialog shows it: its client area is its
+// window less one pixel on every side, and after painting the middle of each
+// edge is in the theme's line colour. The control's id when it is not.
+struct FlatFrame
+{
+    std::vector<int> misplaced;
+    std::vector<int> miscoloured;
+};
+
+void SampleFlatFrames(HWND hDlg, const std::vector<int>& ids, COLORREF line, FlatFrame& frame)
+{
+    ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int id : ids)
+    {
+        HWND hControl = ::GetDlgItem(hDlg, id);
+        RECT window, client;
+        ::GetWindowRect(hControl, &window);
+        ::GetClientRect(hControl, &client);
+        ::MapWindowPoints(hControl, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        if (client.left != window.left + 1 || client.top != window.top + 1 || client.right != window.right - 1 ||
+            client.bottom != window.bottom - 1)
+            frame.misplaced.push_back(id);
+        const int width = window.right - window.left, height = window.bottom - window.top;
+        HDC hdc = ::GetWindowDC(hControl);
+        const COLORREF edges[] = {::GetPixel(hdc, width / 2, 0), ::GetPixel(hdc, 0, height / 2),
+                                  ::GetPixel(hdc, width / 2, height - 1), ::GetPixel(hdc, width - 1, height / 2)};
+        ::ReleaseDC(hControl, hdc);
+        if (std::any_of(std::begin(edges), std::end(edges), [line](COLORREF c) { return c != line; }))
+            frame.miscoloured.push_back(id);
+    }
+}
+
 } // namespace
 
-// The dialogs' flat-border controls are the ones their Parts name.
+// The dialogs bind their flat-border controls by id, and each shows the
+// one-pixel frame in the line colour of the application's theme 4.
 TEST_F(DesignWiringTest, DialogsBindTheirFlatBorderControls)
 {
+    ASSERT_EQ(CXTPPaintManager::GetCurrentTheme()->themeId, 4);
+    const COLORREF line = GetColorTable()->GetColor(52);
     ProjectRecord* proto = Read(Sample());
     ASSERT_NE(proto, nullptr);
     DialogScripts scripts;
@@ -766,10 +797,17 @@ TEST_F(DesignWiringTest, DialogsBindTheirFlatBorderControls)
     {
         SCOPED_TRACE(c.dialog);
         std::vector<int> buttons, combos, edits;
+        FlatFrame frame;
         scripts.Add([&](HWND hDlg) {
             buttons = IdsOfClass(hDlg, RUNTIME_CLASS(CFlatButton));
             combos = IdsOfClass(hDlg, RUNTIME_CLASS(CFlatComboBox));
             edits = IdsOfClass(hDlg, RUNTIME_CLASS(CFlatEdit));
+            std::vector<int> all = buttons;
+            all.insert(all.end(), combos.begin(), combos.end());
+            all.insert(all.end(), edits.begin(), edits.end());
+            SampleFlatFrames(hDlg, all, line, frame);
+            if (std::string(c.dialog) == "Add Field")
+                WriteWindowPng(hDlg, "dialog-add-field-flat-frames.png");
             Press(hDlg, IDCANCEL);
         });
         if (c.command)
@@ -786,6 +824,8 @@ TEST_F(DesignWiringTest, DialogsBindTheirFlatBorderControls)
         EXPECT_EQ(buttons, c.buttons);
         EXPECT_EQ(combos, c.combos);
         EXPECT_EQ(edits, c.edits);
+        EXPECT_EQ(frame.misplaced, std::vector<int>());
+        EXPECT_EQ(frame.miscoloured, std::vector<int>());
     }
     EXPECT_EQ(scripts.Unscripted(), 0);
 }

@@ -10,6 +10,7 @@
 #include "CMenu.h"
 #include "CRecentFileList.h"
 #include "CXTPSyntaxEditCtrl.h"
+#include "CXTPSyntaxEditDrawManager.h"
 #include "CXTPSyntaxEditLexSchemeRegistry.h"
 #include "CXTPTabManagerItem.h"
 #include "DialogScripts.h"
@@ -648,6 +649,113 @@ TEST_F(EditorWindowsTest, GenerateAndDiagramReopenClosedTabs)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+namespace {
+
+// Counts the paints a window receives, however they are delivered, while the
+// counter lives.
+class PaintCounter
+{
+public:
+    explicit PaintCounter(HWND hWnd) : m_hWnd(hWnd)
+    {
+        s_count = 0;
+        s_old = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintCounter::Proc)));
+    }
+    ~PaintCounter() { ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_old)); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    static int Count() { return s_count; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_PAINT)
+            ++s_count;
+        return ::CallWindowProcA(s_old, hWnd, message, wParam, lParam);
+    }
+    HWND m_hWnd;
+    static inline WNDPROC s_old = nullptr;
+    static inline int s_count = 0;
+};
+
+// The pixels of the control's first row, right of its margins and of the
+// caret at column 1, that are not the back colour, as the screen shows them.
+int InkOnFirstRow(CXTPSyntaxEditCtrl& edit)
+{
+    CRect client;
+    edit.GetClientRect(client);
+    CPoint origin(0, 0);
+    edit.ClientToScreen(&origin);
+    const COLORREF back = GetSyntaxEditDrawManager()->GetColorBack();
+    HDC hScreen = ::GetDC(nullptr);
+    int ink = 0;
+    for (int y = 0; y < edit.GetRowHeight(); ++y)
+        for (int x = edit.GetTextLeft() + 3; x < client.right; ++x)
+            ink += ::GetPixel(hScreen, origin.x + x, origin.y + y) != back;
+    ::ReleaseDC(nullptr, hScreen);
+    return ink;
+}
+
+} // namespace
+
+// Generate Code puts each text in with painting held off: the active tab's
+// control is not painted while its text is replaced, the view and the
+// control are shown again afterwards, and the one paint that follows shows
+// the new first row on the screen.
+TEST_F(EditorWindowsTest, GenerateCodePaintsTheActiveTabOnceItsTextIsIn)
+{
+    ASSERT_TRUE(Read(Small("paint")));
+    Select(ProjectItem("paint"));
+    m_frame->MDIActivate(CWnd::FromHandle(Tab("paint_api.h")->GetHandle()));
+    theApp.PumpUntilIdle();
+    CXTPSyntaxEditCtrl* edit = Editor("paint_api.h");
+    ASSERT_NE(edit, nullptr);
+    ::RedrawWindow(m_frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(InkOnFirstRow(*edit), 0) << "the new file is empty";
+
+    {
+        PaintCounter paints(edit->GetSafeHwnd());
+        m_frame->SendMessage(WM_COMMAND, ID_BUILD_GENERATE_CODE);
+        EXPECT_EQ(PaintCounter::Count(), 0) << "no paint while the text is replaced";
+        EXPECT_TRUE(edit->IsWindowVisible()) << "painting is let go again";
+        theApp.PumpUntilIdle();
+        EXPECT_GE(PaintCounter::Count(), 1);
+    }
+    ASSERT_GT(edit->GetRowCount(), 10);
+    EXPECT_GT(InkOnFirstRow(*edit), 0) << "the first row of the generated header is on the screen";
+    EXPECT_TRUE(WriteWindowPng(edit->GetSafeHwnd(), "generated_header.png"));
+}
+
+// At the command, a closed tab whose file cannot be opened again (a folder
+// of its name) stays closed: Generate Code names the file and claims no
+// success, and the diagram, without its tab, changes no editor.
+TEST_F(EditorWindowsTest, AClosedTabWhoseFileCannotOpenIsNamed)
+{
+    ASSERT_TRUE(Read(Small("gen")));
+    Select(ProjectItem("gen"));
+    for (const char* file : {"gen_api_demo.c", "gen.diagram"})
+    {
+        ::SendMessageA(Tab(file)->GetHandle(), WM_CLOSE, 0, 0);
+        theApp.PumpUntilIdle();
+        const std::string path = Folder("gen") + file;
+        ASSERT_TRUE(::DeleteFileA(path.c_str())) << file;
+        ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)) << file;
+    }
+    const std::string header = FileText(Folder("gen") + "gen_api.h");
+
+    Command(ID_BUILD_GENERATE_CODE);
+    EXPECT_EQ(WindowTextOf(m_frame->m_wndOutput.GetSafeHwnd()),
+              "Start Generating...\r\ngen_api_demo.c was not generated: it has no open editor window.\r\n");
+    EXPECT_EQ(Tab("gen_api_demo.c"), nullptr);
+    EXPECT_GT(Editor("gen_api.h")->GetRowCount(), 10) << "the open tabs still get their text";
+
+    Command(ID_BUILD_DIAGRAM);
+    EXPECT_EQ(Tab("gen.diagram"), nullptr);
+    EXPECT_EQ(FileText(Folder("gen") + "gen_api.h"), header) << "nothing but the solution file is written";
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // The view's commands: bookmarks enable their moves; the context menu key
 // opens the Edit menu 5 pixels inside the view's corner, a click at its point.
 TEST_F(EditorWindowsTest, ViewCommandsAndContextMenu)
@@ -656,13 +764,7 @@ TEST_F(EditorWindowsTest, ViewCommandsAndContextMenu)
     Select(ProjectItem("view"));
     CtesselView* view = View("view_api.h");
     ASSERT_NE(view, nullptr);
-    auto enabled = [&](UINT id) {
-        CTestCmdUI cmdUI;
-        cmdUI.m_nID = id;
-        cmdUI.m_bEnabled = TRUE;
-        m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
-        return cmdUI.m_bEnabled != FALSE;
-    };
+    auto enabled = [&](UINT id) { return IsCommandEnabled(m_frame, id); };
     m_frame->MDIActivate(CWnd::FromHandle(Tab("view_api.h")->GetHandle()));
     theApp.PumpUntilIdle();
     EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
@@ -790,6 +892,46 @@ TEST_F(EditorWindowsTest, OptionsOkWritesTheConfigurationCancelDoesNot)
     ::RemoveDirectoryA(configFolder.c_str());
 }
 
+// OK without a "config" folder makes it and writes the file there; a file
+// that cannot be written (here a folder of its name) is named in one
+// "ERROR!" box, and the frame still uses the new path.
+TEST_F(EditorWindowsTest, OptionsOkMakesTheConfigFolderAndNamesAFileItCannotWrite)
+{
+    const std::string configFolder = std::string(GetModuleDirectory()) + "config";
+    const std::string config = configFolder + "\\config.ini";
+    ::DeleteFileA(config.c_str());
+    ::RemoveDirectoryA(config.c_str());
+    ::RemoveDirectoryA(configFolder.c_str());
+    ASSERT_FALSE(Exists(configFolder));
+    auto pressOkWith = [this](const char* path) {
+        DialogScripts scripts;
+        scripts.Add([path](HWND hDlg) {
+            HWND hPage = ::FindWindowExA(::GetDlgItem(hDlg, IDC_OPTIONS_TAB), nullptr, "#32770", nullptr);
+            ::SetWindowTextA(::GetDlgItem(hPage, IDC_NAME), path);
+            Press(hDlg, IDOK);
+        });
+        Command(ID_TOOLS_OPTION);
+        EXPECT_EQ(scripts.Pending(), 0);
+    };
+
+    pressOkWith("D:\\new\\vcvars32.bat");
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_NE(FileText(config).find("compiler_path=D:\\new\\vcvars32.bat"), std::string::npos);
+
+    ASSERT_TRUE(::DeleteFileA(config.c_str()));
+    ASSERT_TRUE(::CreateDirectoryA(config.c_str(), nullptr));
+    pressOkWith("E:\\kept\\vcvars32.bat");
+    const std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR!");
+    EXPECT_EQ(boxes[0].text,
+              "The options could not be saved in " + config + ".\r\nThey are used until the program ends.");
+    EXPECT_EQ(m_frame->m_strCompilerPath, "E:\\kept\\vcvars32.bat");
+    EXPECT_EQ(m_frame->m_bAutoFlag, 1);
+    ::RemoveDirectoryA(config.c_str());
+    ::RemoveDirectoryA(configFolder.c_str());
+}
+
 // Logoff and shutdown take the exit path: the session may end only when
 // everything was saved or the user agreed.
 TEST_F(EditorWindowsTest, SessionEndSavesLikeExit)
@@ -832,7 +974,16 @@ TEST_F(EditorWindowsTest, BuildCommandsReportInTheOutputWindow)
     m_frame->m_strCompilerPath = failing;
     Command(ID_BUILD_COMPILE_DEMO);
     EXPECT_EQ(WindowTextOf(hOutput).rfind("Start Compiling...\r\n", 0), 0u);
+    // While the tools run (a command processor takes far longer to start
+    // than the command takes to return), neither build can start over the
+    // outputs they write.
+    ASSERT_TRUE(m_frame->m_pBuild->IsBuilding());
+    EXPECT_FALSE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE));
+    EXPECT_FALSE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE_DEMO));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_RUN_DEMO));
     ASSERT_TRUE(PumpUntil([&] { return !m_frame->m_pBuild->IsBuilding(); }));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE));
+    EXPECT_TRUE(IsCommandEnabled(m_frame, ID_BUILD_COMPILE_DEMO));
     const std::string result = WindowTextOf(hOutput);
     EXPECT_EQ(result.find("Successfully Compiled"), std::string::npos) << result;
     EXPECT_NE(result, "Start Compiling...\r\n");

@@ -3,9 +3,12 @@
 #include "CXTPColorTable.h"
 #include "CXTPPaintManager.h"
 
+#include "FrameworkTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,7 +70,7 @@ struct ThemeCase
 };
 
 // Theme 0 and 1 give a sunken frame, the others a single-colour line.
-const ThemeCase kThemes[] = {{0, 16, 20}, {1, 16, 20}, {2, 54, 54}, {4, 52, 52}};
+const ThemeCase kThemes[] = {{0, 16, 20}, {1, 16, 20}, {2, 54, 54}, {3, 57, 57}, {4, 52, 52}};
 
 // The sample points of the frame: the middle of each edge.
 struct EdgePixels
@@ -115,40 +118,71 @@ TEST_F(FlatBorderTest, ACreatedControlKeepsAOnePixelFrameInTheThemesColours)
     }
 }
 
-// A control bound to a window that exists already keeps its 3-D edge; the
-// frame is drawn at the outside and the window colour one pixel in.
-TEST_F(FlatBorderTest, ABoundControlKeepsItsEdgeUnderTheFrame)
+// A control bound to a window that exists already (as a dialog binds its
+// controls) loses its 3-D edge as a created one does: the client area is the
+// window less one pixel on every side, and the frame painted on the screen
+// stays there after the control has painted its client area.
+TEST_F(FlatBorderTest, ABoundControlLosesItsEdgeForTheFrame)
 {
+    m_host.ShowWindow(SW_SHOWNOACTIVATE);
+    // As a dialog template makes them: an edit with the sunken client edge,
+    // a combo box and a button with none (they draw their edges inside).
+    struct Kind
+    {
+        const char* className;
+        DWORD exStyle;
+        DWORD style;
+        int height;
+    };
+    const Kind kinds[] = {{"EDIT", WS_EX_CLIENTEDGE, WS_BORDER, 30},
+                          {"COMBOBOX", 0, CBS_DROPDOWNLIST, 120},
+                          {"BUTTON", 0, BS_PUSHBUTTON, 30}};
     for (const ThemeCase& c : kThemes)
     {
         SCOPED_TRACE(c.theme);
         CXTPPaintManager::SetTheme(c.theme);
-        HWND existing = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "text", WS_CHILD | WS_VISIBLE, 10, 50, 120, 30,
-                                        m_host.GetSafeHwnd(), reinterpret_cast<HMENU>(101), nullptr, nullptr);
-        ASSERT_NE(existing, nullptr);
-        CFlatEdit edit;
-        ASSERT_TRUE(edit.SubclassWindow(existing));
-        edit.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-        EXPECT_NE(edit.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+        for (const Kind& kind : kinds)
+        {
+            SCOPED_TRACE(kind.className);
+            HWND existing = CreateWindowExA(kind.exStyle, kind.className, "text", WS_CHILD | WS_VISIBLE | kind.style,
+                                            10, 50, 120, kind.height, m_host.GetSafeHwnd(),
+                                            reinterpret_cast<HMENU>(101), nullptr, nullptr);
+            ASSERT_NE(existing, nullptr);
+            std::unique_ptr<CWnd> control;
+            if (std::string(kind.className) == "EDIT")
+                control = std::make_unique<CFlatEdit>();
+            else if (std::string(kind.className) == "COMBOBOX")
+                control = std::make_unique<CFlatComboBox>();
+            else
+                control = std::make_unique<CFlatButton>();
+            ASSERT_TRUE(control->SubclassWindow(existing));
+            EXPECT_EQ(control->GetStyle() & WS_BORDER, 0u);
+            EXPECT_EQ(control->GetExStyle() & WS_EX_CLIENTEDGE, 0u);
 
-        CRect window, client;
-        edit.GetWindowRect(&window);
-        edit.GetClientRect(&client);
-        edit.ClientToScreen(&client);
-        EXPECT_GT(client.top - window.top, 1) << "the edge stays";
+            CRect window, client;
+            control->GetWindowRect(&window);
+            control->GetClientRect(&client);
+            control->ClientToScreen(&client);
+            EXPECT_EQ(client, CRect(window.left + 1, window.top + 1, window.right - 1, window.bottom - 1));
 
-        int width = 0, height = 0;
-        std::vector<COLORREF> pixels = Capture(edit, width, height);
-        EdgePixels outer = Edges(pixels, width, height, 0);
-        EXPECT_EQ(outer.top, GetColorTable()->GetColor(c.topLeftIndex));
-        EXPECT_EQ(outer.right, GetColorTable()->GetColor(c.bottomRightIndex));
-        const COLORREF window5 = GetColorTable()->GetColor(5);
-        EdgePixels inner = Edges(pixels, width, height, 1);
-        EXPECT_EQ(inner.top, window5);
-        EXPECT_EQ(inner.left, window5);
-        EXPECT_EQ(inner.bottom, window5);
-        EXPECT_EQ(inner.right, window5);
-        edit.DestroyWindow();
+            ::RedrawWindow(existing, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+            const int width = window.Width(), height = window.Height();
+            HDC hdc = ::GetWindowDC(existing);
+            const EdgePixels edges = {::GetPixel(hdc, width / 2, 0), ::GetPixel(hdc, 0, height / 2),
+                                      ::GetPixel(hdc, width / 2, height - 1), ::GetPixel(hdc, width - 1, height / 2)};
+            ::ReleaseDC(existing, hdc);
+            if (c.theme == 4 && std::string(kind.className) == "BUTTON")
+            {
+                EXPECT_TRUE(WriteWindowPng(m_host.GetSafeHwnd(), "flat-border-bound-button.png"));
+            }
+            const COLORREF topLeft = GetColorTable()->GetColor(c.topLeftIndex);
+            const COLORREF bottomRight = GetColorTable()->GetColor(c.bottomRightIndex);
+            EXPECT_EQ(edges.top, topLeft);
+            EXPECT_EQ(edges.left, topLeft);
+            EXPECT_EQ(edges.bottom, bottomRight);
+            EXPECT_EQ(edges.right, bottomRight);
+            control->DestroyWindow();
+        }
     }
 }
 

@@ -64,29 +64,47 @@ TEST_F(GenerateCodeRunTest, SuccessReplacesTheTabsOfTheGeneratedFiles)
         "save demo",
         "write solution demo",
         "write solution other",
+        "demo_api.h *: hold redraw",
         "demo_api.h *: select all",
         "demo_api.h *: delete selection",
         "demo_api.h *: insert at 1,1",
         "demo_api.h *: caret 1,1",
+        "demo_api.h *: redraw",
+        "demo_api.c: hold redraw",
         "demo_api.c: select all",
         "demo_api.c: delete selection",
         "demo_api.c: insert at 1,1",
         "demo_api.c: caret 1,1",
+        "demo_api.c: redraw",
+        "demo_api_demo.c*+: hold redraw",
         "demo_api_demo.c*+: select all",
         "demo_api_demo.c*+: delete selection",
         "demo_api_demo.c*+: insert at 1,1",
         "demo_api_demo.c*+: caret 1,1",
-        "nudge frame",
+        "demo_api_demo.c*+: redraw",
         "refresh tabs",
     };
     EXPECT_EQ(m_journal, expected);
     EXPECT_EQ(m_output.m_text, "Start Generating...\r\nSuccessfully Generated!\r\n");
-    EXPECT_EQ(m_tabs.Editor(0).m_text, std::string(g_HeaderBuffer.View()));
-    EXPECT_EQ(m_tabs.Editor(1).m_text, std::string(g_SourceBuffer.View()));
+    // Each file's tab holds that file's text: the header's guard, the
+    // source's prototype of its receive function, the demonstration
+    // program's server thread of a Windows target.
+    auto holds = [this](int tab, const std::string& piece) {
+        return m_tabs.Editor(tab).m_text.find(piece) != std::string::npos;
+    };
+    EXPECT_EQ(m_tabs.Editor(0).m_text.rfind("#ifndef DEMO_API_H\r\n#define DEMO_API_H\r\n\r\n", 0), 0u);
+    const std::string readPacket =
+        "static int read_packet(demo_trans *trans, demo_packet *pk, int timeout, int *body_len);\r\n";
+    const std::string serverThread = "unsigned int __stdcall server_thread_func( void * param )\r\n";
+    EXPECT_TRUE(holds(1, "#include \"demo_api.h\"\r\n"));
+    EXPECT_TRUE(holds(1, readPacket));
+    EXPECT_FALSE(holds(1, serverThread));
+    EXPECT_TRUE(holds(4, "#include \"demo_api.h\"\r\n"));
+    EXPECT_TRUE(holds(4, serverThread));
+    EXPECT_FALSE(holds(4, readPacket));
+    EXPECT_FALSE(holds(0, readPacket));
     EXPECT_EQ(m_tabs.Editor(2).m_text, "old text");
     EXPECT_EQ(m_tabs.Editor(3).m_text, "old text");
-    EXPECT_EQ(m_tabs.Editor(4).m_text, std::string(g_DemoBuffer.View()));
-    EXPECT_NE(m_tabs.Editor(0).m_text.find("demo"), std::string::npos);
     EXPECT_EQ(*m_demo, before) << "the run changes nothing in the design";
 }
 
@@ -128,10 +146,11 @@ TEST_F(GenerateCodeRunTest, NothingWithoutCurrentProject)
     EXPECT_EQ(m_output.m_text, "kept");
 }
 
-// A generated file with no open tab (closed, or no editor in it) is named in
-// the output and success is not claimed; the tabs that are open still get
-// their text.
-TEST_F(GenerateCodeRunTest, AFileWithoutATabIsNamedAndNoSuccessIsReported)
+// The run by itself: a generated file with no open tab (no editor in it) is
+// named in the output and success is not claimed; the tabs that are open
+// still get their text. The frame's command opens a closed tab first, so
+// there a file goes unnamed unless its tab cannot be opened (EditorWindowsTest).
+TEST_F(GenerateCodeRunTest, TheRunNamesAFileWithoutATabAndClaimsNoSuccess)
 {
     struct Case
     {

@@ -1,7 +1,8 @@
 // Times Generate Code in the main frame on a design of several MiB of
 // generated source against the generators alone, and the opening of the
-// four editor tabs of such files; prints the times and their ratios. Run by
-// hand under Wine (not a test): generate_code_timing.exe [fields]
+// four editor tabs of such files; prints the medians of the runs (five
+// unless given) and their ratios. Run by hand under Wine (not a test):
+// generate_code_timing.exe [fields] [runs]
 #include "AfxStartup.h"
 #include "ApiGenerator.h"
 #include "AppMessageBox.h"
@@ -56,7 +57,7 @@ void Pump()
 int main(int argc, char** argv)
 {
     const int fields = argc > 1 ? std::atoi(argv[1]) : 12000;
-    const int runs = 5;
+    const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 5;
     AfxSetMessageBoxAnswer([](LPCTSTR text, UINT) {
         std::printf("box: %s\n", text);
         return IDOK;
@@ -156,6 +157,10 @@ int main(int argc, char** argv)
     std::printf("generators alone: %.3f s\n", generators);
     std::printf("Generate Code in the window: %.3f s (ratio %.1f)\n", command, command / generators);
     std::printf("opening the four tabs: %.3f s (ratio %.1f to the generators)\n", open, open / generators);
+    // What the command may take: five times the generators, plus the load of
+    // its texts into the tabs.
+    std::printf("Generate Code over (5 x the generators + opening the tabs): %.2f\n",
+                command / (5 * generators + open));
     frame->DestroyWindow();
     theApp.ExitInstance();
     return 0;

@@ -526,13 +526,7 @@ TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
 {
     CMainFrame* frame = StartUp();
     ASSERT_NE(frame, nullptr);
-    auto enabled = [frame](UINT id) {
-        CTestCmdUI cmdUI;
-        cmdUI.m_nID = id;
-        cmdUI.m_bEnabled = TRUE;
-        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
-        return cmdUI.m_bEnabled != FALSE;
-    };
+    auto enabled = [frame](UINT id) { return IsCommandEnabled(frame, id); };
     EXPECT_FALSE(enabled(ID_PACKET_ADD));
     EXPECT_FALSE(enabled(ID_BUILD_GENERATE_CODE));
 
@@ -742,6 +736,73 @@ TEST_F(MainFrameTest, AClickOnHelpOpensItsMenu)
     EXPECT_TRUE(PumpFor([help] { return help->GetPopupOpen() != FALSE; }));
     frame->GetCommandBars()->GetMenuBar()->SetPopuped(-1);
     frame->GetCommandBars()->GetMenuBar()->EndTracking();
+    theApp.PumpUntilIdle();
+}
+
+// The menus show each command's shortcut beside its caption, as the frame's
+// accelerators give it: File's New, Open and Save All with Ctrl+N, O and S;
+// Close, which has none, shows none.
+TEST_F(MainFrameTest, TheFileMenuShowsTheShortcutsOfItsCommands)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+    CXTPControl* file = MenuBarControl(frame, 0);
+    ASSERT_EQ(std::string(file->GetCaption()), "&File");
+    CRect rcFile = file->GetRect();
+    POINT point = {rcFile.CenterPoint().x, rcFile.CenterPoint().y};
+    ::ClientToScreen(bar->GetSafeHwnd(), &point);
+    ClickAt(point);
+    ASSERT_TRUE(PumpFor([file] { return file->GetPopupOpen() != FALSE; }));
+    CXTPPopupBar* menu = dynamic_cast<CXTPPopupBar*>(file->GetCommandBar());
+    ASSERT_NE(menu, nullptr);
+    const struct
+    {
+        int id;
+        const char* shortcut;
+    } items[] = {{ID_FILE_NEW_SOLUTION, "Ctrl+N"}, {ID_FILE_OPEN_SOLUTION, "Ctrl+O"}, {ID_FILE_SAVE_ALL, "Ctrl+S"},
+                 {ID_FILE_CLOSE_PROJECT, ""}};
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE(item.id);
+        CXTPControl* control = menu->GetControls()->FindControl(item.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(std::string(control->GetShortcutText()), item.shortcut);
+    }
+
+    // The menu as it shows: text in the items' colour right of the caption,
+    // where the shortcut is drawn (right-aligned, 19 pixels from the edge).
+    CRect rcMenu;
+    ::GetClientRect(menu->GetSafeHwnd(), &rcMenu);
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rcMenu.Width(), rcMenu.Height());
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    ::SendMessageA(menu->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT);
+    auto textPixels = [&](int id) {
+        CXTPControl* control = menu->GetControls()->FindControl(id);
+        const COLORREF text = menu->GetPaintManager()->GetControlTextColor(control);
+        const CRect rc = control->GetRect();
+        int count = 0;
+        for (int y = rc.top; y < rc.bottom; y++)
+            for (int x = rc.right - 19 - 30; x < rc.right - 19; x++)
+                count += ::GetPixel(hMem, x, y) == text;
+        return count;
+    };
+    EXPECT_GT(textPixels(ID_FILE_NEW_SOLUTION), 5);
+    EXPECT_GT(textPixels(ID_FILE_SAVE_ALL), 5);
+    EXPECT_EQ(textPixels(ID_FILE_CLOSE_PROJECT), 0);
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+    WriteWindowPng(menu->GetSafeHwnd(), "file-menu-shortcuts.png");
+
+    bar->SetPopuped(-1);
+    bar->EndTracking();
+    // The pointer leaves the menu bar: the next frame's File would be hot.
+    ::SetCursorPos(1, ::GetSystemMetrics(SM_CYSCREEN) - 2);
     theApp.PumpUntilIdle();
 }
 

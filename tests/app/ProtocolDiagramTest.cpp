@@ -197,18 +197,26 @@ TEST(ProtocolDiagramCommand, WritesEverySolutionFileAndReplacesTheDiagramTab)
     Journal once = {"write solution demo",
                     "write solution other",
                     "select tab demo.diagram *",
+                    "demo.diagram *: hold redraw",
                     "demo.diagram *: select all",
                     "demo.diagram *: delete selection",
                     "demo.diagram *: insert at 1,1",
-                    "demo.diagram *: caret 1,1"};
+                    "demo.diagram *: caret 1,1",
+                    "demo.diagram *: redraw"};
     Journal expected = once;
     expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(journal, expected);
-    EXPECT_EQ(tabs.Editor(2).m_text, FormatProtocolDiagram(*host.CurrentProject()));
+    const std::string lenLine = "|len" + std::string(20, ' ') + "|2(byte)" + std::string(4, ' ') + "|Integer" +
+                                std::string(4, ' ') + "|" + std::string(99, ' ') + "|";
+    EXPECT_EQ(tabs.Editor(2).m_text,
+              "Header:\r\n" + kEquals + "\r\n" + kHeading + "\r\n" + kEquals + "\r\n" + lenLine + "\r\n" + kDashes + "\r\n");
     EXPECT_EQ(tabs.Editor(0).m_text, "old text");
 }
 
-TEST(ProtocolDiagramCommand, WithoutDiagramTabOnlySolutionFilesAreWritten)
+// The run by itself; the frame's command opens a closed diagram tab first,
+// so there this holds only for a diagram file that cannot be opened
+// (EditorWindowsTest).
+TEST(ProtocolDiagramCommand, TheRunWithoutADiagramTabWritesOnlySolutionFiles)
 {
     Journal journal;
     FakeHost host(journal);

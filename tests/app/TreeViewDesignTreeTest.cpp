@@ -4,6 +4,7 @@
 #include "FrameworkTestHelpers.h"
 #include "ModelFixtures.h"
 #include "ProtocolSettingsModel.h"
+#include "TreeComparison.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

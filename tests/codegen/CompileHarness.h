@@ -72,9 +72,11 @@ public:
     // is added for mingw).
     ToolResult Build(Compiler compiler, const std::vector<std::string>& sources, std::string_view exe,
                      const BuildOptions& options = {});
-    // Runs a program built here, natively or under Wine, in the folder.
+    // Runs a program built here, natively or under Wine, in the folder. The
+    // limit only stops a hang: under Wine on a loaded machine a run that
+    // passes may take well over half a minute.
     ToolResult Run(Compiler compiler, std::string_view exe, const std::vector<std::string>& args = {},
-                   int timeout_seconds = 30);
+                   int timeout_seconds = 120);
     // Runs any command in the folder (make, for example).
     ToolResult RunCommand(const std::vector<std::string>& argv, int timeout_seconds = 60);
 

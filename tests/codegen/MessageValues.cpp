@@ -77,7 +77,7 @@ std::vector<FieldValue> ListValues(const std::vector<FieldRecord>& fields, Fill 
         FieldValue& value = values[i];
         std::size_t seed = seedBase + i;
         int n = FieldSize(field);
-        auto relatedValue = [&related](const FixedText<256>& name) {
+        auto relatedValue = [&related](const BoundedText<256>& name) {
             auto found = related.find(name.str());
             return found == related.end() ? 0LL : found->second;
         };

@@ -18,19 +18,25 @@
 
 namespace {
 
-// A connected pair: the client sends, the server receives.
+// A connected pair: the client sends, the server receives. The socket layer
+// is started for it (Windows has none until a process starts it) and ended
+// with it.
 struct Connection
 {
     Typical_trans client{};
     Typical_trans server{};
     wendrel_socket_t listener = INVALID_SOCKET;
+    bool started = false;
     bool open = false;
 
     Connection()
     {
+        client.socket = INVALID_SOCKET;
+        started = wendrel_socket_startup() == 0;
         wendrel_port_t port = 0;
-        if (wendrel_socket_create_tcp_listen(&listener, 0, 1) != 0 || wendrel_socket_local_port(listener, &port) != 0 ||
-            wendrel_create_tcp_socket(&client.socket) != 0 || wendrel_connect(client.socket, "127.0.0.1", port) != 0)
+        if (!started || wendrel_socket_create_tcp_listen(&listener, 0, 1) != 0 ||
+            wendrel_socket_local_port(listener, &port) != 0 || wendrel_create_tcp_socket(&client.socket) != 0 ||
+            wendrel_connect(client.socket, "127.0.0.1", port) != 0)
             return;
         server.socket = accept(listener, nullptr, nullptr);
         open = server.socket != INVALID_SOCKET;
@@ -41,6 +47,8 @@ struct Connection
             wendrel_socket_close(server.socket);
         wendrel_socket_close(client.socket);
         wendrel_socket_close(listener);
+        if (started)
+            wendrel_socket_cleanup();
     }
 };
 

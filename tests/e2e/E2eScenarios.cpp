@@ -10,6 +10,8 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -768,6 +770,184 @@ void BuildCommandsRun(const Settings& settings)
     app.Kill();
 }
 
+// The C keywords of the shipped scheme.
+const char* const kKeywords[] = {"auto",   "break",  "case",     "char",   "const",    "continue", "default",
+                                 "do",     "double", "else",     "enum",   "extern",   "float",    "for",
+                                 "goto",   "if",     "inline",   "int",    "long",     "register", "restrict",
+                                 "return", "short",  "signed",   "sizeof", "static",   "struct",   "switch",
+                                 "typedef", "union", "unsigned", "void",   "volatile", "while"};
+
+// What a row of generated C shows in the keyword colour: 1 a keyword
+// outside a comment or preprocessor line, -1 nothing (a comment or a
+// preprocessor line), 0 not known (no keyword, or a row of other text).
+int KeywordExpected(const std::string& row)
+{
+    const size_t first = row.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return 0;
+    if (row[first] == '#' || row.compare(first, 2, "//") == 0)
+        return -1;
+    auto word = [](char ch) { return isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    for (size_t i = 0; i < row.size();)
+    {
+        if (!word(row[i]))
+        {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < row.size() && word(row[end]))
+            ++end;
+        const std::string token = row.substr(i, end - i);
+        for (const char* keyword : kKeywords)
+            if (token == keyword)
+                return 1;
+        i = end;
+    }
+    return 0;
+}
+
+// The rows of a text as the editor holds them: a text that ends in a line
+// break has an empty last row.
+std::vector<std::string> EditorRows(const std::string& text)
+{
+    std::vector<std::string> rows(1);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        {
+            rows.emplace_back();
+            ++i;
+        }
+        else
+            rows.back().push_back(text[i]);
+    }
+    return rows;
+}
+
+// The keyword colour of the theme the program reads beside itself.
+COLORREF ThemeKeywordColour(const std::string& program)
+{
+    const std::string theme = program.substr(0, program.find_last_of('\\') + 1) + "config\\Themes\\Default.ini";
+    char value[16] = {};
+    GetPrivateProfileStringA("Keywords", "colorFG", "", value, sizeof(value), theme.c_str());
+    const unsigned long rgb = std::strtoul(value, nullptr, 16);
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// The editor font's row height (its height and the one spare pixel) and
+// character width, as the program measures the same font in this prefix.
+SIZE EditorCell()
+{
+    LOGFONTA lf = {};
+    lf.lfHeight = -13;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyA(lf.lfFaceName, "Courier");
+    HFONT font = CreateFontIndirectA(&lf);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return {tm.tmAveCharWidth, tm.tmHeight + 1};
+}
+
+// The rows of one screen of an editor that do not show as they must: a
+// keyword row without the keyword colour, a comment or preprocessor row
+// with it. The screen shows rows from `top` on, one band of the row height
+// each.
+std::string MiscolouredRows(HWND editor, const std::vector<std::string>& rows, int top, COLORREF keyword)
+{
+    const SIZE cell = EditorCell();
+    RECT client;
+    GetClientRect(editor, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(editor, &origin);
+    RECT screen = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    ScreenImage image;
+    if (!CaptureScreen(screen, image))
+        return "no picture";
+    const uint32_t blue = (static_cast<uint32_t>(GetRValue(keyword)) << 16) | (GetGValue(keyword) << 8) |
+                          GetBValue(keyword);
+    std::string wrong;
+    const int lines = client.bottom / cell.cy;
+    for (int line = 0; line < lines; ++line)
+    {
+        const int row = top + line;
+        if (row > static_cast<int>(rows.size()))
+            break;
+        const int expected = KeywordExpected(rows[static_cast<size_t>(row - 1)]);
+        if (expected == 0)
+            continue;
+        bool coloured = false;
+        for (int y = line * cell.cy; y < (line + 1) * cell.cy && !coloured; ++y)
+            for (int x = 0; x < image.width && !coloured; ++x)
+                coloured = image.pixels[static_cast<size_t>(y) * image.width + x] == blue;
+        if (coloured != (expected > 0))
+            wrong += " " + std::to_string(row);
+    }
+    return wrong;
+}
+
+// (8) Paging down a generated header with the keyboard: each screen shows
+// its rows at once, keywords in the theme's colour, comments and
+// preprocessor lines without it.
+void PageColours(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
+    E2E_REQUIRE(Generate(app), "Generate Code runs");
+    const std::vector<std::string> texts = GeneratorsTexts(settings.work + "\\demo.apb");
+    E2E_REQUIRE(texts.size() == 3, "the generators read the saved solution");
+    const std::vector<std::string> rows = EditorRows(texts[0]);
+    const COLORREF keyword = ThemeKeywordColour(settings.program);
+    E2E_REQUIRE(keyword == RGB(0, 0, 255), "the theme's keyword colour");
+
+    // The header's window in front (Ctrl+F6 goes round the editor windows).
+    BringToFront(app.Frame());
+    auto front = [&] { return GetWindow(app.MdiClient(), GW_CHILD); };
+    for (int i = 0; i < 4 && TextOf(front()).rfind("demo_api.h", 0) != 0; ++i)
+    {
+        Keys({VK_CONTROL, VK_F6});
+        app.WaitIdle();
+    }
+    E2E_REQUIRE(TextOf(front()).rfind("demo_api.h", 0) == 0, "the header's window in front: " + TextOf(front()));
+    HWND editor = FindChild(front(), [](HWND child) { return ClassOf(child) == "ZelkorSyntaxEditor"; });
+    E2E_REQUIRE(editor, "the header's editor");
+    ClickWindow(editor);
+    Keys({VK_CONTROL, VK_HOME});
+    app.WaitIdle();
+
+    RECT client;
+    GetClientRect(editor, &client);
+    const int page = client.bottom / EditorCell().cy;
+    const int rowCount = static_cast<int>(rows.size());
+    E2E_REQUIRE(page > 10 && rowCount > 2 * page, "a header of more than two screens: " + std::to_string(rowCount) +
+                                                      " rows, " + std::to_string(page) + " a screen");
+    const int lastTop = rowCount - page + 1;
+    int top = 1;
+    for (int screen = 1;; ++screen)
+    {
+        std::string wrong;
+        // Coloured at once: the screen's own parse colours it as it paints
+        // (the bound leaves room for a loaded machine).
+        const bool right = WaitFor([&] { return (wrong = MiscolouredRows(editor, rows, top, keyword)).empty(); },
+                                   5000);
+        app.PictureOf(editor, "page-colours-" + std::to_string(screen));
+        E2E_CHECK(right, "screen " + std::to_string(screen) + " from row " + std::to_string(top) +
+                             ", rows not as the scheme colours them:" + wrong);
+        if (top == lastTop)
+            break;
+        Keys({VK_NEXT});
+        app.WaitIdle();
+        top = std::min(top + page, lastTop);
+    }
+    app.Kill();
+}
+
 // Types into the front editor window; the name of its file (caption
 // without " *").
 std::string TypeInFrontEditor(App& app, const std::string& text)
@@ -1004,6 +1184,7 @@ const std::vector<Scenario>& Scenarios()
         {"generate-after-close", GenerateAfterClosedTab},
         {"exit-save-fails", ExitWhenSavesFail},
         {"open-damaged", OpenDamagedSolution},
+        {"page-colours", PageColours},
         {"explore", Explore, true},
         {"storm", RandomInputStorm, true},
     };

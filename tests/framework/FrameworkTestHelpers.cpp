@@ -1,6 +1,8 @@
 #include "FrameworkTestHelpers.h"
 
 #ifdef _WIN32
+#include "CCmdUI.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -274,5 +276,13 @@ void TypeKeys(std::initializer_list<WORD> keys)
         inputs.push_back(input);
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+bool IsCommandEnabled(CCmdTarget* pTarget, UINT nId)
+{
+    CTestCmdUI cmdUI;
+    cmdUI.m_nID = nId;
+    cmdUI.m_bEnabled = TRUE;
+    pTarget->OnCmdMsg(nId, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr);
+    return cmdUI.m_bEnabled != FALSE;
 }
 #endif

@@ -107,4 +107,8 @@ BOOL WritePixelsPng(const void* pBits, int nWidth, int nHeight, LPCSTR lpszFileN
 // Presses and releases the keys with SendInput: modifiers first, then the
 // key, released in reverse order.
 void TypeKeys(std::initializer_list<WORD> keys);
+
+// Whether the command target's update handler leaves the command enabled, as
+// a menu asks before it shows the command.
+bool IsCommandEnabled(CCmdTarget* pTarget, UINT nId);
 #endif

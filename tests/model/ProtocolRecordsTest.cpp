@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 
-TEST(FixedText, StoresAreBoundedToWidthMinusOne)
+TEST(BoundedText, StoresAreBoundedToWidthMinusOne)
 {
-    FixedText<5> text;
+    BoundedText<5> text;
     text = "abcdefgh";
     EXPECT_EQ(text, "abcd");
     EXPECT_FALSE(text.TryAssign("vwxyz"));
@@ -16,6 +18,95 @@ TEST(FixedText, StoresAreBoundedToWidthMinusOne)
     EXPECT_EQ(text, "wxyz");
     text = "";
     EXPECT_TRUE(text.empty());
+}
+
+// Texts of every length around the 15 characters held in place and around
+// the width: each reads back whole, or cut to width - 1, and zero-terminated.
+TEST(BoundedText, EveryLengthReadsBackCutToTheWidth)
+{
+    struct Case
+    {
+        std::size_t length;
+        std::size_t kept;  // of a width of 20
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {14, 14}, {15, 15}, {16, 16}, {19, 19}, {20, 19}, {300, 19}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        std::string source;
+        for (std::size_t i = 0; i < c.length; ++i)
+            source += static_cast<char>('a' + i % 26);
+        BoundedText<20> text(source);
+        EXPECT_EQ(text.size(), c.kept);
+        EXPECT_EQ(text.str(), source.substr(0, c.kept));
+        EXPECT_EQ(std::strlen(text.c_str()), c.kept);
+        EXPECT_EQ(text.empty(), c.kept == 0);
+    }
+}
+
+// Each store replaces the last, whether either is kept in place or not.
+TEST(BoundedText, StoresOverEachOtherAcrossBothForms)
+{
+    const std::string longText(200, 'L');
+    const char* const texts[] = {"short", longText.c_str(), "sixteen chars ok", "", "fifteen chars!!", longText.c_str(),
+                                 longText.c_str() + 50, "x"};
+    BoundedText<256> text;
+    for (const char* each : texts)
+    {
+        SCOPED_TRACE(each);
+        text = each;
+        EXPECT_EQ(text, std::string_view(each));
+    }
+}
+
+TEST(BoundedText, EndsAtTheFirstZeroByte)
+{
+    std::string withZero = "name rest of it, long enough to leave the place";
+    withZero[4] = '\0';
+    BoundedText<256> text(withZero);
+    EXPECT_EQ(text, "name");
+    EXPECT_EQ(text.size(), 4u);
+}
+
+// A part of the text's own value, in place and in its own block.
+TEST(BoundedText, TakesAPartOfItself)
+{
+    BoundedText<256> text("abcdefghij");
+    text = text.view().substr(3);
+    EXPECT_EQ(text, "defghij");
+    text = "the first part of a long text that lives in a block of its own";
+    text = text.view().substr(4, 5);
+    EXPECT_EQ(text, "first");
+    text = "the first part of a long text that lives in a block of its own";
+    text = text.view().substr(20);
+    EXPECT_EQ(text, "long text that lives in a block of its own");
+    const BoundedText<256>& same = text;
+    text = same;
+    EXPECT_EQ(text, "long text that lives in a block of its own");
+}
+
+TEST(BoundedText, CopiesAndMovesLeaveTheSourceAsSaid)
+{
+    for (std::string value : {std::string("short"), std::string(100, 'w')})
+    {
+        SCOPED_TRACE(value.size());
+        BoundedText<256> source(value);
+        BoundedText<256> copy(source);
+        EXPECT_EQ(copy, value);
+        EXPECT_EQ(source, value) << "a copy keeps its source";
+        EXPECT_NE(copy.c_str(), source.c_str());
+
+        BoundedText<256> moved(std::move(source));
+        EXPECT_EQ(moved, value);
+        EXPECT_TRUE(source.empty()) << "a moved-from text is empty";  // NOLINT: checked on purpose
+
+        BoundedText<256> assigned("something else entirely, long enough for a block");
+        assigned = std::move(moved);
+        EXPECT_EQ(assigned, value);
+        EXPECT_TRUE(moved.empty());  // NOLINT: checked on purpose
+        assigned = copy;
+        EXPECT_EQ(assigned, value);
+    }
 }
 
 TEST(ProjectRecord, CopyTakesEverythingButTheFolder)

@@ -4,15 +4,13 @@
 
 #include "SolutionFile.h"
 
+#include "ExpatBaseline.h"
 #include "ModelFixtures.h"
 #include "XcfgTree.h"
 
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 #include <chrono>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -38,45 +36,6 @@ void ReadSolution(benchmark::State& state)
             state.SkipWithError("the solution did not read back");
     }
     state.SetComplexityN(state.range(0));
-}
-
-// Handlers that only count, so that expat does all the work a reader needs of
-// it and nothing more.
-void XMLCALL CountStart(void* data, const XML_Char*, const XML_Char**) { ++*static_cast<long*>(data); }
-void XMLCALL CountEnd(void* data, const XML_Char*) { ++*static_cast<long*>(data); }
-void XMLCALL CountText(void* data, const XML_Char*, int) { ++*static_cast<long*>(data); }
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Parses the file with expat alone; the number of events, or -1 on failure.
-long ExpatParseFile(const std::string& path)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    if (!file || !parser)
-    {
-        if (parser)
-            XML_ParserFree(parser);
-        return -1;
-    }
-    long events = 0;
-    XML_SetUserData(parser, &events);
-    XML_SetElementHandler(parser, CountStart, CountEnd);
-    XML_SetCharacterDataHandler(parser, CountText);
-    char chunk[1024];  // the chunk the program reads in
-    bool end = false;
-    while (!end && events >= 0)
-    {
-        std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
-        end = std::feof(file.get()) != 0 || std::ferror(file.get()) != 0;
-        if (XML_Parse(parser, chunk, static_cast<int>(count), end) == XML_STATUS_ERROR)
-            events = -1;
-    }
-    XML_ParserFree(parser);
-    return events;
 }
 
 // The program's read of a solution file against expat's parse of it, timed

@@ -24,8 +24,15 @@ const XcfgNode* Child(const XcfgNode* node, const char* name)
 
 std::string Attribute(const XcfgNode* node, const char* name)
 {
-    const XcfgAttribute* attribute = nullptr;
-    return XcfgFindAttribute(node, name, &attribute) == XCFG_OK ? std::string(attribute->value) : "<none>";
+    XcfgAttribute attribute;
+    return XcfgFindAttribute(node, name, &attribute) == XCFG_OK ? std::string(attribute.value) : "<none>";
+}
+
+XcfgAttribute AttributeAt(const XcfgNode* node, int index)
+{
+    XcfgAttribute attribute;
+    EXPECT_TRUE(XcfgGetAttribute(node, index, &attribute)) << index;
+    return attribute;
 }
 
 } // namespace
@@ -40,13 +47,72 @@ TEST(XcfgTree, BuildsChildrenAndSiblingsInDocumentOrder)
     const XcfgNode* a = Child(tree.root, "a");
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->attribute_count, 2);
-    EXPECT_EQ(a->attributes[0].name, "x");
-    EXPECT_EQ(a->attributes[1].value, "2");
+    EXPECT_EQ(AttributeAt(a, 0).name, "x");
+    EXPECT_EQ(AttributeAt(a, 1).value, "2");
+    XcfgAttribute past;
+    EXPECT_FALSE(XcfgGetAttribute(a, 2, &past));
+    EXPECT_FALSE(XcfgGetAttribute(a, -1, &past));
+    EXPECT_FALSE(XcfgGetAttribute(a->first_child, 0, &past)) << "an element without attributes";
     EXPECT_EQ(a->first_child->name, "b");
     EXPECT_EQ(a->first_child->next_sibling->name, "c");
     EXPECT_EQ(a->next_sibling->name, "d");
     EXPECT_EQ(Attribute(a->next_sibling->next_sibling, "x"), "3");
     EXPECT_EQ(a->next_sibling->next_sibling->next_sibling, nullptr);
+}
+
+// Runs of siblings, a step down and back up twice: each node is linked where
+// its depth says, and text after an end tag goes to the newest element.
+TEST(XcfgTree, SiblingsAfterDeeperElementsLinkToTheirOwnLevel)
+{
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, "<r><a/><b><c/><c2><x/></c2><c3/></b><d>dtext<e/></d>tail<f/></r>"), XCFG_OK);
+    const XcfgNode* a = tree.root->first_child;
+    ASSERT_NE(a, nullptr);
+    const XcfgNode* b = a->next_sibling;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->name, "b");
+    ASSERT_NE(b->first_child, nullptr);
+    EXPECT_EQ(b->first_child->name, "c");
+    const XcfgNode* c2 = b->first_child->next_sibling;
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(c2->first_child->name, "x");
+    EXPECT_EQ(c2->next_sibling->name, "c3");
+    EXPECT_EQ(c2->next_sibling->next_sibling, nullptr);
+    const XcfgNode* d = b->next_sibling;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name, "d");
+    EXPECT_EQ(d->text, "dtext");
+    EXPECT_EQ(d->first_child->text, "tail") << "text after </e> belongs to e, the newest element";
+    ASSERT_NE(d->next_sibling, nullptr);
+    EXPECT_EQ(d->next_sibling->name, "f");
+    EXPECT_EQ(d->next_sibling->next_sibling, nullptr);
+}
+
+// Names that repeat are kept once; a file of more distinct names than that
+// keeps all of them, and a name of Latin-1 letters comes back as its bytes.
+TEST(XcfgTree, EveryNameReadsBackHoweverManyThereAre)
+{
+    std::string xml = "<r>";
+    for (int i = 0; i < 1500; ++i)
+    {
+        const std::string n = std::to_string(i);
+        xml += "<e" + n + " k='" + n + "' a" + n + "='v" + n + "'/>";
+    }
+    xml += "<n\xC3\xA9 \xC3\xA9t\xC3\xA9='1'/></r>";
+    XcfgTree tree;
+    ASSERT_EQ(Load(tree, xml), XCFG_OK);
+    const XcfgNode* node = tree.root->first_child;
+    for (int i = 0; i < 1500; ++i, node = node->next_sibling)
+    {
+        ASSERT_NE(node, nullptr);
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(node->name, "e" + n);
+        ASSERT_EQ(Attribute(node, "k"), n);
+        ASSERT_EQ(Attribute(node, ("a" + n).c_str()), "v" + n);
+    }
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->name, "n\xE9");
+    EXPECT_EQ(Attribute(node, "\xE9t\xE9"), "1");
 }
 
 TEST(XcfgTree, FindChildWalksOnePathOnly)
@@ -65,9 +131,9 @@ TEST(XcfgTree, FindChildWalksOnePathOnly)
     EXPECT_EQ(Attribute(found, "id"), "top");
     EXPECT_EQ(XcfgFindChild(&found, a, -1, "a"), XCFG_NOT_FOUND);
     EXPECT_EQ(XcfgFindChild(&found, tree.root, 2, "a"), XCFG_NOT_FOUND) << "fewer names than levels";
-    const XcfgAttribute* value = nullptr;
+    XcfgAttribute value{"x", "y", true};
     EXPECT_EQ(XcfgFindAttribute(a, "id", &value), XCFG_NOT_FOUND);
-    EXPECT_EQ(value, nullptr);
+    EXPECT_TRUE(value.name.empty() && value.value.empty() && !value.value_cut) << "none";
 }
 
 TEST(XcfgTree, TextIsTrimmedAndTheLastPieceOfTheNewestElement)
@@ -95,10 +161,10 @@ TEST(XcfgTree, CutsLongTextsAtTheirWidth)
     EXPECT_EQ(node->name, long_name.substr(0, 128));
     EXPECT_EQ(node->text.size(), 128u);
     EXPECT_TRUE(node->text_cut);
-    EXPECT_EQ(node->attributes[0].value, long_value.substr(0, 255));
-    EXPECT_TRUE(node->attributes[0].value_cut);
-    EXPECT_EQ(node->attributes[1].value, full_value);
-    EXPECT_FALSE(node->attributes[1].value_cut);
+    EXPECT_EQ(AttributeAt(node, 0).value, long_value.substr(0, 255));
+    EXPECT_TRUE(AttributeAt(node, 0).value_cut);
+    EXPECT_EQ(AttributeAt(node, 1).value, full_value);
+    EXPECT_FALSE(AttributeAt(node, 1).value_cut);
 
     // A value that was cut, or that does not fit with its terminator, is
     // refused whole and leaves an empty, terminated buffer.
@@ -179,7 +245,7 @@ TEST(XcfgTree, HighBytesComeBackAsTheSameBytes)
     ASSERT_EQ(Load(tree, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v='" + bytes.substr(0, 64) +
                              "'>" + bytes.substr(64) + "</r>"),
               XCFG_OK);
-    EXPECT_EQ(tree.root->attributes[0].value, bytes.substr(0, 64));
+    EXPECT_EQ(AttributeAt(tree.root, 0).value, bytes.substr(0, 64));
     EXPECT_EQ(tree.root->text, bytes.substr(64));
 }
 

@@ -1,5 +1,7 @@
 #include "CXTPClassicTheme.h"
 
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControlEdit.h"
 #include "CXTPHostedControlMetrics.h"
@@ -9,7 +11,7 @@
 
 #include <algorithm>
 
-CXTPClassicTheme::CXTPClassicTheme()
+CXTPClassicTheme::CXTPClassicTheme(CXTPUxThemeFunctions* pStyleFunctions) : CXTPPaintManager(pStyleFunctions)
 {
     UseFadedIcons = FALSE;
     IconsWithShadow = FALSE;
@@ -146,6 +148,9 @@ CSize CXTPClassicTheme::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
     const CRect rc = pControl->GetRect();
     const CSize szCell = GetPopupIconCellSize(pBar);
     CRect rcCell(rc.left, rc.top, rc.left + szCell.cx, rc.bottom);
+    // With a double gripper the cell stands in the second of the two.
+    if (IsDoubleGripper(pBar) && !fullRowMenuSelection)
+        rcCell.OffsetRect(szCell.cx, 0);
     const CRect rcCheck(CPoint(rcCell.CenterPoint().x - 10, rcCell.CenterPoint().y - 10), CSize(20, 20));
     const BOOL bSelected = pControl->GetSelected();
     const BOOL bEnabled = pControl->GetEnabled();
@@ -361,32 +366,64 @@ void CXTPClassicTheme::DrawSpinButtons(CDC* pDC, CXTPControl* pControl)
 }
 
 CSize CXTPClassicTheme::DrawListBoxControl(CDC* pDC, CXTPControl* pControl, CRect rc, BOOL bSelected, BOOL bDraw,
-                                           CXTPCommandBars*)
+                                           CXTPCommandBars* pCommandBars)
 {
-    const CSize szIcon = GetDefaultIconSize();
-    const int nCell = std::max(controlHeight, static_cast<int>(szIcon.cx) + 4);
+    CSize szIcon = GetDefaultIconSize();
+    if (pCommandBars && pCommandBars->GetOptions() && pCommandBars->GetOptions()->szPopupIcons != CSize(0, 0))
+        szIcon = pCommandBars->GetOptions()->szPopupIcons;
+    const CSize szCell(std::max(controlHeight, static_cast<int>(szIcon.cx) + 4),
+                       std::max(controlHeight, static_cast<int>(szIcon.cy) + 4));
     if (!bDraw)
-        return CSize(rc.Width(), nCell);
+        return CSize(rc.Width(), szCell.cy);
     pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
     if (bSelected)
-        Draw3dRectIndexed(pDC, CRect(rc.left + nCell, rc.top, rc.right, rc.bottom), COLOR_HIGHLIGHT, COLOR_HIGHLIGHT);
-    if (pControl)
+        Draw3dRectIndexed(pDC, CRect(rc.left + szCell.cx, rc.top, rc.right, rc.bottom), COLOR_HIGHLIGHT, COLOR_HIGHLIGHT);
+    if (!pControl)
+        return CSize(rc.Width(), szCell.cy);
+    if (CXTPImageManagerIcon* pIcon = GetControlIcon(pControl, szIcon.cx))
     {
-        if (CXTPImageManagerIcon* pIcon = GetControlIcon(pControl, szIcon.cx))
-        {
-            const CRect rcCell(rc.left, rc.top, rc.left + nCell, rc.top + nCell);
-            Draw3dRect(pDC, rcCell, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
-            pIcon->Draw(pDC, rcCell.left + (nCell - szIcon.cx) / 2, rcCell.top + (nCell - szIcon.cy) / 2,
-                        pIcon->GetNormalImage(), static_cast<UINT>(szIcon.cx), static_cast<UINT>(szIcon.cy));
-        }
-        CString strCaption = pControl->GetCaption();
-        CXTPDrawKit::RemoveAmpersands(strCaption);
-        CXTPFontGuard font(pDC, &regularFont, GetColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-        pDC->SetBkMode(TRANSPARENT);
-        CRect rcText(rc.left + nCell + 4, rc.top, rc.right, rc.bottom);
-        pDC->DrawText(strCaption, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        const CRect rcCell(rc.left, rc.top, rc.left + szCell.cx, rc.top + szCell.cy);
+        Draw3dRect(pDC, rcCell, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+        pIcon->Draw(pDC, rcCell.left + (szCell.cx - szIcon.cx) / 2, rcCell.top + (szCell.cy - szIcon.cy) / 2,
+                    pIcon->GetNormalImage(), static_cast<UINT>(szIcon.cx), static_cast<UINT>(szIcon.cy));
     }
-    return CSize(rc.Width(), nCell);
+    CString strCaption = pControl->GetCaption();
+    CXTPDrawKit::RemoveAmpersands(strCaption);
+    const COLORREF clrText = GetColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    CXTPFontGuard font(pDC, &regularFont, clrText);
+    pDC->SetBkMode(TRANSPARENT);
+    CRect rcText(rc.left + szCell.cx + 4, rc.top, rc.right, rc.bottom);
+    pDC->DrawText(strCaption, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    const int cy = rc.top + rc.Height() / 2;
+    const XTPControlType type = pControl->GetType();
+    if (type >= xtpControlPopup && type <= xtpControlSplitButtonPopup)
+    {
+        FillTriangle(pDC, CPoint(rc.right - 12, cy - 5), CPoint(rc.right - 7, cy), CPoint(rc.right - 12, cy + 5),
+                     clrText);
+        if (type == xtpControlSplitButtonPopup)
+            pDC->FillSolidRect(rc.right - 20, rc.top, 1, rc.Height(), clrText);
+    }
+    else if (type == xtpControlComboBox || type == xtpControlEdit)
+    {
+        // The field box after the caption, and a combo box's drop-down button
+        // at its right end.
+        const int nCaption = strCaption.IsEmpty() ? 0 : pDC->GetTextExtent(strCaption).cx;
+        const int nFrame = bSelected ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
+        CRect rcField(rcText.left + nCaption + 9, rc.top + 1, rc.right - 1, rc.bottom - 1);
+        if (rcField.Width() > 0)
+        {
+            Draw3dRectIndexed(pDC, rcField, nFrame, COLOR_WINDOW);
+            if (type == xtpControlComboBox)
+            {
+                const int nButton = static_cast<int>(pDC->GetTextExtent(" ", 1).cy) + 2;
+                const CRect rcButton(std::max(rcField.left, rcField.right - nButton), rcField.top, rcField.right,
+                                     rcField.bottom);
+                Draw3dRectIndexed(pDC, rcButton, bSelected ? COLOR_HIGHLIGHT : COLOR_BTNFACE, COLOR_BTNFACE);
+                DrawDropDownArrow(pDC, rcButton, GetColor(COLOR_BTNTEXT));
+            }
+        }
+    }
+    return CSize(rc.Width(), szCell.cy);
 }
 
 void CXTPClassicTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
@@ -406,6 +443,8 @@ void CXTPClassicTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
 
 CSize CXTPClassicTheme::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bDraw)
 {
+    if (pBar->IsDialogBar())
+        return DrawCommandBarGripper(pDC, pBar, bDraw);
     const CRect rc = BarClientRect(pBar);
     switch (pBar->GetPosition())
     {

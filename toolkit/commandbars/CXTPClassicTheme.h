@@ -8,7 +8,7 @@
 class CXTPClassicTheme : public CXTPPaintManager
 {
 public:
-    CXTPClassicTheme();
+    explicit CXTPClassicTheme(CXTPUxThemeFunctions* pStyleFunctions = GetUxThemeFunctions());
 
     CSize DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
     void DrawSplitButtonFrame(CDC* pDC, CXTPControl* pControl, CRect rc) override;

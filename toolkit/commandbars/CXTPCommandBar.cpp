@@ -417,6 +417,8 @@ void CXTPCommandBar::DelayRedraw()
 
 void CXTPCommandBar::DelayLayout()
 {
+    m_nSelected = -1;
+    m_nPopuped = -1;
     m_nIdleFlags |= xtpIdleLayout;
 }
 
@@ -426,7 +428,12 @@ BOOL CXTPCommandBar::LoadMenu(CMenu* pMenu, BOOL bRemoveControls)
         return FALSE;
     if (bRemoveControls)
         m_pControls->RemoveAll();
-    return m_pControls->FillFromMenu(pMenu);
+    if (!m_pControls->FillFromMenu(pMenu))
+        return FALSE;
+    // The frame's menu changed: its idle pass brings it up to date.
+    if (CFrameWnd* pFrame = GetFrameSite())
+        pFrame->m_nIdleFlags |= 0x04 | 0x08;
+    return TRUE;
 }
 
 BOOL CXTPCommandBar::ParseToolBarResource(const void* pData, size_t cbSize, ToolBarResource& result)
@@ -452,6 +459,8 @@ BOOL CXTPCommandBar::ParseToolBarResource(const void* pData, size_t cbSize, Tool
 BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount)
 {
     m_pControls->RemoveAll();
+    CWnd* pSite = GetSite();
+    HWND hWndSite = pSite ? pSite->GetSafeHwnd() : nullptr;
     BOOL bBeginGroup = FALSE;
     for (int i = 0; i < nCount; ++i)
     {
@@ -460,12 +469,36 @@ BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount)
             bBeginGroup = TRUE;
             continue;
         }
-        CXTPControl* pControl = m_pControls->Add(xtpControlButton, static_cast<int>(pButtons[i]));
+        // The site may hand over a control of its own, or change the id,
+        // the type or the style of the one made here.
+        XTP_COMMANDBARS_CREATECONTROL record = {};
+        record.nID = static_cast<int>(pButtons[i]);
+        record.bToolBar = TRUE;
+        record.nIndex = i;
+        record.pCommandBar = this;
+        record.strCaption = m_strTitle;
+        record.controlType = xtpControlButton;
+        const BOOL bAnswered =
+            hWndSite && ::SendMessageA(hWndSite, XTPWM_BEFORECREATECONTROL, 0, reinterpret_cast<LPARAM>(&record)) != 0;
+        CXTPControl* pControl = nullptr;
+        if (bAnswered && record.pControl)
+            pControl = m_pControls->Add(record.pControl, record.nID);
+        else
+        {
+            pControl = m_pControls->Add(static_cast<XTPControlType>(record.controlType), record.nID);
+            if (pControl && record.buttonStyle != pControl->GetStyle())
+                pControl->SetStyle(record.buttonStyle);
+            if (pControl && pControl->GetType() == xtpControlPopup)
+                pControl->SetIconId(record.nID);
+        }
         if (!pControl)
             continue;
         if (bBeginGroup)
             pControl->SetBeginGroup(TRUE);
         bBeginGroup = FALSE;
+        record.pControl = pControl;
+        if (hWndSite)
+            ::SendMessageA(hWndSite, XTPWM_AFTERCREATECONTROL, 0, reinterpret_cast<LPARAM>(&record));
     }
     DelayLayout();
     return TRUE;
@@ -488,21 +521,81 @@ BOOL CXTPCommandBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons)
         for (UINT nID : toolbar.arrIds)
             if (nID)
                 arrImageIds.push_back(nID);
-        if (!arrImageIds.empty())
-            GetImageManager()->AddImagesFromResourceId(nIDResource, arrImageIds.data(), static_cast<int>(arrImageIds.size()),
-                                                       CSize(toolbar.nWidth, toolbar.nHeight));
+        if (!arrImageIds.empty() &&
+            !GetImageManager()->AddImagesFromResourceId(nIDResource, arrImageIds.data(),
+                                                        static_cast<int>(arrImageIds.size()),
+                                                        CSize(toolbar.nWidth, toolbar.nHeight)))
+            return FALSE;
+        if (toolbar.nWidth != 16)
+            m_szIcons = CSize(toolbar.nWidth, toolbar.nHeight);
     }
     return SetButtons(toolbar.arrIds.data(), static_cast<int>(toolbar.arrIds.size()));
 }
 
 CSize CXTPCommandBar::GetIconSize() const
 {
-    return m_szIcons.cx > 0 ? m_szIcons : CSize(16, 16);
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return m_szIcons.cx > 0 ? m_szIcons : CSize(16, 16);
+    const CXTPCommandBarsOptions* pOptions = pCommandBars->GetOptions();
+    if (IsPopupBar())
+    {
+        if (m_szIcons.cx > 0)
+            return m_szIcons;
+        return pOptions->szPopupIcons.cx > 0 ? pOptions->szPopupIcons : GetPaintManager()->GetDefaultIconSize(FALSE);
+    }
+    // Large icons outdo even the bar's own size, unless it sizes its buttons.
+    if (pOptions->bLargeIcons && m_szButtons.cx <= 0)
+        return pOptions->szLargeIcons.cx > 0 ? pOptions->szLargeIcons : GetPaintManager()->GetDefaultIconSize(TRUE);
+    if (m_szIcons.cx > 0)
+        return m_szIcons;
+    return pOptions->szIcons.cx > 0 ? pOptions->szIcons : GetPaintManager()->GetDefaultIconSize(FALSE);
+}
+
+CSize CXTPCommandBar::GetLargeIconSize(BOOL bScaled) const
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars)
+        return m_szIcons.cx > 0 ? CSize(2 * m_szIcons.cx, 2 * m_szIcons.cy) : CSize(32, 32);
+    const CXTPCommandBarsOptions* pOptions = pCommandBars->GetOptions();
+    const CSize szIcons = m_szIcons.cx > 0 ? m_szIcons : pOptions->szIcons.cx > 0 ? pOptions->szIcons : CSize(16, 16);
+    if (m_szButtons.cx > 0)
+        return szIcons;
+    if (pOptions->szLargeIcons.cx > 0)
+        return pOptions->szLargeIcons;
+    return bScaled ? GetPaintManager()->GetDefaultIconSize(TRUE) : CSize(2 * szIcons.cx, 2 * szIcons.cy);
 }
 
 CSize CXTPCommandBar::GetButtonSize() const
 {
-    return m_szButtons.cx > 0 ? m_szButtons : CSize(23, 22);
+    if (m_szButtons.cx > 0)
+        return m_szButtons;
+    const CSize szIcons = GetIconSize();
+    return CSize(szIcons.cx + 6, szIcons.cy + 6);
+}
+
+int CXTPCommandBar::GetShowTextBelowIcons() const
+{
+    if (m_bTextBelow != 2)
+        return m_bTextBelow;
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    return pCommandBars ? pCommandBars->GetOptions()->bShowTextBelowIcons : 0;
+}
+
+void CXTPCommandBar::CancelToolTip()
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    CXTPToolTipController* pToolTips = m_pToolTipContext ? m_pToolTipContext
+                                       : pCommandBars   ? pCommandBars->GetToolTipContext()
+                                                        : nullptr;
+    if (pToolTips)
+        pToolTips->CancelToolTip();
+}
+
+void CXTPCommandBar::RedrawParentChain()
+{
+    for (CXTPCommandBar* pBar = this; pBar; pBar = pBar->GetParentCommandBar())
+        pBar->Redraw();
 }
 
 BOOL CXTPCommandBar::Popup(CXTPControl*, BOOL)
@@ -602,12 +695,17 @@ void CXTPCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 
 void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
+    if (!pDC)
+        return;
     CXTPPaintManager* pPaintManager = GetPaintManager();
-    pPaintManager->FillCommandBar(pDC, this);
-    if (GetPosition() == xtpBarFloating)
+    CRect rcClient;
+    if (GetSafeHwnd())
+        ::GetClientRect(GetSafeHwnd(), &rcClient);
+    FillBackground(pDC, rcClient);
+    // The gripper of a docked bar, the caption of a floating one, the icon
+    // column of a popup bar: the theme's gripper place.
+    if (GetShowGripper() || GetPosition() == xtpBarFloating)
         pPaintManager->DrawFloatingBarCaption(pDC, this, TRUE);
-    else if (GetPosition() != xtpBarPopup && GetShowGripper() && GetType() != xtpBarTypePopup)
-        pPaintManager->DrawCommandBarGripper(pDC, this, TRUE);
     for (int i = 0; i < GetControlCount(); ++i)
     {
         CXTPControl* pControl = GetControl(i);
@@ -688,7 +786,13 @@ void CXTPCommandBar::OnBarMouseMove(CPoint point)
     if (!m_bTracking && !IsPopupBar() && !CXTPMouseTracker::IsTopParentActive(hWnd))
         return;
     if (IsCustomizeMode())
+    {
+        // Only the resize cursor of the control selected for customizing.
+        CXTPControl* pControl = m_pControls->HitTest(point);
+        if (pControl && pControl == GetCommandBars()->GetDragControl())
+            pControl->OnCustomizeMouseMove(point);
         return;
+    }
     if (m_nPopuped != -1 && !m_bHoverSelect)
         return;
     if (!m_bMouseTracked)
@@ -722,6 +826,16 @@ void CXTPCommandBar::OnBarMouseLeave()
 void CXTPCommandBar::OnBarLButtonDown(CPoint point)
 {
     CXTPControl* pControl = m_pControls->HitTest(point);
+    // On a popup toolbar a press elsewhere closes the popup opened from
+    // another control first.
+    if (m_barPosition == xtpBarPopup && m_barType == xtpBarTypeNormal && m_nPopuped != -1 &&
+        (!pControl || pControl->GetIndex() != m_nPopuped))
+    {
+        const BOOL bSelectedWasOpen = m_nSelected == m_nPopuped;
+        SetPopuped(-1);
+        if (bSelectedWasOpen)
+            SetSelected(-1);
+    }
     if (pControl && pControl->IsVisible() && OnCustomizePress(pControl, point))
         return;
     if (pControl && pControl->IsVisible())
@@ -735,8 +849,28 @@ void CXTPCommandBar::OnBarLButtonDown(CPoint point)
 void CXTPCommandBar::OnBarLButtonUp(CPoint point)
 {
     CXTPControl* pControl = m_pControls->HitTest(point);
-    if (pControl && pControl->IsVisible())
+    if (pControl && pControl->IsVisible() && !IsCustomizeMode())
         pControl->OnLButtonUp(point);
+}
+
+void CXTPCommandBar::OnBarLButtonDblClk(CPoint point)
+{
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (pControl && pControl->IsVisible() && !IsCustomizeMode())
+        pControl->OnLButtonDblClk(point);
+}
+
+LRESULT CXTPCommandBar::HelpModeHitTest(CPoint ptScreen) const
+{
+    CFrameWnd* pFrameSite = GetFrameSite();
+    if (!pFrameSite || !pFrameSite->m_bHelpMode)
+        return -1;
+    CPoint point = ptScreen;
+    ::ScreenToClient(GetSafeHwnd(), &point);
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    const XTPControlType type = pControl ? pControl->GetType() : xtpControlError;
+    const BOOL bPopup = type == xtpControlPopup || type == xtpControlButtonPopup || type == xtpControlSplitButtonPopup;
+    return bPopup && pControl->GetID() == 0 ? HTMENU : HTCLIENT;
 }
 
 BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -797,10 +931,32 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         *pResult = 0;
         return TRUE;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         OnBarLButtonDown(point);
         *pResult = 0;
         return TRUE;
+    case WM_LBUTTONDBLCLK:
+        OnBarLButtonDblClk(point);
+        *pResult = 0;
+        return TRUE;
+    case WM_NCHITTEST:
+    {
+        const LRESULT lHit = HelpModeHitTest(point);
+        if (lHit == -1)
+            break;
+        *pResult = lHit;
+        return TRUE;
+    }
+    case WM_NCLBUTTONDOWN:
+        // In context-help mode a press on the bar is a press on its control.
+        if (HelpModeHitTest(point) != -1)
+        {
+            CPoint ptClient = point;
+            ::ScreenToClient(GetSafeHwnd(), &ptClient);
+            OnBarLButtonDown(ptClient);
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
     case WM_LBUTTONUP:
         OnBarLButtonUp(point);
         *pResult = 0;
@@ -812,6 +968,11 @@ BOOL CXTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
                 *pResult = 0;
                 return TRUE;
             }
+        if (OnCustomizeContextMenu(point))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
         break;
     case WM_RBUTTONUP:
     {
@@ -867,11 +1028,12 @@ void CXTPCommandBar::EnsureVisible(CXTPControl*)
 
 CRect CXTPCommandBar::GetBorders() const
 {
-    return CRect();
+    return GetPaintManager()->GetCommandBarBorders(const_cast<CXTPCommandBar*>(this));
 }
 
-void CXTPCommandBar::FillBackground(CDC*, const CRect&)
+void CXTPCommandBar::FillBackground(CDC* pDC, const CRect&)
 {
+    GetPaintManager()->FillCommandBar(pDC, this);
 }
 
 BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
@@ -1145,6 +1307,9 @@ void CXTPCommandBar::Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive)
     m_dwStyle = pCommandBar->m_dwStyle;
     m_bCustomizable = pCommandBar->m_bCustomizable;
     m_nDefaultButtonStyle = pCommandBar->m_nDefaultButtonStyle;
+    m_nMRUWidth = pCommandBar->m_nMRUWidth;
+    m_szIcons = pCommandBar->m_szIcons;
+    m_szButtons = pCommandBar->m_szButtons;
     m_pCommandBars = pCommandBar->m_pCommandBars;
     SetControls(pCommandBar->m_pControls->Duplicate(bRecursive));
 }
@@ -1173,8 +1338,22 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point)
     OnBarMouseMove(point);
 }
 
+// Each visible control with a command shows the shortcut the shortcut
+// manager gives for it (none when it has none).
 void CXTPCommandBar::UpdateShortcuts()
 {
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars || !pCommandBars->GetOptions()->bAutoUpdateShortcuts)
+        return;
+    for (int i = 0; i < GetControlCount(); ++i)
+    {
+        CXTPControl* pControl = GetControl(i);
+        if (!pControl->IsVisible() || pControl->GetID() == 0)
+            continue;
+        CString strShortcut;
+        pCommandBars->GetShortcutManager()->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
+        pControl->SetShortcutTextAuto(strShortcut);
+    }
 }
 
 void CXTPCommandBar::DestroyBarWindow()

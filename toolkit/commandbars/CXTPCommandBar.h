@@ -116,6 +116,18 @@ public:
     int GetDefaultButtonStyle() const { return m_nDefaultButtonStyle; }
     void SetDefaultButtonStyle(int nStyle) { m_nDefaultButtonStyle = nStyle; }
     BOOL IsCustomizeMode() const;
+    // The icons of style-4 controls (caption below): the large icon size
+    // (see the layout Part's rules; bScaled picks the theme's large default).
+    CSize GetLargeIconSize(BOOL bScaled) const;
+    void SetIconSize(CSize size) { m_szIcons = size; }
+    void SetButtonSize(CSize size) { m_szButtons = size; }
+    // Captions below icons: the bar's setting, 2 for the options' one.
+    int GetShowTextBelowIcons() const;
+    void SetShowTextBelowIcons(int nTextBelow) { m_bTextBelow = nTextBelow; }
+    // Redraws the bar and every bar up its parent chain.
+    void RedrawParentChain();
+    // Takes away the tooltip the bar's tooltip context shows.
+    void CancelToolTip();
     BOOL IsTrackingMode() const { return m_bTracking != 0; }
     int GetTrackingMode() const { return m_bTracking; }
     int GetSelectedIndex() const { return m_nSelected; }
@@ -198,6 +210,10 @@ public:
     // A press on the control that customizing takes (Alt+drag, or a
     // control that is not customizable in customize mode); TRUE when taken.
     BOOL OnCustomizePress(CXTPControl* pControl, CPoint point);
+    // A right press in customize mode on a customizable control selects it
+    // for customizing and shows the customize context popup; TRUE when
+    // taken.
+    BOOL OnCustomizeContextMenu(CPoint point);
     // The window joins (or leaves) the drop source of its command bars.
     void RegisterWithDropSource(BOOL bRegister);
     const CRect& GetDropMarker() const { return m_rcMarker; }
@@ -207,6 +223,9 @@ public:
     virtual CXTPCommandBar* GetParentCommandBar() const { return nullptr; }
     virtual BOOL IsDialogBar() const { return FALSE; }
     virtual BOOL IsRibbonBar() const { return FALSE; }
+    // A ribbon's caption rectangle while its caption is shown in the frame
+    // on glass; empty otherwise.
+    virtual CRect GetRibbonCaptionRect() const { return CRect(); }
     virtual BOOL IsPopupBar() const { return FALSE; }
     virtual void DoPropExchange(CXTPPropExchange* pPX);
     virtual BOOL IsKeyboardCuesVisible() const;
@@ -288,6 +307,11 @@ protected:
     void OnBarMouseLeave();
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
+    void OnBarLButtonDblClk(CPoint point);
+    // WM_NCHITTEST while the frame is in context-help mode: HTMENU over a
+    // popup control without a command, HTCLIENT elsewhere; -1 outside
+    // help mode.
+    LRESULT HelpModeHitTest(CPoint ptScreen) const;
     void OnBarTimer(UINT_PTR nIDEvent);
     BOOL m_bMouseTracked = FALSE;
 

@@ -17,6 +17,8 @@
 #include "CXTPColorTable.h"
 #include "CXTPControls.h"
 #include "CXTPDockBar.h"
+#include "CXTPEdit.h"
+#include "CThreadState.h"
 #include "CXTPMenuBar.h"
 #include "CXTPToolBar.h"
 #include "CXTPAcceleratorManager.h"
@@ -263,7 +265,7 @@ void CXTPCommandBars::CreateDockBars()
         if (!pDockBar->Create(m_pFrame, kDockBars[i].dwStyle, kDockBars[i].nID))
         {
             delete pDockBar;
-            AfxThrowMemoryException();
+            AfxThrowResourceException();
         }
         m_pDockBars[i] = pDockBar;
     }
@@ -543,9 +545,16 @@ void CXTPCommandBars::UpdateCommandBars()
     for (int i = 0; i < GetCount(); ++i)
     {
         CXTPToolBar* pBar = m_arrBars[i];
+        for (int j = 0; j < pBar->GetControlCount(); ++j)
+            pBar->GetControl(j)->OnThemeChanged();
         if (pBar->IsBarVisible())
             pBar->OnRecalcLayout();
     }
+    // The tab client of the MDI client window takes the theme's tab look.
+    CMDIFrameWnd* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(m_pFrame);
+    if (pMDIFrame && pMDIFrame->m_hWndMDIClient)
+        if (CXTPThemedClient* pClient = dynamic_cast<CXTPThemedClient*>(CWnd::FromHandlePermanent(pMDIFrame->m_hWndMDIClient)))
+            pClient->Refresh(TRUE);
     LockLayout(FALSE);
     if (m_pFrame && m_pFrame->GetSafeHwnd())
     {
@@ -568,10 +577,15 @@ UINT CXTPCommandBars::GetActiveDocTemplate() const
     CDocTemplate* pTemplate = pDocument->GetDocTemplate();
     if (pTemplate && (pChild->m_nIDHelp == 0 || pChild->m_nIDHelp == pTemplate->m_nIDResource))
         return pTemplate->m_nIDResource;
-    return pChild->m_nIDHelp;
+    // The application's template of the child's resource, when it has one.
+    if (CWinApp* pApp = AfxGetApp())
+        for (int i = 0; i < pApp->GetDocTemplateCount(); ++i)
+            if (pApp->GetDocTemplate(i)->m_nIDResource == pChild->m_nIDHelp)
+                return pChild->m_nIDHelp;
+    return 0;
 }
 
-BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM, LRESULT* pResult)
+BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message)
     {
@@ -580,11 +594,24 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM, LRESULT
         if (message == WM_SYSCOLORCHANGE)
             RefreshColorTable();
         GetPaintManager()->RefreshMetrics();
+        // Images made from the colours (disabled, faded) are made again.
+        if (message == WM_SYSCOLORCHANGE)
+            GetImageManager()->DropDerivedImages();
         if (m_pFrame && m_pFrame->GetSafeHwnd())
             ::RedrawWindow(m_pFrame->GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         UpdateCommandBars();
         return FALSE;
     case WM_COMMAND:
+        // A toolkit edit with the focus takes the commands it handles
+        // (Cut, Copy, Paste from the menu while a toolbar field is edited);
+        // notifications of child controls are not commands.
+        if (CXTPEdit* pEdit = lParam ? nullptr : dynamic_cast<CXTPEdit*>(CWnd::FromHandlePermanent(::GetFocus())))
+            if (pEdit->OnCmdMsg(LOWORD(wParam), 0, nullptr, nullptr))
+            {
+                if (pResult)
+                    *pResult = 0;
+                return TRUE;
+            }
         // Help on the control selected in a bar.
         if (LOWORD(wParam) == 57670 && m_nHelpID >= 1 && m_pFrame)
         {
@@ -727,6 +754,7 @@ void CXTPCommandBars::ShowKeyboardCues(BOOL bShow)
 void CXTPCommandBars::SetSite(CWnd* pFrame)
 {
     m_pFrame = pFrame;
+    m_pShortcutManager->SetFrame(pFrame);
     if (!pFrame || !pFrame->GetSafeHwnd())
         return;
     AFX_CMDHANDLERINFO info = {};
@@ -746,6 +774,11 @@ BOOL CXTPCommandBars::TrackPopupBar(CXTPPopupBar* pPopup, UINT nFlags, int x, in
 {
     if (!pPopup)
         return FALSE;
+    // A menu asked for from the keyboard shows its mnemonics.
+    const MSG& msgCurrent = AfxGetThreadState()->m_lastSentMsg;
+    if (msgCurrent.message == WM_CONTEXTMENU && msgCurrent.lParam == -1)
+        if (CXTPCommandBars* pCommandBars = pPopup->GetCommandBars())
+            pCommandBars->ShowKeyboardCues(TRUE);
     CWnd* pWndOwner = pOwner ? pOwner : pPopup->GetSite();
     pPopup->SetOwner(pWndOwner);
     pPopup->SetCommandOwner(pSender);
@@ -1036,8 +1069,12 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg)
         GetKeyboardHook()->ProcessKeyboardSinks(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
-    if (pMsg->message == WM_MOUSEWHEEL && !GetKeyboardHook()->IsHooked())
+    if (pMsg->message == WM_MOUSEWHEEL)
     {
+        // While bars track, the wheel is theirs (a focused combo box, an
+        // open list).
+        if (GetKeyboardHook()->IsHooked())
+            return GetKeyboardHook()->ProcessKeyboardSinks(WM_MOUSEWHEEL, pMsg->wParam, pMsg->lParam);
         // Over a ribbon menu bar the wheel moves between its tabs.
         CXTPMenuBar* pMenuBar = GetMenuBar();
         const POINT pt = {static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam))};

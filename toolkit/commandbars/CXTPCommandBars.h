@@ -48,6 +48,17 @@ struct XTP_COMMANDBARS_PROPEXCHANGE_PARAM
     UINT nNextBarID = 0x1000000;
 };
 
+// A window of the site that follows the command bars' theme: the MDI tab
+// client, which the container refreshes after a theme change.
+class CXTPThemedClient
+{
+public:
+    virtual ~CXTPThemedClient() = default;
+    // Re-reads what it shows, redraws and, with bRecalcLayout, lays the
+    // frame out again.
+    virtual void Refresh(BOOL bRecalcLayout = TRUE) = 0;
+};
+
 // The per-frame container of the command bars of one site window: the
 // toolbars with the menu bar, the options, the actions, customize mode and
 // the hidden and used commands. Bars find it by walking up their parent
@@ -151,11 +162,14 @@ public:
     // Runs a pending idle layout of the frame at once.
     void RecalcLayoutNow();
     void RedrawCommandBars();
-    // After a theme change: every bar re-measures and the frame lays out.
+    // After a theme change: every control hears of it, every bar
+    // re-measures, the MDI tab client refreshes and the frame lays out.
     void UpdateCommandBars();
     void LockLayout(BOOL bLock) { m_nLayoutLock += bLock ? 1 : -1; }
     // The menu id of the active MDI child's document template; the default
-    // menu id without one.
+    // menu id without a child, the child's resource id without a document,
+    // and for a child of another resource than its document's template the
+    // application's template of that resource (0 when none).
     virtual UINT GetActiveDocTemplate() const;
     UINT GetDefaultMenuID() const { return m_nDefaultMenuID; }
     // Clones, to the end of the popup, the controls that the bars of the

@@ -416,6 +416,14 @@ BOOL CXTPControl::IsCustomizable() const
     return pCommandBars ? pCommandBars->m_bCustomizeControlsOfLockedBars : FALSE;
 }
 
+BOOL CXTPControl::IsInRibbonCaption() const
+{
+    if (!m_pParent || !m_pParent->IsRibbonBar())
+        return FALSE;
+    CRect rcMeet;
+    return rcMeet.IntersectRect(m_rcControl, m_pParent->GetRibbonCaptionRect());
+}
+
 BOOL CXTPControl::IsCursorOver() const
 {
     if (!m_pParent || !m_pParent->GetSafeHwnd())

@@ -119,6 +119,9 @@ public:
     // The customise drag and resize come with customisation.
     virtual void StartCustomizeDrag(CPoint point);
     virtual BOOL StartCustomizeResize(CPoint point);
+    // In customize mode, over the control: the resize cursor near its left
+    // or right edge when it can be resized.
+    void OnCustomizeMouseMove(CPoint point);
     virtual void OnCustomizeDragOver(CXTPControl* pDataObject, CPoint point, DWORD& dwEffect);
     virtual BOOL CanDropInCustomize(CXTPCommandBar* pCommandBar, CPoint point, DWORD dwEffect);
     virtual BOOL IsCustomizeResizable() const { return FALSE; }
@@ -210,6 +213,9 @@ public:
     void RedrawParent(BOOL bAnimate = TRUE);
     BOOL IsCustomizeMode() const;
     BOOL IsCursorOver() const;
+    // The control lies in the caption of a ribbon that shows it in the
+    // frame: its caption is drawn as text on glass.
+    BOOL IsInRibbonCaption() const;
 
     // Notifications to the site: message 0x2862, then the site's command
     // routing as a WM_NOTIFY of the control's id. 0 without a parent bar.

@@ -131,11 +131,14 @@ CXTPControlAction* CXTPControlActions::FindAction(int nId) const
 
 CXTPControlAction* CXTPControlActions::Add(int nId)
 {
+    // An id no search could find again would make a new action per call.
+    if (nId < kFirstActionId || nId > kLastActionId)
+        return nullptr;
     if (CXTPControlAction* pAction = FindAction(nId))
         return pAction;
     CXTPControlAction* pAction = new CXTPControlAction(this, nId);
     CString strPrompt;
-    if (nId > 0 && GetResourceLoader()->LoadString(strPrompt, static_cast<UINT>(nId)))
+    if (GetResourceLoader()->LoadString(strPrompt, static_cast<UINT>(nId)))
         pAction->SetPrompt(strPrompt);
 
     int nIndex = 0;

@@ -97,7 +97,7 @@ public:
     // Null for ids outside 1..0xFFFFFFE and for ids without an action.
     CXTPControlAction* FindAction(int nId) const;
     // The action of the id, created when missing (texts from the id's
-    // string resource).
+    // string resource); null for ids outside 1..0xFFFFFFE.
     CXTPControlAction* Add(int nId);
     // Detaches every control of every action, then releases the actions.
     void RemoveAll();

@@ -742,21 +742,21 @@ void CXTPControlComboBox::UpdateCharFormat()
     m_pEdit->ApplyCharFormat(clrText, clrBack);
 }
 
-// Both searches pass start index 0, so they begin at the second item and
-// wrap around to the first, as the list box does.
+// The searches start before the first item (-1), so that the first item is
+// found first; from 0 the list box would look at it last.
 void CXTPControlComboBox::SyncListWithEdit()
 {
     if (m_bUpdating || !m_pEdit)
         return;
     CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
     const CString strText = GetEditTextNoHint();
-    const int nExact = pDropDown->FindStringExact(0, strText);
+    const int nExact = pDropDown->FindStringExact(-1, strText);
     if (nExact != -1)
     {
         pDropDown->SetCurSel(nExact);
         return;
     }
-    const int nPrefix = pDropDown->FindString(0, strText);
+    const int nPrefix = pDropDown->FindString(-1, strText);
     if (nPrefix != -1)
     {
         pDropDown->SetTopIndex(nPrefix);
@@ -778,7 +778,7 @@ void CXTPControlComboBox::OnEditChanged()
             if (!strText.IsEmpty() && nStart == nEnd && nEnd == strText.GetLength())
             {
                 CXTPControlComboBoxPopupBar* pDropDown = GetDropDownBar();
-                const int nItem = pDropDown->FindString(0, strText);
+                const int nItem = pDropDown->FindString(-1, strText);
                 if (nItem != -1)
                 {
                     CString strItem;
@@ -1086,6 +1086,7 @@ void CXTPControlComboBox::SetRect(CRect rcControl)
     UpdateCharFormat();
     if (::GetFocus() != m_pEdit->GetSafeHwnd())
         SetEditTextOrHint(strText);
+    m_pEdit->m_bOnGlass = IsInRibbonCaption();
     CRect rcEdit(rcControl.left + m_nLabelWidth + 4, rcControl.top + 3, rcControl.right - (m_nButtonWidth + 3),
                  rcControl.bottom - 3);
     AdjustEditRect(rcEdit);

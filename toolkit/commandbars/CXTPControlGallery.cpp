@@ -736,16 +736,10 @@ HRESULT CXTPControlGallery::AccessibleLocation(long* pxLeft, long* pyTop, long* 
     const long nChild = GetAccessibleChildId(&varChild);
     if (nChild <= 0)
         return CXTPControlPopup::AccessibleLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
-    if (!GetItem(nChild - 1) || !pxLeft || !pyTop || !pcxWidth || !pcyHeight)
+    if (!GetItem(nChild - 1))
         return E_INVALIDARG;
-    CRect rc = GetItemRect(nChild - 1);
-    if (m_pParent && m_pParent->GetSafeHwnd())
-        ::MapWindowPoints(m_pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rc), 2);
-    *pxLeft = rc.left;
-    *pyTop = rc.top;
-    *pcxWidth = rc.Width();
-    *pcyHeight = rc.Height();
-    return S_OK;
+    return XTPAccessibleScreenLocation(m_pParent ? m_pParent->GetSafeHwnd() : nullptr, GetItemRect(nChild - 1),
+                                       pxLeft, pyTop, pcxWidth, pcyHeight);
 }
 
 HRESULT CXTPControlGallery::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)

@@ -66,7 +66,28 @@ CXTPCustomizeDropSource::CXTPCustomizeDropSource(CXTPCommandBars* pCommandBars) 
     m_hCursorCopy = GetResourceLoader()->LoadCursor(IDC_COPY);
 }
 
-CXTPCustomizeDropSource::~CXTPCustomizeDropSource() = default;
+CXTPCustomizeDropSource::~CXTPCustomizeDropSource()
+{
+    SetContextMenu(nullptr);
+}
+
+void CXTPCustomizeDropSource::SetContextMenu(CXTPPopupBar* pPopup)
+{
+    if (pPopup)
+        pPopup->InternalAddRef();
+    if (m_pContextMenu)
+        m_pContextMenu->InternalRelease();
+    m_pContextMenu = pPopup;
+}
+
+void CXTPCustomizeDropSource::ShowContextMenu(CPoint ptScreen)
+{
+    if (!m_pContextMenu || !m_pCommandBars)
+        return;
+    const UINT nFlags = TPM_RECURSE | (m_pCommandBars->IsLayoutRTL() ? TPM_RIGHTALIGN : 0);
+    CXTPCommandBars::TrackPopupBar(m_pContextMenu, nFlags, ptScreen.x, ptScreen.y, m_pCommandBars->GetSite(),
+                                   nullptr, m_pNotifyWindow);
+}
 
 void CXTPCustomizeDropSource::Register(CXTPCommandBar* pBar)
 {
@@ -460,7 +481,36 @@ BOOL CXTPCommandBar::OnCustomizePress(CXTPControl* pControl, CPoint point)
     return TRUE;
 }
 
+// A right press in customize mode: the control under it becomes the
+// customize selection and the customize window's context popup shows.
+BOOL CXTPCommandBar::OnCustomizeContextMenu(CPoint point)
+{
+    CXTPCommandBars* pCommandBars = GetCommandBars();
+    if (!pCommandBars || !pCommandBars->IsCustomizeMode() || !IsCustomizable())
+        return FALSE;
+    CXTPControl* pControl = m_pControls->HitTest(point);
+    if (!pControl || !pControl->IsVisible() || !pControl->IsCustomizable())
+        return FALSE;
+    pCommandBars->SetDragControl(pControl);
+    SetPopuped(-1);
+    CPoint ptScreen = point;
+    ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+    pCommandBars->GetDropSource()->ShowContextMenu(ptScreen);
+    return TRUE;
+}
+
 // The controls' side ----------------------------------------------------------------
+
+// In customize mode a resizable control shows the resize cursor near its
+// left and right edges.
+void CXTPControl::OnCustomizeMouseMove(CPoint point)
+{
+    if (!IsCustomizeResizable() || !m_rcControl.PtInRect(point))
+        return;
+    if (point.x - m_rcControl.left <= 2 || m_rcControl.right - point.x <= 2)
+        if (HCURSOR hCursor = GetResourceLoader()->LoadCursor(9972))
+            ::SetCursor(hCursor);
+}
 
 void CXTPControl::StartCustomizeDrag(CPoint point)
 {

@@ -9,6 +9,7 @@ class CWnd;
 class CXTPCommandBar;
 class CXTPCommandBars;
 class CXTPControl;
+class CXTPPopupBar;
 
 // Runs the customize-mode drag of a control from one bar to another: one
 // modal call that holds the mouse capture, follows the bar under the
@@ -52,6 +53,14 @@ public:
     CWnd* GetNotifyWindow() const { return m_pNotifyWindow; }
     void SetNotifyWindow(CWnd* pWnd) { m_pNotifyWindow = pWnd; }
 
+    // The customize window's context popup (a reference is held; null
+    // for none), shown by a right press on a control in customize mode.
+    void SetContextMenu(CXTPPopupBar* pPopup);
+    CXTPPopupBar* GetContextMenu() const { return m_pContextMenu; }
+    // Shows the context popup at the screen point over the open popups,
+    // for the customize window; nothing without a popup.
+    void ShowContextMenu(CPoint ptScreen);
+
     CXTPCommandBar* GetTarget() const { return m_pTarget; }
     HCURSOR GetCopyCursor() const { return m_hCursorCopy; }
     HCURSOR GetMoveCursor() const { return m_hCursorMove; }
@@ -77,4 +86,5 @@ private:
     HCURSOR m_hCursorMove = nullptr;
     HCURSOR m_hCursorCopy = nullptr;
     CWnd* m_pNotifyWindow = nullptr;
+    CXTPPopupBar* m_pContextMenu = nullptr;  // reference held
 };

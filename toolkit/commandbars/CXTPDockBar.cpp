@@ -49,22 +49,30 @@ CXTPDockBar::CXTPDockBar(CXTPCommandBars* pCommandBars) : m_pCommandBars(pComman
     RegisterDockBarClass();
 }
 
+int CXTPDockBar::SideOfStyle(DWORD dwStyle)
+{
+    if (dwStyle & (CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM))
+        return xtpBarTop;
+    if (dwStyle & (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP))
+        return xtpBarBottom;
+    if (dwStyle & (CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT))
+        return xtpBarLeft;
+    return xtpBarRight;
+}
+
+// The bar style (side and border) is also the window's own style, where
+// the themes read which side the dock bar holds.
 BOOL CXTPDockBar::Create(CWnd* pParent, DWORD dwBarStyle, UINT nID)
 {
+    static const char* const kNames[4] = {"xtpBarTop", "xtpBarBottom", "xtpBarLeft", "xtpBarRight"};
     m_dwStyle = dwBarStyle;
-    return CreateEx(0, kDockBarClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
-                    pParent, nID);
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (dwBarStyle & 0xFFFF);
+    return CreateEx(0, kDockBarClass, kNames[SideOfStyle(dwBarStyle)], dwStyle, CRect(0, 0, 0, 0), pParent, nID);
 }
 
 int CXTPDockBar::GetPosition() const
 {
-    if (m_dwStyle & CBRS_ALIGN_TOP)
-        return xtpBarTop;
-    if (m_dwStyle & CBRS_ALIGN_BOTTOM)
-        return xtpBarBottom;
-    if (m_dwStyle & CBRS_ALIGN_LEFT)
-        return xtpBarLeft;
-    return xtpBarRight;
+    return SideOfStyle(GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongA(GetSafeHwnd(), GWL_STYLE)) : m_dwStyle);
 }
 
 void CXTPDockBar::DockCommandBar(CXTPToolBar* pBar, const POINT* lpPoint)

@@ -24,11 +24,17 @@ class CXTPDockBar : public CControlBar
 public:
     explicit CXTPDockBar(CXTPCommandBars* pCommandBars);
 
+    // A child window of the frame named by its side ("xtpBarTop" ...),
+    // the bar style (side and border bits) among its window style.
     BOOL Create(CWnd* pParent, DWORD dwBarStyle, UINT nID);
 
     BOOL IsVerticalDock() const { return (m_dwStyle & CBRS_ORIENT_VERT) != 0; }
-    // The edge: top, bottom, left or right (as the bar positions).
+    // The edge: top, bottom, left or right (as the bar positions), from the
+    // window style.
     int GetPosition() const;
+    // The edge a bar style names: top for its top-alignment or bottom-border
+    // bit, else bottom, left, and right last.
+    static int SideOfStyle(DWORD dwStyle);
 
     // Adds the bar at the start of the row at the client point, or in a new
     // row on the edge between rows; a new last row when none, or when

@@ -149,6 +149,9 @@ void CXTPFlatTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
 
 CSize CXTPFlatTheme::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bDraw)
 {
+    // A dialog bar draws its own caption: the theme gives it a gripper only.
+    if (pBar->IsDialogBar())
+        return DrawCommandBarGripper(pDC, pBar, bDraw);
     const CRect rc = BarClientRect(pBar);
     const CRect rcBorders = GetCommandBarBorders(pBar);
     switch (pBar->GetPosition())

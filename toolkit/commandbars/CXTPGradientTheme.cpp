@@ -2,11 +2,15 @@
 
 #include "CXTPControl.h"
 #include "CXTPControls.h"
+#include "CXTPDialogBar.h"
+#include "CXTPDockBar.h"
+#include "CXTPToolBar.h"
 #include "CWinThread.h"
 #include "CXTPDrawKit.h"
 #include "CXTPFontGuard.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -245,6 +249,54 @@ BOOL CXTPGradientTheme::HasDockBorder(CXTPCommandBar* pBar)
     return !IsFlatBar(pBar) && (pBar->GetFlags() & 0xF) != 0;
 }
 
+namespace {
+
+// The window of the dock bar holding the bar, or null.
+HWND DockBarOf(CXTPCommandBar* pBar)
+{
+    CXTPToolBar* pToolBar = dynamic_cast<CXTPToolBar*>(pBar);
+    CXTPDockBar* pDockBar = pToolBar ? pToolBar->GetDockBar() : nullptr;
+    return pDockBar ? pDockBar->GetSafeHwnd() : nullptr;
+}
+
+// The dock bars at the right edge (a left border) take no gradient.
+BOOL IsPlainDockBar(HWND hDockBar)
+{
+    return hDockBar && (::GetWindowLongA(hDockBar, GWL_STYLE) & (0x100 | 0x4000)) != 0;
+}
+
+// The rectangle a dock gradient spans: at least half the screen wide.
+CRect DockGradientRect(CRect rc)
+{
+    rc.right = rc.left + std::max(static_cast<int>(rc.Width()), ::GetSystemMetrics(SM_CXFULLSCREEN) / 2);
+    return rc;
+}
+
+}  // namespace
+
+void CXTPGradientTheme::FillDockGradientBehind(CDC* pDC, CXTPCommandBar* pBar, const CRect& rc)
+{
+    // The gradient spans the dock bar's window, so that it runs on across
+    // the neighbouring bars as the dock bar itself draws it.
+    CRect rcDock = rc;
+    if (HWND hDockBar = pBar->GetPosition() <= xtpBarRight ? DockBarOf(pBar) : nullptr)
+    {
+        ::GetWindowRect(hDockBar, &rcDock);
+        ::MapWindowPoints(nullptr, pBar->GetSafeHwnd(), reinterpret_cast<POINT*>(&rcDock), 2);
+    }
+    const CRect rcGradient = DockGradientRect(rcDock);
+    GetDrawKit()->GradientFillValue(pDC, &rcGradient, dockBarGradient, TRUE, &rc);
+}
+
+CRect CXTPGradientTheme::FirstRowRect(CXTPCommandBar* pBar)
+{
+    CXTPControls* pControls = pBar->GetControls();
+    for (int i = 0; pControls && i < pControls->GetCount(); i++)
+        if (pControls->GetAt(i)->IsVisible())
+            return pControls->GetAt(i)->GetRowRect();
+    return CRect();
+}
+
 void CXTPGradientTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
 {
     CRect rc = BarClientRect(pBar);
@@ -254,17 +306,9 @@ void CXTPGradientTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
         Draw3dRectIndexed(pDC, rc, 43, 41);
         return;
     }
-    auto firstRow = [&]() -> CRect {
-        CXTPControls* pControls = pBar->GetControls();
-        for (int i = 0; pControls && i < pControls->GetCount(); i++)
-            if (pControls->GetAt(i)->IsVisible())
-                return pControls->GetAt(i)->GetRowRect();
-        return CRect();
-    };
     if (IsFlatBar(pBar))
     {
-        CRect rcDock(rc.left, rc.top, std::max(rc.right, static_cast<LONG>(::GetSystemMetrics(SM_CXFULLSCREEN) / 2)), rc.bottom);
-        GetDrawKit()->GradientFillValue(pDC, &rcDock, dockBarGradient, TRUE, &rc);
+        FillDockGradientBehind(pDC, pBar, rc);
         if (pos == xtpBarFloating)
         {
             Draw3dRectIndexed(pDC, rc, 61, -1);
@@ -280,14 +324,16 @@ void CXTPGradientTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
     {
         const BOOL bVert = IsVerticalPosition(pos);
         pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
-        CRect rcDock(rc.left, rc.top, std::max(rc.right, static_cast<LONG>(::GetSystemMetrics(SM_CXFULLSCREEN) / 2)), rc.bottom);
-        GetDrawKit()->GradientFillValue(pDC, &rcDock, dockBarGradient, TRUE, &rc);
+        if (bVert && IsPlainDockBar(DockBarOf(pBar)))
+            pDC->FillSolidRect(rc, dockBarGradient.clrEnd);
+        else
+            FillDockGradientBehind(pDC, pBar, rc);
         const int nSaved = ::SaveDC(pDC->GetSafeHdc());
         if (!bVert)
         {
             ::ExcludeClipRect(pDC->GetSafeHdc(), rc.left, rc.top, rc.left + 3, rc.bottom);
             CXTPDrawKit::ClipCornerPixels(pDC, CRect(rc.left + 3, rc.top + 1, rc.right, rc.bottom - 1));
-            const CRect rcRow = firstRow();
+            const CRect rcRow = FirstRowRect(pBar);
             const int b = rcRow.IsRectEmpty() ? rc.bottom : rcRow.bottom + 1;
             FillGradient(pDC, CRect(rc.left, rc.top + 1, rc.right, b), toolBarGradient, FALSE);
             pDC->FillSolidRect(CRect(rc.left, b, rc.right, rc.bottom - 1), toolBarGradient.clrEnd);
@@ -298,7 +344,7 @@ void CXTPGradientTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
         {
             ::ExcludeClipRect(pDC->GetSafeHdc(), rc.left, rc.top, rc.right, rc.top + 3);
             CXTPDrawKit::ClipCornerPixels(pDC, CRect(rc.left + 1, rc.top + 3, rc.right - 1, rc.bottom));
-            const CRect rcRow = firstRow();
+            const CRect rcRow = FirstRowRect(pBar);
             const int r = rcRow.IsRectEmpty() ? rc.right : rcRow.right + 1;
             FillGradient(pDC, CRect(rc.left + 1, rc.top, r, rc.bottom), toolBarGradient, TRUE);
             ::RestoreDC(pDC->GetSafeHdc(), nSaved);
@@ -316,7 +362,7 @@ void CXTPGradientTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
         rcInner.DeflateRect(1, 1);
         CXTPFontGuard font(pDC, &smCaptionFont);
         rcInner.top += std::max(17, static_cast<int>(pDC->GetTextExtent(" ", 1).cy) + 2);
-        FillGradient(pDC, rcInner, toolBarGradient, FALSE);
+        FillRowBands(pDC, pBar, rcInner);
         for (const CPoint& pt : {CPoint(2, 2), CPoint(rc.right - 3, 2), CPoint(2, rc.bottom - 3), CPoint(rc.right - 3, rc.bottom - 3)})
             pDC->SetPixel(pt.x, pt.y, GetColor(61));
         return;
@@ -324,19 +370,46 @@ void CXTPGradientTheme::FillCommandBar(CDC* pDC, CXTPCommandBar* pBar)
     CXTPFlatTheme::FillCommandBar(pDC, pBar);
 }
 
+// A floating bar's rows each get a band of the toolbar gradient: a band
+// runs from its row's top to the next row's top (the first from the top of
+// the area), and the area below the last row gets one of its own.
+void CXTPGradientTheme::FillRowBands(CDC* pDC, CXTPCommandBar* pBar, const CRect& rcArea)
+{
+    std::vector<int> rowTops;
+    int nLastBottom = rcArea.top;
+    CXTPControls* pControls = pBar->GetControls();
+    for (int i = 0; pControls && i < pControls->GetCount(); i++)
+    {
+        CXTPControl* pControl = pControls->GetAt(i);
+        if (!pControl->IsVisible())
+            continue;
+        const CRect rcRow = pControl->GetRowRect();
+        if (rowTops.empty() || pControl->GetWrap())
+            rowTops.push_back(rowTops.empty() ? rcArea.top : rcRow.top);
+        nLastBottom = std::max(nLastBottom, static_cast<int>(rcRow.bottom));
+    }
+    for (size_t i = 0; i < rowTops.size(); i++)
+    {
+        const int nBottom = i + 1 < rowTops.size() ? rowTops[i + 1] : nLastBottom;
+        FillGradient(pDC, CRect(rcArea.left, rowTops[i], rcArea.right, nBottom), toolBarGradient, FALSE);
+    }
+    if (nLastBottom < rcArea.bottom)
+        FillGradient(pDC, CRect(rcArea.left, nLastBottom, rcArea.right, rcArea.bottom), toolBarGradient, FALSE);
+}
+
 void CXTPGradientTheme::FillDockBar(CDC* pDC, CWnd* pDockBar)
 {
     CRect rc;
-    if (pDockBar && pDockBar->GetSafeHwnd())
-        ::GetClientRect(pDockBar->GetSafeHwnd(), &rc);
-    const LONG lStyle = pDockBar && pDockBar->GetSafeHwnd() ? ::GetWindowLongA(pDockBar->GetSafeHwnd(), GWL_STYLE) : 0;
-    if (lStyle & (0x100 | 0x4000))
+    HWND hDockBar = pDockBar ? pDockBar->GetSafeHwnd() : nullptr;
+    if (hDockBar)
+        ::GetClientRect(hDockBar, &rc);
+    if (IsPlainDockBar(hDockBar))
     {
         pDC->FillSolidRect(rc, dockBarGradient.clrEnd);
         return;
     }
-    CRect rcFull(rc.left, rc.top, std::max(rc.right, static_cast<LONG>(::GetSystemMetrics(SM_CXFULLSCREEN) / 2)), rc.bottom);
-    GetDrawKit()->GradientFillValue(pDC, &rcFull, dockBarGradient, TRUE, &rc);
+    const CRect rcGradient = DockGradientRect(rc);
+    GetDrawKit()->GradientFillValue(pDC, &rcGradient, dockBarGradient, TRUE, &rc);
 }
 
 void CXTPGradientTheme::FillBand(CDC* pDC, int x, int y, int cx, int cy, BOOL bFlag)
@@ -353,6 +426,8 @@ void CXTPGradientTheme::DrawGripDots(CDC* pDC, int x, int y, BOOL bVertical)
 
 CSize CXTPGradientTheme::DrawFloatingBarCaption(CDC* pDC, CXTPCommandBar* pBar, BOOL bDraw)
 {
+    if (pBar->IsDialogBar())
+        return DrawCommandBarGripper(pDC, pBar, bDraw);
     const XTPBarPosition pos = pBar->GetPosition();
     if (pos == xtpBarFloating || pos == xtpBarPopup)
         return CXTPFlatTheme::DrawFloatingBarCaption(pDC, pBar, bDraw);
@@ -382,7 +457,17 @@ CSize CXTPGradientTheme::DrawCommandBarGripper(CDC* pDC, CXTPCommandBar* pBar, B
         CRect rc = BarClientRect(pBar);
         rc.DeflateRect(3, 3);
         rc.bottom = std::min(rc.bottom, static_cast<LONG>(rc.top + h));
-        FillGradient(pDC, rc, toolBarGradient, FALSE);
+        // An active dialog bar shows its gripper highlighted.
+        const CXTPDialogBar* pDialogBar = dynamic_cast<const CXTPDialogBar*>(pBar);
+        if (pDialogBar && pDialogBar->IsActive())
+        {
+            if (highlightGradients)
+                FillGradient(pDC, rc, checkedGradient, FALSE);
+            else
+                pDC->FillSolidRect(rc, GetColor(36));
+        }
+        else
+            FillGradient(pDC, rc, toolBarGradient, FALSE);
         for (int y = rc.top + 4; y < rc.bottom - 5; y += 4)
             DrawGripDots(pDC, 5, y, FALSE);
     }
@@ -432,7 +517,14 @@ void CXTPGradientTheme::DrawStatusBarGripper(CDC* pDC, CRect rc)
         statusStyle.DrawThemeBackground(pDC->GetSafeHdc(), 3, 0, &rcGripper, nullptr);
         return;
     }
-    CXTPPaintManager::DrawStatusBarGripper(pDC, rc);
+    // Three groups, five pixels apart, of three shadow lines and a
+    // highlight line, diagonal from the bottom edge to the right edge.
+    const int w = rc.right, h = rc.bottom;
+    for (int k = 0; k < 3; k++)
+        for (int i = 0; i < 3; i++)
+            DrawLine(pDC, w - 3 - i - 5 * k, h - 2, w - 1, h - 4 - i - 5 * k, COLOR_BTNSHADOW);
+    for (int k = 0; k < 3; k++)
+        DrawLine(pDC, w - 6 - 5 * k, h - 2, w - 1, h - 7 - 5 * k, COLOR_BTNHIGHLIGHT);
 }
 
 CSize CXTPGradientTheme::DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw)
@@ -519,21 +611,36 @@ CSize CXTPGradientTheme::DrawSpecialControl(CDC* pDC, XTPSpecialControl nKind, C
         ::RestoreDC(pDC->GetSafeHdc(), nSaved);
         const COLORREF clrGlyph = GetColor(pControl->GetSelected() && !pControl->GetPopupOpen() ? 45 : 46);
         const int cx = rc.CenterPoint().x;
+        const BOOL bHidden = pBar && (pBar->GetFlags() & 0x10000000) != 0;
         for (int nPass = 0; nPass < 2; nPass++)
         {
             const int d = nPass == 0 ? 1 : 0;
             const COLORREF clr = nPass == 0 ? GetColor(COLOR_BTNHIGHLIGHT) : clrGlyph;
+            CXTPPenGuard pen(pDC->GetSafeHdc(), clr);
+            auto polyline = [pDC](POINT a, POINT b, POINT c) {
+                const POINT pts[3] = {a, b, c};
+                pDC->Polyline(pts, 3);
+            };
             if (!bVertLike)
             {
                 pDC->FillSolidRect(cx - 2 + d, rc.bottom - 9 + d, 5, 1, clr);
                 FillTriangle(pDC, CPoint(cx - 2 + d, rc.bottom - 6 + d), CPoint(cx + 2 + d, rc.bottom - 6 + d),
                              CPoint(cx + d, rc.bottom - 4 + d), clr);
+                // Two right-pointing chevrons above: the bar hides controls.
+                if (bHidden)
+                    for (int dx : {0, 1, 4, 5})
+                        polyline(CPoint(rc.left + 2 + dx + d, rc.top + 4 + d), CPoint(rc.left + 4 + dx + d, rc.top + 6 + d),
+                                 CPoint(rc.left + 1 + dx + d, rc.top + 9 + d));
             }
             else
             {
                 pDC->FillSolidRect(rc.left + 3 + d, rc.top + 4 + d, 1, 5, clr);
                 FillTriangle(pDC, CPoint(rc.left + 6 + d, rc.top + 4 + d), CPoint(rc.left + 6 + d, rc.top + 8 + d),
                              CPoint(rc.left + 8 + d, rc.top + 6 + d), clr);
+                if (bHidden)
+                    for (int dy : {0, 1, 4, 5})
+                        polyline(CPoint(rc.right - 8 + d, rc.top + 2 + dy + d), CPoint(rc.right - 6 + d, rc.top + 4 + dy + d),
+                                 CPoint(rc.right - 3 + d, rc.top + 1 + dy + d));
             }
         }
         return CSize(0, 0);

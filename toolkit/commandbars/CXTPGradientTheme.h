@@ -56,5 +56,10 @@ public:
 
 protected:
     void FillGradient(CDC* pDC, CRect rc, const CXTPGradientValue& gradient, BOOL bHorz);
+    // The dock gradient behind a bar, over its dock bar's window when docked.
+    void FillDockGradientBehind(CDC* pDC, CXTPCommandBar* pBar, const CRect& rc);
+    void FillRowBands(CDC* pDC, CXTPCommandBar* pBar, const CRect& rcArea);
+    // The row of the bar's first visible control; empty when none.
+    static CRect FirstRowRect(CXTPCommandBar* pBar);
     void DrawGripDots(CDC* pDC, int x, int y, BOOL bVertical);
 };

@@ -17,6 +17,7 @@
 #include "CXTPImageManager.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPImageSkinTheme.h"
+#include "CXTPPopupBar.h"
 #include "CXTPOSVersionInfo.h"
 #include "CXTPVisualStylesTheme.h"
 #include "XTPBitmapFunctions.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -65,7 +67,8 @@ int TextHeight(CDC* pDC, CFont* pFont)
 
 }  // namespace
 
-CXTPPaintManager::CXTPPaintManager()
+CXTPPaintManager::CXTPPaintManager(CXTPUxThemeFunctions* pStyleFunctions)
+    : statusStyle(pStyleFunctions), buttonStyle(pStyleFunctions), globalsStyle(pStyleFunctions)
 {
     if (CXTPImageManager* pImageManager = ::GetImageManager())
         pImageManager->DropDerivedImages();
@@ -77,6 +80,7 @@ CXTPPaintManager::CXTPPaintManager()
 CXTPPaintManager::~CXTPPaintManager()
 {
     delete gallery;
+    globalsStyle.CloseThemeData();
     buttonStyle.CloseThemeData();
     statusStyle.CloseThemeData();
 }
@@ -394,11 +398,31 @@ void CXTPPaintManager::MakeOpaque(CDC* pDC, CRect rc)
     ::DeleteObject(hBitmap);
 }
 
-// Text on glass needs a composited surface; without one (and always under
-// this build's platform layer) the text is drawn plainly.
 void CXTPPaintManager::DrawGlowText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bGlow)
 {
-    (void)bGlow;
+    if (bGlow && (globalsStyle.GetThemeHandle() || globalsStyle.OpenThemeData(nullptr, L"GLOBALS")))
+    {
+        // GDI leaves the alpha of its text at zero, which glass shows through:
+        // the text is drawn composited into a 32-bit buffer and blended back.
+        BP_PAINTPARAMS params = {sizeof(params), BPPF_ERASE, nullptr, nullptr};
+        HDC hBuffer = nullptr;
+        if (HPAINTBUFFER hPaint =
+                globalsStyle.BeginBufferedPaint(pDC->GetSafeHdc(), &rc, BPBF_TOPDOWNDIB, &params, &hBuffer))
+        {
+            const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
+            std::vector<wchar_t> text(static_cast<size_t>(nLength) + 1, L'\0');
+            ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), text.data(), nLength);
+            HGDIOBJ hOldFont = ::SelectObject(hBuffer, ::GetCurrentObject(pDC->GetSafeHdc(), OBJ_FONT));
+            DTTOPTS options = {};
+            options.dwSize = sizeof(options);
+            options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
+            options.crText = pDC->GetTextColor();
+            globalsStyle.DrawThemeTextEx(hBuffer, 0, 0, text.data(), nLength, nFormat, &rc, &options);
+            ::SelectObject(hBuffer, hOldFont);
+            globalsStyle.EndBufferedPaint(hPaint, TRUE);
+            return;
+        }
+    }
     pDC->DrawText(strText, &rc, nFormat);
 }
 
@@ -511,10 +535,11 @@ void CXTPPaintManager::DrawControlTextParts(CDC* pDC, CXTPControl* pControl, con
         pDC->DrawText(strClean, &rcEmboss, nFormat | DT_NOPREFIX);
         pDC->SetTextColor(clrOld);
     }
+    const BOOL bGlow = pControl && pControl->IsInRibbonCaption();
     if (bCues)
-        DrawGlowText(pDC, strText, rc, nFormat, FALSE);
+        DrawGlowText(pDC, strText, rc, nFormat, bGlow);
     else
-        DrawGlowText(pDC, strClean, rc, nFormat | DT_NOPREFIX, FALSE);
+        DrawGlowText(pDC, strClean, rc, nFormat | DT_NOPREFIX, bGlow);
 }
 
 CSize CXTPPaintManager::DrawControlCaption(CDC* pDC, CXTPControl* pControl, CRect rc, BOOL bDraw, BOOL bVertical,
@@ -704,7 +729,7 @@ CSize CXTPPaintManager::DrawToolBarControl(CDC* pDC, CXTPControl* pControl, BOOL
             CSize szLarge = szIcon;
             if (pBar && pBar->GetType() != xtpBarTypePopup)
             {
-                szLarge = GetDefaultIconSize(TRUE);
+                szLarge = pBar->GetLargeIconSize(TRUE);
                 pLarge = GetControlIcon(pControl, szLarge.cx);
             }
             const int d = GetDoubledExtent();
@@ -733,8 +758,7 @@ CSize CXTPPaintManager::DrawToolBarControl(CDC* pDC, CXTPControl* pControl, BOOL
             }
             szResult = CSize(cx, cy);
         }
-        else if (pIcon && pBar && pBar->GetCommandBars() && pBar->GetCommandBars()->GetOptions() &&
-                 pBar->GetCommandBars()->GetOptions()->bShowTextBelowIcons)
+        else if (pIcon && pBar && pBar->GetShowTextBelowIcons())
         {
             CRect rcWork = rc;
             if (type == xtpControlSplitButtonPopup)
@@ -846,11 +870,17 @@ CSize CXTPPaintManager::GetPopupIconCellSize(CXTPCommandBar* pBar)
                  std::max(controlHeight, static_cast<int>(szIcon.cy) + 6));
 }
 
+BOOL CXTPPaintManager::IsDoubleGripper(CXTPCommandBar* pBar)
+{
+    const CXTPPopupBar* pPopupBar = dynamic_cast<const CXTPPopupBar*>(pBar);
+    return pPopupBar && pPopupBar->GetDoubleGripper();
+}
+
 int CXTPPaintManager::GetPopupBarGripperWidth(CXTPCommandBar* pBar)
 {
     if (!pBar || pBar->GetType() != xtpBarTypePopup)
         return 0;
-    return GetPopupIconCellSize(pBar).cx + 1;
+    return GetPopupIconCellSize(pBar).cx * (IsDoubleGripper(pBar) ? 2 : 1) + 1;
 }
 
 CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOOL bDraw)
@@ -858,6 +888,8 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
     CXTPCommandBar* pBar = pControl->GetParent();
     CXTPFontGuard font(pDC, GetCommandBarFont(pBar, pControl->IsItemDefault()));
     CSize szCell = GetPopupIconCellSize(pBar);
+    if (IsDoubleGripper(pBar))
+        szCell.cx *= 2;
     if (pControl->GetType() == xtpControlLabel)
     {
         if (!labelIconIndent)
@@ -868,9 +900,20 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
     BOOL bEnabled = pControl->GetEnabled();
     if (pControl->GetType() == xtpControlSplitButtonPopup && pControl->GetEnabledState() == 4)
         bEnabled = FALSE;
+    // An item with a description under its caption: the caption line in the
+    // bold font, the description wrapped below it.
+    const CString strDescription =
+        pControl->GetStyle() == xtpButtonCaptionAndDescription ? pControl->GetDescription() : CString();
+    const BOOL bDescribed = !strDescription.IsEmpty();
+    if (bDescribed)
+        font.SelectOtherFont(&boldFont);
     const CRect rc = pControl->GetRect();
-    CRect rcText(rc.left + popupTextGap + szCell.cx, rc.top, rc.right, rc.bottom);
-    const CRect rcShortcut(rc.left + szCell.cx + 8, rc.top, rc.right - 19, rc.bottom);
+    CRect rcLine = rc;
+    const int nLineHeight = pDC->GetTextExtent(" ", 1).cy;
+    if (bDescribed)
+        rcLine.bottom = rc.top + nLineHeight + 10;
+    CRect rcText(rc.left + popupTextGap + szCell.cx, rcLine.top, rc.right, rcLine.bottom);
+    const CRect rcShortcut(rc.left + szCell.cx + 8, rcLine.top, rc.right - 19, rcLine.bottom);
 
     CString strCaption = pControl->GetCaption();
     UINT nFormat = DT_END_ELLIPSIS;
@@ -897,9 +940,28 @@ CSize CXTPPaintManager::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOO
         if (!strShortcut.IsEmpty())
             DrawControlText(pDC, strShortcut, rcShortcut, DT_RIGHT, TRUE, pControl->GetSelected(), bEnabled);
     }
-    CSize sz(pControl->GetWidth() > 0 ? pControl->GetWidth()
-                                      : popupTextGap + szText.cx + szShortcut.cx + szCell.cx + 32,
-             pControl->GetHeight() > 0 ? pControl->GetHeight() : szCell.cy);
+    CSize sz(popupTextGap + szText.cx + szShortcut.cx + szCell.cx + 32, szCell.cy);
+    if (bDescribed)
+    {
+        font.SelectOtherFont(GetCommandBarFont(pBar));
+        const UINT nWrap = DT_WORDBREAK | DT_NOPREFIX;
+        if (bDraw)
+        {
+            CRect rcDescription(rcText.left, rcLine.bottom - 2, rc.right - 10, rc.bottom);
+            pDC->DrawText(strDescription, &rcDescription, nWrap);
+        }
+        // The description is measured wrapped to about half its length, on
+        // two lines.
+        const int nDescription = pDC->GetTextExtent(strDescription).cx;
+        CRect rcTwoLines(0, 0, 0, 0);
+        pDC->DrawText("X\nX", &rcTwoLines, DT_CALCRECT | DT_NOPREFIX);
+        sz.cx = std::max(static_cast<int>(sz.cx), popupTextGap + nDescription / 2 + static_cast<int>(szCell.cx) + 32);
+        sz.cy = std::max(static_cast<int>(szCell.cy), nLineHeight + static_cast<int>(rcTwoLines.Height()) + 19);
+    }
+    if (pControl->GetWidth() > 0)
+        sz.cx = pControl->GetWidth();
+    if (pControl->GetHeight() > 0)
+        sz.cy = pControl->GetHeight();
     return sz;
 }
 
@@ -1395,35 +1457,44 @@ int CXTPPaintManager::AnimateExpansion(CXTPCommandBar* pBar, CDC* pDestDC, CDC* 
     for (int k = 1; k <= n; k++)
     {
         // Runs of rows between changes of the expand mark: hidden runs are
-        // stretched to k/n of their height, the others keep theirs.
-        int ySrc = 0, yDst = 0;
+        // stretched to k/n of their height, the others keep theirs. A bar
+        // that grew downwards is stacked from its top, one that grew upwards
+        // from its bottom, so the edge that stayed put keeps its rows.
+        const CRect rcClient = BarClientRect(pBar);
+        const int cx = rcClient.Width();
+        int ySrc = bDownward ? rcClient.top : rcClient.bottom;  // where the run began
+        int yDst = ySrc;
         const int nCount = pControls ? pControls->GetCount() : 0;
-        int nRunStart = -1;
+        BOOL bInRun = FALSE;
         BOOL bRunHidden = FALSE;
-        CRect rcClient = BarClientRect(pBar);
-        auto flush = [&](int yEnd) {
-            if (nRunStart < 0)
+        auto flush = [&](int yEdge) {
+            if (!bInRun)
                 return;
-            const int h = yEnd - ySrc;
+            const int h = bDownward ? yEdge - ySrc : ySrc - yEdge;
             const int hDst = bRunHidden ? h * k / n : h;
             if (h > 0)
-                pDestDC->StretchBlt(0, yDst, rcClient.Width(), hDst, pSrcDC, 0, ySrc, rcClient.Width(), h, SRCCOPY);
-            ySrc = yEnd;
-            yDst += hDst;
+            {
+                if (bDownward)
+                    pDestDC->StretchBlt(0, yDst, cx, hDst, pSrcDC, 0, ySrc, cx, h, SRCCOPY);
+                else
+                    pDestDC->StretchBlt(0, yDst - hDst, cx, hDst, pSrcDC, 0, yEdge, cx, h, SRCCOPY);
+                ySrc = yEdge;
+                yDst += bDownward ? hDst : -hDst;
+            }
         };
         for (int i = 0; i < nCount; i++)
         {
             CXTPControl* pControl = pControls->GetAt(bDownward ? i : nCount - 1 - i);
             if (!pControl->IsVisible())
                 continue;
-            if (nRunStart < 0 || pControl->IsExpandCandidate() != bRunHidden)
+            if (!bInRun || pControl->IsExpandCandidate() != bRunHidden)
             {
-                flush(bDownward ? pControl->GetRect().top : ySrc);
-                nRunStart = i;
+                flush(bDownward ? pControl->GetRect().top : pControl->GetRect().bottom);
+                bInRun = TRUE;
                 bRunHidden = pControl->IsExpandCandidate();
             }
         }
-        flush(rcClient.bottom);
+        flush(bDownward ? rcClient.bottom : rcClient.top);
         ::Sleep(static_cast<DWORD>(animationDuration / n));
     }
     return n;

@@ -58,7 +58,8 @@ public:
 class CXTPPaintManager : public CCmdTarget
 {
 public:
-    CXTPPaintManager();
+    // The visual-style functions the theme's styles are drawn with.
+    explicit CXTPPaintManager(CXTPUxThemeFunctions* pStyleFunctions = GetUxThemeFunctions());
     ~CXTPPaintManager() override;
     CXTPPaintManager(const CXTPPaintManager&) = delete;
     CXTPPaintManager& operator=(const CXTPPaintManager&) = delete;
@@ -165,6 +166,9 @@ public:
     void DrawControlTextParts(CDC* pDC, CXTPControl* pControl, const CString& strText, const CString& strClean,
                               CRect rc, BOOL bVertical, BOOL bCentered);
     static void MakeOpaque(CDC* pDC, CRect rc);
+    // Text on glass: with bGlow and the "GLOBALS" style open, drawn through
+    // a buffered paint as composited text in the DC's text colour and font;
+    // otherwise plain DrawText.
     void DrawGlowText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bGlow);
 
     // Data (see the class comment); public as the themes' settings are.
@@ -209,6 +213,7 @@ public:
     COLORREF shadowColor = 0;  // tint of popup shadows; black after a refresh
     CXTPUxTheme statusStyle;
     CXTPUxTheme buttonStyle;
+    CXTPUxTheme globalsStyle;  // "GLOBALS", opened for text on glass
     int themeId = 0;
     BOOL UseFadedIcons = FALSE;
     BOOL UseDisabledIcons = FALSE;
@@ -229,6 +234,8 @@ protected:
     BOOL IsKeyboardCuesShown(CXTPControl* pControl) const;
     static XTPBarType BarTypeOf(CXTPControl* pControl);
     static XTPBarPosition BarPositionOf(CXTPControl* pControl);
+    // The popup bar's icon column is two cells wide.
+    static BOOL IsDoubleGripper(CXTPCommandBar* pBar);
     static BOOL IsVerticalPosition(XTPBarPosition barPosition) { return barPosition == xtpBarLeft || barPosition == xtpBarRight; }
     static CRect BarClientRect(CXTPCommandBar* pBar);
 };

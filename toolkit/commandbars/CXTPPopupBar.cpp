@@ -120,6 +120,7 @@ BOOL CXTPPopupBar::ExpandBar()
     const BOOL bWasExpanded = m_bExpanded;
     if (m_bExpanded || !m_bHasHiddenCommands)
         return bWasExpanded;
+    CancelToolTip();
     m_bExpanding = TRUE;
     m_bExpanded = TRUE;
     SetPopuped(-1);
@@ -227,22 +228,6 @@ CRect CXTPPopupBar::GetBorders() const
     return GetPaintManager()->GetCommandBarBorders(const_cast<CXTPPopupBar*>(this));
 }
 
-void CXTPPopupBar::UpdateShortcuts()
-{
-    CXTPCommandBars* pCommandBars = GetCommandBars();
-    if (!pCommandBars || !pCommandBars->GetOptions()->bAutoUpdateShortcuts)
-        return;
-    for (int i = 0; i < GetControlCount(); ++i)
-    {
-        CXTPControl* pControl = GetControl(i);
-        if (!pControl->IsVisible() || pControl->GetID() == 0)
-            continue;
-        CString strShortcut;
-        pCommandBars->GetShortcutManager()->FindShortcutText(static_cast<UINT>(pControl->GetID()), strShortcut);
-        pControl->SetShortcutTextAuto(strShortcut);
-    }
-}
-
 // The popup menu's layout: the list controls expand, then the items stack
 // in columns inside the theme's borders.
 CSize CXTPPopupBar::CalcDynamicLayout(int nLength, DWORD)
@@ -313,12 +298,18 @@ void CXTPPopupBar::UpdateLocation()
     {
         const BOOL bVertical = position == xtpBarLeft || position == xtpBarRight || position == xtpBarPopup ||
                                (pParent->GetType() == xtpBarTypePopup && position == xtpBarFloating);
-        pControl->AdjustExcludeRect(m_rcExclude, bVertical);
+        AdjustExcludeRect(m_rcExclude, bVertical);
     }
     if (pParent->GetSafeHwnd())
         ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&m_rcExclude), 2);
     m_ptPopup = (m_nPopupFlags & XTPPopupPlacement::flagDropDown) ? CPoint(m_rcExclude.left, m_rcExclude.bottom)
                                                                  : CPoint(m_rcExclude.right, m_rcExclude.top);
+}
+
+void CXTPPopupBar::AdjustExcludeRect(CRect& rc, BOOL bVertical)
+{
+    if (m_pControlPopup)
+        m_pControlPopup->AdjustExcludeRect(rc, bVertical);
 }
 
 CRect CXTPPopupBar::CalcPopupRect(CSize size)
@@ -341,7 +332,7 @@ CRect CXTPPopupBar::CalcPopupRect(CSize size)
     {
         CXTPCommandBar* pParent = GetParentCommandBar();
         CRect rcBeside = m_pControlPopup->GetRect();
-        m_pControlPopup->AdjustExcludeRect(rcBeside, TRUE);
+        AdjustExcludeRect(rcBeside, TRUE);
         if (pParent->GetSafeHwnd())
             ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcBeside), 2);
         placement.rcExcludeBeside = rcBeside;
@@ -443,6 +434,15 @@ void CXTPPopupBar::AnimatePopup()
     const int nKind = bMayAnimate ? GetAnimationType() : 5;
     if (nKind >= 2 && nKind <= 4)
     {
+        // What lies under the bar is drawn first, so that the screen copied
+        // below shows the parent control in its open state.
+        if (m_pControlPopup && pParent)
+        {
+            m_pControlPopup->RedrawParent(TRUE);
+            ::UpdateWindow(pParent->GetSafeHwnd());
+        }
+        if (CWnd* pSite = GetSite())
+            ::UpdateWindow(pSite->GetSafeHwnd());
         CRect rcClient;
         ::GetClientRect(GetSafeHwnd(), &rcClient);
         HDC hWindowDC = ::GetDC(GetSafeHwnd());
@@ -450,6 +450,12 @@ void CXTPPopupBar::AnimatePopup()
         HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, rcClient.Width(), rcClient.Height());
         HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
         DrawCommandBar(CDC::FromHandle(hMemDC), rcClient);
+        // The animation starts from the screen the bar covers.
+        CPoint ptScreen(0, 0);
+        ::ClientToScreen(GetSafeHwnd(), &ptScreen);
+        HDC hScreenDC = ::GetDC(nullptr);
+        ::BitBlt(hWindowDC, 0, 0, rcClient.Width(), rcClient.Height(), hScreenDC, ptScreen.x, ptScreen.y, SRCCOPY);
+        ::ReleaseDC(nullptr, hScreenDC);
         pPaintManager->PreparePopupBar(this);
         pPaintManager->AnimatePopupBar(CDC::FromHandle(hWindowDC), CDC::FromHandle(hMemDC), rcClient, nKind);
         ::SelectObject(hMemDC, hOld);
@@ -470,6 +476,7 @@ BOOL CXTPPopupBar::Popup(CXTPControl* pControlPopup, BOOL bSelectFirst)
     m_pControlPopup = dynamic_cast<CXTPControlPopup*>(pControlPopup);
     if (!GetSafeHwnd() && !CreatePopupWindow())
         return FALSE;
+    CancelToolTip();
     LockRedraw();
     CWnd* pOwner = GetOwnerSite();
     if (pOwner && pOwner->GetSafeHwnd())
@@ -534,6 +541,8 @@ BOOL CXTPPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
         CWnd* pOwner = GetOwnerSite();
         if (pOwner && ::IsWindow(pOwner->GetSafeHwnd()))
             ::SendMessageA(pOwner->GetSafeHwnd(), kMsgAfterPopup, 0, reinterpret_cast<LPARAM>(this));
+        // The windows below paint first.
+        ::Sleep(1);
         m_pControlPopup = nullptr;
     }
     if (CWnd* pSite = GetSite())

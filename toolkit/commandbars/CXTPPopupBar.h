@@ -41,7 +41,6 @@ public:
     void DelayLayout() override;
     CRect GetBorders() const override;
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
-    void UpdateShortcuts() override;
     // Right on an item without a submenu and Left with nothing open move a
     // menu of the menu bar to the next or previous menu.
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
@@ -49,6 +48,9 @@ public:
     virtual CRect CalcPopupRect(CSize size);
     // The popup point and exclude rectangle from the parent control.
     virtual void UpdateLocation();
+    // The rectangle (in the parent bar's client coordinates) the bar keeps
+    // clear of when it opens from its control: the control's adjustment.
+    virtual void AdjustExcludeRect(CRect& rc, BOOL bVertical);
     // The kind of opening animation: 2 unfold, 3 slide, 4 fade, 5 none.
     int GetAnimationType() const;
     // The index (bByPosition) or id of the first visible default item; -1.
@@ -58,7 +60,8 @@ public:
     CXTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
     void SetControlPopup(CXTPControlPopup* pControl) { m_pControlPopup = pControl; }
     BOOL IsShowShadow() const { return m_bShowShadow; }
-    // Menu items get a check column and an image column.
+    // Menu items get a check column and an image column: the icon column
+    // is two cells wide.
     BOOL GetDoubleGripper() const { return m_bDoubleGripper; }
     void SetDoubleGripper(BOOL bDouble) { m_bDoubleGripper = bDouble; }
     // Shows the controls hidden as rarely used; the previous Expanded state.

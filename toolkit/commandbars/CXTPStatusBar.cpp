@@ -1,4 +1,5 @@
 #include "CXTPStatusBar.h"
+#include "CXTPRibbonFrameHelper.h"
 
 #include "CXTPToolTipController.h"
 
@@ -399,13 +400,55 @@ CXTPStatusBarPane* CXTPStatusBar::GetPromptPane() const
     return nIndex == -1 ? nullptr : m_arrPanes[static_cast<size_t>(nIndex)];
 }
 
+CXTPPaintManager* CXTPStatusBar::GetTheme() const
+{
+    return m_pCommandBars ? m_pCommandBars->GetPaintManager() : CXTPPaintManager::GetCurrentTheme();
+}
+
+void CXTPStatusBar::SetBarStyle(DWORD dwStyle)
+{
+    const DWORD dwOld = m_dwStyle;
+    CControlBar::SetBarStyle(dwStyle);
+    if (((dwOld ^ dwStyle) & CBRS_BORDER_ANY) && GetSafeHwnd())
+        ::SetWindowPos(GetSafeHwnd(), nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// The client loses the border edges and widths; its top edge keeps 2
+// pixels of them (never more than it has).
+void CXTPStatusBar::NcCalcSize(NCCALCSIZE_PARAMS* pParams) const
+{
+    CRect rcInside(0, 0, 0, 0);
+    CControlBar::CalcInsideRect(rcInside, TRUE);
+    RECT& rc = pParams->rgrc[0];
+    rc.left += rcInside.left;
+    rc.top += std::max(0, static_cast<int>(rcInside.top) - 2);
+    rc.right += rcInside.right;
+    rc.bottom += rcInside.bottom;
+}
+
+void CXTPStatusBar::NcPaint()
+{
+    CRect rcWindow, rcClient;
+    ::GetWindowRect(GetSafeHwnd(), &rcWindow);
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    ::MapWindowPoints(GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+    rcClient.OffsetRect(-rcWindow.left, -rcWindow.top);
+    rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
+    HDC hDC = ::GetWindowDC(GetSafeHwnd());
+    ::ExcludeClipRect(hDC, rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
+    CDC* pDC = CDC::FromHandle(hDC);
+    DrawBorders(pDC, rcWindow);
+    pDC->FillSolidRect(rcWindow, GetTheme()->GetColor(COLOR_BTNFACE));
+    ::ReleaseDC(GetSafeHwnd(), hDC);
+}
+
 void CXTPStatusBar::Paint(HDC hDC)
 {
     UpdateAllPanes(FALSE, TRUE);
     CRect rcClient;
     ::GetClientRect(GetSafeHwnd(), &rcClient);
-    CXTPPaintManager* pPaintManager =
-        m_pCommandBars ? m_pCommandBars->GetPaintManager() : CXTPPaintManager::GetCurrentTheme();
+    CXTPPaintManager* pPaintManager = GetTheme();
     HDC hMemDC = ::CreateCompatibleDC(hDC);
     HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, std::max(1, rcClient.Width()), std::max(1, rcClient.Height()));
     HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
@@ -493,6 +536,43 @@ BOOL CXTPStatusBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case SB_SETMINHEIGHT:
         m_nMinHeight = static_cast<int>(wParam);
         break;
+    case WM_XTP_STATUSBARQUERY:
+        // Whether the theme draws the status bar with visual styles.
+        *pResult = m_bDrawThroughTheme ? GetTheme()->useStatusStyle : 0;
+        return TRUE;
+    case WM_NCCALCSIZE:
+        NcCalcSize(reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
+        *pResult = 0;
+        return TRUE;
+    case WM_NCPAINT:
+        NcPaint();
+        *pResult = 0;
+        return TRUE;
+    case WM_NCHITTEST:
+        // Only the size grip is non-client.
+        *pResult = Default() == HTBOTTOMRIGHT ? HTBOTTOMRIGHT : HTCLIENT;
+        return TRUE;
+    case WM_WINDOWPOSCHANGING:
+    {
+        // The status window's own handling must not see the border bits.
+        const DWORD dwStyle = m_dwStyle;
+        m_dwStyle &= ~CBRS_BORDER_ANY;
+        *pResult = Default();
+        m_dwStyle = dwStyle;
+        return TRUE;
+    }
+    case WM_WINDOWPOSCHANGED:
+    {
+        *pResult = Default();
+        // A frame whose skin draws the status bar in its frame lays its
+        // non-client area out again when the bar shows or hides.
+        const WINDOWPOS* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (m_bDrawThroughTheme && GetTheme()->themeId == xtpThemeRibbon &&
+            (pPos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+            if (HWND hParent = ::GetParent(GetSafeHwnd()))
+                ::SetWindowPos(hParent, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        return TRUE;
+    }
     case WM_SIZE:
         CControlBar::OnWndMsg(message, wParam, lParam, pResult);
         UpdateAllPanes(TRUE, FALSE);

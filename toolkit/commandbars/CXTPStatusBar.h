@@ -10,6 +10,7 @@
 
 class CXTPStatusBar;
 class CXTPToolTipController;
+class CXTPPaintManager;
 
 // Pane styles of the status bar.
 #define SBPS_NORMAL 0x0000
@@ -110,12 +111,19 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void CalcInsideRect(CRect& rect, BOOL bHorz) const override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // A change of the border bits makes the window take its new frame.
+    void SetBarStyle(DWORD dwStyle) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
     CXTPStatusBarPane* GetPromptPane() const;
     BOOL HasGrip() const;
     void Paint(HDC hDC);
+    // The theme the bar draws through.
+    CXTPPaintManager* GetTheme() const;
+    // The non-client area: the bar's border edges around the client.
+    void NcCalcSize(NCCALCSIZE_PARAMS* pParams) const;
+    void NcPaint();
 
     std::vector<CXTPStatusBarPane*> m_arrPanes;  // a reference held on each
     int m_nMinHeight = 0;

@@ -4,6 +4,7 @@
 #include "CWinThread.h"
 #include "AfxMessageMap.h"
 #include "CDC.h"
+#include "CFrameWnd.h"
 #include "CModuleState.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
@@ -49,7 +50,7 @@ void RegisterToolBarClass()
 class CXTPControlToolbarExpand : public CXTPControlPopup
 {
 public:
-    CXTPControlToolbarExpand() { m_controlType = xtpControlPopup; }
+    CXTPControlToolbarExpand() { m_controlType = xtpControlButtonPopup; }
     void SetRect(CRect rcControl) override
     {
         CXTPControlPopup::SetRect(rcControl);
@@ -107,8 +108,7 @@ public:
         if (CXTPCommandBar* pBar = m_pLinked->GetParent())
         {
             pBar->OnRecalcLayout();
-            for (CXTPCommandBar* p = pBar; p; p = p->GetParentCommandBar())
-                p->Redraw();
+            pBar->RedrawParentChain();
         }
     }
     CXTPControl* GetLinked() const { return m_pLinked; }
@@ -186,7 +186,9 @@ BOOL CXTPToolBar::Create(CWnd* pSite, BOOL bFloating)
         const DWORD dwStyle = (bFloating ? WS_POPUP : WS_CHILD) | dwCommon;
         const CPoint ptStart = m_pDragContext ? m_pDragContext->GetFloatingPosition() : CPoint(100, 100);
         CRect rc(ptStart, ptStart);
-        if (!CreateEx(0, kToolBarClass, m_strTitle, dwStyle, rc, pSite, 0))
+        CXTPCommandBars* pCommandBars = GetCommandBars();
+        const DWORD dwExStyle = pCommandBars && pCommandBars->IsLayoutRTL() ? WS_EX_LAYOUTRTL : 0;
+        if (!CreateEx(dwExStyle, kToolBarClass, m_strTitle, dwStyle, rc, pSite, 0))
             return FALSE;
     }
     else if (bFloating)
@@ -236,16 +238,14 @@ CRect CXTPToolBar::GetBorders() const
 {
     if (m_barPosition == xtpBarFloating)
         return CRect(3, 3, 3, 3);
-    CXTPPaintManager* pPaintManager = GetPaintManager();
-    CRect rcBorders = pPaintManager->GetCommandBarBorders(const_cast<CXTPToolBar*>(this));
-    if (GetShowGripper() && !m_bPlainChild)
+    CRect rcBorders = CXTPCommandBar::GetBorders();
+    if (GetShowGripper())
     {
+        // The gripper's place, as the theme measures it.
         CScreenDC dc;
-        const CSize szGripper = pPaintManager->DrawCommandBarGripper(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
-        if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
-            rcBorders.top += szGripper.cx;
-        else
-            rcBorders.left += szGripper.cx;
+        const CSize szGripper = GetPaintManager()->DrawFloatingBarCaption(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
+        rcBorders.left += szGripper.cx;
+        rcBorders.top += szGripper.cy;
     }
     return rcBorders;
 }
@@ -724,10 +724,12 @@ BOOL CXTPToolBar::OnGripperCursor() const
     CXTPPaintManager* pPaintManager = GetPaintManager();
     const CRect rcBorders = pPaintManager->GetCommandBarBorders(const_cast<CXTPToolBar*>(this));
     CScreenDC dc;
-    const CSize szGripper = pPaintManager->DrawCommandBarGripper(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
+    const CSize szGripper = pPaintManager->DrawFloatingBarCaption(dc.DC(), const_cast<CXTPToolBar*>(this), FALSE);
     CRect rcGripper = rcClient;
-    if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
-        rcGripper.bottom = rcGripper.top + rcBorders.top + szGripper.cx;
+    if (IsDialogBar())
+        rcGripper = CRect(rcClient.TopLeft() + CPoint(3, 3), szGripper);
+    else if (m_barPosition == xtpBarLeft || m_barPosition == xtpBarRight)
+        rcGripper.bottom = rcGripper.top + rcBorders.top + szGripper.cy;
     else
         rcGripper.right = rcGripper.left + rcBorders.left + szGripper.cx;
     if (!rcGripper.PtInRect(point))
@@ -804,6 +806,8 @@ BOOL CXTPToolBar::ConfirmReset() const
         strFormat = "Are you sure you want to reset the changes made to the '%s' toolbar?";
     CString strMessage;
     strMessage.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+    // The question belongs to the frame of the bar.
+    CPushRoutingFrame push(GetFrameSite());
     return AfxMessageBox(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 

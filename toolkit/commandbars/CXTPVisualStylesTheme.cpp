@@ -2,6 +2,7 @@
 
 #include "CWinThread.h"
 #include "CXTPControl.h"
+#include "CXTPControlEdit.h"
 #include "CXTPFontGuard.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr LONG kDockBarAlignTop = 0x2000;
 }  // namespace
 
 CXTPVisualStylesTheme::CXTPVisualStylesTheme(CXTPUxThemeFunctions* pFunctions)
-    : rebarStyle(pFunctions), toolBarStyle(pFunctions), comboStyle(pFunctions), windowStyle(pFunctions),
+    : CXTPClassicTheme(pFunctions), rebarStyle(pFunctions), toolBarStyle(pFunctions), comboStyle(pFunctions), windowStyle(pFunctions),
       spinStyle(pFunctions)
 {
     UseFadedIcons = TRUE;
@@ -383,8 +384,10 @@ void CXTPVisualStylesTheme::DrawSpinButtons(CDC* pDC, CXTPControl* pControl)
         CXTPClassicTheme::DrawSpinButtons(pDC, pControl);
         return;
     }
-    const CRect rc = pControl->GetRect();
-    const CRect rcButtons(rc.right - 16, rc.top, rc.right, rc.bottom);
+    CXTPControlEdit* pEdit = dynamic_cast<CXTPControlEdit*>(pControl);
+    if (!pEdit)
+        return;
+    const CRect rcButtons = pEdit->GetSpinButtonsRect();
     const int nMiddle = rcButtons.top + rcButtons.Height() / 2;
     const CRect halves[2] = {CRect(rcButtons.left, rcButtons.top, rcButtons.right, nMiddle),
                              CRect(rcButtons.left, nMiddle, rcButtons.right, rcButtons.bottom)};

@@ -54,7 +54,8 @@ enum XTPButtonStyle
     xtpButtonCaption = 1,
     xtpButtonIcon = 2,
     xtpButtonIconAndCaption = 3,
-    xtpButtonIconAndCaptionBelow = 4
+    xtpButtonIconAndCaptionBelow = 4,
+    xtpButtonCaptionAndDescription = 5  // popup items: a bold caption over a wrapped description
 };
 
 // One working record per control for a run of the row layout.

@@ -1,5 +1,6 @@
 #include "CXTPAcceleratorManager.h"
 
+#include "CFrameWnd.h"
 #include "CXTPPropExchange.h"
 
 #include <vector>
@@ -167,7 +168,8 @@ void CXTPAcceleratorManager::GetEntries(HACCEL hAccelTable, CXTPAccelArray& entr
 
 HACCEL CXTPAcceleratorManager::GetFrameAcceleratorTable() const
 {
-    return nullptr;
+    const CFrameWnd* pFrame = dynamic_cast<const CFrameWnd*>(m_pFrame);
+    return pFrame ? pFrame->m_hAccelTable : nullptr;
 }
 
 BOOL CharMatchesVirtualKey(char ch, UINT nKey)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CWnd;
 class CXTPCommandBars;
 class CXTPPropExchange;
 
@@ -26,6 +27,9 @@ public:
     void SetAcceleratorTable(HACCEL hAccelTable);
     void SetOriginalAcceleratorTable(HACCEL hAccelTable);
     HACCEL GetOriginalAcceleratorTable() const { return m_hOriginalAccelTable; }
+    // The command bars' frame window, whose own table gives the shortcut
+    // texts while no table was taken over.
+    void SetFrame(CWnd* pFrame) { m_pFrame = pFrame; }
 
     // The best shortcut text of the command; keeps strText when one of the
     // command's shortcuts reads exactly so. FALSE and an empty text when the
@@ -52,11 +56,12 @@ public:
 private:
     CString GetSystemKeyName(UINT nKey) const;
     // The frame's own table for commands when no table was taken over; none
-    // until command bars with a frame exist.
+    // without a frame window.
     HACCEL GetFrameAcceleratorTable() const;
 
     int m_nLock = 0;
     CXTPCommandBars* m_pCommandBars = nullptr;
+    CWnd* m_pFrame = nullptr;
     HACCEL m_hAccelTable = nullptr;
     HACCEL m_hOriginalAccelTable = nullptr;
     std::unique_ptr<CXTPKeyNameMap> m_pKeyNames;

@@ -171,6 +171,20 @@ long GetAccessibleChildId(const VARIANT* pVariant)
     return -1;
 }
 
+HRESULT XTPAccessibleScreenLocation(HWND hWnd, RECT rcClient, long* pxLeft, long* pyTop, long* pcxWidth,
+                                    long* pcyHeight)
+{
+    if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
+        return E_INVALIDARG;
+    if (hWnd)
+        ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+    *pxLeft = rcClient.left;
+    *pyTop = rcClient.top;
+    *pcxWidth = rcClient.right - rcClient.left;
+    *pcyHeight = rcClient.bottom - rcClient.top;
+    return S_OK;
+}
+
 BSTR XTPAllocAccessibleString(const CString& strText)
 {
     const int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);

@@ -125,6 +125,11 @@ private:
 // followed; anything else, a null reference included, gives -1.
 long GetAccessibleChildId(const VARIANT* pVariant);
 
+// An accessible location: the window's client rectangle on the screen, into
+// the four results (E_INVALIDARG when one is missing).
+HRESULT XTPAccessibleScreenLocation(HWND hWnd, RECT rcClient, long* pxLeft, long* pyTop, long* pcxWidth,
+                                    long* pcyHeight);
+
 // A new BSTR holding the text converted from the ANSI code page; the caller
 // frees it.
 BSTR XTPAllocAccessibleString(const CString& strText);

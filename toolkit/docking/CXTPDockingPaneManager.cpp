@@ -716,8 +716,11 @@ CRect CXTPDockingPaneManager::GetDockingRect(CXTPDockingPaneElement* pElement, i
         const int nMirrored = MirrorDirection(direction);
         CRect rc = pContainer->GetChildPlace(pElement, pNeighbour, nMirrored == DockRight || nMirrored == DockBottom,
                                              pContainer->GetElementRect());
-        if (m_pSite)
-            m_pSite->ClientToScreen(&rc);
+        // The place is in the client coordinates of the splitter's own site,
+        // which is a floating frame for a floating neighbour.
+        CWnd* pSite = pContainer->GetDockingSite();
+        if (pSite && pSite->GetSafeHwnd())
+            pSite->ClientToScreen(&rc);
         return rc;
     }
     return shareWith(pNeighbour);

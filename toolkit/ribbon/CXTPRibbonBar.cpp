@@ -3,10 +3,12 @@
 #include "CArchive.h"
 #include "CException.h"
 #include "CXTPAcceleratorManager.h"
+#include "CXTPCommandBarList.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPDockBar.h"
 #include "CXTPDwmApi.h"
+#include "CXTPImageManager.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPropExchange.h"
 #include "CXTPRibbonBarFrameHelper.h"
@@ -15,11 +17,11 @@
 #include "CXTPRibbonSkinTheme.h"
 #include "CXTPRibbonSystemButton.h"
 #include "CXTPTabPaintManager.h"
+#include "CXTPToolTipController.h"
 #include "XTPControlLayout.h"
 #include "XTPRibbonLayout.h"
 
 #include <algorithm>
-#include <string>
 
 IMPLEMENT_DYNCREATE(CXTPRibbonControls, CXTPControls)
 IMPLEMENT_SERIAL(CXTPRibbonBarControlQuickAccessPopup, CXTPControlPopup, VERSIONABLE_SCHEMA | 23)
@@ -90,7 +92,7 @@ BOOL CXTPRibbonControls::KeepOnRemoveAll(CXTPControl* pControl) const
     if (!pRibbon)
         return FALSE;
     if (CXTPRibbonCommandGroup* pGroup = CXTPRibbonCommandGroup::FromControl(pControl))
-        return pGroup->GetControlGroupPopup() == pControl;
+        return pGroup->GetControlGroupPopup() == pControl || pGroup->GetControlOption() == pControl;
     return pControl == pRibbon->GetControlTab() || pControl == pRibbon->GetCustomizeButton() ||
            pControl == pRibbon->GetMoreButton() || pControl == pRibbon->GetScrollButton(TRUE) ||
            pControl == pRibbon->GetScrollButton(FALSE);
@@ -114,6 +116,7 @@ void CXTPRibbonQuickAccessControls::OnChanged(CXTPControl* pControl)
     pControl->InternalAddRef();
     // The quick-access controls head the ribbon's, after the system button.
     pRibbon->GetControls()->InsertAt(pControl, pRibbon->GetSystemButton() ? GetCount() : GetCount() - 1);
+    pRibbon->OnUpdateCmdUI();
     pRibbon->DelayLayout();
 }
 
@@ -467,10 +470,7 @@ HRESULT CXTPRibbonControlTab::GetAccessibleName(VARIANT varChild, BSTR* pszName)
         return E_INVALIDARG;
     CString strName = pTab->GetCaption();
     strName.Remove('&');
-    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strName, -1, nullptr, 0);
-    std::wstring strWide(static_cast<size_t>(nLength > 0 ? nLength : 1), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, strName, -1, &strWide[0], nLength);
-    *pszName = ::SysAllocString(strWide.c_str());
+    *pszName = XTPAllocAccessibleString(strName);
     return S_OK;
 }
 
@@ -524,6 +524,32 @@ HRESULT CXTPRibbonControlTab::AccessibleSelect(long flagsSelect, VARIANT varChil
     return S_OK;
 }
 
+HRESULT CXTPRibbonControlTab::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                                                 VARIANT varChild)
+{
+    if (IsSelf(varChild))
+        return CXTPControlPopup::AccessibleLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
+    CXTPTabManagerItem* pTab = ChildTab(varChild);
+    if (!pTab)
+        return E_INVALIDARG;
+    return XTPAccessibleScreenLocation(m_pParent ? m_pParent->GetSafeHwnd() : nullptr, pTab->GetRect(), pxLeft,
+                                       pyTop, pcxWidth, pcyHeight);
+}
+
+HRESULT CXTPRibbonControlTab::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    // Inside the strip the control answers itself; the tab under the point
+    // makes it that tab's child id.
+    const HRESULT hr = CXTPControlPopup::AccessibleHitTest(xLeft, yTop, pvarChild);
+    if (hr != S_OK)
+        return hr;
+    POINT pt = {xLeft, yTop};
+    ::ScreenToClient(m_pParent->GetSafeHwnd(), &pt);
+    if (CXTPTabManagerItem* pTab = HitTest(pt))
+        pvarChild->lVal = pTab->GetIndex() + 1;
+    return S_OK;
+}
+
 HRESULT CXTPRibbonControlTab::AccessibleDoDefaultAction(VARIANT varChild)
 {
     if (IsSelf(varChild))
@@ -565,20 +591,33 @@ void CXTPRibbonControlTab::SetSelectedItem(CXTPTabManagerItem* pItem)
     CXTPRibbonTab* pTab = static_cast<CXTPRibbonTab*>(pItem);
     if (pRibbon && pRibbon->OnTabChanging(pTab))
         return;
-    if (pRibbon)
-        pRibbon->UpdateGroupVisibility(pTab);
-    CXTPTabManager::SetSelectedItem(pItem);
     if (!pRibbon)
+    {
+        CXTPTabManager::SetSelectedItem(pItem);
         return;
+    }
+    // One redraw of the whole bar once the new tab's groups are laid out and
+    // their controls carry their command state.
+    pRibbon->LockRedraw();
+    pRibbon->UpdateGroupVisibility(pTab);
+    CXTPTabManager::SetSelectedItem(pItem);
     pRibbon->DelayLayout();
     pRibbon->Redraw();
+    pRibbon->OnIdleUpdate(TRUE, TRUE);
+    pRibbon->UnlockRedraw();
     pRibbon->OnTabChanged(pTab);
     // A minimised ribbon shows the tab's groups in a popup.
     if (pRibbon->IsMinimized() && pTab && m_pParent)
     {
         m_bReopening = TRUE;
         if (m_bPopup)
+        {
             m_pParent->SetPopuped(-1);
+            // The ribbon's delayed layout of the tab change forgot which
+            // control was popped up: the open popup is closed here.
+            if (m_bPopup)
+                SetPopup(FALSE);
+        }
         // A popup that cannot open (no room for it) leaves no tracking.
         if (!m_pParent->SetPopuped(GetIndex()))
             m_pParent->SetTrackingMode(FALSE);
@@ -602,10 +641,27 @@ void CXTPRibbonControlTab::RedrawControl(const RECT* lpRect, BOOL bAnimate)
         pBar->Redraw(lpRect, bAnimate);
 }
 
-BOOL CXTPRibbonControlTab::DrawIcon(CDC*, CPoint, CXTPTabManagerItem* pItem, BOOL, CSize&)
+BOOL CXTPRibbonControlTab::DrawIcon(CDC* pDC, CPoint pt, CXTPTabManagerItem* pItem, BOOL bDraw, CSize& szIcon)
 {
-    (void)pItem;
-    return FALSE;
+    CXTPTabPaintManager* pPaintManager = GetPaintManager();
+    const BOOL bShowIcons = pPaintManager && pPaintManager->m_bShowIcons;
+    if (!pItem)
+        return bShowIcons;
+    if (!bShowIcons || pItem->GetImage() == CXTPRibbonTab::kNoImage)
+        return FALSE;
+    CXTPImageManager* pImages = GetImageManager();
+    CXTPImageManagerIcon* pIcon =
+        pImages ? pImages->GetImage(static_cast<UINT>(pItem->GetImage()), szIcon.cx) : nullptr;
+    if (!pIcon)
+        return FALSE;
+    if (bDraw)
+        pItem->DrawImage(pDC, CRect(pt, szIcon), pIcon);
+    return TRUE;
+}
+
+BOOL CXTPRibbonControlTab::IsMouseLocked() const
+{
+    return GetMouseTracker()->GetTrackedCount() > 0;
 }
 
 BOOL CXTPRibbonControlTab::HasFocus() const
@@ -695,6 +751,20 @@ void CXTPRibbonBar::Copy(CXTPCommandBar* pCommandBar, BOOL)
     DelayLayout();
 }
 
+void CXTPRibbonBar::CollectCommandBars(void* pCommandBarList, void* pParam)
+{
+    CXTPCommandBarList* pList = static_cast<CXTPCommandBarList*>(pCommandBarList);
+    if (pList->Contains(this))
+        return;
+    pList->Add(this);
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pQuickAccessControls->GetAt(i);
+        if (!pControl->GetTemporary())
+            pControl->CollectCommandBars(pList, pParam, nullptr);
+    }
+}
+
 void CXTPRibbonBar::RestoreCommandBars(void* pCommandBarList)
 {
     for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
@@ -741,7 +811,7 @@ CXTPRibbonTab* CXTPRibbonBar::InsertTab(int nIndex, LPCTSTR lpszCaption, int nId
     pTab->SetRibbonBar(this);
     pTab->SetDisplayBar(this);
     pTab->SetCaption(lpszCaption);
-    (void)nId;
+    pTab->SetID(nId);
     m_pControlTab->AddItem(nIndex, pTab);
     if (!GetSelectedTab() && !m_bMinimized)
         m_pControlTab->SetSelectedItem(pTab);
@@ -836,6 +906,7 @@ int CXTPRibbonBar::CalcQuickAccessHeight()
 
 CSize CXTPRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int)
 {
+    m_bUpdatePending = FALSE;
     CWnd* pSite = GetSite();
     CRect rcSite;
     if (pSite && pSite->GetSafeHwnd())
@@ -861,6 +932,16 @@ CSize CXTPRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int)
         nHeight += 2;
     if (dwMode & LM_COMMIT)
         LayoutRibbon(nLength, nHeight);
+    if (m_bUpdatePending)
+    {
+        m_bUpdatePending = FALSE;
+        OnUpdateCmdUI();
+    }
+    if ((m_nIdleFlags & xtpIdleLayout) && (dwMode & LM_COMMIT))
+    {
+        m_nIdleFlags &= ~xtpIdleLayout;
+        Redraw(nullptr, TRUE);
+    }
     return CSize(nLength, nHeight);
 }
 
@@ -871,10 +952,11 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
     const int G = GetGroupsHeight();
     CRect rcTabs(2, 0, nWidth - 2, T);
     m_rcGroups.SetRect(0, T, nWidth, T + G);
+    int b = 4;
     if (IsCaptionVisible())
     {
+        b = m_pFrameHelper ? m_pFrameHelper->frameBorder : 0;
         const int nCaption = GetCaptionHeight();
-        const int b = m_pFrameHelper ? m_pFrameHelper->frameBorder : 0;
         m_rcCaption.SetRect(-b, 0, nWidth + b, nCaption);
         rcTabs.OffsetRect(0, nCaption);
         m_rcGroups.OffsetRect(0, nCaption);
@@ -890,17 +972,33 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
         m_rcCaptionFree.SetRectEmpty();
     }
 
+    // The controls a host put on the tab row, without group.
+    std::vector<CXTPControl*> left, right;
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* pControl = m_pControls->GetAt(i);
+        const UINT nId = static_cast<UINT>(pControl->GetID());
+        if (IsQuickAccessControl(pControl) || CXTPRibbonCommandGroup::FromControl(pControl) ||
+            pControl == m_pSystemButton || pControl == m_pScrollLeft || pControl == m_pScrollRight ||
+            pControl == m_pControlTab || (nId >= 0xF020 && nId <= 0xF120) ||
+            !pControl->IsVisible(xtpRibbonHideTabs | xtpHideWrap))
+            continue;
+        ((pControl->GetFlags() & xtpFlagRightAlign) ? right : left).push_back(pControl);
+    }
+
     CClientDC dc(this);
     CFont* pOld = dc.SelectObject(GetPaintManager()->GetCommandBarFont(this));
     int x = 2;
     if (m_pSystemButton)
-        x = LayoutSystemButton(&dc, rcTabs);
-    LayoutQuickAccess(&dc, nWidth, x, rcTabs);
+        x = LayoutSystemButton(&dc, rcTabs, b);
+    LayoutTabRowControls(&dc, left, FALSE, x, rcTabs);
+    LayoutQuickAccess(&dc, nWidth, x, rcTabs, b);
+    int nCursor = nWidth;
+    LayoutTabRowControls(&dc, right, TRUE, nCursor, rcTabs);
 
     if (!m_bTabsVisible)
         rcTabs.bottom = rcTabs.top;
-    const int nRight = nWidth;
-    m_rcTabControl = x + 6 > nRight ? CRect() : CRect(x, rcTabs.top, nRight, rcTabs.bottom);
+    m_rcTabControl = x + 6 > nCursor ? CRect() : CRect(x, rcTabs.top, nCursor, rcTabs.bottom);
     m_pControlTab->SetHideFlag(xtpHideGeneric, !m_bTabsVisible);
     m_pControlTab->SetRect(m_rcTabControl);
     if (CXTPTabPaintManager* pTabPaint = m_pControlTab->GetPaintManager())
@@ -913,6 +1011,32 @@ void CXTPRibbonBar::LayoutRibbon(int nWidth, int nHeight)
     LayoutTabGroupHeaders(nWidth);
 }
 
+void CXTPRibbonBar::LayoutTabRowControls(CDC* pDC, const std::vector<CXTPControl*>& items, BOOL bRight, int& x,
+                                         const CRect& rcTabs)
+{
+    auto place = [&](CXTPControl* pControl) {
+        pControl->SetHideFlag(xtpRibbonHideTabs, !m_bTabsVisible);
+        if (!pControl->IsVisible())
+            return;
+        const CSize sz = pControl->GetSize(pDC);
+        if (!bRight && pControl->GetBeginGroup())
+            x += 6;
+        const int y = rcTabs.top + (rcTabs.Height() - sz.cy) / 2;
+        const int nLeft = bRight ? x - sz.cx : x;
+        pControl->SetRect(CRect(nLeft, y, nLeft + sz.cx, y + sz.cy));
+        x = bRight ? nLeft : x + sz.cx;
+        pControl->SetHideFlag(xtpHideWrap, FALSE);
+        pControl->SetRowRect(rcTabs);
+        pControl->SetWrap(bRight);
+        if (bRight)
+            pControl->SetBeginGroup(FALSE);
+    };
+    if (bRight)
+        std::for_each(items.rbegin(), items.rend(), place);
+    else
+        std::for_each(items.begin(), items.end(), place);
+}
+
 std::vector<XTPRibbonTabGroupHeader*> CXTPRibbonBar::GetTabGroupHeaders() const
 {
     std::vector<XTPRibbonTabGroupHeader*> headers;
@@ -923,12 +1047,10 @@ std::vector<XTPRibbonTabGroupHeader*> CXTPRibbonBar::GetTabGroupHeaders() const
 
 // Runs of adjacent visible tabs of one context colour and caption share a
 // header in the caption row; when the headers cannot keep 40 pixels each in
-// the free part of the caption row, there are none.
+// the free part of the caption row beside the title, there are none.
 void CXTPRibbonBar::LayoutTabGroupHeaders(int nWidth)
 {
-    m_arrHeaders.clear();
-    for (int i = 0; i < GetTabCount(); ++i)
-        GetTab(i)->SetHeader(nullptr);
+    RemoveTabGroupHeaders();
     if (!IsCaptionVisible())
         return;
     int nFreeLeft = m_pFrameHelper ? m_rcCaptionFree.left : 0;
@@ -964,25 +1086,71 @@ void CXTPRibbonBar::LayoutTabGroupHeaders(int nWidth)
         }
         pPrevious = pTab;
     }
+    if (m_arrHeaders.empty())
+        return;
     std::vector<CRect> rects;
     for (const auto& pHeader : m_arrHeaders)
         rects.push_back(pHeader->rcHeader);
-    if (!XTPFitRibbonHeaders(rects, nFreeLeft, nWidth))
+    if (!XTPFitRibbonHeaders(rects, nFreeLeft, nWidth) || !PlaceTitleBesideHeaders(rects, nFreeLeft, nWidth))
     {
-        m_arrHeaders.clear();
-        for (int i = 0; i < GetTabCount(); ++i)
-            GetTab(i)->SetHeader(nullptr);
+        RemoveTabGroupHeaders();
         return;
     }
     for (size_t i = 0; i < rects.size(); ++i)
         m_arrHeaders[i]->rcHeader = rects[i];
 }
 
-int CXTPRibbonBar::LayoutSystemButton(CDC* pDC, const CRect& rcTabs)
+void CXTPRibbonBar::RemoveTabGroupHeaders()
+{
+    m_arrHeaders.clear();
+    for (int i = 0; i < GetTabCount(); ++i)
+        GetTab(i)->SetHeader(nullptr);
+}
+
+// Headers that overlap the title push it to the side of them that holds its
+// centre: into the room left there, or, when the room is too small, the
+// headers are fitted again without the title's width at that end.
+BOOL CXTPRibbonBar::PlaceTitleBesideHeaders(std::vector<CRect>& headers, int nFreeLeft, int nFreeRight)
+{
+    const int nSpanLeft = headers.front().left;
+    const int nSpanRight = headers.back().right;
+    if (m_rcTitle.IsRectEmpty() || m_rcTitle.right <= nSpanLeft || m_rcTitle.left >= nSpanRight)
+        return TRUE;
+    const int nTitle = m_rcTitle.Width();
+    const CRect rcCentred = m_rcTitle;
+    // Headers that cannot share the row go, and the title stays centred.
+    auto fitWithout = [&](int nLeft, int nRight) {
+        if (XTPFitRibbonHeaders(headers, nLeft, nRight))
+            return TRUE;
+        m_rcTitle = rcCentred;
+        return FALSE;
+    };
+    const BOOL bRight = m_rcTitle.CenterPoint().x >= (nSpanLeft + nSpanRight) / 2;
+    if (bRight)
+    {
+        if (nFreeRight - nSpanRight >= nTitle)
+        {
+            m_rcTitle.left = nSpanRight + (nFreeRight - nSpanRight - nTitle) / 2;
+            m_rcTitle.right = m_rcTitle.left + nTitle;
+            return TRUE;
+        }
+        m_rcTitle.SetRect(nFreeRight - nTitle, m_rcTitle.top, nFreeRight, m_rcTitle.bottom);
+        return fitWithout(nFreeLeft, nFreeRight - nTitle);
+    }
+    if (nSpanLeft - nFreeLeft >= nTitle)
+    {
+        m_rcTitle.left = nFreeLeft + (nSpanLeft - nFreeLeft - nTitle) / 2;
+        m_rcTitle.right = m_rcTitle.left + nTitle;
+        return TRUE;
+    }
+    m_rcTitle.SetRect(nFreeLeft, m_rcTitle.top, nFreeLeft + nTitle, m_rcTitle.bottom);
+    return fitWithout(nFreeLeft + nTitle, nFreeRight);
+}
+
+int CXTPRibbonBar::LayoutSystemButton(CDC* pDC, const CRect& rcTabs, int b)
 {
     const int Q = m_nQuickAccessHeight;
     const int T = GetTabsHeight();
-    const int b = 0;  // the frame helper's border
     const BOOL bCaption = IsCaptionVisible();
     m_pSystemButton->SetHideFlag(xtpHideWrap, !bCaption && !m_bTabsVisible);
     m_pSystemButton->SetFlags(m_pSystemButton->GetFlags() | xtpFlagWrapRow);
@@ -990,7 +1158,8 @@ int CXTPRibbonBar::LayoutSystemButton(CDC* pDC, const CRect& rcTabs)
     if (bCaption && m_bTabsVisible)
     {
         // A square over the caption row and the tab row.
-        rc.SetRect(0, b + m_rcCaption.top - 1, Q + T - 3, b + m_rcCaption.top - 1 + Q + T - 4);
+        const int y = b + m_rcCaption.top - 1;
+        rc.SetRect(0, y, Q + T - 3, y + Q + T - 4);
     }
     else
     {
@@ -1003,21 +1172,17 @@ int CXTPRibbonBar::LayoutSystemButton(CDC* pDC, const CRect& rcTabs)
     return rc.right;
 }
 
-void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs)
+void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs, int b)
 {
     const int Q = m_nQuickAccessHeight;
-    const int b = 0;
     const BOOL bCaption = IsCaptionVisible();
     if (m_bQuickAccessVisible && m_bQuickAccessBelow)
         m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + Q);
-    else if (m_pSystemButton && IsCaptionVisible())
-        m_rcQuickAccess.SetRect(m_bTabsVisible ? Q + GetTabsHeight() : m_pSystemButton->GetRect().right + 15, b, nWidth,
-                                m_rcCaption.bottom);
-    else if (m_pFrameHelper)
-        // Room for the frame's icon at the caption's left.
-        m_rcQuickAccess.SetRect(Q + GetTabsHeight(), b, nWidth, m_rcCaption.bottom);
     else
-        m_rcQuickAccess.SetRect(b + 4, b, nWidth, m_rcCaption.bottom);
+        m_rcQuickAccess.SetRect(Q + GetTabsHeight(), b - 2, m_rcCaption.right, Q + b - 3);
+    // Beside a system button in the caption row of a ribbon without tabs.
+    if (m_pSystemButton && bCaption && !m_bTabsVisible && !m_bQuickAccessBelow)
+        m_rcQuickAccess.left = m_pSystemButton->GetRect().right + 15;
 
     const BOOL bInline = m_bQuickAccessVisible && !m_bQuickAccessBelow && !bCaption;
     const int nSavedX = x;
@@ -1027,7 +1192,9 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect&
         m_rcQuickAccess.SetRect(x + 5, rcTabs.top, nWidth, rcTabs.bottom);
         nLeft = x + 5;
     }
-    const int nLimit = m_bQuickAccessBelow ? nWidth - 15 : nWidth - 3 * std::max(GetCaptionHeight(), 1);
+    const int nLimit = m_bQuickAccessBelow ? nWidth - 15
+                       : IsDwmEnabled()    ? nWidth - 115
+                                           : nWidth - 3 * GetCaptionHeight();
     m_pControlMore->SetHideFlag(xtpHideGeneric, TRUE);
 
     std::vector<CXTPControl*> items;
@@ -1049,16 +1216,16 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect&
         const BOOL bSpecial = pControl == m_pControlCustomize || pControl == m_pControlMore;
         BOOL bHide = !m_bQuickAccessVisible || (!bCaption && !m_bTabsVisible);
         if (pControl != m_pControlMore)
-            bHide = bHide || (bOverflow && !bSpecial);
-        if (pControl == m_pControlCustomize && bOverflow)
-            bHide = TRUE;
+            bHide = bHide || bOverflow;
         pControl->SetHideFlag(xtpHideWrap, bHide);
         if (bHide || !pControl->IsVisible())
             continue;
         if (pControl == m_pControlCustomize && bPlaced && !bInline && !m_bQuickAccessBelow)
             qx += 12;
         const CSize sz = pControl->GetSize(pDC);
-        const int y = m_rcQuickAccess.top + (m_rcQuickAccess.Height() - sz.cy + 1) / 2;
+        int y = m_rcQuickAccess.top + (m_rcQuickAccess.Height() - sz.cy + 1) / 2;
+        if (!bSpecial && !bInline && !m_bQuickAccessBelow)
+            y += 2;
         if (!bSpecial && qx + sz.cx > nLimit)
         {
             pControl->SetHideFlag(xtpHideWrap, TRUE);
@@ -1067,6 +1234,8 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect&
             continue;
         }
         pControl->SetRect(CRect(qx, y, qx + sz.cx, y + sz.cy));
+        pControl->SetRowRect(m_rcQuickAccess);
+        pControl->SetWrap(FALSE);
         if (!bSpecial)
         {
             bPlaced = TRUE;
@@ -1094,6 +1263,9 @@ void CXTPRibbonBar::LayoutGroupsOfSelectedTab(CDC* pDC)
         margins.nRight = 6;
         margins.nBottom = 3;
         result = pTab->GetGroups()->LayoutGroups(pDC, m_rcGroups.Width(), LM_COMMIT, margins, m_nScrollOffset);
+        // Controls the layout brought into view show their command state
+        // at the end of the size computation.
+        m_bUpdatePending = TRUE;
     }
     ShowScrollButtons(m_pScrollLeft, m_pScrollRight, m_rcGroups, result.bShowLeft, result.bShowRight);
 }
@@ -1118,6 +1290,8 @@ void CXTPRibbonBar::EnsureVisible(CXTPControl* pControl)
 
 void CXTPRibbonBar::ScrollGroups(BOOL bLeft)
 {
+    if (CXTPCommandBars* pBars = GetCommandBars())
+        pBars->CloseAllPopups();
     CXTPRibbonTab* pTab = GetSelectedTab();
     if (!pTab)
         return;
@@ -1315,27 +1489,20 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     CRect rc;
     if (rc.IntersectRect(m_rcCaption, rcClipBox))
     {
+        // Either caption draws the tab-group headers.
         if (m_pFrameHelper)
             pTheme->DrawRibbonFrameCaption(pDC, this, m_pFrameHelper->active);
         else
             pTheme->DrawRibbonCaptionBar(pDC, this);
-        pTheme->DrawContextHeaders(pDC, this, GetTabGroupHeaders());
     }
     CXTPRibbonTab* pTab = GetSelectedTab();
     if (IsGroupsVisible())
         pTheme->FillRibbonGroups(pDC, pTab, m_rcGroups);
-    if (rc.IntersectRect(m_rcTabControl, rcClipBox))
+    if (CXTPTabPaintManager* pTabPaint = m_pControlTab->GetPaintManager())
     {
-        for (CXTPTabManagerItem* pItem : m_pControlTab->GetItems())
-        {
-            if (!pItem->IsVisible())
-                continue;
-            pTheme->DrawRibbonTab(pDC, pItem);
-            CFont* pOld = pDC->SelectObject(pTheme->GetRibbonFont());
-            pDC->SetTextColor(pTheme->m_clrRibbonText);
-            pDC->DrawText(pItem->GetCaption(), pItem->GetRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            pDC->SelectObject(pOld);
-        }
+        pTabPaint->m_bHidePrefix = !IsKeyboardCuesVisible();
+        if (rc.IntersectRect(m_rcTabControl, rcClipBox))
+            pTabPaint->PaintTabStrip(m_pControlTab, pDC, m_rcTabControl);
     }
     if (pTab && IsGroupsVisible())
     {
@@ -1347,11 +1514,15 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
                 pGroup->Draw(pDC, rcClipBox);
         }
     }
+    BOOL bFirst = TRUE;
     for (int i = 0; i < m_pControls->GetCount(); ++i)
     {
         CXTPControl* pControl = m_pControls->GetAt(i);
-        if (CXTPRibbonCommandGroup::FromControl(pControl) || pControl == m_pControlTab || !pControl->IsVisible())
+        if (CXTPRibbonCommandGroup::FromControl(pControl) || !pControl->IsVisible())
             continue;
+        if (pControl->GetBeginGroup() && !bFirst)
+            pTheme->DrawCommandBarSeparator(pDC, this, pControl, TRUE);
+        bFirst = FALSE;
         if (rc.IntersectRect(pControl->GetRect(), rcClipBox))
         {
             CFont* pOld = pDC->SelectObject(pTheme->GetCommandBarFont(this));
@@ -1359,6 +1530,11 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
             pDC->SelectObject(pOld);
         }
     }
+    // The selected control's two black frames and the drop marker.
+    if (IsCustomizeMode())
+        DrawCustomizeMarks(pDC);
+    else
+        DrawDropMarker(pDC);
 }
 
 void CXTPRibbonBar::SetHighlightedGroup(CXTPRibbonCommandGroup* pGroup)
@@ -1390,7 +1566,41 @@ INT_PTR CXTPRibbonBar::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const
         if (nHit != -1)
             return nHit;
     }
-    return CXTPMenuBar::OnToolHitTest(point, pTI);
+    const INT_PTR nHit = CXTPMenuBar::OnToolHitTest(point, pTI);
+    // Tips with a placement (the extended record) show below the ribbon:
+    // a control of a group is a tool as wide as the groups.
+    if (nHit != -1 && pTI && pTI->cbSize >= TTTOOLINFOA_V2_SIZE && pTI->lParam &&
+        CXTPRibbonCommandGroup::FromControl(m_pControls->HitTest(point)))
+    {
+        pTI->rect = m_rcGroups;
+        reinterpret_cast<XTP_TOOLTIP_CONTEXT*>(pTI->lParam)->rcExclude = m_rcGroups;
+    }
+    return nHit;
+}
+
+int CXTPRibbonBar::OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult)
+{
+    if (!hWnd && IsTrackingMode())
+    {
+        if (message == WM_CONTEXTMENU && lParam == -1)
+        {
+            if (CXTPControl* pSelected = GetControl(m_nSelected))
+            {
+                CPoint pt = pSelected->GetRect().TopLeft();
+                ::ClientToScreen(GetSafeHwnd(), &pt);
+                ShowContextMenu(pt, pSelected);
+            }
+            lResult = 0;
+            return 1;
+        }
+        if (message == WM_MOUSEWHEEL && GetMouseTracker()->GetTrackedCount() == 0)
+        {
+            SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
+            lResult = 0;
+            return 1;
+        }
+    }
+    return CXTPMenuBar::OnHookMessage(hWnd, message, wParam, lParam, lResult);
 }
 
 BOOL CXTPRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
@@ -1448,6 +1658,14 @@ BOOL CXTPRibbonBar::OnHookAccessKey(UINT nChar)
 
 BOOL CXTPRibbonBar::OnRibbonLButtonDown(CPoint point)
 {
+    for (const auto& pHeader : m_arrHeaders)
+    {
+        if (pHeader->rcHeader.PtInRect(point))
+        {
+            m_pControlTab->SetSelectedItem(pHeader->pFirstTab);
+            return TRUE;
+        }
+    }
     if (!m_rcTabControl.PtInRect(point))
         return FALSE;
     CXTPTabManagerItem* pItem = m_pControlTab->HitTest(point);
@@ -1500,8 +1718,10 @@ BOOL CXTPRibbonBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         }
         break;
     case WM_MOUSEWHEEL:
-        // Towards the next tab for a delta of 0 or less.
-        SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
+        // Towards the next tab for a delta of 0 or less; an open popup keeps
+        // the tab it belongs to.
+        if (GetMouseTracker()->GetTrackedCount() == 0)
+            SelectAdjacentTab(static_cast<short>(HIWORD(wParam)) <= 0);
         *pResult = 0;
         return TRUE;
     case WM_MOUSEMOVE:

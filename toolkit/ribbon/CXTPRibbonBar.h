@@ -206,6 +206,9 @@ public:
     explicit CXTPRibbonGroupControlPopup(CXTPRibbonCommandGroup* pGroup = nullptr);
     ~CXTPRibbonGroupControlPopup() override;
     BOOL IsVisible(DWORD dwSkipFlags = 0) const override;
+    // Its own image is its frame: on the quick-access bar the toolbar
+    // drawing adds none over it.
+    BOOL SkipsButtonFrame() const override { return TRUE; }
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
@@ -266,6 +269,11 @@ public:
     HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
     HRESULT GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
     HRESULT AccessibleSelect(long flagsSelect, VARIANT varChild) override;
+    // A tab's location is its rectangle on the screen.
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    // Inside the strip: the child id of the tab under the point (0 over
+    // none); S_FALSE outside it.
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
     HRESULT AccessibleDoDefaultAction(VARIANT varChild) override;
 
     void Reposition() override;
@@ -273,7 +281,11 @@ public:
     void SetSelectedItem(CXTPTabManagerItem* pItem) override;
     CXTPTabPaintManager* GetPaintManager() const override;
     void RedrawControl(const RECT* lpRect, BOOL bAnimate) override;
+    // The tab's image from the control's image manager, when it has one
+    // and the strip shows icons; without a tab, whether icons show.
     BOOL DrawIcon(CDC* pDC, CPoint pt, CXTPTabManagerItem* pItem, BOOL bDraw, CSize& szIcon) override;
+    // No hot tracking while popups of the command bars are tracked.
+    BOOL IsMouseLocked() const override;
     BOOL HasFocus() const override;
 
 private:
@@ -361,9 +373,12 @@ public:
     CRect GetGroupsRect() const { return m_rcGroups; }
     CRect GetQuickAccessRect() const { return m_rcQuickAccess; }
     CRect GetCaptionRect() const { return m_rcCaption; }
+    // The caption rectangle while desktop composition shows it on glass.
+    CRect GetRibbonCaptionRect() const override { return IsDwmEnabled() ? m_rcCaption : CRect(); }
     // The tab-group headers of the last layout.
     std::vector<XTPRibbonTabGroupHeader*> GetTabGroupHeaders() const;
-    // Scrolls the groups 40 pixels left or right and lays out again.
+    // Closes the popups, scrolls the groups 40 pixels left or right and lays
+    // out again.
     void ScrollGroups(BOOL bLeft);
     // Scrolls the groups so that a control of the selected tab's groups shows.
     void EnsureVisible(CXTPControl* pControl) override;
@@ -384,8 +399,13 @@ public:
     BOOL ActivateOwnerOf(CXTPKeyboardTipWnd* pTip) override;
 
     BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
-    // The tab strip's tooltips first, then the controls'.
+    // The tab strip's tooltips first, then the controls'; a control in a
+    // group whose tip shows below the ribbon takes the groups rectangle.
     INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
+    // While tracking: the context-menu key opens the selected control's
+    // context menu, and the wheel moves between tabs while no popup is
+    // tracked; both are consumed.
+    int OnHookMessage(HWND hWnd, UINT message, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
     BOOL IsRibbonBar() const override { return TRUE; }
     // Alt (with tabs) or a tab's mnemonic enters the tab strip by keyboard;
     // nothing while Ctrl is down.
@@ -412,6 +432,9 @@ public:
     // Reads a stored ribbon into a fresh bar and, only when that succeeds,
     // takes its state; a damaged layout changes nothing.
     BOOL LoadRibbonState(CXTPPropExchange* pPX);
+    // The bar itself and the popup bars of its quick-access controls, the
+    // only controls it stores.
+    void CollectCommandBars(void* pCommandBarList, void* pParam) override;
     // The quick-access controls take back their popup bars (and a group's
     // button its group) after a load.
     void RestoreCommandBars(void* pCommandBarList) override;
@@ -440,10 +463,18 @@ public:
 private:
     int CalcQuickAccessHeight();
     // Places the system button; the x where the tab row goes on.
-    int LayoutSystemButton(CDC* pDC, const CRect& rcTabs);
-    void LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs);
+    int LayoutSystemButton(CDC* pDC, const CRect& rcTabs, int b);
+    void LayoutQuickAccess(CDC* pDC, int nWidth, int& x, const CRect& rcTabs, int b);
+    // The controls a host put on the tab row, without group: those with
+    // xtpFlagRightAlign from the right edge leftwards, the others from x.
+    void LayoutTabRowControls(CDC* pDC, const std::vector<CXTPControl*>& items, BOOL bRight, int& x,
+                              const CRect& rcTabs);
     void LayoutGroupsOfSelectedTab(CDC* pDC);
     void LayoutTabGroupHeaders(int nWidth);
+    // The title beside the headers it overlaps; FALSE when they cannot share
+    // the caption row.
+    BOOL PlaceTitleBesideHeaders(std::vector<CRect>& headers, int nFreeLeft, int nFreeRight);
+    void RemoveTabGroupHeaders();
     void LayoutCaption();
     void LayoutCaptionButtons(CRect& rcFree);
     void DeleteFrameHelper();
@@ -471,6 +502,9 @@ private:
     BOOL m_bQuickAccessVisible = TRUE;
     BOOL m_bAllowQuickAccessDuplicates = FALSE;
     BOOL m_bAllowQuickAccessCustomization = TRUE;
+    // The layout asked for a command-UI update, run at the end of the size
+    // computation.
+    BOOL m_bUpdatePending = FALSE;
     int m_nQuickAccessHeight = 0;
     BOOL m_bAllowMinimize = TRUE;
     CXTPRibbonQuickAccessControls* m_pQuickAccessControls = nullptr;  // owned reference
@@ -487,6 +521,7 @@ private:
     CXTPRibbonCommandGroup* m_pHighlightedGroup = nullptr;  // reference held
     CXTPControlPopup* m_pSystemButton = nullptr;  // in the ribbon's controls
     friend class CXTPRibbonControls;
+    friend class CXTPRibbonQuickAccessControls;
 };
 
 // Adds a ribbon as the menu bar of the command bars (bar id 1), docked at

@@ -3,6 +3,7 @@
 #include "CXTPCommandBar.h"
 #include "CXTPRibbonBar.h"
 #include "CXTPControl.h"
+#include "CXTPControlButton.h"
 #include "CXTPControls.h"
 #include "CXTPRibbonSkinTheme.h"
 #include "CXTPRibbonTab.h"
@@ -29,6 +30,22 @@ CXTPRibbonSkinTheme* RibbonTheme(CXTPCommandBar* pBar)
     CXTPPaintManager* pTheme = pBar ? pBar->GetPaintManager() : CXTPPaintManager::GetCurrentTheme();
     return dynamic_cast<CXTPRibbonSkinTheme*>(pTheme);
 }
+
+// The option button of a group, drawn by the ribbon theme.
+class CXTPRibbonGroupOptionButton : public CXTPControlButton
+{
+public:
+    CSize GetSize(CDC* pDC) override
+    {
+        CXTPRibbonSkinTheme* pTheme = RibbonTheme(GetParent());
+        return pTheme ? pTheme->DrawRibbonOptionButton(pDC, this, FALSE) : CSize(15, 14);
+    }
+    void Draw(CDC* pDC) override
+    {
+        if (CXTPRibbonSkinTheme* pTheme = RibbonTheme(GetParent()))
+            pTheme->DrawRibbonOptionButton(pDC, this, TRUE);
+    }
+};
 }  // namespace
 
 CXTPRibbonCommandGroup::CXTPRibbonCommandGroup() = default;
@@ -125,7 +142,7 @@ void CXTPRibbonCommandGroup::Copy(CXTPRibbonCommandGroup* pSource)
     m_strCaption = pSource->m_strCaption;
     m_nId = pSource->m_nId;
     m_bVisible = pSource->m_bVisible;
-    m_bShowOptionButton = pSource->m_bShowOptionButton;
+    ShowOptionButton(pSource->m_bShowOptionButton);
     m_bCenterColumns = pSource->m_bCenterColumns;
     m_bNoCentering = pSource->m_bNoCentering;
     for (int i = 0; i < pSource->GetCount(); ++i)
@@ -149,6 +166,38 @@ void CXTPRibbonCommandGroup::Draw(CDC* pDC, CRect rcClip)
         if (pControl->IsVisible() && rc.IntersectRect(pControl->GetRect(), rcClip))
             pControl->Draw(pDC);
     }
+    CRect rc;
+    if (m_pControlOption && m_pControlOption->IsVisible() && rc.IntersectRect(m_pControlOption->GetRect(), rcClip))
+        m_pControlOption->Draw(pDC);
+}
+
+void CXTPRibbonCommandGroup::ShowOptionButton(BOOL bShow)
+{
+    m_bShowOptionButton = bShow;
+    if (!bShow || m_pControlOption || !m_pDisplayBar)
+        return;
+    AdoptOwnControl(new CXTPRibbonGroupOptionButton(), m_pControlOption);
+    m_pDisplayBar->DelayLayout();
+}
+
+void CXTPRibbonCommandGroup::AdoptOwnControl(CXTPControl* pControl, CXTPControl*& pSlot)
+{
+    pControl->SetID(m_nId);
+    pControl->SetHideFlag(xtpHideWrap, TRUE);
+    ControlGroups()[pControl] = this;
+    pSlot = pControl;
+    pControl->InternalAddRef();
+    m_pDisplayBar->GetControls()->Append(pControl);
+}
+
+void CXTPRibbonCommandGroup::DropOwnControl(CXTPControl*& pControl)
+{
+    CXTPControl* pDropped = pControl;
+    pControl = nullptr;
+    ControlGroups().erase(pDropped);
+    if (m_pDisplayBar && pDropped->GetControls() == m_pDisplayBar->GetControls())
+        m_pDisplayBar->GetControls()->Remove(pDropped);
+    pDropped->InternalRelease();
 }
 
 // The button the group collapses to lives in the display bar's controls.
@@ -158,12 +207,7 @@ void CXTPRibbonCommandGroup::OnAdded()
         return;
     CXTPRibbonGroupControlPopup* pPopup = new CXTPRibbonGroupControlPopup(this);
     pPopup->SetCaption(m_strCaption);
-    pPopup->SetID(m_nId);
-    pPopup->SetHideFlag(xtpHideWrap, TRUE);
-    ControlGroups()[pPopup] = this;
-    m_pControlGroupPopup = pPopup;
-    pPopup->InternalAddRef();
-    m_pDisplayBar->GetControls()->Append(pPopup);
+    AdoptOwnControl(pPopup, m_pControlGroupPopup);
 }
 
 void CXTPRibbonCommandGroup::OnRemoved()
@@ -171,18 +215,12 @@ void CXTPRibbonCommandGroup::OnRemoved()
     while (!m_arrControls.empty())
         RemoveControlAt(static_cast<int>(m_arrControls.size()) - 1);
     m_pParent = nullptr;
-    if (CXTPControl* pPopup = m_pControlGroupPopup)
-    {
-        // The popup holds a reference on this group: releasing it here ends
-        // the cycle.
-        m_pControlGroupPopup = nullptr;
-        ControlGroups().erase(pPopup);
-        if (m_pDisplayBar && pPopup->GetControls() == m_pDisplayBar->GetControls())
-        {
-            m_pDisplayBar->GetControls()->Remove(pPopup);
-        }
-        pPopup->InternalRelease();
-    }
+    // The popup holds a reference on this group: releasing it here ends the
+    // cycle.
+    if (m_pControlGroupPopup)
+        DropOwnControl(m_pControlGroupPopup);
+    if (m_pControlOption)
+        DropOwnControl(m_pControlOption);
 }
 
 void CXTPRibbonCommandGroup::PrepareLayout(CDC* pDC)
@@ -216,6 +254,17 @@ void CXTPRibbonCommandGroup::FinishLayout()
         m_pControlGroupPopup->SetHideFlag(xtpHideWrap, !m_bReduced);
         if (m_bReduced)
             m_pControlGroupPopup->SetRect(CRect(m_rcGroup.left, m_rcGroup.top, m_rcGroup.right - 5, m_rcGroup.bottom));
+    }
+    if (m_pControlOption)
+    {
+        // Centred in the square the caption leaves at the strip's right end.
+        m_pControlOption->SetHideFlag(xtpHideWrap, !IsOptionButtonVisible());
+        CXTPRibbonSkinTheme* pTheme = RibbonTheme(m_pDisplayBar);
+        const int K = pTheme ? pTheme->m_nGroupCaptionHeight : 17;
+        const CSize sz = m_pControlOption->GetSize(m_pLayoutDC);
+        const CRect rcSquare(m_rcGroup.right - K - 1, m_rcGroup.bottom - K, m_rcGroup.right - 1, m_rcGroup.bottom);
+        const CPoint pt(rcSquare.left + (rcSquare.Width() - sz.cx) / 2, rcSquare.top + (rcSquare.Height() - sz.cy) / 2);
+        m_pControlOption->SetRect(CRect(pt, sz));
     }
     for (size_t i = 0; i < m_arrControls.size(); ++i)
     {

@@ -56,6 +56,10 @@ public:
     BOOL IsVisible() const;
     BOOL IsHighlighted() const;
     BOOL IsOptionButtonVisible() const { return !m_bReduced && m_bShowOptionButton; }
+    // The small button at the right of the caption strip (its command is
+    // the group's id), made in the display bar's controls when first shown.
+    void ShowOptionButton(BOOL bShow);
+    CXTPControl* GetControlOption() const { return m_pControlOption; }
     BOOL IsReduced() const { return m_bReduced; }
     void SetVisible(BOOL bVisible) { m_bVisible = bVisible; }
     BOOL GetVisibleFlag() const { return m_bVisible; }
@@ -92,7 +96,11 @@ private:
     friend class CXTPRibbonBar;
     friend class CXTPRibbonGroupPopupToolBar;
     void Arrange(CDC* pDC);
-    void ShowControls();
+    // A control the group makes (popup or option button): hidden until the
+    // layout shows it, held in pSlot and in the display bar's controls.
+    void AdoptOwnControl(CXTPControl* pControl, CXTPControl*& pSlot);
+    // Takes such a control out of the display bar and releases it.
+    void DropOwnControl(CXTPControl*& pControl);
 
     CString m_strCaption;
     int m_nIndex = -1;
@@ -103,7 +111,7 @@ private:
     CXTPCommandBar* m_pDisplayBar = nullptr;
     CXTPRibbonBar* m_pRibbonBar = nullptr;
     int m_nId = 0;
-    CXTPControl* m_pControlOption = nullptr;
+    CXTPControl* m_pControlOption = nullptr;      // one reference
     CXTPControl* m_pControlGroupPopup = nullptr;  // one reference
     BOOL m_bReduced = FALSE;
     BOOL m_bShowOptionButton = FALSE;

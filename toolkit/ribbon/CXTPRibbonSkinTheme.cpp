@@ -10,6 +10,9 @@
 #include "CXTPRibbonBarFrameHelper.h"
 #include "CXTPRibbonCommandGroup.h"
 #include "CXTPRibbonTab.h"
+#include "CXTPTabAppearanceSet.h"
+#include "CXTPTabColorSet.h"
+#include "CXTPTabManager.h"
 #include "CXTPTabPaintManager.h"
 #include "XTPRibbonLayout.h"
 
@@ -222,11 +225,91 @@ CSize CXTPRibbonSkinTheme::DrawKeyboardTip(CDC* pDC, CWnd* pTip, BOOL bMeasureOn
     return CSize(0, 0);
 }
 
+namespace
+{
+// Space between two tabs of the ribbon's strip.
+constexpr int kRibbonTabGap = 7;
+
+// The shape of the ribbon's tabs: a header one pixel taller than the tab
+// row, the tabs 7 pixels apart, each drawn by the ribbon theme's tab image
+// and then its caption.
+class CXTPRibbonTabAppearanceSet : public CXTPTabAppearanceSet
+{
+public:
+    explicit CXTPRibbonTabAppearanceSet(CXTPRibbonSkinTheme* pTheme) : m_pTheme(pTheme)
+    {
+        m_rcHeaderMargin = CRect(0, 1, 0, 0);
+    }
+    CRect GetHeaderRect(CRect rcControl, CXTPTabManager*) override
+    {
+        rcControl.bottom = rcControl.top + m_pTheme->m_nTabRowHeight + 1;
+        return rcControl;
+    }
+    int GetItemHeight(CXTPTabManager*) override
+    {
+        return m_pTheme->m_nTabRowHeight + 1 - m_rcHeaderMargin.top - m_rcHeaderMargin.bottom;
+    }
+    // The paint manager lays the tabs out in the strip less the gaps, which
+    // then open between them.
+    void RepositionTabControl(CXTPTabManager* pManager, CDC* pDC, CRect rcControl) override
+    {
+        int nVisible = 0;
+        for (CXTPTabManagerItem* pItem : pManager->GetItems())
+            nVisible += pItem->IsVisible() ? 1 : 0;
+        const int nGaps = std::max(nVisible - 1, 0) * kRibbonTabGap;
+        CRect rcItems = rcControl;
+        rcItems.right = std::max(rcItems.left, rcItems.right - nGaps);
+        m_pPaintManager->LayoutItems(pManager, pDC, rcItems);
+        int nShift = 0;
+        for (CXTPTabManagerItem* pItem : pManager->GetItems())
+        {
+            if (!pItem->IsVisible())
+                continue;
+            CRect rc = pItem->GetRect();
+            rc.OffsetRect(nShift, 0);
+            pItem->SetRect(rc);
+            nShift += kRibbonTabGap;
+        }
+        CRect rcHeader = pManager->GetHeaderRect();
+        rcHeader.right = rcControl.right;
+        pManager->SetHeaderRect(rcHeader);
+    }
+    void DrawItem(CDC* pDC, CXTPTabManagerItem* pItem) override
+    {
+        m_pTheme->DrawRibbonTab(pDC, pItem);
+        m_pPaintManager->DrawItemContent(pDC, pItem, pItem->GetRect(), TRUE);
+    }
+
+private:
+    CXTPRibbonSkinTheme* m_pTheme;
+};
+
+// The XP-scheme colours with the ribbon's tab texts: "TabNormalText" for
+// the normal, hot and inactive tabs, "TabSelectedText" for the selected one.
+class CXTPRibbonTabColorSet : public CXTPTabColorSetXPScheme
+{
+public:
+    explicit CXTPRibbonTabColorSet(CXTPRibbonSkinTheme* pTheme) : m_pTheme(pTheme) {}
+    void RefreshMetrics() override
+    {
+        CXTPTabColorSetXPScheme::RefreshMetrics();
+        m_clrNormalText.SetStandardValue(m_pTheme->m_clrTabNormalText);
+        m_clrInactiveText.SetStandardValue(m_pTheme->m_clrTabNormalText);
+        m_clrHotText.SetStandardValue(m_pTheme->m_clrTabNormalText);
+        m_clrSelectedText.SetStandardValue(m_pTheme->m_clrTabSelectedText);
+    }
+
+private:
+    CXTPRibbonSkinTheme* m_pTheme;
+};
+}  // namespace
+
 CXTPTabPaintManager* CXTPRibbonSkinTheme::CreateTabPaintManager()
 {
     CXTPTabPaintManager* pManager = new CXTPTabPaintManager();
+    pManager->SetAppearanceSet(new CXTPRibbonTabAppearanceSet(this));
     pManager->SetLayout(1);
-    pManager->SetColor(xtpTabColorXPScheme);
+    pManager->SetColorSet(new CXTPRibbonTabColorSet(this));
     pManager->m_nToolTipMode = 2;
     pManager->m_nExtraItemLength = 21;
     pManager->m_rcControlMargin = CRect(0, 2, 0, 2);
@@ -238,6 +321,7 @@ CXTPTabPaintManager* CXTPRibbonSkinTheme::CreateTabPaintManager()
     pManager->m_bShowFocusRect = FALSE;
     pManager->m_bClearTypeText = TRUE;
     pManager->m_bClipToHeader = FALSE;
+    pManager->m_nDrawVariant = 1;
     return pManager;
 }
 
@@ -346,7 +430,7 @@ CSize CXTPRibbonSkinTheme::DrawRibbonGroupButton(CDC* pDC, CXTPControl* pControl
         // toolbar drawing.
         if (bDraw)
             DrawImagePart(pDC, "RIBBONGROUPQUICKACCESS", pControl->GetRect(), PartState(pControl), 3,
-                          CRect(2, 2, 2, 2), xtpRibbonImageMasked, IsInDwmCaption(pControl));
+                          CRect(2, 2, 2, 2), xtpRibbonImageMasked, pControl->IsInRibbonCaption());
         return DrawToolBarControl(pDC, pControl, bDraw);
     }
     if (!bDraw)
@@ -573,7 +657,7 @@ void CXTPRibbonSkinTheme::DrawRibbonSystemButton(CDC* pDC, CXTPControl* pControl
         const CRect rcSrc = pImage->GetSource(nState / 2, 3);
         const CPoint pt((rc.left + rc.right - rcSrc.Width()) / 2, (rc.top + rc.bottom - rcSrc.Height()) / 2);
         pImage->DrawImageMasked(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kTransparent,
-                                IsInDwmCaption(pControl));
+                                pControl->IsInRibbonCaption());
     }
     if (pIcon)
     {
@@ -618,14 +702,14 @@ void CXTPRibbonSkinTheme::DrawQuickAccessCustomizeButton(CDC* pDC, CXTPControl* 
 {
     const int nPart = pControl->GetPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0);
     DrawImagePart(pDC, "RIBBONQUICKACCESSBUTTON", pControl->GetRect(), nPart, 4, CRect(2, 2, 2, 2),
-                  xtpRibbonImageMasked, IsInDwmCaption(pControl));
+                  xtpRibbonImageMasked, pControl->IsInRibbonCaption());
 }
 
 void CXTPRibbonSkinTheme::DrawQuickAccessMoreButton(CDC* pDC, CXTPControl* pControl)
 {
     const int nPart = pControl->GetPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0);
     DrawImagePart(pDC, "RIBBONQUICKACCESSMORE", pControl->GetRect(), nPart, 4, CRect(2, 2, 2, 2),
-                  xtpRibbonImageMasked, IsInDwmCaption(pControl));
+                  xtpRibbonImageMasked, pControl->IsInRibbonCaption());
 }
 
 void CXTPRibbonSkinTheme::DrawRibbonScrollButton(CDC* pDC, CXTPControl* pControl, BOOL bLeft)
@@ -648,18 +732,4 @@ void CXTPRibbonSkinTheme::FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar)
     ::GetClientRect(pBar->GetSafeHwnd(), &rc);
     if (!DrawImagePart(pDC, "MOREPOPUPBARFRAME", rc, 0, 1, CRect(4, 4, 4, 4), xtpRibbonImageTransparent))
         DrawImagePart(pDC, "POPUPBARFRAME", rc, 0, 1, CRect(4, 4, 4, 4), xtpRibbonImageTransparent);
-}
-
-BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPCommandBar* pBar, const CRect& rc)
-{
-    auto* pRibbon = dynamic_cast<CXTPRibbonBar*>(pBar);
-    if (!pRibbon || !pRibbon->IsRibbonBar() || !pRibbon->IsDwmEnabled())
-        return FALSE;
-    CRect rcMeet;
-    return rcMeet.IntersectRect(rc, pRibbon->GetCaptionRect());
-}
-
-BOOL CXTPRibbonSkinTheme::IsInDwmCaption(CXTPControl* pControl)
-{
-    return pControl && IsInDwmCaption(pControl->GetParent(), pControl->GetRect());
 }

@@ -94,11 +94,6 @@ public:
     virtual void FillMorePopupBar(CDC* pDC, CXTPCommandBar* pBar);
     virtual CXTPTabPaintManager* CreateTabPaintManager();
 
-    // TRUE when the bar is a ribbon with desktop composition on and the
-    // rectangle meets its caption; the control variant asks the control's
-    // bar with the control's rectangle.
-    static BOOL IsInDwmCaption(CXTPCommandBar* pBar, const CRect& rc);
-    static BOOL IsInDwmCaption(CXTPControl* pControl);
     // Fills the window's client rectangle with the ribbon face.
     void FillWindowBackground(CDC* pDC, CWnd* pWnd);
     // "BLUE" to "ORANGE" for 1 to 7, else empty.

@@ -285,7 +285,7 @@ void CXTPRibbonSkinTheme::CopyBackOverGlass(CDC* pDC, CXTPControl* pControl)
 {
     // GDI leaves the alpha of what it draws at zero, which the composited
     // caption shows as glass: the control's rectangle is made opaque.
-    if (IsInDwmCaption(pControl))
+    if (pControl->IsInRibbonCaption())
         MakeOpaque(pDC, pControl->GetRect());
 }
 
@@ -447,7 +447,7 @@ void CXTPRibbonSkinTheme::DrawPopupArrow(CDC* pDC, CXTPControl* pControl, int x,
     }
     const int nPart = !bEnabled ? 3 : (bSelected ? 1 : 0);
     DrawImagePart(pDC, "TOOLBARBUTTONDROPDOWNGLYPH", CRect(x - 2, y - 2, x + 3, y + 2), nPart, 4, CRect(0, 0, 0, 0),
-                  xtpRibbonImageMasked, IsInDwmCaption(pControl));
+                  xtpRibbonImageMasked, pControl && pControl->IsInRibbonCaption());
 }
 
 void CXTPRibbonSkinTheme::DrawSplitPopupDivider(CDC* pDC, CXTPControl* pControl)

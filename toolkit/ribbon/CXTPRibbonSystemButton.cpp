@@ -216,7 +216,25 @@ CSize CXTPRibbonSystemPopupBarPage::CalcDynamicLayout(int nLength, DWORD dwMode)
     return size;
 }
 
+void CXTPRibbonSystemPopupBarPage::AdjustExcludeRect(CRect& rc, BOOL bVertical)
+{
+    CXTPControlPopup* pControl = GetControlPopup();
+    CXTPRibbonSystemPopupBar* pMenu = pControl ? dynamic_cast<CXTPRibbonSystemPopupBar*>(pControl->GetParent()) : nullptr;
+    if (!pMenu)
+    {
+        CXTPPopupBar::AdjustExcludeRect(rc, bVertical);
+        return;
+    }
+    rc.top = pMenu->GetBorders().top + 1;
+    rc.right += 1;
+}
+
 // CXTPRibbonControlSystemPopupBarButton
+
+CSize CXTPRibbonControlSystemPopupBarButton::GetSize(CDC* pDC)
+{
+    return GetPaintManager()->DrawToolBarControl(pDC, this, FALSE);
+}
 
 void CXTPRibbonControlSystemPopupBarButton::Draw(CDC* pDC)
 {
@@ -225,7 +243,7 @@ void CXTPRibbonControlSystemPopupBarButton::Draw(CDC* pDC)
         pTheme->DrawImagePart(pDC, "RIBBONSYSTEMMENUBUTTON", GetRect(), GetSelected() ? 1 : 0, 2, CRect(2, 2, 2, 2),
                               CXTPRibbonSkinTheme::xtpRibbonImageTransparent);
     }
-    CXTPControlButton::Draw(pDC);
+    GetPaintManager()->DrawToolBarControl(pDC, this, TRUE);
 }
 
 CXTPControl* CXTPRibbonControlSystemPopupBarButton::Clone(BOOL bRecursive)

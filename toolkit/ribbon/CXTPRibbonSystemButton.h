@@ -46,16 +46,23 @@ class CXTPRibbonSystemPopupBarPage : public CXTPPopupBar
 
 public:
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+    // Opened from an item of the system menu, the page starts at the menu's
+    // item area (its top border + 1) and one pixel further right.
+    void AdjustExcludeRect(CRect& rc, BOOL bVertical) override;
 };
 
-// A button along the bottom edge of the system menu.
+// A button along the bottom edge of the system menu: measured and drawn as
+// a toolbar button (22 x 22, 16 x 16 icons) on the menu's button image.
 class CXTPRibbonControlSystemPopupBarButton : public CXTPControlButton
 {
     DECLARE_SERIAL(CXTPRibbonControlSystemPopupBarButton)
 
 public:
     BOOL SkipsButtonFrame() const override { return TRUE; }
+    CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
+    CSize GetButtonSize() const override { return CSize(22, 22); }
+    CSize GetIconSize() const override { return CSize(16, 16); }
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
 };
 

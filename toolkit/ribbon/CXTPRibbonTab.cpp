@@ -121,6 +121,7 @@ XTPRibbonGroupsLayoutResult CXTPRibbonGroups::LayoutGroups(CDC* pDC, int nWidth,
 
 CXTPRibbonTab::CXTPRibbonTab() : m_pGroups(new CXTPRibbonGroups(this))
 {
+    SetImage(kNoImage);
 }
 
 CXTPRibbonTab::~CXTPRibbonTab()
@@ -158,7 +159,7 @@ void CXTPRibbonTab::Copy(CXTPRibbonTab* pSource)
 {
     m_nContextColor = pSource->m_nContextColor;
     m_strContextCaption = pSource->m_strContextCaption;
-    m_nTag = pSource->m_nTag;
+    m_nId = pSource->m_nId;
     m_pRibbonBar = pSource->m_pRibbonBar;
     SetCaption(pSource->GetCaption());
     m_pGroups->Copy(pSource->m_pGroups);

@@ -80,12 +80,17 @@ public:
     void SetContextCaption(LPCTSTR lpszCaption) { m_strContextCaption = lpszCaption; }
     XTPRibbonTabGroupHeader* GetHeader() const { return m_pHeader; }
     void SetHeader(XTPRibbonTabGroupHeader* pHeader) { m_pHeader = pHeader; }
+    // The id the host gave the tab when it inserted it.
+    int GetID() const { return m_nId; }
+    void SetID(int nId) { m_nId = nId; }
+    // The image of a tab without icon.
+    static constexpr UINT_PTR kNoImage = static_cast<UINT_PTR>(-1);
 
 private:
     CXTPRibbonGroups* m_pGroups;  // owned, reference counted
     CXTPRibbonBar* m_pRibbonBar = nullptr;
     CXTPCommandBar* m_pDisplayBar = nullptr;
-    int m_nTag = 0;
+    int m_nId = 0;
     int m_nContextColor = 0;
     CString m_strContextCaption;
     XTPRibbonTabGroupHeader* m_pHeader = nullptr;

@@ -262,7 +262,7 @@ void CXTPSyntaxEditAutoCompleteWnd::Accept(BOOL bLastCharPending)
     else
         m_pEditCtrl->ReplaceSelection(strWord, FALSE);
     m_pEditCtrl->EnsureVisible(m_pEditCtrl->GetCurRow(), m_pEditCtrl->GetCurCol(), TRUE);
-    m_pEditCtrl->SendNotify(XTP_EDIT_NM_SETDOCMODIFIED);
+    m_pEditCtrl->NotifyModified(TRUE);
 }
 
 void CXTPSyntaxEditAutoCompleteWnd::OnKeyDown(UINT nChar, UINT nRepCnt)

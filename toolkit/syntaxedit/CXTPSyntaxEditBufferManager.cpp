@@ -24,10 +24,10 @@ const char s_szSettings[] = "Settings";
 const char s_szTabSize[] = "TabSize";
 
 // Reads every line of a text; lastKind receives the kind of the last line.
-std::vector<std::string> SplitLines(LPCTSTR lpszText, int& nLastKind)
+std::vector<std::string> SplitLines(const CString& strText, int& nLastKind)
 {
     std::vector<std::string> lines;
-    CXTPSyntaxEditLineReader reader(lpszText);
+    CXTPSyntaxEditLineReader reader(strText, strText.GetLength());
     std::string strLine;
     int nKind = xtpEditEOLNone;
     nLastKind = xtpEditEOLNone;
@@ -84,23 +84,6 @@ void CXTPSyntaxEditBufferManager::GetLineText(int nRow, CString& strText, BOOL b
     strText = m_lines.GetRowText(nRow);
     if (bAddEOL)
         strText += XTPSyntaxEditEOLText((nEOLKind >= 0 && nEOLKind <= 2) ? nEOLKind : m_nEOLKind);
-}
-
-int CXTPSyntaxEditBufferManager::GetMaxLineLength(int nFirstRow, int nLastRow) const
-{
-    int nRows = GetRowCount();
-    if (nRows == 0)
-        return 0;
-    if (nFirstRow < 1)
-        nFirstRow = 1;
-    if (nFirstRow >= nRows)
-        nFirstRow = nRows;
-    if (nLastRow < 0 || nLastRow > nRows)
-        nLastRow = nRows;
-    int nMax = 0;
-    for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow)
-        nMax = std::max(nMax, m_lines.GetRowText(nRow).GetLength());
-    return nMax;
 }
 
 BOOL CXTPSyntaxEditBufferManager::GetText(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, CFile* pFile,
@@ -200,10 +183,16 @@ void CXTPSyntaxEditBufferManager::EnsureRow(int nRow)
 BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo,
                                              CXTPSyntaxEditRowCol* pEnd)
 {
-    if (!lpszText || nRow < 1 || nCharPos < 1)
+    return lpszText ? InsertText(CString(lpszText), nRow, nCharPos, bAddUndo, pEnd) : FALSE;
+}
+
+BOOL CXTPSyntaxEditBufferManager::InsertText(const CString& strText, int nRow, int nCharPos, BOOL bAddUndo,
+                                             CXTPSyntaxEditRowCol* pEnd)
+{
+    if (nRow < 1 || nCharPos < 1)
         return FALSE;
     CheckEditHold();
-    if (!*lpszText)
+    if (strText.IsEmpty())
     {
         // A text without rows and one with one empty row are the same text:
         // a new document gets its first row this way.
@@ -214,7 +203,7 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
         return TRUE;
     }
     int nLastKind = xtpEditEOLNone;
-    std::vector<std::string> lines = SplitLines(lpszText, nLastKind);
+    std::vector<std::string> lines = SplitLines(strText, nLastKind);
     if (lines.empty())
         return FALSE;
 
@@ -238,7 +227,7 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
     {
         strRow += CString(' ', nPos - strRow.GetLength());
     }
-    strRow += lines[0].c_str();
+    strRow += CString(lines[0].c_str(), static_cast<int>(lines[0].size()));
 
     // The further lines become new rows, inserted in one move.
     std::vector<CString> newRows;
@@ -269,23 +258,24 @@ BOOL CXTPSyntaxEditBufferManager::InsertText(LPCTSTR lpszText, int nRow, int nCh
     {
         m_undo.SetGroupMode(FALSE);
         m_undo.AddCommand(
-            std::make_unique<CXTPSyntaxEditReplaceStringCommand>(this, lpszText, strOverwritten, start, end));
+            std::make_unique<CXTPSyntaxEditReplaceStringCommand>(this, strText, strOverwritten, start, end));
     }
     else
     {
-        m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(this, lpszText, start, end));
+        m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(this, strText, start, end));
     }
     return TRUE;
 }
 
-BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo,
-                                                  CXTPSyntaxEditRowCol* pEnd)
+BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(
+    const CString& strText, int nRow, int nCharPos, BOOL bAddUndo, CXTPSyntaxEditRowCol* pEnd,
+    std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>>* pPieces)
 {
-    if (!lpszText || nRow < 1 || nCharPos < 1)
+    if (nRow < 1 || nCharPos < 1)
         return FALSE;
     CheckEditHold();
     int nLastKind = xtpEditEOLNone;
-    std::vector<std::string> lines = SplitLines(lpszText, nLastKind);
+    std::vector<std::string> lines = SplitLines(strText, nLastKind);
     if (lines.empty())
         return FALSE;
     int nColumn = OffsetToColumn(nRow, nCharPos - 1);
@@ -299,20 +289,28 @@ BOOL CXTPSyntaxEditBufferManager::InsertTextBlock(LPCTSTR lpszText, int nRow, in
         // A row past the end is added as an undoable line break, so that an
         // undo of the block takes it away again.
         if (nRow > GetRowCount() && nRow > 1)
-            InsertText(GetEOLText(), nRow - 1, GetLineTextLength(nRow - 1) + 1, bAddUndo);
+        {
+            CXTPSyntaxEditRowCol breakAt(nRow - 1, GetLineTextLength(nRow - 1) + 1);
+            InsertText(GetEOLText(), breakAt.nLine, breakAt.nCol, bAddUndo);
+            if (pPieces)
+                pPieces->emplace_back(breakAt, CXTPSyntaxEditRowCol(nRow, 1));
+        }
         int nLength = GetLineTextLength(nRow);
         int nWidth = OffsetToColumn(nRow, nLength);
         int nOffset = nWidth < nColumn ? nLength + (nColumn - nWidth) : ColumnToOffset(nRow, nColumn);
         // The padding of a short row is part of the insert (and of its undo).
         int nInsertAt = std::min(nOffset, nLength);
-        std::string strInsert = std::string(static_cast<size_t>(nOffset - nInsertAt), ' ') + strLine;
-        m_lines.InsertWithFill(nRow, nInsertAt, strInsert.c_str(), ' ');
+        std::string strPadded = std::string(static_cast<size_t>(nOffset - nInsertAt), ' ') + strLine;
+        CString strInsert(strPadded.c_str(), static_cast<int>(strPadded.size()));
+        m_lines.InsertWithFill(nRow, nInsertAt, strInsert, ' ');
         int nLineLength = static_cast<int>(strLine.size());
         end = CXTPSyntaxEditRowCol(nRow, nOffset + nLineLength + 1);
+        if (pPieces)
+            pPieces->emplace_back(CXTPSyntaxEditRowCol(nRow, nInsertAt + 1), end);
         if (bAddUndo)
         {
             m_undo.AddCommand(std::make_unique<CXTPSyntaxEditInsertStringCommand>(
-                this, strInsert.c_str(), CXTPSyntaxEditRowCol(nRow, nInsertAt + 1), end));
+                this, strInsert, CXTPSyntaxEditRowCol(nRow, nInsertAt + 1), end));
         }
         ++nRow;
     }
@@ -666,7 +664,7 @@ void CXTPSyntaxEditBufferManager::Load(CFile* pFile, LPCTSTR lpszFileName)
 {
     // No pass reads the rows while they are replaced; the blocks of the old
     // text go with them.
-    m_pParseEngine->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(m_pParseEngine);
     LoadRows(pFile, lpszFileName);
     m_pParseEngine->OnTextReplaced();
 }

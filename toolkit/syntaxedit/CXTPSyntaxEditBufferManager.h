@@ -10,6 +10,9 @@
 #include "CXTPSyntaxEditRowCol.h"
 #include "CXTPSyntaxEditUndoHistory.h"
 
+#include <utility>
+#include <vector>
+
 #ifdef _WIN32
 #include "CXTPNotificationSinkMT.h"
 #endif
@@ -65,8 +68,6 @@ public:
     CString GetLineText(int nRow, BOOL bAddEOL = FALSE, int nEOLKind = -1) const;
     void GetLineText(int nRow, CString& strText, BOOL bAddEOL = FALSE, int nEOLKind = -1) const;
     int GetLineTextLength(int nRow) const { return m_lines.GetRowText(nRow).GetLength(); }
-    int GetMaxLineLength(int nFirstRow, int nLastRow) const;
-    int GetMaxLineLength() const { return GetMaxLineLength(1, -1); }
     // Writes the text between two display columns of two rows into the file.
     BOOL GetText(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, CFile* pFile, BOOL bColumnMode = FALSE,
                  BOOL bForceCRLF = FALSE) const;
@@ -85,8 +86,14 @@ public:
     // indexes; pEnd receives the position just after the inserted text.
     BOOL InsertText(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
                     CXTPSyntaxEditRowCol* pEnd = nullptr);
-    BOOL InsertTextBlock(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
-                         CXTPSyntaxEditRowCol* pEnd = nullptr);
+    // The whole string, a NUL included.
+    BOOL InsertText(const CString& strText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
+                    CXTPSyntaxEditRowCol* pEnd = nullptr);
+    // pPieces receives each insert the block made, start and end in order:
+    // a line break that added a row past the end, or one line's piece.
+    BOOL InsertTextBlock(const CString& strText, int nRow, int nCharPos, BOOL bAddUndo = TRUE,
+                         CXTPSyntaxEditRowCol* pEnd = nullptr,
+                         std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>>* pPieces = nullptr);
     BOOL DeleteText(int nStartRow, int nStartPos, int nEndRow, int nEndPos, BOOL bAddUndo = TRUE,
                     BOOL bDisplayColumns = FALSE);
     BOOL ChangeCase(int nRow, int nStartColumn, int nEndColumn, BOOL bUpper, BOOL bAddUndo = TRUE);

@@ -79,10 +79,10 @@ void CXTPSyntaxEditBatchCommand::AddCommand(std::unique_ptr<CXTPSyntaxEditComman
         m_commands.push_back(std::move(pCommand));
 }
 
-CXTPSyntaxEditBufferCommand::CXTPSyntaxEditBufferCommand(CXTPSyntaxEditBufferManager* pBuffer, LPCTSTR lpszText,
+CXTPSyntaxEditBufferCommand::CXTPSyntaxEditBufferCommand(CXTPSyntaxEditBufferManager* pBuffer, const CString& strText,
                                                          const CXTPSyntaxEditRowCol& start,
                                                          const CXTPSyntaxEditRowCol& end)
-    : m_pBuffer(pBuffer), m_strText(lpszText), m_start(start), m_end(end)
+    : m_pBuffer(pBuffer), m_strText(strText), m_start(start), m_end(end)
 {
 }
 
@@ -110,15 +110,15 @@ CXTPSyntaxEditRowCol LexerPos(const CXTPSyntaxEditRowCol& pos)
 }
 }  // namespace
 
-int CXTPSyntaxEditBufferCommand::DoInsertText(LPCTSTR lpszText, CXTPSyntaxEditRowCol& first,
+int CXTPSyntaxEditBufferCommand::DoInsertText(const CString& strText, CXTPSyntaxEditRowCol& first,
                                               CXTPSyntaxEditRowCol& last, CXTPSyntaxEditCaretTarget* pCaret)
 {
     if (!m_pBuffer)
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, FALSE);
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
-        m_pBuffer->InsertText(lpszText, m_start.nLine, m_start.nCol, FALSE);
+        CXTPSyntaxEditTextEditHold hold(m_pBuffer->GetParseEngine());
+        m_pBuffer->InsertText(strText, m_start.nLine, m_start.nCol, FALSE);
         m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActInsert >> 8, m_pBuffer);
     }
     if (pCaret)
@@ -134,7 +134,7 @@ int CXTPSyntaxEditBufferCommand::DoDeleteText(CXTPSyntaxEditRowCol& first, CXTPS
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, FALSE);
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+        CXTPSyntaxEditTextEditHold hold(m_pBuffer->GetParseEngine());
         m_pBuffer->DeleteText(m_start.nLine, m_start.nCol, m_end.nLine, m_end.nCol, FALSE);
         m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActDelete >> 8, m_pBuffer);
     }
@@ -144,16 +144,16 @@ int CXTPSyntaxEditBufferCommand::DoDeleteText(CXTPSyntaxEditRowCol& first, CXTPS
     return Flags(xtpEditActDelete, xtpEditActRowsRemoved);
 }
 
-int CXTPSyntaxEditBufferCommand::DoWriteOver(LPCTSTR lpszText, CXTPSyntaxEditRowCol& first,
+int CXTPSyntaxEditBufferCommand::DoWriteOver(const CString& strText, CXTPSyntaxEditRowCol& first,
                                              CXTPSyntaxEditRowCol& last, CXTPSyntaxEditCaretTarget* pCaret)
 {
     if (!m_pBuffer)
         return 0;
     {
         OverwriteScope overwrite(m_pBuffer, TRUE);
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+        CXTPSyntaxEditTextEditHold hold(m_pBuffer->GetParseEngine());
         CXTPSyntaxEditRowCol at = std::min(m_start, m_end);
-        m_pBuffer->InsertText(lpszText, at.nLine, at.nCol, FALSE);
+        m_pBuffer->InsertText(strText, at.nLine, at.nCol, FALSE);
         m_pBuffer->GetParseEngine()->OnTextEdited(LexerPos(m_start), LexerPos(m_end), xtpEditActInsert >> 8, m_pBuffer);
     }
     if (pCaret)
@@ -163,10 +163,10 @@ int CXTPSyntaxEditBufferCommand::DoWriteOver(LPCTSTR lpszText, CXTPSyntaxEditRow
 }
 
 CXTPSyntaxEditInsertStringCommand::CXTPSyntaxEditInsertStringCommand(CXTPSyntaxEditBufferManager* pBuffer,
-                                                                     LPCTSTR lpszText,
+                                                                     const CString& strText,
                                                                      const CXTPSyntaxEditRowCol& start,
                                                                      const CXTPSyntaxEditRowCol& end)
-    : CXTPSyntaxEditBufferCommand(pBuffer, lpszText, start, end)
+    : CXTPSyntaxEditBufferCommand(pBuffer, strText, start, end)
 {
     m_strCommandText = XTPSyntaxEditLoadString(XTP_IDS_EDIT_INSERT) + m_strText;
 }
@@ -184,10 +184,10 @@ int CXTPSyntaxEditInsertStringCommand::Undo(CXTPSyntaxEditRowCol& first, CXTPSyn
 }
 
 CXTPSyntaxEditDeleteStringCommand::CXTPSyntaxEditDeleteStringCommand(CXTPSyntaxEditBufferManager* pBuffer,
-                                                                     LPCTSTR lpszText,
+                                                                     const CString& strText,
                                                                      const CXTPSyntaxEditRowCol& start,
                                                                      const CXTPSyntaxEditRowCol& end)
-    : CXTPSyntaxEditBufferCommand(pBuffer, lpszText, start, end)
+    : CXTPSyntaxEditBufferCommand(pBuffer, strText, start, end)
 {
     m_strCommandText = XTPSyntaxEditLoadString(XTP_IDS_EDIT_DELETE) + m_strText;
 }
@@ -205,10 +205,10 @@ int CXTPSyntaxEditDeleteStringCommand::Undo(CXTPSyntaxEditRowCol& first, CXTPSyn
 }
 
 CXTPSyntaxEditReplaceStringCommand::CXTPSyntaxEditReplaceStringCommand(CXTPSyntaxEditBufferManager* pBuffer,
-                                                                       LPCTSTR lpszText, LPCTSTR lpszReplacedText,
+                                                                       const CString& strText, const CString& strReplacedText,
                                                                        const CXTPSyntaxEditRowCol& start,
                                                                        const CXTPSyntaxEditRowCol& end)
-    : CXTPSyntaxEditBufferCommand(pBuffer, lpszText, start, end), m_strReplacedText(lpszReplacedText)
+    : CXTPSyntaxEditBufferCommand(pBuffer, strText, start, end), m_strReplacedText(strReplacedText)
 {
     m_strCommandText = XTPSyntaxEditLoadString(XTP_IDS_EDIT_MULTIPLE) + m_strText;
 }

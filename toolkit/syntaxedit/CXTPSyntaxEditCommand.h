@@ -76,7 +76,7 @@ class CXTPSyntaxEditBufferCommand : public CXTPSyntaxEditCommand
     DECLARE_DYNAMIC(CXTPSyntaxEditBufferCommand)
 
 public:
-    CXTPSyntaxEditBufferCommand(CXTPSyntaxEditBufferManager* pBuffer, LPCTSTR lpszText,
+    CXTPSyntaxEditBufferCommand(CXTPSyntaxEditBufferManager* pBuffer, const CString& strText,
                                 const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end);
 
     const CString& GetText() const { return m_strText; }
@@ -86,10 +86,10 @@ public:
 protected:
     // The three edits, without undo records, each telling the parse engine;
     // they return the result flags and widen [first, last].
-    int DoInsertText(LPCTSTR lpszText, CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last,
+    int DoInsertText(const CString& strText, CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last,
                      CXTPSyntaxEditCaretTarget* pCaret);
     int DoDeleteText(CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last, CXTPSyntaxEditCaretTarget* pCaret);
-    int DoWriteOver(LPCTSTR lpszText, CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last,
+    int DoWriteOver(const CString& strText, CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last,
                     CXTPSyntaxEditCaretTarget* pCaret);
 
     CXTPSyntaxEditBufferManager* m_pBuffer;  // not owned
@@ -107,7 +107,7 @@ class CXTPSyntaxEditInsertStringCommand : public CXTPSyntaxEditBufferCommand
     DECLARE_DYNAMIC(CXTPSyntaxEditInsertStringCommand)
 
 public:
-    CXTPSyntaxEditInsertStringCommand(CXTPSyntaxEditBufferManager* pBuffer, LPCTSTR lpszText,
+    CXTPSyntaxEditInsertStringCommand(CXTPSyntaxEditBufferManager* pBuffer, const CString& strText,
                                       const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end);
 
     int Execute(CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last, CXTPSyntaxEditCaretTarget* pCaret) override;
@@ -119,7 +119,7 @@ class CXTPSyntaxEditDeleteStringCommand : public CXTPSyntaxEditBufferCommand
     DECLARE_DYNAMIC(CXTPSyntaxEditDeleteStringCommand)
 
 public:
-    CXTPSyntaxEditDeleteStringCommand(CXTPSyntaxEditBufferManager* pBuffer, LPCTSTR lpszText,
+    CXTPSyntaxEditDeleteStringCommand(CXTPSyntaxEditBufferManager* pBuffer, const CString& strText,
                                       const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end);
 
     int Execute(CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last, CXTPSyntaxEditCaretTarget* pCaret) override;
@@ -131,8 +131,8 @@ class CXTPSyntaxEditReplaceStringCommand : public CXTPSyntaxEditBufferCommand
     DECLARE_DYNAMIC(CXTPSyntaxEditReplaceStringCommand)
 
 public:
-    CXTPSyntaxEditReplaceStringCommand(CXTPSyntaxEditBufferManager* pBuffer, LPCTSTR lpszText,
-                                       LPCTSTR lpszReplacedText, const CXTPSyntaxEditRowCol& start,
+    CXTPSyntaxEditReplaceStringCommand(CXTPSyntaxEditBufferManager* pBuffer, const CString& strText,
+                                       const CString& strReplacedText, const CXTPSyntaxEditRowCol& start,
                                        const CXTPSyntaxEditRowCol& end);
 
     int Execute(CXTPSyntaxEditRowCol& first, CXTPSyntaxEditRowCol& last, CXTPSyntaxEditCaretTarget* pCaret) override;

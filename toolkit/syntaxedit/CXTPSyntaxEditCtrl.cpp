@@ -43,17 +43,6 @@ BOOL WriteBool(LPCTSTR lpszKey, BOOL bValue, BOOL bSave)
     return pProfile && pProfile->WriteProfileInt(s_szSettings, lpszKey, bValue ? 1 : 0);
 }
 
-int DigitCount(int n)
-{
-    int nDigits = 1;
-    while (n >= 10)
-    {
-        n /= 10;
-        ++nDigits;
-    }
-    return nDigits;
-}
-
 BOOL IsWordDelimiter(char ch) { return ch != '\0' && std::strchr(s_szWordDelimiters, ch) != nullptr; }
 
 // The characters of a and b (one character each, of equal byte length)
@@ -447,6 +436,13 @@ BOOL CXTPSyntaxEditCtrl::SetSelection(int nStartRow, int nStartCol, int nEndRow,
     return TRUE;
 }
 
+void CXTPSyntaxEditCtrl::RedrawAllRows()
+{
+    m_nRedrawRow = -1;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
 void CXTPSyntaxEditCtrl::ClearSelection(BOOL bRedraw)
 {
     m_bSelectionExist = FALSE;
@@ -523,14 +519,14 @@ void CXTPSyntaxEditCtrl::GoToLine(int nRow, BOOL bSelectRow)
         SetTimer(kTimerSelect, 100);
 }
 
-int CXTPSyntaxEditCtrl::GetSelectionText(CString& strText)
+int CXTPSyntaxEditCtrl::GetSelectionText(CString& strText, BOOL bForceCRLF)
 {
     strText.Empty();
     CXTPSyntaxEditRowCol start, end;
     if (!m_pBuffer || !GetSelection(start, end))
         return 0;
     CMemFile file(static_cast<UINT>(EstimateTextSize(start.nLine, end.nLine)));
-    m_pBuffer->GetText(start.nLine, start.nCol, end.nLine, end.nCol, &file, m_bColumnSelect);
+    m_pBuffer->GetText(start.nLine, start.nCol, end.nLine, end.nCol, &file, m_bColumnSelect, bForceCRLF);
     ULONGLONG nLength = file.GetLength();
     if (nLength == 0)
         return 0;
@@ -620,6 +616,16 @@ LRESULT CXTPSyntaxEditCtrl::SendNotifyRecord(NMHDR* pHeader, int nCode)
 
 LRESULT CXTPSyntaxEditCtrl::SendNotify(int nCode)
 {
+    switch (nCode)
+    {
+    case XTP_EDIT_NM_EDITCHANGING:
+    case XTP_EDIT_NM_INSERTKEY:
+    case XTP_EDIT_NM_SELINIT:
+    case XTP_EDIT_NM_STARTOLEDRAG:
+        break;
+    default:
+        return -1;
+    }
     NMHDR nm{};
     return SendNotifyRecord(&nm, nCode);
 }
@@ -639,14 +645,17 @@ void CXTPSyntaxEditCtrl::NotifyParentUpdate(int nFlags)
     SendNotifyRecord(&nm.nmhdr, XTP_EDIT_NM_UPDATESCROLLPOS);
 }
 
-void CXTPSyntaxEditCtrl::NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, BOOL bShiftMarks)
+void CXTPSyntaxEditCtrl::NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, int nFromPos, BOOL bShiftMarks)
 {
     if (bShiftMarks && m_pBuffer && (nAction & (xtpEditChangeRowsInserted | xtpEditChangeRowsRemoved)) &&
         nRowTo != nRowFrom)
     {
-        // The first row keeps its start (and its marks): the rows after it
-        // are the ones added, or removed with their text joined onto it.
-        m_pBuffer->GetLineMarksManager()->AdjustRows(nRowFrom + 1, nRowTo + 1,
+        // A change after the first row's start leaves that row its start and
+        // its marks: the rows after it are the ones added, or removed with
+        // their rest joined onto it. From the row's start, the row's text
+        // itself moved down, or went and the last row's rest took its place.
+        int nFirst = nFromPos == 1 ? nRowFrom : nRowFrom + 1;
+        m_pBuffer->GetLineMarksManager()->AdjustRows(nFirst, nFirst + nRowTo - nRowFrom,
                                                      (nAction & xtpEditChangeRowsInserted) ? xtpEditLMA_RowsInserted
                                                                                            : xtpEditLMA_RowsRemoved);
         m_nRedrawRow = -1;
@@ -676,6 +685,11 @@ void CXTPSyntaxEditCtrl::SetActive(BOOL bActive)
 
 // Text operations.
 
+CXTPSyntaxEditParseEngine* CXTPSyntaxEditCtrl::EditEngine() const
+{
+    return m_bSyntaxColor && m_pBuffer ? m_pBuffer->GetParseEngine() : nullptr;
+}
+
 void CXTPSyntaxEditCtrl::OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2, int nAction)
 {
     if (nRow1 <= 0)
@@ -689,6 +703,12 @@ void CXTPSyntaxEditCtrl::OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2,
     CXTPSyntaxEditRowCol start(nRow1, std::max(0, nPos1 - 1));
     CXTPSyntaxEditRowCol end(nRow2, std::max(0, nPos2 - 1));
     m_pBuffer->GetParseEngine()->OnTextEdited(start, end, nAction, m_pBuffer);
+}
+
+void CXTPSyntaxEditCtrl::OnEditPieces(const TextPieces& pieces)
+{
+    for (const auto& piece : pieces)
+        OnEditRange(piece.first.nLine, piece.first.nCol, piece.second.nLine, piece.second.nCol, 1);
 }
 
 int CXTPSyntaxEditCtrl::InsertString(LPCTSTR lpszText, int nRow, int nCharPos, BOOL bDeleteSelection, BOOL bUpdate)
@@ -706,8 +726,7 @@ int CXTPSyntaxEditCtrl::InsertString(LPCTSTR lpszText, int nRow, int nCharPos, B
     }
     if (!lpszText || !*lpszText)
         return 0;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     int nRowsBefore = GetRowCount();
     if (m_bAutoIndent && (m_nFillTabs || m_nFillSpaces))
     {
@@ -727,7 +746,8 @@ int CXTPSyntaxEditCtrl::InsertString(LPCTSTR lpszText, int nRow, int nCharPos, B
     UpdateMaxRowWidth(nInsertRow, end.nLine, GetRowCount() - nRowsBefore);
     UpdateScrollBars();
     OnEditRange(nInsertRow, nInsertPos, end.nLine, end.nCol, 1);
-    NotifyEditChanged(nInsertRow, end.nLine, xtpEditChangeText | (end.nLine > nInsertRow ? xtpEditChangeRowsInserted : 0));
+    NotifyEditChanged(nInsertRow, end.nLine, xtpEditChangeText | (end.nLine > nInsertRow ? xtpEditChangeRowsInserted : 0),
+                      nInsertPos);
     // The owner learns that the text differs from the file, as after a deletion.
     NotifyModified(TRUE);
     if (bUpdate && GetSafeHwnd())
@@ -758,15 +778,22 @@ BOOL CXTPSyntaxEditCtrl::DeleteRange(int nRowA, int nColA, int nRowB, int nColB,
     }
     int nStartPos = bDisplay ? ColumnToCharPos(nRowA, nColA) : nColA;
     int nEndPos = bDisplay ? ColumnToCharPos(nRowB, nColB) : nColB;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     int nRowsBefore = GetRowCount();
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
-    if (bColumn && nRowB > nRowA)
+    BOOL bBlock = bColumn && nRowB > nRowA;
+    if (bBlock)
     {
+        // Each row loses its own piece, and the engine hears of each: no
+        // row goes, so no block below moves.
         pHistory->SetGroupMode(TRUE);
         for (int nRow = nRowA; nRow <= nRowB; ++nRow)
-            m_pBuffer->DeleteText(nRow, nColA, nRow, nColB, TRUE, bDisplay);
+        {
+            int nFrom = bDisplay ? m_pBuffer->ColumnToOffset(nRow, nColA) + 1 : nColA;
+            int nTo = bDisplay ? m_pBuffer->ColumnToOffset(nRow, nColB) + 1 : nColB;
+            if (m_pBuffer->DeleteText(nRow, nColA, nRow, nColB, TRUE, bDisplay))
+                OnEditRange(nRow, nFrom, nRow, nTo, 2);
+        }
         pHistory->SetGroupMode(FALSE);
         pHistory->SetLastCommandText(XTP_IDS_EDIT_DELETE_BLOCK);
     }
@@ -780,8 +807,11 @@ BOOL CXTPSyntaxEditCtrl::DeleteRange(int nRowA, int nColA, int nRowB, int nColB,
     m_nRedrawRow = (nRowB > nRowA || (nFlags & 2)) ? -1 : nRowA;
     int nRowDelta = GetRowCount() - nRowsBefore;
     UpdateMaxRowWidth(nRowA, bColumn ? nRowB : nRowA, nRowDelta);
-    OnEditRange(nRowA, nStartPos, nRowB, nEndPos, 2);
-    NotifyEditChanged(nRowA, nRowB, xtpEditChangeText | xtpEditChangeRowsRemoved);
+    if (!bBlock)
+        OnEditRange(nRowA, nStartPos, nRowB, nEndPos, 2);
+    // A column block takes columns out of its rows and no row.
+    NotifyEditChanged(nRowA, nRowB, bBlock ? xtpEditChangeText : xtpEditChangeText | xtpEditChangeRowsRemoved,
+                      nStartPos);
     NotifyModified(TRUE);
     UpdateScrollBars();
     PlaceCaret();
@@ -828,15 +858,22 @@ LRESULT CXTPSyntaxEditCtrl::OnSetText(WPARAM, LPARAM lParam)
     if (!m_pBuffer)
         return FALSE;
     auto lpszText = reinterpret_cast<LPCTSTR>(lParam);
-    int nRows = GetRowCount();
-    if (nRows > 0)
-        m_pBuffer->DeleteText(1, 1, nRows, m_pBuffer->GetLineTextLength(nRows) + 1, TRUE);
-    if (lpszText && *lpszText)
-        m_pBuffer->InsertText(lpszText, 1, 1, TRUE);
+    {
+        // As a load: the blocks of the old text go, the new one is parsed whole.
+        CXTPSyntaxEditTextEditHold hold(EditEngine());
+        int nRows = GetRowCount();
+        if (nRows > 0)
+            m_pBuffer->DeleteText(1, 1, nRows, m_pBuffer->GetLineTextLength(nRows) + 1, TRUE);
+        if (lpszText && *lpszText)
+            m_pBuffer->InsertText(lpszText, 1, 1, TRUE);
+        m_pBuffer->GetParseEngine()->OnTextReplaced();
+    }
     m_bSelectionExist = FALSE;
     m_bMaxWidthStale = TRUE;
-    OnEditRange(0, 0, 0, 0, 1);
+    EmptyScreenCache();
+    ParseWholeText();
     UpdateScrollBars();
+    RedrawAllRows();
     return TRUE;
 }
 
@@ -944,7 +981,7 @@ void CXTPSyntaxEditCtrl::RecalcLeftMargin()
             if (tm.tmAveCharWidth > 0)
                 nCharWidth = tm.tmAveCharWidth;
         }
-        m_nLineNumberWidth = (DigitCount(GetRowCount()) + 1) * nCharWidth + 2;
+        m_nLineNumberWidth = (CXTPSyntaxEditDrawManager::DigitCount(GetRowCount()) + 1) * nCharWidth + 2;
         x += m_nLineNumberWidth;
     }
     else
@@ -967,36 +1004,52 @@ void CXTPSyntaxEditCtrl::UpdateScrollBars()
 {
     if (!GetSafeHwnd() || GetRowHeight() <= 0)
         return;
-    CRect rc;
-    GetClientRect(rc);
-    int nRows = GetRowCount();
-    int nPage = GetRowsPerPage();
+    UpdateVertScrollBar();
+    int nColumns = GetTextColumns();
+    SetBarInfo(SB_HORZ, SIF_POS | SIF_DISABLENOSCROLL, 0, GetMaxRowWidth() + nColumns / 2, nColumns, m_nHorzPos);
+    RecalcLeftMargin();
+}
+
+void CXTPSyntaxEditCtrl::SetBarInfo(int nBar, UINT nMask, int nMin, int nMax, int nPage, int nPos)
+{
+    CWnd* pBarWnd = GetScrollBarWindow(nBar);
+    if (!pBarWnd)
+        return;
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
-    if (CWnd* pBarWnd = GetScrollBarWindow(SB_VERT))
-    {
-        // The bar goes when a page holds every row (a shared bar is
-        // disabled instead).
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        si.nMin = 0;
-        si.nMax = std::max(0, GetVisibleRowCount(nRows) - 1);
-        si.nPage = static_cast<UINT>(std::max(1, nPage));
-        si.nPos = GetTopScreenLine() - 1;
-        pBarWnd->SetScrollInfo(SB_VERT, &si, TRUE);
-    }
-    if (CWnd* pBarWnd = GetScrollBarWindow(SB_HORZ))
-    {
-        int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-        si.nMin = 0;
-        si.nMax = GetMaxRowWidth() + nColumns / 2;
-        si.nPage = static_cast<UINT>(nColumns);
-        si.nPos = m_nHorzPos;
-        pBarWnd->SetScrollInfo(SB_HORZ, &si, TRUE);
-    }
+    si.fMask = SIF_RANGE | SIF_PAGE | nMask;
+    si.nMin = nMin;
+    si.nMax = nMax;
+    si.nPage = static_cast<UINT>(std::max(1, nPage));
+    si.nPos = nPos;
+    pBarWnd->SetScrollInfo(nBar, &si, TRUE);
+}
+
+int CXTPSyntaxEditCtrl::GetTextColumns() const
+{
+    CRect rc;
+    GetClientRect(rc);
+    return std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
+}
+
+void CXTPSyntaxEditCtrl::UpdateVertScrollBar()
+{
+    if (!GetSafeHwnd() || GetRowHeight() <= 0)
+        return;
+    int nPage = GetRowsPerPage();
     m_nFirstVisibleRow = m_nTopRow;
     m_nLastVisibleRow = m_nTopRow + nPage;
-    RecalcLeftMargin();
+    // Screen lines from 1; the bar goes when a page holds every row (a
+    // shared bar is disabled instead).
+    SetBarInfo(SB_VERT, SIF_POS, 1, std::max(1, GetVisibleRowCount(-1)), nPage, GetTopScreenLine());
+}
+
+void CXTPSyntaxEditCtrl::UpdateHorzScrollBar()
+{
+    if (!GetSafeHwnd() || GetRowHeight() <= 0 || !m_bHorzScrollBar)
+        return;
+    // Shown disabled when every column fits, as UpdateScrollBars keeps it.
+    SetBarInfo(SB_HORZ, SIF_DISABLENOSCROLL, 0, GetMaxRowWidth(), GetTextColumns(), 0);
 }
 
 BOOL CXTPSyntaxEditCtrl::UsesOwnerScrollBars() const
@@ -1082,7 +1135,7 @@ void CXTPSyntaxEditCtrl::EnsureVisible(int nRow, int nColumn, BOOL bRedraw, BOOL
         if (nLine > nPage)
             m_nTopRow = GetRowFromScreenLine(m_nTopRow, nLine - nPage + 1);
     }
-    int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
+    int nColumns = GetTextColumns();
     if (nColumn > m_nHorzPos + nColumns)
         m_nHorzPos = nColumn - nColumns + 20;
     else if (nColumn > 0 && nColumn < m_nHorzPos + 1)
@@ -1179,9 +1232,9 @@ LRESULT CXTPSyntaxEditCtrl::OnVScroll(WPARAM wParam, LPARAM)
             pBarWnd->GetScrollInfo(SB_VERT, &si, SIF_TRACKPOS);
         else
             break;
-        // The bar's 32-bit tracking position: the message's 16 bits end
-        // at 65535 screen lines.
-        int nTarget = si.nTrackPos + 1;
+        // The bar's 32-bit tracking position (a screen line): the
+        // message's 16 bits end at 65535 screen lines.
+        int nTarget = si.nTrackPos;
         int nTopLine = GetTopScreenLine();
         if (nTarget > nTopLine)
             ScrollDown(nTarget - nTopLine);
@@ -1197,9 +1250,7 @@ LRESULT CXTPSyntaxEditCtrl::OnVScroll(WPARAM wParam, LPARAM)
 
 LRESULT CXTPSyntaxEditCtrl::OnHScroll(WPARAM wParam, LPARAM)
 {
-    CRect rc;
-    GetClientRect(rc);
-    int nColumns = std::max(1, (rc.Width() - m_nTextLeft) / GetCharWidth());
+    int nColumns = GetTextColumns();
     int nPos = m_nHorzPos;
     switch (LOWORD(wParam))
     {
@@ -1274,7 +1325,9 @@ void CXTPSyntaxEditCtrl::OnSize(UINT, int, int)
     if (!GetSyntaxEditDrawManager()->GetTextFont()->GetSafeHandle() || GetRowHeight() <= 0)
         return;
     m_nRedrawRow = -1;
-    UpdateScrollBars();
+    UpdateVertScrollBar();
+    UpdateHorzScrollBar();
+    RecalcLeftMargin();
     UpdateWindow();
 }
 
@@ -1295,7 +1348,6 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     if (rcClient.IsRectEmpty())
         return;
     m_szDraw = rcClient.Size();
-    m_nPaintedTopRow = m_nTopRow;
     CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
 
     CDC dcText, dcMargin;
@@ -1312,6 +1364,11 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
 
     CXTPSyntaxEditScreenSchema* pSchema =
         m_bSyntaxColor ? m_pBuffer->GetParseEngine()->GetScreenSchema() : nullptr;
+    // The look-up hints are blocks near the rows painted last: another top
+    // row starts without them.
+    if (pSchema && m_nTopRow != m_nPaintedTopRow)
+        pSchema->ReleaseHints();
+    m_nPaintedTopRow = m_nTopRow;
     CXTPSyntaxEditLineMarksManager* pMarks = m_pBuffer->GetLineMarksManager();
     std::vector<CXTPSyntaxEditFoldBlock> blocks;
     int nRowHeight = GetRowHeight();
@@ -1372,10 +1429,7 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
             strRow.Empty();
         pManager->DrawRowText(this, &dcText, strRow, nLine * nRowHeight, nRow, 0);
         if (nRow <= GetRowCount() && GetCollapsedBlock(nRow))
-        {
             m_arOnScreenCollapsed.push_back(nRow);
-            DrawCollapsedBox(&dcText, nRow, nLine * nRowHeight, strRow);
-        }
         m_clrRowText = m_clrRowBack = static_cast<COLORREF>(-1);
     }
     pManager->DrawCollapsedBoxes(this, &dcText);
@@ -1388,7 +1442,6 @@ void CXTPSyntaxEditCtrl::DrawScreen(CDC* pDC)
     dcText.SelectObject(pOldText);
     dcMargin.SelectObject(pOldMargin);
     m_nRedrawRow = -1;
-    m_nLastPaintedRow = GetRowFromScreenLine(m_nTopRow, nLines + 1);
 }
 
 CString CXTPSyntaxEditCtrl::GetRowText(int nRow) const
@@ -1402,35 +1455,6 @@ CString CXTPSyntaxEditCtrl::GetRowText(int nRow) const
             strRow = strRow.Left(pRecord->block.nStartCol);
     }
     return strRow;
-}
-
-void CXTPSyntaxEditCtrl::DrawCollapsedBox(CDC* pDC, int nRow, int y, const CString& strShown)
-{
-    CXTPSyntaxEditCollapsedBlock* pRecord = GetCollapsedBlock(nRow);
-    if (!pRecord)
-        return;
-    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
-    CString strText = pRecord->block.strCollapsedText.IsEmpty() ? CString("[..]") : pRecord->block.strCollapsedText;
-    int nCharWidth = GetCharWidth();
-    int nColumn = CharPosToColumn(nRow, strShown.GetLength() + 1);
-    int x = (nColumn - GetFirstVisibleColumn()) * nCharWidth + 1;
-    SIZE szText{};
-    ::GetTextExtentPoint32A(pDC->GetSafeHdc(), strText, strText.GetLength(), &szText);
-    CRect rcBox(x, y + 1, x + szText.cx + 4, y + GetRowHeight() - 1);
-    // Kept in text-area coordinates; the mouse adds the text left.
-    pRecord->rcCollapsed = rcBox;
-    pDC->FillSolidRect(rcBox, pManager->GetColorBack());
-    CPen pen(PS_SOLID, 1, pManager->GetColorText());
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    pDC->MoveTo(rcBox.left, rcBox.top);
-    pDC->LineTo(rcBox.right - 1, rcBox.top);
-    pDC->LineTo(rcBox.right - 1, rcBox.bottom - 1);
-    pDC->LineTo(rcBox.left, rcBox.bottom - 1);
-    pDC->LineTo(rcBox.left, rcBox.top);
-    pDC->SelectObject(pOldPen);
-    pDC->SetTextColor(pManager->GetColorText());
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->TextOut(rcBox.left + 2, y, strText);
 }
 
 void CXTPSyntaxEditCtrl::DrawPrintPage(CDC* pDC)
@@ -1449,16 +1473,20 @@ void CXTPSyntaxEditCtrl::DrawPrintPage(CDC* pDC)
     m_nHorzPos = 0;
     RecalcLeftMargin();
 
-    int nRowsPerPage = std::max(1, m_nPrintPageHeight / GetRowHeight() - 1);
-    m_nTopRow = nRowsPerPage * (std::max(1, m_nPrintPage) - 1) + 1;
+    // A page holds the screen lines of its rows: the rows hidden by
+    // collapsed blocks are not printed, a collapsed row is cut as shown.
+    int nRowsPerPage = PrintRowsPerPage(GetRowHeight());
+    m_nTopRow = GetRowFromScreenLine(1, nRowsPerPage * (std::max(1, m_nPrintPage) - 1) + 1);
     m_szDraw = CSize(m_nPrintPageWidth, m_nPrintPageHeight);
     pDC->FillSolidRect(CRect(0, 0, m_nPrintPageWidth, m_nPrintPageHeight), pManager->GetColorBack());
     CString strRow;
-    for (int nLine = 0; nLine < nRowsPerPage && m_nTopRow + nLine <= GetRowCount(); ++nLine)
+    for (int nLine = 0; nLine < nRowsPerPage; ++nLine)
     {
-        int nRow = m_nTopRow + nLine;
+        int nRow = GetRowFromScreenLine(m_nTopRow, nLine + 1);
+        if (nRow > GetRowCount())
+            break;
         int nCells = pManager->DrawLineNumber(this, pDC, nLine, nRow);
-        m_pBuffer->GetLineText(nRow, strRow);
+        strRow = GetRowText(nRow);
         int nSaved = pDC->SaveDC();
         pDC->OffsetViewportOrg(nCells * GetCharWidth(), 0);
         pManager->DrawRowText(this, pDC, strRow, nLine * GetRowHeight(), nRow, 0);
@@ -1475,16 +1503,25 @@ void CXTPSyntaxEditCtrl::DrawPrintPage(CDC* pDC)
     m_nRedrawRow = -1;
 }
 
-int CXTPSyntaxEditCtrl::GetPrintPageCount()
+int CXTPSyntaxEditCtrl::PrintRowsPerPage(int nRowHeight) const
 {
-    CClientDC dc(nullptr);
-    CFont* pOldFont = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+    return std::max(1, m_nPrintPageHeight / std::max(1, nRowHeight) - 1);
+}
+
+int CXTPSyntaxEditCtrl::GetPrintPageCount(CDC* pPrinterDC)
+{
+    // The rule the printed pages follow: rows of the text font's height plus
+    // one, measured on the printer's DC when there is one.
     TEXTMETRICA tm{};
-    dc.GetTextMetrics(&tm);
-    dc.SelectObject(pOldFont);
-    int nLinesPerPage = tm.tmHeight > 0 ? m_nPrintPageHeight / tm.tmHeight : 1;
-    int nPerPage = std::max(1, nLinesPerPage - 1);
-    int nRows = GetRowCount();
+    {
+        CClientDC screen(nullptr);
+        CDC* pDC = pPrinterDC ? pPrinterDC : &screen;
+        CFont* pOldFont = pDC->SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+        pDC->GetTextMetrics(&tm);
+        pDC->SelectObject(pOldFont);
+    }
+    int nPerPage = PrintRowsPerPage(tm.tmHeight + 1);
+    int nRows = GetVisibleRowCount(-1);
     int nPages = nRows / nPerPage + (nRows % nPerPage ? 1 : 0);
     m_nPrintPageCount = std::max(1, nPages);
     return m_nPrintPageCount;
@@ -1570,6 +1607,12 @@ CXTPSyntaxEditScreenBlock* CXTPSyntaxEditCtrl::GetScreenBlock(int nRow)
             nLast = std::min(nLast, entry.nFirstRow - 1);
         if (entry.nLastRow < nRow)
             nAfterPrev = std::max(nAfterPrev, entry.nLastRow + 1);
+    }
+    // The rows a collapsed block hides are not drawn: the parse stops at it.
+    for (int nCollapsed : m_arOnScreenCollapsed)
+    {
+        if (nCollapsed >= nRow)
+            nLast = std::min(nLast, nCollapsed);
     }
     if (nLast - nFirst + 1 < (nPage + 1) / 2)
         nFirst = std::max({1, nAfterPrev, nRow - (nPage + 1)});
@@ -1787,7 +1830,7 @@ BOOL CXTPSyntaxEditCtrl::RunHistorySteps(int nCount, BOOL bRedo)
         CXTPSyntaxEditRowCol last = CXTPSyntaxEditRowCol::RangeEndValue();
         int nFlags = bRedo ? pHistory->Redo(first, last, this) : pHistory->Undo(first, last, this);
         CutScreenCache(first.nLine);
-        NotifyEditChanged(first.nLine, last.nLine, nFlags);
+        NotifyEditChanged(first.nLine, last.nLine, nFlags, first.nCol);
         if (first < minFirst)
             minFirst = first;
         if (maxLast < last)
@@ -1922,23 +1965,28 @@ void CXTPSyntaxEditCtrl::OnSchemeEvent(XTP_NOTIFY_CODE, WPARAM, LPARAM)
         Invalidate(TRUE);
 }
 
+void CXTPSyntaxEditCtrl::ParseWholeText()
+{
+    CXTPSyntaxEditParseEngine* pEngine = EditEngine();
+    if (!pEngine)
+        return;
+    if (pEngine->IsFirstParseInSeparateThread(m_pBuffer->GetFileName()))
+    {
+        // At once: a text just opened does not wait for a typing pause.
+        CXTPSyntaxEditRowCol start(1, 0);
+        pEngine->RequestParse(m_pBuffer, &start, nullptr, 0, TRUE);
+    }
+    else if (CXTPSyntaxEditScreenSchema* pSchema = pEngine->GetScreenSchema())
+    {
+        CXTPSyntaxEditTextStream stream(m_pBuffer);
+        pSchema->RunParse(&stream);
+    }
+}
+
 void CXTPSyntaxEditCtrl::RefreshColors()
 {
     EmptyScreenCache();
-    if (m_bSyntaxColor && m_pBuffer)
-    {
-        CXTPSyntaxEditParseEngine* pEngine = m_pBuffer->GetParseEngine();
-        if (pEngine->IsFirstParseInSeparateThread(m_pBuffer->GetFileName()))
-        {
-            CXTPSyntaxEditRowCol start(1, 0);
-            pEngine->RequestParse(m_pBuffer, &start, nullptr, 0, FALSE);
-        }
-        else if (CXTPSyntaxEditScreenSchema* pSchema = pEngine->GetScreenSchema())
-        {
-            CXTPSyntaxEditTextStream stream(m_pBuffer);
-            pSchema->RunParse(&stream);
-        }
-    }
+    ParseWholeText();
     FillAutoCompleteList();
     m_nRedrawRow = -1;
     if (GetSafeHwnd())

@@ -16,6 +16,7 @@
 
 class CDC;
 class CXTPSyntaxEditBufferManager;
+class CXTPSyntaxEditParseEngine;
 
 // Notifications the control sends to its owner (WM_NOTIFY codes).
 enum XTPSyntaxEditNotify : int
@@ -180,7 +181,8 @@ public:
     BOOL IsInSelection(int nRow, int nColumn) const;
     void SelectAll();
     void GoToLine(int nRow, BOOL bSelectRow = FALSE);
-    int GetSelectionText(CString& strText);
+    // The selected text, its line breaks as the buffer's or, forced, "\r\n".
+    int GetSelectionText(CString& strText, BOOL bForceCRLF = FALSE);
     HGLOBAL CopySelectionToGlobal(UINT nFormat);
 
     // Clipboard and block commands. The clipboard keeps its old content
@@ -217,6 +219,8 @@ public:
     BOOL GetRowFoldFlags(int nRow, int& nFlags) const;
     CXTPSyntaxEditCollapsedBlock* GetCollapsedBlock(int nRow) const;
     CXTPSyntaxEditCollapsedBlock* HitTestCollapsedBox(CPoint point) const;
+    // The rows with a "Collapsed" mark that the last paint met.
+    const std::vector<int>& GetOnScreenCollapsedRows() const { return m_arOnScreenCollapsed; }
     void ToggleCollapse(int nRow);
     void CollapseAll();
     void ExpandAll();
@@ -281,7 +285,9 @@ public:
         m_nPrintPageHeight = nHeight;
     }
     void SetPrintPage(int nPage) { m_nPrintPage = nPage; }
-    int GetPrintPageCount();
+    // The pages of the rows not hidden, with the metrics of the printer's DC
+    // (in its mapping) or, without one, of the screen.
+    int GetPrintPageCount(CDC* pPrinterDC = nullptr);
 
     // Drawing and scrolling.
     void Draw(CDC* pDC);
@@ -292,6 +298,16 @@ public:
     void UpdateCaret(int nScreenLine, int nColumn, BOOL bEnsureVisible = FALSE);
     void EnsureVisible(int nRow, int nColumn, BOOL bRedraw = FALSE, BOOL bNotify = TRUE);
     void UpdateScrollBars();
+    // On WM_SIZE and the wheel. Vertical: screen lines 1 to the visible row
+    // count, a page of rows, the top row's line. Horizontal (with
+    // "HScrollBar" on): columns 0 to the widest row of the text, a page of
+    // the text area's columns, the position kept.
+    void UpdateVertScrollBar();
+    void UpdateHorzScrollBar();
+    // Whole character cells of the text area's width, at least 1.
+    int GetTextColumns() const;
+    // Range, page and the masked fields of a bar the control drives.
+    void SetBarInfo(int nBar, UINT nMask, int nMin, int nMax, int nPage, int nPos);
     BOOL ScrollUp(int nLines, BOOL bKeepCaretInside = FALSE);
     BOOL ScrollDown(int nLines, BOOL bKeepCaretInside = FALSE);
     int GetRowsPerPage() const;
@@ -319,7 +335,11 @@ public:
     void NotifyParentUpdate(int nFlags);
     // -947 with the caret's row and column.
     void NotifyCaretMoved();
-    // -1 when there is no owner window.
+    // -949 with the state.
+    void NotifyModified(BOOL bModified);
+    // A notification that carries nothing after its header (-951, -943,
+    // -942, -941); -1 when there is no owner window, and for a code whose
+    // record carries fields: the owner would read them past the header.
     LRESULT SendNotify(int nCode);
 
     // What the drawing reads.
@@ -364,9 +384,14 @@ protected:
     // After a change: cuts the screen cache and tells the engine (action 1
     // inserted, 2 deleted); row 0 or less empties the cache.
     void OnEditRange(int nRow1, int nPos1, int nRow2, int nPos2, int nAction);
-    // Shifts the line marks first when rows were inserted or removed.
-    void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, BOOL bShiftMarks = TRUE);
-    void NotifyModified(BOOL bModified);
+    // The inserts of a block, each from its start to its end (char positions).
+    typedef std::vector<std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>> TextPieces;
+    void OnEditPieces(const TextPieces& pieces);
+    // Shifts the line marks first when rows were inserted or removed: a mark
+    // moves with its row's text. nFromPos is the char position where the
+    // change began on nRowFrom; at 1 that row's text moved down or went, and
+    // its marks with it (0: not known, the row keeps them).
+    void NotifyEditChanged(int nRowFrom, int nRowTo, int nAction, int nFromPos = 0, BOOL bShiftMarks = TRUE);
     LRESULT SendNotifyRecord(NMHDR* pHeader, int nCode);
 
     // int OnCreate(LPCREATESTRUCTA)
@@ -436,6 +461,8 @@ private:
 
     void DrawScreen(CDC* pDC);
     void DrawPrintPage(CDC* pDC);
+    // Rows a printed page holds: a row's height less than the page's, less one.
+    int PrintRowsPerPage(int nRowHeight) const;
     void ExpireScreenCache();
     // FALSE when the owner refused the edit.
     BOOL TypeCharacter(char ch);
@@ -450,7 +477,6 @@ private:
     void TypeTab(BOOL bDeletedBefore);
     void OpenAutoComplete(const CString& strPrefix);
     void DeleteWord(BOOL bForward);
-    int GetSelectionTextCRLF(CString& strText, BOOL bForceCRLF);
     BOOL GetIndentRows(int& nFirstRow, int& nLastRow) const;
     void WidenToRows(int nFirstRow, int nLastRow);
     void FinishBlockCommand(BOOL bChanged);
@@ -468,7 +494,6 @@ private:
     void ToggleMarkAt(int nRow, LPCTSTR lpszType);
     void GoToBookmark(BOOL bNext);
     void UpdateCollapsedTip(CPoint point);
-    void DrawCollapsedBox(CDC* pDC, int nRow, int y, const CString& strShown);
     BOOL WordAt(int nRow, int nCol, int& nStartCol, int& nEndCol) const;
     void ExtendWordSelection(int nRow, int nCol);
     void ResetMouseState();
@@ -483,6 +508,13 @@ private:
     void PlaceCaret();
     void SetCaretCharPos(int nRow, int nCharPos);
     void RedrawParse();
+    // The whole text parsed from row 1 (in the engine's thread when its
+    // options say so), while colouring is on.
+    void ParseWholeText();
+    // The engine a change of the text holds: the buffer's while colouring is on.
+    CXTPSyntaxEditParseEngine* EditEngine() const;
+    // Marks every row for drawing and invalidates the window.
+    void RedrawAllRows();
     // Keeps the widest row up to date after rows [nFirstRow, nLastRow] of
     // the text changed and nRowDelta rows were added (negative: removed).
     void UpdateMaxRowWidth(int nFirstRow, int nLastRow, int nRowDelta);
@@ -494,8 +526,6 @@ private:
 
     CXTPNotificationSinkImpl m_sink;
     BOOL m_bLineNumbers = TRUE;
-    BOOL m_bFoldButtons = TRUE;
-    BOOL m_bRedrawOnMove = FALSE;
     BOOL m_bWordSelection = FALSE;
     BOOL m_bRowSelection = FALSE;
     BOOL m_bSelMargin = TRUE;
@@ -523,7 +553,6 @@ private:
     int m_nFillTabs = 0;          // pending virtual-space fill
     int m_nFillSpaces = 0;
     int m_nFillColumn = 0;
-    int m_nLastPaintedRow = -1;
     int m_nPrintPage = 0;
     int m_nRedrawRow = -1;        // -1: all rows
     int m_nTopRow = 1;

@@ -89,38 +89,7 @@ BOOL HasColumnMarker()
     HANDLE hData = ::GetClipboardData(ColumnSelectFormat());
     return hData && ::GlobalSize(hData) > 0;
 }
-
-// Restores a flag of the control or buffer at the end of the scope.
-template <typename Restore>
-struct ScopeExit
-{
-    Restore restore;
-    ~ScopeExit() { restore(); }
-};
-template <typename Restore>
-ScopeExit<Restore> OnScopeExit(Restore restore)
-{
-    return ScopeExit<Restore>{restore};
-}
 } // namespace
-
-int CXTPSyntaxEditCtrl::GetSelectionTextCRLF(CString& strText, BOOL bForceCRLF)
-{
-    strText.Empty();
-    CXTPSyntaxEditRowCol start, end;
-    if (!m_pBuffer || !GetSelection(start, end))
-        return 0;
-    CMemFile file(static_cast<UINT>(EstimateTextSize(start.nLine, end.nLine)));
-    m_pBuffer->GetText(start.nLine, start.nCol, end.nLine, end.nCol, &file, m_bColumnSelect, bForceCRLF);
-    ULONGLONG nLength = file.GetLength();
-    if (nLength == 0)
-        return 0;
-    file.SeekToBegin();
-    LPTSTR pBuffer = strText.GetBufferSetLength(static_cast<int>(nLength));
-    file.Read(pBuffer, static_cast<UINT>(nLength));
-    strText.ReleaseBuffer(static_cast<int>(nLength));
-    return strText.GetLength();
-}
 
 BOOL CXTPSyntaxEditCtrl::Copy()
 {
@@ -128,7 +97,7 @@ BOOL CXTPSyntaxEditCtrl::Copy()
         return FALSE;
     CWaitCursor wait;
     CString strText;
-    if (!GetSelectionTextCRLF(strText, TRUE))
+    if (!GetSelectionText(strText, TRUE))
         return FALSE;
     // Every block is made before the clipboard is emptied, so that a
     // failure keeps what the clipboard held.
@@ -218,13 +187,13 @@ BOOL CXTPSyntaxEditCtrl::InsertBlock(LPCTSTR lpszText, int nRow, int nCharPos, B
     }
     if (!lpszText || !*lpszText)
         return FALSE;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     int nRowsBefore = GetRowCount();
     int nInsertRow = m_nCurRow;
     int nInsertPos = m_nCurCharPos;
     CXTPSyntaxEditRowCol end;
-    if (!m_pBuffer->InsertTextBlock(lpszText, nInsertRow, nInsertPos, TRUE, &end))
+    TextPieces pieces;
+    if (!m_pBuffer->InsertTextBlock(lpszText, nInsertRow, nInsertPos, TRUE, &end, &pieces))
         return FALSE;
     if (bDeleted)
         m_pBuffer->GetUndoHistory()->JoinLastCommand();
@@ -233,7 +202,7 @@ BOOL CXTPSyntaxEditCtrl::InsertBlock(LPCTSTR lpszText, int nRow, int nCharPos, B
     int nLastRow = std::max(nInsertRow, end.nLine);
     UpdateMaxRowWidth(nInsertRow, nLastRow, nRowsAdded);
     UpdateScrollBars();
-    OnEditRange(nInsertRow, nInsertPos, nLastRow, end.nCol, 1);
+    OnEditPieces(pieces);
     // Every row the rectangle touched is reported, and rows it added at the
     // end of the text, so that marks and other views follow.
     // No row moves (rows added at the end carry no marks): flag 4 only.
@@ -262,7 +231,7 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
         return FALSE;
     BOOL bColumn = m_bColumnSelect;
     CString strText;
-    if (!GetSelectionTextCRLF(strText, FALSE))
+    if (!GetSelectionText(strText))
         return FALSE;
     int nDropRow = std::min(m_nDropRow, GetRowCount());
     int nDropCol = m_nDropCol;
@@ -295,14 +264,14 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
             nDropRow -= end.nLine - start.nLine;
         }
     }
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     BOOL bTabWithSpace = m_bTabWithSpace;
     m_bTabWithSpace = FALSE;
     int nRowsBefore = GetRowCount();
     int nDropPos = ColumnToCharPos(nDropRow, nDropCol);
     CXTPSyntaxEditRowCol insertEnd;
-    BOOL bInserted = bColumn ? m_pBuffer->InsertTextBlock(strText, nDropRow, nDropPos, TRUE, &insertEnd)
+    TextPieces pieces;
+    BOOL bInserted = bColumn ? m_pBuffer->InsertTextBlock(strText, nDropRow, nDropPos, TRUE, &insertEnd, &pieces)
                              : m_pBuffer->InsertText(strText, nDropRow, nDropPos, TRUE, &insertEnd);
     m_bTabWithSpace = bTabWithSpace;
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
@@ -341,14 +310,18 @@ BOOL CXTPSyntaxEditCtrl::DropSelection(BOOL bCopy)
     if (GetSafeHwnd())
         EnsureVisible(m_nCurRow, m_nCurCol, TRUE, FALSE);
     NotifyModified(TRUE);
-    OnEditRange(nFirstRow, 1, nLastRow, 1, 1);
+    // The engine hears of the insert alone: a move's deletion was reported
+    // by the deletion.
+    if (!bColumn)
+        pieces.emplace_back(CXTPSyntaxEditRowCol(nDropRow, nDropPos), insertEnd);
+    OnEditPieces(pieces);
     if (GetSafeHwnd())
         UpdateWindow();
     // The marks move by the rows the insert really added (the deletion
     // already moved them), not by the span of the report.
     if (!bColumn && insertEnd.nLine > nDropRow)
         m_pBuffer->GetLineMarksManager()->AdjustRows(nDropRow + 1, insertEnd.nLine + 1, xtpEditLMA_RowsInserted);
-    NotifyEditChanged(nFirstRow, nLastRow, xtpEditChangeRowsInserted | xtpEditChangeText, FALSE);
+    NotifyEditChanged(nFirstRow, nLastRow, xtpEditChangeRowsInserted | xtpEditChangeText, 0, FALSE);
     return TRUE;
 }
 
@@ -361,6 +334,7 @@ BOOL CXTPSyntaxEditCtrl::ChangeCase(BOOL bUpper)
         return FALSE;
     if (m_bColumnSelect && start.nCol > end.nCol)
         std::swap(start.nCol, end.nCol);
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     pHistory->SetGroupMode(FALSE);
     pHistory->SetGroupMode(TRUE);
@@ -375,7 +349,12 @@ BOOL CXTPSyntaxEditCtrl::ChangeCase(BOOL bUpper)
     if (bChanged)
     {
         pHistory->SetLastCommandText(XTP_IDS_EDIT_CHANGE_CASE);
-        OnEditRange(start.nLine, 1, end.nLine, 1, 1);
+        // The text was written over in place: to the engine a deletion and an
+        // insert of the same range, which moves no block.
+        int nFromPos = m_pBuffer->ColumnToOffset(start.nLine, start.nCol) + 1;
+        int nToPos = m_pBuffer->ColumnToOffset(end.nLine, end.nCol) + 1;
+        OnEditRange(start.nLine, nFromPos, end.nLine, nToPos, 2);
+        OnEditRange(start.nLine, nFromPos, end.nLine, nToPos, 1);
         NotifyEditChanged(start.nLine, end.nLine, xtpEditChangeText);
         NotifyModified(TRUE);
     }
@@ -466,10 +445,9 @@ BOOL CXTPSyntaxEditCtrl::IndentSelection()
         CString strIndent = m_bTabWithSpace ? CString(' ', GetTabSize()) : CString('\t', 1);
         CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
         pHistory->SetGroupMode(FALSE);
+        CXTPSyntaxEditTextEditHold hold(EditEngine());
         for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow)
         {
-            if (m_bSyntaxColor)
-                m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
             if (!m_pBuffer->InsertText(strIndent, nRow, 1, TRUE))
                 continue;
             if (bChanged)
@@ -512,6 +490,7 @@ BOOL CXTPSyntaxEditCtrl::OutdentSelection()
     BOOL bChanged = FALSE;
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     pHistory->SetGroupMode(FALSE);
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow)
     {
         CString strRow = m_pBuffer->GetLineText(nRow);
@@ -525,8 +504,6 @@ BOOL CXTPSyntaxEditCtrl::OutdentSelection()
         }
         if (nCount == 0)
             continue;
-        if (m_bSyntaxColor)
-            m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
         if (!m_pBuffer->DeleteText(nRow, 1, nRow, nCount + 1, TRUE))
             continue;
         if (bChanged)

@@ -111,6 +111,8 @@ void CXTPSyntaxEditCtrl::OnKeyDown(UINT nChar, UINT, UINT)
             m_nCurCol = m_nFillColumn;
             if (m_nFillTabs == 0 && m_nFillSpaces == 0)
                 m_nFillColumn = 0;
+            // A caret move: what is typed next is a step of its own.
+            m_pBuffer->GetUndoHistory()->SetGroupMode(FALSE);
             EnsureVisible(m_nCurRow, m_nCurCol, FALSE, TRUE);
             UpdateWindow();
             NotifyParentUpdate(7);
@@ -320,6 +322,9 @@ BOOL CXTPSyntaxEditCtrl::MoveUp(int nLines)
     m_nCurCol = std::min(nPreferred, LineEndColumn(nRow));
     m_nCurCharPos = ColumnToCharPos(nRow, m_nCurCol);
     m_nPreferredCol = nPreferred;
+    // The view moved before EnsureVisible looks at it: it repaints now.
+    if (bScrolled)
+        RedrawAllRows();
     return bScrolled;
 }
 
@@ -343,6 +348,9 @@ BOOL CXTPSyntaxEditCtrl::MoveDown(int nLines)
     m_nCurCol = std::min(nPreferred, LineEndColumn(nRow));
     m_nCurCharPos = ColumnToCharPos(nRow, m_nCurCol);
     m_nPreferredCol = nPreferred;
+    // The view moved before EnsureVisible looks at it: it repaints now.
+    if (bScrolled)
+        RedrawAllRows();
     return bScrolled;
 }
 
@@ -407,8 +415,9 @@ void CXTPSyntaxEditCtrl::DeleteWord(BOOL bForward)
         pHistory->JoinLastCommand();
 }
 
-LRESULT CXTPSyntaxEditCtrl::OnKeyUp(WPARAM wParam, LPARAM)
+LRESULT CXTPSyntaxEditCtrl::OnKeyUp(WPARAM, LPARAM)
 {
+    // CTRL switches a drag between moving and copying.
     if (m_bInternalDrag)
     {
         CPoint point;
@@ -416,7 +425,6 @@ LRESULT CXTPSyntaxEditCtrl::OnKeyUp(WPARAM wParam, LPARAM)
         ScreenToClient(&point);
         ::SetCursor(CursorAt(point));
     }
-    (void)wParam;
     return Default();
 }
 
@@ -518,13 +526,24 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
 {
     if (!CanEditText())
         return FALSE;
-    if (m_bSyntaxColor)
-        m_pBuffer->GetParseEngine()->OnBeforeTextEdit();
     CXTPSyntaxEditUndoHistory* pHistory = m_pBuffer->GetUndoHistory();
     BOOL bOverwrite = m_pBuffer->GetOverwriteFlag();
     BOOL bEnter = ch == '\r';
+    if (bEnter && bOverwrite)
+    {
+        // Rows are not split and the selection stays text: only a row added
+        // at the end changes the text, and holds the engine for it.
+        m_bSelectionExist = FALSE;
+        ExpandCollapsedAt(m_nCurRow);
+        EnterInOverwrite();
+        m_pBuffer->SetOverwriteFlag(bOverwrite);
+        return TRUE;
+    }
+    // The whole keystroke is one change for the engine: a deletion of blanks
+    // or spaces before the insert is held with it.
+    CXTPSyntaxEditTextEditHold hold(EditEngine());
     BOOL bDeleted = FALSE;
-    if (m_bSelectionExist && !(bEnter && bOverwrite))
+    if (m_bSelectionExist)
     {
         pHistory->SetGroupMode(FALSE);
         bDeleted = DeleteSelection(TRUE);
@@ -532,14 +551,10 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
         m_pBuffer->SetOverwriteFlag(FALSE);
     }
     m_bSelectionExist = FALSE;
-    BOOL bResult = TRUE;
     if (bEnter)
     {
         ExpandCollapsedAt(m_nCurRow);
-        if (bOverwrite)
-            EnterInOverwrite();
-        else
-            TypeEnter(bDeleted);
+        TypeEnter(bDeleted);
     }
     else if (ch == '\t' && !m_bTabWithSpace && m_nFillColumn == 0)
     {
@@ -548,7 +563,16 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
     else
     {
         CString strText = ch == '\t' ? CString(' ', GetTabSize() - ((m_nCurCol - 1) % GetTabSize())) : CString(ch);
-        if (m_nFillColumn > 0)
+        if (m_nFillColumn > 0 && ch == '\t' && !m_bTabWithSpace)
+        {
+            // The fill as text and the tab after it: the fill's spaces stand
+            // before the caret and, with the tab, become one tab to the next
+            // stop (they cover no stop of their own).
+            strText = CString('\t', m_nFillTabs + 1);
+            m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
+            SetCaretCharPos(m_nCurRow, m_pBuffer->GetLineTextLength(m_nCurRow) + 1);
+        }
+        else if (m_nFillColumn > 0)
         {
             strText = CString('\t', m_nFillTabs) + CString(' ', m_nFillSpaces) + strText;
             m_nFillTabs = m_nFillSpaces = m_nFillColumn = 0;
@@ -559,7 +583,7 @@ BOOL CXTPSyntaxEditCtrl::TypeCharacter(char ch)
         InsertTyped(strText, FALSE, bDeleted);
     }
     m_pBuffer->SetOverwriteFlag(bOverwrite);
-    return bResult;
+    return TRUE;
 }
 
 void CXTPSyntaxEditCtrl::InsertTyped(const CString& strText, BOOL bEnter, BOOL bDeletedBefore)
@@ -583,7 +607,7 @@ void CXTPSyntaxEditCtrl::InsertTyped(const CString& strText, BOOL bEnter, BOOL b
     SetCaretCharPos(end.nLine, end.nCol);
     UpdateMaxRowWidth(nRow, end.nLine, GetRowCount() - nRowsBefore);
     OnEditRange(nRow, nPos, end.nLine, end.nCol, 1);
-    NotifyEditChanged(nRow, end.nLine, xtpEditChangeText | (bEnter ? xtpEditChangeRowsInserted : 0));
+    NotifyEditChanged(nRow, end.nLine, xtpEditChangeText | (bEnter ? xtpEditChangeRowsInserted : 0), nPos);
     if (m_nFillColumn > 0)
         m_nCurCol = m_nFillColumn;
     EnsureVisible(m_nCurRow, m_nCurCol, TRUE, TRUE);
@@ -649,6 +673,7 @@ void CXTPSyntaxEditCtrl::EnterInOverwrite()
     }
     if (m_nCurCharPos > m_pBuffer->GetLineTextLength(m_nCurRow))
     {
+        CXTPSyntaxEditTextEditHold hold(EditEngine());
         m_pBuffer->SetOverwriteFlag(FALSE);
         m_pBuffer->GetUndoHistory()->SetGroupMode(FALSE);
         InsertTyped(m_pBuffer->GetEOLText(), TRUE, FALSE);

@@ -644,9 +644,9 @@ void CXTPSyntaxEditCtrl::ScrollBy(int nRows, int nColumns)
     else if (nRows < 0)
         ScrollUp(-nRows, FALSE);
     if (nColumns != 0)
-        m_nHorzPos = std::max(0, m_nHorzPos + nColumns);
-    UpdateScrollBars();
+        SetCaretCharPos(m_nCurRow, ColumnToCharPos(m_nCurRow, std::max(1, m_nCurCol + nColumns)));
+    UpdateVertScrollBar();
+    UpdateHorzScrollBar();
     PlaceCaret();
-    m_bRedrawOnMove = TRUE;
     NotifyParentUpdate(nRows && nColumns ? 3 : (nColumns ? 2 : 1));
 }

@@ -73,18 +73,6 @@ LOGFONTA DefaultLogFont()
     return lf;
 }
 
-// Decimal digits of n (1 for n below 10, also for 0).
-int DigitCount(int n)
-{
-    int nDigits = 1;
-    while (n >= 10)
-    {
-        n /= 10;
-        ++nDigits;
-    }
-    return nDigits;
-}
-
 std::unique_ptr<CXTPSyntaxEditDrawManager>& DrawManagerSlot()
 {
     static std::unique_ptr<CXTPSyntaxEditDrawManager> s_pManager;
@@ -515,6 +503,14 @@ void CXTPSyntaxEditDrawManager::DrawRowText(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC,
         if (xTo > xFrom)
             pDC->FillSolidRect(std::max(xFrom, xOffset), y, xTo - std::max(xFrom, xOffset), nHeight, clrSelBack);
     }
+    // A collapsed row's box follows its shown text (text-area coordinates;
+    // the mouse adds the text left); DrawCollapsedBoxes draws it.
+    CXTPSyntaxEditCollapsedBlock* pRecord = bPrinting ? nullptr : pCtrl->GetCollapsedBlock(nRow);
+    if (pRecord)
+    {
+        int x = (nColumn - nFirstColumn) * nCharWidth + xOffset;
+        pRecord->rcCollapsed = CRect(x, y, x + CollapsedText(pRecord).GetLength() * nCharWidth + 3, y + nHeight - 1);
+    }
     pDC->SetTextColor(GetColorText());
 }
 
@@ -625,8 +621,48 @@ int CXTPSyntaxEditDrawManager::DrawTextRun(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC, 
     return nWidth;
 }
 
-void CXTPSyntaxEditDrawManager::DrawCollapsedBoxes(CXTPSyntaxEditCtrl*, CDC*)
+int CXTPSyntaxEditDrawManager::DigitCount(int n)
 {
-    // Collapsed blocks are drawn by the collapsing support; with no block
-    // collapsed on screen there is nothing to draw.
+    int nDigits = 1;
+    while (n >= 10)
+    {
+        n /= 10;
+        ++nDigits;
+    }
+    return nDigits;
+}
+
+CString CXTPSyntaxEditDrawManager::CollapsedText(const CXTPSyntaxEditCollapsedBlock* pRecord)
+{
+    return pRecord->block.strCollapsedText.IsEmpty() ? CString("[..]") : pRecord->block.strCollapsedText;
+}
+
+void CXTPSyntaxEditDrawManager::DrawCollapsedBoxes(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC)
+{
+    COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    CPen pen(PS_SOLID, 1, clrShadow);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    HGDIOBJ hOldBrush = ::SelectObject(pDC->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
+    CFont* pOldFont = pDC->SelectObject(&m_fontText);
+    int nHandledEnd = 0;  // the last row of the block drawn last
+    for (int nRow : pCtrl->GetOnScreenCollapsedRows())
+    {
+        CXTPSyntaxEditCollapsedBlock* pRecord = pCtrl->GetCollapsedBlock(nRow);
+        if (!pRecord || nRow <= nHandledEnd)
+            continue;
+        nHandledEnd = std::max(nHandledEnd, pRecord->block.nEndRow);
+        CRect rc = pRecord->rcCollapsed;
+        CRect rcInside(rc.left + 1, rc.top, rc.right - 1, rc.bottom);
+        pDC->FillSolidRect(rcInside, GetColorBack());
+        CString strText = CollapsedText(pRecord);
+        pDC->SetTextColor(clrShadow);
+        pDC->SetBkColor(GetColorBack());
+        pDC->SetBkMode(OPAQUE);
+        pDC->ExtTextOut(rcInside.left, rc.top, ETO_CLIPPED, rcInside, strText, static_cast<UINT>(strText.GetLength()),
+                        nullptr);
+        pDC->Rectangle(CRect(rc.left, rc.top, rc.right, rc.bottom + 1));
+    }
+    pDC->SelectObject(pOldFont);
+    ::SelectObject(pDC->GetSafeHdc(), hOldBrush);
+    pDC->SelectObject(pOldPen);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDC;
+class CXTPSyntaxEditCollapsedBlock;
 class CXTPSyntaxEditCtrl;
 
 // Fold state of a row, as DrawFoldGlyph draws it.
@@ -85,7 +86,14 @@ public:
     int DrawLineNumber(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC, int nLine, int nRow);
     void DrawFoldGlyph(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC, int nLine, int nFlags);
     void DrawRowText(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC, const CString& strText, int y, int nRow, int nCellOffset);
+    // The boxes of the collapsed rows on screen: the collapsed text in
+    // COLOR_BTNSHADOW on the back colour, outlined in COLOR_BTNSHADOW.
     void DrawCollapsedBoxes(CXTPSyntaxEditCtrl* pCtrl, CDC* pDC);
+    // Decimal digits of n (1 for n below 10, also for 0): the line-number
+    // column's cells.
+    static int DigitCount(int n);
+    // The text a collapsed block shows in its box.
+    static CString CollapsedText(const CXTPSyntaxEditCollapsedBlock* pRecord);
 
 private:
     struct RunColors

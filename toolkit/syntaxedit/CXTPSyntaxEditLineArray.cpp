@@ -129,7 +129,7 @@ BOOL CXTPSyntaxEditLineArray::DeleteBytes(int nIndex, int nOffset, int nCount)
     return TRUE;
 }
 
-BOOL CXTPSyntaxEditLineArray::InsertWithFill(int nIndex, int nOffset, LPCTSTR lpszText, TCHAR chFill)
+BOOL CXTPSyntaxEditLineArray::InsertWithFill(int nIndex, int nOffset, const CString& strText, TCHAR chFill)
 {
     if (nIndex < 0 || nOffset < 0)
         return FALSE;
@@ -140,6 +140,6 @@ BOOL CXTPSyntaxEditLineArray::InsertWithFill(int nIndex, int nOffset, LPCTSTR lp
             strRow += CString(chFill, nOffset - strRow.GetLength());
         nOffset = strRow.GetLength();
     }
-    strRow.Insert(nOffset, lpszText);
+    strRow = strRow.Left(nOffset) + strText + strRow.Mid(nOffset);
     return TRUE;
 }

@@ -37,7 +37,7 @@ public:
     BOOL DeleteBytes(int nIndex, int nOffset, int nCount);
     // Inserts text at nOffset of the row. Past the row's end, a non-zero
     // chFill pads the row up to nOffset; a zero chFill inserts at the end.
-    BOOL InsertWithFill(int nIndex, int nOffset, LPCTSTR lpszText, TCHAR chFill);
+    BOOL InsertWithFill(int nIndex, int nOffset, const CString& strText, TCHAR chFill);
 
 private:
     typedef std::unique_ptr<CString> RowPtr;

@@ -81,7 +81,7 @@ BOOL CXTPSyntaxEditLineReader::ReadLine(std::string& strLine, int& nEOLKind)
         for (; i < nAvail; ++i)
         {
             ch = Unit(i);
-            if (ch == '\r' || ch == '\n' || ch == 0)
+            if (ch == '\r' || ch == '\n')
                 break;
         }
         if (i > 0)
@@ -103,28 +103,27 @@ BOOL CXTPSyntaxEditLineReader::ReadLine(std::string& strLine, int& nEOLKind)
             m_nPos += i * (m_pMemory ? 1 : nUnitBytes);
             continue;
         }
-        // A break or a NUL: step onto it, classify it and consume it.
+        // A break: step onto it, classify it and consume it.
         bGotAny = TRUE;
         size_t nStep = m_pMemory ? 1 : nUnitBytes;
         m_nPos += i * nStep;
         size_t nConsumed = 1;
-        if (ch != 0)
+        Fill(2);
+        unsigned next = available() >= 2 ? Unit(1) : 0xFFFFFFFFu;
+        if (ch == '\r')
         {
-            Fill(2);
-            unsigned next = available() >= 2 ? Unit(1) : 0xFFFFFFFFu;
-            if (ch == '\r')
-            {
-                nEOLKind = xtpEditEOLCrLf;
-                if (next == '\n')
-                    nConsumed = 2;
-            }
-            else if (next == '\r')
-            {
-                nEOLKind = xtpEditEOLLfCr;
+            nEOLKind = xtpEditEOLCrLf;
+            if (next == '\n')
                 nConsumed = 2;
-            }
-            else
-                nEOLKind = xtpEditEOLLf;
+        }
+        else if (next == '\r')
+        {
+            nEOLKind = xtpEditEOLLfCr;
+            nConsumed = 2;
+        }
+        else
+        {
+            nEOLKind = xtpEditEOLLf;
         }
         m_nPos += nConsumed * nStep;
         break;

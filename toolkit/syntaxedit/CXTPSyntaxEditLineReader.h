@@ -7,7 +7,7 @@
 class CFile;
 
 // End-of-line kinds: 0 "\r\n" (also a lone "\r"), 1 "\n\r", 2 "\n"; -1 for
-// a line that ended without a break (the end of the text, or a NUL).
+// a line that ended without a break (the end of the text).
 enum XTPSyntaxEditEOLKind
 {
     xtpEditEOLNone = -1,
@@ -19,10 +19,11 @@ enum XTPSyntaxEditEOLKind
 // The text of an end-of-line kind; a kind outside 0..2 reads as 0.
 LPCTSTR XTPSyntaxEditEOLText(int nKind);
 
-// Splits text into lines: up to the first CR, LF or NUL; the break is
-// classified by its character and the one after it (CR LF and a lone CR:
-// kind 0; LF CR: kind 1; a lone LF: kind 2) and consumed; a NUL ends the
-// line without a kind and is dropped. Reads multi-byte text from memory or
+// Splits text into lines: up to the first CR or LF; the break is classified
+// by its character and the one after it (CR LF and a lone CR: kind 0; LF
+// CR: kind 1; a lone LF: kind 2) and consumed. A NUL is a character of its
+// line like any other, so that a file is saved as it was read. Reads
+// multi-byte text from memory or
 // a file, or UTF-16 little-endian text from a file, in large blocks, so
 // loading stays linear in the file's size.
 class CXTPSyntaxEditLineReader

@@ -24,14 +24,11 @@ void CXTPSyntaxEditParseEngine::Close() { m_pSchema = nullptr; }
 void CXTPSyntaxEditParseEngine::OnTextEdited(const CXTPSyntaxEditRowCol&, const CXTPSyntaxEditRowCol&, int,
                                              CXTPSyntaxEditBufferManager*)
 {
-    ++m_nTextEditedCount;
 }
 
 void CXTPSyntaxEditParseEngine::RequestParse(CXTPSyntaxEditBufferManager*, const CXTPSyntaxEditRowCol*,
                                              const CXTPSyntaxEditRowCol*, int, BOOL)
 {
-    if (m_pSchema)
-        ++m_nParseRequestCount;
 }
 
 // "global:MaxBackParseOffset" defaults to 100 bytes.

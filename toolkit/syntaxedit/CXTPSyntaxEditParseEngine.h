@@ -3,6 +3,7 @@
 #include "CCmdTarget.h"
 #include "CString.h"
 #include "CXTPNotificationSource.h"
+#include "CXTPReferenceGuard.h"
 #include "CXTPSyntaxEditRowCol.h"
 
 #include <vector>
@@ -50,9 +51,11 @@ public:
 
     virtual void Close();
     virtual void BreakCurrentParse() {}
-    // Before every change of the text; OnTextEdited (or OnTextReplaced)
-    // follows it.
+    // Before a change of the text, and its end on every path out of it,
+    // whether the text changed or not: CXTPSyntaxEditTextEditHold pairs them.
+    // OnTextEdited (or OnTextReplaced) reports the change in between.
     virtual void OnBeforeTextEdit() {}
+    virtual void EndTextEdit() {}
     // After the whole text was replaced (a load): what was parsed is dropped.
     virtual void OnTextReplaced() {}
     // Between OnBeforeTextEdit and its end (the stand-in never holds).
@@ -93,13 +96,34 @@ public:
     typedef CXTPSyntaxEditParseEngine* (*PFN_CREATE_ENGINE)();
     static void SetEngineFactory(PFN_CREATE_ENGINE pfnCreate);
 
-    // What the stand-in saw, for the text core's tests.
-    int m_nTextEditedCount = 0;
-    int m_nParseRequestCount = 0;
-
 private:
     CXTPNotificationSource* m_pConnection;
     CXTPSyntaxEditTextSchema* m_pSchema = nullptr;  // not owned by the stand-in
     CXTPSyntaxEditScreenSchema* m_pScreenSchema = nullptr;  // not owned
     int m_nThreadPriority = 0;  // THREAD_PRIORITY_NORMAL
+};
+
+// The scope of one change of the text, or of the changes that form one step:
+// no parse reads the text while it lives, and it ends on every path out of
+// the scope. A null engine (colouring off) holds nothing.
+class CXTPSyntaxEditTextEditHold
+{
+public:
+    explicit CXTPSyntaxEditTextEditHold(CXTPSyntaxEditParseEngine* pEngine) : m_ref(pEngine), m_pEngine(pEngine)
+    {
+        if (m_pEngine)
+            m_pEngine->OnBeforeTextEdit();
+    }
+    // The hold ends before the reference goes.
+    ~CXTPSyntaxEditTextEditHold()
+    {
+        if (m_pEngine)
+            m_pEngine->EndTextEdit();
+    }
+    CXTPSyntaxEditTextEditHold(const CXTPSyntaxEditTextEditHold&) = delete;
+    CXTPSyntaxEditTextEditHold& operator=(const CXTPSyntaxEditTextEditHold&) = delete;
+
+private:
+    CXTPReferenceGuard m_ref;
+    CXTPSyntaxEditParseEngine* m_pEngine;
 };

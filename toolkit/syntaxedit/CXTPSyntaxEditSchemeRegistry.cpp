@@ -18,8 +18,9 @@ CXTPSyntaxEditTextSchema* CXTPSyntaxEditSchemeRegistry::FindScheme(LPCTSTR) { re
 
 BOOL CXTPSyntaxEditSchemeRegistry::SetConfigFile(LPCTSTR lpszPath)
 {
+    // Kept, but nothing is loaded from it here.
     m_strConfigFile = lpszPath;
-    return TRUE;
+    return FALSE;
 }
 
 CXTPSyntaxEditSchemeRegistry* CXTPSyntaxEditSchemeRegistry::AttachProcessRegistry()

@@ -37,4 +37,6 @@ public:
     virtual void RunParse(CXTPSyntaxEditTextStream* pStream) = 0;
     // The collapsible blocks that start, end or pass through the row.
     virtual void GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks) = 0;
+    // Lets go of the blocks kept to find the next rows' blocks fast.
+    virtual void ReleaseHints() {}
 };

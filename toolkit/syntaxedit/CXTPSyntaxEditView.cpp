@@ -931,11 +931,24 @@ BOOL CXTPSyntaxEditView::OnPreparePrinting(CPrintInfo* pInfo)
     return DoPreparePrinting(pInfo);
 }
 
-void CXTPSyntaxEditView::OnBeginPrinting(CDC*, CPrintInfo*)
+void CXTPSyntaxEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     CXTPSyntaxEditCtrl& edit = GetEditCtrl();
     edit.SendMessage(WM_SETREDRAW, FALSE);
     m_nPrintTopRow = edit.GetTopRow();
+    if (!pDC || !pInfo)
+        return;
+    // The pages counted again on the printer: its page in the units the
+    // pages are drawn in, its font metrics, the rule the printing follows.
+    OnPrepareDC(pDC, pInfo);
+    CRect rcPage(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    ::DPtoLP(pDC->GetSafeHdc(), reinterpret_cast<POINT*>(&rcPage), 2);
+    edit.SetPrintPageSize(rcPage.Width(), rcPage.Height());
+    SetCourierPrintFont();
+    UINT nPages = static_cast<UINT>(edit.GetPrintPageCount(pDC));
+    RestorePrintFont();
+    pInfo->SetMaxPage(nPages);
+    pInfo->m_nNumPreviewPages = nPages;
 }
 
 void CXTPSyntaxEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo)

@@ -1039,7 +1039,7 @@ void CXTPTabClientWnd::FillWorkspaceBackground(CDC* pDC, CRect rc)
     if (!pCommandBars)
         pDC->FillSolidRect(rc, ::GetSysColor(COLOR_APPWORKSPACE));
     else if (m_bThemedBackground)
-        pDC->FillSolidRect(rc, pCommandBars->GetPaintManager()->GetColor(COLOR_APPWORKSPACE));
+        pCommandBars->GetPaintManager()->FillWorkspace(pDC, rc);
     else
         CWnd::DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(pDC->m_hDC), 0);
 }

@@ -3,6 +3,7 @@
 #include "CWnd.h"
 #include "CXTPCommandBar.h"
 #include "CXTPTabManager.h"
+#include "CXTPCommandBars.h"
 #include "CXTPTabNavigateButton.h"
 #include "XTPTabGroupLayout.h"
 
@@ -148,7 +149,7 @@ private:
 // walks them and brings the tabs in line (SynchronizeTabs). The popup bars
 // it shows (the Active Files list, the group drop menu) are tracked through
 // a replaceable function, see SetTrackPopupBar.
-class CXTPTabClientWnd : public CWnd, public CXTPRepositionTarget
+class CXTPTabClientWnd : public CWnd, public CXTPRepositionTarget, public CXTPThemedClient
 {
     DECLARE_DYNAMIC(CXTPTabClientWnd)
 
@@ -176,7 +177,7 @@ public:
     int GetItemCount() const;
     CXTPTabManagerItem* GetItem(int nIndex) const;
     CXTPTabManagerItem* FindItem(HWND hWnd) const;
-    void Refresh(BOOL bRecalcLayout = TRUE);
+    void Refresh(BOOL bRecalcLayout = TRUE) override;
     int GetWorkspaceCount() const { return static_cast<int>(m_arrWorkspace.size()); }
     // An index out of range raises an invalid-argument exception.
     CXTPTabClientWorkspace* GetWorkspace(int nIndex) const;

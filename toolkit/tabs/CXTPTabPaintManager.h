@@ -155,6 +155,9 @@ public:
     int m_nMaxItemLength = 0;  // 0: no bound
     int m_nFixedItemLength = 70;
     int m_nToolTipMode = xtpTabToolTipTruncatedOnly;
+    // Which of the appearance sets' ways of drawing an item (0 to 2) the
+    // strip uses; the ribbon's strip draws with 1.
+    int m_nDrawVariant = 0;
 
 private:
     void InstallAppearanceSet(CXTPTabAppearanceSet* pAppearanceSet);

@@ -703,10 +703,13 @@ const Key kKeys[] = {
 };
 
 // The test look's own values for keys the look sets to the base theme's
-// black, so that a test can tell a key read from one left out.
+// black or to one shared colour, so that a test can tell a key read from
+// one left out, or from the key beside it.
 const Key kTestValues[] = {
     {"Ribbon", "MenuPopupText", {40, 41, 42}},
     {"Ribbon", "ControlHighlightText", {50, 51, 52}},
+    {"Ribbon", "TabNormalText", {60, 61, 62}},
+    {"Ribbon", "TabSelectedText", {70, 71, 72}},
 };
 
 // The INI text, one "\r\n" after every line.

@@ -5,6 +5,15 @@
 #include "CCmdUI.h"
 #include "CWinThread.h"
 #include "CXTPCommandBars.h"
+#include "CXTPControlComboBox.h"
+#include "CXTPEdit.h"
+#include "CXTPImageManager.h"
+#include "CXTPImageManagerIcon.h"
+#include "CXTPMouseTracker.h"
+#include "CException.h"
+#include "CDocTemplate.h"
+#include "CDocument.h"
+#include "CView.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
 #include "CommandBarsTestHelpers.h"
@@ -23,8 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <richedit.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -195,6 +207,7 @@ TEST_F(CommandBarsFrameTest, NarrowingTheFrameHidesButtonsBehindTheExpandButton)
 {
     CXTPControl* pExpand = m_pToolBar->GetExpandControl();
     ASSERT_NE(pExpand, nullptr);
+    EXPECT_EQ(pExpand->GetType(), xtpControlButtonPopup);
     EXPECT_FALSE(m_pToolBar->GetFlags() & 0x10000000);
 
     ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 110, 300, SWP_NOMOVE | SWP_NOZORDER);
@@ -386,9 +399,12 @@ TEST_F(CommandBarsFrameTest, TheToolbarsBorderGripSeparatorAndButtonStatesAreInT
     PrintBar(m_pToolBar, surface);
     // The border line along the bottom.
     EXPECT_EQ(surface.Pixel(rc.Width() / 2, rc.Height() - 1), pTheme->barBorderColor.GetColor());
-    // The first grip dot and its highlight.
-    EXPECT_EQ(surface.Pixel(5, 7), pTheme->GetColor(38));
-    EXPECT_EQ(surface.Pixel(7, 9), pTheme->GetColor(COLOR_WINDOW));
+    // The first grip dot (y = 8): c38 at (6, y - 3), its highlight in c5 at
+    // (7, y - 2) showing below and right of it.
+    EXPECT_EQ(surface.Pixel(6, 5), pTheme->GetColor(38));
+    EXPECT_EQ(surface.Pixel(8, 7), pTheme->GetColor(COLOR_WINDOW));
+    // The controls start after the left border (4) and the gripper (6).
+    EXPECT_EQ(m_pToolBar->GetControl(0)->GetRect().left, 4 + 6);
     // The separator before Cut: a dark line and a light one.
     const CRect rcCut = m_pToolBar->GetControls()->FindControl(kCut)->GetRect();
     const int ySep = rcCut.CenterPoint().y;
@@ -438,6 +454,288 @@ TEST_F(CommandBarsFrameTest, TheToolbarsBorderGripSeparatorAndButtonStatesAreInT
         }
         state.WritePng((std::string("commandbars-button-") + c.lpszName + ".png").c_str());
     }
+}
+
+// A floating toolbar of several rows: each row has its own band of the
+// toolbar gradient, starting light at the row's top.
+TEST_F(CommandBarsFrameTest, AFloatingToolbarHasABandPerRow)
+{
+    CXTPGradientTheme* pTheme = dynamic_cast<CXTPGradientTheme*>(m_pToolBar->GetPaintManager());
+    ASSERT_NE(pTheme, nullptr);
+    ASSERT_TRUE(pTheme->HasDockBorder(m_pToolBar));
+    m_pToolBar->SetMRUWidth(70);
+    ASSERT_TRUE(m_pBars->FloatCommandBar(m_pToolBar));
+    Settle();
+    const CXTPControl* pSecondRow = nullptr;
+    for (int i = 1; i < m_pToolBar->GetControlCount() && !pSecondRow; ++i)
+        if (m_pToolBar->GetControl(i)->IsVisible() && m_pToolBar->GetControl(i)->GetWrap())
+            pSecondRow = m_pToolBar->GetControl(i);
+    ASSERT_NE(pSecondRow, nullptr) << "the bar did not wrap";
+    const CRect rc = ClientOf(m_pToolBar);
+    CDibSurface surface(rc.Width(), rc.Height(), RGB(255, 0, 255));
+    PrintBar(m_pToolBar, surface);
+    surface.WritePng("commandbars-floating-rows.png");
+    const int yRow = pSecondRow->GetRowRect().top;
+    const COLORREF clrStart = pTheme->toolBarGradient.clrStart, clrEnd = pTheme->toolBarGradient.clrEnd;
+    ASSERT_GT(Distance(clrStart, clrEnd), 12);
+    // Column 2 lies inside the double frame, left of the controls.
+    EXPECT_LE(Distance(surface.Pixel(2, yRow), clrStart), 3) << ColorText(surface.Pixel(2, yRow));
+    EXPECT_LE(Distance(surface.Pixel(2, yRow - 1), clrEnd), 6) << ColorText(surface.Pixel(2, yRow - 1));
+}
+
+namespace
+{
+LONG g_lIconFontHeight = 0;
+
+// The system's answers, with a larger icon font while one is asked for.
+BOOL WINAPI IconFontSeam(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni)
+{
+    if (!::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni))
+        return FALSE;
+    if (uiAction == SPI_GETICONTITLELOGFONT && g_lIconFontHeight)
+    {
+        LOGFONTA* pFont = static_cast<LOGFONTA*>(pvParam);
+        pFont->lfHeight = g_lIconFontHeight;
+        std::strcpy(pFont->lfFaceName, "Courier");
+    }
+    return TRUE;
+}
+
+// The face of the font an edit window shows its text in (a rich edit tells
+// it through its character format).
+std::string EditFace(HWND hWnd)
+{
+    LOGFONTA lf = {};
+    HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(hWnd, WM_GETFONT, 0, 0));
+    if (hFont && ::GetObjectA(hFont, sizeof(lf), &lf) == sizeof(lf))
+        return lf.lfFaceName;
+    CHARFORMATA cf = {};
+    cf.cbSize = sizeof(cf);
+    ::SendMessageA(hWnd, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+    return cf.szFaceName;
+}
+} // namespace
+
+// A change of the system's settings reaches the frame: the theme makes its
+// fonts again and a toolbar field takes the new one.
+TEST_F(CommandBarsFrameTest, ASettingChangeGivesAToolbarFieldTheThemesNewFont)
+{
+    CXTPControlComboBox* pCombo =
+        static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, kNew));
+    ASSERT_NE(pCombo, nullptr);
+    pCombo->SetDropDown(TRUE);
+    m_pToolBar->OnRecalcLayout();
+    Settle();
+    ASSERT_NE(pCombo->GetEditCtrl(), nullptr);
+    HWND hEdit = pCombo->GetEditCtrl()->GetSafeHwnd();
+    ASSERT_NE(hEdit, nullptr);
+    ASSERT_NE(EditFace(hEdit), "");
+    ASSERT_NE(EditFace(hEdit), "Courier");
+
+    CXTPPaintManager::SetSystemParametersSeam(IconFontSeam);
+    g_lIconFontHeight = -20;
+    ::SendMessageA(*m_pFrame, WM_SETTINGCHANGE, 0, 0);
+    Settle();
+    EXPECT_EQ(EditFace(hEdit), "Courier");
+    g_lIconFontHeight = 0;
+    ::SendMessageA(*m_pFrame, WM_SETTINGCHANGE, 0, 0);
+    CXTPPaintManager::SetSystemParametersSeam(nullptr);
+    Settle();
+}
+
+// A change of the system's colours drops the images made from them.
+TEST_F(CommandBarsFrameTest, ASystemColourChangeDropsTheDerivedImages)
+{
+    CXTPImageManagerIcon* pIcon = m_pBars->GetImageManager()->GetImage(kNew, 16);
+    ASSERT_NE(pIcon, nullptr);
+    pIcon->CreateDisabledImage();
+    ASSERT_TRUE(pIcon->HasDisabledImage());
+    ::SendMessageA(*m_pFrame, WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_FALSE(m_pBars->GetImageManager()->GetImage(kNew, 16)->HasDisabledImage());
+}
+
+// Edit > Copy while a toolbar field has the focus copies from the field.
+TEST_F(CommandBarsFrameTest, ACopyCommandWithTheFocusInAToolbarFieldCopiesFromIt)
+{
+    CXTPControlComboBox* pCombo =
+        static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, kNew));
+    pCombo->SetDropDown(TRUE);
+    m_pToolBar->OnRecalcLayout();
+    Settle();
+    ASSERT_NE(pCombo->GetEditCtrl(), nullptr);
+    pCombo->SetEditText("field text");
+    auto setClipboard = [this](const char* lpszText) {
+        if (!::OpenClipboard(*m_pFrame))
+            return;
+        ::EmptyClipboard();
+        HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, std::strlen(lpszText) + 1);
+        std::strcpy(static_cast<char*>(::GlobalLock(hText)), lpszText);
+        ::GlobalUnlock(hText);
+        ::SetClipboardData(CF_TEXT, hText);
+        ::CloseClipboard();
+    };
+    auto clipboard = [this]() {
+        std::string text;
+        if (!::OpenClipboard(*m_pFrame))
+            return text;
+        if (HANDLE hText = ::GetClipboardData(CF_TEXT))
+        {
+            text = static_cast<const char*>(::GlobalLock(hText));
+            ::GlobalUnlock(hText);
+        }
+        ::CloseClipboard();
+        return text;
+    };
+    setClipboard("before");
+    ::SetForegroundWindow(*m_pFrame);
+    // Into the field as a person does: a click.
+    CRect rcEdit;
+    ::GetWindowRect(pCombo->GetEditCtrl()->GetSafeHwnd(), &rcEdit);
+    Click(rcEdit.CenterPoint(), rcEdit.CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == pCombo->GetEditCtrl()->GetSafeHwnd(); }, 5000));
+    ::SendMessageA(pCombo->GetEditCtrl()->GetSafeHwnd(), EM_SETSEL, 0, -1);
+    ::SendMessageA(*m_pFrame, WM_COMMAND, 57634, 0);
+    EXPECT_EQ(clipboard(), "field text");
+    // Without a field the command takes its ordinary way.
+    pCombo->SetFocused(FALSE);
+    ::SetFocus(*m_pFrame);
+    setClipboard("before");
+    ::SendMessageA(*m_pFrame, WM_COMMAND, 57634, 0);
+    EXPECT_EQ(clipboard(), "before");
+}
+
+namespace
+{
+// A window of the framework that shows a popup on WM_CONTEXTMENU, noting
+// whether keyboard cues were shown while it tracked.
+class CContextMenuHost : public CWnd
+{
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message != WM_CONTEXTMENU)
+            return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(m_pBars);
+        pPopup->GetControls()->Add(xtpControlButton, kNew)->SetCaption("&New");
+        // Once the popup tracks, the state is noted and the popup closed.
+        ::PostMessageA(GetSafeHwnd(), WM_APP, 0, 0);
+        CXTPCommandBars::TrackPopupBar(pPopup, TPM_RIGHTBUTTON, 100, 100, this);
+        pPopup->InternalRelease();
+        *pResult = 0;
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP)
+        {
+            m_bCuesWhileTracking = m_pBars->IsKeyboardCuesVisible();
+            GetMouseTracker()->CloseAllTrackedPopups();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    CXTPCommandBars* m_pBars = nullptr;
+    BOOL m_bCuesWhileTracking = FALSE;
+};
+} // namespace
+
+// A context menu asked for from the keyboard (WM_CONTEXTMENU at -1) shows
+// the mnemonics even while they follow the Alt key; one from the mouse not.
+TEST_F(CommandBarsFrameTest, AKeyboardContextMenuShowsKeyboardCues)
+{
+    BOOL bSystemCues = TRUE;
+    ::SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &bSystemCues, 0);
+    ::SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<PVOID>(static_cast<INT_PTR>(FALSE)), 0);
+    m_pBars->SetKeyboardCuesShow(2);
+    const BOOL bFollow = m_pBars->IsKeyboardCuesFollowAlt();
+    ::SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<PVOID>(static_cast<INT_PTR>(bSystemCues)), 0);
+    ASSERT_TRUE(bFollow) << "the system's keyboard-cue setting could not be turned off";
+    CContextMenuHost host;
+    host.m_pBars = m_pBars;
+    ASSERT_TRUE(host.CreateEx(0, TestWindowClass(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), m_pFrame, 1));
+    ::SendMessageA(host.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(host.GetSafeHwnd()), MAKELPARAM(60, 60));
+    EXPECT_FALSE(host.m_bCuesWhileTracking);
+    EXPECT_FALSE(m_pBars->IsKeyboardCuesVisible());
+    ::SendMessageA(host.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(host.GetSafeHwnd()), -1);
+    EXPECT_TRUE(host.m_bCuesWhileTracking);
+    host.DestroyWindow();
+    m_pBars->SetKeyboardCuesShow(0);
+}
+
+// A dock bar window that cannot be made raises a resource exception.
+TEST_F(CommandBarsFrameTest, TheDockBarsRaiseAResourceExceptionWhenAWindowCannotBeMade)
+{
+    CXTPCommandBars* pBars = new CXTPCommandBars;
+    pBars->SetSite(m_pFrame);
+    // A hook that refuses every dock bar window.
+    static HHOOK s_hHook = nullptr;
+    s_hHook = ::SetWindowsHookExA(
+        WH_CBT,
+        [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (nCode == HCBT_CREATEWND)
+            {
+                char szClass[32] = {};
+                ::GetClassNameA(reinterpret_cast<HWND>(wParam), szClass, sizeof(szClass));
+                if (std::strcmp(szClass, "XTPDockBar") == 0)
+                    return 1;
+            }
+            return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(s_hHook, nullptr);
+    bool bResourceException = false;
+    try
+    {
+        pBars->CreateDockBars();
+    }
+    catch (CException* e)
+    {
+        bResourceException = e->IsKindOf(RUNTIME_CLASS(CResourceException)) != FALSE;
+        e->Delete();
+    }
+    ::UnhookWindowsHookEx(s_hHook);
+    EXPECT_TRUE(bResourceException);
+    pBars->InternalRelease();
+}
+
+namespace
+{
+class CTemplateTestDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CTemplateTestDoc)
+};
+IMPLEMENT_DYNCREATE(CTemplateTestDoc, CDocument)
+
+class CTemplateTestView : public CView
+{
+    DECLARE_DYNCREATE(CTemplateTestView)
+
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CTemplateTestView, CView)
+} // namespace
+
+// The active document type: the child's template; for a child of another
+// resource than its document's template, the application's template of
+// that resource, 0 when the application has none.
+TEST_F(CommandBarsFrameTest, TheActiveDocTemplateOfAChildOfAnotherResourceIsTheApplications)
+{
+    CMultiDocTemplate* pTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CTemplateTestDoc),
+                                                         RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CTemplateTestView));
+    CDocument* pDocument = pTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(pDocument, nullptr);
+    PumpUntilIdle();
+    CMDIChildWnd* pChild = m_pFrame->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    ASSERT_EQ(pChild->GetActiveDocument(), pDocument);
+    EXPECT_EQ(m_pBars->GetActiveDocTemplate(), 129u);
+    pChild->m_nIDHelp = 300;
+    EXPECT_EQ(m_pBars->GetActiveDocTemplate(), 0u);
+    pChild->m_nIDHelp = 129;
+    pDocument->OnCloseDocument();
+    PumpUntilIdle();
+    delete pTemplate;
 }
 
 TEST(ToolBarResourceTest, TheItemCountIsBoundedByTheResourceAndShortHeadersAreRefused)

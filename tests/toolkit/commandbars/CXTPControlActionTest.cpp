@@ -46,6 +46,21 @@ TEST_F(ActionsTest, ActionsStaySortedAndAreFoundById)
     }
 }
 
+// An id that no search finds gets no action: each call would otherwise make
+// another one.
+TEST_F(ActionsTest, IdsOutsideTheRangeGetNoAction)
+{
+    Actions()->Add(7);
+    for (int nId : {0, 0, -3, 0xFFFFFFF, 0xFFFFFFF})
+    {
+        SCOPED_TRACE(nId);
+        EXPECT_EQ(Actions()->Add(nId), nullptr);
+        EXPECT_EQ(Actions()->GetCount(), 1);
+    }
+    EXPECT_NE(Actions()->Add(0xFFFFFFE), nullptr);
+    EXPECT_EQ(Actions()->GetCount(), 2);
+}
+
 TEST_F(ActionsTest, ControlsShowTheActionsTextsAndSetActionRestores)
 {
     CXTPControlAction* pAction = Actions()->Add(100);

@@ -69,22 +69,54 @@ protected:
     CXTPControlComboBox* m_pList = nullptr;
 };
 
-// The prefix search starts at the second item and wraps, so "ap" finds
-// "apple" before "apex".
-TEST_F(ComboTest, AutoCompleteFillsTheFoundItemAndBackspaceDoesNotCompleteAgain)
+// Completion takes the first item that begins with the typed text, the
+// first item of the list included.
+TEST_F(ComboTest, AutoCompleteFillsTheFirstFoundItemAndBackspaceDoesNotCompleteAgain)
 {
-    m_pCombo->AddString("apex");
-    m_pCombo->AddString("apple");
+    struct Case
+    {
+        std::vector<const char*> items;
+        const char* lpszTyped;
+        const char* lpszField;
+        std::pair<int, int> selection;
+        int nCurSel;
+    } cases[] = {
+        {{"a", "ab"}, "a", "a", {1, 1}, 0},
+        {{"apex", "apple"}, "ap", "apex", {2, 4}, 0},
+        {{"beta", "alpha"}, "al", "alpha", {2, 5}, 1},
+        {{"one", "two"}, "x", "x", {1, 1}, -1},
+    };
     m_pCombo->SetAutoComplete(TRUE);
     Layout();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lpszTyped);
+        m_pCombo->ResetContent();
+        for (const char* lpszItem : c.items)
+            m_pCombo->AddString(lpszItem);
+        m_pCombo->SetEditText("");
+        m_pCombo->SetFocused(TRUE);
+        ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
+        Pump();
+        for (const char* p = c.lpszTyped; *p; ++p)
+            Type(*p);
+        EXPECT_EQ(WindowTextOf(EditWnd()), c.lpszField);
+        EXPECT_EQ(Selection(), c.selection);
+        EXPECT_EQ(m_pCombo->GetCurSel(), c.nCurSel);
+        m_pCombo->SetFocused(FALSE);
+        ASSERT_TRUE(WaitFor([&] { return ::GetFocus() != EditWnd(); }));
+    }
+    // Backspace takes the completed part away and completes nothing.
+    m_pCombo->ResetContent();
+    m_pCombo->AddString("apex");
+    m_pCombo->AddString("apple");
+    m_pCombo->SetEditText("");
     m_pCombo->SetFocused(TRUE);
     ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == EditWnd(); }));
     Pump();
     Type('a');
     Type('p');
-    EXPECT_EQ(WindowTextOf(EditWnd()), "apple");
-    EXPECT_EQ(Selection(), std::make_pair(2, 5));
-    EXPECT_EQ(m_pCombo->GetCurSel(), 1);
+    EXPECT_EQ(WindowTextOf(EditWnd()), "apex");
     Backspace();
     EXPECT_EQ(WindowTextOf(EditWnd()), "ap");
     EXPECT_EQ(m_pCombo->GetCurSel(), -1);
@@ -114,19 +146,65 @@ TEST_F(ComboTest, EscapeRestoresTextAndSelection)
     EXPECT_EQ(m_pSite->Count(XTP_CBN_KILLFOCUS), 1);
 }
 
-TEST_F(ComboTest, WheelOnAFocusedClosedComboMovesTheSelection)
+// The application's frame with a list-only combo box on its toolbar.
+class ComboWheelTest : public CommandBarsFrameTest
 {
-    for (const char* lpsz : {"one", "two", "three"})
-        m_pList->AddString(lpsz);
-    Layout();
+protected:
+    void SetUp() override
+    {
+        CommandBarsFrameTest::SetUp();
+        m_pList = static_cast<CXTPControlComboBox*>(m_pToolBar->GetControls()->Add(xtpControlComboBox, kNew));
+        ASSERT_NE(m_pList, nullptr);
+        m_pList->SetDropDownItemCount(5);
+        for (int i = 0; i < 30; ++i)
+            m_pList->AddString(("item " + std::to_string(i)).c_str());
+        m_pToolBar->OnRecalcLayout();
+        Settle();
+        ::SetForegroundWindow(*m_pFrame);
+    }
+    void TearDown() override
+    {
+        GetMouseTracker()->CloseAllTrackedPopups();
+        CommandBarsFrameTest::TearDown();
+    }
+    // A wheel turn over the combo, as the mouse gives it, through the
+    // program's message loop (the frame's pre-translation).
+    void Wheel(int nDelta)
+    {
+        const CPoint pt = ScreenCentre(m_pToolBar, m_pList);
+        ASSERT_TRUE(PlayInput([pt, nDelta] {
+            SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+            INPUT input = {};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+            input.mi.mouseData = static_cast<DWORD>(nDelta);
+            ::SendInput(1, &input, sizeof(input));
+        }));
+    }
+    CXTPControlComboBox* m_pList = nullptr;
+};
+
+// The wheel over a focused, closed combo box moves its selection, one item a
+// notch, towards the user down; with its list open the list scrolls and the
+// selection stays.
+TEST_F(ComboWheelTest, WheelOnAFocusedClosedComboMovesTheSelection)
+{
     m_pList->SetCurSel(0);
-    LRESULT lResult = 1;
-    EXPECT_FALSE(m_pList->OnMouseWheel(0, -WHEEL_DELTA, CPoint(), lResult));
     m_pList->SetFocused(TRUE);
-    EXPECT_TRUE(m_pList->OnMouseWheel(0, -WHEEL_DELTA, CPoint(), lResult));
+    ASSERT_TRUE(m_pList->IsFocused());
+    Wheel(-WHEEL_DELTA);
     EXPECT_EQ(m_pList->GetCurSel(), 1);
-    EXPECT_EQ(m_pList->GetText(), "two");
-    EXPECT_TRUE(m_pList->OnMouseWheel(0, WHEEL_DELTA, CPoint(), lResult));
+    EXPECT_EQ(m_pList->GetText(), "item 1");
+    Wheel(WHEEL_DELTA);
+    EXPECT_EQ(m_pList->GetCurSel(), 0);
+
+    ASSERT_TRUE(m_pList->SetPopup(TRUE));
+    CXTPControlComboBoxList* pList = dynamic_cast<CXTPControlComboBoxList*>(m_pList->GetCommandBar());
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pList->GetSafeHwnd()));
+    const LRESULT nTop = ::SendMessageA(pList->GetSafeHwnd(), LB_GETTOPINDEX, 0, 0);
+    Wheel(-WHEEL_DELTA);
+    EXPECT_GT(::SendMessageA(pList->GetSafeHwnd(), LB_GETTOPINDEX, 0, 0), nTop);
     EXPECT_EQ(m_pList->GetCurSel(), 0);
     m_pList->SetFocused(FALSE);
 }
@@ -288,6 +366,38 @@ TEST_F(ComboTest, EditIconMovesTheFieldWindow)
         ::MapWindowPoints(nullptr, m_bar.GetSafeHwnd(), reinterpret_cast<POINT*>(&rcWindow), 2);
         EXPECT_EQ(rcWindow.left, m_pCombo->GetRect().left + m_pCombo->GetLabelWidth() + 4 + c.nShift);
     }
+}
+
+// A field placed where a ribbon's glass caption is gets made opaque after
+// painting; elsewhere, or on an ordinary bar, it is left as painted.
+TEST_F(ComboTest, AFieldInTheRibbonsGlassCaptionIsMadeOpaque)
+{
+    CGlassCaptionBar glassBar(CRect(0, 0, 400, 22));  // its top 22 pixels
+    ASSERT_TRUE(glassBar.CreateToolBar(WS_CHILD | WS_VISIBLE, m_pSite->Wnd()));
+    CXTPControlComboBox* pGlassCombo =
+        static_cast<CXTPControlComboBox*>(glassBar.GetControls()->Add(xtpControlComboBox, 602));
+    pGlassCombo->SetDropDown(TRUE);
+    struct Case
+    {
+        CXTPControlComboBox* pCombo;
+        CRect rc;
+        BOOL bOnGlass;
+    };
+    const Case cases[] = {
+        {pGlassCombo, CRect(10, 0, 160, 22), TRUE},    // inside the caption
+        {pGlassCombo, CRect(10, 30, 160, 52), FALSE},  // below it
+        {pGlassCombo, CRect(10, 21, 160, 43), TRUE},   // one row inside
+        {pGlassCombo, CRect(10, 22, 160, 44), FALSE},  // just below
+        {m_pCombo, CRect(10, 0, 160, 22), FALSE},      // an ordinary bar
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rc.top);
+        c.pCombo->SetRect(c.rc);
+        ASSERT_NE(c.pCombo->GetEditCtrl()->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(c.pCombo->GetEditCtrl()->m_bOnGlass, c.bOnGlass);
+    }
+    glassBar.DestroyWindow();
 }
 
 // The icon is drawn at the left of the field, vertically centred; the

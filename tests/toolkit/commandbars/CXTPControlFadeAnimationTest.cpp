@@ -62,7 +62,7 @@ TEST_F(FadeAnimationTest, AHighlightFadesOutInFiveStepsAndEndsOnTheNewLook)
     EXPECT_EQ(m_pAnimation->GetFrameCount(), 1);
     EXPECT_TRUE(m_pAnimation->IsTimerOn());
     const COLORREF clrStep1 = ButtonPixel();
-    const int a = CXTPControlFadeAnimation::StepAlpha(1);
+    const int a = 42;  // the first step's weight of the new look: 1 x 255 / 6
     EXPECT_NEAR(GetRValue(clrStep1), (GetRValue(clrNormal) * a + GetRValue(clrHot) * (255 - a)) >> 8, 1);
     EXPECT_NEAR(GetBValue(clrStep1), (GetBValue(clrNormal) * a + GetBValue(clrHot) * (255 - a)) >> 8, 1);
 

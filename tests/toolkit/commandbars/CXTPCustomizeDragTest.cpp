@@ -61,6 +61,20 @@ protected:
         CommandBarsFrameTest::TearDown();
     }
     void Customize() { m_pBars->SetCustomizeMode(&m_dialog); }
+    // A combo box 120 pixels wide (id 40600) at the end of the second
+    // toolbar, selected in customize mode.
+    CXTPControlComboBox* AddSelectedCombo()
+    {
+        CXTPControlComboBox* pCombo = new CXTPControlComboBox;
+        pCombo->SetID(40600);
+        pCombo->SetWidth(120);
+        m_pSecond->GetControls()->Append(pCombo);
+        Customize();
+        Settle();
+        m_pBars->SetDragControl(pCombo);
+        Settle();
+        return pCombo;
+    }
 
     std::vector<int> Ids(CXTPToolBar* pBar) const
     {
@@ -319,14 +333,7 @@ TEST_F(CustomizeDrag, ACustomizeResizeStopsAtTheMinimumAndEscCancels)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        CXTPControlComboBox* pCombo = new CXTPControlComboBox;
-        pCombo->SetID(40600);
-        pCombo->SetWidth(120);
-        m_pSecond->GetControls()->Append(pCombo);
-        Customize();
-        Settle();
-        m_pBars->SetDragControl(pCombo);
-        Settle();
+        CXTPControlComboBox* pCombo = AddSelectedCombo();
         const CRect rc = pCombo->GetRect();
         CPoint ptEdge(rc.right - 1, rc.CenterPoint().y);
         ::ClientToScreen(m_pSecond->GetSafeHwnd(), &ptEdge);
@@ -348,6 +355,107 @@ TEST_F(CustomizeDrag, ACustomizeResizeStopsAtTheMinimumAndEscCancels)
         EXPECT_EQ(m_pSecond->GetControls()->FindControl(40600), pCombo);
         EXPECT_EQ(m_pBars->GetDragControl(), pCombo);
     }
+}
+
+// In customize mode the selected resizable control shows the resize cursor
+// near its left and right edges, not in its middle.
+TEST_F(CustomizeDrag, TheSelectedComboShowsTheResizeCursorNearItsEdges)
+{
+    CXTPControlComboBox* pCombo = AddSelectedCombo();
+    const HCURSOR hResize = GetResourceLoader()->LoadCursor(9972);
+    ASSERT_NE(hResize, nullptr);
+    const CRect rc = pCombo->GetRect();
+    struct Case
+    {
+        const char* name;
+        int x;
+        bool bResize;
+    };
+    const Case cases[] = {{"right edge", rc.right - 2, true}, {"left edge", rc.left + 1, true},
+                          {"middle", rc.CenterPoint().x, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPoint pt(c.x, rc.CenterPoint().y);
+        ::ClientToScreen(m_pSecond->GetSafeHwnd(), &pt);
+        ASSERT_TRUE(PlayInput([pt] { SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y); }));
+        EXPECT_EQ(::GetCursor() == hResize, c.bResize);
+    }
+}
+
+// A right press in customize mode selects the control for customizing and
+// shows the customize window's context popup at the press.
+class CRecordedContextPopup : public CXTPPopupBar
+{
+public:
+    BOOL Popup(CXTPControl*, BOOL) override
+    {
+        ++m_nShown;
+        m_ptShown = GetPopupPoint();
+        return FALSE;
+    }
+    int m_nShown = 0;
+    CPoint m_ptShown;
+};
+
+TEST_F(CustomizeDrag, ARightPressShowsTheCustomizeContextMenuForTheControl)
+{
+    CRecordedContextPopup* pPopup = new CRecordedContextPopup;
+    pPopup->SetCommandBars(m_pBars);
+    m_pBars->GetDropSource()->SetContextMenu(pPopup);
+    const CPoint pt = Centre(m_pSecond, kSecondTwo);
+    Customize();
+    Settle();
+    ASSERT_TRUE(PlayInput([pt] {
+        SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+        ::Sleep(20);
+        SendMouse(MOUSEEVENTF_RIGHTDOWN);
+        SendMouse(MOUSEEVENTF_RIGHTUP);
+    }));
+    EXPECT_EQ(m_pBars->GetDragControl(), m_pSecond->GetControls()->FindControl(kSecondTwo));
+    EXPECT_EQ(pPopup->m_nShown, 1);
+    EXPECT_EQ(pPopup->m_ptShown, pt);
+    m_pBars->GetDropSource()->SetContextMenu(nullptr);
+    pPopup->InternalRelease();
+}
+
+// A button that counts the releases and double clicks it is given.
+class CCountingButton : public CXTPControlButton
+{
+public:
+    void OnLButtonUp(CPoint) override { ++m_nUps; }
+    BOOL OnLButtonDblClk(CPoint) override
+    {
+        ++m_nDoubleClicks;
+        return TRUE;
+    }
+    int m_nUps = 0;
+    int m_nDoubleClicks = 0;
+};
+
+// The bar passes releases and double clicks to the control under them,
+// except in customize mode.
+TEST_F(CustomizeDrag, ReleasesAndDoubleClicksReachControlsOnlyOutsideCustomizeMode)
+{
+    CCountingButton* pButton = new CCountingButton;
+    pButton->SetID(40700);
+    pButton->SetCaption("Count");
+    pButton->SetStyle(xtpButtonCaption);
+    m_pSecond->GetControls()->Append(pButton);
+    Settle();
+    const CPoint pt = pButton->GetRect().CenterPoint();
+    auto send = [this, pt](UINT message) {
+        ::SendMessageA(m_pSecond->GetSafeHwnd(), message, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    send(WM_LBUTTONUP);
+    send(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(pButton->m_nUps, 1);
+    EXPECT_EQ(pButton->m_nDoubleClicks, 1);
+    Customize();
+    send(WM_LBUTTONUP);
+    send(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(pButton->m_nUps, 1);
+    EXPECT_EQ(pButton->m_nDoubleClicks, 1);
 }
 
 // The drop marker drawn while a button is dragged over "Second".

@@ -2,6 +2,7 @@
 #include "CXTPControls.h"
 #include "CXTPDialogBar.h"
 #include "CXTPPaintManager.h"
+#include "CXTPGradientTheme.h"
 #include "CommandBarsFrameFixture.h"
 #include "FrameworkTestHelpers.h"
 #include "ThemeTestHelpers.h"
@@ -277,15 +278,108 @@ TEST_F(DialogBarWindow, CaptionArrowWithAMenu)
     EXPECT_NE(surface.Pixel(rc.right - 9, m), surface.Pixel(rc.right - 9, m + 5));
 }
 
+// A floating dialog bar in the classic theme: its double frame, the
+// theme's gripper in the caption band, the caption and the close glyph.
 TEST_F(DialogBarWindow, FloatingPicture)
 {
     bar.Place(xtpBarFloating);
     bar.SetFloatingClientSize(CSize(160, 90));
     const CSize szFloat = bar.CalcDynamicLayout(-1, 0);
     ::SetWindowPos(bar.GetSafeHwnd(), nullptr, 0, 0, szFloat.cx, szFloat.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    CDibSurface surface(szFloat.cx, szFloat.cy, RGB(255, 255, 255));
+    CDibSurface surface(szFloat.cx, szFloat.cy, RGB(255, 0, 255));
     bar.DrawCommandBar(surface.DC(), CRect(0, 0, szFloat.cx, szFloat.cy));
     surface.WritePng("dialog_bar_floating.png");
+    CXTPPaintManager* pTheme = bar.GetPaintManager();
+    auto colour = [pTheme](int nIndex) { return ColorText(pTheme->GetColor(nIndex)); };
+    const int w = szFloat.cx, h = szFloat.cy;
+    EXPECT_EQ(ColorText(surface.Pixel(w / 2, 0)), colour(COLOR_BTNFACE));
+    EXPECT_EQ(ColorText(surface.Pixel(w - 1, h / 2)), colour(COLOR_3DDKSHADOW));
+    EXPECT_EQ(ColorText(surface.Pixel(1, h / 2)), colour(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(ColorText(surface.Pixel(w - 2, h / 2)), colour(COLOR_BTNSHADOW));
+    // The gripper: a raised line from (3, 3) to (6, its height).
+    EXPECT_EQ(ColorText(surface.Pixel(3, 10)), colour(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(ColorText(surface.Pixel(5, 10)), colour(COLOR_BTNSHADOW));
+    auto count = [&surface](const CRect& rc, COLORREF clr) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; y++)
+            for (int x = rc.left; x < rc.right; x++)
+                n += surface.Pixel(x, y) == clr;
+        return n;
+    };
+    CXTPControl* pCaption = bar.GetControls()->FindControl(CXTPDialogBar::ID_CAPTION_POPUP);
+    CXTPControl* pClose = bar.GetControls()->FindControl(CXTPDialogBar::ID_CAPTION_CLOSE);
+    ASSERT_TRUE(pCaption && pClose);
+    EXPECT_GT(count(pCaption->GetRect(), pTheme->GetColor(COLOR_BTNTEXT)), 10);
+    EXPECT_GT(count(pClose->GetRect(), pTheme->GetControlTextColor(pClose)), 5);
+}
+
+// A floating dialog bar in the frame, in each theme: the theme draws no
+// floating caption of its own over the bar, so the caption control shows the
+// title in the control text colour, and the theme's caption fill is nowhere.
+TEST_F(CommandBarsFrameTest, AFloatingDialogBarShowsItsOwnCaptionInEveryTheme)
+{
+    CXTPDialogBar* pDialog =
+        dynamic_cast<CXTPDialogBar*>(m_pBars->Add("Properties", xtpBarLeft, RUNTIME_CLASS(CXTPDialogBar)));
+    ASSERT_NE(pDialog, nullptr);
+    ASSERT_TRUE(m_pBars->FloatCommandBar(pDialog));
+    Settle();
+    for (int nTheme : {xtpThemeClassic, xtpThemeFlat, xtpThemeGradient, xtpThemeXPScheme})
+    {
+        SCOPED_TRACE(nTheme);
+        CXTPPaintManager* pTheme = CXTPPaintManager::CreateTheme(nTheme);
+        m_pBars->SetPaintManager(pTheme);
+        pTheme->RefreshMetrics();
+        Settle();
+        CRect rcClient;
+        ::GetClientRect(pDialog->GetSafeHwnd(), &rcClient);
+        CDibSurface surface(rcClient.Width(), rcClient.Height(), RGB(255, 0, 255));
+        pDialog->DrawCommandBar(surface.DC(), rcClient);
+        surface.WritePng(("dialog_bar_floating_theme" + std::to_string(nTheme) + ".png").c_str());
+        CXTPControl* pCaption = pDialog->GetControls()->FindControl(CXTPDialogBar::ID_CAPTION_POPUP);
+        ASSERT_NE(pCaption, nullptr);
+        const CRect rcCaption = pCaption->GetRect();
+        int nText = 0, nCaptionFill = 0;
+        for (int y = 0; y < rcCaption.bottom; y++)
+            for (int x = 0; x < rcClient.Width(); x++)
+            {
+                const COLORREF clr = surface.Pixel(x, y);
+                nText += rcCaption.PtInRect(CPoint(x, y)) && clr == pTheme->GetControlTextColor(pCaption);
+                nCaptionFill += clr == pTheme->floatCaptionBack;
+            }
+        EXPECT_GT(nText, 10);
+        EXPECT_EQ(nCaptionFill, 0);
+    }
+}
+
+// In the gradient theme the gripper of a dialog bar is a band of the toolbar
+// gradient; while the focus is in the bar it is highlighted (c36 without a
+// colour scheme, the checked gradient with one).
+TEST_F(DialogBarWindow, AnActiveDialogBarHighlightsItsGripper)
+{
+    CXTPPaintManager::SetTheme(xtpThemeXPScheme);
+    CXTPGradientTheme* pTheme = dynamic_cast<CXTPGradientTheme*>(bar.GetPaintManager());
+    ASSERT_NE(pTheme, nullptr);
+    bar.Place(xtpBarTop);
+    bar.SetShowGripper(TRUE);
+    auto gripperFill = [this, pTheme] {
+        CDibSurface surface(size.cx, size.cy, RGB(255, 0, 255));
+        bar.DrawCommandBar(surface.DC(), CRect(0, 0, size.cx, size.cy));
+        return surface.Pixel(3 + 1, 3 + 4);
+    };
+    ::ShowWindow(parent, SW_SHOWNOACTIVATE);
+    bar.OnIdleUpdate(TRUE, TRUE);
+    ASSERT_FALSE(bar.IsActive());
+    EXPECT_LE(Distance(gripperFill(), pTheme->toolBarGradient.clrStart), 8);
+    ::SetForegroundWindow(parent);
+    ::SetFocus(edit);
+    bar.OnIdleUpdate(TRUE, TRUE);
+    ASSERT_TRUE(bar.IsActive());
+    const COLORREF clrActive = gripperFill();
+    if (pTheme->highlightGradients)
+        EXPECT_LE(Distance(clrActive, pTheme->checkedGradient.clrStart), 8);
+    else
+        EXPECT_EQ(ColorText(clrActive), ColorText(pTheme->GetColor(36)));
+    CXTPPaintManager::SetTheme(xtpThemeClassic);
 }
 
 // The caption menu drops down below the caption control, its right edge on

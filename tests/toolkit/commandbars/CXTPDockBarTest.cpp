@@ -1,6 +1,7 @@
 #include "CXTPDockBar.h"
 
 #include "CXTPCommandBars.h"
+#include "CXTPGradientTheme.h"
 #include "CXTPMenuBar.h"
 #include "CXTPToolBar.h"
 #include "CommandBarsFrameFixture.h"
@@ -178,6 +179,97 @@ TEST_F(DockBarRowTest, ADroppedBarJoinsTheRowAtItsCentreOrOpensARowOnTheEdgeBetw
     Settle();
     EXPECT_EQ(m_pTop->FindRow(pThird), m_pTop->FindRow(m_pToolBar) + 1);
     EXPECT_EQ(m_pTop->FindRow(m_pSecond), m_pTop->FindRow(pThird) + 1);
+}
+
+TEST_F(DockBarRowTest, EachDockBarIsNamedAndStyledForItsSide)
+{
+    const struct
+    {
+        int nSide;
+        const char* lpszName;
+        DWORD dwBarStyle;
+    } sides[] = {{xtpBarTop, "xtpBarTop", 0x2800}, {xtpBarBottom, "xtpBarBottom", 0x8200},
+                 {xtpBarLeft, "xtpBarLeft", 0x1400}, {xtpBarRight, "xtpBarRight", 0x4100}};
+    for (const auto& side : sides)
+    {
+        SCOPED_TRACE(side.lpszName);
+        CXTPDockBar* pDockBar = m_pBars->GetDockBar(side.nSide);
+        ASSERT_NE(pDockBar, nullptr);
+        char szName[32] = {};
+        ::GetWindowTextA(pDockBar->GetSafeHwnd(), szName, sizeof(szName));
+        EXPECT_STREQ(szName, side.lpszName);
+        EXPECT_EQ(::GetWindowLongA(pDockBar->GetSafeHwnd(), GWL_STYLE) & 0xFFFF, static_cast<LONG>(side.dwBarStyle));
+        EXPECT_EQ(pDockBar->GetPosition(), side.nSide);
+    }
+    // The side follows the style bits, the top and bottom ones first.
+    EXPECT_EQ(CXTPDockBar::SideOfStyle(0x0800), xtpBarTop);
+    EXPECT_EQ(CXTPDockBar::SideOfStyle(0x0200 | 0x1000), xtpBarBottom);
+    EXPECT_EQ(CXTPDockBar::SideOfStyle(0x0400), xtpBarLeft);
+    EXPECT_EQ(CXTPDockBar::SideOfStyle(0x0100), xtpBarRight);
+}
+
+// In the application's theme the dock gradient runs across the whole dock
+// bar and on behind the bars in it; the right dock bar takes its end colour.
+TEST_F(DockBarRowTest, TheDockGradientSpansTheDockBarAndTheRightOneIsPlain)
+{
+    CXTPGradientTheme* pTheme = dynamic_cast<CXTPGradientTheme*>(m_pBars->GetPaintManager());
+    ASSERT_NE(pTheme, nullptr);
+    const COLORREF clrStart = pTheme->dockBarGradient.clrStart, clrEnd = pTheme->dockBarGradient.clrEnd;
+    ASSERT_GT(Distance(clrStart, clrEnd), 12);
+    DropAt(420);
+    CXTPToolBar* pSide[2] = {};
+    for (int nSide : {xtpBarLeft, xtpBarRight})
+    {
+        pSide[nSide - xtpBarLeft] = m_pBars->Add("Side", nSide);
+        const UINT ids[] = {kNew, kOpen};
+        pSide[nSide - xtpBarLeft]->SetButtons(ids, 2);
+    }
+    Settle();
+    auto print = [](CWnd* pWnd, CDibSurface& surface) {
+        ::SendMessageA(pWnd->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.DC()->GetSafeHdc()),
+                       PRF_CLIENT);
+    };
+    // The dock bars themselves.
+    CXTPDockBar* pLeftDock = m_pBars->GetDockBar(xtpBarLeft);
+    CXTPDockBar* pRightDock = m_pBars->GetDockBar(xtpBarRight);
+    const CRect rcLeftDock = ClientOf(pLeftDock), rcRightDock = ClientOf(pRightDock), rcTop = ClientOf(m_pTop);
+    ASSERT_GT(rcRightDock.Width(), 0);
+    CDibSurface leftDock(rcLeftDock.Width(), rcLeftDock.Height(), RGB(255, 0, 255));
+    CDibSurface rightDock(rcRightDock.Width(), rcRightDock.Height(), RGB(255, 0, 255));
+    CDibSurface topDock(rcTop.Width(), rcTop.Height(), RGB(255, 0, 255));
+    print(pLeftDock, leftDock);
+    print(pRightDock, rightDock);
+    print(m_pTop, topDock);
+    for (CPoint pt : {CPoint(0, 0), CPoint(rcRightDock.Width() - 1, rcRightDock.Height() / 2)})
+        EXPECT_EQ(ColorText(rightDock.Pixel(pt.x, pt.y)), ColorText(clrEnd)) << pt.x << "," << pt.y;
+    EXPECT_LE(Distance(leftDock.Pixel(0, 0), clrStart), 3);
+    EXPECT_LE(Distance(topDock.Pixel(0, 0), clrStart), 3);
+
+    // A bar of the top dock shows the dock bar's gradient where it stands:
+    // its three leftmost columns are the dock's background.
+    const CRect rcSecond = WindowOf(m_pSecond);
+    CDibSurface second(rcSecond.Width(), rcSecond.Height(), RGB(255, 0, 255));
+    PrintBar(m_pSecond, second);
+    const int yMid = rcSecond.Height() / 2;
+    // (The gradient is drawn in steps: a neighbour's shade may differ by one.)
+    EXPECT_LE(Distance(second.Pixel(1, yMid),
+                       topDock.Pixel(rcSecond.left - WindowOf(m_pTop).left + 1, rcSecond.top - WindowOf(m_pTop).top + yMid)),
+              3);
+    // Bars of the side dock bars: their top three rows are the background,
+    // the left dock's gradient there and the right dock's end colour.
+    for (int i = 0; i < 2; i++)
+    {
+        SCOPED_TRACE(i == 0 ? "left" : "right");
+        const CRect rc = WindowOf(pSide[i]);
+        CDibSurface bar(rc.Width(), rc.Height(), RGB(255, 0, 255));
+        PrintBar(pSide[i], bar);
+        const CPoint pt(rc.Width() / 2, 1);
+        const COLORREF clrExpected =
+            i == 1 ? clrEnd
+                   : leftDock.Pixel(rc.left - WindowOf(pLeftDock).left + pt.x, rc.top - WindowOf(pLeftDock).top + pt.y);
+        EXPECT_LE(Distance(bar.Pixel(pt.x, pt.y), clrExpected), i == 1 ? 0 : 3)
+            << ColorText(bar.Pixel(pt.x, pt.y)) << " " << ColorText(clrExpected);
+    }
 }
 
 } // namespace

@@ -78,6 +78,31 @@ TEST_F(HostedPictureTest, ToolbarInFourThemes)
         Pump();
         const std::string strName = "hosted-toolbar-theme-" + std::to_string(nTheme) + ".png";
         EXPECT_TRUE(WriteWindowPng(m_pSite->m_hWnd, strName.c_str()));
+        SCOPED_TRACE(strName);
+        // Read back from the bar's window: the drop-down combo's field in
+        // the window colour, the list-only combo's icon, and the captions of
+        // the label and the button in their text colours.
+        HDC hDC = ::GetDC(m_bar.GetSafeHwnd());
+        auto pixel = [hDC](CPoint pt) { return ::GetPixel(hDC, pt.x, pt.y); };
+        auto count = [hDC](const CRect& rc, COLORREF clr) {
+            int n = 0;
+            for (int y = rc.top; y < rc.bottom; y++)
+                for (int x = rc.left; x < rc.right; x++)
+                    n += ::GetPixel(hDC, x, y) == clr;
+            return n;
+        };
+        const CRect rcCombo = pCombo->GetRect();
+        EXPECT_EQ(ColorText(pixel(CPoint(rcCombo.left + rcCombo.Width() / 2, rcCombo.CenterPoint().y))),
+                  ColorText(pTheme->GetColor(COLOR_WINDOW)));
+        const CRect rcList = pListOnly->GetRect();
+        EXPECT_GT(count(CRect(rcList.left, rcList.top, rcList.left + 24, rcList.bottom), RGB(200, 60, 40)), 50);
+        const CRect rcSize = pEdit->GetRect();
+        EXPECT_GT(count(CRect(rcSize.left, rcSize.top, rcSize.left + 30, rcSize.bottom),
+                        pTheme->GetControlTextColor(pEdit)),
+                  10);
+        CXTPControl* pApply = m_bar.GetControls()->FindControl(14);
+        EXPECT_GT(count(pApply->GetRect(), pTheme->GetControlTextColor(pApply)), 10);
+        ::ReleaseDC(m_bar.GetSafeHwnd(), hDC);
     }
     pItems->InternalRelease();
 }
@@ -106,6 +131,28 @@ TEST(HostedPicture, GalleryInAPopup)
     pGallery->Draw(surface.DC());
     pButton->Draw(surface.DC());
     EXPECT_TRUE(surface.WritePng("hosted-gallery-popup.png"));
+    // Sampled at the flat theme's entries: the gallery's face 41, the label
+    // row 56 over its line 52, the checked item (103) framed 37 and filled
+    // 36, the hot one (105) framed 32 and filled 31, captions in 44.
+    auto at = [&surface](CPoint pt) { return ColorText(surface.Pixel(pt.x, pt.y)); };
+    auto colour = [pTheme](int n) { return ColorText(pTheme->GetColor(n)); };
+    const CRect rcLabel = pGallery->GetItemRect(0);
+    EXPECT_EQ(at(CPoint(rcLabel.right - 3, rcLabel.top + 2)), colour(56));
+    EXPECT_EQ(at(CPoint(rcLabel.right - 3, rcLabel.bottom - 1)), colour(52));
+    const CRect rcChecked = pGallery->GetItemRect(4);
+    EXPECT_EQ(at(rcChecked.TopLeft()), colour(37));
+    EXPECT_EQ(at(rcChecked.TopLeft() + CPoint(2, 2)), colour(36));
+    const CRect rcHot = pGallery->GetItemRect(6);
+    EXPECT_EQ(at(rcHot.TopLeft()), colour(32));
+    EXPECT_EQ(at(rcHot.TopLeft() + CPoint(2, 2)), colour(31));
+    const CRect rcPlain = pGallery->GetItemRect(2);
+    EXPECT_EQ(at(rcPlain.TopLeft() + CPoint(2, 2)), colour(41));
+    int nText = 0;
+    const CRect rcButton = pButton->GetRect();
+    for (int y = rcButton.top; y < rcButton.bottom; y++)
+        for (int x = rcButton.left; x < rcButton.right; x++)
+            nText += surface.Pixel(x, y) == pTheme->GetColor(44);
+    EXPECT_GT(nText, 20);
     pGallery->SetSelected(0);
     bar.GetControls()->RemoveAll();
     pItems->InternalRelease();

@@ -4,6 +4,8 @@
 #include "CXTPImageSkinTheme.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPPopupBar.h"
+#include "CXTPCommandBars.h"
+#include "CXTPStatusBar.h"
 #include "CXTPRibbonFrameHelper.h"
 #include "ThemeTestHelpers.h"
 #include "XTPScrollBarGeometry.h"
@@ -350,35 +352,46 @@ protected:
 };
 
 // A top-level frame window (hidden unless shown) with an optional status
-// bar child that answers the status-bar query.
+// bar: the toolkit's, drawn through the theme given, 22 pixels high at the
+// bottom of the client area.
 class CSkinFrame
 {
 public:
-    CSkinFrame(int cx, int cy, BOOL bStatusBar)
+    CSkinFrame(int cx, int cy, CXTPPaintManager* pStatusTheme = nullptr)
     {
         RegisterClasses();
         m_hWnd = ::CreateWindowExA(0, "LantroveSkinFrame", "Skin frame", WS_OVERLAPPEDWINDOW, 40, 40, cx, cy,
                                    nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL,
                        reinterpret_cast<LPARAM>(::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_WARNING))));
-        if (bStatusBar)
-            m_hStatus = ::CreateWindowExA(0, "LantroveSkinStatus", "", WS_CHILD | WS_VISIBLE, 0, 0, cx, 22, m_hWnd,
-                                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStatusBarId)),
-                                          ::GetModuleHandleA(nullptr), nullptr);
+        if (!pStatusTheme)
+            return;
+        m_pBars = new CXTPCommandBars;
+        pStatusTheme->InternalAddRef();
+        m_pBars->SetPaintManager(pStatusTheme);
+        m_pStatus = new CXTPStatusBar;
+        m_pStatus->SetCommandBars(m_pBars);
+        if (m_pStatus->Create(CWnd::FromHandle(m_hWnd), WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId))
+        {
+            m_hStatus = m_pStatus->GetSafeHwnd();
+            RECT rc;
+            ::GetClientRect(m_hWnd, &rc);
+            ::SetWindowPos(m_hStatus, nullptr, 0, rc.bottom - 22, rc.right, 22, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
-    ~CSkinFrame() { ::DestroyWindow(m_hWnd); }
+    ~CSkinFrame()
+    {
+        ::DestroyWindow(m_hWnd);
+        delete m_pStatus;
+        if (m_pBars)
+            m_pBars->InternalRelease();
+    }
     void ShowWithoutActivation() { ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE); }
 
     HWND m_hWnd = nullptr;
     HWND m_hStatus = nullptr;
 
 private:
-    static LRESULT CALLBACK StatusProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_XTP_STATUSBARQUERY)
-            return 1;
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
-    }
     static void RegisterClasses()
     {
         WNDCLASSA wc = {};
@@ -386,15 +399,14 @@ private:
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.lpszClassName = "LantroveSkinFrame";
         ::RegisterClassA(&wc);
-        wc.lpfnWndProc = StatusProc;
-        wc.lpszClassName = "LantroveSkinStatus";
-        ::RegisterClassA(&wc);
     }
+    CXTPCommandBars* m_pBars = nullptr;
+    CXTPStatusBar* m_pStatus = nullptr;
 };
 
 TEST_F(ImageSkinTheme, StatusBarHeightNeedsTheFlagAndAVisibleAnsweringBar)
 {
-    CSkinFrame frame(300, 200, TRUE);
+    CSkinFrame frame(300, 200, theme);
     frame.ShowWithoutActivation();
     CTestFrameHelper helper;
     helper.frame = frame.m_hWnd;
@@ -433,7 +445,7 @@ TEST_F(ImageSkinTheme, FrameRegionRoundsTheCorners)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CSkinFrame frame(w, h, c.statusBar);
+        CSkinFrame frame(w, h, c.statusBar ? theme : nullptr);
         frame.ShowWithoutActivation();
         CTestFrameHelper helper;
         helper.frame = frame.m_hWnd;
@@ -451,7 +463,7 @@ TEST_F(ImageSkinTheme, FrameRegionRoundsTheCorners)
                 EXPECT_EQ(::PtInRegion(hRgn, p.x, p.y) != 0, p.inside) << p.x << "," << p.y;
         ::DeleteObject(hRgn);
     }
-    CSkinFrame maximised(w, h, FALSE);
+    CSkinFrame maximised(w, h);
     ::SetWindowLongA(maximised.m_hWnd, GWL_STYLE, ::GetWindowLongA(maximised.m_hWnd, GWL_STYLE) | WS_MAXIMIZE);
     CTestFrameHelper helper;
     helper.frame = maximised.m_hWnd;
@@ -484,7 +496,7 @@ struct FramePicture
 
 TEST_F(ImageSkinTheme, FrameBordersCaptionButtonsAndTitle)
 {
-    CSkinFrame frame(300, 200, FALSE);
+    CSkinFrame frame(300, 200);
     for (BOOL bActive : {TRUE, FALSE})
     {
         SCOPED_TRACE(bActive ? "active" : "inactive");
@@ -520,7 +532,7 @@ TEST_F(ImageSkinTheme, FrameBordersCaptionButtonsAndTitle)
 
 TEST_F(ImageSkinTheme, RibbonCaptionLeavesOnlyTheBorderStrips)
 {
-    CSkinFrame frame(300, 200, FALSE);
+    CSkinFrame frame(300, 200);
     CTestFrameHelper helper;
     helper.ribbonCaption = TRUE;
     FramePicture picture(theme, helper, frame.m_hWnd, TRUE);
@@ -534,7 +546,7 @@ TEST_F(ImageSkinTheme, RibbonCaptionLeavesOnlyTheBorderStrips)
 
 TEST_F(ImageSkinTheme, StatusBarInTheFrameGetsItsStripsAndCorners)
 {
-    CSkinFrame frame(300, 200, TRUE);
+    CSkinFrame frame(300, 200, theme);
     frame.ShowWithoutActivation();
     theme->statusBarInFrame = TRUE;
     CTestFrameHelper helper;

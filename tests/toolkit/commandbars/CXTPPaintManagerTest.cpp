@@ -7,6 +7,9 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPPaintManager.h"
+#include "CXTPImageManager.h"
+#include "CXTPPopupBar.h"
+#include "CXTPToolBar.h"
 #include "CommandBarsTestHelpers.h"
 #include "ThemeTestHelpers.h"
 #include "CArchive.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -336,6 +340,36 @@ TEST_F(MeasureTest, SplitDropDownRectanglesLeaveTheArrowPart)
     EXPECT_EQ(m_pTheme->GetSplitDropDownRect(pControl), CRect(10, 0, 60 - m_pTheme->popupSplitDropWidth, 40));
 }
 
+// A bar that shows captions below icons lays its buttons out so, whatever
+// the options say: the icon's row, then the caption.
+TEST_F(MeasureTest, ABarsOwnTextBelowIconsSettingPlacesTheCaptionBelow)
+{
+    // A 16 x 16 icon for the id 7101.
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    ::ReleaseDC(nullptr, hScreen);
+    CBitmap bitmap;
+    bitmap.Attach(hBitmap);
+    const UINT nIconId = 7101;
+    GetImageManager()->AddImagesFromBitmap(&bitmap, &nIconId, 1, CSize(16, 16));
+    CXTPControl* pButton = Add(xtpControlButton, "Open");
+    pButton->SetIconId(static_cast<int>(nIconId));
+    pButton->SetStyle(xtpButtonIconAndCaption);
+    const CSize szButton = pButton->GetButtonSize();
+    const CSize szBeside = pButton->GetSize(m_surface.DC());
+    m_bar.SetShowTextBelowIcons(1);
+    const CSize szBelow = pButton->GetSize(m_surface.DC());
+    CRect rcCaption(0, 0, 0, 0);
+    {
+        CXTPFontGuard font(m_surface.DC(), &m_pTheme->regularFont);
+        m_surface.DC()->DrawText(CString("Open"), &rcCaption, DT_SINGLELINE | DT_CALCRECT);
+    }
+    EXPECT_EQ(szBelow, CSize(std::max(static_cast<int>(szButton.cx), static_cast<int>(rcCaption.Width()) + 10),
+                             szButton.cy + rcCaption.Height()));
+    EXPECT_NE(szBelow, szBeside);
+    m_bar.SetShowTextBelowIcons(2);
+}
+
 TEST_F(MeasureTest, SeparatorsAndBordersComeFromTheTheme)
 {
     struct Case
@@ -357,6 +391,58 @@ TEST_F(MeasureTest, SeparatorsAndBordersComeFromTheTheme)
         EXPECT_EQ(CXTPPaintManager::GetCurrentTheme()->DrawCommandBarSeparator(m_surface.DC(), &m_bar, nullptr, FALSE),
                   c.szSeparator);
         EXPECT_EQ(m_bar.GetPaintManager()->GetPopupBarGripperWidth(&m_bar) == 0, c.type != xtpBarTypePopup);
+    }
+}
+
+// A docked toolbar's borders are the theme's plus, with the gripper style,
+// the gripper place the theme measures: the classic gripper is 6 wide or 8
+// high, the gradient theme's 6 wide or 9 high; a floating bar has 3 all round.
+TEST_F(MeasureTest, ToolbarBordersAddTheGripperPlaceOfTheirTheme)
+{
+    struct Case
+    {
+        int nTheme;
+        XTPBarPosition position;
+        BOOL bGripper;
+        CRect rcBorders;
+    };
+    const Case cases[] = {
+        {0, xtpBarTop, TRUE, CRect(2 + 6, 2, 2, 2)},     {0, xtpBarLeft, TRUE, CRect(2, 2 + 8, 2, 2)},
+        {0, xtpBarTop, FALSE, CRect(2, 2, 2, 2)},        {0, xtpBarFloating, TRUE, CRect(3, 3, 3, 3)},
+        {4, xtpBarTop, TRUE, CRect(4 + 6, 2, 2, 2)},     {4, xtpBarBottom, TRUE, CRect(4 + 6, 2, 2, 2)},
+        {4, xtpBarLeft, TRUE, CRect(2, 2 + 9, 2, 2)},    {4, xtpBarRight, TRUE, CRect(2, 2 + 9, 2, 2)},
+        {4, xtpBarTop, FALSE, CRect(4, 2, 2, 2)},        {4, xtpBarFloating, TRUE, CRect(3, 3, 3, 3)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "theme " << c.nTheme << ", position " << c.position << ", gripper "
+                                        << c.bGripper);
+        CXTPPaintManager::SetTheme(c.nTheme);
+        CXTPToolBar* pBar = new CXTPToolBar;
+        pBar->SetBarPosition(c.position);
+        pBar->SetShowGripper(c.bGripper);
+        EXPECT_EQ(pBar->GetBorders(), c.rcBorders);
+        pBar->InternalRelease();
+    }
+}
+
+// The popup gripper is one icon cell and a pixel wide, two cells with a
+// double gripper; the classic cell is the icon width plus 4 or the control
+// height, the other themes' the larger of both plus 4.
+TEST_F(MeasureTest, APopupGripperIsOneOrTwoIconCellsWide)
+{
+    for (int nTheme : {0, 4})
+    {
+        SCOPED_TRACE(nTheme);
+        CXTPPaintManager::SetTheme(nTheme);
+        CXTPPaintManager* pTheme = CXTPPaintManager::GetCurrentTheme();
+        const int h = pTheme->controlHeight;
+        const int nCell = nTheme == 0 ? std::max(h, 16 + 4) : std::max(h, 16) + 4;
+        CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(nullptr);
+        EXPECT_EQ(pTheme->GetPopupBarGripperWidth(pPopup), nCell + 1);
+        pPopup->SetDoubleGripper(TRUE);
+        EXPECT_EQ(pTheme->GetPopupBarGripperWidth(pPopup), 2 * nCell + 1);
+        pPopup->InternalRelease();
     }
 }
 

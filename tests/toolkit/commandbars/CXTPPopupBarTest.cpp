@@ -13,6 +13,7 @@
 #include "CXTPMenuBar.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPToolBar.h"
+#include "CXTPToolTipController.h"
 #include "CommandBarsFrameFixture.h"
 #include "FrameworkTestHelpers.h"
 #include "ThemeTestHelpers.h"
@@ -159,6 +160,100 @@ TEST_F(PopupBarTest, ClickingFileDropsItsMenuBelowTheItem)
     EXPECT_FALSE(MenuBar(1)->IsVisible());
     EXPECT_FALSE(m_pMenuBar->IsTrackingMode());
     EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+}
+
+// A double click on a menu of the menu bar runs the menu's default item.
+TEST_F(PopupBarTest, ADoubleClickOnAMenuRunsItsDefaultItem)
+{
+    MenuBar(0)->GetControls()->FindControl(kNew)->SetItemDefault(TRUE);
+    const CPoint ptFile = ScreenCentre(m_pMenuBar, Menu(0));
+    ASSERT_TRUE(PlayInput([ptFile] {
+        SendMouse(MOUSEEVENTF_MOVE, ptFile.x, ptFile.y);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+    }));
+    PumpUntil([this] { return m_pFrame->m_nNew > 0; }, 2000);
+    EXPECT_EQ(m_pFrame->m_nNew, 1);
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), -1);
+}
+
+// In context-help mode the bars answer the help hit test: a menu item
+// opening a popup is HTMENU, other places HTCLIENT; a non-client press
+// then acts on the control under it.
+TEST_F(PopupBarTest, InContextHelpModeMenusAreHitAsMenus)
+{
+    const CPoint ptFile = ScreenCentre(m_pMenuBar, Menu(0));
+    const CPoint ptNew = ScreenCentre(m_pToolBar, m_pToolBar->GetControls()->FindControl(kNew));
+    auto hitTest = [](CXTPCommandBar* pBar, CPoint pt) {
+        return ::SendMessageA(pBar->GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    ASSERT_EQ(hitTest(m_pMenuBar, ptFile), HTCLIENT);
+    m_pFrame->m_bHelpMode = TRUE;
+    EXPECT_EQ(hitTest(m_pMenuBar, ptFile), HTMENU);
+    EXPECT_EQ(hitTest(m_pToolBar, ptNew), HTCLIENT);
+    ::SendMessageA(m_pMenuBar->GetSafeHwnd(), WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(ptFile.x, ptFile.y));
+    EXPECT_EQ(m_pMenuBar->GetPopupedIndex(), 0);
+    m_pFrame->m_bHelpMode = FALSE;
+}
+
+// On a popup toolbar a press on another control closes the popup opened
+// from the first.
+TEST_F(PopupBarTest, APressOnAPopupToolbarClosesThePopupOfAnotherControl)
+{
+    CXTPPopupToolBar* pToolPopup = CXTPPopupToolBar::CreatePopupToolBar(m_pBars);
+    CXTPControlPopup* pOpener = static_cast<CXTPControlPopup*>(pToolPopup->GetControls()->Add(xtpControlPopup, 0));
+    pOpener->SetCaption("More");
+    CXTPPopupBar* pSub = CXTPPopupBar::CreatePopupBar(m_pBars);
+    pSub->GetControls()->Add(xtpControlButton, kSave);
+    pOpener->SetCommandBar(pSub);
+    pSub->InternalRelease();
+    CXTPControl* pOther = pToolPopup->GetControls()->Add(xtpControlButton, kNew);
+    pOther->SetCaption("New");
+    pOther->SetStyle(xtpButtonCaption);
+    pOther->SetCloseSubMenuOnClick(FALSE);
+    ASSERT_TRUE(pToolPopup->PopupAt(100, 100));
+    ASSERT_TRUE(pToolPopup->SetPopuped(pOpener->GetIndex()));
+    ASSERT_TRUE(pSub->IsVisible());
+    const CPoint pt = pOther->GetRect().CenterPoint();
+    ::SendMessageA(pToolPopup->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PumpFor(20);
+    EXPECT_EQ(pToolPopup->GetPopupedIndex(), -1);
+    EXPECT_FALSE(pSub->IsVisible());
+    GetMouseTracker()->CloseAllTrackedPopups();
+    pToolPopup->InternalRelease();
+}
+
+// Menu items show the shortcut the frame's accelerators give their command
+// (the frame has Ctrl+N for New only): not the text after a tab in the menu
+// resource.
+TEST_F(PopupBarTest, MenuItemsShowTheShortcutsOfTheFramesAccelerators)
+{
+    CXTPPopupBar* pFile = MenuBar(0);
+    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+    ASSERT_TRUE(pFile->IsVisible());
+    EXPECT_EQ(pFile->GetControls()->FindControl(kNew)->GetShortcutText(), "Ctrl+N");
+    EXPECT_EQ(pFile->GetControls()->FindControl(kSave)->GetShortcutText(), "");
+    // Every bar shows them, a toolbar too.
+    m_pToolBar->UpdateShortcuts();
+    EXPECT_EQ(m_pToolBar->GetControls()->FindControl(kNew)->GetShortcutText(), "Ctrl+N");
+}
+
+// A tooltip shown over a toolbar button goes when a menu opens.
+TEST_F(PopupBarTest, OpeningAMenuTakesAwayTheTooltip)
+{
+    CXTPControl* pNew = m_pToolBar->GetControls()->FindControl(kNew);
+    pNew->SetTooltip("New design");
+    CXTPToolTipController* pToolTips = m_pBars->GetToolTipContext();
+    const CPoint pt = ScreenCentre(m_pToolBar, pNew);
+    MoveTo(pt + CPoint(1, 0));
+    MoveTo(pt);
+    ASSERT_TRUE(PumpUntil([pToolTips] {
+        return pToolTips->GetToolTipWnd() && ::IsWindowVisible(pToolTips->GetToolTipWnd()->GetSafeHwnd());
+    })) << "no tooltip showed";
+    ASSERT_TRUE(m_pMenuBar->SetPopuped(0));
+    EXPECT_FALSE(::IsWindowVisible(pToolTips->GetToolTipWnd()->GetSafeHwnd()));
 }
 
 TEST_F(PopupBarTest, RightLeftAndEscapeMoveBetweenTheMenus)
@@ -769,7 +864,9 @@ TEST_F(HiddenCommandsTest, CtrlDownAndDownAtTheLastItemExpandTheMenu)
         SCOPED_TRACE(c.name);
         GetMouseTracker()->CloseAllTrackedPopups();
         CXTPPopupBar* pFile = MenuBar(0);
-        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        // Each case clicks a few pixels apart: two clicks at one place would
+        // be a double click, which expands the menu at once.
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)) + CPoint(c.bCtrl ? -3 : 3, 0));
         ASSERT_TRUE(pFile->IsVisible());
         ASSERT_FALSE(pFile->IsExpanded());
         if (c.bCtrl)
@@ -812,7 +909,8 @@ TEST_F(HiddenCommandsTest, RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterD
         ASSERT_FALSE(GetMouseTracker()->m_bPopupState);
         Options()->bShowFullAfterDelay = bDelay;
         CXTPPopupBar* pFile = MenuBar(0);
-        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        // Apart, so that the second case's click is no double click.
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)) + CPoint(bDelay ? -3 : 3, 0));
         ASSERT_TRUE(pFile->IsVisible());
         ASSERT_FALSE(pFile->IsExpanded());
         MoveTo(ExpandButtonCentre(pFile));
@@ -841,7 +939,8 @@ TEST_F(HiddenCommandsTest, TheFullMenuDelayExpandsOnlyAPlainPopupsMenu)
         GetMouseTracker()->CloseAllTrackedPopups();
         Menu(0)->SetType(type);
         CXTPPopupBar* pFile = MenuBar(0);
-        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        // Apart, so that the second case's click is no double click.
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)) + CPoint(type == xtpControlPopup ? -3 : 3, 0));
         ASSERT_TRUE(pFile->IsVisible());
         ASSERT_TRUE(pFile->HasHiddenCommands());
         ASSERT_FALSE(pFile->IsExpanded());

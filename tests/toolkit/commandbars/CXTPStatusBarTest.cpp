@@ -8,6 +8,7 @@
 #include "CXTPMDIFrameWnd.h"
 #include "CXTPMenuBar.h"
 #include "CXTPPaintManager.h"
+#include "CXTPRibbonFrameHelper.h"
 #include "CXTPToolBar.h"
 #include "CommandBarsFrameFixture.h"
 #include "FrameworkTestHelpers.h"
@@ -75,6 +76,76 @@ protected:
     CXTPStatusBar* m_pStatus = nullptr;
     CXTPToolBar* m_pToolBar = nullptr;
 };
+
+// The status bar answers the toolkit's query (0x2854) with whether its
+// theme draws it with visual styles; a bar that the system paints answers 0.
+TEST_F(StatusBarTest, TheStatusQueryAnswersTheThemesVisualStyleSetting)
+{
+    CXTPPaintManager* pTheme = m_pFrame->GetCommandBars()->GetPaintManager();
+    const LRESULT lStyled = ::SendMessageA(m_pStatus->GetSafeHwnd(), WM_XTP_STATUSBARQUERY, 0, 0);
+    EXPECT_EQ(lStyled, pTheme->useStatusStyle);
+    m_pFrame->GetCommandBars()->SetPaintManager(CXTPPaintManager::CreateTheme(xtpThemeImageSkin));
+    EXPECT_EQ(::SendMessageA(m_pStatus->GetSafeHwnd(), WM_XTP_STATUSBARQUERY, 0, 0), 1);
+    m_pFrame->GetCommandBars()->SetPaintManager(CXTPPaintManager::CreateTheme(xtpThemeClassic));
+    EXPECT_EQ(::SendMessageA(m_pStatus->GetSafeHwnd(), WM_XTP_STATUSBARQUERY, 0, 0), 0);
+}
+
+// The bar's border edges are non-client: the client loses them (the top
+// edge keeps 2 pixels), a style change takes effect at once, the window
+// draws them; only the size grip is a non-client hit.
+TEST_F(StatusBarTest, BorderEdgesAreNonClientAndOnlyTheGripIsANonClientHit)
+{
+    const CRect rcWindow = [this] {
+        CRect rc;
+        ::GetWindowRect(m_pStatus->GetSafeHwnd(), &rc);
+        return rc;
+    }();
+    auto client = [this] {
+        CRect rc;
+        ::GetClientRect(m_pStatus->GetSafeHwnd(), &rc);
+        return rc.Size();
+    };
+    EXPECT_EQ(client(), rcWindow.Size());
+    m_pStatus->SetBarStyle(m_pStatus->GetBarStyle() | CBRS_BORDER_LEFT | CBRS_BORDER_RIGHT | CBRS_BORDER_TOP |
+                           CBRS_BORDER_BOTTOM);
+    // Edges of 2 pixels on each side; the top one keeps 2 pixels (none).
+    EXPECT_EQ(client(), CSize(rcWindow.Width() - 4, rcWindow.Height() - 2));
+    ::SendMessageA(m_pStatus->GetSafeHwnd(), WM_NCPAINT, 1, 0);
+    HDC hWindowDC = ::GetWindowDC(m_pStatus->GetSafeHwnd());
+    EXPECT_EQ(::GetPixel(hWindowDC, 0, rcWindow.Height() / 2), ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(::GetPixel(hWindowDC, 1, rcWindow.Height() / 2), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    ::ReleaseDC(m_pStatus->GetSafeHwnd(), hWindowDC);
+    m_pStatus->SetBarStyle(m_pStatus->GetBarStyle() & ~CBRS_BORDER_ANY);
+    EXPECT_EQ(client(), rcWindow.Size());
+
+    auto hit = [this](CPoint pt) {
+        return ::SendMessageA(m_pStatus->GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    EXPECT_EQ(hit(CPoint(rcWindow.right - 3, rcWindow.bottom - 3)), HTBOTTOMRIGHT);
+    EXPECT_EQ(hit(CPoint(rcWindow.left + 5, rcWindow.top + 5)), HTCLIENT);
+}
+
+// With the ribbon's skin theme, showing or hiding the status bar makes the
+// frame lay its non-client area out again.
+TEST_F(StatusBarTest, UnderTheRibbonThemeShowingTheBarRecomputesTheFramesFrame)
+{
+    int nCalcs = 0;
+    auto countCalcs = [](HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR dwData) -> LRESULT {
+        if (message == WM_NCCALCSIZE)
+            ++*reinterpret_cast<int*>(dwData);
+        return ::DefSubclassProc(hWnd, message, wParam, lParam);
+    };
+    ASSERT_TRUE(::SetWindowSubclass(*m_pFrame, countCalcs, 1, reinterpret_cast<DWORD_PTR>(&nCalcs)));
+    ::ShowWindow(m_pStatus->GetSafeHwnd(), SW_HIDE);
+    ::ShowWindow(m_pStatus->GetSafeHwnd(), SW_SHOW);
+    EXPECT_EQ(nCalcs, 0);
+    m_pFrame->GetCommandBars()->SetPaintManager(CXTPPaintManager::CreateTheme(xtpThemeRibbon));
+    ::ShowWindow(m_pStatus->GetSafeHwnd(), SW_HIDE);
+    EXPECT_EQ(nCalcs, 1);
+    ::ShowWindow(m_pStatus->GetSafeHwnd(), SW_SHOW);
+    EXPECT_EQ(nCalcs, 2);
+    ::RemoveWindowSubclass(*m_pFrame, countCalcs, 1);
+}
 
 TEST_F(StatusBarTest, ThePromptPaneStretchesUpToTheKeyPanes)
 {

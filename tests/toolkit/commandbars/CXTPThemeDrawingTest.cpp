@@ -5,6 +5,9 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPPaintManager.h"
+#include "CXTPCommandBarsOptions.h"
+#include "CXTPCommandBars.h"
+#include "CXTPFontGuard.h"
 #include "CXTPImageManagerIcon.h"
 #include "CXTPImageManager.h"
 #include "ThemeTestHelpers.h"
@@ -526,6 +529,157 @@ TEST_F(ThemeDrawingTest, AFlatPopupOpensItsBorderWhereItTouchesItsMenuItem)
     menuBar.SetControls(nullptr);
 }
 
+// With a double gripper the icon column is two cells wide: a popup item is
+// one cell wider, and the classic theme's cell (here the checked item's
+// sunken button) stands in the second cell.
+TEST_F(ThemeDrawingTest, ADoubleGripperDoublesThePopupIconColumn)
+{
+    CXTPClassicTheme* pTheme = new CXTPClassicTheme();
+    CWindowPopupBar popup(CRect(0, 0, 240, 40));
+    popup.SetPaintManager(pTheme);
+    CStateControl* pItem = new CStateControl(xtpControlButton);
+    popup.GetControls()->InsertAt(pItem, 0);
+    pItem->SetCaption("Word Wrap");
+    pItem->SetChecked(1);
+    CDibSurface surface(240, 40, RGB(255, 255, 255));
+    const int nCell = pTheme->GetPopupIconCellSize(&popup).cx;
+    const CSize szSingle = pItem->GetSize(surface.DC());
+    popup.SetDoubleGripper(TRUE);
+    const CSize szDouble = pItem->GetSize(surface.DC());
+    EXPECT_EQ(szDouble.cx - szSingle.cx, nCell);
+    EXPECT_EQ(szDouble.cy, szSingle.cy);
+    pItem->SetRect(CRect(0, 0, szDouble.cx, szDouble.cy));
+    pItem->Draw(surface.DC());
+    EXPECT_EQ(ColorText(surface.Pixel(nCell, 0)), ColorText(pTheme->GetColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(ColorText(surface.Pixel(2 * nCell - 1, szDouble.cy - 1)), ColorText(pTheme->GetColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(ColorText(surface.Pixel(0, 0)), ColorText(RGB(255, 255, 255)));
+    surface.WritePng("commandbars-popup-double-gripper.png");
+    popup.GetControls()->RemoveAll();
+}
+
+// A popup item of style 5 with a description: its caption in bold on a line
+// of the text height plus 10, the description wrapped below it, measured as
+// two lines of about half its length.
+TEST_F(ThemeDrawingTest, AnItemOfStyleFiveShowsItsDescriptionUnderItsCaption)
+{
+    CXTPClassicTheme* pTheme = new CXTPClassicTheme();
+    CWindowPopupBar popup(CRect(0, 0, 300, 80));
+    popup.SetPaintManager(pTheme);
+    CStateControl* pItem = new CStateControl(xtpControlButton);
+    popup.GetControls()->InsertAt(pItem, 0);
+    const CString strDescription = "Opens a design from a file on the disk";
+    pItem->SetCaption("Open");
+    pItem->SetDescription(strDescription);
+    CDibSurface surface(300, 80, RGB(255, 255, 255));
+    const CSize szCell = pTheme->GetPopupIconCellSize(&popup);
+    EXPECT_EQ(pItem->GetSize(surface.DC()).cy, szCell.cy);  // style 0: one line
+
+    // The expected size from the fonts' own metrics.
+    CDC* pDC = surface.DC();
+    CXTPFontGuard font(pDC, &pTheme->boldFont);
+    const CSize szCaption = pDC->GetTextExtent("Open", 4);
+    const int nBoldLine = pDC->GetTextExtent(" ", 1).cy;
+    font.SelectOtherFont(&pTheme->regularFont);
+    const int nDescription = pDC->GetTextExtent(strDescription).cx;
+    const int nTwoLines = 2 * pDC->GetTextExtent(" ", 1).cy;
+    pItem->SetStyle(xtpButtonCaptionAndDescription);
+    const CSize sz = pItem->GetSize(pDC);
+    EXPECT_EQ(sz.cy, std::max(static_cast<int>(szCell.cy), static_cast<int>(szCaption.cy) + nTwoLines + 19));
+    EXPECT_EQ(sz.cx, std::max(pTheme->popupTextGap + static_cast<int>(szCaption.cx) + static_cast<int>(szCell.cx) + 32,
+                              pTheme->popupTextGap + nDescription / 2 + static_cast<int>(szCell.cx) + 32));
+
+    // Drawn in an item narrower than the description: it wraps below the
+    // caption line.
+    pItem->SetRect(CRect(0, 0, 200, sz.cy));
+    pItem->Draw(pDC);
+    const COLORREF clrText = pTheme->GetColor(COLOR_BTNTEXT);
+    auto textPixels = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = 0; x < 200; x++)
+                n += surface.Pixel(x, y) == clrText;
+        return n;
+    };
+    const int nLineBottom = nBoldLine + 10;
+    EXPECT_GT(textPixels(0, nLineBottom - 2), 10);                     // the caption
+    EXPECT_GT(textPixels(nLineBottom + 1, nLineBottom + nTwoLines / 2), 10);  // the description's first line
+    EXPECT_GT(textPixels(nLineBottom + nTwoLines / 2, sz.cy), 10);          // and its second
+    surface.WritePng("commandbars-popup-described-item.png");
+    popup.GetControls()->RemoveAll();
+}
+
+// Controls as entries of a command list in the classic theme: the entry is
+// an icon cell high (the container's popup icon size when it sets one); a
+// selected entry is highlighted after the cell; submenus show a triangle at
+// the right, a split popup also its divider; edits and combo boxes a field
+// after the caption, a combo box with its drop-down button.
+TEST_F(ThemeDrawingTest, ListEntriesShowSubmenusAndFieldsAfterTheCaption)
+{
+    CXTPClassicTheme* pTheme = Make<CXTPClassicTheme>();
+    const int W = 220;
+    const int nCell = std::max(pTheme->controlHeight, 16 + 4);
+    const CSize szEntry = pTheme->DrawListBoxControl(m_surface.DC(), nullptr, CRect(0, 0, W, 100), FALSE, FALSE, nullptr);
+    EXPECT_EQ(szEntry, CSize(W, nCell));
+    CXTPCommandBars* pCommandBars = new CXTPCommandBars();
+    pCommandBars->GetOptions()->szPopupIcons = CSize(32, 32);
+    EXPECT_EQ(pTheme->DrawListBoxControl(m_surface.DC(), nullptr, CRect(0, 0, W, 100), FALSE, FALSE, pCommandBars),
+              CSize(W, std::max(pTheme->controlHeight, 36)));
+    pCommandBars->InternalRelease();
+
+    auto colour = [pTheme](int n) { return ColorText(pTheme->GetColor(n)); };
+    struct Case
+    {
+        const char* name;
+        XTPControlType type;
+        BOOL bSelected;
+    } cases[] = {
+        {"button", xtpControlButton, FALSE},   {"selected button", xtpControlButton, TRUE},
+        {"submenu", xtpControlPopup, FALSE},   {"split popup", xtpControlSplitButtonPopup, TRUE},
+        {"edit", xtpControlEdit, FALSE},       {"selected combo box", xtpControlComboBox, TRUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTPPopupBar* pBar = CXTPPopupBar::CreatePopupBar(nullptr);
+        CStateControl* pControl = new CStateControl(c.type);
+        pBar->GetControls()->InsertAt(pControl, 0);
+        pControl->SetCaption("&Item");
+        CDibSurface surface(W, szEntry.cy, kBackground);
+        pTheme->DrawListBoxControl(surface.DC(), pControl, CRect(0, 0, W, szEntry.cy), c.bSelected, TRUE, nullptr);
+        surface.WritePng((std::string("list_entry_") + std::to_string(&c - cases) + ".png").c_str());
+        const int cy = szEntry.cy / 2;
+        const std::string strText = colour(c.bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        EXPECT_EQ(ColorText(surface.Pixel(1, 1)), colour(COLOR_BTNFACE));  // the (empty) icon cell
+        EXPECT_EQ(ColorText(surface.Pixel(nCell + 1, 1)), colour(c.bSelected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        const bool bSubmenu = c.type == xtpControlPopup || c.type == xtpControlSplitButtonPopup;
+        EXPECT_EQ(ColorText(surface.Pixel(W - 11, cy)) == strText, bSubmenu);
+        EXPECT_EQ(ColorText(surface.Pixel(W - 20, 1)) == strText, c.type == xtpControlSplitButtonPopup);
+        switch (c.type)
+        {
+        case xtpControlEdit:
+            EXPECT_EQ(ColorText(surface.Pixel(W - 5, cy)), colour(COLOR_WINDOW));
+            EXPECT_EQ(ColorText(surface.Pixel(W - 2, cy)), colour(COLOR_BTNFACE));  // the frame
+            break;
+        case xtpControlComboBox:
+        {
+            // The button, as wide as the text height + 2, framed like the
+            // field; its arrow in the button text colour.
+            CXTPFontGuard font(surface.DC(), &pTheme->regularFont);
+            const int nButton = surface.DC()->GetTextExtent(" ", 1).cy + 2;
+            const int xButton = W - 1 - nButton;
+            EXPECT_EQ(ColorText(surface.Pixel(W - 2, cy)), colour(COLOR_HIGHLIGHT));
+            EXPECT_EQ(ColorText(surface.Pixel(xButton + 1, 2)), colour(COLOR_BTNFACE));
+            EXPECT_EQ(ColorText(surface.Pixel((xButton + W - 1) / 2, (1 + szEntry.cy - 1) / 2)), colour(COLOR_BTNTEXT));
+            EXPECT_EQ(ColorText(surface.Pixel(xButton - 2, cy)), colour(COLOR_WINDOW));
+            break;
+        }
+        default:
+            EXPECT_EQ(ColorText(surface.Pixel(W - 5, cy)), colour(c.bSelected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        }
+        pBar->InternalRelease();
+    }
+}
+
 // A 16 x 16 image for the command id in the process's image manager: a
 // square of the colour from (1, 1) to (14, 14) inside a transparent border
 // (the top-left pixel's colour is the transparent one).
@@ -704,6 +858,63 @@ TEST_F(ThemeDrawingTest, PopupAnimationsDrawNothingWithoutStepsAndTheFadeNoInter
     dest.Fill(RGB(255, 255, 255));
     pTheme->AnimatePopupBar(dest.DC(), source.DC(), CRect(0, 0, 16, 16), xtpAnimateUnfold);
     EXPECT_EQ(dest.Pixel(15, 15), RGB(0, 0, 0));
+}
+
+// Without the "STATUS" style the gradient theme's gripper is three groups,
+// five pixels apart, of three shadow lines and a highlight line: the
+// pixels at x = w - 2 upwards cross them in turn.
+TEST_F(ThemeDrawingTest, GradientStatusBarGripperHasThreeLinesAGroup)
+{
+    CXTPGradientTheme* pTheme = Make<CXTPGradientTheme>();
+    pTheme->statusStyle.CloseThemeData();
+    const int w = 24, h = 24;
+    CDibSurface surface(w, h, kBackground);
+    pTheme->DrawStatusBarGripper(surface.DC(), CRect(0, 0, w, h));
+    const int S = COLOR_BTNSHADOW, H = COLOR_BTNHIGHLIGHT, N = -1;
+    const int expected[] = {S, S, S, H, N, S, S, S, H, N, S, S, S, H, N, N};  // lines from x = w - 3 ... w - 18
+    for (int i = 0; i < static_cast<int>(sizeof(expected) / sizeof(expected[0])); i++)
+    {
+        const int a = 3 + i;  // the line from (w - a, h - 2) crosses x = w - 2 at y = h - a
+        SCOPED_TRACE("line " + std::to_string(a));
+        const COLORREF clr = expected[i] == N ? kBackground : pTheme->GetColor(expected[i]);
+        EXPECT_EQ(ColorText(surface.Pixel(w - 2, h - a)), ColorText(clr));
+    }
+    EXPECT_EQ(surface.Pixel(w - 1, h - 4), kBackground);
+}
+
+// The gradient theme's expand button adds two chevrons, in the glyph
+// colours, when its bar hides controls for lack of room.
+TEST_F(ThemeDrawingTest, GradientExpandButtonShowsChevronsForHiddenControls)
+{
+    CXTPGradientTheme* pTheme = Make<CXTPGradientTheme>();
+    for (XTPBarPosition position : {xtpBarTop, xtpBarLeft})
+    {
+        SCOPED_TRACE(position);
+        const BOOL bVert = position == xtpBarLeft;
+        const CSize szBar = bVert ? CSize(26, 100) : CSize(100, 26);
+        CWindowBar bar(xtpBarTypeNormal, position, szBar.cx, szBar.cy);
+        CStateControl button;
+        button.InternalAddRef();
+        CSize szPlace = szBar;
+        pTheme->DrawSpecialControl(m_surface.DC(), xtpButtonExpandToolbar, &button, &bar, FALSE, &szPlace);
+        const CRect rc = button.GetRect();
+        // The chevrons' corner of the button: its top on a horizontal bar,
+        // its right side on a vertical one.
+        const CRect rcChevrons = bVert ? CRect(rc.right - 9, rc.top, rc.right, rc.top + 12)
+                                       : CRect(rc.left, rc.top + 3, rc.right, rc.top + 11);
+        auto glyphPixels = [&](BOOL bHidden) {
+            bar.SetFlags(bHidden ? 0x10000000 : 0, bHidden ? 0 : 0x10000000);
+            CDibSurface surface(szBar.cx, szBar.cy, kBackground);
+            pTheme->DrawSpecialControl(surface.DC(), xtpButtonExpandToolbar, &button, &bar, TRUE, nullptr);
+            int n = 0;
+            for (int y = rcChevrons.top; y < rcChevrons.bottom; y++)
+                for (int x = rcChevrons.left; x < rcChevrons.right; x++)
+                    n += surface.Pixel(x, y) == pTheme->GetColor(46);
+            return n;
+        };
+        EXPECT_EQ(glyphPixels(FALSE), 0);
+        EXPECT_GE(glyphPixels(TRUE), 8);
+    }
 }
 
 TEST_F(ThemeDrawingTest, ExpandButtonsSitAtTheBarsEnd)

@@ -1,7 +1,10 @@
+#include "CXTPClassicTheme.h"
 #include "CXTPColorTable.h"
 #include "CXTPControls.h"
+#include "CXTPGradientTheme.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
+#include "CommandBarsFrameFixture.h"
 #include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +142,123 @@ void DrawPopup(CDC* pDC, CWindowBar& bar, CXTPPaintManager* pTheme)
     }
 }
 
+// The number of pixels of the colour in the rectangle.
+int CountPixels(CDibSurface& surface, const CRect& rc, COLORREF clr)
+{
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; y++)
+        for (int x = rc.left; x < rc.right; x++)
+            n += surface.Pixel(x, y) == clr;
+    return n;
+}
+
+// Samples the picture drawn by DrawToolbar and DrawPopup with the controls
+// of MenuBarToolbarAndPopupInEachTheme, at the colours the theme reports:
+// the bar fills, a hot, a pressed and a checked toolbar button, the menu's
+// highlighted item, a check mark and the captions.
+void CheckPicture(CDibSurface& surface, CXTPPaintManager* pTheme, CWindowBar& menuBar, CPoint ptMenu,
+                  CWindowBar& toolBar, CPoint ptTool, CWindowBar& popupBar, CPoint ptPopup)
+{
+    auto at = [&surface](CPoint pt) { return ColorText(surface.Pixel(pt.x, pt.y)); };
+    auto colour = [pTheme](int n) { return ColorText(pTheme->GetColor(n)); };
+    auto rectOf = [](CWindowBar& bar, int i, CPoint ptOrigin) {
+        CRect rc = bar.GetControls()->GetAt(i)->GetRect();
+        rc.OffsetRect(ptOrigin);
+        return rc;
+    };
+    const CRect rcHot = rectOf(toolBar, 1, ptTool);
+    const CRect rcPressed = rectOf(toolBar, 2, ptTool);
+    const CRect rcChecked = rectOf(toolBar, 3, ptTool);
+    const CRect rcItem = rectOf(popupBar, 1, ptPopup);      // selected
+    const CRect rcDisabled = rectOf(popupBar, 2, ptPopup);  // neither selected nor checked
+    const CRect rcWrap = rectOf(popupBar, 3, ptPopup);      // checked, no icon
+    CRect rcToolBar;
+    ::GetClientRect(toolBar.GetSafeHwnd(), &rcToolBar);
+    rcToolBar.OffsetRect(ptTool);
+    const CPoint ptToolFace(rcToolBar.right - 12, rcToolBar.CenterPoint().y);
+    const CPoint ptFace(rcDisabled.right - 3, rcDisabled.CenterPoint().y);
+    const int cy = rcHot.CenterPoint().y;
+
+    CXTPGradientTheme* pGradient = dynamic_cast<CXTPGradientTheme*>(pTheme);
+    const bool bClassic = dynamic_cast<CXTPClassicTheme*>(pTheme) != nullptr;
+    if (bClassic)
+    {
+        EXPECT_EQ(at(ptToolFace), colour(COLOR_BTNFACE));
+        EXPECT_EQ(at(ptFace), colour(COLOR_BTNFACE));
+        // Raised when hot, sunken when pressed or checked.
+        EXPECT_EQ(at(CPoint(rcHot.left, cy)), colour(COLOR_BTNHIGHLIGHT));
+        EXPECT_EQ(at(CPoint(rcHot.right - 1, cy)), colour(COLOR_BTNSHADOW));
+        EXPECT_EQ(at(CPoint(rcPressed.left, cy)), colour(COLOR_BTNSHADOW));
+        EXPECT_EQ(at(CPoint(rcPressed.right - 1, cy)), colour(COLOR_BTNHIGHLIGHT));
+        EXPECT_EQ(at(CPoint(rcChecked.left, cy)), colour(COLOR_BTNSHADOW));
+        EXPECT_EQ(at(CPoint(rcItem.right - 3, rcItem.CenterPoint().y)), colour(COLOR_HIGHLIGHT));
+    }
+    else
+    {
+        // The flat theme's face colours: a toolbar of entry 30 (a gradient
+        // in the gradient themes), popups of entry 41.
+        if (pGradient)
+        {
+            const COLORREF clr = surface.Pixel(ptToolFace.x, ptToolFace.y);
+            EXPECT_LE(std::min(Distance(clr, pGradient->toolBarGradient.clrStart),
+                               Distance(clr, pGradient->toolBarGradient.clrEnd)),
+                      Distance(pGradient->toolBarGradient.clrStart, pGradient->toolBarGradient.clrEnd))
+                << ColorText(clr);
+        }
+        else
+        {
+            EXPECT_EQ(at(ptToolFace), colour(30));
+        }
+        EXPECT_EQ(at(ptFace), colour(41));
+        if (pGradient && pGradient->highlightGradients)
+        {
+            // Hot, pressed and checked buttons are their gradients.
+            const struct
+            {
+                const CRect* pRect;
+                const CXTPGradientValue* pGradient;
+            } states[] = {{&rcHot, &pGradient->hotGradient},
+                          {&rcPressed, &pGradient->pressedGradient},
+                          {&rcChecked, &pGradient->checkedGradient}};
+            for (const auto& state : states)
+            {
+                const COLORREF clr = surface.Pixel(state.pRect->left + 1, state.pRect->top + 1);
+                EXPECT_LE(Distance(clr, state.pGradient->clrStart), 24) << ColorText(clr);
+            }
+        }
+        else
+        {
+            // Frame and fill: hot 32 / 31, pressed 50 / 33, checked 37 / 36.
+            EXPECT_EQ(at(CPoint(rcHot.left, cy)), colour(32));
+            EXPECT_EQ(at(CPoint(rcHot.left + 1, rcHot.top + 1)), colour(31));
+            EXPECT_EQ(at(CPoint(rcPressed.left, cy)), colour(50));
+            EXPECT_EQ(at(CPoint(rcPressed.left + 1, rcPressed.top + 1)), colour(33));
+            EXPECT_EQ(at(CPoint(rcChecked.left, cy)), colour(37));
+            EXPECT_EQ(at(CPoint(rcChecked.left + 1, rcChecked.top + 1)), colour(36));
+            EXPECT_EQ(at(CPoint(rcItem.right - 1, rcItem.CenterPoint().y)), colour(32));
+            EXPECT_EQ(at(CPoint(rcItem.right - 3, rcItem.CenterPoint().y)), colour(31));
+        }
+    }
+    // The check mark of Word Wrap stands in its icon cell.
+    const int nCell = pTheme->GetPopupIconCellSize(&popupBar).cx;
+    const CRect rcMark(rcWrap.left, rcWrap.top, rcWrap.left + nCell, rcWrap.bottom);
+    const COLORREF clrMark =
+        bClassic ? pTheme->GetColor(COLOR_BTNTEXT) : RGB(0, 0, 0);
+    EXPECT_GT(CountPixels(surface, rcMark, clrMark), 5);
+    // Captions in the colours the theme gives each control.
+    for (int i : {1, 2, 3})
+    {
+        CXTPControl* pControl = menuBar.GetControls()->GetAt(i);
+        EXPECT_GT(CountPixels(surface, rectOf(menuBar, i, ptMenu), pTheme->GetControlTextColor(pControl)), 10) << i;
+    }
+    for (int i : {1, 2, 3})
+    {
+        CXTPControl* pControl = popupBar.GetControls()->GetAt(i);
+        EXPECT_GT(CountPixels(surface, rectOf(popupBar, i, ptPopup), pTheme->GetControlTextColor(pControl)), 10)
+            << i;
+    }
+}
+
 // A menu bar, a toolbar with controls in every state and an open menu, in
 // each theme the application can select, for a person to look at.
 TEST(ThemePicture, MenuBarToolbarAndPopupInEachTheme)
@@ -217,6 +337,8 @@ TEST(ThemePicture, MenuBarToolbarAndPopupInEachTheme)
         DrawPopup(pDC, popupBar, pTheme);
         ::SetViewportOrgEx(pDC->GetSafeHdc(), 0, 0, nullptr);
         EXPECT_TRUE(surface.WritePng(picture.lpszFile));
+        CheckPicture(surface, pTheme, menuBar, CPoint(4, 4), toolBar, CPoint(4, 4 + h), popupBar,
+                     CPoint(4, 8 + 2 * h + 2));
 
         menuBar.SetControls(nullptr);
         toolBar.SetControls(nullptr);

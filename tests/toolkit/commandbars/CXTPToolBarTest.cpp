@@ -6,6 +6,11 @@
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControls.h"
+#include "CXTPControlButton.h"
+#include "CXTPPaintManager.h"
+#include "CXTPPopupBar.h"
+#include "CMenu.h"
+#include "CThreadState.h"
 #include "CXTPMenuBar.h"
 #include "CXTPReBar.h"
 #include "CommandBarsFrameFixture.h"
@@ -475,6 +480,246 @@ TEST_F(PlainChildToolBarTest, TakingTheFocusTracksFromTheFirstButtonAndTabMovesO
         EXPECT_EQ(::GetFocus(), c.hNext);
         EXPECT_FALSE(m_bar.IsTrackingMode());
     }
+}
+
+// The icon and button sizes a bar uses: its own, else the options', else
+// the theme's default; large icons outdo the bar's own size unless it sizes
+// its buttons; popup bars have options of their own; buttons are the icon
+// plus 6 unless sized.
+TEST(BarSizes, IconAndButtonSizesFollowTheBarTheOptionsAndTheTheme)
+{
+    CXTPCommandBars* pBars = new CXTPCommandBars;
+    CXTPCommandBarsOptions* pOptions = pBars->GetOptions();
+    const CSize szDefault = pBars->GetPaintManager()->GetDefaultIconSize(FALSE);
+    const CSize szLargeDefault = pBars->GetPaintManager()->GetDefaultIconSize(TRUE);
+    struct Case
+    {
+        const char* name;
+        bool bPopup;
+        CSize szOwn, szButtons;
+        CSize szOptionIcons, szOptionLarge, szOptionPopup;
+        BOOL bLarge;
+        CSize szIcon, szButton;
+    };
+    const Case cases[] = {
+        {"nothing set", false, {}, {}, {}, {}, {}, FALSE, szDefault, szDefault + CSize(6, 6)},
+        {"the options' size", false, {}, {}, {20, 20}, {}, {}, FALSE, {20, 20}, {26, 26}},
+        {"the bar's own size", false, {24, 24}, {}, {20, 20}, {}, {}, FALSE, {24, 24}, {30, 30}},
+        {"large icons, theme's size", false, {24, 24}, {}, {}, {}, {}, TRUE, szLargeDefault, szLargeDefault + CSize(6, 6)},
+        {"large icons, options' size", false, {}, {}, {}, {40, 40}, {}, TRUE, {40, 40}, {46, 46}},
+        {"large icons, sized buttons", false, {24, 24}, {30, 28}, {}, {40, 40}, {}, TRUE, {24, 24}, {30, 28}},
+        {"popup, its options' size", true, {}, {}, {20, 20}, {40, 40}, {18, 18}, TRUE, {18, 18}, {24, 24}},
+        {"popup, nothing set", true, {}, {}, {20, 20}, {}, {}, FALSE, szDefault, szDefault + CSize(6, 6)},
+        {"popup, its own size", true, {22, 22}, {}, {}, {}, {18, 18}, FALSE, {22, 22}, {28, 28}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pOptions->szIcons = c.szOptionIcons;
+        pOptions->szLargeIcons = c.szOptionLarge;
+        pOptions->szPopupIcons = c.szOptionPopup;
+        pOptions->bLargeIcons = c.bLarge;
+        CXTPCommandBar* pBar = c.bPopup ? static_cast<CXTPCommandBar*>(CXTPPopupBar::CreatePopupBar(pBars))
+                                        : static_cast<CXTPCommandBar*>(new CXTPToolBar);
+        pBar->SetCommandBars(pBars);
+        pBar->SetIconSize(c.szOwn);
+        pBar->SetButtonSize(c.szButtons);
+        EXPECT_EQ(pBar->GetIconSize(), c.szIcon);
+        EXPECT_EQ(pBar->GetButtonSize(), c.szButton);
+        pBar->InternalRelease();
+    }
+    pBars->InternalRelease();
+
+    // Without a container: the bar's own size, else 16.
+    CXTPToolBar* pAlone = new CXTPToolBar;
+    EXPECT_EQ(pAlone->GetIconSize(), CSize(16, 16));
+    EXPECT_EQ(pAlone->GetButtonSize(), CSize(22, 22));
+    pAlone->SetIconSize(CSize(24, 24));
+    EXPECT_EQ(pAlone->GetIconSize(), CSize(24, 24));
+    pAlone->InternalRelease();
+}
+
+// The large icons of captions below icons: without a container twice the
+// bar's size; with one the options' large size, the theme's large default
+// when scaled, or twice the icon size; a bar with sized buttons keeps its
+// icon size.
+TEST(BarSizes, LargeIconsAndTextBelowIcons)
+{
+    CXTPToolBar* pAlone = new CXTPToolBar;
+    EXPECT_EQ(pAlone->GetLargeIconSize(FALSE), CSize(32, 32));
+    pAlone->SetIconSize(CSize(20, 18));
+    EXPECT_EQ(pAlone->GetLargeIconSize(FALSE), CSize(40, 36));
+    EXPECT_EQ(pAlone->GetShowTextBelowIcons(), 0);
+    pAlone->InternalRelease();
+
+    CXTPCommandBars* pBars = new CXTPCommandBars;
+    CXTPToolBar* pBar = new CXTPToolBar;
+    pBar->SetCommandBars(pBars);
+    pBars->GetOptions()->szIcons = CSize(20, 20);
+    EXPECT_EQ(pBar->GetLargeIconSize(FALSE), CSize(40, 40));
+    EXPECT_EQ(pBar->GetLargeIconSize(TRUE), pBars->GetPaintManager()->GetDefaultIconSize(TRUE));
+    pBars->GetOptions()->szLargeIcons = CSize(48, 48);
+    EXPECT_EQ(pBar->GetLargeIconSize(FALSE), CSize(48, 48));
+    pBar->SetButtonSize(CSize(30, 30));
+    EXPECT_EQ(pBar->GetLargeIconSize(TRUE), CSize(20, 20));
+
+    // Captions below icons: the bar's setting, or with 2 the options'.
+    EXPECT_EQ(pBar->GetShowTextBelowIcons(), 0);
+    pBars->GetOptions()->bShowTextBelowIcons = TRUE;
+    EXPECT_EQ(pBar->GetShowTextBelowIcons(), 1);
+    pBar->SetShowTextBelowIcons(0);
+    EXPECT_EQ(pBar->GetShowTextBelowIcons(), 0);
+    pBar->InternalRelease();
+    pBars->InternalRelease();
+}
+
+// A toolbar resource with images wider than 16 gives the bar its icon size;
+// one whose bitmap is missing does not load.
+TEST_F(CommandBarsFrameTest, AToolbarResourceWithWideImagesSetsTheIconSize)
+{
+    CXTPToolBar* pWide = m_pBars->Add("Wide", xtpBarTop);
+    ASSERT_NE(pWide, nullptr);
+    ASSERT_TRUE(pWide->LoadToolBar(130));
+    EXPECT_EQ(pWide->GetIconSize(), CSize(32, 15));
+    EXPECT_NE(pWide->GetControls()->FindControl(kNew), nullptr);
+    EXPECT_NE(pWide->GetControls()->FindControl(kOpen), nullptr);
+    // The Standard toolbar's 16-pixel images leave its size to the options.
+    EXPECT_EQ(m_pToolBar->GetIconSize(), m_pBars->GetPaintManager()->GetDefaultIconSize(FALSE));
+    CXTPToolBar* pNoBitmap = m_pBars->Add("No bitmap", xtpBarTop);
+    ASSERT_NE(pNoBitmap, nullptr);
+    EXPECT_FALSE(pNoBitmap->LoadToolBar(131));
+    EXPECT_TRUE(pNoBitmap->LoadToolBar(131, FALSE));
+}
+
+// A menu loaded into a bar marks the frame's menu for its idle pass.
+TEST_F(CommandBarsFrameTest, LoadingAMenuMarksTheFramesMenuChanged)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(129));
+    m_pFrame->m_nIdleFlags = 0;
+    ASSERT_TRUE(m_pMenuBar->LoadMenu(&menu));
+    EXPECT_EQ(m_pFrame->m_nIdleFlags & 0x0C, 0x0Cu);
+}
+
+// A delayed layout forgets the selection and the open popup.
+TEST_F(CommandBarsFrameTest, ADelayedLayoutClearsTheSelection)
+{
+    ASSERT_TRUE(m_pToolBar->SetSelected(0));
+    m_pToolBar->DelayLayout();
+    EXPECT_EQ(m_pToolBar->GetSelectedIndex(), -1);
+    EXPECT_EQ(m_pToolBar->GetPopupedIndex(), -1);
+    EXPECT_TRUE(m_pToolBar->GetIdleFlags() & CXTPCommandBar::xtpIdleLayout);
+}
+
+namespace
+{
+// A parent window that answers the controls a toolbar makes: Open becomes a
+// button popup shown by its caption, Save a control of its own; every
+// control made is noted.
+struct CreatedControl
+{
+    int nID;
+    int nType;
+    CXTPControl* pControl;
+};
+std::vector<CreatedControl> g_created;
+CXTPControl* g_pSuppliedSave = nullptr;
+
+LRESULT CALLBACK AnsweringSiteProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == XTPWM_BEFORECREATECONTROL)
+    {
+        XTP_COMMANDBARS_CREATECONTROL* pRecord = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
+        EXPECT_TRUE(pRecord->bToolBar);
+        EXPECT_EQ(pRecord->strCaption, "Answered");
+        if (pRecord->nID == kOpen)
+        {
+            pRecord->controlType = xtpControlButtonPopup;
+            pRecord->buttonStyle = xtpButtonCaption;
+            return 1;
+        }
+        if (pRecord->nID == kSave)
+        {
+            pRecord->pControl = g_pSuppliedSave;
+            return 1;
+        }
+        return 0;
+    }
+    if (message == XTPWM_AFTERCREATECONTROL)
+    {
+        const XTP_COMMANDBARS_CREATECONTROL* pRecord = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
+        g_created.push_back({pRecord->nID, pRecord->pControl ? pRecord->pControl->GetType() : 0, pRecord->pControl});
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+} // namespace
+
+TEST(ToolBarButtons, TheSiteMaySupplyOrChangeTheControlsOfAToolbar)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = AnsweringSiteProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LantroveAnsweringSite";
+    ::RegisterClassA(&wc);
+    HWND hSite = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hSite, nullptr);
+    g_created.clear();
+    g_pSuppliedSave = new CXTPControlButton;
+    g_pSuppliedSave->SetCaption("Mine");
+    {
+        CXTPToolBar bar;
+        bar.InternalAddRef();
+        ASSERT_TRUE(bar.CreateToolBar(WS_CHILD | WS_VISIBLE, CWnd::FromHandle(hSite)));
+        bar.SetTitle("Answered");
+        const UINT ids[] = {kNew, kOpen, 0, kSave};
+        ASSERT_TRUE(bar.SetButtons(ids, 4));
+        ASSERT_EQ(bar.GetControlCount(), 3);
+        EXPECT_EQ(bar.GetControl(0)->GetType(), xtpControlButton);
+        EXPECT_EQ(bar.GetControl(1)->GetType(), xtpControlButtonPopup);
+        EXPECT_EQ(bar.GetControl(1)->GetStyle(), xtpButtonCaption);
+        EXPECT_EQ(bar.GetControl(2), g_pSuppliedSave);
+        EXPECT_EQ(bar.GetControl(2)->GetID(), kSave);
+        EXPECT_TRUE(bar.GetControl(2)->GetBeginGroup());
+        ASSERT_EQ(g_created.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(g_created[i].pControl, bar.GetControl(i));
+            EXPECT_EQ(g_created[i].nID, bar.GetControl(i)->GetID());
+        }
+        bar.DestroyWindow();
+    }
+    ::DestroyWindow(hSite);
+}
+
+// A container whose frame lays out right to left makes its toolbar windows
+// right to left too.
+TEST_F(CommandBarsFrameTest, ToolbarsOfARightToLeftFrameAreRightToLeft)
+{
+    const LONG lExStyle = ::GetWindowLongA(*m_pFrame, GWL_EXSTYLE);
+    ::SetWindowLongA(*m_pFrame, GWL_EXSTYLE, lExStyle | WS_EX_LAYOUTRTL);
+    CXTPToolBar* pBar = m_pBars->Add("Mirrored", xtpBarFloating);
+    ::SetWindowLongA(*m_pFrame, GWL_EXSTYLE, lExStyle);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(::GetWindowLongA(pBar->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    EXPECT_FALSE(::GetWindowLongA(m_pToolBar->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+}
+
+// The reset question belongs to the toolbar's frame: it is the routing
+// frame while the question shows.
+TEST_F(CommandBarsFrameTest, TheResetQuestionBelongsToTheToolbarsFrame)
+{
+    CFrameWnd* pRouting = nullptr;
+    AfxSetMessageBoxAnswer([&pRouting](LPCTSTR, UINT) {
+        pRouting = AfxGetThreadState()->m_pRoutingFrame;
+        return IDCANCEL;
+    });
+    m_pToolBar->ResetToolBar(TRUE);
+    AfxSetMessageBoxAnswer(nullptr);
+    EXPECT_EQ(pRouting, m_pFrame);
+    EXPECT_EQ(AfxGetThreadState()->m_pRoutingFrame, nullptr);
 }
 
 // Without an MDI child the active template is the default menu, 128.

@@ -1,5 +1,12 @@
 #include "CXTPClassicTheme.h"
 #include "CXTPVisualStylesTheme.h"
+#include "CXTPControlEdit.h"
+#include "CXTPControls.h"
+#include "CXTPFontGuard.h"
+#include "CXTPCommandBars.h"
+#include "CXTPDockBar.h"
+#include "CXTPToolBar.h"
+#include "CommandBarsFrameFixture.h"
 #include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +85,31 @@ std::vector<StyleCall> TakeStyleCalls()
     pfnClear();
     return calls;
 }
+
+// Reads and forgets the text and buffered-paint calls of the recording
+// library, one line each.
+std::string TakeStyleEvents()
+{
+    HMODULE hModule = ::GetModuleHandleA("lantrove_cbars_recordingstyle.dll");
+    auto pfnTake = reinterpret_cast<int (*)(char*, int)>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "TakeEvents")));
+    if (!pfnTake)
+        return "no recording library";
+    std::string events(static_cast<size_t>(pfnTake(nullptr, 0)) + 1, '\0');
+    pfnTake(&events[0], static_cast<int>(events.size()));
+    events.resize(events.size() - 1);
+    return events;
+}
+
+// An edit control whose selected and pressed states a test sets.
+class CSpinEdit : public CXTPControlEdit
+{
+public:
+    void SetStates(int nSelected, int nPressed)
+    {
+        m_bSelected = nSelected;
+        m_bPressed = nPressed;
+    }
+};
 
 // A split button popup whose enabled state a test sets (3: the drop-down
 // part disabled).
@@ -261,52 +293,82 @@ TEST_F(VisualStylesOn, SplitButtonDropDownFollowsTheEnabledState)
     }
 }
 
-// A popup window standing for a dock bar with the given style bits.
-class CDockWindow
+// The frame of the application with the visual-styles theme over the
+// recording style library, and a toolbar on each of the other three sides.
+class VisualStylesFrame : public CommandBarsFrameTest
 {
-public:
-    CDockWindow(DWORD dwStyle, int cx, int cy)
+protected:
+    void SetUp() override
     {
-        m_hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr,
-                                   ::GetModuleHandleA(nullptr), nullptr);
-        ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(WS_POPUP | dwStyle));
+        CommandBarsFrameTest::SetUp();
+        m_pTheme = new CXTPVisualStylesTheme(RecordingFunctions());
+        m_pBars->SetPaintManager(m_pTheme);
+        ASSERT_TRUE(m_pTheme->IsStylesOpen());
+        for (int nSide : {xtpBarBottom, xtpBarLeft, xtpBarRight})
+        {
+            CXTPToolBar* pBar = m_pBars->Add("Side", nSide);
+            ASSERT_NE(pBar, nullptr);
+            const UINT ids[] = {kNew, kOpen};
+            pBar->SetButtons(ids, 2);
+        }
+        Settle();
+        TakeStyleCalls();
     }
-    ~CDockWindow() { ::DestroyWindow(m_hWnd); }
-    HWND m_hWnd;
+    CXTPVisualStylesTheme* m_pTheme = nullptr;  // the container's
 };
 
-TEST_F(VisualStylesOn, OnlyTheTopDockBarShowsTheRebarBackground)
+// What the recording library fills for a part.
+COLORREF RecordedFill(int nTheme, int nPart, int nState)
 {
-    const DWORD kAlignTop = 0x2000, kAlignLeft = 0x1000;
-    CDockWindow top(kAlignTop, 120, 30), left(kAlignLeft, 30, 120);
-    ASSERT_TRUE(top.m_hWnd && left.m_hWnd) << ::GetLastError();
-    CDibSurface topDrawn(120, 30, kBack);
-    theme->FillDockBar(topDrawn.DC(), CWnd::FromHandle(top.m_hWnd));
-    const std::vector<StyleCall> expected = {{1, 0, 0, CRect(0, 0, 120, 30)}};
-    EXPECT_EQ(TakeStyleCalls(), expected);
-
-    CDibSurface leftDrawn(30, 120, kBack);
-    theme->FillDockBar(leftDrawn.DC(), CWnd::FromHandle(left.m_hWnd));
-    EXPECT_TRUE(TakeStyleCalls().empty());
-    for (int y : {0, 60, 119})
-        EXPECT_EQ(ColorText(leftDrawn.Pixel(15, y)), ColorText(theme->GetColor(COLOR_BTNFACE)));
+    return RGB(40 * nTheme, 20 * nPart, 30 * nState);
 }
 
-TEST_F(VisualStylesOn, BarsOnTheTopDockBarShareItsBackground)
+TEST_F(VisualStylesFrame, OnlyTheTopDockBarShowsTheRebarBackground)
 {
-    const DWORD kAlignTop = 0x2000;
-    CDockWindow dock(kAlignTop, 200, 30);
-    ASSERT_NE(dock.m_hWnd, nullptr) << ::GetLastError();
-    // The bar is made a child of the dock bar at once: a popup reparented
-    // and restyled afterwards would leave the desktop as its parent had
-    // any step failed, and the desktop's rectangle would be drawn.
-    CWindowBar bar(xtpBarTypeNormal, xtpBarTop, 80, 26, dock.m_hWnd, 50, 2);
-    ASSERT_NE(bar.GetSafeHwnd(), nullptr) << ::GetLastError();
-    ASSERT_EQ(::GetParent(bar.GetSafeHwnd()), dock.m_hWnd);
-    CDibSurface s(80, 26, kBack);
-    theme->FillCommandBar(s.DC(), &bar);
-    const std::vector<StyleCall> expected = {{1, 0, 0, CRect(-50, -2, 150, 28)}, {1, 3, 0, CRect(0, 0, 80, 26)}};
-    EXPECT_EQ(TakeStyleCalls(), expected);
+    for (int nSide : {xtpBarTop, xtpBarBottom, xtpBarLeft, xtpBarRight})
+    {
+        SCOPED_TRACE(nSide);
+        CXTPDockBar* pDockBar = m_pBars->GetDockBar(nSide);
+        const CRect rc = ClientOf(pDockBar);
+        ASSERT_FALSE(rc.IsRectEmpty());
+        CDibSurface drawn(rc.Width(), rc.Height(), kBack);
+        ::SendMessageA(pDockBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn.DC()->GetSafeHdc()),
+                       PRF_CLIENT);
+        const std::vector<StyleCall> calls = TakeStyleCalls();
+        const COLORREF clrExpected =
+            nSide == xtpBarTop ? RecordedFill(1, 0, 0) : m_pTheme->GetColor(COLOR_BTNFACE);
+        if (nSide == xtpBarTop)
+            EXPECT_EQ(calls, std::vector<StyleCall>({{1, 0, 0, rc}}));
+        else
+            EXPECT_TRUE(calls.empty());
+        for (CPoint pt : {CPoint(0, 0), CPoint(rc.Width() - 1, rc.Height() - 1), rc.CenterPoint()})
+            EXPECT_EQ(ColorText(drawn.Pixel(pt.x, pt.y)), ColorText(clrExpected)) << pt.x << "," << pt.y;
+    }
+}
+
+// A bar of the top dock bar draws the rebar background over the dock bar's
+// whole window, so that the bars of the dock bar share one background.
+TEST_F(VisualStylesFrame, BarsOnTheTopDockBarShareItsBackground)
+{
+    const CRect rcBar = WindowOf(m_pToolBar);
+    CRect rcDock = WindowOf(m_pBars->GetDockBar(xtpBarTop));
+    rcDock.OffsetRect(-rcBar.left, -rcBar.top);
+    ASSERT_NE(rcDock.TopLeft(), CPoint(0, 0));  // the menu bar's row is above
+    CDibSurface s(rcBar.Width(), rcBar.Height(), kBack);
+    PrintBar(m_pToolBar, s);
+    const std::vector<StyleCall> calls = TakeStyleCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (StyleCall{1, 0, 0, rcDock}));
+    EXPECT_EQ(calls[1], (StyleCall{1, 3, 0, CRect(CPoint(0, 0), rcBar.Size())}));
+    // A bar of another side fills with the button face, then its band.
+    CXTPToolBar* pLeft = m_pBars->GetAt(m_pBars->GetCount() - 2);
+    ASSERT_EQ(pLeft->GetPosition(), xtpBarLeft);
+    const CSize szLeft = WindowOf(pLeft).Size();
+    CDibSurface left(szLeft.cx, szLeft.cy, kBack);
+    PrintBar(pLeft, left);
+    const std::vector<StyleCall> leftCalls = TakeStyleCalls();
+    ASSERT_FALSE(leftCalls.empty());
+    EXPECT_EQ(leftCalls[0], (StyleCall{1, 3, 0, CRect(CPoint(0, 0), szLeft)}));
 }
 
 TEST_F(VisualStylesOn, MetricsComeFromTheStyles)
@@ -322,7 +384,10 @@ TEST_F(VisualStylesOn, ComboAndSpinParts)
     CDibSurface s(60, 30, kBack);
     theme->DrawComboButton(s.DC(), CRect(40, 0, 55, 20), TRUE, TRUE, FALSE);
     theme->DrawComboButton(s.DC(), CRect(40, 0, 55, 20), FALSE, TRUE, TRUE);
-    CStateControl spin(xtpControlEdit);
+    // The spin buttons take the edit's button rectangle (right - 18, top + 1,
+    // right - 1, bottom - 1), split in two halves.
+    CSpinEdit spin;
+    spin.ShowSpinButtons(TRUE);
     spin.SetRect(CRect(0, 0, 50, 20));
     spin.SetStates(3, 3);  // the up half selected and pressed
     theme->DrawSpinButtons(s.DC(), &spin);
@@ -330,18 +395,114 @@ TEST_F(VisualStylesOn, ComboAndSpinParts)
     theme->DrawSpinButtons(s.DC(), &spin);
     const std::vector<StyleCall> expected = {
         {3, 1, 2, CRect(38, 1, 54, 19)}, {3, 1, 4, CRect(38, 1, 54, 19)},
-        {5, 1, 3, CRect(34, 0, 50, 10)}, {5, 2, 1, CRect(34, 10, 50, 20)},
-        {5, 1, 1, CRect(34, 0, 50, 10)}, {5, 2, 2, CRect(34, 10, 50, 20)},
+        {5, 1, 3, CRect(32, 1, 49, 10)}, {5, 2, 1, CRect(32, 10, 49, 19)},
+        {5, 1, 1, CRect(32, 1, 49, 10)}, {5, 2, 2, CRect(32, 10, 49, 19)},
     };
     EXPECT_EQ(TakeStyleCalls(), expected);
 }
 
+// Text on glass is asked of the "GLOBALS" style: composited, in the DC's
+// text colour, drawn into a buffered paint of the rectangle; text not asked
+// to glow, or without the style, is plain GDI text.
+TEST_F(VisualStylesOn, GlowTextGoesThroughTheGlobalsStyleWhenAsked)
+{
+    const COLORREF clrText = RGB(10, 20, 30);
+    const CRect rc(2, 3, 118, 27);
+    const UINT nFormat = DT_CENTER | DT_SINGLELINE | DT_VCENTER;
+    auto textPixels = [clrText](CDibSurface& s) {
+        int n = 0;
+        for (int y = 0; y < s.m_nHeight; y++)
+            for (int x = 0; x < s.m_nWidth; x++)
+                n += s.Pixel(x, y) == clrText;
+        return n;
+    };
+    TakeStyleEvents();
+    {
+        CDibSurface s(120, 30, RGB(255, 255, 255));
+        CXTPFontGuard font(s.DC(), &theme->regularFont, clrText);
+        s.DC()->SetBkMode(TRANSPARENT);
+        theme->DrawGlowText(s.DC(), "Lantrove", rc, nFormat, TRUE);
+        EXPECT_EQ(TakeStyleEvents(), "begin format 2 at 2,3,118,27\n"
+                                     "text 6 0 0 \"Lantrove\" format 25 options 2001 colour 1e140a at 2,3,118,27\n"
+                                     "end update 1\n");
+        EXPECT_GT(textPixels(s), 10);
+    }
+    {
+        CDibSurface s(120, 30, RGB(255, 255, 255));
+        CXTPFontGuard font(s.DC(), &theme->regularFont, clrText);
+        s.DC()->SetBkMode(TRANSPARENT);
+        theme->DrawGlowText(s.DC(), "Lantrove", rc, nFormat, FALSE);
+        EXPECT_EQ(TakeStyleEvents(), "");
+        EXPECT_GT(textPixels(s), 10);
+    }
+    CXTPVisualStylesTheme* pOff = Refreshed(new CXTPVisualStylesTheme(StylesOffFunctions()));
+    {
+        CDibSurface s(120, 30, RGB(255, 255, 255));
+        CXTPFontGuard font(s.DC(), &pOff->regularFont, clrText);
+        s.DC()->SetBkMode(TRANSPARENT);
+        pOff->DrawGlowText(s.DC(), "Lantrove", rc, nFormat, TRUE);
+        EXPECT_EQ(TakeStyleEvents(), "");
+        EXPECT_GT(textPixels(s), 10);
+    }
+    pOff->InternalRelease();
+}
+
+// A control's caption glows where the control meets that caption.
+TEST_F(VisualStylesOn, ControlCaptionsInTheRibbonCaptionGlow)
+{
+    CGlassCaptionBar bar(CRect(0, 0, 200, 20));
+    theme->InternalAddRef();
+    bar.SetPaintManager(theme);
+    CStateControl* pControl = new CStateControl(xtpControlButton);
+    bar.GetControls()->InsertAt(pControl, 0);
+    pControl->SetCaption("Quick");
+    CDibSurface s(200, 50, RGB(255, 255, 255));
+    TakeStyleEvents();
+    pControl->SetRect(CRect(10, 2, 60, 18));
+    EXPECT_TRUE(pControl->IsInRibbonCaption());
+    theme->DrawControlCaption(s.DC(), pControl, pControl->GetRect(), TRUE, FALSE, FALSE, FALSE);
+    EXPECT_NE(TakeStyleEvents().find("text 6 0 0 \"Quick\""), std::string::npos);
+    pControl->SetRect(CRect(10, 20, 60, 36));
+    EXPECT_FALSE(pControl->IsInRibbonCaption());
+    theme->DrawControlCaption(s.DC(), pControl, pControl->GetRect(), TRUE, FALSE, FALSE, FALSE);
+    EXPECT_EQ(TakeStyleEvents(), "");
+    bar.GetControls()->RemoveAll();
+}
+
+// The sampler's picture: each toolbar state is the "TOOLBAR" button part
+// in its state, as the style library paints it (the recording library
+// fills a part with (40 x style, 20 x part, 30 x state)); in popups an
+// unchecked hot item is the menu highlight, an idle one is left alone and a
+// checked one is the toolbar button again.
 TEST_F(VisualStylesOn, PictureOfTheStates)
 {
-    CDibSurface styled(280, 84, RGB(255, 255, 255));
+    const COLORREF kWhite = RGB(255, 255, 255);
+    CDibSurface styled(280, 84, kWhite);
     DrawSampler(theme, styled);
     styled.WritePng("theme3_styles_on.png");
     TakeStyleCalls();
+    auto button = [](int nState) { return ColorText(RGB(40 * 2, 20 * 1, 30 * nState)); };
+    int x = 2;
+    for (const RectangleCase& c : kRectangleCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColorText(styled.Pixel(x + 12, 13)), button(c.state));
+        // An indeterminate check counts as none.
+        const std::string strPopup = ColorText(styled.Pixel(x + 12, 39));
+        if (c.checked == 1)
+        {
+            EXPECT_EQ(strPopup, button(c.state));
+        }
+        else if (c.selected || c.pressed)
+        {
+            EXPECT_EQ(strPopup, ColorText(theme->GetColor(COLOR_MENUHILIGHT)));
+        }
+        else
+        {
+            EXPECT_EQ(strPopup, ColorText(kWhite));
+        }
+        x += 26;
+    }
 }
 
 }  // namespace

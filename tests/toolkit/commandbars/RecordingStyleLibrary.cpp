@@ -4,14 +4,25 @@
 // test can compare what a theme asked for with a table and look at it.
 #include <windows.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace {
 
 typedef HANDLE HTHEME;
+// The leading fields of the text options record, all this library reads.
+struct TextOptionsHead
+{
+    DWORD dwSize;
+    DWORD dwFlags;
+    COLORREF crText;
+};
 
-const wchar_t* const kClasses[] = {L"REBAR", L"TOOLBAR", L"COMBOBOX", L"WINDOW", L"SPIN"};
+const wchar_t* const kClasses[] = {L"REBAR", L"TOOLBAR", L"COMBOBOX", L"WINDOW", L"SPIN", L"GLOBALS"};
+const int kClassCount = 6;
 
 struct Call
 {
@@ -19,6 +30,19 @@ struct Call
     RECT rc;
 };
 std::vector<Call> g_calls;
+// Text and buffered-paint calls, one line each.
+std::string g_events;
+
+void AddEvent(const char* lpszFormat, ...)
+{
+    char szLine[512];
+    va_list args;
+    va_start(args, lpszFormat);
+    vsnprintf(szLine, sizeof(szLine), lpszFormat, args);
+    va_end(args);
+    g_events += szLine;
+    g_events += "\n";
+}
 
 }  // namespace
 
@@ -27,7 +51,7 @@ std::vector<Call> g_calls;
 // The handle is the class's place in kClasses plus one.
 STYLE_EXPORT HTHEME WINAPI OpenThemeData(HWND, LPCWSTR pszClassList)
 {
-    for (int i = 0; i < 5; i++)
+    for (int i = 0; i < kClassCount; i++)
         if (pszClassList && _wcsicmp(pszClassList, kClasses[i]) == 0)
             return reinterpret_cast<HTHEME>(static_cast<INT_PTR>(i + 1));
     return nullptr;
@@ -50,6 +74,53 @@ STYLE_EXPORT HRESULT WINAPI DrawThemeBackground(HTHEME hTheme, HDC hDC, int nPar
     ::FillRect(hDC, &rc, hBrush);
     ::DeleteObject(hBrush);
     return S_OK;
+}
+
+// Records the text with its format, option flags and colour, and draws it
+// plainly in that colour.
+STYLE_EXPORT HRESULT WINAPI DrawThemeTextEx(HTHEME hTheme, HDC hDC, int nPart, int nState, LPCWSTR pszText, int nLength,
+                                            DWORD dwFlags, RECT* pRect, const TextOptionsHead* pOptions)
+{
+    char szText[256] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, pszText, nLength, szText, sizeof(szText) - 1, nullptr, nullptr);
+    AddEvent("text %d %d %d \"%s\" format %lx options %lx colour %06lx at %ld,%ld,%ld,%ld",
+             static_cast<int>(reinterpret_cast<INT_PTR>(hTheme)), nPart, nState, szText, dwFlags,
+             pOptions ? pOptions->dwFlags : 0, pOptions ? pOptions->crText : 0, pRect->left, pRect->top, pRect->right,
+             pRect->bottom);
+    const COLORREF clrOld = ::SetTextColor(hDC, pOptions ? pOptions->crText : 0);
+    const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+    RECT rc = *pRect;
+    ::DrawTextW(hDC, pszText, nLength, &rc, dwFlags);
+    ::SetBkMode(hDC, nOldMode);
+    ::SetTextColor(hDC, clrOld);
+    return S_OK;
+}
+
+// The buffer is the target itself.
+STYLE_EXPORT HANDLE WINAPI BeginBufferedPaint(HDC hTarget, const RECT* pRect, int format, void*, HDC* phDC)
+{
+    AddEvent("begin format %d at %ld,%ld,%ld,%ld", static_cast<int>(format), pRect->left, pRect->top, pRect->right,
+             pRect->bottom);
+    *phDC = hTarget;
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0x1234));
+}
+
+STYLE_EXPORT HRESULT WINAPI EndBufferedPaint(HANDLE, BOOL bUpdate)
+{
+    AddEvent("end update %d", bUpdate);
+    return S_OK;
+}
+
+// The text and buffer events as lines, forgotten once read.
+STYLE_EXPORT int TakeEvents(char* pBuffer, int nSize)
+{
+    const int nLength = static_cast<int>(g_events.size());
+    if (pBuffer && nSize > 0)
+    {
+        lstrcpynA(pBuffer, g_events.c_str(), nSize);
+        g_events.clear();
+    }
+    return nLength;
 }
 
 // Colour (theme × 10, part, the property's low byte).

@@ -3,6 +3,7 @@
 #include "CDC.h"
 #include "CXTPCommandBar.h"
 #include "CXTPControlPopup.h"
+#include "CXTPToolBar.h"
 
 #include <string>
 
@@ -56,6 +57,19 @@ public:
     CWindowBar(XTPBarType type, XTPBarPosition position, int cx, int cy, HWND hWndParent = nullptr, int x = 0,
                int y = 0);
     ~CWindowBar() override;
+};
+
+// A toolbar standing for a ribbon whose caption lies on glass over the
+// rectangle given.
+class CGlassCaptionBar : public CXTPToolBar
+{
+public:
+    explicit CGlassCaptionBar(const CRect& rcCaption) : m_rcCaption(rcCaption) {}
+    BOOL IsRibbonBar() const override { return TRUE; }
+    CRect GetRibbonCaptionRect() const override { return m_rcCaption; }
+
+private:
+    CRect m_rcCaption;
 };
 
 std::string ColorText(COLORREF clr);

@@ -659,3 +659,38 @@ TEST_F(DockingDragTest, WithoutTheLayeredWindowFunctionADragDrawsTheInvertedOutl
     EXPECT_TRUE(::LockWindowUpdate(hFrame));
     ::LockWindowUpdate(nullptr);
 }
+
+TEST_F(DockingDragTest, ASideStickerOfAFloatingContainerPreviewsThePlaceInsideItsFrame)
+{
+    // The Properties float alone, far right of the main frame; the Solution
+    // Explorer (230 wide) is dragged onto the right part of their cross.
+    Manager().ToggleDocking(Manager().FindPane(702));
+    CXTPDockingPaneMiniWnd* pFloat = FrameOf(702);
+    ASSERT_NE(pFloat, nullptr);
+    pFloat->MoveWindow(CRect(860, 120, 1280, 460));
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    CXTPDockingPaneTabbedContainer* pTarget = m_pFrame->ContainerOf(702);
+    ASSERT_NE(pTarget, nullptr);
+    pTarget->m_szDocking.cx = 180;
+    const CRect rc = ScreenRectOf(*pTarget);
+    ASSERT_GT(rc.left, 860);
+    // Beside a 180-wide neighbour the 230-wide pane gets 230 / 410 of the
+    // width less the 4-pixel splitter, at the right edge.
+    const int nWidth = (rc.Width() - 4) - (rc.Width() - 4) * 180 / 410;
+    const CRect rcExpected(rc.right - nWidth, rc.top, rc.right, rc.bottom);
+    const CPoint ptPart = CrossPart(rc, StickerRight);
+    CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+    CRect rcDocking, rcPreview;
+    Drag(CaptionPoint(701), {rc.CenterPoint() + CSize(0, 30), ptPart + CSize(1, 0), ptPart}, EndRelease, nullptr,
+         [&]() {
+             rcDocking = pContext->GetDockingRect();
+             ::GetWindowRect(pContext->GetPreviewWindow().GetSafeHwnd(), &rcPreview);
+         });
+    EXPECT_EQ(RectText(rcDocking), RectText(rcExpected));
+    EXPECT_EQ(RectText(rcPreview), RectText(rcExpected));
+    // Dropped there, the pane lands where the preview showed it.
+    EXPECT_EQ(FrameOf(701), pFloat);
+    ASSERT_NE(m_pFrame->ContainerOf(701), nullptr);
+    EXPECT_EQ(RectText(ScreenRectOf(*m_pFrame->ContainerOf(701))), RectText(rcExpected));
+}

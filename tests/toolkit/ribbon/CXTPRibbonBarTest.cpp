@@ -3,12 +3,14 @@
 #include "CArchive.h"
 #include "CControlBar.h"
 #include "CXTPPropExchangeArchive.h"
+#include "CXTPCommandBarList.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControlButton.h"
 #include "CXTPControlGallery.h"
 #include "CXTPKeyboardTipWnd.h"
 #include "CXTPMDIFrameWnd.h"
+#include "CXTPMouseTracker.h"
 #include "CModuleState.h"
 #include "CXTPOffice2007Resources.h"
 #include "CXTPPopupShadowManager.h"
@@ -20,6 +22,7 @@
 #include "CXTPRibbonSkinTheme.h"
 #include "CXTPRibbonSystemButton.h"
 #include "CXTPTabPaintManager.h"
+#include "CXTPToolTipController.h"
 #include "CRecentFileList.h"
 #include "FrameworkTestHelpers.h"
 #include "SkinPartSamples.h"
@@ -496,7 +499,11 @@ TEST_F(RibbonBarTest, RelatedTabsShareAHeaderInTheCaptionRow)
     ASSERT_EQ(headers.size(), 2u);
     EXPECT_EQ(headers[0]->pFirstTab, m_pDesign);
     EXPECT_EQ(headers[0]->pLastTab, pLayout);
-    EXPECT_EQ(headers[0]->rcHeader.left, m_pDesign->GetRect().left);
+    // Over its run of tabs, but not left of the quick-access bar and its
+    // customise button (2 pixels further).
+    const int nFreeLeft =
+        m_pRibbon->GetQuickAccessRect().right + m_pRibbon->GetCustomizeButton()->GetRect().Width() + 2;
+    EXPECT_EQ(headers[0]->rcHeader.left, std::max(static_cast<int>(m_pDesign->GetRect().left), nFreeLeft));
     EXPECT_EQ(headers[0]->rcHeader.right, pLayout->GetRect().right);
     EXPECT_EQ(headers[0]->rcHeader.bottom, m_pRibbon->GetCaptionRect().bottom);
     EXPECT_EQ(m_pDesign->GetHeader(), headers[0]);
@@ -1413,6 +1420,14 @@ TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu
     pMenu->GetControls()->Append(pRecent);
     pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665)->SetCaption("Options");
     pMenu->GetControls()->Add(new CXTPRibbonControlSystemPopupBarButton(), 57665 + 1)->SetCaption("Exit");
+    // An item of the left column that opens a side page.
+    CXTPControl* pSaveAs = pMenu->GetControls()->Add(xtpControlPopup, 0, nullptr, 2);
+    pSaveAs->SetCaption("Save &As");
+    CXTPRibbonSystemPopupBarPage* pPage = new CXTPRibbonSystemPopupBarPage();
+    pPage->SetCommandBars(m_pBars);
+    pPage->GetControls()->Add(xtpControlButton, 57607)->SetCaption("Document");
+    static_cast<CXTPControlPopup*>(pSaveAs)->SetCommandBar(pPage);
+    pPage->InternalRelease();
     pButton->SetCommandBar(pMenu);
     pMenu->InternalRelease();
     m_pRibbon->SetSystemButton(pButton);
@@ -1457,6 +1472,27 @@ TEST_F(RibbonBarTest, TheSystemButtonSitsOverTheCaptionAndTabRowsAndOpensItsMenu
     EXPECT_EQ(rcOptions.right, rcExit.left - 6);
     EXPECT_EQ(rcExit.top, rcClient.bottom - 29 + 4);
     EXPECT_EQ(rcExit.bottom, rcClient.bottom - 3);
+    // Measured as toolbar buttons: a caption alone is 8 wider than its text.
+    {
+        CClientDC dc(CWnd::FromHandle(pMenu->GetSafeHwnd()));
+        CFont* pOld = dc.SelectObject(pMenu->GetPaintManager()->GetCommandBarFont(pMenu));
+        EXPECT_EQ(rcExit.Width(), dc.GetTextExtent("Exit").cx + 8);
+        EXPECT_EQ(rcOptions.Width(), dc.GetTextExtent("Options").cx + 8);
+        dc.SelectObject(pOld);
+    }
+    // The side page opens beside its item, level with the menu's item area
+    // (its top border + 1) and one pixel right of the item.
+    ASSERT_TRUE(pMenu->SetPopuped(pSaveAs->GetIndex()));
+    PumpUntilIdle();
+    ASSERT_TRUE(::IsWindowVisible(pPage->GetSafeHwnd()));
+    CRect rcPage, rcItem = pSaveAs->GetRect();
+    ::GetWindowRect(pPage->GetSafeHwnd(), &rcPage);
+    ::MapWindowPoints(pMenu->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+    CPoint ptMenu(0, 0);
+    ::ClientToScreen(pMenu->GetSafeHwnd(), &ptMenu);
+    EXPECT_EQ(rcPage.TopLeft(), CPoint(rcItem.right + 1, ptMenu.y + 18 + 1));
+    pMenu->SetPopuped(-1);
+    PumpUntilIdle();
     // The menu overlaps the lower 18 pixels of the button.
     CRect rcWindow;
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcWindow);
@@ -1705,10 +1741,16 @@ TEST_F(RibbonBarTest, UnderCompositionTheCaptionIsExtendedIntoTheFrame)
     EXPECT_EQ(FakeCount("marginsBottom"), 0);
     // Pieces meeting the caption are in the composited caption.
     const CRect rcCaption = m_pRibbon->GetCaptionRect();
-    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom - 1, 20, rcCaption.bottom + 5)));
-    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, CRect(10, rcCaption.bottom, 20, rcCaption.bottom + 5)));
-    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetControlTab()));
-    EXPECT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon->GetQuickAccessControls()->GetAt(0)));
+    EXPECT_EQ(m_pRibbon->GetRibbonCaptionRect(), rcCaption);
+    CXTPControl* pQuick = m_pRibbon->GetQuickAccessControls()->GetAt(0);
+    EXPECT_TRUE(pQuick->IsInRibbonCaption());
+    EXPECT_FALSE(m_pRibbon->GetControlTab()->IsInRibbonCaption());
+    const CRect rcQuick = pQuick->GetRect();
+    pQuick->SetRect(CRect(10, rcCaption.bottom - 1, 20, rcCaption.bottom + 5));
+    EXPECT_TRUE(pQuick->IsInRibbonCaption());
+    pQuick->SetRect(CRect(10, rcCaption.bottom, 20, rcCaption.bottom + 5));
+    EXPECT_FALSE(pQuick->IsInRibbonCaption());
+    pQuick->SetRect(rcQuick);
     // Composition draws the caption buttons itself.
     for (UINT nId : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE})
         EXPECT_EQ(m_pRibbon->GetControls()->FindControl(static_cast<int>(nId)), nullptr) << nId;
@@ -1718,7 +1760,8 @@ TEST_F(RibbonBarTest, UnderCompositionTheCaptionIsExtendedIntoTheFrame)
     EXPECT_EQ(FakeCount("marginsTop"), 0);
     m_pRibbon->SetVisible(TRUE);
     pHelper->composition = FALSE;
-    EXPECT_FALSE(CXTPRibbonSkinTheme::IsInDwmCaption(m_pRibbon, rcCaption));
+    EXPECT_TRUE(m_pRibbon->GetRibbonCaptionRect().IsRectEmpty());
+    EXPECT_FALSE(m_pRibbon->GetQuickAccessControls()->GetAt(0)->IsInRibbonCaption());
     m_pRibbon->EnableFrameTheme(FALSE);
 }
 
@@ -3191,4 +3234,439 @@ TEST_F(RibbonBarTest, ALayoutOfSchema18LoadsWithoutTheMinimisedState)
     EXPECT_FALSE(m_pRibbon->IsMinimized());
     EXPECT_EQ(QuickAccessIds(m_pRibbon), (std::vector<int>{57603}));
     EXPECT_EQ(std::string(m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetCaption()), "Save");
+}
+
+namespace
+{
+// A host's own control for the tab row, of a fixed size; its state is its
+// own (the frame has no handler for it).
+class CFixedSizeControl : public CXTPControlButton
+{
+public:
+    explicit CFixedSizeControl(CSize sz) : m_sz(sz) { m_dwFlags |= xtpFlagManualUpdate; }
+    CSize GetSize(CDC*) override { return m_sz; }
+
+private:
+    CSize m_sz;
+};
+
+CRect RibbonClient(CXTPRibbonBar* pRibbon)
+{
+    CRect rc;
+    ::GetClientRect(pRibbon->GetSafeHwnd(), &rc);
+    return rc;
+}
+}  // namespace
+
+// Controls a host puts on the ribbon without a group sit on the tab row,
+// vertically centred: from x 2 on the left (6 more before one that begins a
+// group), and with xtpFlagRightAlign from the right edge leftwards; the tab
+// strip takes the room between. With the tab row hidden they hide too.
+TEST_F(RibbonBarTest, ControlsWithoutGroupTakeTheTabRowFromTheLeftAndTheRight)
+{
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    CXTPControl* pLeft = pControls->Add(new CFixedSizeControl(CSize(40, 18)), 501);
+    CXTPControl* pGrouped = pControls->Add(new CFixedSizeControl(CSize(30, 18)), 502);
+    pGrouped->SetBeginGroup(TRUE);
+    CXTPControl* pRight = pControls->Add(new CFixedSizeControl(CSize(25, 20)), 503);
+    CXTPControl* pRightmost = pControls->Add(new CFixedSizeControl(CSize(20, 16)), 504);
+    for (CXTPControl* pControl : {pRight, pRightmost})
+        pControl->SetFlags(pControl->GetFlags() | xtpFlagRightAlign);
+    pRight->SetBeginGroup(TRUE);
+    Settle();
+
+    const int W = RibbonClient(m_pRibbon).Width();
+    const int top = m_pRibbon->GetCaptionHeight();
+    const int T = m_pRibbon->GetTabsHeight();
+    const CRect rcRow(2, top, W - 2, top + T);
+    auto centred = [top, T](int x, CSize sz) {
+        const int y = top + (T - sz.cy) / 2;
+        return CRect(x, y, x + sz.cx, y + sz.cy);
+    };
+    EXPECT_EQ(pLeft->GetRect(), centred(2, CSize(40, 18)));
+    EXPECT_EQ(pGrouped->GetRect(), centred(48, CSize(30, 18)));
+    EXPECT_EQ(pRightmost->GetRect(), centred(W - 20, CSize(20, 16)));
+    EXPECT_EQ(pRight->GetRect(), centred(W - 45, CSize(25, 20)));
+    EXPECT_EQ(m_pRibbon->GetTabControlRect(), CRect(78, top, W - 45, top + T));
+    EXPECT_GE(m_pHome->GetRect().left, 78);
+    for (CXTPControl* pControl : {pLeft, pGrouped, pRight, pRightmost})
+    {
+        SCOPED_TRACE(pControl->GetID());
+        EXPECT_EQ(pControl->GetRowRect(), rcRow);
+        EXPECT_EQ(pControl->GetWrap(), (pControl->GetFlags() & xtpFlagRightAlign) != 0);
+    }
+    EXPECT_FALSE(pRight->GetBeginGroup()) << "a right-aligned control begins no group";
+
+    m_pRibbon->SetTabsVisible(FALSE);
+    Settle();
+    for (CXTPControl* pControl : {pLeft, pGrouped, pRight, pRightmost})
+    {
+        EXPECT_NE(pControl->GetHideFlags() & xtpRibbonHideTabs, 0u) << pControl->GetID();
+        EXPECT_FALSE(pControl->IsVisible()) << pControl->GetID();
+    }
+    m_pRibbon->SetTabsVisible(TRUE);
+    Settle();
+    for (CXTPControl* pControl : {pLeft, pGrouped, pRight, pRightmost})
+        EXPECT_TRUE(pControl->IsVisible()) << pControl->GetID();
+}
+
+// With a frame helper the border b of the frame counts: the system button
+// is the square at (0, b - 1), and the quick-access bar starts at the tab
+// row's height plus its own and spans (b - 2) to (Q + b - 3); its ordinary
+// controls sit 2 pixels below centre, its customise button centred.
+TEST_F(RibbonBarTest, AFrameHelperPutsTheSystemButtonAndTheQuickAccessBarBelowItsBorder)
+{
+    m_pFrame->SetWindowText("Bordered");
+    m_pRibbon->EnableFrameTheme();
+    CXTPRibbonControlSystemButton* pButton = new CXTPRibbonControlSystemButton();
+    pButton->SetCaption("&File");
+    m_pRibbon->SetSystemButton(pButton);
+    Settle();
+    ASSERT_NE(m_pRibbon->GetFrameHelper(), nullptr);
+    const int b = m_pRibbon->GetFrameHelper()->frameBorder;
+    ASSERT_EQ(b, 4);
+    const int Q = m_pRibbon->GetQuickAccessHeight();
+    const int T = m_pRibbon->GetTabsHeight();
+    EXPECT_EQ(pButton->GetRect(), CRect(0, b - 1, Q + T - 3, b - 1 + Q + T - 4));
+    const CRect rcQuick = m_pRibbon->GetQuickAccessRect();
+    EXPECT_EQ(rcQuick.left, Q + T);
+    EXPECT_EQ(rcQuick.top, b - 2);
+    EXPECT_EQ(rcQuick.bottom, Q + b - 3);
+    CXTPControl* pFirst = m_pRibbon->GetQuickAccessControls()->GetAt(0);
+    const int h = pFirst->GetRect().Height();
+    EXPECT_EQ(pFirst->GetRect().top, rcQuick.top + (rcQuick.Height() - h + 1) / 2 + 2);
+    CXTPControl* pCustomize = m_pRibbon->GetCustomizeButton();
+    EXPECT_EQ(pCustomize->GetRect().top, rcQuick.top + (rcQuick.Height() - pCustomize->GetRect().Height() + 1) / 2);
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
+}
+
+// Under desktop composition the quick-access controls stop 115 pixels from
+// the right edge (room for the system's caption buttons).
+TEST_F(RibbonBarTest, UnderCompositionTheQuickAccessBarStopsBeforeTheCaptionButtons)
+{
+    for (int i = 0; i < 30; ++i)
+        m_pRibbon->GetQuickAccessControls()->Append(NewButton(40000 + i, "More"));
+    CXTPDwmFunctions fake("lantrove_fake_system.dll");
+    m_pRibbon->EnableFrameTheme(TRUE, &fake);
+    ASSERT_NE(m_pRibbon->GetFrameHelper(), nullptr);
+    m_pRibbon->GetFrameHelper()->composition = TRUE;
+    Settle();
+    ASSERT_TRUE(m_pRibbon->IsDwmEnabled());
+    const int W = RibbonClient(m_pRibbon).Width();
+    CXTPControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    int nFirstHidden = -1;
+    for (int i = 0; i < pQuick->GetCount() && nFirstHidden < 0; ++i)
+        nFirstHidden = pQuick->GetAt(i)->IsVisible() ? -1 : i;
+    ASSERT_GT(nFirstHidden, 0);
+    const CRect rcLast = pQuick->GetAt(nFirstHidden - 1)->GetRect();
+    EXPECT_LE(rcLast.right, W - 115);
+    EXPECT_GT(rcLast.right + rcLast.Width(), W - 115) << "the next one would pass the limit";
+    m_pRibbon->GetFrameHelper()->composition = FALSE;
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
+}
+
+// The title moves beside tab-group headers that overlap it, to the side that
+// holds its centre; when the room there is too small, the headers are fitted
+// again beside the title, and when even that fails they go.
+TEST_F(RibbonBarTest, TheTitleMovesBesideTheHeadersOrTheHeadersGo)
+{
+    CXTPRibbonTab* pLayout = m_pRibbon->InsertTab(3, "&Layout");
+    pLayout->SetContextColor(1);
+    pLayout->SetContextCaption("Table Tools");
+    for (const char* caption : {"&Format", "&Review"})
+    {
+        CXTPRibbonTab* pTab = m_pRibbon->InsertTab(m_pRibbon->GetTabCount(), caption);
+        pTab->SetContextColor(3);
+        pTab->SetContextCaption("Chart Tools");
+    }
+    m_pRibbon->EnableFrameTheme();
+    struct Case
+    {
+        const char* title;
+        size_t nHeaders;
+    };
+    const Case cases[] = {
+        {"Book", 2},
+        {"A Title Of Some Length For The Caption", 2},
+        {"A Title So Long That The Headers And The Title Cannot Share The Caption Row Of This Frame", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        m_pFrame->SetWindowText(c.title);
+        Settle();
+        const CRect rcTitle = m_pRibbon->GetTitleRect();
+        ASSERT_FALSE(rcTitle.IsRectEmpty());
+        const std::vector<XTPRibbonTabGroupHeader*> headers = m_pRibbon->GetTabGroupHeaders();
+        EXPECT_EQ(headers.size(), c.nHeaders);
+        for (XTPRibbonTabGroupHeader* pHeader : headers)
+        {
+            EXPECT_TRUE(pHeader->rcHeader.right <= rcTitle.left || pHeader->rcHeader.left >= rcTitle.right)
+                << pHeader->strCaption << " " << RectText(pHeader->rcHeader) << " under the title " << RectText(rcTitle);
+            EXPECT_GE(pHeader->rcHeader.Width(), 40);
+        }
+        if (c.nHeaders == 0)
+        {
+            // Alone, the title stays where it is without context tabs.
+            for (int i = 2; i < m_pRibbon->GetTabCount(); ++i)
+                m_pRibbon->GetTab(i)->SetContextColor(0);
+            Settle();
+            EXPECT_EQ(m_pRibbon->GetTitleRect(), rcTitle);
+        }
+    }
+    WritePng("ribbon_title_and_headers.png");
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
+}
+
+// A click on a tab-group header selects the first tab of its run.
+TEST_F(RibbonBarTest, AClickOnATabGroupHeaderSelectsItsFirstTab)
+{
+    CXTPRibbonTab* pLayout = m_pRibbon->InsertTab(3, "&Layout");
+    pLayout->SetContextColor(1);
+    pLayout->SetContextCaption("Table Tools");
+    Settle();
+    const std::vector<XTPRibbonTabGroupHeader*> headers = m_pRibbon->GetTabGroupHeaders();
+    ASSERT_EQ(headers.size(), 1u);
+    ASSERT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+    const CPoint pt = headers[0]->rcHeader.CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Settle();
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pDesign);
+}
+
+// An open popup keeps its tab: the wheel over the ribbon moves nowhere, and
+// scrolling the groups closes the popup first.
+TEST_F(RibbonBarTest, AnOpenPopupKeepsItsTabAgainstTheWheelAndClosesOnScroll)
+{
+    HWND hRibbon = m_pRibbon->GetSafeHwnd();
+    ASSERT_TRUE(m_pRibbon->SetPopuped(m_pRibbon->GetCustomizeButton()->GetIndex()));
+    PumpUntilIdle();
+    ASSERT_GT(GetMouseTracker()->GetTrackedCount(), 0);
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pHome);
+
+    m_pRibbon->ScrollGroups(FALSE);
+    PumpUntilIdle();
+    EXPECT_EQ(GetMouseTracker()->GetTrackedCount(), 0);
+    EXPECT_FALSE(m_pRibbon->GetCustomizeButton()->GetPopupOpen());
+    ::SendMessageA(hRibbon, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+}
+
+// With tips that carry a placement (the extended record), a control of a
+// group is a tool as wide as the groups, its tip placed below them.
+TEST_F(RibbonBarTest, AGroupControlsTipShowsBelowTheGroups)
+{
+    CXTPRibbonCommandGroup* pClipboard = m_pHome->GetGroups()->GetAt(0);
+    CXTPControl* pCut = pClipboard->GetAt(1);
+    pCut->SetTooltip("Cut the selection");
+    XTP_TOOLTIP_CONTEXT context;
+    TTTOOLINFOA tipInfo = {};
+    tipInfo.cbSize = TTTOOLINFOA_V2_SIZE;
+    tipInfo.lParam = reinterpret_cast<LPARAM>(&context);
+    ASSERT_NE(m_pRibbon->OnToolHitTest(pCut->GetRect().CenterPoint(), &tipInfo), -1);
+    EXPECT_EQ(CRect(tipInfo.rect), m_pRibbon->GetGroupsRect());
+    EXPECT_EQ(context.rcExclude, m_pRibbon->GetGroupsRect());
+    ::free(tipInfo.lpszText);
+
+    // A plain record keeps the control's own rectangle.
+    TTTOOLINFOA plainInfo = {};
+    plainInfo.cbSize = sizeof(plainInfo);
+    ASSERT_NE(m_pRibbon->OnToolHitTest(pCut->GetRect().CenterPoint(), &plainInfo), -1);
+    EXPECT_EQ(CRect(plainInfo.rect), pCut->GetRect());
+    ::free(plainInfo.lpszText);
+}
+
+// The command state comes with the layout: a newly selected tab's controls
+// and a control just put on the quick-access bar show it at once, before the
+// next idle pass (here none has a handler, so each is disabled).
+TEST_F(RibbonBarTest, ControlsBroughtIntoViewTakeTheirCommandStateAtOnce)
+{
+    // Shown once and hidden again, the Insert tab's controls keep the state
+    // they were given while hidden.
+    ClickTab(m_pInsert);
+    ClickTab(m_pHome);
+    CXTPControl* pSmall = m_pInsert->GetGroups()->GetAt(0)->GetAt(1);
+    pSmall->SetEnabled(TRUE);
+    const CPoint pt = m_pInsert->GetRect().CenterPoint();
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ASSERT_EQ(m_pRibbon->GetSelectedTab(), m_pInsert);
+    EXPECT_FALSE(pSmall->GetEnabled());
+    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+
+    CXTPControl* pQuick = m_pRibbon->GetQuickAccessControls()->Append(NewButton(57610, "Quick"));
+    EXPECT_FALSE(pQuick->GetEnabled());
+}
+
+// A tab as an accessible child: its location is its rectangle on the screen;
+// a hit test inside the strip names the tab under the point (0 between two
+// tabs), outside the strip it answers S_FALSE.
+TEST_F(RibbonBarTest, ATabIsLocatedAndHitTestedAsAnAccessibleChild)
+{
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    VARIANT insert = {};
+    insert.vt = VT_I4;
+    insert.lVal = 2;
+    long x = 0, y = 0, cx = 0, cy = 0;
+    ASSERT_EQ(pStrip->AccessibleLocation(&x, &y, &cx, &cy, insert), S_OK);
+    CRect rcInsert = m_pInsert->GetRect();
+    ::MapWindowPoints(m_pRibbon->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcInsert), 2);
+    EXPECT_EQ(CRect(x, y, x + cx, y + cy), rcInsert);
+    VARIANT outside = insert;
+    outside.lVal = 9;
+    EXPECT_EQ(pStrip->AccessibleLocation(&x, &y, &cx, &cy, outside), E_INVALIDARG);
+
+    auto screen = [this](CPoint pt) {
+        ::ClientToScreen(m_pRibbon->GetSafeHwnd(), &pt);
+        return pt;
+    };
+    struct Case
+    {
+        const char* where;
+        CPoint pt;
+        HRESULT hr;
+        long nChild;
+    };
+    const CRect rcStrip = m_pRibbon->GetTabControlRect();
+    const Case cases[] = {
+        {"on Insert", screen(m_pInsert->GetRect().CenterPoint()), S_OK, 2},
+        {"between Home and Insert", screen(CPoint(m_pHome->GetRect().right + 3, m_pHome->GetRect().CenterPoint().y)),
+         S_OK, 0},
+        {"in the groups", screen(m_pRibbon->GetGroupsRect().CenterPoint()), S_FALSE, -1},
+        {"off the bar", screen(CPoint(rcStrip.left, -200)), S_FALSE, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        VARIANT child = {};
+        EXPECT_EQ(pStrip->AccessibleHitTest(c.pt.x, c.pt.y, &child), c.hr);
+        if (c.nChild >= 0)
+        {
+            EXPECT_EQ(child.vt, VT_I4);
+            EXPECT_EQ(child.lVal, c.nChild);
+        }
+    }
+}
+
+// Only the quick-access controls are stored with the ribbon: a layout
+// collects the bar and their popup bars, not those of the groups' controls.
+TEST_F(RibbonBarTest, TheLayoutCollectsOnlyTheQuickAccessControlsPopups)
+{
+    CXTPControlPopup* pQuickPopup = new CXTPControlPopup();
+    pQuickPopup->SetID(57620);
+    CXTPPopupBar* pQuickBar = CXTPPopupBar::CreatePopupBar(m_pBars);
+    pQuickPopup->SetCommandBar(pQuickBar);
+    m_pRibbon->GetQuickAccessControls()->Append(pQuickPopup);
+    CXTPControlPopup* pGroupPopup = new CXTPControlPopup();
+    pGroupPopup->SetID(130);
+    CXTPPopupBar* pGroupBar = CXTPPopupBar::CreatePopupBar(m_pBars);
+    pGroupPopup->SetCommandBar(pGroupBar);
+    m_pHome->GetGroups()->GetAt(0)->Add(pGroupPopup);
+    CXTPCommandBarList* pList = new CXTPCommandBarList();
+    m_pRibbon->CollectCommandBars(pList, nullptr);
+    EXPECT_TRUE(pList->Contains(m_pRibbon));
+    EXPECT_TRUE(pList->Contains(pQuickBar));
+    EXPECT_FALSE(pList->Contains(pGroupBar));
+    pList->InternalRelease();
+    pQuickBar->InternalRelease();
+    pGroupBar->InternalRelease();
+}
+
+// A tab keeps the id it was inserted with.
+TEST_F(RibbonBarTest, ATabKeepsTheIdItWasInsertedWith)
+{
+    EXPECT_EQ(m_pRibbon->InsertTab(3, "&View", 77)->GetID(), 77);
+    EXPECT_EQ(m_pHome->GetID(), 0);
+}
+
+// While tracking, the context-menu key opens the selected control's context
+// menu at the control's top-left corner.
+TEST_F(RibbonRealInputTest, TheContextMenuKeyOpensTheSelectedControlsMenuWhileTracking)
+{
+    CXTPControl* pQuick = m_pRibbon->GetQuickAccessControls()->GetAt(0);
+    m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+    m_pRibbon->SetSelected(pQuick->GetIndex(), TRUE);
+    ASSERT_TRUE(m_pRibbon->IsTrackingMode());
+    CRect rcMenu;
+    bool bRemoveOffered = false;
+    InputScript script(m_pBars);
+    script
+        .Then([] { return ShownContextMenu() != nullptr; },
+              [&] {
+                  CXTPPopupBar* pMenu = ShownContextMenu();
+                  bRemoveOffered = MenuItem(pMenu, XTP_ID_RIBBONCUSTOMIZE_REMOVE)->IsVisible() != FALSE;
+                  ::GetWindowRect(pMenu->GetSafeHwnd(), &rcMenu);
+                  TypeKeys({VK_ESCAPE});
+              })
+        .Then(NoPopupShown, [] {});
+    ::PostMessageA(*m_pFrame, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pRibbon->GetSafeHwnd()), -1);
+    ASSERT_TRUE(script.Run()) << script.StepsRun();
+    EXPECT_TRUE(bRemoveOffered) << "the quick-access control's menu";
+    EXPECT_EQ(rcMenu.TopLeft(), OnScreen(pQuick->GetRect().TopLeft()));
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+}
+
+// Under an open popup the tab strip does not follow the mouse.
+TEST_F(RibbonRealInputTest, TheTabStripDoesNotHotTrackUnderAnOpenPopup)
+{
+    CXTPRibbonControlTab* pStrip = m_pRibbon->GetControlTab();
+    const CPoint ptInsert = m_pInsert->GetRect().CenterPoint();
+    pStrip->PerformMouseMove(m_pRibbon->GetSafeHwnd(), ptInsert);
+    EXPECT_TRUE(m_pInsert->IsHighlighted());
+    pStrip->ClearHotItem();
+    ASSERT_TRUE(m_pRibbon->SetPopuped(m_pRibbon->GetCustomizeButton()->GetIndex()));
+    PumpUntilIdle();
+    ASSERT_GT(GetMouseTracker()->GetTrackedCount(), 0);
+    EXPECT_TRUE(pStrip->IsMouseLocked());
+    pStrip->PerformMouseMove(m_pRibbon->GetSafeHwnd(), ptInsert);
+    EXPECT_FALSE(m_pInsert->IsHighlighted());
+    m_pBars->CloseAllPopups();
+    PumpUntilIdle();
+    EXPECT_FALSE(pStrip->IsMouseLocked());
+}
+
+namespace
+{
+// The ribbon's theme, counting how often the tab-group headers are drawn.
+class CHeaderCountingTheme : public CXTPRibbonSkinTheme
+{
+public:
+    void DrawContextHeaders(CDC* pDC, CXTPCommandBar* pBar,
+                            const std::vector<XTPRibbonTabGroupHeader*>& headers) override
+    {
+        ++m_nDrawn;
+        CXTPRibbonSkinTheme::DrawContextHeaders(pDC, pBar, headers);
+    }
+    int m_nDrawn = 0;
+};
+}  // namespace
+
+// One paint of the ribbon draws the tab-group headers once, with the caption
+// of the frame helper or the ribbon's own caption row.
+TEST_F(RibbonBarTest, OnePaintDrawsTheTabGroupHeadersOnce)
+{
+    CHeaderCountingTheme* pTheme = new CHeaderCountingTheme();
+    pTheme->RefreshMetrics();
+    m_pRibbon->SetPaintManager(pTheme);
+    Settle();
+    ASSERT_EQ(m_pRibbon->GetTabGroupHeaders().size(), 1u);
+    CRect rc = RibbonClient(m_pRibbon);
+    CClientDC dc(m_pRibbon);
+    for (BOOL bHelper : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bHelper ? "frame helper" : "caption row");
+        m_pRibbon->EnableFrameTheme(bHelper);
+        Settle();
+        rc = RibbonClient(m_pRibbon);
+        pTheme->m_nDrawn = 0;
+        m_pRibbon->DrawCommandBar(&dc, rc);
+        EXPECT_EQ(pTheme->m_nDrawn, 1);
+    }
+    m_pRibbon->EnableFrameTheme(FALSE);
+    Settle();
 }

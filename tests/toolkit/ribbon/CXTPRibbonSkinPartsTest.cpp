@@ -24,6 +24,7 @@
 #include "CXTPRibbonSystemButton.h"
 #include "CXTPRibbonTab.h"
 #include "CXTPStatusBar.h"
+#include "CXTPTabPaintManager.h"
 #include "FrameworkTestHelpers.h"
 #include "SkinPartSamples.h"
 
@@ -976,6 +977,89 @@ TEST_F(RibbonSkinFrameTest, QuickAccessButtonsFollowTheirState)
     pButton->InternalRelease();
 }
 
+namespace
+{
+// What a window shows at a point of its client area (bWindow: of its whole
+// window, the frame's borders and caption included).
+COLORREF WindowPixel(HWND hWnd, CPoint pt, BOOL bWindow = FALSE)
+{
+    HDC hDC = bWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd);
+    const COLORREF clr = ::GetPixel(hDC, pt.x, pt.y);
+    ::ReleaseDC(hWnd, hDC);
+    return clr;
+}
+
+// A piece of the look as a theme draws it: part nPart of nParts of the named
+// image over a rectangle with its sizing margins; a transparent piece
+// leaves the look's magenta out.
+struct LookLayer
+{
+    const char* name;
+    int nPart;
+    int nParts;
+    CRect rc;
+    CRect margins;
+    BOOL bTransparent;
+};
+
+// The colour at a point after the pieces were drawn, in order, over a flat
+// colour: what the look itself gives there.
+COLORREF LayeredPixel(COLORREF clrUnder, std::initializer_list<LookLayer> layers, CPoint pt)
+{
+    CRect rcAll(pt, CSize(1, 1));
+    for (const LookLayer& layer : layers)
+        rcAll.UnionRect(rcAll, layer.rc);
+    DibCanvas canvas(rcAll.Width(), rcAll.Height());
+    canvas.DC()->FillSolidRect(0, 0, rcAll.Width(), rcAll.Height(), clrUnder);
+    for (const LookLayer& layer : layers)
+    {
+        CXTPOffice2007Image* pImage = GetOffice2007Resources()->GetImage(layer.name);
+        EXPECT_NE(pImage, nullptr) << layer.name;
+        if (!pImage)
+            continue;
+        CRect rc = layer.rc;
+        rc.OffsetRect(-rcAll.left, -rcAll.top);
+        const CRect rcSrc = pImage->GetSource(layer.nPart, layer.nParts);
+        if (layer.bTransparent)
+            pImage->DrawImageTransparent(canvas.DC(), rc, rcSrc, layer.margins, RGB(255, 0, 255));
+        else
+            pImage->DrawImage(canvas.DC(), rc, rcSrc, layer.margins);
+    }
+    return canvas.At(pt.x - rcAll.left, pt.y - rcAll.top);
+}
+
+// A point where the glyph of a frame caption button of the look is drawn
+// (not its magenta), and the colour it has there.
+bool CaptionGlyphPixel(const CXTPFrameCaptionButton& button, int nState, CPoint* pPoint, COLORREF* pColor)
+{
+    const int nSize = button.rect.Width() <= 14 ? 13 : button.rect.Width() > 26 ? 23 : 17;
+    CString strName;
+    strName.Format("FRAMECAPTION%s%i", button.id == SC_CLOSE ? "CLOSE" : "MINIMIZE", nSize);
+    CXTPOffice2007Image* pGlyph = GetOffice2007Resources()->GetImage(strName);
+    if (!pGlyph)
+        return false;
+    const CRect rcSrc = pGlyph->GetSource(nState, 5);
+    const CPoint ptGlyph(button.rect.left + (button.rect.Width() - rcSrc.Width()) / 2,
+                         button.rect.top + (button.rect.Height() - rcSrc.Height()) / 2);
+    DibCanvas canvas(rcSrc.Width(), rcSrc.Height());
+    pGlyph->DrawImageTransparent(canvas.DC(), CRect(CPoint(0, 0), rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0),
+                                 RGB(255, 0, 255));
+    for (int y = 0; y < rcSrc.Height(); ++y)
+        for (int x = 0; x < rcSrc.Width(); ++x)
+            if (canvas.At(x, y) != kBackground)
+            {
+                *pPoint = ptGlyph + CPoint(x, y);
+                *pColor = canvas.At(x, y);
+                return true;
+            }
+    return false;
+}
+}  // namespace
+
+// Pictures of the ribbon in the look itself, each checked where the look's
+// pieces show: the caption row, a selected context tab under its header,
+// the minimised ribbon and its tab popup, the system menu, a menu, the frame
+// the helper draws and, at 249 pixels, the standard frame without ribbon.
 TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
 {
     HMODULE hLook = ::LoadLibraryA("lantrove_ribbon_skin.dll");
@@ -985,19 +1069,80 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     m_pRibbon->SetHighlightedGroup(m_pClipboard);
     Settle();
     EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-frame.png"));
+    HWND hRibbon = m_pRibbon->GetSafeHwnd();
+    CRect rcRibbon;
+    ::GetClientRect(hRibbon, &rcRibbon);
+    const int W = rcRibbon.Width();
+    const int K = m_pTheme->m_nGroupCaptionHeight;
+    {
+        SCOPED_TRACE("the caption row, the tab row and the highlighted group");
+        const CRect rcCaption = m_pRibbon->GetCaptionRect();
+        const CPoint ptCaption(W - 30, rcCaption.CenterPoint().y);
+        EXPECT_EQ(WindowPixel(hRibbon, ptCaption),
+                  LayeredPixel(m_pTheme->m_clrRibbonFace,
+                               {{"FRAMETOPCENTER", 0, 2, CRect(rcCaption.left, rcCaption.top - 1, rcCaption.right,
+                                                              rcCaption.bottom),
+                                 CRect(0, 5, 0, 3), FALSE}},
+                               ptCaption));
+        const CRect rcTabs = m_pRibbon->GetTabControlRect();
+        EXPECT_EQ(WindowPixel(hRibbon, CPoint(W - 4, rcTabs.top + 4)), m_pTheme->m_clrRibbonFace);
+        const CRect rcGroup = m_pClipboard->GetRect();
+        const CPoint ptStrip(rcGroup.left + 3, rcGroup.bottom - K / 2);
+        EXPECT_EQ(WindowPixel(hRibbon, ptStrip),
+                  LayeredPixel(m_pTheme->m_clrRibbonFace,
+                               {{"RIBBONGROUPS", 0, 1, m_pRibbon->GetGroupsRect(), CRect(8, 8, 8, 8), TRUE},
+                                {"RIBBONGROUPCAPTION", 1, 2,
+                                 CRect(rcGroup.left, rcGroup.bottom - K, rcGroup.right, rcGroup.bottom),
+                                 CRect(5, 5, 5, 5), TRUE}},
+                               ptStrip));
+    }
+
     Select(m_pDesign);
     EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-context-tab.png"));
+    {
+        SCOPED_TRACE("a selected context tab under its header");
+        const std::vector<XTPRibbonTabGroupHeader*> headers = m_pRibbon->GetTabGroupHeaders();
+        ASSERT_EQ(headers.size(), 1u);
+        const CRect rcHeader = headers[0]->rcHeader;
+        const CPoint ptHeader(rcHeader.right - 3, rcHeader.CenterPoint().y);
+        EXPECT_EQ(WindowPixel(hRibbon, ptHeader),
+                  LayeredPixel(m_pTheme->m_clrRibbonFace,
+                               {{"ContextTabBLUEHeader", 0, 1, rcHeader, CRect(1, 1, 1, 1), FALSE}}, ptHeader));
+        const CRect rcGroups = m_pRibbon->GetGroupsRect();
+        const CPoint ptGroups(rcGroups.right - 20, rcGroups.CenterPoint().y);
+        EXPECT_EQ(WindowPixel(hRibbon, ptGroups),
+                  LayeredPixel(m_pTheme->m_clrRibbonFace,
+                               {{"CONTEXTTABBLUECLIENT", 0, 1, rcGroups, CRect(8, 8, 8, 8), TRUE}}, ptGroups));
+    }
     Select(m_pHome);
+
     // Minimised, with the Insert tab's groups in the tab popup.
     m_pRibbon->SetMinimized(TRUE);
     Settle();
     const CPoint ptInsert = m_pInsert->GetRect().CenterPoint();
-    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptInsert.x, ptInsert.y));
-    ::SendMessageA(m_pRibbon->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(ptInsert.x, ptInsert.y));
+    ::SendMessageA(hRibbon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptInsert.x, ptInsert.y));
+    ::SendMessageA(hRibbon, WM_LBUTTONUP, 0, MAKELPARAM(ptInsert.x, ptInsert.y));
     Settle();
-    if (CXTPCommandBar* pPopup = m_pRibbon->GetControlTab()->GetCommandBar())
-        ::RedrawWindow(pPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPCommandBar* pTabPopup = m_pRibbon->GetControlTab()->GetCommandBar();
+    ASSERT_NE(pTabPopup, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(pTabPopup->GetSafeHwnd()));
+    ::RedrawWindow(pTabPopup->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-minimised-tab-popup.png"));
+    {
+        SCOPED_TRACE("the minimised ribbon and its tab popup");
+        ::GetClientRect(hRibbon, &rcRibbon);
+        EXPECT_EQ(WindowPixel(hRibbon, CPoint(W - 4, rcRibbon.bottom - 2)), m_pTheme->m_clrMinimizedFrameEdgeShadow);
+        EXPECT_EQ(WindowPixel(hRibbon, CPoint(W - 4, rcRibbon.bottom - 1)), m_pTheme->m_clrMinimizedFrameEdgeHighLight);
+        CRect rcPopup;
+        ::GetClientRect(pTabPopup->GetSafeHwnd(), &rcPopup);
+        const CPoint ptPopup(rcPopup.right - 20, rcPopup.CenterPoint().y);
+        EXPECT_EQ(WindowPixel(pTabPopup->GetSafeHwnd(), ptPopup),
+                  LayeredPixel(m_pTheme->m_clrRibbonFace,
+                               {{"RIBBONGROUPS", 0, 1,
+                                 static_cast<CXTPRibbonTabPopupToolBar*>(pTabPopup)->GetGroupsRect(),
+                                 CRect(8, 8, 8, 8), TRUE}},
+                               ptPopup));
+    }
     m_pFrame->GetCommandBars()->CloseAllPopups();
     m_pRibbon->SetMinimized(FALSE);
     Settle();
@@ -1024,6 +1169,18 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     Settle();
     ::RedrawWindow(pMenu->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(WriteWindowPng(pMenu->GetSafeHwnd(), "ribbon-skin-system-menu.png"));
+    {
+        SCOPED_TRACE("the system menu");
+        CRect rcMenu;
+        ::GetClientRect(pMenu->GetSafeHwnd(), &rcMenu);
+        const CPoint ptBorder(rcMenu.right - 3, rcMenu.CenterPoint().y);
+        EXPECT_EQ(WindowPixel(pMenu->GetSafeHwnd(), ptBorder),
+                  LayeredPixel(RGB(0, 0, 0), {{"RIBBONSYSTEMMENU", 0, 1, rcMenu, CRect(6, 18, 6, 29), FALSE}},
+                               ptBorder));
+        const CRect rcRecent = pCaption->GetRowRect();
+        EXPECT_EQ(WindowPixel(pMenu->GetSafeHwnd(), CPoint(rcRecent.right - 3, rcRecent.top + 2)),
+                  m_pTheme->m_clrRecentFileListBackground);
+    }
     m_pFrame->GetCommandBars()->CloseAllPopups();
     Settle();
 
@@ -1032,6 +1189,7 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     CXTPControlPopup* pPaste = new CXTPControlPopup();
     pPaste->SetID(150);
     pPaste->SetCaption("Paste Options");
+    pPaste->SetFlags(pPaste->GetFlags() | xtpFlagManualUpdate);
     m_pClipboard->Add(pPaste, TRUE);
     CXTPPopupBar* pOptions = CXTPPopupBar::CreatePopupBar(m_pFrame->GetCommandBars());
     CXTPControl* pKeep = pOptions->GetControls()->Add(xtpControlButton, 151);
@@ -1063,6 +1221,14 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     }
     ::RedrawWindow(pOptions->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(WriteWindowPng(pOptions->GetSafeHwnd(), "ribbon-skin-menu.png"));
+    {
+        SCOPED_TRACE("the menu's frame");
+        CRect rcOptions;
+        ::GetClientRect(pOptions->GetSafeHwnd(), &rcOptions);
+        const CPoint ptFrame(rcOptions.right - 2, rcOptions.CenterPoint().y);
+        EXPECT_EQ(WindowPixel(pOptions->GetSafeHwnd(), ptFrame),
+                  LayeredPixel(RGB(0, 0, 0), {{"POPUPBARFRAME", 0, 1, rcOptions, CRect(4, 4, 4, 4), FALSE}}, ptFrame));
+    }
     m_pFrame->GetCommandBars()->CloseAllPopups();
     Settle();
 
@@ -1072,15 +1238,245 @@ TEST_F(RibbonSkinFrameTest, PicturesOfTheFrameInTheLook)
     m_pRibbon->EnableFrameTheme();
     Settle();
     EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-frame-helper.png"));
+    CXTPRibbonBarFrameHelper* pHelper = m_pRibbon->GetFrameHelper();
+    ASSERT_NE(pHelper, nullptr);
+    CXTPOffice2007Image* pTopLeft = GetOffice2007Resources()->GetImage("FRAMETOPLEFT");
+    CXTPOffice2007Image* pTopRight = GetOffice2007Resources()->GetImage("FRAMETOPRIGHT");
+    ASSERT_TRUE(pTopLeft && pTopRight);
+    {
+        SCOPED_TRACE("the frame's caption drawn by the ribbon");
+        const CRect rcCaption = m_pRibbon->GetCaptionRect();
+        const CXTPControl* pMinimize = m_pRibbon->GetControls()->FindControl(SC_MINIMIZE);
+        ASSERT_NE(pMinimize, nullptr);
+        const CPoint ptFree((m_pRibbon->GetTitleRect().right + pMinimize->GetRect().left) / 2, rcCaption.top + 3);
+        const int nPart = pHelper->active ? 0 : 1;
+        EXPECT_EQ(WindowPixel(hRibbon, ptFree),
+                  LayeredPixel(RGB(0, 0, 0),
+                               {{"FRAMETOPCENTER", nPart, 2,
+                                 CRect(rcCaption.left + pTopLeft->GetWidth(), rcCaption.top,
+                                       rcCaption.right - pTopRight->GetWidth(), rcCaption.bottom),
+                                 CRect(0, 5, 0, 3), FALSE}},
+                               ptFree));
+        // The close button's glyph, in the state of an inactive or active
+        // frame.
+        const CXTPControl* pClose = m_pRibbon->GetControls()->FindControl(SC_CLOSE);
+        ASSERT_NE(pClose, nullptr);
+        CXTPFrameCaptionButton close;
+        close.id = SC_CLOSE;
+        close.rect = pClose->GetRect();
+        CPoint ptGlyph;
+        COLORREF clrGlyph = 0;
+        ASSERT_TRUE(CaptionGlyphPixel(close, pHelper->active ? 0 : 3, &ptGlyph, &clrGlyph));
+        EXPECT_EQ(WindowPixel(hRibbon, ptGlyph), clrGlyph);
+    }
     ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 800, 249, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle();
     EXPECT_FALSE(m_pRibbon->IsRibbonVisible());
     EXPECT_TRUE(WriteWindowPng(*m_pFrame, "ribbon-skin-frame-249.png"));
+    {
+        SCOPED_TRACE("the standard frame at 249 pixels");
+        CRect rcHidden;
+        ::GetWindowRect(hRibbon, &rcHidden);
+        EXPECT_EQ(rcHidden.Height(), 0);
+        ASSERT_TRUE(pHelper->IsStandardFrame());
+        CRect rcFrame;
+        ::GetWindowRect(*m_pFrame, &rcFrame);
+        const int nCaption = pHelper->GetCaptionHeight();
+        const int nPart = pHelper->active ? 0 : 1;
+        const CPoint ptCaption(rcFrame.Width() / 2, nCaption - 4);
+        EXPECT_EQ(WindowPixel(*m_pFrame, ptCaption, TRUE),
+                  LayeredPixel(RGB(0, 0, 0),
+                               {{"FRAMETOPCENTER", nPart, 2,
+                                 CRect(pTopLeft->GetWidth(), 0, rcFrame.Width() - pTopRight->GetWidth(), nCaption),
+                                 CRect(0, 5, 0, 3), FALSE}},
+                               ptCaption));
+        bool bClose = false;
+        for (const CXTPFrameCaptionButton& button : pHelper->captionButtons)
+        {
+            if (button.id != SC_CLOSE || !button.visible)
+                continue;
+            bClose = true;
+            CPoint ptGlyph;
+            COLORREF clrGlyph = 0;
+            ASSERT_TRUE(CaptionGlyphPixel(button, button.enabled && pHelper->active ? 0 : 3, &ptGlyph, &clrGlyph));
+            EXPECT_EQ(WindowPixel(*m_pFrame, ptGlyph, TRUE), clrGlyph);
+        }
+        EXPECT_TRUE(bClose);
+    }
     ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 800, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pRibbon->EnableFrameTheme(FALSE);
     Settle();
     GetOffice2007Resources()->SetHandle(m_hTestLook);
     ::FreeLibrary(hLook);
+}
+
+namespace
+{
+// The pixels of a colour inside a rectangle of the canvas.
+int CountPixels(const DibCanvas& canvas, const CRect& rc, COLORREF clr)
+{
+    int nCount = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            nCount += canvas.At(x, y) == clr ? 1 : 0;
+    return nCount;
+}
+
+// A host's own control of a fixed size.
+class CFixedSizeButton : public CXTPControlButton
+{
+public:
+    explicit CFixedSizeButton(CSize sz) : m_sz(sz) { m_dwFlags |= xtpFlagManualUpdate; }
+    CSize GetSize(CDC*) override { return m_sz; }
+    void Draw(CDC*) override {}
+
+private:
+    CSize m_sz;
+};
+}  // namespace
+
+// The strip is drawn by the theme's tab paint manager: every tab's image,
+// then its caption, the selected tab's in "TabSelectedText" and the others'
+// in "TabNormalText" (never the ribbon's own text colour), 7 pixels apart;
+// a mnemonic is underlined only while the keyboard cues show.
+TEST_F(RibbonSkinFrameTest, TheTabStripDrawsItsCaptionsInTheTabColours)
+{
+    EXPECT_EQ(m_pInsert->GetRect().left - m_pHome->GetRect().right, 7);
+    EXPECT_EQ(m_pDesign->GetRect().left - m_pInsert->GetRect().right, 7);
+    const COLORREF clrSelected = m_pTheme->m_clrTabSelectedText;
+    const COLORREF clrNormal = m_pTheme->m_clrTabNormalText;
+    ASSERT_EQ(clrSelected, GetOffice2007Resources()->GetColor("Ribbon", "TabSelectedText"));
+    ASSERT_EQ(clrNormal, GetOffice2007Resources()->GetColor("Ribbon", "TabNormalText"));
+    ASSERT_NE(clrSelected, clrNormal);
+    ASSERT_NE(clrNormal, m_pTheme->m_clrRibbonText);
+    CXTPCommandBars* pBars = m_pFrame->GetCommandBars();
+    pBars->SetKeyboardCuesShow(0);
+    Draw();
+    m_canvas.WritePng("ribbon-skin-tab-strip.png");
+    EXPECT_GT(CountPixels(m_canvas, m_pHome->GetRect(), clrSelected), 0);
+    EXPECT_EQ(CountPixels(m_canvas, m_pHome->GetRect(), clrNormal), 0);
+    const int nInsertWithCues = CountPixels(m_canvas, m_pInsert->GetRect(), clrNormal);
+    EXPECT_GT(nInsertWithCues, 0);
+    EXPECT_EQ(CountPixels(m_canvas, m_pInsert->GetRect(), clrSelected), 0);
+    // The selected tab's image lies under its caption.
+    const CRect rcHome = m_pHome->GetRect();
+    EXPECT_PART(m_canvas.At(rcHome.left + 3, rcHome.top + 4), Part("RIBBONTAB", 3));
+    // Without the cues the mnemonic's underline is gone, the letters stay.
+    pBars->SetKeyboardCuesShow(1);
+    Draw();
+    const int nInsertWithoutCues = CountPixels(m_canvas, m_pInsert->GetRect(), clrNormal);
+    EXPECT_GT(nInsertWithoutCues, 0);
+    EXPECT_LT(nInsertWithoutCues, nInsertWithCues);
+    pBars->SetKeyboardCuesShow(0);
+}
+
+// The controls without group: one that begins a group gets the theme's
+// separator before it (a line in colour 39, 4 pixels left of it, over its
+// row less 4 at both ends); in customise mode the control being customised
+// gets two nested black frames.
+TEST_F(RibbonSkinFrameTest, ControlsOnTheTabRowGetSeparatorsAndCustomiseFrames)
+{
+    CXTPControls* pControls = m_pRibbon->GetControls();
+    CXTPControl* pFirst = pControls->Add(new CFixedSizeButton(CSize(30, 18)), 501);
+    CXTPControl* pSecond = pControls->Add(new CFixedSizeButton(CSize(30, 18)), 502);
+    pSecond->SetBeginGroup(TRUE);
+    Settle();
+    Draw();
+    const CRect rcSecond = pSecond->GetRect();
+    EXPECT_EQ(rcSecond.left - pFirst->GetRect().right, 6);
+    const CRect rcRow = pSecond->GetRowRect();
+    EXPECT_EQ(m_canvas.At(rcSecond.left - 4, (rcRow.top + rcRow.bottom) / 2), m_pTheme->GetColor(39));
+    EXPECT_EQ(m_canvas.At(rcSecond.left - 4, rcRow.top + 2), m_canvas.At(rcSecond.left - 6, rcRow.top + 2))
+        << "the line stops 4 pixels inside the row";
+
+    CXTPCommandBars* pBars = m_pFrame->GetCommandBars();
+    pBars->SetCustomizeMode(TRUE);
+    pBars->SetDragControl(pFirst);
+    Draw();
+    const CRect rcFirst = pFirst->GetRect();
+    for (const CPoint& pt : {CPoint(rcFirst.CenterPoint().x, rcFirst.top), CPoint(rcFirst.CenterPoint().x, rcFirst.top + 1),
+                             CPoint(rcFirst.left, rcFirst.CenterPoint().y), CPoint(rcFirst.right - 2, rcFirst.CenterPoint().y)})
+        EXPECT_EQ(m_canvas.At(pt), RGB(0, 0, 0)) << pt.x << "," << pt.y;
+    EXPECT_NE(m_canvas.At(rcSecond.CenterPoint().x, rcSecond.top), RGB(0, 0, 0));
+    pBars->SetDragControl(nullptr);
+    pBars->SetCustomizeMode(FALSE);
+}
+
+// A tab with an image shows its icon before its caption while the strip
+// shows icons; a tab without one, or with icons off, shows none.
+TEST_F(RibbonSkinFrameTest, ATabWithAnImageShowsItsIcon)
+{
+    const COLORREF clrIcon = RGB(200, 20, 20);
+    const UINT nIconId = 4711;
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(m_canvas.DC(), 16, 16));
+    {
+        CDC dc;
+        dc.Attach(::CreateCompatibleDC(m_canvas.DC()->GetSafeHdc()));
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 16, 16, clrIcon);
+        dc.FillSolidRect(0, 0, 1, 1, RGB(255, 0, 255));  // the transparent corner
+        dc.SelectObject(pOld);
+        ::DeleteDC(dc.Detach());
+    }
+    CXTPImageManager* pImages = m_pRibbon->GetControlTab()->GetImageManager();
+    ASSERT_NE(pImages, nullptr);
+    ASSERT_TRUE(pImages->AddImagesFromBitmap(&bitmap, &nIconId, 1));
+    CXTPTabPaintManager* pTabPaint = m_pRibbon->GetControlTab()->GetPaintManager();
+    ASSERT_TRUE(pTabPaint->m_bShowIcons);
+    const int nPlainWidth = m_pInsert->GetRect().Width();
+    m_pInsert->SetImage(nIconId);
+    Settle();
+    Draw();
+    m_canvas.WritePng("ribbon-skin-tab-icon.png");
+    EXPECT_GE(m_pInsert->GetRect().Width(), nPlainWidth + 16) << "room for the icon";
+    EXPECT_GE(CountPixels(m_canvas, m_pInsert->GetRect(), clrIcon), 15 * 15);
+    EXPECT_EQ(CountPixels(m_canvas, m_pHome->GetRect(), clrIcon), 0);
+
+    pTabPaint->m_bShowIcons = FALSE;
+    Settle();
+    Draw();
+    EXPECT_EQ(CountPixels(m_canvas, m_pInsert->GetRect(), clrIcon), 0);
+    pTabPaint->m_bShowIcons = TRUE;
+    m_pInsert->SetImage(CXTPRibbonTab::kNoImage);
+}
+
+// A group's option button sits in the square at the right of its caption
+// strip, drawn from "RIBBONOPTIONBUTTON", and goes while the group is
+// collapsed; removing all the ribbon's controls keeps it.
+TEST_F(RibbonSkinFrameTest, AGroupsOptionButtonSitsAtTheRightOfItsCaption)
+{
+    m_pClipboard->ShowOptionButton(TRUE);
+    Settle();
+    CXTPControl* pOption = m_pClipboard->GetControlOption();
+    ASSERT_NE(pOption, nullptr);
+    EXPECT_EQ(pOption->GetID(), m_pClipboard->GetID());
+    EXPECT_EQ(CXTPRibbonCommandGroup::FromControl(pOption), m_pClipboard);
+    EXPECT_TRUE(pOption->IsVisible());
+    const CRect rcGroup = m_pClipboard->GetRect();
+    const int K = m_pTheme->m_nGroupCaptionHeight;
+    const CRect rcSquare(rcGroup.right - K - 1, rcGroup.bottom - K, rcGroup.right - 1, rcGroup.bottom);
+    const CRect rcOption = pOption->GetRect();
+    EXPECT_EQ(rcOption.Size(), CSize(15, 14));
+    EXPECT_EQ(rcOption.TopLeft(), CPoint(rcSquare.left + (K - 15) / 2, rcSquare.top + (K - 14) / 2));
+    Draw();
+    EXPECT_PART(m_canvas.At(rcOption.CenterPoint()), Part("RIBBONOPTIONBUTTON", 0));
+
+    // Collapsed (thirty more buttons leave no room for it), the group shows
+    // its popup button alone.
+    for (int i = 0; i < 30; ++i)
+        m_pClipboard->Add(NewSkinButton(600 + i, "More"));
+    ::SetWindowPos(*m_pFrame, nullptr, 0, 0, 300, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    ASSERT_TRUE(m_pClipboard->IsReduced());
+    EXPECT_FALSE(pOption->IsVisible());
+
+    m_pRibbon->GetControls()->RemoveAll();
+    EXPECT_EQ(m_pClipboard->GetControlOption(), pOption);
+    bool bKept = false;
+    for (int i = 0; i < m_pRibbon->GetControls()->GetCount(); ++i)
+        bKept = bKept || m_pRibbon->GetControls()->GetAt(i) == pOption;
+    EXPECT_TRUE(bKept);
 }
 
 TEST_F(RibbonSkinFrameTest, StripsAndSplitPiecesFollowTheirPlaceAndState)
@@ -1354,8 +1750,9 @@ TEST_F(RibbonSkinFrameTest, GroupOptionAndScrollButtonsTakeTheirImageAndPart)
         {"collapsed group", m_pClipboard->GetControlGroupPopup(), "RIBBONGROUPBUTTON", "RIBBONGROUPBUTTON", 1},
         {"collapsed context group", m_pDesign->GetGroups()->GetAt(0)->GetControlGroupPopup(),
          "CONTEXTTABBLUEGROUPBUTTON", "CONTEXTTABBLUEGROUPBUTTON", 1},
-        // The ordinary toolbar drawing follows its own small frame.
-        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS", "TOOLBARBUTTONS50", 0},
+        // Its own small frame takes the state; the toolbar drawing that
+        // follows adds no frame over it.
+        {"group button on the quick-access bar", pLoose, "RIBBONGROUPQUICKACCESS", "RIBBONGROUPQUICKACCESS", 1},
     };
     for (const Case& c : cases)
     {
@@ -1427,6 +1824,9 @@ TEST_F(RibbonSkinFrameTest, CombosAndEditsInACompositedCaptionStayOpaqueOverTheG
     CXTPControlEdit* pEdit = new CXTPControlEdit();
     pEdit->SetID(501);
     pEdit->SetWidth(80);
+    // Enabled as made: the frame has no handlers for them.
+    for (CXTPControl* pControl : {static_cast<CXTPControl*>(pCombo), static_cast<CXTPControl*>(pEdit)})
+        pControl->SetFlags(pControl->GetFlags() | xtpFlagManualUpdate);
     m_pRibbon->GetQuickAccessControls()->Append(pCombo);
     m_pRibbon->GetQuickAccessControls()->Append(pEdit);
     m_pRibbon->EnableFrameTheme(TRUE, &fake);
@@ -1437,8 +1837,8 @@ TEST_F(RibbonSkinFrameTest, CombosAndEditsInACompositedCaptionStayOpaqueOverTheG
     ASSERT_TRUE(m_pRibbon->IsDwmEnabled());
     ASSERT_TRUE(pCombo->IsVisible());
     ASSERT_TRUE(pEdit->IsVisible());
-    ASSERT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(pCombo));
-    ASSERT_TRUE(CXTPRibbonSkinTheme::IsInDwmCaption(pEdit));
+    ASSERT_TRUE(pCombo->IsInRibbonCaption());
+    ASSERT_TRUE(pEdit->IsInRibbonCaption());
     Draw();
     m_canvas.WriteOverGlassPng("ribbon-skin-caption-combo-composited-testlook.png", 60, RGB(120, 200, 120));
 

@@ -1,6 +1,8 @@
 #include "CXTPRibbonSkinTheme.h"
 
 #include "CXTPOffice2007Resources.h"
+#include "CXTPTabAppearanceSet.h"
+#include "CXTPTabColorSet.h"
 #include "CXTPTabPaintManager.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ protected:
     void SetUp() override
     {
         CXTPRibbonSkinTheme::SetMenuFontSeam(FakeMenuFont);
+        g_lMenuFontHeight = -11;
         m_pTheme = new CXTPRibbonSkinTheme();
     }
     void TearDown() override
@@ -115,18 +118,43 @@ TEST_F(RibbonSkinThemeTest, ContextColoursHaveNames)
     EXPECT_STREQ(CXTPRibbonSkinTheme::GetContextColorName(-1).GetString(), "");
 }
 
+// The ribbon's strip: a header one pixel taller than the tab row (here the
+// smallest metrics, 23), the margins of the strip and of the captions, the
+// drawing variant 1, and the tab text colours of the look (the XP scheme's
+// otherwise) in the colour set.
 TEST_F(RibbonSkinThemeTest, TheTabPaintManagerIsSetUpForTheRibbon)
 {
+    m_pTheme->RefreshMetrics();
     CXTPTabPaintManager* pManager = m_pTheme->GetTabPaintManager();
     ASSERT_NE(pManager, nullptr);
     EXPECT_EQ(m_pTheme->GetWorkspaceTabStyle(), 6);
     EXPECT_EQ(pManager->m_nExtraItemLength, 21);
     EXPECT_EQ(pManager->m_nToolTipMode, 2);
+    EXPECT_EQ(pManager->GetLayout(), 1);
+    EXPECT_EQ(pManager->m_nDrawVariant, 1);
+    EXPECT_EQ(pManager->m_rcControlMargin, CRect(0, 2, 0, 2));
+    EXPECT_EQ(pManager->m_rcButtonMargin, CRect(4, 0, 4, 0));
+    CXTPTabAppearanceSet* pAppearance = pManager->GetAppearanceSet();
+    ASSERT_NE(pAppearance, nullptr);
+    EXPECT_EQ(pAppearance->GetHeaderMargin(), CRect(0, 1, 0, 0));
+    ASSERT_EQ(m_pTheme->m_nTabRowHeight, 23);
+    EXPECT_EQ(pAppearance->GetHeaderRect(CRect(10, 5, 300, 100), nullptr), CRect(10, 5, 300, 5 + 24));
     EXPECT_TRUE(pManager->m_bHotTracking);
     EXPECT_FALSE(pManager->m_bFillBackground);
+    EXPECT_FALSE(pManager->m_bEndEllipsis);
     EXPECT_FALSE(pManager->m_bNoPrefix);
     EXPECT_FALSE(pManager->m_bShowFocusRect);
+    EXPECT_TRUE(pManager->m_bClearTypeText);
     EXPECT_FALSE(pManager->m_bClipToHeader);
+
+    m_pTheme->m_clrTabNormalText = RGB(1, 2, 3);
+    m_pTheme->m_clrTabSelectedText = RGB(4, 5, 6);
+    pManager->RefreshMetrics();
+    CXTPTabColorSet* pColors = pManager->GetColorSet();
+    EXPECT_NE(dynamic_cast<CXTPTabColorSetXPScheme*>(pColors), nullptr);
+    EXPECT_EQ(pColors->m_clrNormalText.GetColor(), RGB(1, 2, 3));
+    EXPECT_EQ(pColors->m_clrInactiveText.GetColor(), RGB(1, 2, 3));
+    EXPECT_EQ(pColors->m_clrSelectedText.GetColor(), RGB(4, 5, 6));
 }
 
 TEST(RibbonSkinThemePopups, PopupBarsAndTipsLoseTheirCornerPixels)

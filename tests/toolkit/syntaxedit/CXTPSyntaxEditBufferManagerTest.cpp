@@ -251,16 +251,6 @@ TEST(CXTPSyntaxEditBufferManager, ChangeCaseBetweenDisplayColumns)
     EXPECT_EQ(RowsOf(*pBuffer), Rows({"\tabcDEF"}));
 }
 
-TEST(CXTPSyntaxEditBufferManager, MaxLineLengthClampsItsRange)
-{
-    BufferPtr pBuffer = MakeBuffer({"a", "abcd", "ab"});
-    EXPECT_EQ(pBuffer->GetMaxLineLength(), 4);
-    EXPECT_EQ(pBuffer->GetMaxLineLength(3, 3), 2);
-    EXPECT_EQ(pBuffer->GetMaxLineLength(9, 1), 0) << "inverted after clamping";
-    EXPECT_EQ(pBuffer->GetMaxLineLength(-4, -1), 4);
-    EXPECT_EQ(MakeBuffer()->GetMaxLineLength(), 0);
-}
-
 TEST(CXTPSyntaxEditBufferManager, EstimateTextSizeRoundsUpToKilobytes)
 {
     BufferPtr pBuffer = MakeBuffer();
@@ -269,15 +259,30 @@ TEST(CXTPSyntaxEditBufferManager, EstimateTextSizeRoundsUpToKilobytes)
     EXPECT_EQ(pBuffer->EstimateTextSize(100, 1), 3072);
 }
 
+// An engine that records the edits it is told of.
+class CRecordingEngine : public CXTPSyntaxEditParseEngine
+{
+public:
+    void OnTextEdited(const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end, int nAction,
+                      CXTPSyntaxEditBufferManager*) override
+    {
+        m_edits.push_back({start.nLine, start.nCol, end.nLine, end.nCol, nAction});
+    }
+    std::vector<std::vector<int>> m_edits;  // start row, column, end row, column, action
+};
+
 TEST(CXTPSyntaxEditBufferManager, UndoCommandsTellTheParseEngine)
 {
     BufferPtr pBuffer = MakeBuffer({"abc"});
+    auto* pEngine = new CRecordingEngine;
+    pBuffer->SetParseEngine(pEngine);
     pBuffer->InsertText("x", 1, 2);
-    int nBefore = pBuffer->GetParseEngine()->m_nTextEditedCount;
+    EXPECT_TRUE(pEngine->m_edits.empty()) << "the buffer's own edits are the control's to report";
     CXTPSyntaxEditRowCol first, last;
     pBuffer->GetUndoHistory()->Undo(first, last);
     pBuffer->GetUndoHistory()->Redo(first, last);
-    EXPECT_EQ(pBuffer->GetParseEngine()->m_nTextEditedCount, nBefore + 2);
+    // The engine counts columns from 0: "x" at char position 2 is (1, 1) to (1, 2).
+    EXPECT_EQ(pEngine->m_edits, (std::vector<std::vector<int>>{{1, 1, 1, 2, 2}, {1, 1, 1, 2, 1}}));
 }
 }  // namespace
 
@@ -306,8 +311,19 @@ TEST(CXTPSyntaxEditBufferManager, RegistryEventsArePassedOn)
     pBuffer->SetSyntaxColor(FALSE);
     pRegistryEvents->SendEvent(xtpEditOnConfigReloaded, 0, 0);
     EXPECT_EQ(resent.codes.size(), 2u) << "colouring off";
-    EXPECT_TRUE(pBuffer->SetConfigFile("SyntaxEdit.ini"));
+    pBuffer->SetConfigFile("SyntaxEdit.ini");
     EXPECT_EQ(pBuffer->GetConfigFile(), "SyntaxEdit.ini");
+}
+
+// The text core's own registry reads no files: it keeps the path and says
+// that nothing was loaded.
+TEST(CXTPSyntaxEditSchemeRegistry, TheCoresRegistryLoadsNoConfiguration)
+{
+    auto* pRegistry = new CXTPSyntaxEditSchemeRegistry;
+    EXPECT_FALSE(pRegistry->SetConfigFile("SyntaxEdit.ini"));
+    EXPECT_EQ(pRegistry->GetConfigFile(), "SyntaxEdit.ini");
+    EXPECT_EQ(pRegistry->FindScheme(".c"), nullptr);
+    pRegistry->InternalRelease();
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -90,6 +91,9 @@ protected:
         }
         case XTP_EDIT_NM_SETDOCMODIFIED:
             note.a = reinterpret_cast<XTP_EDIT_NMHDR_DOCMODIFIED*>(lParam)->bModified;
+            break;
+        case XTP_EDIT_NM_UPDATESCROLLPOS:
+            note.a = reinterpret_cast<XTP_EDIT_NMHDR_UPDATE*>(lParam)->nFlags;
             break;
         case XTP_EDIT_NM_PARSEEVENT:
         {
@@ -365,7 +369,7 @@ TEST_F(EditCtrlTest, DeleteRangeOrdersItsEndsAndDeletesColumnBlocks)
     EXPECT_TRUE(m_ctrl.DeleteRange(3, 4, 1, 2, 4 | 8));  // a block of display columns 2 to 3
     EXPECT_EQ(Rows(), (std::vector<std::string>{"adef", "gjkl", "mpqr"}));
     EXPECT_EQ(m_pBuffer->GetUndoHistory()->GetUndoText(), "Delete text block");
-    EXPECT_EQ(m_owner.Notes({kChanged}), (std::vector<Note>{{kChanged, 1, 3, 6}}));
+    EXPECT_EQ(m_owner.Notes({kChanged}), (std::vector<Note>{{kChanged, 1, 3, 4}})) << "no row went";
     EXPECT_TRUE(m_ctrl.Undo(1));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"abcdef", "ghijkl", "mnopqr"}));
 }
@@ -937,22 +941,6 @@ TEST_F(EditCtrlTest, DrawManagerLeavesOutFontsAndColoursTheOptionsCannotGive)
     pManager->LoadSettings();
 }
 
-TEST_F(EditCtrlTest, PrintPageCount)
-{
-    Open(std::vector<std::string>(100, "x"));
-    CClientDC dc(nullptr);
-    CFont* pOld = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
-    TEXTMETRICA tm{};
-    dc.GetTextMetrics(&tm);
-    dc.SelectObject(pOld);
-    m_ctrl.SetPrintPageSize(850, tm.tmHeight * 11);  // ten rows a page
-    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
-    m_ctrl.SetPrintPageSize(850, tm.tmHeight * 12);  // eleven
-    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
-    m_ctrl.SetPrintPageSize(850, tm.tmHeight * 8);  // seven
-    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 15);
-}
-
 TEST_F(EditCtrlTest, PictureOfAGeneratedFile)
 {
     std::ifstream file(LANTROVE_GENERATED_SAMPLE, std::ios::binary);
@@ -976,6 +964,41 @@ TEST_F(EditCtrlTest, PictureOfAGeneratedFile)
     auto pCapture = Capture();
     EXPECT_TRUE(pCapture->WritePng(LANTROVE_PICTURE_DIR "/syntaxedit-generated-file.png"));
     m_pBuffer->GetParseEngine()->SetScreenSchema(nullptr);
+
+    // The found "typedef struct" opens the struct of rows R to R+10:
+    // "\tunsigned short int tag;", "\tunsigned char length;" follow it.
+    const int R = m_ctrl.GetCurRow();
+    ASSERT_EQ(Rows()[R], "\tunsigned short int tag;");
+    ASSERT_GE(R, m_ctrl.GetTopRow());
+    ASSERT_LT(R + 5, m_ctrl.GetTopRow() + m_ctrl.GetRowsPerPage());
+    auto cellsHold = [&](int nRow, int nColumn, int nCells, COLORREF clr) {
+        int x0 = m_ctrl.GetTextLeft() + (nColumn - m_ctrl.GetFirstVisibleColumn()) * m_ctrl.GetCharWidth();
+        int y0 = (nRow - m_ctrl.GetTopRow()) * m_ctrl.GetRowHeight();
+        for (int y = y0; y < y0 + m_ctrl.GetRowHeight(); ++y)
+            for (int x = x0; x < x0 + nCells * m_ctrl.GetCharWidth(); ++x)
+                if (pCapture->Pixel(x, y) == clr)
+                    return true;
+        return false;
+    };
+    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
+    EXPECT_TRUE(cellsHold(R + 1, 5, 8, RGB(0, 0, 255))) << "the keyword \"unsigned\"";
+    EXPECT_FALSE(cellsHold(R + 1, 24, 3, RGB(0, 0, 255))) << "the name \"tag\"";
+    for (int nColumn : {1, 8, 14})
+        EXPECT_EQ(CellBack(*pCapture, R, nColumn), pManager->GetColorHiliteBack()) << "the found text";
+    EXPECT_EQ(CellBack(*pCapture, R, 16), pManager->GetColorBack()) << "after the found text";
+    EXPECT_EQ(CellBack(*pCapture, R + 2, 5), RGB(128, 0, 0)) << "the breakpoint row";
+    EXPECT_TRUE(cellsHold(R + 2, 5, 8, RGB(255, 255, 255))) << "white text on the breakpoint row";
+    EXPECT_FALSE(cellsHold(R + 2, 5, 8, RGB(0, 0, 255))) << "the breakpoint's colours replace the keyword's";
+    auto margin = [&](int nRow) {
+        std::vector<COLORREF> pixels;
+        int y0 = (nRow - m_ctrl.GetTopRow()) * m_ctrl.GetRowHeight();
+        for (int y = y0; y < y0 + m_ctrl.GetRowHeight(); ++y)
+            for (int x = 0; x < m_ctrl.GetSelMarginWidth(); ++x)
+                pixels.push_back(pCapture->Pixel(x, y));
+        return pixels;
+    };
+    EXPECT_NE(margin(R + 4), margin(R + 5)) << "the bookmark's margin";
+    EXPECT_EQ(margin(R + 5), margin(R + 7)) << "plain rows' margins (the halftone repeats every second pixel)";
 }
 
 // Keys with modifiers through the keyboard: the key goes down and up with
@@ -1072,6 +1095,66 @@ TEST_F(EditCtrlTest, KeyTable)
         EXPECT_EQ(Rows(), c.rows) << "undone in " << c.nUndoSteps << " steps";
         EXPECT_FALSE(m_ctrl.CanUndo());
         TearDown();
+    }
+}
+
+// An edit and the marks of the rows it touched: a mark stays with its row's
+// text, a column block moves no mark, and Undo moves them back.
+struct MarkCase
+{
+    const char* label;
+    std::function<void(CXTPSyntaxEditCtrl&)> edit;
+    Note changed;                 // the -950 of the edit
+    std::vector<int> marksAfter;  // bookmarked rows after the edit
+    std::vector<int> marksUndone; // and after one Undo
+};
+
+TEST_F(EditCtrlTest, MarksMoveWithTheirTextAndAColumnBlockMovesNone)
+{
+    const std::vector<std::string> rows = {"abcdef", "ghijkl", "mnopqr", "stuvwx", "yz0123"};
+    auto key = [](int nRow, int nCol, WORD vk, std::vector<WORD> modifiers) {
+        return [=](CXTPSyntaxEditCtrl& ctrl) {
+            ctrl.SetCurPos(nRow, nCol);
+            Press(vk, modifiers);
+        };
+    };
+    const MarkCase cases[] = {
+        {"a column block over rows 1 to 3", [](CXTPSyntaxEditCtrl& ctrl) { ctrl.DeleteRange(1, 2, 3, 4, 4 | 8); },
+         {kChanged, 1, 3, 4}, {2, 3, 5}, {2, 3, 5}},
+        {"a deletion from the middle of row 1 into row 3",
+         [](CXTPSyntaxEditCtrl& ctrl) { ctrl.DeleteRange(1, 3, 3, 2, 0); }, {kChanged, 1, 3, 6}, {3}, {5}},
+        {"CTRL+L on row 2", key(2, 1, 'L', {VK_CONTROL}), {kChanged, 2, 3, 6}, {2, 4}, {3, 5}},
+        {"Enter at column 1 of row 3", key(3, 1, VK_RETURN, {}), {kChanged, 3, 4, 5}, {2, 4, 6}, {2, 3, 5}},
+        {"Enter in the middle of row 3", key(3, 3, VK_RETURN, {}), {kChanged, 3, 4, 5}, {2, 3, 6}, {2, 3, 5}},
+    };
+    Open(rows);
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    ASSERT_EQ(::GetFocus(), m_ctrl.GetSafeHwnd());
+    CXTPSyntaxEditLineMarksManager* pMarks = m_pBuffer->GetLineMarksManager();
+    auto bookmarks = [&] {
+        std::vector<int> marked;
+        for (int nRow = 1; nRow <= m_pBuffer->GetRowCount() + 1; ++nRow)
+        {
+            if (pMarks->HasMark(nRow, xtpEditLMT_Bookmark))
+                marked.push_back(nRow);
+        }
+        return marked;
+    };
+    for (const MarkCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        pMarks->RemoveAllMarks(xtpEditLMT_Bookmark);
+        for (int nRow : {2, 3, 5})
+            pMarks->SetMark(nRow, xtpEditLMT_Bookmark);
+        m_owner.m_notes.clear();
+        c.edit(m_ctrl);
+        EXPECT_EQ(m_owner.Notes({kChanged}), std::vector<Note>{c.changed});
+        EXPECT_EQ(bookmarks(), c.marksAfter);
+        EXPECT_TRUE(m_ctrl.Undo(1));
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(bookmarks(), c.marksUndone);
     }
 }
 
@@ -1688,11 +1771,7 @@ TEST_F(MouseTest, WheelAndThumbReachTheEndOf100000Rows)
     m_ctrl.SetCurPos(1, 1);
     Focus();
     MouseAt(m_ctrl, CPoint(100, 100));
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
-    ::SendInput(1, &in, sizeof(INPUT));
+    SendWheelDown();
     Pump();
     EXPECT_EQ(m_ctrl.GetTopRow(), 5);
 
@@ -1734,6 +1813,232 @@ TEST_F(MouseTest, KeysWorkAfterTheCaptureWasTakenMidDrag)
     EXPECT_EQ(Rows()[1], "ijklz");
 }
 
+// The rows a screen parse covers: from the row a page and one row on, but
+// not into a cached range after it and not past a collapsed row on screen;
+// a range shorter than half of that starts a page and one row earlier,
+// after the cached range before it.
+TEST_F(FoldTest, ScreenParseRangeStopsAtCachedRangesAndCollapsedRows)
+{
+    OpenRows(100, 600, 400);
+    const int P = m_ctrl.GetRowsPerPage();
+    ASSERT_GT(P, 20);
+    struct Case
+    {
+        const char* label;
+        int nTopRow;                 // the paint that finds the collapsed rows
+        std::vector<int> collapsed;  // rows whose blocks are collapsed
+        std::vector<int> cached;     // rows asked for first, each filling the cache
+        int nRow;
+        std::pair<int, int> parsed;
+    } const cases[] = {
+        {"nothing cached or collapsed", 1, {}, {}, 5, {5, 5 + P + 1}},
+        {"a cached range after the row", 1, {}, {20}, 5, {5, 19}},
+        {"a collapsed row after the row", 1, {10}, {}, 5, {1, 10}},
+        {"the row collapsed itself", 1, {10}, {}, 10, {1, 10}},
+        {"a collapsed row after, a cached range before", 30, {40}, {1}, 35, {P + 3, 40}},
+        {"a collapsed row beyond the page", 1, {50}, {}, 5, {5, 5 + P + 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_ctrl.ExpandAll();
+        m_schema.m_blocks.clear();
+        for (int nRow : {10, 40, 50})
+            m_schema.AddBlock(nRow, 13, nRow + 5, 4);
+        for (int nRow : c.collapsed)
+            m_ctrl.ToggleCollapse(nRow);
+        ASSERT_TRUE(m_ctrl.SetTopRow(c.nTopRow));
+        Capture();
+        m_ctrl.EmptyScreenCache();
+        for (int nRow : c.cached)
+            m_ctrl.GetScreenBlock(nRow);
+        m_ctrl.GetScreenBlock(c.nRow);
+        EXPECT_EQ(m_schema.m_lastScreenParse, c.parsed);
+    }
+}
+
+// The bars after a size (20 rows by 50 columns of text area) and a wheel
+// turn: screen lines from 1 to the rows not hidden, a page of rows, the top
+// row's line; columns from 0 to the widest row ("    block 100 {": 15, or
+// "    block 10 {": 14). A bar's page is never more than its range.
+TEST_F(FoldTest, ScrollBarsFollowASizeAndTheWheel)
+{
+    struct Case
+    {
+        const char* label;
+        int nRows;
+        int nCollapsed;      // the row whose block (to 10 rows on) is collapsed; 0: none
+        int nNotches;        // wheel turns down, four rows each
+        bool bHorzBar;       // "HScrollBar"
+        int nVertMax, nVertPage, nVertPos;
+        bool bVertShown;
+        int nHorzMax, nHorzPage;
+        int nTopRow;
+    };
+    const int nBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int nBarHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    OpenRows(1);
+    const int nRowHeight = m_ctrl.GetRowHeight();
+    const int nCharWidth = m_ctrl.GetCharWidth();
+    TearDown();
+    const Case cases[] = {
+        {"100 rows", 100, 0, 0, true, 100, 20, 1, true, 15, 16, 1},
+        {"11 rows hidden", 100, 40, 0, true, 89, 20, 1, true, 15, 16, 1},
+        {"a wheel turn", 100, 0, 1, true, 100, 20, 5, true, 15, 16, 5},
+        // Lines 1 and 2 are rows 1 and 2, then 14, 15 and 16.
+        {"a wheel turn past a collapsed block", 100, 2, 1, true, 89, 20, 5, true, 15, 16, 16},
+        {"every row fits", 15, 0, 0, true, 15, 15, 1, false, 14, 15, 1},
+        {"no horizontal bar", 100, 0, 0, false, 100, 20 + nBarHeight / nRowHeight, 1, true, -1, -1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        OpenRows(c.nRows);
+        m_ctrl.SetScrollBars(c.bHorzBar, TRUE);
+        if (c.nCollapsed)
+        {
+            m_schema.AddBlock(c.nCollapsed, 13, c.nCollapsed + 11, 4);
+            m_ctrl.ToggleCollapse(c.nCollapsed);
+        }
+        m_ctrl.SetCurPos(1, 1);
+        ::MoveWindow(m_ctrl, 0, 0, m_ctrl.GetTextLeft() + 50 * nCharWidth + nBarWidth, 20 * nRowHeight + nBarHeight,
+                     TRUE);
+        Pump();
+        CRect rc;
+        m_ctrl.GetWindowRect(rc);
+        ::SetCursorPos(rc.CenterPoint().x, rc.CenterPoint().y);
+        for (int i = 0; i < c.nNotches; ++i)
+        {
+            SendWheelDown();
+            Pump();
+        }
+        EXPECT_EQ(m_ctrl.GetTopRow(), c.nTopRow);
+        SCROLLINFO vert = {sizeof(vert), SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(::GetScrollInfo(m_ctrl, SB_VERT, &vert));
+        EXPECT_EQ(vert.nMin, 1);
+        EXPECT_EQ(vert.nMax, c.nVertMax);
+        EXPECT_EQ(static_cast<int>(vert.nPage), c.nVertPage);
+        EXPECT_EQ(vert.nPos, c.nVertPos);
+        EXPECT_EQ((m_ctrl.GetStyle() & WS_VSCROLL) != 0, c.bVertShown);
+        EXPECT_EQ((m_ctrl.GetStyle() & WS_HSCROLL) != 0, c.bHorzBar);
+        if (c.bHorzBar)
+        {
+            SCROLLINFO horz = {sizeof(horz), SIF_ALL, 0, 0, 0, 0, 0};
+            ASSERT_TRUE(::GetScrollInfo(m_ctrl, SB_HORZ, &horz));
+            EXPECT_EQ(horz.nMin, 0);
+            EXPECT_EQ(horz.nMax, c.nHorzMax);
+            EXPECT_EQ(static_cast<int>(horz.nPage), c.nHorzPage);
+            EXPECT_EQ(horz.nPos, 0);
+        }
+        TearDown();
+    }
+}
+
+// The wheel and ScrollBy move the view; ScrollBy's columns move the caret.
+TEST_F(EditCtrlTest, ScrollByMovesTheCaretColumnAndTheViewByRows)
+{
+    Open(std::vector<std::string>(100, "abcdefghijklmnopqrstuvwxyz"));
+    m_ctrl.SetCurPos(3, 5);
+    m_owner.m_notes.clear();
+    m_ctrl.ScrollBy(10, 0);
+    EXPECT_EQ(m_ctrl.GetTopRow(), 11);
+    EXPECT_EQ(m_ctrl.GetCurRow(), 3) << "the caret is not kept inside";
+    EXPECT_EQ(m_ctrl.GetCurCol(), 5);
+    m_ctrl.ScrollBy(0, 6);
+    EXPECT_EQ(m_ctrl.GetTopRow(), 11);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 11);
+    EXPECT_EQ(m_ctrl.GetFirstVisibleColumn(), 1) << "the view stays";
+    m_ctrl.ScrollBy(-4, -20);
+    EXPECT_EQ(m_ctrl.GetTopRow(), 7);
+    EXPECT_EQ(m_ctrl.GetCurCol(), 1);
+    EXPECT_EQ(m_owner.Notes({XTP_EDIT_NM_UPDATESCROLLPOS}),
+              (std::vector<Note>{{XTP_EDIT_NM_UPDATESCROLLPOS, 1}, {XTP_EDIT_NM_UPDATESCROLLPOS, 2},
+                                 {XTP_EDIT_NM_UPDATESCROLLPOS, 3}}));
+}
+
+// Pages of rows of the text font's height plus one, one row short of the
+// page; the rows hidden by a collapsed block take no room.
+TEST_F(FoldTest, PrintPageCount)
+{
+    OpenRows(100);
+    CClientDC dc(nullptr);
+    CFont* pOld = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+    TEXTMETRICA tm{};
+    dc.GetTextMetrics(&tm);
+    dc.SelectObject(pOld);
+    const int r = tm.tmHeight + 1;
+    m_ctrl.SetPrintPageSize(850, r * 11);  // ten rows a page
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
+    m_ctrl.SetPrintPageSize(850, r * 12 - 1);  // still ten
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
+    m_ctrl.SetPrintPageSize(850, r * 12);  // eleven
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 10);
+    m_ctrl.SetPrintPageSize(850, r * 8);  // seven
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 15);
+    // Rows 11 to 20 hidden: 90 rows in pages of ten.
+    m_schema.AddBlock(10, 13, 20, 4);
+    m_ctrl.ToggleCollapse(10);
+    m_ctrl.SetPrintPageSize(850, r * 11);
+    EXPECT_EQ(m_ctrl.GetPrintPageCount(), 9);
+}
+
+// Three pages of ten rows over a block of rows 5 to 14 collapsed: the
+// numbers each page prints, and row 5 cut where the block starts.
+TEST_F(FoldTest, PrintedPagesSkipHiddenRowsAndCutCollapsedOnes)
+{
+    OpenRows(39);
+    m_schema.AddBlock(5, 6, 14, 4);
+    m_ctrl.ToggleCollapse(5);
+    HDC hScreen = ::GetDC(nullptr);
+    auto printPage = [&](int nPage) {
+        CDC dc;
+        dc.Attach(::CreateEnhMetaFileA(hScreen, nullptr, nullptr, nullptr));
+        dc.m_bPrinting = TRUE;
+        if (nPage == 0)
+        {
+            CFont* pOld = dc.SelectObject(GetSyntaxEditDrawManager()->GetTextFont());
+            TEXTMETRICA tm{};
+            dc.GetTextMetrics(&tm);
+            dc.SelectObject(pOld);
+            m_ctrl.SetPrintPageSize(600, (tm.tmHeight + 1) * 11);
+            EXPECT_EQ(m_ctrl.GetPrintPageCount(&dc), 3);
+        }
+        else
+        {
+            m_ctrl.SetPrintPage(nPage);
+            m_ctrl.Draw(&dc);
+        }
+        HENHMETAFILE hMeta = ::CloseEnhMetaFile(dc.Detach());
+        std::vector<std::string> texts = MetafileTexts(hMeta);
+        ::DeleteEnhMetaFile(hMeta);
+        return texts;
+    };
+    printPage(0);
+    std::vector<std::vector<int>> numbers;
+    std::string strRow5;
+    for (int nPage = 1; nPage <= 3; ++nPage)
+    {
+        numbers.emplace_back();
+        // Each row: its number, then its text (fills draw empty texts).
+        std::vector<std::string> texts = printPage(nPage);
+        texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            if (texts[i].find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            numbers.back().push_back(std::stoi(texts[i]));
+            if (texts[i] == "5" && i + 1 < texts.size())
+                strRow5 = texts[i + 1];
+        }
+    }
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(numbers[0], (std::vector<int>{1, 2, 3, 4, 5, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(numbers[1], (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+    EXPECT_EQ(numbers[2], (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+    EXPECT_EQ(strRow5, "    ro") << "cut at the block's start";
+    EXPECT_EQ(m_ctrl.GetTopRow(), 1) << "the view's top row is kept";
+}
+
 TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)
 {
     OpenRows(60, 640, 420);
@@ -1749,8 +2054,27 @@ TEST_F(FoldTest, GlyphBookmarkAndBoxPixelsAndAPicture)
     CRect rcBox = pRecord->rcCollapsed;
     rcBox.OffsetRect(m_ctrl.GetTextLeft(), 0);
     EXPECT_EQ(rcBox.top / m_ctrl.GetRowHeight(), 9) << "the box sits on row 10's line";
-    EXPECT_EQ(pCapture->Pixel(rcBox.left, rcBox.top + 2), pManager->GetColorText()) << "box border";
-    EXPECT_EQ(pCapture->Pixel(rcBox.left + 1, rcBox.bottom - 2), pManager->GetColorBack()) << "box inside";
+    // "{...}": five cells and three pixels for the outline.
+    EXPECT_EQ(rcBox.Width(), 5 * m_ctrl.GetCharWidth() + 3);
+    // Row 10 is "    block 10 {" cut before its brace: the box follows 13 cells.
+    EXPECT_EQ(rcBox.left - m_ctrl.GetTextLeft(), 13 * m_ctrl.GetCharWidth());
+    COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    ASSERT_NE(clrShadow, pManager->GetColorText());
+    EXPECT_EQ(pCapture->Pixel(rcBox.left, rcBox.top + 2), clrShadow) << "box outline, left";
+    EXPECT_EQ(pCapture->Pixel(rcBox.right - 1, rcBox.top + 2), clrShadow) << "box outline, right";
+    EXPECT_EQ(pCapture->Pixel(rcBox.left + 2, rcBox.bottom), clrShadow) << "box outline, bottom";
+    int nTextPixels = 0, nBackPixels = 0;
+    for (int y = rcBox.top + 1; y < rcBox.bottom; ++y)
+    {
+        for (int x = rcBox.left + 1; x < rcBox.right - 1; ++x)
+        {
+            nTextPixels += pCapture->Pixel(x, y) == clrShadow;
+            nBackPixels += pCapture->Pixel(x, y) == pManager->GetColorBack();
+        }
+    }
+    EXPECT_GT(nTextPixels, 0) << "the collapsed text in the shadow colour";
+    EXPECT_GT(nBackPixels, nTextPixels) << "on the back colour";
+    EXPECT_EQ(pCapture->Pixel(rcBox.left + 1, rcBox.bottom - 1), pManager->GetColorBack()) << "box inside";
     // Row 21 follows on the next screen line.
     EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 11), 21);
 
@@ -1900,7 +2224,7 @@ TEST_F(FoldTest, APaintRefreshesCollapsedRecordsFromTheSchema)
     EXPECT_EQ(nHidden, 15);
     EXPECT_EQ(m_ctrl.GetVisibleRowCount(), 45);
     EXPECT_EQ(m_ctrl.GetRowFromScreenLine(1, 11), 26);
-    EXPECT_EQ(vertMax(), 44) << "the scroll bar counts the rows now hidden";
+    EXPECT_EQ(vertMax(), 45) << "the scroll bar counts the rows now hidden";
 
     // A "Collapsed" mark set without a record gets one from the block.
     m_schema.AddBlock(30, 13, 34, 4);
@@ -1992,6 +2316,72 @@ TEST_F(EditCtrlTest, BackspaceTakesBackAFillAfterARowsText)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"        abc", "x"}));
 }
 
+// Tab with and without "TabWithSpace" where Enter left an indentation
+// waiting as a fill (tab size 4): the fill goes in as text with the tab, as
+// one step.
+TEST_F(EditCtrlTest, TabAfterAPendingFillFollowsTabWithSpace)
+{
+    struct Case
+    {
+        const char* label;
+        bool bTabWithSpace;
+        std::string row;    // Enter at its end
+        int nFillColumn;    // the fill Enter leaves
+        std::string typed;  // the new row after Tab
+        int nCaretColumn;   // the caret after Tab
+    } const cases[] = {
+        {"tabs, a fill of one tab", false, "\tx", 5, "\t\t", 9},
+        {"tabs, a fill of a tab and two spaces", false, "\t  x", 7, "\t\t", 9},
+        {"tabs, a fill of two spaces", false, "  x", 3, "\t", 5},
+        {"spaces, a fill of four spaces", true, "    x", 5, "        ", 9},
+        {"spaces, a fill of six spaces", true, "      x", 7, "        ", 9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Open({c.row});
+        m_ctrl.SetTabWithSpace(c.bTabWithSpace);
+        ::SetForegroundWindow(m_owner);
+        m_ctrl.SetFocus();
+        Pump();
+        ASSERT_EQ(::GetFocus(), m_ctrl.GetSafeHwnd());
+        m_ctrl.SetCurPos(1, static_cast<int>(c.row.size()) + 8);
+        Press(VK_RETURN);
+        ASSERT_EQ(m_ctrl.GetFillColumn(), c.nFillColumn);
+        Press(VK_TAB);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{c.row, c.typed}));
+        EXPECT_EQ(m_ctrl.GetCurCol(), c.nCaretColumn);
+        EXPECT_TRUE(m_ctrl.Undo(1));
+        EXPECT_EQ(Rows(), (std::vector<std::string>{c.row, ""})) << "fill and tab are one step";
+        TearDown();
+    }
+}
+
+// Backspace that takes back a fill moves the caret: a word typed before it
+// and one typed after are two steps.
+TEST_F(EditCtrlTest, BackspaceTakingBackAFillEndsTheTypingStep)
+{
+    Open({"\tabc", "x"});
+    ::SetForegroundWindow(m_owner);
+    m_ctrl.SetFocus();
+    Pump();
+    m_ctrl.SetCurPos(2, 2);
+    Press('Y');
+    // Overwrite mode: Enter on row 2 adds a row with the indentation as a fill.
+    Press(VK_INSERT);
+    m_ctrl.SetCurPos(1, 9);
+    Press(VK_RETURN);
+    ASSERT_EQ(m_ctrl.GetCurRow(), 2);
+    ASSERT_GT(m_ctrl.GetFillColumn(), 0);
+    Press(VK_INSERT);
+    Press(VK_BACK);
+    EXPECT_EQ(m_ctrl.GetFillColumn(), 0);
+    Press('Z');
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"\tabc", "xyz"}));
+    EXPECT_TRUE(m_ctrl.Undo(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"\tabc", "xy"}));
+}
+
 TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
 {
     std::vector<std::string> rows(300, "row");
@@ -2002,9 +2392,13 @@ TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
         ::GetScrollInfo(m_ctrl, nBar, &si);
         return si;
     };
-    SCROLLINFO horz = barInfo(SB_HORZ);
-    const int nHorzLimit = horz.nMax - static_cast<int>(horz.nPage) + 1;
-    ASSERT_GT(nHorzLimit, 0);
+    // The range reaches half a page of columns past the widest row (300),
+    // and the bar's last position is a page before the range's end.
+    CRect rcClient;
+    m_ctrl.GetClientRect(rcClient);
+    const int nColumns = (rcClient.Width() - m_ctrl.GetTextLeft()) / m_ctrl.GetCharWidth();
+    const int nHorzLimit = 300 + nColumns / 2 - nColumns + 1;
+    EXPECT_EQ(static_cast<int>(barInfo(SB_HORZ).nPage), nColumns);
     const int nLastTop = 300 - m_ctrl.GetRowsPerPage() + 1;
     struct Case
     {
@@ -2034,6 +2428,6 @@ TEST_F(EditCtrlTest, ScrollBarEndsMoveTheViewToTheirEnds)
         }
         // The bars show where the view is.
         EXPECT_EQ(barInfo(SB_HORZ).nPos, c.nFirstColumn - 1);
-        EXPECT_EQ(barInfo(SB_VERT).nPos, c.nTopRow - 1);
+        EXPECT_EQ(barInfo(SB_VERT).nPos, c.nTopRow) << "the top row's screen line";
     }
 }

@@ -29,14 +29,18 @@ TEST(CXTPSyntaxEditTextFile, LoadAndSaveRoundTrips)
         {"LF CR", "a\n\rb\n\r", {"a", "b", ""}, 1, FALSE, "a\n\rb\n\r"},
         {"mixed: the first break wins", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, 0, FALSE, "a\r\nb\r\nc\r\nd"},
         {"a lone CR comes back as CR LF", "a\rb", {"a", "b"}, 0, FALSE, "a\r\nb"},
-        {"a NUL ends a line and is dropped", std::string("a\0b", 3), {"a", "b"}, 0, FALSE, "a\r\nb"},
+        {"a NUL is a character of its row", std::string("a\0b", 3), {std::string("a\0b", 3)}, 0, FALSE,
+         std::string("a\0b", 3)},
         {"empty file", "", {}, 0, FALSE, ""},
         {"short even-length ASCII rows", "int a;\r\nint b;\r\nint c;", {"int a;", "int b;", "int c;"}, 0, FALSE,
          "int a;\r\nint b;\r\nint c;"},
         {"only a break", "\n", {"", ""}, 2, FALSE, "\n"},
         {"ANSI with bytes above 0x7F", "caf\xE9\r\nna\xEFve", {"caf\xE9", "na\xEFve"}, 0, FALSE,
          "caf\xE9\r\nna\xEFve"},
-        {"odd length is ANSI", std::string("a\0\nb", 4) + "c", {"a", "", "bc"}, 2, FALSE, "a\n\nbc"},
+        {"odd length is ANSI", std::string("a\0\nb", 4) + "c", {std::string("a\0", 2), "bc"}, 2, FALSE,
+         std::string("a\0\nbc", 5)},
+        {"UTF-16 with a NUL character", Utf16(std::string("a\0b\r\n", 5), true), {std::string("a\0b", 3), ""}, 0,
+         TRUE, Utf16(std::string("a\0b\r\n", 5), true)},
         {"UTF-16 with BOM", Utf16("ab\r\ncd", true), {"ab", "cd"}, 0, TRUE, Utf16("ab\r\ncd", true)},
         {"UTF-16 with BOM and bytes above 0x7F", Utf16("\xE9t\xE9\n", true), {"\xE9t\xE9", ""}, 2, TRUE,
          Utf16("\xE9t\xE9\n", true)},
@@ -140,6 +144,29 @@ TEST(CXTPSyntaxEditTextFile, FileNameBecomesTheExtension)
     EXPECT_EQ(pBuffer->GetFileName(), ".c");
     disk.Close();
     std::remove(path.c_str());
+}
+
+// A NUL of a file stays in its row through edits around it, their undo and
+// a move of the text that holds it, and is saved as it was read.
+TEST(CXTPSyntaxEditTextFile, NulBytesSurviveEditsUndoAndSave)
+{
+    BufferPtr pBuffer = MakeBuffer();
+    const std::string file("ab\0cd\r\nef", 9);
+    LoadBytes(*pBuffer, file);
+    CXTPSyntaxEditRowCol first, last;
+    ASSERT_TRUE(pBuffer->DeleteText(1, 2, 2, 2, TRUE));
+    EXPECT_EQ(RowsOf(*pBuffer), Rows({"af"}));
+    pBuffer->GetUndoHistory()->Undo(first, last);
+    EXPECT_EQ(RowsOf(*pBuffer), Rows({std::string("ab\0cd", 5), "ef"}));
+    pBuffer->GetUndoHistory()->Redo(first, last);
+    pBuffer->GetUndoHistory()->Undo(first, last);
+    ASSERT_TRUE(pBuffer->InsertText(CString("x\0y", 3), 2, 2, TRUE));
+    EXPECT_EQ(RowsOf(*pBuffer), Rows({std::string("ab\0cd", 5), std::string("ex\0yf", 5)}));
+    ASSERT_TRUE(pBuffer->InsertTextBlock(CString("1\0\r\n2", 5), 1, 1, TRUE));
+    EXPECT_EQ(RowsOf(*pBuffer), Rows({std::string("1\0ab\0cd", 7), std::string("2ex\0yf", 6)}));
+    pBuffer->GetUndoHistory()->Undo(first, last);
+    pBuffer->GetUndoHistory()->Undo(first, last);
+    EXPECT_EQ(SaveBytes(*pBuffer), file);
 }
 
 // A UTF-16 file with a character that the code page cannot hold: reading

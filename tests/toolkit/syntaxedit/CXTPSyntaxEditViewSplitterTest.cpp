@@ -328,16 +328,18 @@ TEST_F(SplitterViewTest, ASharedBarShowsItsPanesAndScrollsAllOfThem)
         ASSERT_NE(hBar, nullptr);
         SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
         ASSERT_TRUE(::GetScrollInfo(hBar, SB_CTL, &si));
+        // Screen lines count from 1, columns from 0.
+        const int nFirst = c.bVertical ? 1 : 0;
         if (c.bVertical)
         {
-            EXPECT_EQ(si.nMax, 299);
+            EXPECT_EQ(si.nMax, 300);
             EXPECT_EQ(static_cast<int>(si.nPage), Edit(0, 0).GetRowsPerPage());
         }
         else
         {
             EXPECT_GT(si.nMax, 200) << "the widest row counts";
         }
-        EXPECT_EQ(si.nPos, 0);
+        EXPECT_EQ(si.nPos, nFirst);
         // Every pane knows the widest row, whichever pane the text came through.
         for (int row = 0; row < c.nRows; ++row)
             for (int col = 0; col < c.nCols; ++col)
@@ -358,7 +360,7 @@ TEST_F(SplitterViewTest, ASharedBarShowsItsPanesAndScrollsAllOfThem)
                 EXPECT_EQ(Edit(row, col).GetFirstVisibleColumn(), c.bVertical ? 1 : 2);
             }
         ASSERT_TRUE(::GetScrollInfo(hBar, SB_CTL, &si));
-        EXPECT_EQ(si.nPos, 1);
+        EXPECT_EQ(si.nPos, nFirst + 1);
         if (c.nRows == 2)
         {
             EXPECT_TRUE(WriteWindowPng(m_pFrame->GetSafeHwnd(),

@@ -1,6 +1,7 @@
 #include "CXTPSyntaxEditView.h"
 
 #include "CCmdUI.h"
+#include "CXTPSyntaxEditAutoCompleteWnd.h"
 #include "CDC.h"
 #include "CFrameWnd.h"
 #include "CPrintInfo.h"
@@ -9,7 +10,9 @@
 #include "CWinThread.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditDoc.h"
+#include "CXTPSyntaxEditLexParseEngine.h"
 #include "CXTPSyntaxEditUndoHistory.h"
+#include "SyntaxEditDialogTestHelpers.h"
 #include "SyntaxEditTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +203,41 @@ TEST_F(EditViewTest, TheTitleMarksChangesUntilUndoOrASaveRemovesThem)
     EXPECT_EQ(std::string(m_pDoc->GetTitle()), "a.c");
     EXPECT_FALSE(m_pDoc->IsModified());
     EXPECT_FALSE(Edit().GetEditBuffer()->IsModified());
+    ::DeleteFileA(path);
+}
+
+// A word taken from the auto-complete list changes a saved document: its
+// title is marked, whatever lies on the stack after a notification's header.
+TEST_F(EditViewTest, AnAcceptedAutoCompleteEntryMarksASavedDocumentModified)
+{
+    SetText({"call b"});
+    char szTemp[MAX_PATH];
+    ::GetTempPathA(sizeof(szTemp), szTemp);
+    CString path = CString(szTemp) + "lantrove-view-autocomplete.c";
+    ASSERT_TRUE(m_pDoc->OnSaveDocument(path));
+    m_pDoc->SetTitle("a.c");
+    ASSERT_FALSE(m_pDoc->IsModified());
+    auto* pList = dynamic_cast<CXTPSyntaxEditAutoCompleteWnd*>(Edit().GetAutoCompleteWnd());
+    ASSERT_NE(pList, nullptr);
+    pList->SetEntries({{0, "beta2"}, {0, "alpha"}, {0, "Beta"}});
+    pList->m_strDelims = " ";
+    SetPreTranslators({&Edit()});
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    Edit().SetFocus();
+    PumpMessages();
+    ASSERT_EQ(::GetFocus(), Edit().GetSafeHwnd());
+    Edit().SetCurPos(1, 7);
+    PressKey(VK_SPACE, {VK_CONTROL});
+    ASSERT_TRUE(pList->IsWindowVisible());
+    PressKey(VK_RETURN);
+    SetPreTranslators({});
+    EXPECT_EQ(RowsOf(*Edit().GetEditBuffer()), std::vector<std::string>{"call Beta"});
+    EXPECT_EQ(std::string(m_pDoc->GetTitle()), "a.c *");
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // A code whose record carries fields is never sent as a bare header.
+    EXPECT_EQ(Edit().SendNotify(XTP_EDIT_NM_SETDOCMODIFIED), -1);
+    EXPECT_EQ(Edit().SendNotify(XTP_EDIT_NM_EDITCHANGED), -1);
+    EXPECT_EQ(std::string(m_pDoc->GetTitle()), "a.c *");
     ::DeleteFileA(path);
 }
 
@@ -812,15 +850,27 @@ TEST_F(EditViewTest, TheEndOfAnOleDragFollowsWhereItWasDropped)
     }
 }
 
+// The parser thread of a coloured document runs at a low priority while its
+// view is inactive and a little below normal while it is active.
 TEST_F(EditViewTest, ActivationSetsTheParserThreadsPriority)
 {
-    CXTPSyntaxEditParseEngine* pEngine = m_pDoc->GetBufferManager()->GetParseEngine();
+    CXTPSyntaxEditBufferManager* pBuffer = m_pDoc->GetBufferManager();
+    auto* pEngine = dynamic_cast<CXTPSyntaxEditLexParseEngine*>(pBuffer->GetParseEngine());
+    ASSERT_NE(pEngine, nullptr) << "a document parses with the lexer's engine";
+    ASSERT_TRUE(pBuffer->SetConfigFile(LANTROVE_CONFIG_DIR "/SyntaxEdit.ini"));
+    pBuffer->SetFileName(".c");
+    ASSERT_NE(pEngine->GetHighlightSchema(), nullptr) << "the shipped C scheme colours \".c\"";
+    SetText({"int main(void)", "{", "    return 0;", "}"});
+    Edit().RefreshColors();
+    ASSERT_TRUE(pEngine->IsThreadRunning());
     m_pView->OnActivateView(FALSE, nullptr, m_pView);
-    EXPECT_EQ(pEngine->GetThreadPriority(), -15);
+    EXPECT_EQ(pEngine->GetRunningThreadPriority(), THREAD_PRIORITY_IDLE);
     EXPECT_FALSE(Edit().IsActive());
     m_pView->OnActivateView(TRUE, m_pView, nullptr);
-    EXPECT_EQ(pEngine->GetThreadPriority(), -2);
+    EXPECT_EQ(pEngine->GetRunningThreadPriority(), THREAD_PRIORITY_LOWEST);
     EXPECT_TRUE(Edit().IsActive());
+    EXPECT_TRUE(pEngine->IsThreadRunning());
+    pBuffer->SetFileName("");
 }
 
 TEST_F(EditViewTest, AnAttachedControlTakesTheEmbeddedOnesPlace)
@@ -849,6 +899,15 @@ int CALLBACK CollectFaces(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, 
         reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(szFace);
     }
     return 1;
+}
+
+// The page a print loop gives each page to draw in: the printer's page in
+// the logical units the view set.
+CRect PrinterPage(CDC& dc)
+{
+    CRect rc(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    ::DPtoLP(dc.GetSafeHdc(), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
 }
 }  // namespace
 
@@ -888,10 +947,12 @@ TEST_F(EditViewTest, PrintingUsesCourierNewAndRestoresFontTopRowAndRedrawing)
     dc.m_bPrinting = TRUE;
     m_pView->OnBeginPrinting(&dc, &info);
     EXPECT_FALSE(Edit().IsWindowVisible());  // no redrawing while printing
+    nPages = info.GetMaxPage();  // counted again on the printer's page
     for (info.m_nCurPage = 1; info.m_nCurPage <= nPages; ++info.m_nCurPage)
     {
         m_pView->OnPrepareDC(&dc, &info);
         EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+        info.m_rectDraw = PrinterPage(dc);
         m_pView->OnPrint(&dc, &info);
     }
     m_pView->OnEndPrinting(&dc, &info);
@@ -901,15 +962,57 @@ TEST_F(EditViewTest, PrintingUsesCourierNewAndRestoresFontTopRowAndRedrawing)
     ::EnumEnhMetaFile(nullptr, hMeta, CollectFaces, &faces, nullptr);
     ::DeleteEnhMetaFile(hMeta);
     // Each page asks for the text font in "Courier New" (the line numbers
-    // keep their own font).
+    // keep their own font), and so does the count of the pages.
     ASSERT_STRNE(lfBefore.lfFaceName, "Courier New");
-    EXPECT_EQ(std::count(faces.begin(), faces.end(), "Courier New"), static_cast<long>(nPages));
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), "Courier New"), static_cast<long>(nPages) + 1);
 
     ::GetObjectA(pManager->GetTextFont()->GetSafeHandle(), sizeof(lf), &lf);
     EXPECT_STREQ(lf.lfFaceName, lfBefore.lfFaceName);
     EXPECT_EQ(lf.lfHeight, lfBefore.lfHeight);
     EXPECT_EQ(Edit().GetTopRow(), 30);
     EXPECT_TRUE(Edit().IsWindowVisible());
+}
+
+// The pages counted for the printer are the pages printed: each row's
+// number is printed once, on one of them.
+TEST_F(EditViewTest, EveryCountedPagePrintsEachRowOnce)
+{
+    // Enough pages for a count of another rule to come out short.
+    const int nRows = 1000;
+    SetText(std::vector<std::string>(nRows, "text"));
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    m_pView->OnPreparePrinting(&info);
+    HDC hScreen = ::GetDC(nullptr);
+    CDC dc;
+    dc.Attach(::CreateEnhMetaFileA(hScreen, nullptr, nullptr, nullptr));
+    ::ReleaseDC(nullptr, hScreen);
+    ASSERT_NE(dc.GetSafeHdc(), nullptr);
+    dc.m_bPrinting = TRUE;
+    m_pView->OnBeginPrinting(&dc, &info);
+    UINT nPages = info.GetMaxPage();
+    EXPECT_GE(nPages, 2u);
+    for (info.m_nCurPage = 1; info.m_nCurPage <= nPages; ++info.m_nCurPage)
+    {
+        m_pView->OnPrepareDC(&dc, &info);
+        info.m_rectDraw = PrinterPage(dc);
+        m_pView->OnPrint(&dc, &info);
+    }
+    m_pView->OnEndPrinting(&dc, &info);
+    HENHMETAFILE hMeta = ::CloseEnhMetaFile(dc.Detach());
+    ASSERT_NE(hMeta, nullptr);
+    std::vector<int> printed(nRows + 1, 0);
+    for (const std::string& text : MetafileTexts(hMeta))
+    {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        int nNumber = std::stoi(text);
+        ASSERT_TRUE(nNumber >= 1 && nNumber <= nRows) << text;
+        ++printed[nNumber];
+    }
+    ::DeleteEnhMetaFile(hMeta);
+    for (int nRow = 1; nRow <= nRows; ++nRow)
+        EXPECT_EQ(printed[nRow], 1) << "row " << nRow;
 }
 
 TEST_F(EditViewTest, KeysAndScrollingSentToTheViewReachTheControl)
@@ -1002,7 +1105,7 @@ TEST_F(EditViewTest, InAFrameTheControlDrivesTheViewsScrollBars)
     EXPECT_EQ(Edit().GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
     SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
     ASSERT_TRUE(::GetScrollInfo(*m_pView, SB_VERT, &si));
-    EXPECT_EQ(si.nMax, 199);
+    EXPECT_EQ(si.nMax, 200) << "screen lines 1 to 200";
 
     // The view's bar scrolls the control.
     Edit().SetTopRow(1);
@@ -1018,7 +1121,7 @@ TEST_F(EditViewTest, InAFrameTheControlDrivesTheViewsScrollBars)
     Pump();
     EXPECT_EQ(Edit().GetTopRow(), 2);
     ASSERT_TRUE(::GetScrollInfo(*m_pView, SB_VERT, &si));
-    EXPECT_EQ(si.nPos, 1);
+    EXPECT_EQ(si.nPos, 2);
 }
 
 TEST_F(EditViewTest, OutsideAFrameOrSplitterTheControlKeepsBarsOfItsOwn)
@@ -1037,7 +1140,7 @@ TEST_F(EditViewTest, OutsideAFrameOrSplitterTheControlKeepsBarsOfItsOwn)
     Pump();
     SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
     ASSERT_TRUE(::GetScrollInfo(edit, SB_VERT, &si));
-    EXPECT_EQ(si.nMax, 20);
+    EXPECT_EQ(si.nMax, 21);
     EXPECT_EQ(pView->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u) << "the view shows none";
     parent.DestroyWindow();
     Pump();

@@ -24,7 +24,10 @@ std::vector<std::string> RowsOf(const CXTPSyntaxEditBufferManager& buffer)
 {
     std::vector<std::string> rows;
     for (int nRow = 1; nRow <= buffer.GetRowCount(); ++nRow)
-        rows.emplace_back(buffer.GetLineText(nRow).GetString());
+    {
+        CString strRow = buffer.GetLineText(nRow);
+        rows.emplace_back(strRow.GetString(), static_cast<size_t>(strRow.GetLength()));
+    }
     return rows;
 }
 
@@ -55,7 +58,10 @@ std::string TextOf(const CXTPSyntaxEditBufferManager& buffer)
 {
     std::string text;
     for (int nRow = 1; nRow <= buffer.GetRowCount(); ++nRow)
-        text += buffer.GetLineText(nRow, nRow < buffer.GetRowCount()).GetString();
+    {
+        CString strRow = buffer.GetLineText(nRow, nRow < buffer.GetRowCount());
+        text.append(strRow.GetString(), static_cast<size_t>(strRow.GetLength()));
+    }
     return text;
 }
 
@@ -163,6 +169,7 @@ CXTPSyntaxEditScreenBlock* MakeScreenBlock(int nFirstRow, int nLastRow) { return
 CCmdTarget* CFakeScreenSchema::ParseScreen(CXTPSyntaxEditTextStream*, int nFirstRow, int nLastRow)
 {
     ++m_nScreenParses;
+    m_lastScreenParse = {nFirstRow, nLastRow};
     return MakeScreenBlock(nFirstRow, nLastRow);
 }
 
@@ -188,3 +195,45 @@ void CFakeScreenSchema::AddBlock(int nStartRow, int nStartCol, int nEndRow, int 
     block.strCollapsedText = pszText;
     m_blocks.push_back(block);
 }
+
+#ifdef _WIN32
+namespace
+{
+int CALLBACK CollectTexts(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
+    const auto* pBytes = reinterpret_cast<const BYTE*>(pRecord);
+    if (pRecord->iType == EMR_EXTTEXTOUTW)
+    {
+        const auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+        const auto* pWide = reinterpret_cast<const WCHAR*>(pBytes + pText->emrtext.offString);
+        std::string text;
+        for (DWORD i = 0; i < pText->emrtext.nChars; ++i)
+            text.push_back(static_cast<char>(pWide[i]));
+        pTexts->push_back(text);
+    }
+    else if (pRecord->iType == EMR_EXTTEXTOUTA)
+    {
+        const auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+        pTexts->emplace_back(reinterpret_cast<const char*>(pBytes + pText->emrtext.offString), pText->emrtext.nChars);
+    }
+    return 1;
+}
+}  // namespace
+
+void SendWheelDown()
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    ::SendInput(1, &in, sizeof(INPUT));
+}
+
+std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
+{
+    std::vector<std::string> texts;
+    ::EnumEnhMetaFile(nullptr, hMeta, CollectTexts, &texts, nullptr);
+    return texts;
+}
+#endif

@@ -81,8 +81,19 @@ public:
     std::vector<Word> m_words;
     std::vector<CXTPSyntaxEditFoldBlock> m_blocks;
     int m_nScreenParses = 0;
+    std::pair<int, int> m_lastScreenParse{0, 0};  // the rows of the last ParseScreen
     int m_nRunParses = 0;
 };
 
 // A parsed block of the rows (one reference for the caller).
 CXTPSyntaxEditScreenBlock* MakeScreenBlock(int nFirstRow, int nLastRow);
+
+#ifdef _WIN32
+#include <windows.h>
+
+// The texts an enhanced metafile draws, in order.
+std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta);
+// One notch of the mouse wheel towards the user (down the text), through
+// the input queue; the caller pumps.
+void SendWheelDown();
+#endif

@@ -2,8 +2,8 @@
 // bytes again: the text must come back row for row whenever the saved file
 // is read in the same encoding (the encoding test of a file without a
 // byte-order mark may read saved ANSI bytes as UTF-16; that is the format's
-// own ambiguity). Then an insert of part of the bytes, undone, must leave
-// the rows as they were. Never a crash, a leak or an allocation the bytes
+// own ambiguity); a NUL is kept like any other byte. Then an insert of part
+// of the bytes, undone, must leave the rows as they were. Never a crash, a leak or an allocation the bytes
 // do not hold.
 
 #include "CArchive.h"
@@ -22,7 +22,10 @@ std::vector<std::string> Rows(const CXTPSyntaxEditBufferManager& buffer)
 {
     std::vector<std::string> rows;
     for (int nRow = 1; nRow <= buffer.GetRowCount(); ++nRow)
-        rows.emplace_back(buffer.GetLineText(nRow).GetString());
+    {
+        CString strRow = buffer.GetLineText(nRow);
+        rows.emplace_back(strRow.GetString(), static_cast<size_t>(strRow.GetLength()));
+    }
     return rows;
 }
 
@@ -85,16 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         e->Delete();
     }
 
-    // An insert of the first bytes (up to a zero) at a place the bytes
-    // choose, undone again.
+    // An insert of the bytes after the first two (zeros included) at a
+    // place the first two choose, undone again.
     if (size >= 2)
     {
-        std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
-        text = text.c_str();
+        CString strText(reinterpret_cast<const char*>(data + 2), static_cast<int>(size - 2));
         int nRow = data[0] % 8 + 1;
         int nPos = data[1] % 16 + 1;
         int nRowsBefore = pFirst->GetRowCount();
-        if (pFirst->InsertText(text.c_str(), nRow, nPos))
+        if (pFirst->InsertText(strText, nRow, nPos))
         {
             CXTPSyntaxEditRowCol first, last;
             pFirst->GetUndoHistory()->Undo(first, last);

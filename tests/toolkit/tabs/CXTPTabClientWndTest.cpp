@@ -7,6 +7,7 @@
 #include "CDocument.h"
 #include "CView.h"
 #include "CXTPCommandBars.h"
+#include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPPaintManager.h"
 #include "CXTPTabAppearanceSet.h"
 #include "CXTPTabColorSet.h"
@@ -220,6 +221,41 @@ TEST_F(TabClientTest, ThemeChangesSwitchTheTabLook)
     EXPECT_TRUE(pm->m_bStaticFrame);
     EXPECT_FALSE(pm->m_bUseItemColors);
     EXPECT_EQ(pm->m_nClientFrame, 1);
+}
+
+// After a theme change the command bars' update refreshes the tab client,
+// which takes the new theme's tab look without being asked itself.
+TEST_F(TabClientTest, TheCommandBarsUpdateGivesTheTabsTheNewThemesLook)
+{
+    CXTPTabPaintManager* pm = Client().GetPaintManager();
+    AddChild("a");
+    ASSERT_TRUE(pm->m_bStaticFrame);
+    CXTPPaintManager::SetTheme(2);
+    m_pFrame->GetCommandBars()->UpdateCommandBars();
+    EXPECT_TRUE(pm->m_bUseItemColors);
+    EXPECT_TRUE(pm->m_bHotTracking);
+    EXPECT_FALSE(pm->m_bStaticFrame);
+}
+
+namespace
+{
+// The application's theme with a workspace of its own colour.
+class CWorkspaceTheme : public CXTPGradientXPSchemeTheme
+{
+public:
+    void FillWorkspace(CDC* pDC, CRect rc) override { pDC->FillSolidRect(rc, RGB(1, 200, 3)); }
+};
+} // namespace
+
+// The empty workspace is filled by the command bars' theme.
+TEST_F(TabClientTest, TheEmptyWorkspaceIsTheThemesWorkspace)
+{
+    m_pFrame->GetCommandBars()->SetPaintManager(new CWorkspaceTheme);
+    CRect rcClient;
+    ::GetClientRect(Client().m_hWnd, &rcClient);
+    CTabCanvas canvas(rcClient.Width(), rcClient.Height());
+    Client().PaintTabArea(canvas.GetDC(), rcClient);
+    EXPECT_EQ(canvas.Pixel(rcClient.CenterPoint().x, rcClient.CenterPoint().y), RGB(1, 200, 3));
 }
 
 TEST_F(TabClientTest, FlagsMapOntoTheNavigateButtons)

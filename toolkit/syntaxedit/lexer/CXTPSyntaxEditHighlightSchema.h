@@ -171,9 +171,6 @@ private:
     // Closes and releases a chain from the block on, up to (not including) pStop.
     static void CloseChain(CXTPSyntaxEditParsedBlock* pFrom, CXTPSyntaxEditParsedBlock* pStop);
     BOOL IsBreak() const { return m_breakEvent.IsSignalled(); }
-    void AdjustBlockForEdit(CXTPSyntaxEditParsedBlock* pBlock, int nAction, BOOL bFirstPass,
-                            const CXTPSyntaxEditRowCol& S, const CXTPSyntaxEditRowCol& E, int dr, int dc, int& nResult,
-                            BOOL& bStop, BOOL bIsB);
     // Continues the parse inside an old block (ParseFromBlock resuming).
     int ResumeInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock);
     // ResumeInBlock's result when the parse is broken off in the block.

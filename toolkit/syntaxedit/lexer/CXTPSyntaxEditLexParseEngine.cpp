@@ -118,10 +118,6 @@ CXTPSyntaxEditLexParseEngine::~CXTPSyntaxEditLexParseEngine() { Close(); }
 
 void CXTPSyntaxEditLexParseEngine::Close()
 {
-    // An edit that never reported its end would keep the queue from the
-    // thread being stopped: its hold ends here (this is the editing thread).
-    for (; m_nEditHolds > 0; --m_nEditHolds)
-        m_queue.GetLock()->Unlock();
     StopParseThread();
     m_pSink->UnadviseAll();
     if (m_ptrSchema)
@@ -336,8 +332,15 @@ void CXTPSyntaxEditLexParseEngine::StopParseThread()
         if (m_ptrSchema)
             m_ptrSchema->GetBreakEvent()->SetEvent();
         // A stop returns when the current step has ended: the thread checks
-        // the break event between steps.
+        // the break event between steps. A stop made inside an edit lets go
+        // of the edit's hold meanwhile: the thread may be waiting for it, and
+        // with exit and break signalled it leaves without reading the text.
+        int nHolds = IsEditHoldingQueue() && m_editThread.load() == std::this_thread::get_id() ? m_nEditHolds.load() : 0;
+        for (int i = 0; i < nHolds; ++i)
+            m_queue.GetLock()->Unlock();
         stopping.join();
+        for (int i = 0; i < nHolds; ++i)
+            m_queue.GetLock()->Lock();
     }
     CSingleLock queueLock(m_queue.GetLock(), TRUE);
     m_queue.ResetSignals();
@@ -371,9 +374,18 @@ void CXTPSyntaxEditLexParseEngine::OnBeforeTextEdit()
     }
     if (m_ptrSchema)
         m_ptrSchema->GetBreakEvent()->ResetEvent();
-    // Kept until OnTextEdited: the lock is recursive and owned by this thread.
+    // Kept until EndTextEdit: the lock is recursive and owned by this thread.
     m_queue.GetLock()->Lock();
+    m_editThread = std::this_thread::get_id();
     ++m_nEditHolds;
+}
+
+void CXTPSyntaxEditLexParseEngine::EndTextEdit()
+{
+    if (m_nEditHolds <= 0)
+        return;
+    --m_nEditHolds;
+    m_queue.GetLock()->Unlock();
 }
 
 void CXTPSyntaxEditLexParseEngine::OnTextEdited(const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end,
@@ -394,11 +406,6 @@ void CXTPSyntaxEditLexParseEngine::OnTextEdited(const CXTPSyntaxEditRowCol& star
             m_ptrSchema->RunParse(kClassSetBackground, ptrStream, &start, &end, FALSE);
         }
     }
-    if (m_nEditHolds > 0)
-    {
-        --m_nEditHolds;
-        m_queue.GetLock()->Unlock();
-    }
 }
 
 void CXTPSyntaxEditLexParseEngine::OnTextReplaced()
@@ -409,11 +416,6 @@ void CXTPSyntaxEditLexParseEngine::OnTextReplaced()
     {
         m_queue.GetRanges().clear();
         m_ptrSchema->DropBlocks();
-    }
-    if (m_nEditHolds > 0)
-    {
-        --m_nEditHolds;
-        m_queue.GetLock()->Unlock();
     }
 }
 
@@ -611,8 +613,16 @@ BOOL CXTPSyntaxEditLexScreenSchema::GetRowColors(CXTPSyntaxEditTextStream* pStre
     CXTPSyntaxEditTextStyle defaultStyle;
     defaultStyle.colors.Assign(defaultColors);
     m_arRuns.RemoveAll();
-    pSchema->GetRowColors(pStream, nRow, nFirstOffset, nLastOffset, defaultStyle, m_arRuns, &m_ptrRowHint,
-                          dynamic_cast<CXTPSyntaxEditParsedBlock*>(pScreenBlock));
+    // The hint is a block of the chain it was found in: rows read from
+    // another screen parse's chain (or the schema's) start without it, or
+    // the walk would follow the old chain and colour nothing past its end.
+    auto* pHead = dynamic_cast<CXTPSyntaxEditParsedBlock*>(pScreenBlock);
+    if (pHead != m_ptrRowHintHead.GetInterface())
+    {
+        m_ptrRowHint.Release();
+        m_ptrRowHintHead.SetPtr(pHead);
+    }
+    pSchema->GetRowColors(pStream, nRow, nFirstOffset, nLastOffset, defaultStyle, m_arRuns, &m_ptrRowHint, pHead);
     for (INT_PTR i = 0; i < m_arRuns.GetSize(); ++i)
         runs.push_back(m_arRuns[i]);
     return runs.empty() ? FALSE : TRUE;
@@ -662,5 +672,6 @@ void CXTPSyntaxEditLexScreenSchema::GetCollapsableBlocks(int nRow, std::vector<C
 void CXTPSyntaxEditLexScreenSchema::ReleaseHints()
 {
     m_ptrRowHint.Release();
+    m_ptrRowHintHead.Release();
     m_ptrFoldHint.Release();
 }

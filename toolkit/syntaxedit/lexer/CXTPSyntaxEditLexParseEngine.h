@@ -31,12 +31,14 @@ public:
     CCmdTarget* ParseScreen(CXTPSyntaxEditTextStream* pStream, int nFirstRow, int nLastRow) override;
     void RunParse(CXTPSyntaxEditTextStream* pStream) override;
     void GetCollapsableBlocks(int nRow, std::vector<CXTPSyntaxEditFoldBlock>& blocks) override;
-    // Lets go of the look-up hints (blocks of a schema being replaced).
-    void ReleaseHints();
+    // Lets go of the look-up hints (blocks of a schema being replaced, or
+    // near rows no longer painted).
+    void ReleaseHints() override;
 
 private:
     CXTPSyntaxEditLexParseEngine* m_pEngine;
     CXTPSyntaxEditBlockRef m_ptrRowHint;
+    CXTPSyntaxEditBlockRef m_ptrRowHintHead;  // the screen chain the row hint is in; none: the schema's
     CXTPSyntaxEditBlockRef m_ptrFoldHint;
     CArray<CXTPSyntaxEditTextStyle> m_arRuns;
     CArray<CXTPSyntaxEditFoldBlock> m_arFolds;
@@ -116,8 +118,9 @@ public:
                       const CXTPSyntaxEditRowCol* pEnd, int nAction, BOOL bImmediate) override;
     void BreakCurrentParse() override;
     // Takes the request queue (breaking a running pass) and holds it until
-    // OnTextEdited: no pass reads the text while it changes.
+    // EndTextEdit: no pass reads the text while it changes.
     void OnBeforeTextEdit() override;
+    void EndTextEdit() override;
     void OnTextEdited(const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end, int nAction,
                       CXTPSyntaxEditBufferManager* pBuffer) override;
     void SetThreadPriority(int nPriority) override;
@@ -147,7 +150,7 @@ public:
     BOOL IsThreadRunning();
     // Edits hold the queue while they change the text (a check for tests).
     BOOL IsEditHoldingQueue() const override { return m_nEditHolds > 0; }
-    // The whole text was replaced: the blocks are dropped, the hold ends.
+    // The whole text was replaced: the blocks are dropped.
     void OnTextReplaced() override;
     // A stop or a break of the parse was asked and has not been done yet.
     BOOL IsStopOrBreakAsked();
@@ -193,6 +196,7 @@ private:
     std::thread m_thread;
     bool m_bThreadEnded = false;  // ended by itself, not yet joined
     int m_nThreadPriority = 0;    // THREAD_PRIORITY_NORMAL
-    int m_nEditHolds = 0;         // OnBeforeTextEdit without its OnTextEdited yet
+    std::atomic<int> m_nEditHolds{0};  // OnBeforeTextEdit without its EndTextEdit yet
+    std::atomic<std::thread::id> m_editThread{};  // the thread whose edits hold the queue
     std::atomic<bool> m_bStopping{false};
 };

@@ -282,30 +282,34 @@ TEST(LexParseEngine, AnEditHoldsTheQueueUntilItIsDoneAndItsRangeIsParsedAfterThe
     f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
     ASSERT_TRUE(WaitFor([&]() { return f.counter.m_nEnded > 0; }));
 
-    f.engine->OnBeforeTextEdit();
-    EXPECT_TRUE(f.engine->IsEditHoldingQueue());
-    // Another thread (the parser's place) cannot take the queue meanwhile.
     std::atomic<bool> bTaken{true};
-    std::thread other([&]() {
-        CSingleLock lock(f.engine->GetParseLock()->GetLock());
-        bTaken = lock.Lock(0) != FALSE;
-    });
-    other.join();
-    EXPECT_FALSE(bTaken);
-
-    CXTPSyntaxEditRowCol after;
-    ASSERT_TRUE(f.buffer->InsertText("/*", 3, 1, FALSE, &after));
-    CXTPSyntaxEditRowCol editStart(3, 0);
-    CXTPSyntaxEditRowCol editEnd(after.nLine, after.nCol - 1);
+    auto takenElsewhere = [&](DWORD dwWait_ms) {
+        std::thread other([&]() {
+            CSingleLock lock(f.engine->GetParseLock()->GetLock());
+            bTaken = lock.Lock(dwWait_ms) != FALSE;
+        });
+        other.join();
+        return bTaken.load();
+    };
     int nEndedBefore = f.counter.m_nEnded;
-    f.engine->OnTextEdited(editStart, editEnd, 1, f.buffer.get());
+    {
+        CXTPSyntaxEditTextEditHold hold(f.engine.GetInterface());
+        EXPECT_TRUE(f.engine->IsEditHoldingQueue());
+        // Another thread (the parser's place) cannot take the queue meanwhile.
+        EXPECT_FALSE(takenElsewhere(0));
+
+        CXTPSyntaxEditRowCol after;
+        ASSERT_TRUE(f.buffer->InsertText("/*", 3, 1, FALSE, &after));
+        CXTPSyntaxEditRowCol editStart(3, 0);
+        CXTPSyntaxEditRowCol editEnd(after.nLine, after.nCol - 1);
+        f.engine->OnTextEdited(editStart, editEnd, 1, f.buffer.get());
+        // Reported, the edit still holds: a second change of the same step
+        // may follow.
+        EXPECT_TRUE(f.engine->IsEditHoldingQueue());
+        EXPECT_FALSE(takenElsewhere(0));
+    }
     EXPECT_FALSE(f.engine->IsEditHoldingQueue());
-    std::thread again([&]() {
-        CSingleLock lock(f.engine->GetParseLock()->GetLock());
-        bTaken = lock.Lock(60000) != FALSE;
-    });
-    again.join();
-    EXPECT_TRUE(bTaken);
+    EXPECT_TRUE(takenElsewhere(60000));
 
     ASSERT_TRUE(WaitFor([&]() {
         CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
@@ -315,15 +319,19 @@ TEST(LexParseEngine, AnEditHoldsTheQueueUntilItIsDoneAndItsRangeIsParsedAfterThe
     EXPECT_EQ(DescribeChain(*f.engine->GetHighlightSchema()), f.SynchronousChain());
 }
 
-TEST(LexParseEngine, CloseEndsTheHoldOfAnEditThatNeverReportedItsEnd)
+TEST(LexParseEngine, AStopInsideAnEditEndsTheThreadWaitingForItsHoldAndTheHoldStays)
 {
     CEngineFixture f(GeneratedText(400));
-    // The thread wakes at once and waits for the queue this edit holds.
-    f.engine->OnBeforeTextEdit();
-    CXTPSyntaxEditRowCol start(1, 0);
-    f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
-    f.engine->Close();
-    EXPECT_FALSE(f.engine->IsThreadRunning());
+    {
+        CXTPSyntaxEditTextEditHold hold(f.engine.GetInterface());
+        // The thread wakes at once and waits for the queue this edit holds.
+        CXTPSyntaxEditRowCol start(1, 0);
+        f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
+        ASSERT_TRUE(f.engine->IsThreadRunning());
+        f.engine->Close();
+        EXPECT_FALSE(f.engine->IsThreadRunning());
+        EXPECT_TRUE(f.engine->IsEditHoldingQueue()) << "the edit's hold is the edit's to end";
+    }
     EXPECT_FALSE(f.engine->IsEditHoldingQueue());
     std::atomic<bool> bTaken{false};
     std::thread other([&]() {

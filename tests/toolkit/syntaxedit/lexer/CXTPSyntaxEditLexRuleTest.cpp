@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,11 +160,28 @@ TEST(LexRuleTextStyle, ColoursAndFontFallBackThroughParents)
     parent->Close();
 }
 
+// A rule that counts how often its style is worked out (each time reads
+// its text colour once).
+class CStyleCountingRule : public CXTPSyntaxEditLexRule
+{
+public:
+    CXTPSyntaxEditValueRef GetAttribute(LPCTSTR lpszKey, BOOL bInherit) const override
+    {
+        if (CString(lpszKey).CompareNoCase("txt:colorFG") == 0)
+            ++m_nStyleReads;
+        return CXTPSyntaxEditLexRule::GetAttribute(lpszKey, bInherit);
+    }
+    mutable std::atomic<int> m_nStyleReads{0};
+};
+
 TEST(LexRuleTextStyle, ComputedOnceWhenManyThreadsAskAtOnce)
 {
     for (int round = 0; round < 20; ++round)
     {
-        CXTPSyntaxEditRuleRef rule = NewRule("r");
+        CXTPSyntaxEditRefT<CStyleCountingRule> counting;
+        counting.Attach(new CStyleCountingRule);
+        CXTPSyntaxEditRuleRef rule(counting.GetInterface());
+        rule->SetName("r");
         rule->SetProperty(MakeProperty("txt:colorFG", {"0x0000FF"}));
         rule->SetProperty(MakeProperty("txt:Underline", {"1"}));
         std::vector<std::thread> threads;
@@ -179,6 +197,7 @@ TEST(LexRuleTextStyle, ComputedOnceWhenManyThreadsAskAtOnce)
         }
         for (std::thread& thread : threads)
             thread.join();
+        EXPECT_EQ(counting->m_nStyleReads.load(), 1) << "round " << round;
     }
 }
 
