@@ -208,7 +208,7 @@ public:
 
     bool Code(const XcfgNode* node, const CodeRange& range, int& out, const std::string& place)
     {
-        const XcfgAttribute* attribute = nullptr;
+        XcfgAttribute attribute;
         if (XcfgFindAttribute(node, range.attribute, &attribute) != XCFG_OK)
             return Fail(range.attribute, place, "is missing");
         int value = 0;
