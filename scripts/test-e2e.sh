@@ -101,7 +101,7 @@ for run in $(seq "$runs"); do
   cp -a "$template" "$WINEPREFIX"
   "$LANTROVE_WINESERVER" -f -p &
   server_pid=$!
-  timeout 1200 "$LANTROVE_WINE" "$driver" "$(winpath "$program")" 'C:\e2e' "$(winpath "$dir/pictures")" "$@" \
+  timeout "${LANTROVE_E2E_TIMEOUT:-1200}" "$LANTROVE_WINE" "$driver" "$(winpath "$program")" 'C:\e2e' "$(winpath "$dir/pictures")" "$@" \
     </dev/null 2>"$dir/wine.log" | tee "$dir/driver.log"
   rc=${PIPESTATUS[0]}
   stop_server

@@ -178,8 +178,8 @@ ProjectRecord Sample()
 } // namespace
 
 // A read project's items follow its records; each read puts the path on the
-// recent-file list; a broken file and a name already open are refused in an
-// "ERROR!" box and add nothing.
+// recent-file list; a broken file (named, with where its XML breaks) and a
+// name already open are refused in an "ERROR!" box and add nothing.
 TEST_F(DesignWiringTest, ReadSolutionFilesFillTheTreeInStepWithTheRecords)
 {
     ProjectRecord* proto = Read(Sample());
@@ -201,7 +201,7 @@ TEST_F(DesignWiringTest, ReadSolutionFilesFillTheTreeInStepWithTheRecords)
     EXPECT_EQ(boxes[0].caption, "ERROR!");
     EXPECT_EQ(boxes[0].text, "the PROTO protocol already exist in the current projects!");
     EXPECT_EQ(boxes[1].caption, "ERROR!");
-    EXPECT_EQ(boxes[1].text, "invalid project file!");
+    EXPECT_EQ(boxes[1].text, "invalid project file!\r\n" + m_folder.File("broken.apb") + ": line 1, column 1: unclosed token");
     EXPECT_EQ(m_frame->m_Solution.size(), 2u);
     ExpectInStep();
 }
@@ -451,7 +451,7 @@ TEST_F(DesignWiringTest, NewProjectThenPacketAndFieldThroughTheCommands)
     project->protocol_based = newProject.m_nProtocolBased;
     project->library_type = newProject.m_nLibraryType;
     project->location = newProject.m_strLocation;
-    m_frame->AddLoadedProject(std::move(project));
+    m_frame->AddLoadedProject(std::move(project), ChildPath(folder, "Chat.apb"));
     ProjectRecord* chat = m_frame->m_Solution.back();
     EXPECT_EQ(chat->name.str(), "Chat");
     EXPECT_EQ(chat->location, folder);

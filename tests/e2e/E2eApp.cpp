@@ -9,12 +9,6 @@ namespace e2e {
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // The popup bar of the menu showing now (any menu for an empty name).
 HWND OpenPopup(DWORD processId, const std::string& menu)
 {
@@ -93,6 +87,11 @@ long App::WaitForExit(DWORD timeoutMs)
     DWORD code = 0;
     GetExitCodeProcess(m_process.hProcess, &code);
     return static_cast<long>(code);
+}
+
+bool App::IsRunning() const
+{
+    return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
 }
 
 void App::Kill()

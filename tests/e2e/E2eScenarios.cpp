@@ -1186,6 +1186,7 @@ const std::vector<Scenario>& Scenarios()
         {"open-damaged", OpenDamagedSolution},
         {"page-colours", PageColours},
         {"explore", Explore, true},
+        {"storm", RandomInputStorm, true},
     };
     return scenarios;
 }

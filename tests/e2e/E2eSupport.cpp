@@ -516,6 +516,12 @@ bool TreeItemRect(HWND tree, const std::string& text, RECT& screen)
 
 // ---- Files -----------------------------------------------------------------------
 
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::string text;

@@ -117,6 +117,8 @@ bool TreeItemRect(HWND tree, const std::string& text, RECT& screen);
 
 // ---- Files and pictures ---------------------------------------------------------
 
+// The folder of a path, without its last backslash ("." for none).
+std::string FolderOf(const std::string& path);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
