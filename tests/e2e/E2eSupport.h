@@ -73,6 +73,8 @@ void ClickAt(POINT screen, bool right = false, bool twice = false);
 void ClickWindow(HWND hWnd, int dx = -1, int dy = -1);
 // Moves the pointer to the screen's bottom right corner.
 void MovePointerAway();
+// The window that has the keyboard focus in the thread of the given window.
+HWND FocusOf(HWND anyWindowOfThread);
 // Tab until the control has the keyboard focus; false when it never does.
 bool FocusByTab(HWND control);
 // Brings the window to the front and waits until it is there.
