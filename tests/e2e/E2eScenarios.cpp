@@ -10,6 +10,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -572,6 +573,21 @@ void GenerateFailingDesign(const Settings& settings)
         ++lines;
     E2E_CHECK(lines == 2, "one message: " + text);
     app.Picture("generate-failed");
+    // The message shows whole: each of its characters lies within the
+    // output's width, and its last one on the screen.
+    RECT client = {};
+    GetClientRect(app.Output(), &client);
+    const auto position = [&](size_t index) {
+        DWORD_PTR packed = 0;
+        SendMessageTimeoutA(app.Output(), EM_POSFROMCHAR, index, 0, SMTO_ABORTIFHUNG, 5000, &packed);
+        return POINT{static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+    };
+    size_t outside = 0;
+    for (size_t i = 21; i + 2 < text.size(); ++i)
+        outside += position(i).x >= client.right;
+    E2E_CHECK(outside == 0, std::to_string(outside) + " characters of the message lie past the output's right edge");
+    const POINT last = position(text.size() - 3);
+    E2E_CHECK(last.y >= 0 && last.y < client.bottom, "the message's end is on the screen");
     E2E_REQUIRE(SaveAll(app), "Save All");
     E2E_CHECK(WaitFor([&] { return ReadFile(folder + "demo.apb").find("Logout") != std::string::npos; }, 5000),
               "Save All wrote the solution");
@@ -1017,8 +1033,9 @@ bool ClickGridValue(App& app, const std::string& name, int fromRight)
 // A field renamed in the settings grid by single clicks on its Name value:
 // the click gives the edit the keys with the caret after the name, the
 // mask's empty places never reach the name, and a click on another tree item
-// ends the edit for the field it was typed for. The edit stays inside the grid.
-void GridNameEdit(const Settings& settings)
+// ends the edit for the field it was typed for. The edit stays inside the
+// grid. A length that is no number is refused at once.
+void GridEdits(const Settings& settings)
 {
     App app(settings);
     E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
@@ -1065,10 +1082,29 @@ void GridNameEdit(const Settings& settings)
     const std::vector<std::string> tree = TreeItems(app.Tree());
     E2E_CHECK(std::find(tree.begin(), tree.end(), "      MsgTypeZYQ") != tree.end(), Join(tree, " | "));
 
+    // A max length that is no number is refused at once with the design
+    // checks' message, and the old length stays.
+    E2E_REQUIRE(app.SelectTreeItem("UserName"), "the string field selected");
+    E2E_REQUIRE(WaitFor([&] { return GridRow(app, "Max Length", row) && row.value == "16"; }, 5000), row.value);
+    E2E_CHECK(ClickGridValue(app, "Max Length", 6), "the length's edit");
+    for (int i = 0; i < 4; ++i)
+        Keys({VK_BACK});
+    Type("abc");
+    Keys({VK_RETURN});
+    HWND box = WaitForMessageBox(app, "ERROR!");
+    E2E_REQUIRE(box, "the length is refused");
+    E2E_CHECK(MessageText(box) == "Error:the max length of field UserName int the packet Login should be larger then "
+                                  "0,please redesign your protocol!",
+              MessageText(box));
+    app.PictureOf(box, "grid-length-refused");
+    E2E_CHECK(Answer(app, box, "OK"), "the message goes");
+    E2E_CHECK(WaitFor([&] { return GridRow(app, "Max Length", row) && row.value == "16"; }, 5000), row.value);
+
     E2E_REQUIRE(SaveAll(app), "Save All");
     const std::string saved = ReadFile(settings.work + "\\demo.apb");
     E2E_CHECK(saved.find("name=\"MsgTypeZYQ\"") != std::string::npos && saved.find("MsgType_") == std::string::npos,
               saved.substr(0, 600));
+    E2E_CHECK(saved.find("name=\"UserName\" size=\"16\"") != std::string::npos, saved.substr(0, 900));
     app.Kill();
 }
 
@@ -1256,6 +1292,191 @@ void Messages(const Settings& settings)
     app.Kill();
 }
 
+// Whether the window lies centred on its owner, or as near as the screen
+// lets it; the check is logged with the positions.
+void CheckCentredOn(HWND window, HWND owner, const std::string& name)
+{
+    RECT rc = {}, over = {};
+    GetWindowRect(window, &rc);
+    GetWindowRect(owner, &over);
+    const int cx = rc.right - rc.left;
+    const int cy = rc.bottom - rc.top;
+    const int screenX = GetSystemMetrics(SM_CXSCREEN);
+    const int screenY = GetSystemMetrics(SM_CYSCREEN);
+    const int x = std::max(0, std::min(static_cast<int>(over.left + over.right - cx) / 2, screenX - cx));
+    const int y = std::max(0, std::min(static_cast<int>(over.top + over.bottom - cy) / 2, screenY - cy));
+    E2E_CHECK(std::abs(static_cast<int>(rc.left) - x) <= 1 && std::abs(static_cast<int>(rc.top) - y) <= 1,
+              name + " at " + std::to_string(rc.left) + "," + std::to_string(rc.top) + ", centred it would be at " +
+                  std::to_string(x) + "," + std::to_string(y));
+}
+
+// The dialog with this caption, once it shows and stays where it is.
+HWND SettledDialog(App& app, const std::string& caption)
+{
+    HWND dialog = app.WaitForWindow("#32770", caption);
+    if (!dialog)
+        return nullptr;
+    RECT before = {}, now = {};
+    GetWindowRect(dialog, &before);
+    WaitFor(
+        [&] {
+            Sleep(150);
+            GetWindowRect(dialog, &now);
+            const bool still = EqualRect(&before, &now);
+            before = now;
+            return still;
+        },
+        3000);
+    return dialog;
+}
+
+// Every dialog opens centred on its owner: the frame's dialogs on the frame,
+// the folder browser on New Project.
+void DialogsCentred(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    struct MenuDialog
+    {
+        const char* menu;
+        const char* item;
+        const char* caption;
+        const char* closeWith;
+    };
+    auto check = [&](const MenuDialog& d) {
+        E2E_REQUIRE(app.Command(d.menu, d.item, [&] { return FindTop(app.ProcessId(), "#32770", d.caption); }),
+                    std::string(d.menu) + " > " + d.item);
+        HWND dialog = SettledDialog(app, d.caption);
+        E2E_REQUIRE(dialog, std::string(d.caption) + " shows");
+        CheckCentredOn(dialog, app.Frame(), d.caption);
+        app.Picture(std::string("centred-") + d.caption);
+        E2E_CHECK(app.PressUntil(dialog, d.closeWith, [&] { return !IsWindow(dialog); }), d.caption);
+    };
+    check({"Help", "About", "About", "OK"});
+    check({"Tools", "Option", "Options", "CANCEL"});
+
+    // File > Open: the system's dialog.
+    BringToFront(app.Frame());
+    Keys({VK_CONTROL, 'O'});
+    HWND open = SettledDialog(app, "Open");
+    E2E_REQUIRE(open, "Open shows");
+    CheckCentredOn(open, app.Frame(), "Open");
+    app.Picture("centred-open");
+    BringToFront(open);
+    Keys({VK_ESCAPE});
+    E2E_CHECK(WaitFor([&] { return !IsWindow(open); }), "Open cancelled");
+
+    // New Project, and its folder browser over it.
+    E2E_REQUIRE(app.Command("File", "New", [&] { return FindTop(app.ProcessId(), "#32770", "New Project"); }),
+                "File > New");
+    HWND newProject = SettledDialog(app, "New Project");
+    E2E_REQUIRE(newProject, "New Project shows");
+    CheckCentredOn(newProject, app.Frame(), "New Project");
+    E2E_REQUIRE(app.PressUntil(newProject, "explore", [&] { return FolderBrowser(app) != nullptr; }),
+                "the folder browser");
+    HWND browser = FolderBrowser(app);
+    Sleep(300);
+    CheckCentredOn(browser, newProject, "the folder browser");
+    app.Picture("centred-folder-browser");
+    BringToFront(browser);
+    Keys({VK_ESCAPE});
+    E2E_CHECK(WaitFor([&] { return !IsWindow(browser); }), "the browser cancelled");
+    E2E_CHECK(app.PressUntil(newProject, "CANCEL", [&] { return !IsWindow(newProject); }), "New Project cancelled");
+
+    // Add Packet and Add Field, with a project; the editor's options with an editor window.
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("Packet"), "the packet folder selected");
+    check({"Packet", "Add Packet", "Add Packet", "CANCEL"});
+    E2E_REQUIRE(app.SelectTreeItem("Head"), "the header folder selected");
+    check({"Field", "Add Field", "Add Field", "CANCEL"});
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    E2E_REQUIRE(!TypeInFrontEditor(app, "").empty(), "an editor window in front");
+    E2E_REQUIRE(app.Command("Tools", "Syntax Option",
+                            [&] {
+                                for (HWND dialog : app.Dialogs())
+                                    if (FindChild(dialog, [](HWND child) { return ClassOf(child) == "SysTabControl32"; }))
+                                        return true;
+                                return false;
+                            }),
+                "Tools > Syntax Option");
+    HWND sheet = nullptr;
+    for (HWND dialog : app.Dialogs())
+        if (FindChild(dialog, [](HWND child) { return ClassOf(child) == "SysTabControl32"; }))
+            sheet = dialog;
+    E2E_REQUIRE(sheet, "the editor's options show");
+    Sleep(300);
+    CheckCentredOn(sheet, app.Frame(), "the editor's options (" + TextOf(sheet) + ")");
+    app.Picture("centred-editor-options");
+    app.Kill();
+}
+
+// The tooltip windows of the program showing now.
+std::vector<HWND> Tooltips(App& app)
+{
+    std::vector<HWND> tips;
+    for (HWND hWnd : TopWindows(app.ProcessId()))
+        if (ClassOf(hWnd) == "tooltips_class32" || ClassOf(hWnd).find("ToolTip") != std::string::npos)
+            tips.push_back(hWnd);
+    return tips;
+}
+
+// The editor tabs' tooltips, with the frame maximized and the project in a
+// folder of a long name: each tip lies on the screen's work area and is no
+// taller than its one line of text needs.
+void TabTooltips(const Settings& settings)
+{
+    const std::string longName = "a folder with a rather long name so that the tips are wide";
+    E2E_REQUIRE(CreateDirectoryA((settings.work + "\\" + longName).c_str(), nullptr), "a folder of a long name");
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    std::vector<std::string> folder = kWorkFolder;
+    folder.push_back(longName);
+    E2E_REQUIRE(NewProject(app, "demo", folder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    ShowWindow(app.Frame(), SW_MAXIMIZE);
+    app.WaitIdle();
+    BringToFront(app.Frame());
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    const int lineHeight = std::abs(static_cast<int>(metrics.lfStatusFont.lfHeight));
+    RECT client = {};
+    GetWindowRect(app.MdiClient(), &client);
+    // Along the tab row from the right: each tab's tip as it shows.
+    std::vector<std::string> seen;
+    for (int x = client.right - 4; x > client.left && seen.size() < 4; x -= 20)
+    {
+        MovePointerTo({x, client.top + 10});
+        HWND tip = nullptr;
+        WaitFor(
+            [&] {
+                for (HWND each : Tooltips(app))
+                    if (IsWindowVisible(each) && !TextOf(each).empty())
+                        tip = each;
+                return tip != nullptr;
+            },
+            1500);
+        if (!tip || std::find(seen.begin(), seen.end(), TextOf(tip)) != seen.end())
+            continue;
+        seen.push_back(TextOf(tip));
+        RECT rc = {};
+        GetWindowRect(tip, &rc);
+        const std::string where = TextOf(tip) + " at " + std::to_string(rc.left) + "," + std::to_string(rc.top) +
+                                  ".." + std::to_string(rc.right) + "," + std::to_string(rc.bottom);
+        E2E_CHECK(rc.left >= work.left && rc.right <= work.right && rc.top >= work.top && rc.bottom <= work.bottom,
+                  where + " lies on the work area");
+        E2E_CHECK(rc.bottom - rc.top <= 2 * lineHeight + 8, where + " is no taller than its text");
+        WriteScreenPng(settings.pictures + "\\tab-tip-" + std::to_string(seen.size()) + ".png", rc);
+    }
+    E2E_CHECK(seen.size() == 4, "the tips of the four tabs: " + Join(seen));
+    app.Picture("tab-tips");
+    app.Kill();
+}
+
 } // namespace
 
 const std::vector<Scenario>& Scenarios()
@@ -1273,9 +1494,11 @@ const std::vector<Scenario>& Scenarios()
         {"generate-after-close", GenerateAfterClosedTab},
         {"exit-save-fails", ExitWhenSavesFail},
         {"open-damaged", OpenDamagedSolution},
-        {"grid-name", GridNameEdit},
+        {"grid-edits", GridEdits},
         {"add-field-lists", AddFieldLists},
         {"messages", Messages},
+        {"dialogs-centred", DialogsCentred},
+        {"tab-tooltips", TabTooltips},
         {"explore", Explore, true},
     };
     return scenarios;

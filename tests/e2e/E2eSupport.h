@@ -71,6 +71,8 @@ void Keys(std::initializer_list<WORD> keys);
 void Type(const std::string& text);
 void ClickAt(POINT screen, bool right = false, bool twice = false);
 void ClickWindow(HWND hWnd, int dx = -1, int dy = -1);
+// Puts the pointer on the point and waits until it stays there.
+void MovePointerTo(POINT screen);
 // Moves the pointer to the screen's bottom right corner.
 void MovePointerAway();
 // The window that has the keyboard focus in the thread of the given window.
