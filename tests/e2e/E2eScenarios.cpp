@@ -1331,7 +1331,8 @@ HWND SettledDialog(App& app, const std::string& caption)
 }
 
 // Every dialog opens centred on its owner: the frame's dialogs on the frame,
-// the folder browser on New Project.
+// the folder browser on New Project. A click into New Project's empty name
+// puts the caret at the name's start.
 void DialogsCentred(const Settings& settings)
 {
     App app(settings);
@@ -1372,6 +1373,12 @@ void DialogsCentred(const Settings& settings)
     HWND newProject = SettledDialog(app, "New Project");
     E2E_REQUIRE(newProject, "New Project shows");
     CheckCentredOn(newProject, app.Frame(), "New Project");
+    // A click in the middle of the empty name puts the caret at its start.
+    HWND name = DialogItem(newProject, 1003);
+    BringToFront(newProject);
+    ClickWindow(name);
+    Type("mid");
+    E2E_CHECK(TextOf(name) == "mid____________", TextOf(name));
     E2E_REQUIRE(app.PressUntil(newProject, "explore", [&] { return FolderBrowser(app) != nullptr; }),
                 "the folder browser");
     HWND browser = FolderBrowser(app);
