@@ -1314,19 +1314,8 @@ void CheckCentredOn(HWND window, HWND owner, const std::string& name)
 HWND SettledDialog(App& app, const std::string& caption)
 {
     HWND dialog = app.WaitForWindow("#32770", caption);
-    if (!dialog)
-        return nullptr;
-    RECT before = {}, now = {};
-    GetWindowRect(dialog, &before);
-    WaitFor(
-        [&] {
-            Sleep(150);
-            GetWindowRect(dialog, &now);
-            const bool still = EqualRect(&before, &now);
-            before = now;
-            return still;
-        },
-        3000);
+    if (dialog)
+        WaitUntilStill(dialog, 150);
     return dialog;
 }
 

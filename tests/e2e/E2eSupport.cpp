@@ -44,6 +44,21 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
     return true;
 }
 
+bool WaitUntilStill(HWND hWnd, DWORD intervalMs)
+{
+    RECT before = {}, now = {};
+    GetWindowRect(hWnd, &before);
+    return WaitFor(
+        [&] {
+            Sleep(intervalMs);
+            GetWindowRect(hWnd, &now);
+            const bool still = EqualRect(&before, &now);
+            before = now;
+            return still;
+        },
+        3000);
+}
+
 bool WaitForSettledText(HWND hWnd, const std::function<bool(const std::string&)>& complete, std::string& text,
                         DWORD quietMs, DWORD timeoutMs)
 {

@@ -39,6 +39,9 @@ void Log(const std::string& text);
 
 // Polls the condition until it holds; false after the time-out.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+// Waits until the window's rectangle is the same at two looks `intervalMs`
+// apart (a window still being placed or animated moves); false after 3 s.
+bool WaitUntilStill(HWND hWnd, DWORD intervalMs);
 // Polls the window's text until it is complete and has not changed for
 // `quietMs`: a text still being written is never taken for the result. The
 // last text read comes back in `text`; false after the time-out.
