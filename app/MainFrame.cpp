@@ -1,10 +1,9 @@
 #include "MainFrame.h"
 
-#include "AppMessageBox.h"
-
 #include "AboutDlg.h"
 #include "AfxStartup.h"
 #include "AppConfig.h"
+#include "AppMessageBox.h"
 #include "AfxWindowMessages.h"
 #include "AppResourceIds.h"
 #include "CCmdUI.h"
