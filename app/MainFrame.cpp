@@ -38,6 +38,10 @@ const int kCommandBarTheme = 4;
 const int kPaneTheme = 9;
 const int kAllPaneKeys = 15;
 const DWORD kPanesShowMenuButton = 0x10;
+// The two pictures of bitmap IDB_PANE_ICONS, stored as the panes' icons
+// under these ids, and the colour that is transparent in them.
+const int kPaneIconIds[] = {4000, 4001};
+const COLORREF kPaneIconMask = RGB(0, 255, 0);
 const DWORD kPaneWindowStyle = 0x56000000;  // child, visible, clip siblings and children
 // The navigation buttons of the tab rows: no arrows (not even when the tabs
 // do not fit) and no close button.
@@ -187,9 +191,12 @@ void CMainFrame::CreatePanes()
     m_paneManager.CreatePane(IDP_PANE_OUTPUT, CRect(0, 0, 150, 120), 3);
     m_paneManager.CreatePane(IDP_PANE_SOLUTION, CRect(0, 0, 230, 140), 0);
     m_paneManager.SetKeyboardNavigation(kAllPaneKeys);
+    m_paneManager.SetIcons(IDB_PANE_ICONS, kPaneIconIds, static_cast<int>(sizeof(kPaneIconIds) / sizeof(kPaneIconIds[0])),
+                           kPaneIconMask);
     m_paneManager.m_dwDefaultPaneOptions = kPanesShowMenuButton;
     m_paneManager.m_bAlphaDockingContext = TRUE;
     m_paneManager.m_bShowDockingStickers = TRUE;
+    m_paneManager.m_bShowContentsWhileDragging = TRUE;
     m_paneManager.m_bThemedStickers = TRUE;
 }
 

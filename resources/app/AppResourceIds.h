@@ -21,7 +21,7 @@
 #define IDP_PANE_OUTPUT 703
 
 // Bitmaps of the solution tree (in the frame's image list order), the tree's
-// own list, the About banner.
+// own list, the About banner, the docking panes' icons (4000 and 4001).
 #define IDB_TREE_ROOT 154
 #define IDB_TREE_PROJECT 153
 #define IDB_TREE_HEAD 150
@@ -30,6 +30,7 @@
 #define IDB_TREE_FIELD 549
 #define IDB_TREE_LIST 131
 #define IDB_ABOUT_BANNER 155
+#define IDB_PANE_ICONS 130
 
 // Dialog templates of the application's dialogs.
 #define IDD_NEW_PROJECT 149

@@ -9,6 +9,7 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 WHITE = (0xFF, 0xFF, 0xFF)
 MAGENTA = (0xFF, 0x00, 0xFF)
+GREEN = (0x00, 0xFF, 0x00)
 
 
 def read_maps(path):
@@ -162,6 +163,9 @@ def main():
     write_bmp(os.path.join(HERE, 'toolbar128.bmp'), strip(standard))
     write_bmp(os.path.join(HERE, 'toolbar4001.bmp'),
               strip([image('project', MAGENTA), image('envelope', MAGENTA), image('field', MAGENTA)]))
+
+    # The docking panes' icons 4000 and 4001, on the panes' mask colour.
+    write_bmp(os.path.join(HERE, 'panes130.bmp'), strip([image('solution', GREEN), image('project', GREEN)]))
 
     big = image('lantrove32', MAGENTA, 32, 32)
     small = [row[::2] for row in big[::2]]

@@ -2,6 +2,9 @@
 
 // Resource ids of the toolkit's own resources (XTPResources.rc).
 #define XTP_IDB_TABGROUPS 9104
+// The menu bar: images of the system commands Restore, Minimize, Maximize
+// and Close, 16 x 16 each.
+#define XTP_IDB_MENUBAR_ICONS 9102
 // Command bars: the customize drag's cursors (copy, move, no drop) and the
 // control-resize cursor.
 #define XTP_IDC_COMMANDBARS_DRAGCOPY 9105
@@ -13,6 +16,12 @@
 #define XTP_IDS_COMMANDBARS_TOOLBARCHANGED 9177
 #define XTP_IDC_TABGROUPNEW 9108
 #define XTP_IDC_TABGROUPNONE 9109
+// The tab-group commands of the MDI tab client; their strings share the ids.
+#define XTP_ID_WORKSPACE_MOVEPREVIOUS 9155
+#define XTP_ID_WORKSPACE_MOVENEXT 9156
+#define XTP_ID_WORKSPACE_NEWHORIZONTAL 9157
+#define XTP_ID_WORKSPACE_NEWVERTICAL 9158
+#define XTP_ID_WORKSPACE_CANCEL 9159
 #define XTP_IDS_WORKSPACE_MOVEPREVIOUS 9155
 #define XTP_IDS_WORKSPACE_MOVENEXT 9156
 #define XTP_IDS_WORKSPACE_NEWHORIZONTAL 9157

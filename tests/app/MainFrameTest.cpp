@@ -11,6 +11,7 @@
 #include "CXTPControl.h"
 #include "CXTPControls.h"
 #include "CXTPDockingPane.h"
+#include "CXTPImageManagerIcon.h"
 #include "CXTPMenuBar.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPPopupBar.h"
@@ -183,6 +184,33 @@ TEST_F(MainFrameTest, StartUpBuildsTheFramesBarsAndPanes)
         CXTPDockingPane* pane = frame->m_paneManager.FindPane(c.id);
         ASSERT_NE(pane, nullptr) << c.id;
         EXPECT_EQ(std::string(pane->GetTitle()), c.title);
+    }
+    // The dragged pane's frame follows the mouse; the two pictures of bitmap
+    // 130 are the icons 4000 and 4001, their green background transparent.
+    EXPECT_TRUE(frame->m_paneManager.m_bShowContentsWhileDragging);
+    EXPECT_TRUE(frame->m_paneManager.m_bAlphaDockingContext);
+    EXPECT_TRUE(frame->m_paneManager.m_bShowDockingStickers);
+    for (int id : {4000, 4001})
+    {
+        CXTPImageManagerIcon* icon = frame->m_paneManager.GetIcon(id, 16);
+        ASSERT_NE(icon, nullptr) << id;
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        const RECT all = {0, 0, 16, 16};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        CDC wrapper;
+        wrapper.Attach(dc);
+        icon->DrawNormal(&wrapper, 0, 0);
+        wrapper.Detach();
+        EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(255, 255, 255)) << id << ": the mask colour shows what is behind";
+        // Both pictures have a black outline through (3, 1).
+        EXPECT_EQ(::GetPixel(dc, 3, 1), RGB(0, 0, 0)) << id;
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
     }
     EXPECT_EQ(frame->m_imlTree.GetImageCount(), 6);
     const std::string example(g_ExampleFolder);

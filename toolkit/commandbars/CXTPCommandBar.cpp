@@ -670,9 +670,7 @@ void CXTPCommandBar::OnBarTimer(UINT_PTR nIDEvent)
         KillTimer(kTimerShowFullMenu);
         if (m_nPopuped != -1 && m_nPopuped == m_nSelected)
             if (CXTPControlPopup* pPopup = dynamic_cast<CXTPControlPopup*>(GetControl(m_nPopuped)))
-                if (CXTPPopupBar* pBar = dynamic_cast<CXTPPopupBar*>(pPopup->GetCommandBar()))
-                    if (pBar->HasHiddenCommands() && !pBar->IsExpanded())
-                        pBar->ExpandBar();
+                pPopup->ExpandPopupBar();
         break;
     default:
         break;

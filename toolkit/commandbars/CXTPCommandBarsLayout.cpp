@@ -301,6 +301,9 @@ BOOL CXTPMenuBar::IsMDIMenusChanged()
     BOOL bChanged = FALSE;
     if (!m_pMDIMenus)
         return FALSE;
+    // The default menu's controls are then the bar's, never set aside.
+    if (m_pMDIMenus->GetCount() > 0)
+        SwitchMDIMenu(m_nDefaultMenuID, nullptr);
     POSITION pos = m_pMDIMenus->GetMap().GetStartPosition();
     while (pos)
     {

@@ -14,6 +14,7 @@
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
 #include "CXTPPropExchange.h"
+#include "CXTPReferenceGuard.h"
 #include "CXTPResourceLoader.h"
 #include "CXTPSoundPlayer.h"
 
@@ -53,19 +54,6 @@ BOOL CaptionByStyle(int nStyle, BOOL& bVisible)
     }
 }
 
-// A reference held for the duration of a call that may let the command
-// destroy the control.
-class CControlReference
-{
-public:
-    explicit CControlReference(CXTPControl* pControl) : m_pControl(pControl) { m_pControl->InternalAddRef(); }
-    ~CControlReference() { m_pControl->InternalRelease(); }
-    CControlReference(const CControlReference&) = delete;
-    CControlReference& operator=(const CControlReference&) = delete;
-
-private:
-    CXTPControl* m_pControl;
-};
 } // namespace
 
 CXTPControl::CXTPControl()
@@ -670,7 +658,7 @@ void CXTPControl::OnExecute()
         }
     }
 
-    CControlReference reference(this);
+    CXTPReferenceGuard reference(this);
     if (m_bCloseSubMenuOnClick)
         CloseMenus(pRootBar);
     if (m_nId == 0)
@@ -739,7 +727,7 @@ void CXTPControl::TrackPressed(CRect rcTrack)
     pBar->SetSelected(m_nIndex, FALSE);
     m_bPressed = 1;
     RedrawParent(TRUE);
-    CControlReference reference(this);
+    CXTPReferenceGuard reference(this);
 
     const BOOL bRepeat = m_nExecuteOnPressInterval > 0;
     ::SetCapture(hWndBar);

@@ -7,6 +7,7 @@
 #include "CXTPControls.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
+#include "CXTPPopupShadowManager.h"
 #include "CXTPPropExchange.h"
 
 #include <set>
@@ -293,10 +294,20 @@ void CXTPControlPopup::AdjustExcludeRect(CRect& rc, BOOL bVertical)
     GetPaintManager()->AdjustExcludeRect(rc, this, bVertical);
 }
 
-// The popup shadow manager casts the control's shadow over its open popup
-// bar; until the shadows exist there is nothing to cast.
+// An open popup of a bar (not of a menu) lets the control cast a shadow of
+// its own, joining the popup's shadow.
 void CXTPControlPopup::UpdateShadow()
 {
+    if (!m_pCommandBar || !m_pParent || m_pParent->GetPosition() == xtpBarPopup)
+        return;
+    if (m_controlType != xtpControlPopup && m_controlType != xtpControlButtonPopup &&
+        m_controlType != xtpControlSplitButtonPopup)
+        return;
+    if (m_pParent->GetType() == xtpBarTypePopup && m_pParent->GetPosition() == xtpBarFloating)
+        return;
+    const CXTPPopupBar* pPopupBar = dynamic_cast<const CXTPPopupBar*>(m_pCommandBar);
+    if (pPopupBar && pPopupBar->IsShowShadow() && m_bShowShadow)
+        GetPopupShadowManager()->CreateControlShadows(this);
 }
 
 BOOL CXTPControlPopup::IsAncestorOf(CXTPControl* pControl) const

@@ -35,6 +35,12 @@ public:
         GetMouseTracker()->CloseAllTrackedPopups();
         pCommandBars->ToggleBarVisibility(GetTag());
     }
+    CXTPControl* Clone(BOOL bRecursive = FALSE) override
+    {
+        CXTPControl* pClone = new CXTPControlToolbar;
+        pClone->Copy(this, bRecursive);
+        return pClone;
+    }
 };
 } // namespace
 
@@ -118,9 +124,14 @@ void CXTPControlWindowList::PrepareLayout(DWORD)
     CXTPCommandBar* pBar = GetParent();
     if (!pControls || !pBar)
         return;
+    // Only the items of the last expansion: an ordinary item after the list
+    // may have an id above the first child id once that id is 1.
     for (int i = pControls->GetCount() - 1; i > GetIndex(); --i)
-        if (static_cast<UINT>(pControls->GetAt(i)->GetID()) >= s_nFirstChildID)
-            pControls->Remove(pControls->GetAt(i));
+    {
+        CXTPControl* pControl = pControls->GetAt(i);
+        if (pControl->GetTemporary() && static_cast<UINT>(pControl->GetID()) >= s_nFirstChildID)
+            pControls->Remove(pControl);
+    }
     CMDIFrameWnd* pFrame = dynamic_cast<CMDIFrameWnd*>(pBar->GetSite());
     if (pBar->IsCustomizeMode() || !pFrame || !pFrame->m_hWndMDIClient)
     {
@@ -182,6 +193,16 @@ CXTPControlLabel::CXTPControlLabel()
 BOOL CXTPControlLabel::SetSelected(int)
 {
     return FALSE;
+}
+
+// A click does nothing but, in customize mode, picks a customizable label up.
+void CXTPControlLabel::OnClick(BOOL, CPoint pt)
+{
+    if (!m_pParent || !IsCustomizeMode() || !IsCustomizable())
+        return;
+    m_pParent->SetPopuped(-1);
+    m_pParent->SetSelected(-1);
+    StartCustomizeDrag(pt);
 }
 
 CXTPControl* CXTPControlLabel::Clone(BOOL bRecursive)

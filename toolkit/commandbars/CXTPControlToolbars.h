@@ -46,7 +46,8 @@ private:
     static UINT s_nFirstChildID;
 };
 
-// A caption that is never selected and does nothing when clicked.
+// A caption that is never selected and does nothing when clicked, except
+// that in customize mode a customizable label can be dragged.
 class CXTPControlLabel : public CXTPControl
 {
     DECLARE_SERIAL(CXTPControlLabel)
@@ -54,6 +55,7 @@ class CXTPControlLabel : public CXTPControl
 public:
     CXTPControlLabel();
     BOOL SetSelected(int bSelected) override;
+    void OnClick(BOOL bKeyboard, CPoint pt) override;
     CXTPControl* Clone(BOOL bRecursive = FALSE) override;
 };
 

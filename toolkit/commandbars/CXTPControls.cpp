@@ -16,6 +16,7 @@
 #include "CXTPControlPopup.h"
 #include "CXTPControlRecentFileList.h"
 #include "CXTPControlToolbars.h"
+#include "CXTPControlWorkspaceActions.h"
 #include "CXTPImageManager.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
@@ -34,6 +35,13 @@ const int kLastActionId = 268435454;
 const UINT kSkippedMenuItemId = 0xFF00;
 const int kMaxMenuText = 1024;
 const DWORD kGroupPanelBar = 0x200000;
+// Ids of the placeholders of generated lists.
+const int kWindowListId = 35000;
+const int kRecentFileListId = 35003;
+const int kToolbarsListId = 0xE800;
+const int kFirstRecentFileId = 0xE110;
+const int kOleVerbsId = 0xE210;
+const char kOleVerbsText[] = "<<OLE VERBS GO HERE>>";
 
 // Ids that never get an action when a control is added by id.
 BOOL IsReservedId(int nId)
@@ -130,23 +138,39 @@ CXTPControl* CXTPControls::Add(CXTPControl* pControl, int nId, LPCTSTR lpszParam
     return InsertAt(pControl, nBefore);
 }
 
-// The kinds built so far: buttons (the list controls chosen by id come with
-// the list controls and are plain buttons until then) and popups.
+// A button chosen by id: the placeholders of generated lists, else a plain
+// button. By type code (no menu text) 35003 is the recent-file list; from a
+// menu item the framework's first recent-file command is, and the OLE verbs'
+// item with its marker text.
+CXTPControl* CXTPControls::CreateButton(int nId, LPCTSTR lpszMenuText)
+{
+    switch (nId)
+    {
+    case kWindowListId:
+        return new CXTPControlWindowList;
+    case CXTPControlWorkspaceActions::kSpecialId:
+        return new CXTPControlWorkspaceActions;
+    case kToolbarsListId:
+        return new CXTPControlToolbars;
+    default:
+        break;
+    }
+    if (!lpszMenuText)
+        return nId == kRecentFileListId ? new CXTPControlRecentFileList : new CXTPControlButton;
+    if (nId == kOleVerbsId && lstrcmpA(lpszMenuText, kOleVerbsText) == 0)
+        return new CXTPControlOleItems;
+    if (nId == kFirstRecentFileId)
+        return new CXTPControlRecentFileList;
+    return new CXTPControlButton;
+}
+
+// The kinds of the type codes; a button by id (CreateButton) for type 1.
 CXTPControl* CXTPControls::CreateControl(XTPControlType type, int nId) const
 {
     switch (type)
     {
     case xtpControlButton:
-        // Buttons of the list ids expand into generated items.
-        if (nId == 35003 || nId == 0xE110)
-            return new CXTPControlRecentFileList;
-        if (nId == 0xE800)
-            return new CXTPControlToolbars;
-        if (nId == 35000)
-            return new CXTPControlWindowList;
-        if (nId == 0xE210)
-            return new CXTPControlOleItems;
-        return new CXTPControlButton;
+        return CreateButton(nId, nullptr);
     case xtpControlPopup:
     case xtpControlButtonPopup:
     case xtpControlSplitButtonPopup:
@@ -269,7 +293,7 @@ CXTPControl* CXTPControls::AddMenuItem(CMenu* pMenu, int nIndex)
     if (!pControl)
     {
         const XTPControlType type = static_cast<XTPControlType>(record.controlType);
-        pControl = CreateControl(type, record.nID);
+        pControl = type == xtpControlButton ? CreateButton(record.nID, record.strCaption) : CreateControl(type, record.nID);
         if (!pControl)
             return nullptr;
         if (IsPopupType(type))

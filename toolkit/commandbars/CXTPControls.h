@@ -117,6 +117,7 @@ public:
 
 private:
     CXTPControl* CreateControl(XTPControlType type, int nId = 0) const;
+    static CXTPControl* CreateButton(int nId, LPCTSTR lpszMenuText);
     CXTPCommandBar* CreatePopupBarFor(int nId, const CMenu* pMenu, LPCTSTR lpszCaption);
     CWnd* GetSite() const;
     void AttachActionOrId(CXTPControl* pControl, int nId, BOOL bExcludeReservedIds, LPCTSTR lpszCaption);

@@ -10,6 +10,7 @@
 #include "CXTPMouseTracker.h"
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
+#include "CXTPReferenceGuard.h"
 #include "CXTPResourceLoader.h"
 #include "CXTPToolBar.h"
 
@@ -50,19 +51,6 @@ bool WaitForTrackMessage(bool bHeld)
         ::MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
-
-// Holds a reference on a control for a scope.
-class CControlReference
-{
-public:
-    explicit CControlReference(CXTPControl* pControl) : m_pControl(pControl) { m_pControl->InternalAddRef(); }
-    ~CControlReference() { m_pControl->InternalRelease(); }
-    CControlReference(const CControlReference&) = delete;
-    CControlReference& operator=(const CControlReference&) = delete;
-
-private:
-    CXTPControl* m_pControl;
-};
 
 CPoint ToClient(CXTPCommandBar* pBar, CPoint point)
 {
@@ -482,7 +470,7 @@ void CXTPControl::StartCustomizeDrag(CPoint point)
         return;
     if (pCommandBars->GetDragControl() == this && IsCustomizeResizable() && StartCustomizeResize(point))
         return;
-    CControlReference reference(this);
+    CXTPReferenceGuard reference(this);
     pCommandBars->SetDragControl(this);
     const int nResult = pCommandBars->GetDropSource()->DoDragDrop(this, FALSE);
     if ((nResult == CXTPCustomizeDropSource::dropNone || nResult == CXTPCustomizeDropSource::dropMove) &&
@@ -541,7 +529,7 @@ BOOL CXTPControl::StartCustomizeResize(CPoint point)
     drawFrame(rcTrack);
     const int nMinWidth = GetCustomizeMinWidth();
     BOOL bCommit = FALSE;
-    CControlReference reference(this);
+    CXTPReferenceGuard reference(this);
     while (::GetCapture() == hWndBar)
     {
         MSG msg;

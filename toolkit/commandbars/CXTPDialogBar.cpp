@@ -40,6 +40,20 @@ enum
 };
 }  // namespace
 
+void CXTPDialogBarPopupBar::UpdateLocation()
+{
+    CXTPControlPopup* pControl = GetControlPopup();
+    CXTPCommandBar* pParent = pControl ? pControl->GetParent() : nullptr;
+    if (!pParent)
+        return;
+    m_nPopupFlags = kPlacementFlags;
+    m_rcExclude = pControl->GetRect();
+    pControl->AdjustExcludeRect(m_rcExclude, FALSE);
+    if (pParent->GetSafeHwnd())
+        ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&m_rcExclude), 2);
+    m_ptPopup = GetAnchor(m_rcExclude);
+}
+
 CXTPDialogBarCloseButton::CXTPDialogBarCloseButton()
 {
     SetFlags(kCloseFlags);

@@ -5,17 +5,20 @@
 #include "CXTPPopupBar.h"
 #include "CXTPToolBar.h"
 
-// The caption menu of a dialog bar: it drops down below the caption
-// control, anchored at the control's lower-left corner.
+// The caption menu of a dialog bar: wherever the bar is docked or floats,
+// it drops down below the caption control, anchored at the control's
+// lower-left corner.
 class CXTPDialogBarPopupBar : public CXTPPopupBar
 {
     DECLARE_DYNCREATE(CXTPDialogBarPopupBar)
 
 public:
-    // Popup placement flags: below the anchor, left-aligned.
+    // Popup placement flags: below the control, towards the left.
     static constexpr int kPlacementFlags = 3;
     // The anchor point of the menu for the caption control's rectangle.
     static CPoint GetAnchor(const CRect& rcControl) { return CPoint(rcControl.left, rcControl.bottom); }
+
+    void UpdateLocation() override;
 };
 
 // The close button of the caption band: hides the bar.

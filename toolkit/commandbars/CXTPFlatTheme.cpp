@@ -274,7 +274,7 @@ void CXTPFlatTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CXTPImageManagerIco
     if (!bEnabled)
         drawDisabled(!UseDisabledIcons && !pImage->IsAlphaIcon());
     else if (bChecked == 2 && !bPressed)
-        drawDisabled(!pImage->IsAlphaIcon() && !UseDisabledIcons);
+        drawDisabled(!pImage->IsAlphaIcon());
     else if (bPopuped)
         pImage->Draw(pDC, pt.x, pt.y, bChecked ? pImage->GetCheckedImage() : pImage->GetNormalImage(), cx, cy);
     else if (bChecked)
@@ -301,26 +301,37 @@ CSize CXTPFlatTheme::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOOL b
     CXTPCommandBar* pBar = pControl->GetParent();
     const CRect rc = pControl->GetRect();
     const CSize szIcon = pControl->GetIconSize();
+    const CXTPPopupBar* pPopupBar = dynamic_cast<const CXTPPopupBar*>(pBar);
+    const BOOL bDoubleGripper = pPopupBar && pPopupBar->GetDoubleGripper();
+    const BOOL bGripper = !pBar || pBar->GetShowGripper();
+    // The icon column: one cell, or a check cell and an image cell.
     const int W = std::max(static_cast<int>(szIcon.cx) + 4, controlHeight + 4);
-    int N = W;
+    int N = bDoubleGripper ? 2 * W : W;
     if (pControl->GetType() == xtpControlLabel && !labelIconIndent)
         N = 0;
     const BOOL bSelected = pControl->GetSelected();
     const BOOL bEnabled = pControl->GetEnabled();
     const BOOL bChecked = pControl->GetChecked();
-    const BOOL bGripper = !pBar || pBar->GetShowGripper() || pBar->GetType() == xtpBarTypePopup;
     if (pControl->IsExpandCandidate() && rc.left < N)
         FillBand(pDC, rc.left - 1, rc.top, N + 1, rc.Height(), TRUE);
     if (pControl->GetType() == xtpControlLabel)
+    {
+        if (!bGripper)
+            N = 0;
         FillLabelBackground(pDC, CRect(rc.left < N ? N + 1 : rc.left, rc.top, rc.right, rc.bottom));
+    }
     else
+    {
         DrawRectangle(pDC, rc, bSelected, FALSE, bEnabled, FALSE, FALSE, xtpBarTypePopup, xtpBarPopup);
+    }
     CRect rcCell(rc.left, rc.top, rc.left + W, rc.bottom);
     if (!bGripper)
         rcCell.OffsetRect(popupTextGap / 2, 0);
     const CRect rcCheck(CPoint(rcCell.left + (rcCell.Width() - szIcon.cx - 4) / 2,
                                rcCell.top + (rcCell.Height() - szIcon.cy - 4) / 2),
                         CSize(szIcon.cx + 4, szIcon.cy + 4));
+    if (bDoubleGripper)
+        rcCell.OffsetRect(W, 0);
     if (bChecked)
         DrawRectangle(pDC, rcCheck, bSelected, FALSE, bEnabled, bChecked, FALSE, xtpBarTypePopup, xtpBarPopup);
     BOOL bImage = FALSE;
@@ -334,7 +345,7 @@ CSize CXTPFlatTheme::DrawPopupBarControl(CDC* pDC, CXTPControl* pControl, BOOL b
             bImage = TRUE;
         }
     }
-    if (bChecked && !bImage)
+    if (bChecked && (bDoubleGripper || !bImage))
     {
         const COLORREF clr = bEnabled ? RGB(0, 0, 0) : GetColor(40);
         if (pControl->GetType() == xtpControlRadioButton)

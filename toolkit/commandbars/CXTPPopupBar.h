@@ -58,6 +58,9 @@ public:
     CXTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
     void SetControlPopup(CXTPControlPopup* pControl) { m_pControlPopup = pControl; }
     BOOL IsShowShadow() const { return m_bShowShadow; }
+    // Menu items get a check column and an image column.
+    BOOL GetDoubleGripper() const { return m_bDoubleGripper; }
+    void SetDoubleGripper(BOOL bDouble) { m_bDoubleGripper = bDouble; }
     // Shows the controls hidden as rarely used; the previous Expanded state.
     BOOL ExpandBar();
     // Decides which controls are hidden as rarely used (hide bit 0x20).

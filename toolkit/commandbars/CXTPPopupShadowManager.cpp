@@ -2,7 +2,9 @@
 
 #include "CDC.h"
 #include "CModuleState.h"
+#include "CXTPColorTable.h"
 #include "CXTPCommandBar.h"
+#include "CXTPControlPopup.h"
 #include "CXTPPaintManager.h"
 #include "XTPShadowRamp.h"
 
@@ -88,6 +90,20 @@ void CXTPPopupShadowManager::CreateShadows(CXTPCommandBar* pPopup, const CRect& 
     ::GetWindowRect(pPopup->GetSafeHwnd(), &rcPopup);
     CreateShadow(pPopup, TRUE, rcPopup, rcExclude);
     CreateShadow(pPopup, FALSE, rcPopup, rcExclude);
+}
+
+void CXTPPopupShadowManager::CreateControlShadows(CXTPControlPopup* pControl)
+{
+    CXTPCommandBar* pOwner = pControl ? pControl->GetCommandBar() : nullptr;
+    CXTPCommandBar* pParent = pControl ? pControl->GetParent() : nullptr;
+    if (!pOwner || !pParent || !pParent->GetSafeHwnd() || pParent->IsCustomizeMode())
+        return;
+    if ((pControl->GetPaintManager()->shadowOptions & 3) != 3)
+        return;
+    CRect rcControl = pControl->GetRect();
+    ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcControl), 2);
+    CreateShadow(pOwner, TRUE, rcControl, CRect());
+    CreateShadow(pOwner, FALSE, rcControl, CRect());
 }
 
 void CXTPPopupShadowManager::CreateShadow(CXTPCommandBar* pPopup, BOOL bHorizontal, const CRect& rcPopup,
@@ -221,6 +237,17 @@ void CXTPPopupShadowWnd::UpdateAlpha(int cx, int cy)
     ::ReleaseDC(nullptr, hScreen);
 }
 
+// A layered edge shows its alpha ramp, whatever is painted; a plain edge is
+// the button-shadow colour of the colour table.
+void CXTPPopupShadowWnd::Paint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    ::GetClientRect(GetSafeHwnd(), &rc);
+    const BOOL bLayered = (::GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    dc.FillSolidRect(rc, bLayered ? RGB(0, 0, 0) : GetColorTable()->GetColor(COLOR_BTNSHADOW));
+}
+
 BOOL CXTPPopupShadowWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message)
@@ -230,19 +257,9 @@ BOOL CXTPPopupShadowWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
             UpdateAlpha(LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_PAINT:
-    {
-        PAINTSTRUCT ps;
-        HDC hDC = ::BeginPaint(GetSafeHwnd(), &ps);
-        CRect rc;
-        ::GetClientRect(GetSafeHwnd(), &rc);
-        const COLORREF clr = GetPopupShadowManager()->IsAlphaShadows() ? RGB(0, 0, 0) : ::GetSysColor(COLOR_BTNSHADOW);
-        HBRUSH hBrush = ::CreateSolidBrush(clr);
-        ::FillRect(hDC, &rc, hBrush);
-        ::DeleteObject(hBrush);
-        ::EndPaint(GetSafeHwnd(), &ps);
+        Paint();
         *pResult = 0;
         return TRUE;
-    }
     case WM_NCHITTEST:
         *pResult = HTTRANSPARENT;
         return TRUE;

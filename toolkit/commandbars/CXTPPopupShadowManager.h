@@ -7,6 +7,7 @@
 #include <vector>
 
 class CXTPCommandBar;
+class CXTPControlPopup;
 
 // One edge of a popup's drop shadow: a top-most, non-activating popup
 // window below or to the right of the popup. It follows its owner's
@@ -27,6 +28,7 @@ public:
 
 private:
     void UpdateAlpha(int cx, int cy);
+    void Paint();
 
     CXTPCommandBar* m_pOwner;
     BOOL m_bHorizontal;
@@ -47,6 +49,9 @@ public:
     // The edges of the popup's window; the excluded rectangle (the control
     // it dropped from) is cut out when the theme asks for it.
     void CreateShadows(CXTPCommandBar* pPopup, const CRect& rcExclude);
+    // The edges of the control's own rectangle, owned by the popup bar it
+    // opened: only for a theme with both option bits, outside customize mode.
+    void CreateControlShadows(CXTPControlPopup* pControl);
     void RemoveShadows(CXTPCommandBar* pOwner);
     void DestroyShadow(CXTPPopupShadowWnd* pShadow);
     BOOL IsAlphaShadows() const { return m_bAlphaShadows; }

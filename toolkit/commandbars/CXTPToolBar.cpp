@@ -797,20 +797,22 @@ void CXTPToolBar::FillButtonList(CXTPPopupBar* pPopup)
     }
 }
 
+BOOL CXTPToolBar::ConfirmReset() const
+{
+    CString strFormat;
+    if (!strFormat.LoadString(9173))
+        strFormat = "Are you sure you want to reset the changes made to the '%s' toolbar?";
+    CString strMessage;
+    strMessage.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+    return AfxMessageBox(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
 void CXTPToolBar::ResetToolBar(BOOL bAsk)
 {
     if (!m_bBuiltIn || !m_nBarID || !IsCustomizable())
         return;
-    if (bAsk)
-    {
-        CString strFormat;
-        if (!strFormat.LoadString(9173))
-            strFormat = "Are you sure you want to reset the changes made to the '%s' toolbar?";
-        CString strMessage;
-        strMessage.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
-        if (AfxMessageBox(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
-            return;
-    }
+    if (bAsk && !ConfirmReset())
+        return;
     if (CXTPControls* pOriginal = m_pControls->GetOriginalControls())
     {
         m_pControls->RemoveAll();

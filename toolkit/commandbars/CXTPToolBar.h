@@ -96,6 +96,8 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
+    // The question of string 9173 for the bar's title; TRUE for OK.
+    BOOL ConfirmReset() const;
     // The foreground window, which the floating bars' synchronisation with
     // the frame's activation asks.
     virtual HWND GetForeground() const { return ::GetForegroundWindow(); }

@@ -170,3 +170,12 @@ long GetAccessibleChildId(const VARIANT* pVariant)
     }
     return -1;
 }
+
+BSTR XTPAllocAccessibleString(const CString& strText)
+{
+    const int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
+    BSTR bstr = ::SysAllocStringLen(nullptr, static_cast<UINT>(nChars));
+    if (bstr && nChars > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), bstr, nChars);
+    return bstr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CString.h"
 #include "CXTPDllHandle.h"
 
 #include <oleacc.h>
@@ -123,3 +124,7 @@ private:
 // and VT_I4 their value, also by reference; a variant by reference is
 // followed; anything else, a null reference included, gives -1.
 long GetAccessibleChildId(const VARIANT* pVariant);
+
+// A new BSTR holding the text converted from the ANSI code page; the caller
+// frees it.
+BSTR XTPAllocAccessibleString(const CString& strText);

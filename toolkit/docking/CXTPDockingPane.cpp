@@ -1,6 +1,7 @@
 #include "CXTPDockingPane.h"
 
 #include "CFrameWnd.h"
+#include "CModuleState.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPDockingPanePaintManager.h"
@@ -8,17 +9,14 @@
 #include "CXTPPropExchange.h"
 #include "CXTPTabManagerItem.h"
 
-#include <algorithm>
-#include <vector>
-
 CXTPDockingPane::CXTPDockingPane(CXTPDockingPaneLayout* pLayout) : CXTPDockingPaneElement(ElementPane, pLayout) {}
 
 void CXTPDockingPane::SetID(int nID)
 {
     m_nID = nID;
-    char szTitle[256] = {};
-    if (nID > 0 && ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(nID), szTitle, sizeof(szTitle)) > 0)
-        m_strTitle = szTitle;
+    CString strTitle;
+    if (nID > 0 && strTitle.LoadString(AfxGetResourceHandle(), static_cast<UINT>(nID)))
+        m_strTitle = strTitle;
 }
 
 void CXTPDockingPane::Attach(CWnd* pWnd)
@@ -251,15 +249,6 @@ BEGIN_INTERFACE_MAP(CXTPDockingPane, CCmdTarget)
     INTERFACE_PART(CXTPDockingPane, IID_IDispatch, m_xAccessible)
 END_INTERFACE_MAP()
 
-BSTR XTPDockingAllocAccessibleString(const CString& strText)
-{
-    const int nLength = ::MultiByteToWideChar(CP_ACP, 0, strText, -1, nullptr, 0);
-    std::vector<WCHAR> wide(static_cast<size_t>(std::max(nLength, 1)), L'\0');
-    if (nLength > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, strText, -1, wide.data(), nLength);
-    return ::SysAllocString(wide.data());
-}
-
 HRESULT XTPDockingAccessibleLocation(const RECT& rc, long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight)
 {
     if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
@@ -305,7 +294,7 @@ HRESULT CXTPDockingPane::GetAccessibleName(VARIANT varChild, BSTR* pszName)
 {
     if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
         return E_INVALIDARG;
-    *pszName = XTPDockingAllocAccessibleString(GetTabCaption());
+    *pszName = XTPAllocAccessibleString(GetTabCaption());
     return S_OK;
 }
 
@@ -313,7 +302,7 @@ HRESULT CXTPDockingPane::GetAccessibleDescription(VARIANT varChild, BSTR* pszDes
 {
     if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
         return E_INVALIDARG;
-    *pszDescription = XTPDockingAllocAccessibleString(GetTitle());
+    *pszDescription = XTPAllocAccessibleString(GetTitle());
     return S_OK;
 }
 
@@ -340,7 +329,7 @@ HRESULT CXTPDockingPane::GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszD
 {
     if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
         return E_INVALIDARG;
-    *pszDefaultAction = XTPDockingAllocAccessibleString("Switch");
+    *pszDefaultAction = XTPAllocAccessibleString("Switch");
     return S_OK;
 }
 

@@ -35,11 +35,11 @@ class CXTPDockingPane : public CCmdTarget, public CXTPDockingPaneElement, public
 public:
     explicit CXTPDockingPane(CXTPDockingPaneLayout* pLayout);
 
-    // The title comes from the string resource of that id when there is one.
+    // The title comes from the string resource of that id in the module's
+    // resource handle, when there is one.
     void SetID(int nID);
     int GetID() const { return m_nID; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
-    CString GetFullTitle() const { return m_strTitle; }
     void Attach(CWnd* pWnd);
     BOOL IsWindowAttached() const { return m_hwndChild != nullptr; }
     HWND GetChildHandle() const { return m_hwndChild; }
@@ -110,7 +110,5 @@ private:
     DWORD m_dwEnabled = PaneEnableWindow | PaneEnableActions;
 };
 
-// A new BSTR holding the text (the caller frees it).
-BSTR XTPDockingAllocAccessibleString(const CString& strText);
 // Writes a screen rectangle as an accessible location.
 HRESULT XTPDockingAccessibleLocation(const RECT& rc, long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight);

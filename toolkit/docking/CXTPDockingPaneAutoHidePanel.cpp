@@ -15,6 +15,7 @@
 #include "CXTPTabAppearanceSet.h"
 #include "CXTPTabColorSet.h"
 #include "CXTPTabPaintManager.h"
+#include "XTPDockingHelpers.h"
 
 #include <algorithm>
 
@@ -22,11 +23,6 @@ namespace
 {
 const char kPanelClass[] = "XTPDockingPaneAutoHidePanel";
 const int kSplitterStrip = 4;
-
-CPoint PointFromLParam(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
 }  // namespace
 
 // Groups.
@@ -429,7 +425,7 @@ CXTPDockingPane* CXTPDockingPaneAutoHidePanel::HitTestPane(CPoint pt) const
 
 LRESULT CXTPDockingPaneAutoHidePanel::OnMouseMoveMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     for (auto& pGroup : m_arrGroups)
         pGroup->PerformMouseMove(m_hWnd, pt);
     if (HitTestPane(pt))
@@ -449,7 +445,7 @@ LRESULT CXTPDockingPaneAutoHidePanel::OnMouseLeaveMessage(WPARAM, LPARAM)
 
 LRESULT CXTPDockingPaneAutoHidePanel::OnMouseHoverMessage(WPARAM, LPARAM lParam)
 {
-    CXTPDockingPane* pPane = HitTestPane(PointFromLParam(lParam));
+    CXTPDockingPane* pPane = HitTestPane(XTPDockingPointFromLParam(lParam));
     if (!pPane || !IsTopLevelOwnerActive(m_hWnd))
         return 0;
     if (m_pSlidingWindow && m_pSlidingWindow->GetContainer() && m_pSlidingWindow->GetContainer()->GetSelected() == pPane)
@@ -460,7 +456,7 @@ LRESULT CXTPDockingPaneAutoHidePanel::OnMouseHoverMessage(WPARAM, LPARAM lParam)
 
 LRESULT CXTPDockingPaneAutoHidePanel::OnLButtonDownMessage(WPARAM, LPARAM lParam)
 {
-    CXTPDockingPane* pPane = HitTestPane(PointFromLParam(lParam));
+    CXTPDockingPane* pPane = HitTestPane(XTPDockingPointFromLParam(lParam));
     if (!pPane)
         return 0;
     if (m_pSlidingWindow && m_pSlidingWindow->GetContainer() && m_pSlidingWindow->GetContainer()->GetSelected() == pPane)
@@ -474,7 +470,7 @@ LRESULT CXTPDockingPaneAutoHidePanel::OnLButtonDownMessage(WPARAM, LPARAM lParam
 
 LRESULT CXTPDockingPaneAutoHidePanel::OnRButtonDownMessage(WPARAM, LPARAM lParam)
 {
-    CXTPDockingPane* pPane = HitTestPane(PointFromLParam(lParam));
+    CXTPDockingPane* pPane = HitTestPane(XTPDockingPointFromLParam(lParam));
     CXTPDockingPaneManager* pManager = GetManager();
     if (pPane && pManager)
         pManager->NotifyOwner(PaneNotifyRightClick, reinterpret_cast<LPARAM>(static_cast<CXTPDockingPaneElement*>(pPane)));
@@ -658,6 +654,7 @@ CXTPDockingPaneManager* CXTPDockingPaneAutoHideWnd::GetManager() const
 void CXTPDockingPaneAutoHideWnd::Detach()
 {
     m_pContainer = nullptr;
+    m_pPanel = nullptr;
 }
 
 void CXTPDockingPaneAutoHideWnd::GetPaneMinMaxInfo(MINMAXINFO* pInfo, BOOL bAddSplitter) const
@@ -753,8 +750,10 @@ void CXTPDockingPaneAutoHideWnd::CloseWindow()
         m_pContainer->SetDockingSite(m_pManager->GetSite());
     }
     m_pContainer = nullptr;
+    // The panel may be gone by the time WM_CLOSE arrives.
     if (m_pPanel)
         m_pPanel->ClearSlidingWindow(this);
+    m_pPanel = nullptr;
     PostMessage(WM_CLOSE);
 }
 
@@ -980,13 +979,25 @@ LRESULT CXTPDockingPaneAutoHideWnd::OnLButtonDownMessage(WPARAM, LPARAM lParam)
         return 0;
     CXTPDockingPaneElement* pTop = m_pManager->GetTopContainer();
     const CRect rcArea = pTop ? pTop->GetScreenRect() : CRect();
-    CPoint pt = PointFromLParam(lParam);
+    CPoint pt = XTPDockingPointFromLParam(lParam);
     ClientToScreen(&pt);
     m_bTracking = TRUE;
     InternalAddRef();
-    CXTPSplitDragTracker tracker(FALSE);
-    if (tracker.RunDragLoop(this, rcBounds, rcSplitter, pt, !m_bVertical) && m_hWnd)
-        ApplySplitterPosition(rcSplitter, rcArea);
+    if (m_pManager->m_bSplitterTracking)
+    {
+        CXTPSplitDragTracker tracker(FALSE);
+        if (tracker.RunDragLoop(this, rcBounds, rcSplitter, pt, !m_bVertical) && m_hWnd)
+            ApplySplitterPosition(rcSplitter, rcArea);
+    }
+    else
+    {
+        // The splitter follows the pointer itself, clamped into the bounds.
+        XTPDockingTrackLive(m_hWnd, !m_bVertical, 0, m_bVertical ? rcBounds.top : rcBounds.left,
+                            m_bVertical ? rcBounds.bottom : rcBounds.right, rcSplitter, [&]() {
+                                if (m_hWnd)
+                                    ApplySplitterPosition(rcSplitter, rcArea);
+                            });
+    }
     m_bTracking = FALSE;
     InternalRelease();
     return 0;

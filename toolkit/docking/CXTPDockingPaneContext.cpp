@@ -201,15 +201,17 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneAlphaWnd, CWnd)
     ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
 END_MESSAGE_MAP()
 
-BOOL CXTPDockingPaneAlphaWnd::CreatePreviewWindow(CWnd* pOwner)
+BOOL CXTPDockingPaneAlphaWnd::CreatePreviewWindow(CXTPDockingPaneManager* pManager)
 {
     if (m_hWnd)
         return TRUE;
+    if (!pManager->m_pfnSetLayeredWindowAttributes)
+        return FALSE;
     RegisterPreviewClass();
     if (!CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPreviewClass, "", WS_POPUP, CRect(0, 0, 0, 0),
-                  pOwner, 0))
+                  pManager->GetSite(), 0))
         return FALSE;
-    ::SetLayeredWindowAttributes(m_hWnd, 0, 100, LWA_ALPHA);
+    pManager->m_pfnSetLayeredWindowAttributes(m_hWnd, 0, 100, LWA_ALPHA);
     return TRUE;
 }
 
@@ -528,7 +530,7 @@ void CXTPDockingPaneContext::Drag(CXTPDockingPaneElement* pElement, int x, int y
     m_bCanFloat = m_bCanDock = TRUE;
     m_nDirection = -1;
     m_bQuit = FALSE;
-    m_bAlphaOn = m_pManager->m_bAlphaDockingContext;
+    m_bAlphaOn = m_pManager->m_bAlphaDockingContext && m_pManager->m_pfnSetLayeredWindowAttributes;
     m_bStickersOn = m_bAlphaOn && m_pManager->m_bShowDockingStickers;
     std::vector<CXTPDockingPaneElement*> panes;
     pElement->FindElements(ElementPane, panes);
@@ -901,14 +903,13 @@ BOOL IsAbove(CXTPDockingPaneElement* a, CXTPDockingPaneElement* b)
 void CXTPDockingPaneContext::FindDockingTarget(int x, int y)
 {
     const CPoint pt(x, y);
-    CXTPDockingPaneLayout* pLayout = m_pManager->GetLayout();
     auto candidate = [&](CXTPDockingPaneElement* pContainer) {
         return pContainer && pContainer->GetContainer() && pContainer->GetContainer()->GetType() == ElementSplitter &&
                pContainer->GetWindowHandle() && ::IsWindowVisible(pContainer->GetWindowHandle()) &&
                !m_pElement->ContainsPane(pContainer) && !pContainer->ContainsPane(m_pElement);
     };
     CXTPDockingPaneElement* pFloating = nullptr;
-    for (const DockingPaneInfo& info : pLayout->GetPaneList())
+    for (const DockingPaneInfo& info : m_pManager->GetPaneList())
     {
         CXTPDockingPaneElement* pContainer = info.pPane->GetContainer();
         if (!candidate(pContainer) || !ElementScreenRect(pContainer).PtInRect(pt) ||
@@ -917,7 +918,7 @@ void CXTPDockingPaneContext::FindDockingTarget(int x, int y)
         if (IsAbove(pContainer, pFloating))
             pFloating = pContainer;
     }
-    for (const DockingPaneInfo& info : pLayout->GetPaneList())
+    for (const DockingPaneInfo& info : m_pManager->GetPaneList())
     {
         CXTPDockingPane* pPane = info.pPane;
         CXTPDockingPaneElement* pContainer = pPane->GetContainer();
@@ -927,7 +928,7 @@ void CXTPDockingPaneContext::FindDockingTarget(int x, int y)
         const CRect rc = ElementScreenRect(pContainer);
         auto* pTabbed = static_cast<CXTPDockingPaneTabbedContainer*>(pContainer);
         m_rcDocking = rc;
-        if (rc.PtInRect(pt) && pTabbed->IsPointInDragArea(rc, pt) && IsAttachAllowed(pContainer))
+        if (pTabbed->IsPointInDragArea(rc, pt) && IsAttachAllowed(pContainer))
         {
             m_pTarget = pContainer;
             m_bAttach = TRUE;
@@ -1164,11 +1165,10 @@ void CXTPDockingPaneContext::DrawPreview(BOOL bRemove)
     }
     if (bRemove)
         return;
-    CWnd* pSite = m_pManager->GetSite();
     if (m_bAttach != m_bOldTabPreview)
     {
         if (m_bAttach)
-            m_wndTabPreview.CreatePreviewWindow(pSite);
+            m_wndTabPreview.CreatePreviewWindow(m_pManager);
         else if (m_wndTabPreview.m_hWnd)
             m_wndTabPreview.DestroyWindow();
         m_bOldTabPreview = m_bAttach;
@@ -1207,7 +1207,7 @@ void CXTPDockingPaneContext::DrawPreview(BOOL bRemove)
         if (rcOld.Size() != r.Size())
             m_wndPreview.DestroyWindow();
     }
-    m_wndPreview.CreatePreviewWindow(pSite);
+    m_wndPreview.CreatePreviewWindow(m_pManager);
     m_wndPreview.SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(),
                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     m_rcLastOutline = r;
@@ -1257,7 +1257,7 @@ void CXTPDockingPaneContext::SnapMovingRect(RECT* pRect)
         SnapToWindow(rc, rcSite);
     }
     CXTPDockingPaneMiniWnd* pDragged = m_pElement ? FrameOfSite(m_pElement->GetDockingSite()) : nullptr;
-    for (CXTPDockingPaneElement* pElement : m_pManager->GetLayout()->GetElementList())
+    for (CXTPDockingPaneElement* pElement : m_pManager->GetElementList())
     {
         auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pElement);
         if (!pFrame || pFrame == pDragged || !pFrame->GetSafeHwnd() || !pFrame->IsWindowVisible())
@@ -1282,7 +1282,7 @@ void CXTPDockingPaneContext::SnapSizingRect(CWnd* pFrame, int nEdge, RECT* pRect
         pSite->GetWindowRect(&rc);
         windows.push_back(rc);
     }
-    for (CXTPDockingPaneElement* pElement : m_pManager->GetLayout()->GetElementList())
+    for (CXTPDockingPaneElement* pElement : m_pManager->GetElementList())
     {
         auto* pOther = dynamic_cast<CXTPDockingPaneMiniWnd*>(pElement);
         if (!pOther || pOther == pFrame || !pOther->GetSafeHwnd() || !pOther->IsWindowVisible())

@@ -17,7 +17,9 @@ class CXTPDockingPaneManager;
 class CXTPDockingPaneAlphaWnd : public CWnd
 {
 public:
-    BOOL CreatePreviewWindow(CWnd* pOwner);
+    // Owned by the manager's site and made translucent through the
+    // manager's layered-window function.
+    BOOL CreatePreviewWindow(CXTPDockingPaneManager* pManager);
 
 protected:
     LRESULT OnPaintMessage(WPARAM, LPARAM);
@@ -109,9 +111,6 @@ public:
 
     // State of the current or last drag, for the owner and for tests.
     CXTPDockingPaneElement* GetTarget() const { return m_pTarget; }
-    BOOL IsAttach() const { return m_bAttach; }
-    int GetDirection() const { return m_nDirection; }
-    CRect GetDragRect() const { return m_rcDrag; }
     CRect GetDockingRect() const { return m_rcDocking; }
     BOOL IsDragging() const { return m_bDragging; }
     const std::vector<std::unique_ptr<CXTPDockingPaneStickerWnd>>& GetStickers() const { return m_arrStickers; }

@@ -232,9 +232,10 @@ void CXTPDockingPaneLayout::Compact()
             {
                 CXTPDockingPaneElement* pChild = pElement->GetFirstChild();
                 auto* pOuter = dynamic_cast<CXTPDockingPaneSplitterContainer*>(pElement->GetContainer());
-                if (pChild->GetType() == ElementSplitter && pChild->GetChildren().size() == 1 && pOuter)
+                if (pOuter && pOuter->GetChildren().size() == 1)
                 {
-                    // The child takes this splitter's place one level up.
+                    // The child takes this splitter's place one level up;
+                    // the outer splitter keeps its own axis.
                     pElement->m_arrChildren.clear();
                     pOuter->ReplaceChild(pElement, pChild);
                     pElement->SetParentContainer(nullptr);

@@ -3,6 +3,7 @@
 #include "CFrameWnd.h"
 #include "CImageList.h"
 #include "CMenu.h"
+#include "CModuleState.h"
 #include "CWinThread.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
@@ -17,6 +18,7 @@
 #include "CXTPImageManager.h"
 #include "CXTPPropExchange.h"
 #include "CXTPToolTipController.h"
+#include "XTPDockingHelpers.h"
 
 #include <ole2.h>
 
@@ -25,27 +27,6 @@
 namespace
 {
 const char kManagerClass[] = "XTPDockingPaneManager";
-
-// Holds a reference on a reference-counted node for a scope.
-class CElementHold
-{
-public:
-    explicit CElementHold(CXTPDockingPaneElement* pElement) : m_pElement(pElement)
-    {
-        if (m_pElement)
-            m_pElement->AddRef();
-    }
-    ~CElementHold()
-    {
-        if (m_pElement)
-            m_pElement->Release();
-    }
-    CElementHold(const CElementHold&) = delete;
-    CElementHold& operator=(const CElementHold&) = delete;
-
-private:
-    CXTPDockingPaneElement* m_pElement;
-};
 
 BOOL IsFloatingSite(CWnd* pSite)
 {
@@ -176,7 +157,7 @@ BOOL CXTPDockingPaneManager::SetIcons(UINT nIDBitmap, const int* pIDs, int nCoun
     HIMAGELIST hList = ::ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, nCount, 1);
     if (!hList)
         return FALSE;
-    HBITMAP hBitmap = ::LoadBitmapA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nIDBitmap));
+    HBITMAP hBitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDBitmap));
     if (hBitmap)
     {
         ::ImageList_AddMasked(hList, hBitmap, clrMask);
@@ -221,6 +202,18 @@ CXTPDockingPaneElement* CXTPDockingPaneManager::GetTopContainer() const
     return m_pLayout ? m_pLayout->GetTopContainer() : nullptr;
 }
 
+const std::vector<DockingPaneInfo>& CXTPDockingPaneManager::GetPaneList() const
+{
+    static const std::vector<DockingPaneInfo> s_none;
+    return m_pLayout ? m_pLayout->GetPaneList() : s_none;
+}
+
+const std::vector<CXTPDockingPaneElement*>& CXTPDockingPaneManager::GetElementList() const
+{
+    static const std::vector<CXTPDockingPaneElement*> s_none;
+    return m_pLayout ? m_pLayout->GetElementList() : s_none;
+}
+
 CXTPDockingPane* CXTPDockingPaneManager::CreatePane(int nID, CRect rc, int direction,
                                                     CXTPDockingPaneElement* pNeighbour)
 {
@@ -244,7 +237,7 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pPane, BOOL bSetFocus)
 {
     if (!pPane || !m_pLayout)
         return;
-    CElementHold hold(pPane);
+    CXTPDockingElementHold hold(pPane);
     if (auto* pContainer = dynamic_cast<CXTPDockingPaneTabbedContainer*>(pPane->GetContainer()))
     {
         pContainer->SelectPane(pPane, bSetFocus, TRUE);
@@ -268,7 +261,7 @@ void CXTPDockingPaneManager::ClosePane(CXTPDockingPane* pPane)
 {
     if (!pPane)
         return;
-    CElementHold hold(pPane);
+    CXTPDockingElementHold hold(pPane);
     if (NotifyOwner(PaneNotifyClose, reinterpret_cast<LPARAM>(pPane)) == -1)
         return;
     if (CXTPDockingPaneElement* pContainer = pPane->GetContainer())
@@ -289,7 +282,7 @@ void CXTPDockingPaneManager::HidePane(CXTPDockingPaneElement* pElement)
         static_cast<CXTPDockingPaneAutoHidePanel*>(pContainer)->CloseSlidingWindow(FALSE);
         return;
     }
-    CElementHold hold(pElement);
+    CXTPDockingElementHold hold(pElement);
     m_pLayout->HidePane(pElement);
     RecalcFrameLayout(nullptr, TRUE);
 }
@@ -414,7 +407,7 @@ CXTPDockingPaneElement* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneElement
 {
     if (!pElement || !m_pLayout)
         return nullptr;
-    CElementHold hold(pElement);
+    CXTPDockingElementHold hold(pElement);
     if (pElement->GetType() == ElementPane)
     {
         if (CXTPDockingPaneElement* pContainer = pElement->GetContainer())
@@ -469,7 +462,7 @@ void CXTPDockingPaneManager::ToggleDocking(CXTPDockingPaneElement* pElement)
 {
     if (!pElement || !m_pLayout)
         return;
-    CElementHold hold(pElement);
+    CXTPDockingElementHold hold(pElement);
     const BOOL bDocked = !IsFloatingSite(pElement->GetDockingSite()) && !pElement->IsHidden();
     if (pElement->GetType() == ElementPane)
     {
@@ -865,6 +858,18 @@ LRESULT CXTPDockingPaneManager::OnInitialUpdate(WPARAM, LPARAM)
             pFrame->RecalcLayout();
     }
     CheckFocus();
+    // Floating frames are no descendants of the site: their views get the
+    // initial update here.
+    const std::vector<CXTPDockingPaneElement*> elements = GetElementList();
+    for (CXTPDockingPaneElement* pElement : elements)
+    {
+        auto* pFrame = dynamic_cast<CXTPDockingPaneMiniWnd*>(pElement);
+        if (!pFrame || !pFrame->GetSafeHwnd())
+            continue;
+        if (pFrame->m_nIdleFlags & CFrameWnd::idleLayout)
+            pFrame->RecalcLayout();
+        pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    }
     m_bInitialUpdateDone = TRUE;
     return 0;
 }
@@ -962,7 +967,7 @@ HRESULT CXTPDockingPaneManager::GetAccessibleName(VARIANT varChild, BSTR* pszNam
 {
     if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
         return E_INVALIDARG;
-    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneManager");
+    *pszName = XTPAllocAccessibleString("XTPDockingPaneManager");
     return S_OK;
 }
 

@@ -38,6 +38,10 @@ struct DockingPaneAction
     BOOL bCancel;
     CXTPDockingPane* pPane;
     CXTPDockingPaneElement* pContainer;
+    // A further element the action refers to. In ActionDocking asked while
+    // dragging and in the after-actions that end a drag, this field carries
+    // the docking direction number (DockLeft ...) instead of a pointer;
+    // owners read it so.
     CXTPDockingPaneElement* pTarget;
 };
 
@@ -76,6 +80,9 @@ public:
 
     void SetTheme(int nTheme);
     CXTPDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
+    // Stores the 16 x 16 pictures of a bitmap of the module's resource
+    // handle as the icons of pIDs (ids of 0 or less skip theirs); FALSE and
+    // nothing stored unless the bitmap holds exactly nCount pictures.
     BOOL SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask);
     void SetIcon(int nID, HICON hIcon);
     CXTPImageManagerIcon* GetIcon(int nID, int nWidth) const;
@@ -120,11 +127,13 @@ public:
     CXTPDockingPaneLayout* GetLayout() const { return m_pLayout; }
     CXTPDockingPaneElement* GetClientContainer() const;
     CXTPDockingPaneElement* GetTopContainer() const;
+    // The current layout's panes with their holders, and every element it
+    // created; empty before the installation.
+    const std::vector<DockingPaneInfo>& GetPaneList() const;
+    const std::vector<CXTPDockingPaneElement*>& GetElementList() const;
     CXTPDockingPane* GetActivePane() const { return m_pActivePane; }
-    BOOL IsLayoutReady() const { return m_bLayoutReady; }
     BOOL IsAttaching() const { return m_bAttaching; }
     BOOL IsInitialUpdateDone() const { return m_bInitialUpdateDone; }
-    void ClearLastFocus() { m_hwndLastFocus = nullptr; }
     BOOL IsClientHidden() const { return m_bHideClient; }
     void HideClient(BOOL bHide) { m_bHideClient = bHide; }
 

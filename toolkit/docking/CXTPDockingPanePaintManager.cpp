@@ -12,6 +12,7 @@
 #include "CXTPResourceLoader.h"
 #include "CXTPToolTipController.h"
 #include "CXTPTabPaintManager.h"
+#include "XTPDockingHelpers.h"
 
 #include <algorithm>
 
@@ -102,7 +103,7 @@ BOOL CXTPDockingPaneCaptionButton::Click(CWnd* pWnd, CPoint pt, BOOL bClientCoor
         }
         if (msg.message == WM_MOUSEMOVE)
         {
-            pt = CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            pt = XTPDockingPointFromLParam(msg.lParam);
             if (!bClientCoords)
             {
                 ::ClientToScreen(msg.hwnd, &pt);
@@ -506,14 +507,16 @@ void CXTPDockingPanePaintManager::DrawCaptionIcon(CDC* pDC, CXTPDockingPaneEleme
     CXTPImageManagerIcon* pIcon = pPane ? pPane->GetPaneIcon(szIcon.cx) : nullptr;
     if (!pIcon)
         return;
+    CXTPStateImage& image =
+        (pPane->GetEnableFlags() & PaneEnableWindow) ? pIcon->GetNormalImage() : pIcon->GetDisabledImage();
     if (!bVertical && pRc->Width() >= szIcon.cx)
     {
-        pIcon->DrawNormal(pDC, pRc->left, pRc->CenterPoint().y - szIcon.cy / 2);
+        pIcon->Draw(pDC, pRc->left, pRc->CenterPoint().y - szIcon.cy / 2, image);
         pRc->left += szIcon.cx + 3;
     }
     else if (bVertical && pRc->Height() >= szIcon.cy)
     {
-        pIcon->DrawNormal(pDC, pRc->CenterPoint().x - szIcon.cy / 2, pRc->top);
+        pIcon->Draw(pDC, pRc->CenterPoint().x - szIcon.cy / 2, pRc->top, image);
         pRc->top += szIcon.cy + 3;
     }
 }

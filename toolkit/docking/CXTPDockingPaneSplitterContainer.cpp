@@ -7,6 +7,7 @@
 #include "CXTPPropExchange.h"
 #include "CXTPResourceLoader.h"
 #include "CXTPSplitDragTracker.h"
+#include "XTPDockingHelpers.h"
 #include "XTPDockingSizes.h"
 
 #include <algorithm>
@@ -497,7 +498,7 @@ LRESULT CXTPDockingPaneSplitterWnd::OnLButtonDownMessage(WPARAM, LPARAM lParam)
     if (!GetTrackLimits(rcLimit, rcUnion))
         return 0;
     m_pContainer->FreezeSizes();
-    CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    CPoint pt = XTPDockingPointFromLParam(lParam);
     ClientToScreen(&pt);
     if (!m_pManager->m_bSplitterTracking)
     {
@@ -525,46 +526,9 @@ void CXTPDockingPaneSplitterWnd::TrackLive(CPoint ptScreen, const CRect& rcLimit
     const int nOffset = bHorz ? ptScreen.x - rcBar.left : ptScreen.y - rcBar.top;
     CXTPDockingPaneManager* pManager = m_pManager;
     CXTPDockingPaneSplitterContainer* pContainer = m_pContainer;
-    const HWND hWnd = m_hWnd;
-    ::SetCapture(hWnd);
-    while (::GetCapture() == hWnd)
-    {
-        MSG msg;
-        // Pending paints first; a filtered peek still hands out WM_QUIT.
-        BOOL bQuit = FALSE;
-        while (!bQuit && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-        {
-            bQuit = msg.message == WM_QUIT;
-            if (!bQuit)
-                ::DispatchMessageA(&msg);
-        }
-        if (bQuit || !::GetMessageA(&msg, nullptr, 0, 0))
-        {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (msg.message == WM_MOUSEMOVE)
-        {
-            CPoint pt;
-            ::GetCursorPos(&pt);
-            int nPos = (bHorz ? pt.x : pt.y) - nOffset;
-            nPos = std::max(std::min(nPos, static_cast<int>(bHorz ? rcLimit.right : rcLimit.bottom)),
-                            static_cast<int>(bHorz ? rcLimit.left : rcLimit.top));
-            if (nPos != (bHorz ? rcBar.left : rcBar.top))
-            {
-                if (bHorz)
-                    rcBar.OffsetRect(nPos - rcBar.left, 0);
-                else
-                    rcBar.OffsetRect(0, nPos - rcBar.top);
-                ApplyDrag(rcBar, rcUnion);
-                pManager->RecalcFrameLayout(pContainer, FALSE);
-            }
-            continue;
-        }
-        if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_LBUTTONUP)
-            break;
-        ::DispatchMessageA(&msg);
-    }
-    if (::GetCapture() == hWnd)
-        ::ReleaseCapture();
+    XTPDockingTrackLive(m_hWnd, bHorz, nOffset, bHorz ? rcLimit.left : rcLimit.top, bHorz ? rcLimit.right : rcLimit.bottom,
+                        rcBar, [&]() {
+                            ApplyDrag(rcBar, rcUnion);
+                            pManager->RecalcFrameLayout(pContainer, FALSE);
+                        });
 }

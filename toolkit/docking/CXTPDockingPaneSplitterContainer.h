@@ -59,7 +59,6 @@ public:
     void UpdateSplitters();
     void FreezeSizes();
     BOOL IsHorizontal() const { return m_bHorizontal; }
-    void SetHorizontal(BOOL bHorizontal) { m_bHorizontal = bHorizontal; }
     void FindChildren(int nType, std::vector<CXTPDockingPaneElement*>& list) const;
     const std::vector<std::unique_ptr<CXTPDockingPaneSplitterWnd>>& GetSplitters() const { return m_arrSplitters; }
     // The rectangle pElement would take among the non-empty children,

@@ -16,38 +16,13 @@
 #include "CXTPImageManagerIcon.h"
 #include "CXTPPropExchange.h"
 #include "CXTPTabPaintManager.h"
+#include "XTPDockingHelpers.h"
 
 #include <algorithm>
 
 namespace
 {
 const char kTabbedClass[] = "XTPDockingPaneTabbedContainer";
-
-CPoint PointFromLParam(LPARAM lParam)
-{
-    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
-
-// Holds a reference on a reference-counted node for a scope.
-class CElementHold
-{
-public:
-    explicit CElementHold(CXTPDockingPaneElement* pElement) : m_pElement(pElement)
-    {
-        if (m_pElement)
-            m_pElement->AddRef();
-    }
-    ~CElementHold()
-    {
-        if (m_pElement)
-            m_pElement->Release();
-    }
-    CElementHold(const CElementHold&) = delete;
-    CElementHold& operator=(const CElementHold&) = delete;
-
-private:
-    CXTPDockingPaneElement* m_pElement;
-};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
@@ -294,7 +269,11 @@ BOOL CXTPDockingPaneTabbedContainer::IsPointInDragArea(CRect rect, CPoint pt) co
     CXTPDockingPanePaintManager* pPaint = GetDockingPaintManager();
     if (!pPaint)
         return FALSE;
+    // Without a caption of its own the container is dragged by its site's
+    // (a floating frame's title bar): the band is measured from there.
     CRect rcCaption = rect;
+    if (!IsCaptionVisible() && m_pDockingSite && m_pDockingSite->GetSafeHwnd())
+        m_pDockingSite->GetWindowRect(&rcCaption);
     if (IsCaptionVertical())
         rcCaption.right = rcCaption.left + pPaint->m_nCaptionHeight + 3;
     else
@@ -465,8 +444,9 @@ void CXTPDockingPaneTabbedContainer::OnSizeParent(CWnd* pParent, CRect rect, AFX
     m_nLock++;
     UpdateTabs();
     m_nLock--;
+    // A floating container has no side to hide to: its pin goes.
     if (CXTPDockingPaneCaptionButton* pAutoHide = FindCaptionButton(CaptionButtonAutoHide))
-        pAutoHide->m_dwState = IsHidden() ? 3 : 1;
+        pAutoHide->m_dwState = IsHidden() ? 3 : (dynamic_cast<CXTPDockingPaneMiniWnd*>(pParent) ? 0 : 1);
     m_nLock++;
     const CRect rcClient = GetPaneClientRect(rect, TRUE);
     m_nLock--;
@@ -664,7 +644,7 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager)
         return;
-    CElementHold hold(this);
+    CXTPDockingElementHold hold(this);
     switch (pButton->GetID())
     {
     case CaptionButtonAutoHide:
@@ -677,7 +657,7 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
         if (m_pSelectedPane && !pManager->NotifyAction(ActionHiding, m_pSelectedPane))
         {
             CXTPDockingPane* pPane = m_pSelectedPane;
-            CElementHold holdPane(pPane);
+            CXTPDockingElementHold holdPane(pPane);
             if (pManager->GetSite())
                 pManager->GetSite()->SetFocus();
             FreezeSizes();
@@ -833,11 +813,11 @@ LRESULT CXTPDockingPaneTabbedContainer::OnEraseBackground(WPARAM, LPARAM)
 
 LRESULT CXTPDockingPaneTabbedContainer::OnLButtonDownMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager)
         return 0;
-    CElementHold hold(this);
+    CXTPDockingElementHold hold(this);
     if (CXTPDockingPaneCaptionButton* pButton = HitTestCaptionButton(pt))
     {
         FocusSelectedPane();
@@ -912,7 +892,7 @@ LRESULT CXTPDockingPaneTabbedContainer::OnCaptureChangedMessage(WPARAM, LPARAM)
 
 LRESULT CXTPDockingPaneTabbedContainer::OnMouseMoveMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     if (IsTabsVisible())
         PerformMouseMove(m_hWnd, pt);
     CXTPDockingPaneManager* pManager = GetManager();
@@ -963,7 +943,7 @@ LRESULT CXTPDockingPaneTabbedContainer::OnMouseLeaveMessage(WPARAM, LPARAM)
 
 LRESULT CXTPDockingPaneTabbedContainer::OnLButtonDblClkMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager || HitTestCaptionButton(pt) || (IsTabsVisible() && HitTestNavigateButton(pt, FALSE)))
         return 0;
@@ -984,11 +964,11 @@ LRESULT CXTPDockingPaneTabbedContainer::OnLButtonDblClkMessage(WPARAM, LPARAM lP
 
 LRESULT CXTPDockingPaneTabbedContainer::OnRButtonDownMessage(WPARAM, LPARAM lParam)
 {
-    const CPoint pt = PointFromLParam(lParam);
+    const CPoint pt = XTPDockingPointFromLParam(lParam);
     CXTPDockingPaneManager* pManager = GetManager();
     if (!pManager)
         return 0;
-    CElementHold hold(this);
+    CXTPDockingElementHold hold(this);
     const int nHit = HitTestTab(pt);
     if (nHit >= 0)
     {
@@ -1023,7 +1003,7 @@ LRESULT CXTPDockingPaneTabbedContainer::OnSetCursorMessage(WPARAM wParam, LPARAM
 
 LRESULT CXTPDockingPaneTabbedContainer::OnHelpHitTest(WPARAM, LPARAM lParam)
 {
-    const int nHit = HitTestTab(PointFromLParam(lParam));
+    const int nHit = HitTestTab(XTPDockingPointFromLParam(lParam));
     CXTPDockingPane* pPane = nHit >= 0 ? GetPaneAt(nHit) : m_pSelectedPane;
     if (!pPane)
         return 0;
@@ -1116,7 +1096,7 @@ HRESULT CXTPDockingPaneTabbedContainer::GetAccessibleName(VARIANT varChild, BSTR
 {
     if (GetAccessibleChildId(&varChild) != CHILDID_SELF)
         return E_INVALIDARG;
-    *pszName = XTPDockingAllocAccessibleString("XTPDockingPaneTabbedContainer");
+    *pszName = XTPAllocAccessibleString("XTPDockingPaneTabbedContainer");
     return S_OK;
 }
 

@@ -43,7 +43,6 @@ public:
     void Restore();
     BOOL IsMaximizable() const;
     BOOL IsOtherMaximized() const;
-    BOOL IsMaximized() const { return m_bMaximized; }
     // Creates the window under the site when a live layout needs it.
     BOOL EnsureWindow();
     void SwapPanes(CXTPDockingPane* pFirst, CXTPDockingPane* pSecond);

@@ -172,7 +172,7 @@ BOOL CXTPDockingPaneWindowSelect::BuildEntries()
     source.bShift = ::GetKeyState(VK_SHIFT) < 0;
 
     std::vector<void*> targets;
-    for (const DockingPaneInfo& info : m_pManager->GetLayout()->GetPaneList())
+    for (const DockingPaneInfo& info : m_pManager->GetPaneList())
     {
         if (!(info.pPane->GetEnableFlags() & PaneEnableWindow))
             continue;

@@ -85,8 +85,10 @@ std::vector<XTPDockingSpan> XTPPlaceChildren(const XTPDockingShare& share, int n
         {
             nLength = -nPreferred;
         }
-        spans[i].nStart = nPos;
-        spans[i].nEnd = (i + 1 == spans.size()) ? nEnd : nPos + nLength;
+        // Children that find no room left stay at the far edge with no
+        // length instead of reaching beyond it.
+        spans[i].nStart = std::min(nPos, nEnd);
+        spans[i].nEnd = (i + 1 == spans.size()) ? nEnd : std::min(nPos + nLength, nEnd);
         nPos = spans[i].nEnd + nSplitterSize;
     }
     return spans;

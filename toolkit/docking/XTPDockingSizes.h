@@ -34,7 +34,8 @@ struct XTPDockingShare
 XTPDockingShare XTPShareSizes(const std::vector<XTPDockingShareChild>& children, int nLength, int nSplitterSize);
 
 // Start and end of each child along the axis, from nStart to nEnd, children
-// nSplitterSize apart; the last child reaches nEnd.
+// nSplitterSize apart; the last child reaches nEnd. No span reaches beyond
+// nEnd or ends before it starts.
 struct XTPDockingSpan
 {
     int nStart = 0;

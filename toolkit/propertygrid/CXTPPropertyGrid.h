@@ -72,7 +72,6 @@ public:
     CXTPPropertyGridInplaceList& GetInplaceList() const { return *m_pInplaceList; }
     int GetHelpHeight() const { return m_nHelpHeight; }
     BOOL IsHelpVisible() const { return m_bHelpVisible; }
-    BOOL IsVariableItemsHeight() const { return m_bVariableItemsHeight; }
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

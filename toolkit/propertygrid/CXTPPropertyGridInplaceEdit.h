@@ -36,8 +36,6 @@ public:
     void ReleaseItem() { m_pItem = nullptr; }
     BOOL IsActivated() const { return m_bActivated; }
     BOOL IsCancelled() const { return m_bCancel; }
-    // The edit is set up for its item and reports text changes.
-    BOOL IsReady() const { return m_bEditMode; }
 
 protected:
     void OnSetFocusReflect();

@@ -746,15 +746,6 @@ void CXTPPropertyGridItem::OnBeforeInsert()
 // ---------------------------------------------------------------------------
 // Accessibility
 
-BSTR XTPAllocAccessibleString(const CString& strText)
-{
-    int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
-    BSTR bstr = ::SysAllocStringLen(nullptr, static_cast<UINT>(nChars));
-    if (bstr && nChars > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), bstr, nChars);
-    return bstr;
-}
-
 HRESULT CXTPPropertyGridItem::GetAccessibleParent(IDispatch** ppdispParent)
 {
     if (!ppdispParent)

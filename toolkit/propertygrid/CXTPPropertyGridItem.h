@@ -180,9 +180,6 @@ public:
     // Double-click on a value that cannot be typed: the next constraint.
     BOOL SelectNextConstraint();
 
-    // The view renumbers rows through this.
-    void SetIndex(int nIndex) { m_nIndex = nIndex; }
-
     virtual BOOL GetReadOnly() const { return m_bReadOnly; }
     virtual CRect GetValueRect();
     // Stores the value (and the bound string) without a notification.

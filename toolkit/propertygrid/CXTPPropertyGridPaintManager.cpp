@@ -372,6 +372,8 @@ void CXTPPropertyGridPaintManager::DrawInplaceButton(CDC* pDC, CXTPPropertyGridI
     BOOL bPressed = pButton->IsPressed() && bHot;
     BOOL bCombo = pButton->GetID() == XTP_ID_PROPERTYGRID_COMBOBUTTON;
 
+    // The visual style draws the drop-down part with its own arrow.
+    BOOL bThemed = FALSE;
     if (m_nButtonStyle == xtpGridButtonsThemed && m_themeButton.GetThemeHandle() && m_themeCombo.GetThemeHandle())
     {
         pDC->FillSolidRect(&rc, m_pMetrics->m_clrBack);
@@ -382,16 +384,15 @@ void CXTPPropertyGridPaintManager::DrawInplaceButton(CDC* pDC, CXTPPropertyGridI
                                   pDC->GetSafeHdc(), BP_PUSHBUTTON,
                                   bPressed ? PBS_PRESSED : bHot ? PBS_HOT : pButton->IsFocused() ? PBS_DEFAULTED : PBS_NORMAL,
                                   &rc, nullptr);
-        if (SUCCEEDED(hr))
-            return;
+        bThemed = SUCCEEDED(hr);
     }
-    if (m_nButtonStyle == xtpGridButtonsFlat)
+    if (!bThemed && m_nButtonStyle == xtpGridButtonsFlat)
     {
         pDC->FillSolidRect(&rc, TableColor(bPressed ? 33 : bHot ? 31 : 30));
         COLORREF clrFrame = TableColor(bPressed ? 50 : bHot ? 32 : COLOR_3DSHADOW);
         pDC->Draw3dRect(&rc, clrFrame, clrFrame);
     }
-    else
+    else if (!bThemed)
     {
         pDC->FillSolidRect(&rc, TableColor(COLOR_3DFACE));
         if (bPressed)
@@ -409,7 +410,7 @@ void CXTPPropertyGridPaintManager::DrawInplaceButton(CDC* pDC, CXTPPropertyGridI
     int cx = (rc.left + rc.right) / 2;
     int cy = (rc.top + rc.bottom) / 2;
     COLORREF clrGlyph = TableColor(COLOR_BTNTEXT);
-    if (bCombo)
+    if (bCombo && !bThemed)
         FillTriangle(pDC, CPoint(cx - 3, cy - 1), CPoint(cx + 3, cy - 1), CPoint(cx, cy + 2), clrGlyph);
     if (pButton->GetID() == XTP_ID_PROPERTYGRID_EXPANDBUTTON)
     {

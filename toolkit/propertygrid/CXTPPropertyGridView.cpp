@@ -909,8 +909,6 @@ void CXTPPropertyGridView::OnSelChange()
 // ---------------------------------------------------------------------------
 // Accessibility
 
-BSTR XTPAllocAccessibleString(const CString& strText);
-
 LRESULT CXTPPropertyGridView::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT)

@@ -77,7 +77,6 @@ public:
     double GetDividerRatio() const { return m_dDivider; }
     void ToggleRow(int nIndex);
     int GetSortOrder() const { return m_nSortOrder; }
-    int GetDefaultRowHeight() const { return m_nItemHeight; }
     CXTPPropertyGrid* GetPropertyGrid() const { return m_pGrid; }
     CXTPPropertyGridPaintManager* GetPaintManager() const;
     CXTPImageManager* GetImageManager() const;

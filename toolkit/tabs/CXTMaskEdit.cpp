@@ -101,30 +101,68 @@ void CXTMaskEditBase::SelectAll()
     SendMessage(EM_SCROLLCARET);
 }
 
-BOOL CXTMaskEditBase::CopyTextToClipboard(const CString& strText)
+namespace {
+
+// Moveable memory holding the text with its terminating zero; null when it
+// cannot be had.
+HGLOBAL AllocText(const char* pText, SIZE_T nBytes)
 {
-    CClipboardOpen clipboard(m_hWnd);
-    if (!clipboard.IsOpen())
-        return FALSE;
-    ::EmptyClipboard();
-    SIZE_T nBytes = static_cast<SIZE_T>(strText.GetLength()) + 1;
     HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
     if (!hData)
-        return FALSE;
+        return nullptr;
     void* pData = ::GlobalLock(hData);
     if (!pData)
     {
         ::GlobalFree(hData);
-        return FALSE;
+        return nullptr;
     }
-    std::memcpy(pData, strText.GetString(), nBytes);
+    std::memcpy(pData, pText, nBytes);
     ::GlobalUnlock(hData);
-    // The clipboard owns the memory only when it took it.
-    if (!SetClipboardHandle(CF_TEXT, hData))
+    return hData;
+}
+
+} // namespace
+
+// The memory is made before the clipboard is touched, and a clipboard that
+// refuses the new text gets its previous text back: a failed copy never
+// loses what the user had copied before.
+BOOL CXTMaskEditBase::CopyTextToClipboard(const CString& strText)
+{
+    HGLOBAL hData = AllocText(strText.GetString(), static_cast<SIZE_T>(strText.GetLength()) + 1);
+    if (!hData)
+        return FALSE;
+    CClipboardOpen clipboard(m_hWnd);
+    if (!clipboard.IsOpen())
     {
         ::GlobalFree(hData);
         return FALSE;
     }
+    CString strPrevious;
+    const BOOL bPrevious = ReadClipboardText(strPrevious);
+    ::EmptyClipboard();
+    // The clipboard owns the memory only when it took it.
+    if (SetClipboardHandle(CF_TEXT, hData))
+        return TRUE;
+    HGLOBAL hPrevious =
+        bPrevious ? AllocText(strPrevious.GetString(), static_cast<SIZE_T>(strPrevious.GetLength()) + 1) : nullptr;
+    ::GlobalFree(hData);
+    if (hPrevious && !::SetClipboardData(CF_TEXT, hPrevious))
+        ::GlobalFree(hPrevious);
+    return FALSE;
+}
+
+BOOL CXTMaskEditBase::ReadClipboardText(CString& strText)
+{
+    if (!::IsClipboardFormatAvailable(CF_TEXT))
+        return FALSE;
+    HANDLE hData = GetClipboardHandle(CF_TEXT);
+    const char* pData = hData ? static_cast<const char*>(::GlobalLock(hData)) : nullptr;
+    if (!pData)
+        return FALSE;
+    // Text from another program need not end in a zero within its memory.
+    const SIZE_T nSize = ::GlobalSize(hData);
+    strText = CString(pData, static_cast<int>(strnlen(pData, nSize)));
+    ::GlobalUnlock(hData);
     return TRUE;
 }
 
@@ -172,12 +210,13 @@ BOOL CXTMaskEditBase::PreTranslateMessage(MSG* pMsg)
     return CEdit::PreTranslateMessage(pMsg);
 }
 
+// The selection goes only once it is on the clipboard.
 LRESULT CXTMaskEditBase::OnCut(WPARAM, LPARAM)
 {
     if (!IsMaskActive())
         return DefWindowProc(WM_CUT, 0, 0);
-    OnCopy();
-    OnClear();
+    if (CopyTextToClipboard(GetSelectedEditableText()))
+        OnClear();
     return TRUE;
 }
 
@@ -197,18 +236,9 @@ LRESULT CXTMaskEditBase::OnPaste(WPARAM, LPARAM)
     CClipboardOpen clipboard(m_hWnd);
     if (!clipboard.IsOpen())
         return FALSE;
-    if (!::IsClipboardFormatAvailable(CF_TEXT))
+    CString strText;
+    if (!ReadClipboardText(strText))
         return TRUE;
-    HANDLE hData = GetClipboardHandle(CF_TEXT);
-    if (!hData)
-        return TRUE;
-    const char* pData = static_cast<const char*>(::GlobalLock(hData));
-    if (!pData)
-        return TRUE;
-    // Text from another program need not end in a zero within its memory.
-    SIZE_T nSize = ::GlobalSize(hData);
-    CString strText(pData, static_cast<int>(strnlen(pData, nSize)));
-    ::GlobalUnlock(hData);
     PasteText(strText);
     UpdateWindowText(TRUE);
     return TRUE;
@@ -276,8 +306,9 @@ void CXTMaskEditBase::OnKeyDown(UINT nChar, UINT, UINT)
         break;
     case VK_DELETE:
         SyncFromWindow(TRUE);
-        if (bShift && m_nSelStart != m_nSelEnd)
-            OnCopy();
+        // Shift+Delete cuts: the selection stays when the copy failed.
+        if (bShift && m_nSelStart != m_nSelEnd && !CopyTextToClipboard(GetSelectedEditableText()))
+            break;
         HandleDelete();
         break;
     default:

@@ -26,8 +26,9 @@ public:
 
     // Selects from the first editable slot to the end.
     void SelectAll();
-    // FALSE when the clipboard cannot be opened or the text not handed
-    // over; the clipboard is closed on every path.
+    // FALSE when the memory cannot be had, the clipboard cannot be opened
+    // or the text not handed over; the clipboard is closed on every path
+    // and keeps its previous text when the copy failed.
     BOOL CopyTextToClipboard(const CString& strText);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -48,6 +49,8 @@ protected:
     // The clipboard calls that can fail, separate so that tests can make them fail.
     virtual HANDLE SetClipboardHandle(UINT nFormat, HANDLE hData);
     virtual HANDLE GetClipboardHandle(UINT nFormat);
+    // The text on the open clipboard, read no further than its memory.
+    BOOL ReadClipboardText(CString& strText);
 
     BOOL HasTextWindow() const override;
     BOOL IsTextWindowReadOnly() const override;

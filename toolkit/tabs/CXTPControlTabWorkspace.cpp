@@ -87,8 +87,7 @@ CString CXTPControlTabWorkspace::GetTooltip(LPPOINT pPoint, LPRECT lpRectTip, IN
     CXTPTabManagerItem* pItem = pPoint ? m_strip.HitTest(*pPoint) : nullptr;
     if (!pItem || !pPaintManager || pPaintManager->m_nToolTipMode == xtpTabToolTipNever)
         return CString();
-    if (pPaintManager->m_nToolTipMode == xtpTabToolTipTruncatedOnly &&
-        pItem->GetRect().Width() >= pItem->GetContentLength())
+    if (pPaintManager->m_nToolTipMode == xtpTabToolTipTruncatedOnly && pItem->GetLength() >= pItem->GetContentLength())
         return CString();
     CString strTip = m_strip.GetItemTooltip(pItem);
     if (strTip.IsEmpty())

@@ -10,6 +10,7 @@
 #include "CXTPControls.h"
 #include "CXTPControlWorkspaceActions.h"
 #include "CXTPPopupBar.h"
+#include "CXTPReferenceGuard.h"
 #include "CXTPSplitDragTracker.h"
 #include "CXTPTabPaintManager.h"
 #include "XTPTabTracking.h"
@@ -21,19 +22,6 @@ namespace
 
 // The drop edge of a group that offers a split, in pixels.
 const int kSplitEdge = 30;
-
-// A reference held on an item for the length of a scope.
-class CItemReference
-{
-public:
-    explicit CItemReference(CXTPTabManagerItem* pItem) : m_pItem(pItem) { m_pItem->InternalAddRef(); }
-    ~CItemReference() { m_pItem->InternalRelease(); }
-    CItemReference(const CItemReference&) = delete;
-    CItemReference& operator=(const CItemReference&) = delete;
-
-private:
-    CXTPTabManagerItem* m_pItem;
-};
 
 CXTPTabClientWorkspace* WorkspaceOf(const CXTPTabManagerItem* pItem)
 {
@@ -109,7 +97,7 @@ void CXTPTabClientWnd::MoveItemToWorkspace(CXTPTabManagerItem* pItem, CXTPTabCli
 {
     if (!pItem || !pItem->GetTabManager())
         return;
-    CItemReference hold(pItem);
+    CXTPReferenceGuard hold(pItem);
     m_bLockUpdate = TRUE;
     m_bLockReposition = TRUE;
     CXTPTabClientWorkspace* pSource = WorkspaceOf(pItem);
@@ -286,7 +274,7 @@ void CXTPTabClientWnd::DragItem(CXTPTabClientWorkspace* pWorkspace, CPoint pt, C
         pWorkspace->OnItemClick(pItem);
         return;
     }
-    CItemReference hold(pItem);
+    CXTPReferenceGuard hold(pItem);
     pWorkspace->SetSelectedNoNotify(pItem);
     m_bLockUpdate = TRUE;
     SetActiveWorkspace(pWorkspace);

@@ -12,7 +12,7 @@
 #include "CXTPCommandBars.h"
 #include "CXTPControl.h"
 #include "CXTPControls.h"
-#include "CXTPControlWorkspaceActions.h"
+#include "CXTPControlRecentFileList.h"
 #include "CXTPDoubleBufferDC.h"
 #include "CXTPImageManager.h"
 #include "CXTPMDIFrameWnd.h"
@@ -403,7 +403,7 @@ void CXTPTabNavigateActiveFiles::PerformClick(HWND, CPoint)
             hPrevious = hIcon;
         }
         pControl->SetIconId(nImage);
-        pControl->SetCaption(CXTPControlWorkspaceActions::FormatNumberedCaption(pItem->GetCaption(), 0));
+        pControl->SetCaption(FormatNumberedCaption(pItem->GetCaption(), 0));
         pControl->SetDescription("");
     }
     const UINT nID = CXTPTabClientWnd::TrackPopupBar(pCommandBars, pPopup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CWnd.h"
+#include "CXTPCommandBar.h"
 #include "CXTPTabManager.h"
 #include "CXTPTabNavigateButton.h"
 #include "XTPTabGroupLayout.h"
@@ -22,7 +23,7 @@ class CXTPToolTipController;
 // window that does not handle one answers 0.
 enum XTPTabClientMessage
 {
-    XTPM_TABICON = 0x2860,     // to a child: HICON or 0
+    XTPM_TABICON = XTPWM_GETCHILDICON,
     XTPM_TABCLICK = 0x2868,    // to the frame: (mouse message, its lParam); non-zero consumes
     XTPM_TABCAPTION = 0x2869,  // to a child: LPCTSTR or 0
     XTPM_TABTOOLTIP = 0x286B,  // to a child: (item, 0) -> LPCTSTR or 0
@@ -278,7 +279,6 @@ private:
     void TrackSplitterLive(int nIndex, CRect rcSplitter, CRect rcBounds, CPoint pt);
     // The tab drag of a group (ReOrder).
     void DragItem(CXTPTabClientWorkspace* pWorkspace, CPoint pt, CXTPTabManagerItem* pItem);
-    CRect GetWorkspaceClientRect() const;
     void LoadCommandImages();
 
     std::vector<CXTPTabClientWorkspace*> m_arrWorkspace;  // owned, except the control workspace

@@ -1,6 +1,7 @@
 #include "CXTPTabManager.h"
 
 #include "CXTPDrawKit.h"
+#include "CXTPReferenceGuard.h"
 #include "CXTPTabAppearanceSet.h"
 #include "CXTPTabPaintManager.h"
 #include "CXTPToolTipController.h"
@@ -10,27 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Holds a reference on an item (none for null) for the length of a loop.
-class CItemHold
-{
-public:
-    explicit CItemHold(CXTPTabManagerItem* pItem) : m_pItem(pItem)
-    {
-        if (m_pItem)
-            m_pItem->InternalAddRef();
-    }
-    ~CItemHold()
-    {
-        if (m_pItem)
-            m_pItem->InternalRelease();
-    }
-    CItemHold(const CItemHold&) = delete;
-    CItemHold& operator=(const CItemHold&) = delete;
-
-private:
-    CXTPTabManagerItem* m_pItem;
-};
 
 const COLORREF kFirstTint = 0x1000000;
 const COLORREF kLastTint = 0x1000007;
@@ -317,7 +297,7 @@ BOOL CXTPTabManager::PerformClick(HWND hWnd, CPoint pt, BOOL bNoItemClick)
 
 void CXTPTabManager::TrackClick(HWND hWnd, CPoint pt, CXTPTabManagerItem* pItem)
 {
-    CItemHold hold(pItem);
+    CXTPReferenceGuard hold(pItem);
     if (IsHotTracking())
         m_pHighlighted = pItem;
     m_pPressed = pItem;
@@ -375,8 +355,8 @@ void CXTPTabManager::SwapItems(int nFirst, int nSecond)
 void CXTPTabManager::ReOrder(HWND hWnd, CPoint pt, CXTPTabManagerItem* pItem)
 {
     CXTPTabManagerItem* pSaved = m_pSelected;
-    CItemHold holdDragged(pItem);
-    CItemHold holdSaved(pSaved);
+    CXTPReferenceGuard holdDragged(pItem);
+    CXTPReferenceGuard holdSaved(pSaved);
     m_pSelected = pItem;
     if (IsHotTracking())
         m_pHighlighted = pItem;

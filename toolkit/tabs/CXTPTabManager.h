@@ -176,7 +176,6 @@ protected:
 private:
     friend class CXTPTabPaintManager;  // the layout keeps the offset in range
 
-    void RedrawItem(CXTPTabManagerItem* pItem, BOOL bAnimate);
     void RequestLeaveNotification(HWND hWnd);
 
     CXTPTabManagerItem* m_pSelected = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CRect.h"
+#include "XTPResourceIds.h"
 
 #include <vector>
 
@@ -37,16 +38,6 @@ void XTPRemoveGroupShare(std::vector<double>& shares, int nIndex, int nSplitterW
 // side-by-side groups. FALSE (shares unchanged) for empty bounds.
 bool XTPApplySplitterShares(double* pdShareA, double* pdShareB, int nSplitterStart, int nBoundsStart,
                             int nBoundsEnd, int nSplitterWidth, bool bRightToLeft);
-
-// The tab-group commands.
-enum XTPTabWorkspaceCommand
-{
-    XTP_ID_WORKSPACE_MOVEPREVIOUS = 9155,
-    XTP_ID_WORKSPACE_MOVENEXT = 9156,
-    XTP_ID_WORKSPACE_NEWHORIZONTAL = 9157,
-    XTP_ID_WORKSPACE_NEWVERTICAL = 9158,
-    XTP_ID_WORKSPACE_CANCEL = 9159
-};
 
 // Whether a tab-group command may run for the active tab, which lies in
 // group nGroup of nGroups holding nTabsInGroup tabs. Other ids: TRUE.

@@ -106,6 +106,7 @@ public:
         const size_t nKey = static_cast<size_t>(nRow) * (m_lengths.size() + 1) + static_cast<size_t>(nFirst);
         if (m_failed[nKey])
             return false;
+        ++m_nExpanded;
         const int nTarget = m_bJustify ? std::min(nRemaining / (m_nRows - nRow), m_nWidth) : m_nWidth;
         const int nCount = static_cast<int>(m_lengths.size());
         int nRowLength = 0;
@@ -131,6 +132,7 @@ public:
     }
 
     const std::vector<XTPTabRowRange>& Rows() const { return m_rows; }
+    int Expanded() const { return m_nExpanded; }
 
 private:
     bool Fail(size_t nKey)
@@ -145,6 +147,7 @@ private:
     bool m_bJustify;
     std::vector<XTPTabRowRange> m_rows;
     std::vector<bool> m_failed;
+    int m_nExpanded = 0;
 };
 
 // Rows filled greedily up to nWidth, the last row taking the rest.
@@ -171,15 +174,19 @@ std::vector<XTPTabRowRange> GreedyRows(const std::vector<int>& lengths, int nWid
 
 } // namespace
 
-std::vector<XTPTabRowRange> XTPFitRows(const std::vector<int>& lengths, int nWidth, int nRows, bool bJustify)
+std::vector<XTPTabRowRange> XTPFitRows(const std::vector<int>& lengths, int nWidth, int nRows, bool bJustify,
+                                       int* pnStates)
 {
+    if (pnStates)
+        *pnStates = 0;
     if (nRows <= 0)
         return {};
     CRowFitter fitter(lengths, nWidth, nRows, bJustify);
     const int nTotal = std::accumulate(lengths.begin(), lengths.end(), 0);
-    if (fitter.Fit(0, 0, nTotal))
-        return fitter.Rows();
-    return GreedyRows(lengths, nWidth, nRows);
+    const bool bFitted = fitter.Fit(0, 0, nTotal);
+    if (pnStates)
+        *pnStates = fitter.Expanded();
+    return bFitted ? fitter.Rows() : GreedyRows(lengths, nWidth, nRows);
 }
 
 void XTPJustifyRow(std::vector<int>& lengths, int nWidth)

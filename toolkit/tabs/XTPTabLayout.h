@@ -43,8 +43,11 @@ int XTPCountRows(const std::vector<int>& lengths, int nWidth);
 
 // Distributes the items into nRows rows: with bJustify each row aims at an
 // equal share of the remaining length (at most nWidth), else at nWidth.
-// Always succeeds for nRows >= XTPCountRows(lengths, nWidth).
-std::vector<XTPTabRowRange> XTPFitRows(const std::vector<int>& lengths, int nWidth, int nRows, bool bJustify);
+// Always succeeds for nRows >= XTPCountRows(lengths, nWidth). The search
+// tries each (row, first item) state at most once; pnStates, when given,
+// receives the number of states it tried, the measure of its cost.
+std::vector<XTPTabRowRange> XTPFitRows(const std::vector<int>& lengths, int nWidth, int nRows, bool bJustify,
+                                       int* pnStates = nullptr);
 
 // Stretches the lengths of one row to fill nWidth; the last item takes the
 // rounding.

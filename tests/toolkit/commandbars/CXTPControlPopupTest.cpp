@@ -3,6 +3,8 @@
 #include "CXTPCommandBars.h"
 #include "CXTPPopupBar.h"
 #include "CXTPPropExchangeArchive.h"
+#include "CXTPToolBar.h"
+#include "CommandBarsFrameFixture.h"
 #include "CommandBarsTestHelpers.h"
 #include "FrameworkTestHelpers.h"
 
@@ -93,16 +95,32 @@ TEST_F(PopupTest, AncestorsFollowTheTreeOfPopupBars)
     EXPECT_FALSE(pRoot->IsAncestorOf(pRoot));
 }
 
-TEST_F(PopupTest, ASplitButtonWithItsArrowDisabledRefusesToOpen)
+// A split button on a shown toolbar: its arrow part opens the popup unless
+// that part is disabled (enabled state 3); state 4 disables only the button.
+TEST_F(CommandBarsFrameTest, ASplitButtonOpensUnlessItsArrowIsDisabled)
 {
-    CTestBar bar;
-    CXTPControlPopup* pPopup = NewPopup(1, {10});
-    pPopup->SetType(xtpControlSplitButtonPopup);
-    pPopup->SetParent(&bar);
-    pPopup->SetEnabled(3);
-    EXPECT_FALSE(pPopup->SetPopup(TRUE));  // also: the bar has no window
-    EXPECT_FALSE(pPopup->GetPopupOpen());
-    pPopup->SetParent(nullptr);
+    struct Case
+    {
+        int nEnabled;
+        BOOL bOpens;
+    };
+    const Case cases[] = {{1, TRUE}, {4, TRUE}, {3, FALSE}};
+    CXTPControlPopup* pSplit =
+        static_cast<CXTPControlPopup*>(m_pToolBar->GetControls()->Add(xtpControlSplitButtonPopup, 40100));
+    ASSERT_NE(pSplit, nullptr);
+    ASSERT_NE(pSplit->GetCommandBar(), nullptr);
+    pSplit->GetCommandBar()->GetControls()->Add(xtpControlButton, 40101);
+    Settle();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nEnabled);
+        pSplit->SetEnabled(c.nEnabled);
+        EXPECT_EQ(pSplit->SetPopup(TRUE), c.bOpens);
+        EXPECT_EQ(pSplit->GetPopupOpen(), c.bOpens);
+        EXPECT_EQ(pSplit->GetCommandBar()->IsVisible(), c.bOpens);
+        pSplit->SetPopup(FALSE);
+        EXPECT_FALSE(pSplit->GetCommandBar()->IsVisible());
+    }
 }
 
 TEST_F(PopupTest, PersistenceKeepsTheBarIdUntilItIsAttached)

@@ -119,39 +119,74 @@ TEST_F(RecentFileListTest, AsFirstControlOfItsBarTheFirstItemStartsNoGroup)
     EXPECT_FALSE(m_bar.GetControl(1)->GetBeginGroup());
 }
 
+// The same id chooses its class by its own rule on each path: by type code
+// (AddByType) and from a menu item (AddMenuItem, which also reads the text).
 TEST(ControlByTypeTest, TypeCodesAndListIdsChooseTheControlClass)
 {
     struct Case
     {
-        XTPControlType type;
         int nId;
-        const char* lpszClass;
+        const char* lpszMenuText;
+        const char* lpszByType;
+        const char* lpszFromMenu;
     };
     const Case cases[] = {
-        {xtpControlButton, 57600, "CXTPControlButton"},
-        {xtpControlButton, 35000, "CXTPControlWindowList"},
-        {xtpControlButton, 0xE800, "CXTPControlToolbars"},
-        {xtpControlButton, 35003, "CXTPControlRecentFileList"},
-        {xtpControlButton, 0xE110, "CXTPControlRecentFileList"},
-        {xtpControlLabel, 0, "CXTPControlLabel"},
-        {xtpControlCheckBox, 40001, "CXTPControlCheckBox"},
-        {xtpControlRadioButton, 40002, "CXTPControlRadioButton"},
+        {57600, "&New", "CXTPControlButton", "CXTPControlButton"},
+        {35000, "&Windows", "CXTPControlWindowList", "CXTPControlWindowList"},
+        {35002, "Tab &Groups", "CXTPControlWorkspaceActions", "CXTPControlWorkspaceActions"},
+        {0xE800, "&Toolbars", "CXTPControlToolbars", "CXTPControlToolbars"},
+        {35003, "Recent Files", "CXTPControlRecentFileList", "CXTPControlButton"},
+        {0xE110, "Recent File", "CXTPControlButton", "CXTPControlRecentFileList"},
+        {0xE210, "<<OLE VERBS GO HERE>>", "CXTPControlButton", "CXTPControlOleItems"},
+        {0xE210, "&Object", "CXTPControlButton", "CXTPControlButton"},
     };
-    CTestBar bar;
     for (const Case& c : cases)
     {
-        CXTPControl* pControl = bar.GetControls()->Add(c.type, c.nId);
+        SCOPED_TRACE(c.lpszMenuText);
+        CTestBar byType;
+        CXTPControl* pControl = byType.GetControls()->Add(xtpControlButton, c.nId);
+        ASSERT_NE(pControl, nullptr);
+        EXPECT_STREQ(pControl->GetRuntimeClass()->m_lpszClassName, c.lpszByType);
+        EXPECT_EQ(pControl->GetType(), xtpControlButton);
+        // A clone keeps the class.
+        CXTPControl* pClone = pControl->Clone();
+        EXPECT_STREQ(pClone->GetRuntimeClass()->m_lpszClassName, c.lpszByType);
+        pClone->InternalRelease();
+
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        ASSERT_TRUE(menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(c.nId), c.lpszMenuText));
+        CTestBar fromMenu;
+        CXTPControl* pItem = fromMenu.GetControls()->AddMenuItem(&menu, 0);
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_STREQ(pItem->GetRuntimeClass()->m_lpszClassName, c.lpszFromMenu);
+        EXPECT_EQ(pItem->GetID(), c.nId);
+        EXPECT_STREQ(pItem->GetCaption(), c.lpszMenuText);
+    }
+
+    struct TypeCase
+    {
+        XTPControlType type;
+        const char* lpszClass;
+    };
+    const TypeCase typeCases[] = {
+        {xtpControlLabel, "CXTPControlLabel"},
+        {xtpControlCheckBox, "CXTPControlCheckBox"},
+        {xtpControlRadioButton, "CXTPControlRadioButton"},
+    };
+    CTestBar bar;
+    for (const TypeCase& c : typeCases)
+    {
+        CXTPControl* pControl = bar.GetControls()->Add(c.type, 40001);
         ASSERT_NE(pControl, nullptr) << c.lpszClass;
         EXPECT_STREQ(pControl->GetRuntimeClass()->m_lpszClassName, c.lpszClass);
         EXPECT_EQ(pControl->GetType(), c.type) << c.lpszClass;
-        // A clone keeps the class.
         CXTPControl* pClone = pControl->Clone();
         EXPECT_STREQ(pClone->GetRuntimeClass()->m_lpszClassName, c.lpszClass);
         pClone->InternalRelease();
     }
     // A label is never selected.
-    CXTPControl* pLabel = bar.GetControls()->FindControl(0);
-    ASSERT_NE(pLabel, nullptr);
+    CXTPControl* pLabel = bar.GetControl(0);
     EXPECT_FALSE(pLabel->SetSelected(1));
     EXPECT_EQ(pLabel->GetSelected(), 0);
     EXPECT_TRUE(pLabel->GetFlags() & xtpFlagSkipFocus);

@@ -178,7 +178,10 @@ protected:
 
 TEST_F(SelectorTest, TheOleItemsPlaceholderHidesAndStandsForItsVerbsPopup)
 {
-    CXTPControl* pPlain = m_pPopup->GetControls()->Add(xtpControlButton, 0xE210);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 0xE210, "<<OLE VERBS GO HERE>>"));
+    CXTPControl* pPlain = m_pPopup->GetControls()->AddMenuItem(&menu, 0);
     ASSERT_NE(dynamic_cast<CXTPControlOleItems*>(pPlain), nullptr);
     // The controls without generated ones: those now and the placeholder.
     const int nCount = m_pPopup->GetControlCount() + 1;

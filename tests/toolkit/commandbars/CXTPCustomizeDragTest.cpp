@@ -211,6 +211,39 @@ TEST_F(CustomizeDrag, GesturesMoveCopyRemoveOrLeaveTheButton)
     }
 }
 
+// A label takes part in a customize drag only when it may be customized;
+// otherwise a press on it leaves everything where it was.
+TEST_F(CustomizeDrag, ALabelIsDraggedOnlyWhenItMayBeCustomized)
+{
+    const int kLabel = 40503;
+    for (const bool bCustomizable : {true, false})
+    {
+        SCOPED_TRACE(bCustomizable ? "customizable" : "not customizable");
+        TearDown();
+        SetUp();
+        CXTPControl* pLabel = m_pSecond->GetControls()->Add(xtpControlLabel, kLabel);
+        ASSERT_NE(pLabel, nullptr);
+        pLabel->SetCaption("Label");
+        if (bCustomizable)
+            pLabel->SetFlags(pLabel->GetFlags() & ~xtpFlagNoCustomize);
+        Settle();
+        Customize();
+        const CPoint ptFrom = Centre(m_pSecond, kLabel);
+        const CRect rcStandard = WindowOf(m_pToolBar);
+        const CPoint ptTo(rcStandard.right - 6, rcStandard.CenterPoint().y);
+        ASSERT_TRUE(PlayInput([&] {
+            PressAndMove(ptFrom, ptTo);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        }));
+        Settle();
+        const std::vector<int> standard = Ids(m_pToolBar);
+        const std::vector<int> second = Ids(m_pSecond);
+        EXPECT_EQ(std::count(standard.begin(), standard.end(), kLabel), bCustomizable ? 1 : 0);
+        EXPECT_EQ(std::count(second.begin(), second.end(), kLabel), bCustomizable ? 0 : 1);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
 // Alt held over a button outside customize mode starts a customize drag.
 // Wine takes the modifiers of mouse input from the X server, so the press
 // arrives with the thread's key state showing Alt; the drag itself is real
@@ -487,13 +520,6 @@ TEST_F(CustomizeDrag, ALoopWhoseReleaseIsLostEndsWhenTheButtonIsUp)
 
 // The Add or Remove list and Reset Toolbar, answered through the message
 // box seam; the frame counts the reset notices (0x2864).
-LRESULT CALLBACK CountResets(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR pCount)
-{
-    if (message == 0x2864)
-        ++*reinterpret_cast<int*>(pCount);
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-
 TEST_F(CustomizeDrag, ResetToolbarAsksAndCancelLeavesTheButtons)
 {
     int nResets = 0;

@@ -1,6 +1,9 @@
+#include "CXTPCommandBars.h"
 #include "CXTPControls.h"
 #include "CXTPDialogBar.h"
 #include "CXTPPaintManager.h"
+#include "CommandBarsFrameFixture.h"
+#include "FrameworkTestHelpers.h"
 #include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +286,43 @@ TEST_F(DialogBarWindow, FloatingPicture)
     CDibSurface surface(szFloat.cx, szFloat.cy, RGB(255, 255, 255));
     bar.DrawCommandBar(surface.DC(), CRect(0, 0, szFloat.cx, szFloat.cy));
     surface.WritePng("dialog_bar_floating.png");
+}
+
+// The caption menu drops down below the caption control, its right edge on
+// the control's, wherever the dialog bar is docked or floating (never beside
+// the caption as a menu of a side bar would open).
+TEST_F(CommandBarsFrameTest, TheCaptionMenuDropsBelowTheCaptionWhereverTheBarIs)
+{
+    CXTPDialogBar* pDialog =
+        dynamic_cast<CXTPDialogBar*>(m_pBars->Add("Properties", xtpBarLeft, RUNTIME_CLASS(CXTPDialogBar)));
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->GetCaptionMenu()->GetControls()->Add(xtpControlButton, 100)->SetCaption("Item");
+    for (const XTPBarPosition position : {xtpBarTop, xtpBarLeft, xtpBarRight, xtpBarFloating})
+    {
+        SCOPED_TRACE(position);
+        if (position == xtpBarFloating)
+            ASSERT_TRUE(m_pBars->FloatCommandBar(pDialog));
+        else
+            ASSERT_TRUE(m_pBars->DockCommandBar(pDialog, position));
+        Settle();
+        ASSERT_EQ(pDialog->GetPosition(), position);
+        CXTPControlPopup* pCaption =
+            dynamic_cast<CXTPControlPopup*>(pDialog->GetControls()->FindControl(CXTPDialogBar::ID_CAPTION_POPUP));
+        ASSERT_NE(pCaption, nullptr);
+        ASSERT_TRUE(pCaption->SetPopup(TRUE));
+        CRect rcCaption = pCaption->GetRect();
+        pCaption->AdjustExcludeRect(rcCaption, FALSE);
+        ::MapWindowPoints(pDialog->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcCaption), 2);
+        const CRect rcMenu = WindowOf(pDialog->GetCaptionMenu());
+        EXPECT_EQ(rcMenu.top, rcCaption.bottom) << RectText(rcMenu) << " " << RectText(rcCaption);
+        // A floating bar's caption control starts after the theme's whole
+        // caption strip, so only a docked one has an extent to align with.
+        if (position != xtpBarFloating)
+        {
+            EXPECT_EQ(rcMenu.right, rcCaption.right) << RectText(rcMenu) << " " << RectText(rcCaption);
+        }
+        pCaption->SetPopup(FALSE);
+    }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include "CXTPPaintManager.h"
 
 #include "CMenu.h"
+#include "CXTPColorTable.h"
 #include "CXTPCommandBars.h"
 #include "CXTPCommandBarsOptions.h"
 #include "CXTPControl.h"
 #include "CXTPControlPopup.h"
 #include "CXTPControls.h"
+#include "CXTPControlToolbars.h"
 #include "CXTPMenuBar.h"
 #include "CXTPMouseTracker.h"
 #include "CXTPToolBar.h"
@@ -390,6 +392,12 @@ TEST_F(PopupBarTest, TheToolbarsListChecksTheVisibleListedToolbarsAndTogglesThem
     }
     pPopup->GetControl(1)->OnExecute();
     EXPECT_FALSE(m_pToolBar->IsVisible());
+    // A clone of an item is an item: it shows the same toolbar again.
+    CXTPControl* pClone = pPopup->GetControls()->AddClone(pPopup->GetControl(1), -1, FALSE);
+    EXPECT_STREQ(pClone->GetParameter(), "CXTPControlToolbar");
+    EXPECT_EQ(pClone->GetTag(), pPopup->GetControl(1)->GetTag());
+    pClone->OnExecute();
+    EXPECT_TRUE(m_pToolBar->IsVisible());
     pPopup->InternalRelease();
 }
 
@@ -446,10 +454,15 @@ TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne
     CXTPPopupBar* pPopup = CXTPPopupBar::CreatePopupBar(m_pBars);
     CXTPControl* pList = pPopup->GetControls()->Add(xtpControlButton, 35000);
     ASSERT_STREQ(pList->GetRuntimeClass()->m_lpszClassName, "CXTPControlWindowList");
+    // An ordinary item after the list whose id lies in the children's range
+    // is not one of the list's items: every layout keeps it.
+    const int nOrdinaryId = static_cast<int>(CXTPControlWindowList::GetFirstChildID()) + 5;
+    CXTPControl* pOrdinary = pPopup->GetControls()->Add(xtpControlButton, nOrdinaryId);
     for (int nPass = 0; nPass < 2; ++nPass)
     {
         pList->PrepareLayout(0);
-        ASSERT_EQ(pPopup->GetControlCount(), 3) << nPass;
+        ASSERT_EQ(pPopup->GetControlCount(), 4) << nPass;
+        EXPECT_EQ(pPopup->GetControl(3), pOrdinary) << nPass;
         EXPECT_FALSE(pList->IsVisible());
         EXPECT_STREQ(pPopup->GetControl(1)->GetCaption(), "&1 A&&B");
         EXPECT_STREQ(pPopup->GetControl(2)->GetCaption(), "&2 Two");
@@ -466,47 +479,93 @@ TEST_F(PopupBarTest, TheWindowListNumbersTheVisibleChildrenAndChecksTheActiveOne
                                    m_pFrame));
     }
     pList->PrepareLayout(0);
-    EXPECT_EQ(pPopup->GetControlCount(), 10);
+    EXPECT_EQ(pPopup->GetControlCount(), 11);
     EXPECT_STREQ(pPopup->GetControl(9)->GetCaption(), "&9 More");
+    EXPECT_EQ(pPopup->GetControl(10), pOrdinary);
     pPopup->InternalRelease();
 }
 
+// The edges of a shadow cast by an open popup bar over a rectangle.
+CRect ShadowEdge(const CRect& rc, BOOL bHorizontal, int nThickness)
+{
+    return bHorizontal ? CRect(rc.left + nThickness, rc.bottom, rc.right + nThickness, rc.bottom + nThickness)
+                       : CRect(rc.right, rc.top + nThickness, rc.right + nThickness, rc.bottom);
+}
+
+// An open menu casts a shadow below and to its right; under a theme with
+// both shadow options (the flat themes) the menu-bar item it opened from
+// casts one too, owned by the menu, so that the two join.
 TEST_F(PopupBarTest, AnOpenMenuCastsAShadowBelowAndToItsRightUntilItCloses)
 {
     CXTPPopupShadowManager* pShadows = GetPopupShadowManager();
-    ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
-    CXTPPopupBar* pFile = MenuBar(0);
-    ASSERT_TRUE(pFile->IsVisible());
-    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
+    CXTPPaintManager* pTheme = m_pBars->GetPaintManager();
+    ASSERT_EQ(pTheme->shadowOptions, 3);
     const int nThickness = pShadows->IsAlphaShadows() ? 4 : 2;
-    const CRect rcPopup = WindowOf(pFile);
-    for (CXTPPopupShadowWnd* pShadow : pShadows->GetShadows())
+    struct Case
     {
-        EXPECT_EQ(pShadow->GetOwnerBar(), pFile);
-        EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
-        CRect rcShadow;
-        ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
-        const CRect rcExpected = pShadow->IsHorizontal()
-                                     ? CRect(rcPopup.left + nThickness, rcPopup.bottom, rcPopup.right + nThickness,
-                                             rcPopup.bottom + nThickness)
-                                     : CRect(rcPopup.right, rcPopup.top + nThickness, rcPopup.right + nThickness,
-                                             rcPopup.bottom);
-        EXPECT_EQ(RectText(rcShadow), RectText(rcExpected));
-        EXPECT_EQ(::SendMessageA(pShadow->GetSafeHwnd(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+        int nOptions;
+        size_t nEdges;
+    };
+    const Case cases[] = {{3, 4u}, {1, 2u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nOptions);
+        pTheme->shadowOptions = c.nOptions;
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        CXTPPopupBar* pFile = MenuBar(0);
+        ASSERT_TRUE(pFile->IsVisible());
+        ASSERT_EQ(pShadows->GetShadows().size(), c.nEdges);
+        const CRect rcPopup = WindowOf(pFile);
+        CRect rcItem = Menu(0)->GetRect();
+        ::MapWindowPoints(m_pMenuBar->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+        for (size_t i = 0; i < pShadows->GetShadows().size(); ++i)
+        {
+            CXTPPopupShadowWnd* pShadow = pShadows->GetShadows()[i];
+            EXPECT_EQ(pShadow->GetOwnerBar(), pFile);
+            EXPECT_TRUE(::IsWindowVisible(pShadow->GetSafeHwnd()));
+            CRect rcShadow;
+            ::GetWindowRect(pShadow->GetSafeHwnd(), &rcShadow);
+            // The menu's edges first, bottom then right; then the item's.
+            const CRect rcExpected = ShadowEdge(i < 2 ? rcPopup : rcItem, pShadow->IsHorizontal(), nThickness);
+            EXPECT_EQ(pShadow->IsHorizontal(), i % 2 == 0);
+            EXPECT_EQ(RectText(rcShadow), RectText(rcExpected)) << i;
+            EXPECT_EQ(::SendMessageA(pShadow->GetSafeHwnd(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+        }
+        // Switching menus moves every edge to the new one.
+        MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
+        ASSERT_EQ(pShadows->GetShadows().size(), c.nEdges);
+        for (CXTPPopupShadowWnd* pShadow : pShadows->GetShadows())
+            EXPECT_EQ(pShadow->GetOwnerBar(), MenuBar(1));
+        GetMouseTracker()->CloseAllTrackedPopups();
+        EXPECT_TRUE(pShadows->GetShadows().empty());
     }
-    // Switching menus moves the shadow to the new one.
-    MoveTo(ScreenCentre(m_pMenuBar, Menu(1)));
-    ASSERT_EQ(pShadows->GetShadows().size(), 2u);
-    EXPECT_EQ(pShadows->GetShadows()[0]->GetOwnerBar(), MenuBar(1));
-    GetMouseTracker()->CloseAllTrackedPopups();
-    EXPECT_TRUE(pShadows->GetShadows().empty());
+    pTheme->shadowOptions = 3;
 
     // A theme without shadows casts none.
-    m_pBars->GetPaintManager()->popupShadows = FALSE;
+    pTheme->popupShadows = FALSE;
     ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
     EXPECT_TRUE(MenuBar(0)->IsVisible());
     EXPECT_TRUE(pShadows->GetShadows().empty());
-    m_pBars->GetPaintManager()->popupShadows = TRUE;
+    pTheme->popupShadows = TRUE;
+}
+
+// An edge that is not layered is painted in the colour table's button
+// shadow (entry 16), whatever the system's colour is.
+TEST_F(PopupBarTest, APlainShadowEdgeIsTheColourTablesButtonShadow)
+{
+    const COLORREF kShadow = RGB(30, 140, 70);
+    GetColorTable()->SetCustomColor(COLOR_BTNSHADOW, kShadow);
+    CXTPPopupShadowWnd edge(nullptr, TRUE, 0);
+    ASSERT_TRUE(edge.CreateEx(WS_EX_TOOLWINDOW, TestWindowClass(), "", WS_POPUP, CRect(300, 300, 360, 304), nullptr, 0));
+    ::SetWindowPos(edge.GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::UpdateWindow(edge.GetSafeHwnd());
+    HDC hDC = ::GetDC(edge.GetSafeHwnd());
+    const COLORREF clrPainted = ::GetPixel(hDC, 30, 2);
+    ::ReleaseDC(edge.GetSafeHwnd(), hDC);
+    GetColorTable()->SetCustomColor(COLOR_BTNSHADOW, XTP_COLOR_UNSET);
+    edge.DestroyWindow();
+    EXPECT_EQ(ColorText(clrPainted), ColorText(kShadow));
 }
 
 } // namespace
@@ -766,6 +825,31 @@ TEST_F(HiddenCommandsTest, RestingOnTheExpandButtonExpandsOnlyWhenShowFullAfterD
         EXPECT_EQ(pFile->IsExpanded(), bDelay);
         ::KillTimer(m_pMenuBar->GetSafeHwnd(), 112224);
     }
+}
+
+// The menu bar's full-menu delay (112224) expands the open menu of a plain
+// popup; a button popup's menu stays collapsed. The real timer is filtered
+// out and its expiry sent here.
+TEST_F(HiddenCommandsTest, TheFullMenuDelayExpandsOnlyAPlainPopupsMenu)
+{
+    CRealTimerFilter filter({112224});
+    ASSERT_TRUE(filter.IsInstalled());
+    Options()->bShowFullAfterDelay = TRUE;
+    for (XTPControlType type : {xtpControlPopup, xtpControlButtonPopup})
+    {
+        SCOPED_TRACE(type);
+        GetMouseTracker()->CloseAllTrackedPopups();
+        Menu(0)->SetType(type);
+        CXTPPopupBar* pFile = MenuBar(0);
+        ClickAt(ScreenCentre(m_pMenuBar, Menu(0)));
+        ASSERT_TRUE(pFile->IsVisible());
+        ASSERT_TRUE(pFile->HasHiddenCommands());
+        ASSERT_FALSE(pFile->IsExpanded());
+        ASSERT_EQ(m_pMenuBar->GetSelectedIndex(), 0);
+        ::SendMessageA(m_pMenuBar->GetSafeHwnd(), WM_TIMER, 112224, 0);
+        EXPECT_EQ(pFile->IsExpanded(), type == xtpControlPopup);
+    }
+    Menu(0)->SetType(xtpControlPopup);
 }
 
 TEST_F(HiddenCommandsTest, NothingIsHiddenWithFullMenusOrWhenEveryCommandIsRarelyUsed)

@@ -5,6 +5,8 @@
 #include "CXTPGradientTheme.h"
 #include "CXTPGradientXPSchemeTheme.h"
 #include "CXTPPaintManager.h"
+#include "CXTPImageManagerIcon.h"
+#include "CXTPImageManager.h"
 #include "ThemeTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -521,6 +524,112 @@ TEST_F(ThemeDrawingTest, AFlatPopupOpensItsBorderWhereItTouchesItsMenuItem)
     EXPECT_EQ(surface.Pixel(10, 0), pTheme->GetColor(43));
     popup.SetControlPopup(nullptr);
     menuBar.SetControls(nullptr);
+}
+
+// A 16 x 16 image for the command id in the process's image manager: a
+// square of the colour from (1, 1) to (14, 14) inside a transparent border
+// (the top-left pixel's colour is the transparent one).
+void AddSquareImage(UINT nID, COLORREF clr)
+{
+    CBitmap bitmap;
+    bitmap.Attach(CreateSquareBitmap(RGB(255, 0, 255), clr, 1));
+    GetImageManager()->AddImagesFromBitmap(&bitmap, &nID, 1, CSize(16, 16));
+}
+
+// The icon column of a flat menu item: with the double gripper a check cell
+// and then an image cell (the check mark shows even beside an image);
+// without a gripper the cell moves right by half the column gap and a
+// label's background starts at the item's left edge.
+TEST_F(ThemeDrawingTest, FlatMenuItemColumnsFollowTheGripperKind)
+{
+    const UINT kImageId = 41001;
+    const COLORREF kImage = RGB(200, 30, 40);
+    AddSquareImage(kImageId, kImage);
+    CXTPFlatTheme* pTheme = Make<CXTPFlatTheme>();
+    const int W = std::max(16 + 4, pTheme->controlHeight + 4);
+    const int nHeight = std::max(24, W);
+    const int nGap = pTheme->popupTextGap / 2;
+    struct Case
+    {
+        const char* name;
+        BOOL bDoubleGripper;
+        BOOL bGripper;
+        XTPControlType type;
+        int nImageLeft;     // the image's left edge
+        BOOL bCheckMark;
+        int nCheckCentreX;  // centre of the check box
+    };
+    const Case cases[] = {
+        {"single gripper: image over the checked box", FALSE, TRUE, xtpControlButton, (W - 16) / 2, FALSE, W / 2},
+        {"double gripper: mark in the first cell, image in the second", TRUE, TRUE, xtpControlButton,
+         W + (W - 16) / 2, TRUE, W / 2},
+        {"no gripper: the cell moves by half the gap", FALSE, FALSE, xtpControlButton, nGap + (W - 16) / 2, FALSE,
+         nGap + W / 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTPPopupBar* pBar = CXTPPopupBar::CreatePopupBar(nullptr);
+        pBar->SetDoubleGripper(c.bDoubleGripper);
+        pBar->SetShowGripper(c.bGripper);
+        CStateControl* pItem = new CStateControl(c.type);
+        pBar->GetControls()->InsertAt(pItem, 0);
+        pItem->SetID(static_cast<int>(kImageId));
+        pItem->SetIconId(static_cast<int>(kImageId));
+        pItem->SetCaption("Item");
+        pItem->SetChecked(1);
+        pItem->SetRect(CRect(0, 0, 200, nHeight));
+        CDibSurface surface(200, nHeight, kBackground);
+        pTheme->DrawPopupBarControl(surface.DC(), pItem, TRUE);
+        const int y = nHeight / 2;
+        EXPECT_NE(surface.Pixel(c.nImageLeft, y), kImage);
+        EXPECT_EQ(surface.Pixel(c.nImageLeft + 1, y), kImage);
+        EXPECT_EQ(surface.Pixel(c.nImageLeft + 14, y), kImage);
+        EXPECT_NE(surface.Pixel(c.nImageLeft + 15, y), kImage);
+        surface.WritePng((std::string("flat_menu_item_") + std::to_string(&c - cases) + ".png").c_str());
+        // The mark's stroke below its centre (-2, +1), in black.
+        EXPECT_EQ(surface.Pixel(c.nCheckCentreX - 2, y + 1) == RGB(0, 0, 0), c.bCheckMark != FALSE);
+        pBar->InternalRelease();
+    }
+
+    // A label: its background (entry 56) starts after the column, or at its
+    // left edge when the bar shows no gripper.
+    for (const BOOL bGripper : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bGripper ? "label under a gripper" : "label without a gripper");
+        CXTPPopupBar* pBar = CXTPPopupBar::CreatePopupBar(nullptr);
+        pBar->SetShowGripper(bGripper);
+        CStateControl* pLabel = new CStateControl(xtpControlLabel);
+        pBar->GetControls()->InsertAt(pLabel, 0);
+        pLabel->SetCaption("Label");
+        pLabel->SetRect(CRect(0, 0, 200, nHeight));
+        CDibSurface surface(200, nHeight, kBackground);
+        pTheme->DrawPopupBarControl(surface.DC(), pLabel, TRUE);
+        EXPECT_EQ(surface.Pixel(W + 1, 1), pTheme->GetColor(56));
+        EXPECT_EQ(surface.Pixel(1, 1), bGripper ? kBackground : pTheme->GetColor(56));
+        pBar->InternalRelease();
+    }
+}
+
+// An indeterminate (checked state 2) enabled image is drawn as a disabled
+// one, and only its being an alpha image decides between the silhouette
+// (entry 40) and the disabled image: the disabled-icons setting does not.
+TEST_F(ThemeDrawingTest, AnIndeterminateImageIsASilhouetteUnlessItIsAnAlphaImage)
+{
+    const UINT kImageId = 41002;
+    AddSquareImage(kImageId, RGB(20, 160, 60));
+    CXTPImageManagerIcon* pIcon = GetImageManager()->GetImage(kImageId, 16);
+    ASSERT_NE(pIcon, nullptr);
+    ASSERT_FALSE(pIcon->IsAlphaIcon());
+    CXTPFlatTheme* pTheme = Make<CXTPFlatTheme>();
+    for (const BOOL bDisabledIcons : {FALSE, TRUE})
+    {
+        SCOPED_TRACE(bDisabledIcons);
+        pTheme->UseDisabledIcons = bDisabledIcons;
+        m_surface.Fill(kBackground);
+        pTheme->DrawImage(m_surface.DC(), CPoint(2, 0), CSize(16, 16), pIcon, FALSE, FALSE, TRUE, 2, FALSE, FALSE);
+        EXPECT_EQ(ColorText(m_surface.Pixel(10, 8)), ColorText(pTheme->GetColor(40)));
+    }
 }
 
 TEST_F(ThemeDrawingTest, DisabledCaptionsAreEmbossedAndMnemonicsFollowTheCues)

@@ -1,3 +1,4 @@
+#include "CMenu.h"
 #include "CXTPToolBar.h"
 
 #include "CMiniFrameWnd.h"
@@ -394,20 +395,18 @@ TEST_F(PrintPreviewTest, RepeatedCallsChangeNothing)
 
 TEST_F(PrintPreviewTest, LeavingThePreviewTheMenuBarTakesTheFramesMenu)
 {
-    HMENU hOther = ::CreateMenu();
-    ::AppendMenuA(hOther, MF_STRING, 4300, "&Other");
-    m_pMenuBar->SwitchMDIMenu(hOther);
-    ASSERT_EQ(m_pMenuBar->GetCurrentMenu(), hOther);
-    ASSERT_NE(m_pFrame->m_hMenuDefault, nullptr);
+    CMenu other;
+    ASSERT_TRUE(other.LoadMenu(129));
+    m_pMenuBar->SwitchMDIMenu(129, other.GetSafeHmenu());
+    ASSERT_EQ(m_pMenuBar->GetCurrentMenuKey(), 129u);
+    ASSERT_STREQ(static_cast<LPCTSTR>(m_pMenuBar->GetControl(0)->GetCaption()), "&Design");
     CPrintPreviewState state;
     m_pFrame->OnSetPreviewMode(TRUE, &state);
     m_pFrame->OnSetPreviewMode(FALSE, &state);
-    EXPECT_EQ(m_pMenuBar->GetCurrentMenu(), m_pFrame->m_hMenuDefault);
+    EXPECT_EQ(m_pMenuBar->GetCurrentMenuKey(), 128u);
     EXPECT_EQ(::GetMenu(*m_pFrame), nullptr);
     ASSERT_GT(m_pMenuBar->GetControlCount(), 0);
     EXPECT_STREQ(static_cast<LPCTSTR>(m_pMenuBar->GetControl(0)->GetCaption()), "&File");
-    m_pMenuBar->SwitchMDIMenu(nullptr);
-    ::DestroyMenu(hOther);
 }
 
 // A plain child toolbar in a window with tab stops before and after it.

@@ -166,6 +166,13 @@ bool CTestThreadProbe::WaitSettledAt(CPoint pt) const
     return nInRow == 2;
 }
 
+LRESULT CALLBACK CountResets(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR pCount)
+{
+    if (message == 0x2864)
+        ++*reinterpret_cast<int*>(pCount);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
 int Distance(COLORREF a, COLORREF b)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +

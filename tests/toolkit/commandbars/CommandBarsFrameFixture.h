@@ -82,6 +82,9 @@ public:
 private:
     HWND m_hWnd = nullptr;
 };
+// A window subclass procedure that counts, in the int its reference data
+// points to, the reset notices (0x2864) the window receives.
+LRESULT CALLBACK CountResets(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR pCount);
 // The sum of the channel differences.
 int Distance(COLORREF a, COLORREF b);
 

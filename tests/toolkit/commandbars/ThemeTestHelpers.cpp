@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 CDibSurface::CDibSurface(int nWidth, int nHeight, COLORREF clrFill) : m_nWidth(nWidth), m_nHeight(nHeight)
@@ -104,4 +105,24 @@ std::string ColorText(COLORREF clr)
     char sz[16];
     std::snprintf(sz, sizeof(sz), "%02X%02X%02X", GetRValue(clr), GetGValue(clr), GetBValue(clr));
     return sz;
+}
+
+HBITMAP CreateSquareBitmap(COLORREF clrGround, COLORREF clrSquare, int nInset)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    const RECT rcAll = {0, 0, 16, 16};
+    const RECT rcSquare = {nInset, nInset, 16 - nInset, 16 - nInset};
+    for (const auto& fill : {std::make_pair(rcAll, clrGround), std::make_pair(rcSquare, clrSquare)})
+    {
+        HBRUSH hBrush = ::CreateSolidBrush(fill.second);
+        ::FillRect(hMem, &fill.first, hBrush);
+        ::DeleteObject(hBrush);
+    }
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+    return hBitmap;
 }

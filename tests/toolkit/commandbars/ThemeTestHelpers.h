@@ -59,3 +59,7 @@ public:
 };
 
 std::string ColorText(COLORREF clr);
+
+// A 16 x 16 screen-compatible bitmap of the ground colour with a square of
+// the other colour inset by nInset pixels on every side (the caller owns it).
+HBITMAP CreateSquareBitmap(COLORREF clrGround, COLORREF clrSquare, int nInset);

@@ -15,22 +15,6 @@
 
 namespace
 {
-// Steals the mouse capture when it receives WM_APP.
-class CCaptureThief : public CWnd
-{
-protected:
-    LRESULT OnApp(WPARAM, LPARAM)
-    {
-        ::SetCapture(m_hWnd);
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CCaptureThief, CWnd)
-    ON_MESSAGE(WM_APP, OnApp)
-END_MESSAGE_MAP()
-
 enum DragEnd
 {
     EndRelease,
@@ -349,34 +333,49 @@ TEST_F(DockingDragTest, AVetoedSideLosesItsStickerPart)
 TEST_F(DockingDragTest, StickerRegionsAndHitTestsFollowTheirPictures)
 {
     CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
-    for (BOOL bThemed : {TRUE, FALSE})
+    struct Probe
     {
-        SCOPED_TRACE(bThemed);
-        Manager().m_bThemedStickers = bThemed;
-        const CRect rcSolution = ScreenRectOf(*m_pFrame->ContainerOf(701));
-        const int nSize = bThemed ? 89 : 93;
-        const CPoint origin(rcSolution.CenterPoint().x - nSize / 2, rcSolution.CenterPoint().y - nSize / 2);
-        // Part centres by style: from the records' offsets and sizes.
-        const XTPDockingStickerPart* pParts =
-            bThemed ? CXTPDockingPaneContext::kPartsStyle2 : CXTPDockingPaneContext::kPartsStyle1;
-        struct Probe
-        {
-            int nPart;
-            CPoint pt;
-        };
+        int nPart;
+        CPoint pt;  // within the cross
+    };
+    // The middles of the parts from their offsets and source sizes: the
+    // second style's 89-pixel cross, top (30, 0) 29 x 30, left (0, 30)
+    // 30 x 29, bottom (30, 59) 29 x 30, right (60, 30) 30 x 29; the first
+    // style's 93-pixel cross, top (25, 0) 43 x 30, left (0, 25) 30 x 43,
+    // bottom (25, 63) 43 x 30, right (63, 25) 30 x 43. The centre and a
+    // corner outside every part.
+    const struct
+    {
+        BOOL bThemed;
+        int nSize;
         std::vector<Probe> probes;
-        const int kinds[] = {StickerTop, StickerLeft, StickerBottom, StickerRight};
-        for (int i = 0; i < 4; i++)
-        {
-            const XTPDockingStickerPart& part = pParts[i];
-            probes.push_back({kinds[i], origin + CSize(part.x + (part.right - part.left) / 2,
-                                                       part.y + (part.bottom - part.top) / 2)});
-        }
-        probes.push_back({StickerCenter, origin + CSize(nSize / 2, nSize / 2)});
-        probes.push_back({0, origin + CSize(2, 2)});
+    } styles[] = {
+        {TRUE,
+         89,
+         {{StickerTop, {44, 15}},
+          {StickerLeft, {15, 44}},
+          {StickerBottom, {44, 74}},
+          {StickerRight, {75, 44}},
+          {StickerCenter, {44, 44}},
+          {0, {2, 2}}}},
+        {FALSE,
+         93,
+         {{StickerTop, {46, 15}},
+          {StickerLeft, {15, 46}},
+          {StickerBottom, {46, 78}},
+          {StickerRight, {78, 46}},
+          {StickerCenter, {46, 46}},
+          {0, {2, 2}}}},
+    };
+    for (const auto& style : styles)
+    {
+        SCOPED_TRACE(style.bThemed ? "second style" : "first style");
+        Manager().m_bThemedStickers = style.bThemed;
+        const CRect rcSolution = ScreenRectOf(*m_pFrame->ContainerOf(701));
+        const CPoint origin(rcSolution.CenterPoint().x - style.nSize / 2, rcSolution.CenterPoint().y - style.nSize / 2);
         std::vector<int> hits;
         std::vector<int> inRegion;
-        const CPoint ptStart = CaptionPoint(702) + CSize(bThemed ? 0 : 14, 0);
+        const CPoint ptStart = CaptionPoint(702) + CSize(style.bThemed ? 0 : 14, 0);
         Drag(ptStart, {rcSolution.CenterPoint(), rcSolution.CenterPoint() + CSize(2, 2)}, EndEscape, nullptr,
              [&]() {
                  if (pContext->GetStickers().empty())
@@ -386,18 +385,19 @@ TEST_F(DockingDragTest, StickerRegionsAndHitTestsFollowTheirPictures)
                  ::GetWindowRgn(pCross->GetSafeHwnd(), hRegion);
                  CRect rcCross;
                  ::GetWindowRect(pCross->GetSafeHwnd(), &rcCross);
-                 for (const Probe& probe : probes)
+                 EXPECT_EQ(rcCross.TopLeft(), origin);
+                 for (const Probe& probe : style.probes)
                  {
-                     hits.push_back(pCross->HitTest(probe.pt.x, probe.pt.y));
-                     inRegion.push_back(::PtInRegion(hRegion, probe.pt.x - rcCross.left, probe.pt.y - rcCross.top));
+                     hits.push_back(pCross->HitTest(origin.x + probe.pt.x, origin.y + probe.pt.y));
+                     inRegion.push_back(::PtInRegion(hRegion, probe.pt.x, probe.pt.y));
                  }
                  ::DeleteObject(hRegion);
              });
-        ASSERT_EQ(hits.size(), probes.size());
-        for (size_t i = 0; i < probes.size(); i++)
+        ASSERT_EQ(hits.size(), style.probes.size());
+        for (size_t i = 0; i < style.probes.size(); i++)
         {
-            EXPECT_EQ(hits[i], probes[i].nPart) << i;
-            EXPECT_EQ(inRegion[i] != 0, probes[i].nPart != 0) << i;
+            EXPECT_EQ(hits[i], style.probes[i].nPart) << i;
+            EXPECT_EQ(inRegion[i] != 0, style.probes[i].nPart != 0) << i;
         }
         m_pFrame->m_actions.clear();
     }
@@ -474,20 +474,70 @@ TEST_F(DockingDragTest, APictureOfADragWithStickers)
 {
     const CRect rcClient = ClientScreenRect();
     HWND hFrame = m_pFrame->GetSafeHwnd();
+    CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
     BOOL bWritten = FALSE;
+    int nHighlighted = -1;
+    COLORREF clrPreview = CLR_INVALID;
+    CRect rcPreview, rcDocking;
+    // Pixels of the cross's left and right parts, and of the bitmap records
+    // they show: the left one highlighted (record 5), the right one not (3).
+    struct PartSample
+    {
+        int nRecord;
+        CPoint ptInPart;
+        COLORREF clrShown = CLR_INVALID;
+    };
+    PartSample samples[] = {{5, CPoint(4, 4)}, {5, CPoint(10, 20)}, {3, CPoint(4, 4)}, {3, CPoint(25, 12)}};
     Drag(CaptionPoint(702), {rcClient.CenterPoint(), CrossPart(rcClient, StickerLeft)}, EndEscape, nullptr,
          [&]() {
              // The cross is above the frame that floated and follows the mouse.
-             const auto& stickers = Manager().GetDockingContext()->GetStickers();
+             const auto& stickers = pContext->GetStickers();
              ASSERT_FALSE(stickers.empty());
              EXPECT_NE(FrameOf(702), nullptr);
-             EXPECT_EQ(::WindowFromPoint(CrossPart(rcClient, StickerLeft)), stickers.front()->GetSafeHwnd());
+             CXTPDockingPaneStickerWnd* pCross = stickers.front().get();
+             EXPECT_EQ(::WindowFromPoint(CrossPart(rcClient, StickerLeft)), pCross->GetSafeHwnd());
+             nHighlighted = pCross->m_nHighlightedPart;
+             // This may run before the loop's pass dispatches the paint the
+             // highlight asked for.
+             pCross->UpdateWindow();
+             HDC hCross = ::GetDC(pCross->GetSafeHwnd());
+             for (PartSample& sample : samples)
+             {
+                 const XTPDockingStickerPart& part = CXTPDockingPaneContext::kPartsStyle2[sample.nRecord];
+                 sample.clrShown = ::GetPixel(hCross, part.x + sample.ptInPart.x, part.y + sample.ptInPart.y);
+             }
+             ::ReleaseDC(pCross->GetSafeHwnd(), hCross);
+             // The translucent preview covers the docking rectangle in the highlight colour.
+             HWND hPreview = pContext->GetPreviewWindow().GetSafeHwnd();
+             ASSERT_NE(hPreview, nullptr);
+             ::GetWindowRect(hPreview, &rcPreview);
+             rcDocking = pContext->GetDockingRect();
+             ::UpdateWindow(hPreview);  // as the sticker: its paint may still be queued
+             HDC hPreviewDC = ::GetDC(hPreview);
+             clrPreview = ::GetPixel(hPreviewDC, rcPreview.Width() / 2, rcPreview.Height() / 2);
+             ::ReleaseDC(hPreview, hPreviewDC);
              bWritten = WriteWindowPng(hFrame, "docking-drag-stickers.png");
-             if (!Manager().GetDockingContext()->GetStickers().empty())
-                 WriteWindowPng(Manager().GetDockingContext()->GetStickers().front()->GetSafeHwnd(),
-                                "docking-drag-cross-sticker.png");
+             WriteWindowPng(pCross->GetSafeHwnd(), "docking-drag-cross-sticker.png");
          });
     EXPECT_TRUE(bWritten);
+    EXPECT_EQ(nHighlighted, StickerLeft);
+    EXPECT_EQ(Hex(clrPreview), Hex(::GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(RectText(rcPreview), RectText(rcDocking));
+    HBITMAP hBitmap = CXTPDockingPaneContext::LoadStickerBitmap(9455);
+    ASSERT_NE(hBitmap, nullptr);
+    HDC hMem = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    for (const PartSample& sample : samples)
+    {
+        SCOPED_TRACE(sample.nRecord);
+        const XTPDockingStickerPart& part = CXTPDockingPaneContext::kPartsStyle2[sample.nRecord];
+        const COLORREF clrSource =
+            ::GetPixel(hMem, part.left + sample.ptInPart.x, part.top + sample.ptInPart.y);
+        EXPECT_EQ(Hex(sample.clrShown), Hex(clrSource));
+    }
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    ::DeleteObject(hBitmap);
 }
 
 TEST_F(DockingDragTest, CtrlHeldFloatsOverTheStickers)
@@ -500,4 +550,112 @@ TEST_F(DockingDragTest, CtrlHeldFloatsOverTheStickers)
     EXPECT_NE(FrameOf(702), nullptr);
     EXPECT_FALSE(Heard(ActionDocked));
     EXPECT_TRUE(Heard(ActionFloated));
+}
+
+TEST_F(DockingDragTest, ACaptionlessFloatingContainerIsDraggedOntoByItsFramesTitleBar)
+{
+    enum Where
+    {
+        Band,
+        ContentTop,
+        TabStrip
+    };
+    const struct
+    {
+        const char* name;
+        BOOL bFloating;
+        Where where;
+        BOOL bAttach;
+    } cases[] = {
+        {"docked: the caption band", FALSE, Band, TRUE},
+        {"docked: the content below the band", FALSE, ContentTop, FALSE},
+        {"docked: the tab strip", FALSE, TabStrip, TRUE},
+        {"floating alone: the frame's title bar", TRUE, Band, TRUE},
+        {"floating alone: the top of the content", TRUE, ContentTop, FALSE},
+        {"floating alone: the tab strip", TRUE, TabStrip, TRUE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Manager().m_bShowContentsWhileDragging = FALSE;
+        Manager().AttachPane(Manager().FindPane(702), Manager().FindPane(701));
+        CXTPDockingPanePaintManager* pPaint = Manager().GetPaintManager();
+        const int nBand = pPaint->m_nCaptionHeight + 3;
+        if (c.bFloating)
+        {
+            Manager().ToggleDocking(m_pFrame->ContainerOf(701));
+            CXTPDockingPaneMiniWnd* pFloat = FrameOf(701);
+            ASSERT_NE(pFloat, nullptr);
+            pFloat->MoveWindow(CRect(860, 120, 1160, 460));
+        }
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        CXTPDockingPaneTabbedContainer* pTarget = m_pFrame->ContainerOf(701);
+        ASSERT_NE(pTarget, nullptr);
+        ASSERT_EQ(pTarget, m_pFrame->ContainerOf(702));
+        ASSERT_TRUE(pTarget->IsTabsVisible());
+        ASSERT_NE(pTarget->IsCaptionVisible(), c.bFloating);
+        const CRect rc = ScreenRectOf(*pTarget);
+        // The band is measured from the container, or from the frame window
+        // when the container shows no caption of its own.
+        const int nBandTop = c.bFloating ? ScreenRectOf(*FrameOf(701)).top : rc.top;
+        CPoint pt(rc.left + 40, 0);
+        switch (c.where)
+        {
+        case Band:
+            pt.y = nBandTop + nBand / 2;
+            break;
+        case ContentTop:
+            pt.y = nBandTop + nBand + 2;
+            ASSERT_TRUE(rc.PtInRect(pt));
+            // Floating, it lies where the container's own top would still count.
+            if (c.bFloating)
+            {
+                ASSERT_LT(pt.y, rc.top + nBand);
+            }
+            break;
+        case TabStrip:
+            pt.y = rc.bottom - pPaint->m_nTabStripHeight / 2;
+            break;
+        }
+        if (c.bFloating && c.where == Band)
+        {
+            ASSERT_FALSE(rc.PtInRect(pt));  // the title bar lies outside the container
+        }
+        Drag(CaptionPoint(703), {rc.CenterPoint() + CSize(0, 60), pt + CSize(1, 0), pt}, EndRelease);
+        EXPECT_EQ(m_pFrame->ContainerOf(703) == pTarget, c.bAttach);
+        EXPECT_EQ(Heard(ActionAttached), c.bAttach);
+    }
+}
+
+TEST_F(DockingDragTest, WithoutTheLayeredWindowFunctionADragDrawsTheInvertedOutline)
+{
+    Manager().m_pfnSetLayeredWindowAttributes = nullptr;
+    Manager().m_bShowContentsWhileDragging = FALSE;
+    const CRect rcClient = ClientScreenRect();
+    // Within 20 pixels of the client's left edge: a target beside it.
+    const CPoint ptEdge(rcClient.left + 10, rcClient.CenterPoint().y);
+    CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
+    BOOL bStickers = TRUE;
+    BOOL bPreviewWindow = TRUE;
+    BOOL bDesktopLocked = FALSE;
+    CRect rcDocking;
+    HWND hFrame = m_pFrame->GetSafeHwnd();
+    Drag(CaptionPoint(702), {ptEdge + CSize(5, 0), ptEdge}, EndEscape, nullptr, [&]() {
+        bStickers = !pContext->GetStickers().empty();
+        bPreviewWindow = pContext->GetPreviewWindow().GetSafeHwnd() != nullptr;
+        rcDocking = pContext->GetDockingRect();
+        // The outline holds the one window-update lock there is.
+        bDesktopLocked = !::LockWindowUpdate(hFrame);
+        if (!bDesktopLocked)
+            ::LockWindowUpdate(nullptr);
+    });
+    EXPECT_FALSE(bStickers);
+    EXPECT_FALSE(bPreviewWindow);
+    EXPECT_FALSE(rcDocking.IsRectEmpty());
+    EXPECT_TRUE(bDesktopLocked);
+    EXPECT_TRUE(::LockWindowUpdate(hFrame));
+    ::LockWindowUpdate(nullptr);
 }

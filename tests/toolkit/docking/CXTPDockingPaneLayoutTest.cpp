@@ -58,18 +58,8 @@ protected:
         return text;
     }
 
-    CDockingTestExchange::CValues SaveNamed()
-    {
-        CDockingTestExchange::CValues values;
-        CDockingTestExchange px(&values, FALSE);
-        EXPECT_TRUE(Manager().SaveState(&px));
-        return values;
-    }
-    BOOL LoadNamed(CDockingTestExchange::CValues values)
-    {
-        CDockingTestExchange px(&values, TRUE);
-        return Manager().LoadState(&px);
-    }
+    CDockingTestExchange::CValues SaveNamed() { return SaveLayoutNamed(Manager()); }
+    BOOL LoadNamed(CDockingTestExchange::CValues values) { return LoadLayoutNamed(Manager(), std::move(values)); }
 
     std::unique_ptr<CDockingTestFrame> m_pFrame;
 };
@@ -230,4 +220,102 @@ TEST_F(DockingLayoutTest, HidingTwoPanesOfOneGroupJoinsThemInOneAutoHideGroup)
     EXPECT_EQ(pPanel->GetChildren().size(), 1u);
     ASSERT_EQ(pPanel->GetGroups().size(), 1u);
     EXPECT_EQ(pPanel->GetGroups().front()->GetItemCount(), 2);
+}
+
+namespace
+{
+// A tree as text: H(...) and V(...) for horizontal and vertical splitters,
+// T for a tabbed container, C for the client.
+std::string TreeText(const CXTPDockingPaneElement* pElement)
+{
+    switch (pElement->GetType())
+    {
+    case ElementSplitter: {
+        const auto* pSplitter = static_cast<const CXTPDockingPaneSplitterContainer*>(pElement);
+        std::string text = pSplitter->IsHorizontal() ? "H(" : "V(";
+        for (size_t i = 0; i < pSplitter->GetChildren().size(); i++)
+            text += (i ? " " : "") + TreeText(pSplitter->GetChildren()[i]);
+        return text + ")";
+    }
+    case ElementTabbed:
+        return "T";
+    case ElementClient:
+        return "C";
+    default:
+        return "?";
+    }
+}
+}  // namespace
+
+TEST_F(DockingLayoutTest, CompactingFoldsASplitterWithOneChildIntoAnOuterOneWithOnlyIt)
+{
+    struct CompactCase
+    {
+        const char* name;
+        // Builds below the top splitter (which holds the client) in a
+        // windowless layout; the splitter and tabbed factories are given.
+        std::function<void(CXTPDockingPaneSplitterContainer* pTop,
+                           const std::function<CXTPDockingPaneSplitterContainer*(CXTPDockingPaneElement*, BOOL)>& split,
+                           const std::function<CXTPDockingPaneElement*()>& tabbed)>
+            build;
+        const char* before;
+        const char* after;
+        int nReleased;  // elements the compaction releases
+    };
+    const CompactCase cases[] = {
+        {"a splitter alone in a splitter: its child takes its place, the outer axis stays",
+         [](auto* pTop, auto& split, auto& tabbed) { pTop->AddChild(split(split(tabbed(), TRUE), FALSE)); },
+         "H(C V(H(T)))", "H(C V(T))", 1},
+        {"two levels alone: both fold",
+         [](auto* pTop, auto& split, auto& tabbed) { pTop->AddChild(split(split(split(tabbed(), TRUE), FALSE), TRUE)); },
+         "H(C H(V(H(T))))", "H(C H(T))", 2},
+        {"an outer splitter with two children keeps the inner one",
+         [](auto* pTop, auto& split, auto& tabbed) {
+             CXTPDockingPaneSplitterContainer* pOuter = split(split(tabbed(), TRUE), FALSE);
+             pOuter->AddChild(tabbed());
+             pTop->AddChild(pOuter);
+         },
+         "H(C V(H(T) T))", "H(C V(H(T) T))", 0},
+        {"beside a sibling, a splitter alone in the inner one folds into it",
+         [](auto* pTop, auto& split, auto& tabbed) {
+             CXTPDockingPaneSplitterContainer* pOuter = split(split(split(tabbed(), FALSE), TRUE), FALSE);
+             pOuter->AddChild(tabbed());
+             pTop->AddChild(pOuter);
+         },
+         "H(C V(H(V(T)) T))", "H(C V(H(T) T))", 1},
+    };
+    for (const CompactCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXTPDockingPaneLayout layout(&Manager());
+        auto split = [&](CXTPDockingPaneElement* pChild, BOOL bHorizontal) {
+            auto* pSplitter =
+                dynamic_cast<CXTPDockingPaneSplitterContainer*>(Manager().CreateElement(ElementSplitter, &layout));
+            pSplitter->Init(pChild, bHorizontal, m_pFrame.get());
+            return pSplitter;
+        };
+        auto tabbed = [&]() -> CXTPDockingPaneElement* {
+            // A pane in the pane list keeps its container needed.
+            auto* pPane = dynamic_cast<CXTPDockingPane*>(Manager().CreateElement(ElementPane, &layout));
+            DockingPaneInfo info;
+            info.pPane = pPane;
+            layout.GetPaneList().push_back(info);
+            auto* pTabbed =
+                dynamic_cast<CXTPDockingPaneTabbedContainer*>(Manager().CreateElement(ElementTabbed, &layout));
+            pTabbed->Init(pPane, m_pFrame.get());
+            return pTabbed;
+        };
+        c.build(layout.GetTopContainer(), split, tabbed);
+        ASSERT_EQ(TreeText(layout.GetTopContainer()), c.before);
+        const size_t nElements = layout.GetElementList().size();
+        layout.Compact();
+        EXPECT_EQ(TreeText(layout.GetTopContainer()), c.after);
+        EXPECT_EQ(layout.GetElementList().size(), nElements - static_cast<size_t>(c.nReleased));
+        // Every child names its splitter as its container.
+        std::vector<CXTPDockingPaneElement*> splitters;
+        layout.GetTopContainer()->FindElements(ElementSplitter, splitters);
+        for (CXTPDockingPaneElement* pSplitter : splitters)
+            for (CXTPDockingPaneElement* pChild : pSplitter->GetChildren())
+                EXPECT_EQ(pChild->GetContainer(), pSplitter);
+    }
 }

@@ -1,8 +1,13 @@
+#include "CModuleState.h"
+#include "CXTPColorTable.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneLayout.h"
+#include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
+#include "CXTPDockingPaneTheme.h"
+#include "CXTPImageManagerIcon.h"
 #include "CXTPTabManagerItem.h"
 #include "DockingTestHelpers.h"
 #include "FrameworkTestHelpers.h"
@@ -10,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace
 {
@@ -94,15 +100,34 @@ TEST_F(DockingManagerTest, TheApplicationsThreePanesSitAroundTheClientAtEverySiz
 
 TEST_F(DockingManagerTest, SetThemeGivesTheDefaultThemeForUnknownNumbers)
 {
+    CXTPDockingPaneTabbedContainer* pActive = m_pFrame->ContainerOf(701);
+    CXTPDockingPaneTabbedContainer* pInactive = m_pFrame->ContainerOf(702);
     for (int nTheme : {0, 11, -1})
     {
         SCOPED_TRACE(nTheme);
         Manager().SetTheme(nTheme);
-        EXPECT_EQ(Manager().GetPaintManager()->m_nCaptionButtonStyle, 0);
-        EXPECT_EQ(Manager().GetPaintManager()->m_nThemeNumber, nTheme);
+        m_pFrame->RecalcLayout();
+        PumpUntilIdle();
+        CXTPDockingPanePaintManager* pTheme = Manager().GetPaintManager();
+        EXPECT_EQ(typeid(*pTheme), typeid(CXTPDockingPaneDefaultTheme));
+        EXPECT_EQ(pTheme->m_nThemeNumber, nTheme);
+        pActive->GetSelected()->SetFocus();
+        Manager().CheckFocus();
+        ASSERT_TRUE(pActive->IsActive());
+        // Theme 0's caption: 2 pixels down, CaptionHeight - 1 high, in the
+        // system's active or inactive caption colour.
+        const int y = 2 + (pTheme->m_nCaptionHeight - 1) / 2;
+        for (auto* pContainer : {pActive, pInactive})
+        {
+            pContainer->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            HDC hDC = ::GetDC(pContainer->GetSafeHwnd());
+            const COLORREF clr = ::GetPixel(hDC, 3, y);
+            ::ReleaseDC(pContainer->GetSafeHwnd(), hDC);
+            EXPECT_EQ(Hex(clr), Hex(::GetSysColor(pContainer == pActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
+        }
     }
     Manager().SetTheme(9);
-    EXPECT_EQ(Manager().GetPaintManager()->m_nCaptionButtonStyle, 1);
+    EXPECT_EQ(typeid(*Manager().GetPaintManager()), typeid(CXTPDockingPaneBorderedCaptionTheme));
     EXPECT_TRUE(Manager().m_bThemedStickers);
 }
 
@@ -110,11 +135,8 @@ TEST_F(DockingManagerTest, CloseHidesThePaneAClickSlidesItOutAndLeavingSlidesItB
 {
     CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(703);
     ASSERT_NE(pContainer, nullptr);
-    pContainer->UpdateWindow();
-    CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
-    ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
-    CPoint ptClose = pClose->m_rcButton.CenterPoint();
-    pContainer->ClientToScreen(&ptClose);
+    const CPoint ptClose = CaptionButtonPoint(pContainer, CaptionButtonClose);
+    ASSERT_NE(ptClose, CPoint(-1, -1));
     ClickAt(ptClose);
     m_pFrame->RecalcLayout();
     PumpUntilIdle();
@@ -134,24 +156,8 @@ TEST_F(DockingManagerTest, CloseHidesThePaneAClickSlidesItOutAndLeavingSlidesItB
     EXPECT_EQ(m_pFrame->ChildRect(m_pFrame->m_wndClient).bottom, rcStrip.top);
     EXPECT_FALSE(pContainer->GetSafeHwnd() && pContainer->IsWindowVisible());
 
-    // A click on the tab opens the sliding window over the client's side. The
-    // animation keeps its eight steps but its timer would first fire long after
-    // the test ends, so a slow machine cannot advance it while the click is pumped.
-    struct SlowAnimation
-    {
-        int nInterval = CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs;
-        int nDuration = CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs;
-        SlowAnimation()
-        {
-            CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = nInterval * 1000;
-            CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = nDuration * 1000;
-        }
-        ~SlowAnimation()
-        {
-            CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = nInterval;
-            CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = nDuration;
-        }
-    } slow;
+    // A click on the tab opens the sliding window over the client's side.
+    CSlowSlidingAnimation slow;
     ASSERT_FALSE(pPanel->GetGroups().empty());
     CRect rcTab = pPanel->GetGroups().front()->GetItem(0)->GetRect();
     CPoint ptTab = rcTab.CenterPoint();
@@ -210,16 +216,58 @@ TEST_F(DockingManagerTest, AVetoOfExpandingKeepsEverySlidingWindowClosed)
     EXPECT_EQ(pPanel->GetSlidingWindow(), nullptr);
 }
 
-TEST_F(DockingManagerTest, AnOwnerAnsweringMinusOneKeepsAClosedPaneInPlace)
+TEST_F(DockingManagerTest, ShowingAClosedPanePutsItBackIntoItsLastHolder)
 {
     m_pFrame->m_bHideOnClose = FALSE;
     CXTPDockingPane* pPane = Manager().FindPane(702);
     Manager().ClosePane(pPane);
     EXPECT_TRUE(pPane->IsClosed());
-    // Showing it again puts it back into its last holder.
     Manager().ShowPane(pPane, FALSE);
     EXPECT_FALSE(pPane->IsClosed());
     EXPECT_EQ(::GetParent(pPane->GetChildHandle()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+}
+
+namespace
+{
+// A frame whose owner answers -1 to every close and does nothing else.
+class CKeepingFrame : public CDockingTestFrame
+{
+protected:
+    LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
+    {
+        if (wParam == PaneNotifyClose)
+            return -1;
+        return CDockingTestFrame::OnDockingPaneNotify(wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeepingFrame, CDockingTestFrame)
+    ON_MESSAGE(DockingPaneNotify, OnDockingPaneNotify)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DockingManagerTest, AnOwnerAnsweringMinusOneKeepsAClosedPaneInPlace)
+{
+    TearDown();
+    m_pFrame = std::make_unique<CKeepingFrame>();
+    ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 1020, 720)));
+    PumpUntilIdle();
+    CXTPDockingPane* pPane = Manager().FindPane(702);
+    CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(702);
+    ASSERT_NE(pContainer, nullptr);
+    // The Close button of its caption, and the manager's close.
+    const CPoint ptClose = CaptionButtonPoint(pContainer, CaptionButtonClose);
+    ASSERT_NE(ptClose, CPoint(-1, -1));
+    ClickAt(ptClose);
+    Manager().ClosePane(pPane);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_FALSE(pPane->IsClosed());
+    EXPECT_FALSE(pPane->IsHidden());
+    EXPECT_EQ(pPane->GetContainer(), pContainer);
+    EXPECT_TRUE(::IsWindowVisible(pPane->GetChildHandle()));
+    EXPECT_EQ(::GetParent(pPane->GetChildHandle()), pContainer->GetSafeHwnd());
 }
 
 TEST_F(DockingManagerTest, ACaptionButtonPressEndsWithTheQuitMessagePostedAgain)
@@ -293,27 +341,192 @@ protected:
 BEGIN_MESSAGE_MAP(CInitialUpdateRecorder, CWnd)
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
 END_MESSAGE_MAP()
+
+// A pane's view: a window with one child that counts its initial updates.
+struct CRecordingView
+{
+    BOOL Create(CWnd* pParent)
+    {
+        return wnd.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), pParent, 0) &&
+               child.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &wnd, 0);
+    }
+
+    CWnd wnd;
+    CInitialUpdateRecorder child;
+};
 }  // namespace
 
 TEST_F(DockingManagerTest, WindowsAttachedAfterTheFramesInitialUpdateGetOneOfTheirOwn)
 {
     CXTPDockingPane* pPane = Manager().FindPane(702);
-    CWnd early;
-    ASSERT_TRUE(early.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
-    CInitialUpdateRecorder earlyChild;
-    ASSERT_TRUE(earlyChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &early, 0));
-    pPane->Attach(&early);
-    EXPECT_EQ(earlyChild.m_nUpdates, 0);
+    CRecordingView early;
+    ASSERT_TRUE(early.Create(m_pFrame.get()));
+    pPane->Attach(&early.wnd);
+    EXPECT_EQ(early.child.m_nUpdates, 0);
 
     m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     EXPECT_TRUE(Manager().IsInitialUpdateDone());
-    CWnd late;
-    ASSERT_TRUE(late.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_pFrame.get(), 0));
-    CInitialUpdateRecorder lateChild;
-    ASSERT_TRUE(lateChild.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &late, 0));
-    pPane->Attach(&late);
-    EXPECT_EQ(lateChild.m_nUpdates, 1);
-    EXPECT_EQ(::GetParent(late.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+    CRecordingView late;
+    ASSERT_TRUE(late.Create(m_pFrame.get()));
+    pPane->Attach(&late.wnd);
+    EXPECT_EQ(late.child.m_nUpdates, 1);
+    EXPECT_EQ(::GetParent(late.wnd.GetSafeHwnd()), m_pFrame->ContainerOf(702)->GetSafeHwnd());
+}
+
+TEST_F(DockingManagerTest, AFloatingPanesViewGetsTheFramesInitialUpdateOnce)
+{
+    CXTPDockingPane* pPane = Manager().FindPane(702);
+    Manager().ToggleDocking(pPane);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    auto* pFloat = dynamic_cast<CXTPDockingPaneMiniWnd*>(pPane->GetDockingSite());
+    ASSERT_NE(pFloat, nullptr);
+    CRecordingView view;
+    ASSERT_TRUE(view.Create(m_pFrame.get()));
+    pPane->Attach(&view.wnd);
+    ASSERT_EQ(view.child.m_nUpdates, 0);
+    // The frame's own pass reaches its descendants; the manager passes it on
+    // to the floating frame, which is none of them.
+    m_pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    EXPECT_EQ(view.child.m_nUpdates, 1);
+    EXPECT_TRUE(::IsChild(pFloat->GetSafeHwnd(), view.wnd.GetSafeHwnd()));
+}
+
+TEST_F(DockingManagerTest, ColourAndSettingChangesRefreshTheThemeAndRepaint)
+{
+    const UINT messages[] = {WM_SYSCOLORCHANGE, WM_SETTINGCHANGE};
+    for (UINT nMessage : messages)
+    {
+        SCOPED_TRACE(nMessage == WM_SYSCOLORCHANGE ? "WM_SYSCOLORCHANGE" : "WM_SETTINGCHANGE");
+        auto* pTheme = dynamic_cast<CXTPDockingPaneFlatCaptionTheme*>(Manager().GetPaintManager());
+        ASSERT_NE(pTheme, nullptr);
+        CXTPDockingPaneTabbedContainer* pActive = m_pFrame->ContainerOf(701);
+        pActive->GetSelected()->SetFocus();
+        Manager().CheckFocus();
+        ASSERT_TRUE(pActive->IsActive());
+        const int nCaptionHeight = pTheme->m_nCaptionHeight;
+        // The blue scheme comes in force while the theme still holds what it
+        // read before; its caption height is spoilt too.
+        GetColorTable()->SetXPScheme(xpBlue);
+        pTheme->m_nCaptionHeight = 99;
+        ::ValidateRect(pActive->GetSafeHwnd(), nullptr);
+        Manager().SendMessage(nMessage, 0, 0);
+        // Theme 9 under the blue scheme: the active caption runs from
+        // RGB(59, 128, 237) to RGB(49, 106, 197).
+        EXPECT_EQ(Hex(pTheme->m_clrActiveCaption.clrStart), Hex(RGB(59, 128, 237)));
+        EXPECT_EQ(pTheme->m_nCaptionHeight, nCaptionHeight);
+        // The caption was invalidated and paints in the new colours.
+        PumpUntilIdle();
+        HDC hDC = ::GetDC(pActive->GetSafeHwnd());
+        const COLORREF clr = ::GetPixel(hDC, 3, nCaptionHeight / 2);
+        ::ReleaseDC(pActive->GetSafeHwnd(), hDC);
+        EXPECT_TRUE(Between(clr, RGB(59, 128, 237), RGB(49, 106, 197))) << Hex(clr);
+        GetColorTable()->SetXPScheme(xpAutomatic);
+        RefreshColorTable();
+        Manager().SetTheme(9);
+    }
+}
+
+TEST_F(DockingManagerTest, AHiddenClientGivesItsPlaceToTheDockedPanes)
+{
+    ResizeClientTo(1000, 700);
+    ASSERT_EQ(RectText(m_pFrame->ChildRect(m_pFrame->m_wndClient)), RectText(CRect(418, 0, 1000, 576)));
+    Manager().HideClient(TRUE);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_TRUE(Manager().IsClientHidden());
+    // The client's column now belongs to the output pane, and the client
+    // window has no room.
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(703))), RectText(CRect(418, 0, 1000, 700)));
+    EXPECT_TRUE(m_pFrame->ChildRect(m_pFrame->m_wndClient).IsRectEmpty());
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(701))), RectText(CRect(0, 0, 230, 700)));
+    Manager().HideClient(FALSE);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(m_pFrame->m_wndClient)), RectText(CRect(418, 0, 1000, 576)));
+}
+
+namespace
+{
+// A plain window as a site: records the sizes it is told.
+class CSizeRecorder : public CWnd
+{
+public:
+    std::vector<CSize> m_sizes;
+
+protected:
+    LRESULT OnSizeMessage(WPARAM, LPARAM lParam)
+    {
+        m_sizes.push_back(CSize(LOWORD(lParam), HIWORD(lParam)));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSizeRecorder, CWnd)
+    ON_MESSAGE(WM_SIZE, OnSizeMessage)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DockingManagerTest, ASiteThatIsNoFrameIsToldItsClientSize)
+{
+    CSizeRecorder site;
+    ASSERT_TRUE(site.CreateEx(0, TestWindowClass(), "", WS_POPUP, CRect(100, 100, 400, 300), nullptr, 0));
+    CXTPDockingPaneManager manager;
+    ASSERT_TRUE(manager.InstallDockingPanes(&site, TRUE));
+    PumpUntilIdle();
+    site.m_sizes.clear();
+    // Now: sent at once.
+    manager.RecalcFrameLayout(nullptr, FALSE);
+    ASSERT_EQ(site.m_sizes.size(), 1u);
+    EXPECT_EQ(site.m_sizes[0], CSize(300, 200));
+    // Later, twice: one message is queued.
+    manager.RecalcFrameLayout(nullptr, TRUE);
+    manager.RecalcFrameLayout(nullptr, TRUE);
+    EXPECT_EQ(site.m_sizes.size(), 1u);
+    PumpUntilIdle();
+    ASSERT_EQ(site.m_sizes.size(), 2u);
+    EXPECT_EQ(site.m_sizes[1], CSize(300, 200));
+    manager.DestroyWindow();
+    site.DestroyWindow();
+}
+
+TEST_F(DockingManagerTest, AnIconIdChoosesThePanesIconAndTrackSizesBoundItsPlace)
+{
+    HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_NE(hIcon, nullptr);
+    Manager().SetIcon(4000, hIcon);
+    CXTPDockingPane* pSolution = Manager().FindPane(701);
+    CXTPDockingPane* pProperties = Manager().FindPane(702);
+    // Without an icon id the pane asks by its own id, under which there is none.
+    EXPECT_EQ(pSolution->GetIconID(), -1);
+    EXPECT_EQ(pSolution->GetPaneIcon(16), nullptr);
+    pSolution->SetIconID(4000);
+    EXPECT_EQ(pSolution->GetIconID(), 4000);
+    EXPECT_EQ(pSolution->GetPaneIcon(16), Manager().GetIcon(4000, 16));
+    EXPECT_NE(pSolution->GetPaneIcon(16), nullptr);
+
+    // At least 300 wide, at most 100 wide: 230 and 180 give way.
+    pSolution->SetMinTrackSize(CSize(300, 0));
+    pProperties->SetMaxTrackSize(CSize(100, 32000));
+    ResizeClientTo(1000, 700);
+    const std::string strSolution = RectText(CRect(0, 0, 300, 700));
+    const std::string strProperties = RectText(CRect(304, 0, 404, 700));
+    const std::string strClient = RectText(CRect(408, 0, 1000, 576));
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(701))), strSolution);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(702))), strProperties);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(m_pFrame->m_wndClient)), strClient);
+
+    // Both are kept with the layout (the panes are numbered 703, 701, 702).
+    const CDockingTestExchange::CValues values = SaveLayoutNamed(Manager());
+    EXPECT_EQ(values.at("Pane-2\\IconID"), "4000");
+    EXPECT_EQ(values.at("Pane-2\\MinTrackX"), "300");
+    EXPECT_EQ(values.at("Pane-3\\MaxTrackX"), "100");
+    ASSERT_TRUE(LoadLayoutNamed(Manager(), values));
+    ResizeClientTo(1000, 700);
+    EXPECT_EQ(Manager().FindPane(701)->GetIconID(), 4000);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(701))), strSolution);
+    EXPECT_EQ(RectText(m_pFrame->ChildRect(*m_pFrame->ContainerOf(702))), strProperties);
 }
 
 TEST_F(DockingManagerTest, MaximizingAContainerShrinksItsSiblingsUntilRestored)
@@ -495,4 +708,82 @@ TEST_F(DockingManagerTest, TheManagerItsContainersAndPanesAreAccessible)
     manager.ClosePane(manager.FindPane(702));
     EXPECT_EQ(StateOf(pProperties), STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_INVISIBLE);
     pProperties->Release();
+}
+
+namespace
+{
+// Makes a module the resource handle for a scope, then puts the old one back.
+class CResourceHandleScope
+{
+public:
+    explicit CResourceHandleScope(HINSTANCE hModule) : m_hPrevious(AfxGetResourceHandle())
+    {
+        AfxSetResourceHandle(hModule);
+    }
+    ~CResourceHandleScope() { AfxSetResourceHandle(m_hPrevious); }
+    CResourceHandleScope(const CResourceHandleScope&) = delete;
+    CResourceHandleScope& operator=(const CResourceHandleScope&) = delete;
+
+private:
+    HINSTANCE m_hPrevious;
+};
+}  // namespace
+
+TEST_F(DockingManagerTest, IconsAndTitlesComeFromTheResourceHandle)
+{
+    HMODULE hModule = ::LoadLibraryA("lantrove_docking_testmodule.dll");
+    ASSERT_NE(hModule, nullptr);
+    {
+        CResourceHandleScope scope(hModule);
+        const struct
+        {
+            const char* name;
+            std::vector<int> ids;
+            BOOL bResult;
+            std::vector<int> stored;
+            std::vector<int> notStored;
+        } cases[] = {
+            {"two ids for two pictures", {4000, 4001}, TRUE, {4000, 4001}, {}},
+            {"three ids for two pictures: nothing", {5000, 5001, 5002}, FALSE, {}, {5000, 5001, 5002}},
+            {"an id of 0 or less skips its picture", {0, 6001}, TRUE, {6001}, {0}},
+            {"a negative id too", {6002, -1}, TRUE, {6002}, {-1}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Manager().SetIcons(130, c.ids.data(), static_cast<int>(c.ids.size()), RGB(0, 255, 0)), c.bResult);
+            for (int nID : c.stored)
+                EXPECT_NE(Manager().GetIcon(nID, 16), nullptr) << nID;
+            for (int nID : c.notStored)
+                EXPECT_EQ(Manager().GetIcon(nID, 16), nullptr) << nID;
+        }
+        // The pictures themselves: a red and a blue square on the mask
+        // colour, which became transparent.
+        const struct
+        {
+            int nID;
+            COLORREF clrSquare;
+        } pictures[] = {{4000, RGB(200, 0, 0)}, {4001, RGB(0, 0, 200)}};
+        for (const auto& p : pictures)
+        {
+            SCOPED_TRACE(p.nID);
+            CDibCanvas canvas(16, 16);
+            Manager().GetIcon(p.nID, 16)->DrawNormal(canvas.DC(), 0, 0);
+            EXPECT_EQ(Hex(canvas.Pixel(8, 8)), Hex(p.clrSquare));
+            EXPECT_EQ(Hex(canvas.Pixel(1, 1)), Hex(RGB(255, 0, 255)));  // the canvas shows through
+        }
+
+        // A title of 300 characters comes whole.
+        CXTPDockingPane* pPane = Manager().FindPane(701);
+        pPane->SetID(9801);
+        const std::string strTitle(pPane->GetTitle());
+        EXPECT_EQ(strTitle.size(), 300u);
+        EXPECT_EQ(strTitle.substr(0, 10), "Pane title");
+        EXPECT_EQ(strTitle.substr(290), "0123456789");
+    }
+    // The test program has no such bitmap: with its own resources nothing loads.
+    const int ids[] = {7000, 7001};
+    EXPECT_FALSE(Manager().SetIcons(130, ids, 2, RGB(0, 255, 0)));
+    EXPECT_EQ(Manager().GetIcon(7000, 16), nullptr);
+    ::FreeLibrary(hModule);
 }

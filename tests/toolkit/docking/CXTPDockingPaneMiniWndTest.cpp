@@ -53,18 +53,8 @@ protected:
         ::GetWindowTextA(hWnd, sz, sizeof(sz));
         return sz;
     }
-    CDockingTestExchange::CValues SaveNamed()
-    {
-        CDockingTestExchange::CValues values;
-        CDockingTestExchange px(&values, FALSE);
-        EXPECT_TRUE(Manager().SaveState(&px));
-        return values;
-    }
-    BOOL LoadNamed(CDockingTestExchange::CValues values)
-    {
-        CDockingTestExchange px(&values, TRUE);
-        return Manager().LoadState(&px);
-    }
+    CDockingTestExchange::CValues SaveNamed() { return SaveLayoutNamed(Manager()); }
+    BOOL LoadNamed(CDockingTestExchange::CValues values) { return LoadLayoutNamed(Manager(), std::move(values)); }
 
     std::unique_ptr<CDockingTestFrame> m_pFrame;
 };

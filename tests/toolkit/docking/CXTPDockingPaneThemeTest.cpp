@@ -16,128 +16,101 @@
 
 namespace
 {
-std::string Hex(COLORREF clr)
+// A colour of the process-wide table by its number, read now.
+COLORREF C(int nIndex)
 {
-    char sz[16];
-    std::snprintf(sz, sizeof(sz), "%06lX", static_cast<unsigned long>(clr));
-    return sz;
+    return GetColorTable()->GetColor(static_cast<UINT>(nIndex));
 }
 
-bool Between(COLORREF c, COLORREF a, COLORREF b)
+// A run of colours a gradient takes: every channel between the two ends
+// (the same colour twice for a solid fill).
+struct ColourRun
 {
-    auto inside = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
-    return inside(GetRValue(c), GetRValue(a), GetRValue(b)) && inside(GetGValue(c), GetGValue(a), GetGValue(b)) &&
-           inside(GetBValue(c), GetBValue(a), GetBValue(b));
-}
-
-// A 32-bit DIB section with a memory DC drawing into it.
-class CDibCanvas
-{
-public:
-    CDibCanvas(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight)
-    {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = nWidth;
-        bmi.bmiHeader.biHeight = -nHeight;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
-        m_dc.Attach(::CreateCompatibleDC(nullptr));
-        m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
-        m_dc.FillSolidRect(0, 0, nWidth, nHeight, RGB(255, 0, 255));
-    }
-    ~CDibCanvas()
-    {
-        ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
-        m_dc.DeleteDC();
-        ::DeleteObject(m_hBitmap);
-    }
-    CDC* DC() { return &m_dc; }
-    COLORREF Pixel(int x, int y) const
-    {
-        ::GdiFlush();
-        const BYTE* p = static_cast<const BYTE*>(m_pBits) + (static_cast<size_t>(y) * m_nWidth + x) * 4;
-        return RGB(p[2], p[1], p[0]);
-    }
-    void CopyTo(CDibCanvas& target, int x, int y)
-    {
-        ::BitBlt(target.m_dc.GetSafeHdc(), x, y, m_nWidth, m_nHeight, m_dc.GetSafeHdc(), 0, 0, SRCCOPY);
-    }
-    // The part rc of this canvas to (x, y) of the target.
-    void CopyPartTo(CDibCanvas& target, const CRect& rc, int x, int y)
-    {
-        ::BitBlt(target.m_dc.GetSafeHdc(), x, y, rc.Width(), rc.Height(), m_dc.GetSafeHdc(), rc.left, rc.top, SRCCOPY);
-    }
-    BOOL WritePng(LPCSTR lpszName)
-    {
-        ::GdiFlush();
-        return WritePixelsPng(m_pBits, m_nWidth, m_nHeight, lpszName);
-    }
-
-private:
-    int m_nWidth;
-    int m_nHeight;
-    HBITMAP m_hBitmap = nullptr;
-    void* m_pBits = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    CDC m_dc;
+    COLORREF a;
+    COLORREF b;
 };
 
-// What a theme draws, by number: the caption face at a point near the
-// caption's start, and the glyph colour of its caption buttons.
+// What a theme draws: the caption face near the caption's start, the
+// close button's glyph and the title's text, for the active and the
+// inactive caption, and the floating frame's outer line.
 struct ThemeLook
 {
-    std::function<bool(CXTPDockingPanePaintManager*, BOOL bActive, COLORREF clr)> face;
-    std::function<COLORREF(CXTPDockingPanePaintManager*, BOOL bActive)> glyph;
-    int nFrameColor;  // colour index of the floating frame's outer line; -1: colour 31/30 by activity
+    ColourRun activeFace, inactiveFace;
+    COLORREF clrActiveGlyph, clrInactiveGlyph;
+    COLORREF clrActiveText, clrInactiveText;
+    COLORREF clrFrame;  // CLR_NONE: colour 31 while active, else 30
 };
 
-CXTPDockingPaneFlatCaptionTheme* Flat(CXTPDockingPanePaintManager* p)
+// By theme number and the XP scheme in force, worked out from the themes'
+// colour numbers and RGB values.
+ThemeLook LookOf(int nTheme, XPScheme scheme)
 {
-    return dynamic_cast<CXTPDockingPaneFlatCaptionTheme*>(p);
-}
-
-bool OnGradient(CXTPDockingPanePaintManager* p, BOOL bActive, COLORREF clr)
-{
-    const CXTPGradientValue& g = bActive ? Flat(p)->m_clrActiveCaption : Flat(p)->m_clrInactiveCaption;
-    return Between(clr, g.clrStart, g.clrEnd);
-}
-
-COLORREF TextColor(CXTPDockingPanePaintManager* p, BOOL bActive)
-{
-    return bActive ? Flat(p)->m_clrActiveCaptionText.GetColor() : Flat(p)->m_clrInactiveCaptionText.GetColor();
-}
-
-ThemeLook LookOf(int nTheme)
-{
-    auto colour18 = [](CXTPDockingPanePaintManager* p, BOOL) { return p->GetColor(18); };
-    auto background = [](CXTPDockingPanePaintManager* p, BOOL, COLORREF clr) {
-        return clr == p->m_clrBackground.GetColor();
-    };
+    const ColourRun solid2{C(2), C(2)}, solid3{C(3), C(3)};
+    const ColourRun gradient2{C(2), C(27)}, gradient3{C(3), ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION)};
+    const ColourRun band{C(15), C(15)};
+    // Theme 2's scheme colours: the inactive caption gradient and colour 43.
+    const ColourRun officeInactive[4] = {{CXTPColorTable::MixColors(C(15), C(5), 205), C(15)},
+                                   {RGB(221, 236, 254), RGB(129, 169, 226)},
+                                   {RGB(244, 247, 222), RGB(183, 198, 145)},
+                                   {RGB(249, 249, 255), RGB(156, 155, 183)}};
+    const COLORREF office43[4] = {C(43), RGB(0, 45, 150), RGB(117, 141, 94), RGB(124, 124, 148)};
+    const ColourRun officeActive = scheme == xpNone ? ColourRun{C(36), C(36)} : ColourRun{RGB(255, 213, 140), RGB(255, 166, 76)};
     switch (nTheme)
     {
     case 0:
-        return {[](CXTPDockingPanePaintManager* p, BOOL a, COLORREF c) { return c == p->GetColor(a ? 2 : 3); },
-                colour18, 15};
+        return {solid2, solid3, C(18), C(18), C(9), C(19), C(15)};
     case 1:
-        return {[](CXTPDockingPanePaintManager* p, BOOL a, COLORREF c) {
-                    return a ? c == Flat(p)->m_clrActiveCaption.clrStart : c == p->m_clrBackground.GetColor();
-                },
-                TextColor, 15};
-    case 4:
-        return {background, colour18, 15};
-    case 5:
-        return {[](CXTPDockingPanePaintManager* p, BOOL a, COLORREF c) { return c == p->GetColor(a ? 31 : 30); },
-                [](CXTPDockingPanePaintManager*, BOOL) { return RGB(0, 0, 0); }, -1};
-    case 8:
-        return {background, colour18, 15};
+        // Active: the gradient's first colour; inactive: an outline on the band.
+        return {solid2, band, C(9), C(18), C(9), C(18), C(15)};
     case 2:
-    case 7:
+        return {officeActive, officeInactive[scheme], C(18), C(18), C(18), C(18), office43[scheme]};
+    case 3:
+        // Without visual styles: theme 1's colours as left-to-right gradients,
+        // and the style-1 buttons.
+        return {gradient2, gradient3, C(9), C(18), C(9), C(18), C(15)};
+    case 4:
+    case 8:
+        return {band, band, C(18), C(18), C(18), C(18), C(15)};
+    case 5:
+        return {{C(31), C(31)}, {C(30), C(30)}, RGB(0, 0, 0), RGB(0, 0, 0), C(18), C(18), CLR_NONE};
+    case 6: {
+        const ColourRun inactive = scheme == xpNone     ? gradient3
+                             : scheme == xpSilver ? ColourRun{RGB(224, 224, 235), RGB(242, 242, 246)}
+                                                  : ColourRun{RGB(216, 215, 198), RGB(238, 239, 229)};
+        const ColourRun active = scheme == xpSilver ? ColourRun{RGB(160, 158, 186), RGB(224, 225, 235)} : gradient2;
+        const COLORREF clrInactiveText = scheme == xpNone ? C(19) : RGB(0, 0, 0);
+        return {active, inactive, C(9), clrInactiveText, C(9), clrInactiveText, C(15)};
+    }
+    case 7: {
+        const ColourRun inactive = scheme == xpNone ? ColourRun{CXTPColorTable::MixColors(C(16), C(5), 205), C(16)}
+                                              : ColourRun{GetColorTable()->grcGradient[0].clrStart,
+                                                    GetColorTable()->grcGradient[0].clrEnd};
+        const COLORREF clrInactiveText = scheme == xpNone ? C(18) : RGB(255, 255, 255);
+        return {officeActive, inactive, C(18), clrInactiveText, C(18), clrInactiveText, office43[scheme]};
+    }
+    case 9: {
+        const ColourRun actives[4] = {solid2,
+                                {RGB(59, 128, 237), RGB(49, 106, 197)},
+                                {RGB(182, 195, 146), RGB(145, 160, 117)},
+                                {RGB(211, 212, 221), RGB(166, 165, 191)}};
+        const ColourRun inactives[4] = {solid3,
+                                  {RGB(204, 199, 186), RGB(204, 199, 186)},
+                                  {RGB(204, 199, 186), RGB(204, 199, 186)},
+                                  {RGB(240, 240, 245), RGB(240, 240, 245)}};
+        const COLORREF clrInactiveText = scheme == xpNone ? C(19) : RGB(0, 0, 0);
+        return {actives[scheme], inactives[scheme], C(9), clrInactiveText, C(9), clrInactiveText, C(15)};
+    }
     case 10:
-        return {OnGradient, TextColor, 43};
-    default:  // 3 without visual styles, 6, 9
-        return {OnGradient, TextColor, 15};
+        // Without the Office 2007 look resources: fixed blue colours.
+        return {{RGB(255, 231, 162), RGB(255, 166, 76)},
+                {RGB(227, 239, 255), RGB(175, 210, 255)},
+                RGB(8, 55, 114),
+                RGB(8, 55, 114),
+                RGB(8, 55, 114),
+                RGB(8, 55, 114),
+                RGB(0, 45, 150)};
+    default:
+        return {};
     }
 }
 
@@ -196,31 +169,58 @@ protected:
         Manager().GetPaintManager()->DrawFloatingFrame(pCanvas->DC(), m_pFloat, CRect(0, 0, rc.Width(), rc.Height()));
         return pCanvas;
     }
-    // Samples one theme's captions, close buttons and floating frame.
-    void CheckTheme(int nTheme)
+    // Samples a container's caption drawn at origin of a canvas: its face,
+    // its close button's glyph and some of its title's text.
+    void CheckCaption(CDibCanvas& canvas, CPoint origin, CXTPDockingPaneTabbedContainer* pContainer, BOOL bActive,
+                      const ThemeLook& look)
     {
-        CXTPDockingPanePaintManager* pTheme = UseTheme(nTheme);
-        const ThemeLook look = LookOf(nTheme);
-        const int y = pTheme->m_nCaptionHeight / 2 + 1;
-        for (BOOL bActive : {TRUE, FALSE})
-        {
-            SCOPED_TRACE(bActive ? "active caption" : "inactive caption");
-            CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(bActive ? 701 : 702);
-            ASSERT_EQ(pContainer->IsActive(), bActive);
-            std::unique_ptr<CDibCanvas> pCanvas = DrawContainer(pContainer);
-            const COLORREF clrFace = pCanvas->Pixel(2, y);
-            EXPECT_TRUE(look.face(pTheme, bActive, clrFace)) << Hex(clrFace);
-            CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
-            ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
-            const CPoint c = pClose->m_rcButton.CenterPoint();
-            EXPECT_EQ(Hex(pCanvas->Pixel(c.x, c.y)), Hex(look.glyph(pTheme, bActive))) << "close glyph";
-        }
-        std::unique_ptr<CDibCanvas> pFrameCanvas = DrawFrame();
+        SCOPED_TRACE(bActive ? "active caption" : "inactive caption");
+        ASSERT_EQ(pContainer->IsActive(), bActive);
+        const int y = Manager().GetPaintManager()->m_nCaptionHeight / 2 + 1;
+        const ColourRun& face = bActive ? look.activeFace : look.inactiveFace;
+        const COLORREF clrFace = canvas.Pixel(origin.x + 2, origin.y + y);
+        EXPECT_TRUE(Between(clrFace, face.a, face.b)) << Hex(clrFace) << " not within " << Hex(face.a) << ".."
+                                                      << Hex(face.b);
+        CXTPDockingPaneCaptionButton* pClose = pContainer->FindCaptionButton(CaptionButtonClose);
+        ASSERT_FALSE(pClose->m_rcButton.IsRectEmpty());
+        const CPoint c = pClose->m_rcButton.CenterPoint();
+        EXPECT_EQ(Hex(canvas.Pixel(origin.x + c.x, origin.y + c.y)),
+                  Hex(bActive ? look.clrActiveGlyph : look.clrInactiveGlyph))
+            << "close glyph";
+        // The title starts 4 pixels in; the buttons stand at the right.
+        const COLORREF clrText = bActive ? look.clrActiveText : look.clrInactiveText;
+        int nText = 0;
+        for (int yy = 1; yy < Manager().GetPaintManager()->m_nCaptionHeight; yy++)
+            for (int x = 4; x < pClose->m_rcButton.left - 20; x++)
+                nText += canvas.Pixel(origin.x + x, origin.y + yy) == clrText;
+        EXPECT_GT(nText, 0) << "title pixels in " << Hex(clrText);
+    }
+    void CheckFrame(CDibCanvas& canvas, CPoint origin, const ThemeLook& look)
+    {
         CRect rcFrame;
         m_pFloat->GetWindowRect(&rcFrame);
-        const int nFrameColor = look.nFrameColor >= 0 ? look.nFrameColor : (m_pFloat->IsActive() ? 31 : 30);
-        EXPECT_EQ(Hex(pFrameCanvas->Pixel(0, rcFrame.Height() / 2)), Hex(pTheme->GetColor(nFrameColor)))
-            << "frame's outer line";
+        const COLORREF clrFrame = look.clrFrame != CLR_NONE ? look.clrFrame : C(m_pFloat->IsActive() ? 31 : 30);
+        EXPECT_EQ(Hex(canvas.Pixel(origin.x, origin.y + rcFrame.Height() / 2)), Hex(clrFrame)) << "frame's outer line";
+    }
+    // Samples one theme's captions, close buttons and floating frame.
+    void CheckTheme(int nTheme, XPScheme scheme)
+    {
+        UseTheme(nTheme);
+        const ThemeLook look = LookOf(nTheme, scheme);
+        for (BOOL bActive : {TRUE, FALSE})
+        {
+            CXTPDockingPaneTabbedContainer* pContainer = m_pFrame->ContainerOf(bActive ? 701 : 702);
+            std::unique_ptr<CDibCanvas> pCanvas = DrawContainer(pContainer);
+            CheckCaption(*pCanvas, CPoint(0, 0), pContainer, bActive, look);
+        }
+        std::unique_ptr<CDibCanvas> pFrameCanvas = DrawFrame();
+        CheckFrame(*pFrameCanvas, CPoint(0, 0), look);
+    }
+    // Forces a scheme (none included) for the rest of the test.
+    static void ForceScheme(XPScheme scheme)
+    {
+        GetColorTable()->SetXPScheme(scheme);
+        RefreshColorTable();
     }
 
     std::unique_ptr<CDockingTestFrame> m_pFrame;
@@ -230,12 +230,13 @@ protected:
 
 TEST_F(DockingThemeTest, EachThemeDrawsCaptionsButtonsAndFramesInItsOwnColours)
 {
+    ForceScheme(xpNone);
     for (int nTheme = 0; nTheme <= 10; nTheme++)
     {
         SCOPED_TRACE("theme " + std::to_string(nTheme));
         if (nTheme == 3 && Manager().GetPaintManager()->m_themeWindow.IsVisualStylesActive())
             continue;  // drawn by the visual style
-        CheckTheme(nTheme);
+        CheckTheme(nTheme, xpNone);
     }
 }
 
@@ -245,29 +246,23 @@ TEST_F(DockingThemeTest, EachXPSchemeForcedGivesTheOfficeColours)
     {
         XPScheme scheme;
         COLORREF clrOfficeBackground;
-        COLORREF clrThemeNineActiveStart;
     } cases[] = {
-        {xpBlue, RGB(216, 231, 252), RGB(59, 128, 237)},
-        {xpOlive, RGB(226, 231, 191), RGB(182, 195, 146)},
-        {xpSilver, RGB(223, 223, 234), RGB(211, 212, 221)},
+        {xpBlue, RGB(216, 231, 252)},
+        {xpOlive, RGB(226, 231, 191)},
+        {xpSilver, RGB(223, 223, 234)},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE("scheme " + std::to_string(c.scheme));
-        GetColorTable()->SetXPScheme(c.scheme);
-        RefreshColorTable();
+        ForceScheme(c.scheme);
         for (int nTheme : {2, 6, 7, 9, 10})
         {
             SCOPED_TRACE("theme " + std::to_string(nTheme));
-            CheckTheme(nTheme);
+            CheckTheme(nTheme, c.scheme);
         }
         CXTPDockingPanePaintManager* pOffice = UseTheme(2);
         EXPECT_EQ(Hex(pOffice->m_clrBackground.GetColor()), Hex(c.clrOfficeBackground));
         EXPECT_TRUE(pOffice->m_bLunaColors);
-        CXTPDockingPanePaintManager* pNine = UseTheme(9);
-        EXPECT_EQ(Hex(Flat(pNine)->m_clrActiveCaption.clrStart), Hex(c.clrThemeNineActiveStart));
-        // Theme 9's inactive text turns black under any scheme.
-        EXPECT_EQ(Hex(Flat(pNine)->m_clrInactiveCaptionText.GetColor()), Hex(RGB(0, 0, 0)));
     }
 }
 
@@ -292,13 +287,15 @@ TEST_F(DockingThemeTest, ThemeTenFallsBackToItsBuiltInBlueLook)
     EXPECT_EQ(Hex(pTheme->GetColor(54)), Hex(RGB(101, 147, 207)));
     EXPECT_EQ(Hex(pTheme->GetColor(51)), Hex(RGB(191, 219, 255)));
     EXPECT_EQ(Hex(pTheme->m_clrBackground.GetColor()), Hex(RGB(216, 231, 252)));
-    EXPECT_EQ(Hex(Flat(pTheme)->m_clrActiveCaptionText.GetColor()), Hex(RGB(8, 55, 114)));
+    EXPECT_EQ(Hex(dynamic_cast<CXTPDockingPaneFlatCaptionTheme*>(pTheme)->m_clrActiveCaptionText.GetColor()),
+              Hex(RGB(8, 55, 114)));
     EXPECT_EQ(pTheme->m_dwSplitterStyle, 0x8u);
     EXPECT_TRUE(pTheme->m_bLunaColors);
 }
 
 TEST_F(DockingThemeTest, APictureOfAllElevenThemes)
 {
+    ForceScheme(xpNone);
     const int nRowWidth = 760;
     const int nRowHeight = 150;
     CDibCanvas sheet(nRowWidth, nRowHeight * 11);
@@ -314,7 +311,21 @@ TEST_F(DockingThemeTest, APictureOfAllElevenThemes)
         }
         DrawFrame()->CopyTo(sheet, x, nTheme * nRowHeight);
     }
-    EXPECT_TRUE(sheet.WritePng("docking-themes.png"));
+    ASSERT_TRUE(sheet.WritePng("docking-themes.png"));
+    // What the sheet shows, row by row.
+    for (int nTheme = 0; nTheme <= 10; nTheme++)
+    {
+        SCOPED_TRACE("theme " + std::to_string(nTheme));
+        if (nTheme == 3 && Manager().GetPaintManager()->m_themeWindow.IsVisualStylesActive())
+            continue;
+        UseTheme(nTheme);  // the buttons' places, as drawn
+        DrawContainer(m_pFrame->ContainerOf(701));
+        DrawContainer(m_pFrame->ContainerOf(702));
+        const ThemeLook look = LookOf(nTheme, xpNone);
+        CheckCaption(sheet, CPoint(0, nTheme * nRowHeight), m_pFrame->ContainerOf(701), TRUE, look);
+        CheckCaption(sheet, CPoint(250, nTheme * nRowHeight), m_pFrame->ContainerOf(702), FALSE, look);
+        CheckFrame(sheet, CPoint(500, nTheme * nRowHeight), look);
+    }
 }
 
 TEST_F(DockingThemeTest, EachThemesSelectedTabShowsItsColourSetsFace)

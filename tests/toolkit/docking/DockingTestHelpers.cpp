@@ -1,9 +1,13 @@
 #include "DockingTestHelpers.h"
 
+#include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPanePaintManager.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "FrameworkTestHelpers.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -61,9 +65,38 @@ CXTPPropExchange* CDockingTestExchange::GetSection(LPCTSTR pszSection)
     return pSection;
 }
 
+CDockingTestExchange::CValues SaveLayoutNamed(CXTPDockingPaneManager& manager)
+{
+    CDockingTestExchange::CValues values;
+    CDockingTestExchange px(&values, FALSE);
+    EXPECT_TRUE(manager.SaveState(&px));
+    return values;
+}
+
+BOOL LoadLayoutNamed(CXTPDockingPaneManager& manager, CDockingTestExchange::CValues values)
+{
+    CDockingTestExchange px(&values, TRUE);
+    return manager.LoadState(&px);
+}
+
+BEGIN_MESSAGE_MAP(CCaptureThief, CWnd)
+    ON_MESSAGE(WM_APP, OnApp)
+END_MESSAGE_MAP()
+
+LRESULT CCaptureThief::OnApp(WPARAM, LPARAM)
+{
+    ::SetCapture(m_hWnd);
+    return 0;
+}
+
 BEGIN_MESSAGE_MAP(CDockingTestFrame, CFrameWnd)
     ON_MESSAGE(DockingPaneNotify, OnDockingPaneNotify)
 END_MESSAGE_MAP()
+
+CDockingTestFrame::CDockingTestFrame(std::unique_ptr<CXTPDockingPaneManager> pManager)
+    : m_pOwnedManager(std::move(pManager)), m_paneManager(*m_pOwnedManager)
+{
+}
 
 BOOL CDockingTestFrame::Build(const CRect& rc)
 {
@@ -139,6 +172,112 @@ LRESULT CDockingTestFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
+}
+
+CDibCanvas::CDibCanvas(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    m_dc.Attach(::CreateCompatibleDC(nullptr));
+    m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
+    m_dc.FillSolidRect(0, 0, nWidth, nHeight, RGB(255, 0, 255));
+}
+
+CDibCanvas::~CDibCanvas()
+{
+    ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
+    m_dc.DeleteDC();
+    ::DeleteObject(m_hBitmap);
+}
+
+COLORREF CDibCanvas::Pixel(int x, int y) const
+{
+    ::GdiFlush();
+    const BYTE* p = static_cast<const BYTE*>(m_pBits) + (static_cast<size_t>(y) * m_nWidth + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+}
+
+void CDibCanvas::CopyTo(CDibCanvas& target, int x, int y)
+{
+    ::BitBlt(target.m_dc.GetSafeHdc(), x, y, m_nWidth, m_nHeight, m_dc.GetSafeHdc(), 0, 0, SRCCOPY);
+}
+
+void CDibCanvas::CopyPartTo(CDibCanvas& target, const CRect& rc, int x, int y)
+{
+    ::BitBlt(target.m_dc.GetSafeHdc(), x, y, rc.Width(), rc.Height(), m_dc.GetSafeHdc(), rc.left, rc.top, SRCCOPY);
+}
+
+BOOL CDibCanvas::WritePng(LPCSTR lpszName)
+{
+    ::GdiFlush();
+    return WritePixelsPng(m_pBits, m_nWidth, m_nHeight, lpszName);
+}
+
+void CDockingFrameTest::BuildFrame(std::unique_ptr<CXTPDockingPaneManager> pManager)
+{
+    GetTestThread();
+    MovePointerTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2));
+    m_pFrame = std::make_unique<CDockingTestFrame>(std::move(pManager));
+    ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 820, 620)));
+    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
+    PumpUntilIdle();
+}
+
+void CDockingFrameTest::TearDown()
+{
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+        m_pFrame->DestroyWindow();
+    m_pFrame.reset();
+    PumpUntilIdle();
+}
+
+BOOL CDockingFrameTest::Heard(int nAction) const
+{
+    return std::find(m_pFrame->m_actions.begin(), m_pFrame->m_actions.end(), nAction) != m_pFrame->m_actions.end();
+}
+
+CSlowSlidingAnimation::CSlowSlidingAnimation()
+    : m_nInterval(CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs),
+      m_nDuration(CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs)
+{
+    CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = m_nInterval * 1000;
+    CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = m_nDuration * 1000;
+}
+
+CSlowSlidingAnimation::~CSlowSlidingAnimation()
+{
+    CXTPDockingPaneAutoHideWnd::s_nAnimationIntervalMs = m_nInterval;
+    CXTPDockingPaneAutoHideWnd::s_nAnimationDurationMs = m_nDuration;
+}
+
+std::string Hex(COLORREF clr)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof(sz), "%06lX", static_cast<unsigned long>(clr));
+    return sz;
+}
+
+bool Between(COLORREF c, COLORREF a, COLORREF b)
+{
+    auto inside = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
+    return inside(GetRValue(c), GetRValue(a), GetRValue(b)) && inside(GetGValue(c), GetGValue(a), GetGValue(b)) &&
+           inside(GetBValue(c), GetBValue(a), GetBValue(b));
+}
+
+CPoint CaptionButtonPoint(CXTPDockingPaneTabbedContainer* pContainer, int nButtonID)
+{
+    pContainer->UpdateWindow();
+    CXTPDockingPaneCaptionButton* pButton = pContainer->FindCaptionButton(nButtonID);
+    if (!pButton || pButton->m_rcButton.IsRectEmpty())
+        return CPoint(-1, -1);
+    CPoint pt = pButton->m_rcButton.CenterPoint();
+    pContainer->ClientToScreen(&pt);
+    return pt;
 }
 
 void MovePointerTo(CPoint ptScreen)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CDC.h"
 #include "CFrameWnd.h"
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPPropExchange.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
@@ -27,6 +30,10 @@ private:
     std::string m_strPath;
 };
 
+// The manager's layout saved to, and loaded from, named values in memory.
+CDockingTestExchange::CValues SaveLayoutNamed(CXTPDockingPaneManager& manager);
+BOOL LoadLayoutNamed(CXTPDockingPaneManager& manager, CDockingTestExchange::CValues values);
+
 // A frame arranged as the application arranges its own: the output pane
 // (703) at the bottom, the solution explorer (701) at the left and the
 // properties pane (702) to its right, theme 9, menu buttons on every pane;
@@ -35,14 +42,20 @@ private:
 // itself).
 class CDockingTestFrame : public CFrameWnd
 {
+    // Declared first: the reference below names it.
+    std::unique_ptr<CXTPDockingPaneManager> m_pOwnedManager;
+
 public:
+    // The manager: a plain one, or a test's own kind.
+    explicit CDockingTestFrame(
+        std::unique_ptr<CXTPDockingPaneManager> pManager = std::make_unique<CXTPDockingPaneManager>());
     // Creates the visible frame at rc (screen) with its client window.
     BOOL Build(const CRect& rc);
     CXTPDockingPaneTabbedContainer* ContainerOf(int nPaneID);
     // A rectangle of a child window in the frame's client coordinates.
     CRect ChildRect(HWND hWnd) const;
 
-    CXTPDockingPaneManager m_paneManager;
+    CXTPDockingPaneManager& m_paneManager;
     CWnd m_wndClient;
     std::map<int, std::unique_ptr<CWnd>> m_paneWindows;
     std::vector<int> m_actions;   // action codes in the order heard
@@ -55,6 +68,82 @@ protected:
     void PostNcDestroy() override {}
     DECLARE_MESSAGE_MAP()
 };
+
+// A colour as six hexadecimal digits (blue, green, red), for messages.
+std::string Hex(COLORREF clr);
+// Each channel of c lies between those of a and b.
+bool Between(COLORREF c, COLORREF a, COLORREF b);
+
+// A 32-bit DIB section with a memory DC drawing into it, filled with
+// magenta at first.
+class CDibCanvas
+{
+public:
+    CDibCanvas(int nWidth, int nHeight);
+    ~CDibCanvas();
+    CDibCanvas(const CDibCanvas&) = delete;
+    CDibCanvas& operator=(const CDibCanvas&) = delete;
+
+    CDC* DC() { return &m_dc; }
+    COLORREF Pixel(int x, int y) const;
+    void CopyTo(CDibCanvas& target, int x, int y);
+    // The part rc of this canvas to (x, y) of the target.
+    void CopyPartTo(CDibCanvas& target, const CRect& rc, int x, int y);
+    BOOL WritePng(LPCSTR lpszName);
+
+private:
+    int m_nWidth;
+    int m_nHeight;
+    HBITMAP m_hBitmap = nullptr;
+    void* m_pBits = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    CDC m_dc;
+};
+
+// A test around a CDockingTestFrame at (20, 20, 820, 620) on the screen, in
+// the foreground; the pointer is parked in the screen's corner first, so
+// that no button starts hot.
+class CDockingFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BuildFrame(std::make_unique<CXTPDockingPaneManager>()); }
+    void TearDown() override;
+    void BuildFrame(std::unique_ptr<CXTPDockingPaneManager> pManager);
+    CXTPDockingPaneManager& Manager() { return m_pFrame->m_paneManager; }
+    BOOL Heard(int nAction) const;
+
+    std::unique_ptr<CDockingTestFrame> m_pFrame;
+};
+
+// While alive, sliding windows keep their eight animation steps, but their
+// timers would first fire long after a test ends: a slow machine cannot
+// advance them while a test pumps, and the test drives the ticks itself.
+class CSlowSlidingAnimation
+{
+public:
+    CSlowSlidingAnimation();
+    ~CSlowSlidingAnimation();
+    CSlowSlidingAnimation(const CSlowSlidingAnimation&) = delete;
+    CSlowSlidingAnimation& operator=(const CSlowSlidingAnimation&) = delete;
+
+private:
+    int m_nInterval;
+    int m_nDuration;
+};
+
+// Takes the mouse capture when it receives WM_APP (posted from a helper
+// thread while a modal loop holds the capture).
+class CCaptureThief : public CWnd
+{
+protected:
+    LRESULT OnApp(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The screen point at the middle of a container's caption button, once the
+// container has painted (which places its buttons); (-1, -1) while the
+// button is not shown.
+CPoint CaptionButtonPoint(CXTPDockingPaneTabbedContainer* pContainer, int nButtonID);
 
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(CPoint ptScreen);

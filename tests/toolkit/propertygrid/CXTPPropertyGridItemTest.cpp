@@ -169,6 +169,7 @@ TEST_F(PropertyGridItemTest, ValueChangesReachTheOwner)
     EXPECT_FALSE(pItem->IsValueChanged());
     pItem->SetValue("quiet");  // no notification
     EXPECT_TRUE(pItem->IsValueChanged());
+    EXPECT_STREQ(pItem->GetDefaultValue(), "first");
     EXPECT_TRUE(m_host.Codes({3}).empty());
     pItem->ResetValue();
     EXPECT_STREQ(pItem->GetValue(), "first");

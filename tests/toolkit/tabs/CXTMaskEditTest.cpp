@@ -222,6 +222,81 @@ TEST_F(MaskEditTest, FailedCopyClosesTheClipboardAndFreesTheMemory)
     ::CloseClipboard();
 }
 
+// A cut whose copy fails deletes nothing, and the clipboard keeps the text
+// copied before: whether another window holds the clipboard or the clipboard
+// refuses the text, and whether the cut comes as WM_CUT, Ctrl+X or
+// Shift+Delete.
+TEST_F(MaskEditTest, ACutWhoseCopyFailsKeepsTheTextAndTheClipboard)
+{
+    enum Failure
+    {
+        heldByAnotherWindow,
+        refusedByTheClipboard
+    };
+    enum Gesture
+    {
+        cutMessage,
+        ctrlX,
+        shiftDelete
+    };
+    struct Case
+    {
+        const char* name;
+        Failure failure;
+        Gesture gesture;
+    };
+    const Case cases[] = {
+        {"held, WM_CUT", heldByAnotherWindow, cutMessage},
+        {"held, Ctrl+X", heldByAnotherWindow, ctrlX},
+        {"held, Shift+Delete", heldByAnotherWindow, shiftDelete},
+        {"refused, WM_CUT", refusedByTheClipboard, cutMessage},
+        {"refused, Ctrl+X", refusedByTheClipboard, ctrlX},
+        {"refused, Shift+Delete", refusedByTheClipboard, shiftDelete},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_edit.SetMask("0000", "____", "1234"));
+        PutClipboardText("before");
+        m_edit.SetFocus();
+        PumpUntilIdle();
+        m_edit.SetSel(1, 3);
+        HWND hHolder = nullptr;
+        if (c.failure == heldByAnotherWindow)
+        {
+            hHolder = ::CreateWindowExA(0, TestWindowClass(), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                        ::GetModuleHandleA(nullptr), nullptr);
+            ASSERT_TRUE(::OpenClipboard(hHolder));
+        }
+        m_edit.m_bRefuseSet = c.failure == refusedByTheClipboard;
+        switch (c.gesture)
+        {
+        case cutMessage:
+            m_edit.SendMessage(WM_CUT);
+            break;
+        case ctrlX:
+            Keys({{VK_CONTROL, TRUE}, {'X', TRUE}, {'X', FALSE}, {VK_CONTROL, FALSE}});
+            break;
+        case shiftDelete:
+            Keys({{VK_SHIFT, TRUE}, {VK_DELETE, TRUE}, {VK_DELETE, FALSE}, {VK_SHIFT, FALSE}});
+            break;
+        }
+        m_edit.m_bRefuseSet = FALSE;
+        if (hHolder)
+        {
+            ::CloseClipboard();
+            ::DestroyWindow(hHolder);
+        }
+        EXPECT_STREQ(Text(), "1234");
+        EXPECT_STREQ(ClipboardText(), "before");
+    }
+    // The same gestures with a working clipboard do cut.
+    m_edit.SetSel(1, 3);
+    m_edit.SendMessage(WM_CUT);
+    EXPECT_STREQ(Text(), "14__");
+    EXPECT_STREQ(ClipboardText(), "23");
+}
+
 TEST_F(MaskEditTest, PasteReadsNoFurtherThanTheMemoryAndSurvivesMissingData)
 {
     ASSERT_TRUE(m_edit.SetMask("000000", "______", nullptr));

@@ -123,8 +123,15 @@ public:
         for (const char* caption : captions)
             m_host.Add(caption);
         m_host.SetCurSel(0);
+        // Hot tracking needs the active window; another program may take
+        // the activation at any time, so the hover is made again then.
         pPaint->m_bHotTracking = TRUE;
-        m_host.PerformMouseMove(m_pWnd->GetSafeHwnd(), Centre(m_host.GetItem(1)->GetRect()));
+        for (int nAttempt = 0; nAttempt < 5 && m_host.GetHighlightedItem() != m_host.GetItem(1); ++nAttempt)
+        {
+            if (!MakeForeground(m_pWnd->GetSafeHwnd()))
+                break;
+            m_host.PerformMouseMove(m_pWnd->GetSafeHwnd(), Centre(m_host.GetItem(1)->GetRect()));
+        }
         pPaint->m_bHotTracking = FALSE;
         bool bPainted = false;
         m_host.m_onReposition = [&] {
@@ -159,12 +166,60 @@ protected:
 
 const int kColorStyles[] = {1, 2, 4, 8, 16, 32};
 
+// The test module's Office 2007 tab image has a part of its own colour for
+// each state; here in the order of the item states.
+const COLORREF kOffice2007Parts[] = {RGB(200, 200, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 0, 0)};
+
+// Samples each item's state (0 selected, 1 hot, 2 pressed, 3 normal) near
+// its client side against the colours the set reports.
+void ExpectStateFills(CTabCanvas& canvas, CTestTabHost& host, CXTPTabColorSet* pSet, int nAppearance,
+                      int nColorStyle, int nPosition)
+{
+    for (int nState = stateSelected; nState <= stateNormal; nState++)
+    {
+        SCOPED_TRACE(kStateNames[nState]);
+        const CRect rcItem = host.GetItem(nState)->GetRect();
+        const CPoint pt = InnerSample(rcItem, nPosition);
+        // Stacked bars lay out beyond a short strip: such an item is not seen.
+        if (!host.m_rcControl.PtInRect(pt))
+            continue;
+        const COLORREF clr = canvas.Pixel(pt.x, pt.y);
+        switch (ExpectedFill(nAppearance, static_cast<ItemState>(nState)))
+        {
+        case expectFace:
+        {
+            const COLORREF clrFace = StateFace(pSet, nColorStyle, static_cast<ItemState>(nState));
+            if (HasGradientFaces(pSet, nColorStyle))
+                EXPECT_TRUE(IsBetween(clr, XTPTabFaceLightColor(clrFace), clrFace)) << std::hex << clr << " " << clrFace;
+            else
+                EXPECT_EQ(clr, clrFace);
+            break;
+        }
+        case expectHeader:
+            EXPECT_TRUE(IsBetween(clr, pSet->m_clrHeaderFace.clrStart, pSet->m_clrHeaderFace.clrEnd)) << std::hex << clr;
+            break;
+        case expectControl:
+            EXPECT_EQ(clr, pSet->m_clrControlFace.GetColor());
+            break;
+        case expectButtonFace:
+            if (pSet->m_clrSelectedButtonFace.clrStart.GetColor() == static_cast<COLORREF>(-2))
+                EXPECT_TRUE(clr == GetColorTable()->GetColor(COLOR_BTNFACE) ||
+                            clr == GetColorTable()->GetColor(COLOR_BTNHIGHLIGHT))
+                    << std::hex << clr;
+            else
+                EXPECT_TRUE(IsBetween(clr, pSet->m_clrSelectedButtonFace.clrStart, pSet->m_clrSelectedButtonFace.clrEnd))
+                    << std::hex << clr;
+            break;
+        }
+    }
+}
+
+
+
 } // namespace
 
 TEST_F(TabDrawingTest, EveryAppearanceAndColourSetPaintsItsStatesWithItsOwnColours)
 {
-    if (!IsTopLevelOwnerActive(m_wnd.GetSafeHwnd()))
-        GTEST_SKIP() << "the test window did not become the foreground window";
     for (int nAppearance = 0; nAppearance <= 10; nAppearance++)
     {
         for (int nColorStyle : kColorStyles)
@@ -185,43 +240,7 @@ TEST_F(TabDrawingTest, EveryAppearanceAndColourSetPaintsItsStatesWithItsOwnColou
                 ASSERT_TRUE(painter.Paint(canvas.GetDC(), {"", "", "", ""}));
                 if (pSet->IsThemeUsed())
                     continue;  // the system's theme draws the faces
-                for (int nState = stateSelected; nState <= stateNormal; nState++)
-                {
-                    SCOPED_TRACE(kStateNames[nState]);
-                    const CRect rcItem = painter.m_host.GetItem(nState)->GetRect();
-                    const CPoint pt = InnerSample(rcItem, nPosition);
-                    const COLORREF clr = canvas.Pixel(pt.x, pt.y);
-                    switch (ExpectedFill(nAppearance, static_cast<ItemState>(nState)))
-                    {
-                    case expectFace:
-                    {
-                        const COLORREF clrFace = StateFace(pSet, nColorStyle, static_cast<ItemState>(nState));
-                        if (HasGradientFaces(pSet, nColorStyle))
-                            EXPECT_TRUE(IsBetween(clr, XTPTabFaceLightColor(clrFace), clrFace))
-                                << std::hex << clr << " " << clrFace;
-                        else
-                            EXPECT_EQ(clr, clrFace);
-                        break;
-                    }
-                    case expectHeader:
-                        EXPECT_TRUE(IsBetween(clr, pSet->m_clrHeaderFace.clrStart, pSet->m_clrHeaderFace.clrEnd))
-                            << std::hex << clr;
-                        break;
-                    case expectControl:
-                        EXPECT_EQ(clr, pSet->m_clrControlFace.GetColor());
-                        break;
-                    case expectButtonFace:
-                        if (pSet->m_clrSelectedButtonFace.clrStart.GetColor() == static_cast<COLORREF>(-2))
-                            EXPECT_TRUE(clr == GetColorTable()->GetColor(COLOR_BTNFACE) ||
-                                        clr == GetColorTable()->GetColor(COLOR_BTNHIGHLIGHT))
-                                << std::hex << clr;
-                        else
-                            EXPECT_TRUE(IsBetween(clr, pSet->m_clrSelectedButtonFace.clrStart,
-                                                  pSet->m_clrSelectedButtonFace.clrEnd))
-                                << std::hex << clr;
-                        break;
-                    }
-                }
+                ExpectStateFills(canvas, painter.m_host, pSet, nAppearance, nColorStyle, nPosition);
                 // Outer edges of an unselected item: the 3-D light or dark
                 // edge, and the frame of the rounded and rectangular tabs.
                 const CPoint ptEdge = OuterEdge(painter.m_host.GetItem(stateNormal)->GetRect(), nPosition);
@@ -243,8 +262,6 @@ TEST_F(TabDrawingTest, EveryAppearanceAndColourSetPaintsItsStatesWithItsOwnColou
 
 TEST_F(TabDrawingTest, EveryAppearanceIsSavedForReview)
 {
-    if (!IsTopLevelOwnerActive(m_wnd.GetSafeHwnd()))
-        GTEST_SKIP() << "the test window did not become the foreground window";
     // Top and bottom strips in rows; left and right strips in columns.
     const int cxHorz = 340;
     const int cyHorz = 92;
@@ -273,8 +290,23 @@ TEST_F(TabDrawingTest, EveryAppearanceIsSavedForReview)
             rcCell.DeflateRect(6, 6);
             StripPainter painter(&paint, rcCell, &m_wnd);
             painter.m_host.m_bIcons = TRUE;
-            CDC* pDC = bHorizontal ? horizontal.GetDC() : vertical.GetDC();
-            ASSERT_TRUE(painter.Paint(pDC, {"Selected", "Hot", "Pressed", "Normal", "More"}));
+            CTabCanvas& canvas = bHorizontal ? horizontal : vertical;
+            ASSERT_TRUE(painter.Paint(canvas.GetDC(), {"Selected", "Hot", "Pressed", "Normal", "More"}));
+            // Each state in the colours its set reports (the look's parts for
+            // the Office 2007 tabs; the system's theme draws its own).
+            CXTPTabColorSet* pSet = paint.GetColorSet();
+            if (nAppearance == xtpTabAppearanceOffice2007)
+            {
+                for (int nState = stateSelected; nState <= stateNormal; nState++)
+                {
+                    const CPoint pt = InnerSample(painter.m_host.GetItem(nState)->GetRect(), nPosition);
+                    EXPECT_EQ(canvas.Pixel(pt.x, pt.y), kOffice2007Parts[nState]) << kStateNames[nState];
+                }
+            }
+            else if (!pSet->IsThemeUsed())
+            {
+                ExpectStateFills(canvas, painter.m_host, pSet, nAppearance, paint.GetColor(), nPosition);
+            }
         }
     }
     EXPECT_TRUE(horizontal.SavePng("tab-appearances-top-bottom.png"));
@@ -331,13 +363,8 @@ TEST(TabAppearanceSet, StaticFrameSurroundsTheControl)
 
 TEST_F(TabDrawingTest, Office2007TabsShowTheLooksPartOfEachState)
 {
-    if (!IsTopLevelOwnerActive(m_wnd.GetSafeHwnd()))
-        GTEST_SKIP() << "the test window did not become the foreground window";
     COffice2007LookScope look;
     ASSERT_TRUE(look.IsLoaded());
-    // The tab image's parts are 0 normal, 1 hot, 2 pressed and 3 selected,
-    // each its own colour; here by state.
-    const COLORREF parts[] = {RGB(200, 200, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 0, 0)};
     for (int nPosition = 0; nPosition < 4; nPosition++)
     {
         SCOPED_TRACE(nPosition);
@@ -353,7 +380,7 @@ TEST_F(TabDrawingTest, Office2007TabsShowTheLooksPartOfEachState)
         {
             SCOPED_TRACE(kStateNames[nState]);
             const CPoint pt = Centre(painter.m_host.GetItem(nState)->GetRect());
-            EXPECT_EQ(canvas.Pixel(pt.x, pt.y), parts[nState]);
+            EXPECT_EQ(canvas.Pixel(pt.x, pt.y), kOffice2007Parts[nState]);
         }
         // The client area shows the group image.
         const CPoint ptClient = Centre(painter.m_host.GetClientRect());

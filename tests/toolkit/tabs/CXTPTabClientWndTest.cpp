@@ -641,13 +641,40 @@ TEST_F(TabClientTest, AWorkspaceControlIsAButtonUntilBound)
     EXPECT_EQ(nHit, pItem->GetIndex() + 1);
     EXPECT_EQ(rcTip, pItem->GetRect());
 
+    // Under "truncated only" a whole tab shows no tip and a cut one does,
+    // judged along the strip: on this left bar that is a tab's height, not
+    // its width (the strip's thickness, less than the whole tab's caption).
+    CTabTestChild* pWhole = AddChild("whole.c");
+    CTabTestChild* pLong = AddChild("a document with a long name.c");
+    Client().SynchronizeTabs();
+    CXTPTabManagerItem* pWholeItem = pStrip->FindItem(pWhole->m_hWnd);
+    CXTPTabManagerItem* pLongItem = pStrip->FindItem(pLong->m_hWnd);
+    ASSERT_NE(pWholeItem, nullptr);
+    ASSERT_NE(pLongItem, nullptr);
+    pWholeItem->SetTooltip("the whole one's path");
+    pLongItem->SetTooltip("the long one's path");
+    Client().SetToolTipMode(xtpTabToolTipTruncatedOnly);
+    Client().GetPaintManager()->SetLayout(xtpTabLayoutCompressed);
+    pControl->SetWidth(180);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle();
+    pControl->SetRect(pControl->GetRect());
+    ASSERT_GE(pWholeItem->GetLength(), pWholeItem->GetContentLength());
+    ASSERT_LT(pWholeItem->GetRect().Width(), pWholeItem->GetContentLength());
+    ASSERT_LT(pLongItem->GetLength(), pLongItem->GetContentLength());
+    ptTab = pWholeItem->GetRect().CenterPoint();
+    EXPECT_STREQ(pControl->GetTooltip(&ptTab, &rcTip, &nHit), "");
+    CPoint ptLong = pLongItem->GetRect().CenterPoint();
+    EXPECT_STREQ(pControl->GetTooltip(&ptLong, &rcTip, &nHit), "the long one's path");
+    EXPECT_EQ(rcTip, pLongItem->GetRect());
+
     // Taken off its bar, the control unbinds itself; the tabs return to a
     // group of the client.
     pBar->GetControls()->Remove(pControl);
     EXPECT_EQ(Client().m_pControlWorkspace, nullptr);
     Client().SynchronizeTabs();
     ASSERT_EQ(Client().GetWorkspaceCount(), 1);
-    EXPECT_EQ(Client().GetItemCount(), 2);
+    EXPECT_EQ(Client().GetItemCount(), 4);
 }
 
 TEST_F(TabClientTest, TheActiveFilesListActivatesTheChosenTab)

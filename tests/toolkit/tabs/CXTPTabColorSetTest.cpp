@@ -32,19 +32,57 @@ TEST(TabColorSet, XPSchemeColoursStayOffWhenDisabled)
     EXPECT_EQ(pSet->m_clrSelectedEdge[2].GetColor(), pSet->m_clrFrameBorder.GetColor());
     EXPECT_FALSE(pSet->m_clrSelectedEdge[3].IsSet());
 
-    // Style 16 with the scheme allowed takes style 4's colours but solid faces.
-    paint.m_bDisableLunaColors = FALSE;
-    auto* pStyle16 = static_cast<CXTPTabColorSetStyle16*>(paint.SetColor(xtpTabColorStyle16));
-    EXPECT_FALSE(pStyle16->m_bTintedFaces);
-    CXTPTabPaintManager reference;
-    auto* pStyle4 = static_cast<CXTPTabColorSetXPScheme*>(reference.SetColor(xtpTabColorXPScheme));
-    EXPECT_EQ(pStyle16->m_clrSelectedFace.GetColor(), pStyle4->m_clrSelectedFace.GetColor());
-    EXPECT_EQ(pStyle16->m_clrHeaderFace.clrEnd.GetColor(), pStyle4->m_clrHeaderFace.clrEnd.GetColor());
-
     // Office 2007 without its resources: the blue scheme's fixed colours.
     CXTPTabColorSet* pOffice = paint.SetColor(xtpTabColorOffice2007);
     EXPECT_EQ(pOffice->m_clrFrameBorder.GetColor(), 0x9C613Bu);
     EXPECT_EQ(pOffice->m_clrSelectedFace.GetColor(), 0x73C2FFu);
+}
+
+// Style 16 with the scheme colours allowed and the blue scheme in force:
+// style 4's fixed colours, solid item faces, and a pressed item drawn with
+// the face it has anyway (the normal face here), never a pressed face.
+TEST(TabColorSet, Style16UnderTheBlueSchemeTakesStyle4sColoursWithSolidFaces)
+{
+    GetColorTable()->SetXPScheme(xpBlue);
+    RefreshColorTable();
+    CXTPTabPaintManager paint;
+    paint.m_bDisableLunaColors = FALSE;
+    paint.m_bHotTracking = FALSE;
+    paint.m_bSelectOnButtonDown = FALSE;
+    auto* pStyle16 = static_cast<CXTPTabColorSetStyle16*>(paint.SetColor(xtpTabColorStyle16));
+    EXPECT_TRUE(pStyle16->m_bSchemeColors);
+    EXPECT_FALSE(pStyle16->m_bTintedFaces);
+    EXPECT_EQ(pStyle16->m_clrSelectedFace.GetColor(), 0x73C2FFu);
+    EXPECT_EQ(pStyle16->m_clrNormalFace.GetColor(), 0xF6C0A2u);
+    EXPECT_EQ(pStyle16->m_clrHeaderFace.clrStart.GetColor(), 0xFADAC4u);
+    EXPECT_EQ(pStyle16->m_clrHeaderFace.clrEnd.GetColor(), 0xFEFDFCu);
+
+    CTabTestWnd wnd;
+    ASSERT_TRUE(wnd.CreateTestWindow(FALSE));
+    CTestTabHost host(&paint);
+    host.SetAllowReorder(FALSE);
+    host.Add("A", 60);
+    CXTPTabManagerItem* pPressed = host.Add("B", 60);
+    host.SetCurSel(0);
+    host.Layout();
+    CTabCanvas canvas(20, 20, RGB(0, 0, 0));
+    COLORREF clrFace = 0;
+    CXTPTabManagerItem* pPressedInside = nullptr;
+    wnd.m_onApp = [&] {
+        pPressedInside = host.GetPressedItem();
+        clrFace = pStyle16->FillItemFace(canvas.GetDC(), CRect(0, 0, 20, 20), pPressed);
+    };
+    const CPoint pt = pPressed->GetRect().CenterPoint();
+    ::PostMessageA(wnd.GetSafeHwnd(), WM_APP, 0, 0);
+    ::PostMessageA(wnd.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    host.PerformClick(wnd.GetSafeHwnd(), pt);
+    EXPECT_EQ(pPressedInside, pPressed);
+    EXPECT_EQ(clrFace, 0xF6C0A2u);
+    EXPECT_EQ(canvas.Pixel(0, 0), 0xF6C0A2u);
+    EXPECT_EQ(canvas.Pixel(19, 19), 0xF6C0A2u);
+    wnd.DestroyWindow();
+    GetColorTable()->SetXPScheme(xpAutomatic);
+    RefreshColorTable();
 }
 
 namespace {

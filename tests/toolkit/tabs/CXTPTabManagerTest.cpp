@@ -466,8 +466,7 @@ TEST_F(TabManagerTest, HotTrackingFollowsThePointerInTheActiveWindow)
     m_paint.m_bHotTracking = TRUE;
     AddItems({"A", "B"});
     const HWND hWnd = visible.GetSafeHwnd();
-    if (!IsTopLevelOwnerActive(hWnd))
-        GTEST_SKIP() << "the test window did not become the foreground window";
+    ASSERT_TRUE(MakeForeground(hWnd));
     m_host.PerformMouseMove(hWnd, ItemCentre(1));
     EXPECT_EQ(m_host.GetHighlightedItem(), m_host.GetItem(1));
     m_host.PerformMouseMove(hWnd, ItemCentre(0));

@@ -87,8 +87,7 @@ TEST(TabNavigateButton, FramesShowTheStateInTheSetsColours)
     CXTPTabNavigateButton* pLeft = host.FindNavigateButton(xtpTabNavigateButtonLeft);
     ASSERT_TRUE(pLeft->IsEnabled());
     const CRect rc = pLeft->GetRect();
-    if (!IsTopLevelOwnerActive(wnd.GetSafeHwnd()))
-        GTEST_SKIP() << "the test window did not become the foreground window";
+    ASSERT_TRUE(MakeForeground(wnd.GetSafeHwnd()));
     host.PerformMouseMove(wnd.GetSafeHwnd(), Centre(rc));
     ASSERT_EQ(host.GetHighlightedNavigateButton(), pLeft);
 

@@ -1,5 +1,6 @@
 #include "TabTestHelpers.h"
 
+#include "CXTPDrawKit.h"
 #include "CXTPOffice2007Resources.h"
 #include "FrameworkTestHelpers.h"
 
@@ -76,13 +77,28 @@ bool CTabCanvas::SavePng(const char* lpszPath)
     return bOk;
 }
 
+bool MakeForeground(HWND hWnd)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (::GetTickCount() - dwStart < 20000)
+    {
+        if (IsTopLevelOwnerActive(hWnd))
+            return true;
+        ::SetForegroundWindow(hWnd);
+        PumpUntilIdle();
+        if (!IsTopLevelOwnerActive(hWnd))
+            ::Sleep(10);
+    }
+    return false;
+}
+
 BOOL CTabTestWnd::CreateTestWindow(BOOL bVisible, DWORD dwExStyle)
 {
     const DWORD dwStyle = WS_POPUP | (bVisible ? WS_VISIBLE : 0);
     if (!CreateEx(dwExStyle, TestWindowClass(), "", dwStyle, 50, 50, 400, 300, nullptr, nullptr))
         return FALSE;
-    if (bVisible)
-        ::SetForegroundWindow(m_hWnd);
+    if (bVisible && !MakeForeground(m_hWnd))
+        return FALSE;
     PumpUntilIdle();
     return TRUE;
 }

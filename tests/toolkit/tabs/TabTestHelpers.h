@@ -33,8 +33,13 @@ private:
     int m_cy;
 };
 
+// Makes the window the foreground window and waits (a generous bound) until
+// it is active; false when it did not become active.
+bool MakeForeground(HWND hWnd);
+
 // A top-level window whose WM_APP runs the test's action, for changes made
-// while a tracking loop dispatches messages.
+// while a tracking loop dispatches messages. A visible one is made the
+// foreground window.
 class CTabTestWnd : public CWnd
 {
 public:

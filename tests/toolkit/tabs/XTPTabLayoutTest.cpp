@@ -107,19 +107,42 @@ TEST(XTPTabLayout, FitRowsBalancesJustifiedRowsAndFillsOthersGreedily)
     }
 }
 
+// The row search tries each (row, first item) state at most once: at most
+// rows x items states, where trying every split again would take tens of
+// thousands (the second strip, narrow rows of mixed items, takes about
+// thirty thousand without the remembered failures).
 TEST(XTPTabLayout, FitRowsStaysPolynomialOnLongStrips)
 {
-    // Many equal items over many rows would try every split without the
-    // remembered failures.
-    std::vector<int> lengths(400, 7);
-    lengths.push_back(95);
-    const int nRows = XTPCountRows(lengths, 100);
-    const std::vector<XTPTabRowRange> rows = XTPFitRows(lengths, 100, nRows, true);
-    ASSERT_EQ(static_cast<int>(rows.size()), nRows);
-    EXPECT_EQ(rows.front().first, 0);
-    EXPECT_EQ(rows.back().second, 400);
-    for (size_t i = 1; i < rows.size(); i++)
-        EXPECT_EQ(rows[i].first, rows[i - 1].second + 1) << i;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> lengths;
+        int nWidth;
+    };
+    std::vector<int> equal(400, 7);
+    equal.push_back(95);
+    const Case cases[] = {
+        {"many equal items and a long one", equal, 100},
+        {"narrow rows of mixed items",
+         {30, 12, 39, 31, 12, 34, 12, 27, 22, 21, 27, 15, 36, 17, 30, 14, 41,
+          37, 7,  39, 8,  39, 6,  31, 19, 28, 18, 36, 40, 20, 44, 20, 35, 15},
+         49},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int nRows = XTPCountRows(c.lengths, c.nWidth);
+        const int nItems = static_cast<int>(c.lengths.size());
+        int nStates = 0;
+        const std::vector<XTPTabRowRange> rows = XTPFitRows(c.lengths, c.nWidth, nRows, true, &nStates);
+        EXPECT_GT(nStates, 0);
+        EXPECT_LE(nStates, nRows * nItems);
+        ASSERT_EQ(static_cast<int>(rows.size()), nRows);
+        EXPECT_EQ(rows.front().first, 0);
+        EXPECT_EQ(rows.back().second, nItems - 1);
+        for (size_t i = 1; i < rows.size(); i++)
+            EXPECT_EQ(rows[i].first, rows[i - 1].second + 1) << i;
+    }
 }
 
 TEST(XTPTabLayout, JustifiedRowsFillTheWidthAndTheLastItemTakesTheRounding)
