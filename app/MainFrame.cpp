@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "AfxStartup.h"
 #include "AppConfig.h"
+#include "AppMessageBox.h"
 #include "AfxWindowMessages.h"
 #include "AppResourceIds.h"
 #include "CCmdUI.h"
@@ -355,10 +356,20 @@ LRESULT CMainFrame::OnGetCommandBars(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+// A help file that is missing, or that the shell cannot open, is reported
+// with its name.
 void CMainFrame::OnHelpTopics()
 {
     const CString strHelp = GetModuleDirectory() + ".\\help.chm";
-    AfxShellExecute(GetSafeHwnd(), "open", strHelp, nullptr, nullptr, SW_SHOWNORMAL);
+    const std::string file = static_cast<LPCTSTR>(GetModuleDirectory() + "help.chm");
+    if (::GetFileAttributesA(strHelp) == INVALID_FILE_ATTRIBUTES)
+    {
+        ShowErrorBox(GetSafeHwnd(), "cannot find the help file " + file + "!");
+        return;
+    }
+    const HINSTANCE hResult = AfxShellExecute(GetSafeHwnd(), "open", strHelp, nullptr, nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(hResult) <= 32)
+        ShowErrorBox(GetSafeHwnd(), "cannot open the help file " + file + "!");
 }
 
 void CMainFrame::OnHelpWebPage()

@@ -686,6 +686,63 @@ TEST_F(DesignWiringTest, TypingInTheGridThenClickingAnotherItem)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Real input on the Name value of a field: each single click gives the edit
+// the keys, with the caret after the name when the click lands past it;
+// typed text and Enter rename the field, and the mask's empty places never
+// reach the name.
+TEST_F(DesignWiringTest, SingleClicksOnTheNameValueEditTheName)
+{
+    ProjectRecord* proto = Read(Sample());
+    ASSERT_NE(proto, nullptr);
+    using G = CProtocolSettingsPane;
+    ::SetWindowPos(m_frame->GetSafeHwnd(), HWND_TOP, 0, 0, 1000, 700, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_frame->GetSafeHwnd());
+    Select(Item({0, 0, 0}));  // Len
+    theApp.PumpUntilIdle();
+    CXTPPropertyGridItem* name = GridItem(G::GridField, kFieldName);
+    CXTPPropertyGridView& view = Pane().GetGrid(G::GridField).GetGridView();
+    CXTPPropertyGridInplaceEdit& edit = Pane().GetGrid(G::GridField).GetInplaceEdit();
+    auto click = [&](int fromRight) {
+        const CRect rcValue = name->GetValueRect();
+        POINT point = {rcValue.right - fromRight, rcValue.CenterPoint().y};
+        ::ClientToScreen(view.GetSafeHwnd(), &point);
+        MouseAt(point, true);
+        theApp.PumpUntilIdle();
+        MouseAt(point, false);
+        PumpFor([&] { return ::GetFocus() == edit.GetSafeHwnd(); }, 100);
+        return ::GetFocus() == edit.GetSafeHwnd();
+    };
+    auto type = [&](std::initializer_list<WORD> keys) {
+        for (WORD key : keys)
+        {
+            TypeKeys({key});
+            theApp.PumpUntilIdle();
+        }
+    };
+    struct Step
+    {
+        int fromRight;
+        std::initializer_list<WORD> keys;
+        const char* name;
+    };
+    const Step steps[] = {
+        {4, {'Z', VK_RETURN}, "Lenz"},
+        {30, {VK_END, 'Y', VK_RETURN}, "Lenzy"},
+        {4, {'X', VK_RETURN}, "Lenzyx"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(click(step.fromRight)) << "the keys go to " << ::GetFocus();
+        type(step.keys);
+        EXPECT_EQ(proto->head[0].name.str(), step.name);
+        EXPECT_EQ(Value(G::GridField, kFieldName), step.name);
+        EXPECT_EQ(std::string(Tree().GetItemText(Item({0, 0, 0}))), step.name);
+        EXPECT_EQ(Tree().GetSelectedItem(), Item({0, 0, 0}));
+    }
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // The tree answers its own focus loss with 1; a project that closes leaves
 // the pane and the tree without it; a written solution file reads back as
 // the project, and one that cannot be written says why in an "ERROR!" box.

@@ -113,6 +113,33 @@ protected:
     std::vector<ShellCall> m_shell;
 };
 
+// A help file beside the test program, as the installed program has one;
+// removed when the object goes.
+class HelpFileBesideTheProgram
+{
+public:
+    HelpFileBesideTheProgram() : m_path(ProgramFolder() + "help.chm")
+    {
+        HANDLE file = ::CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file);
+    }
+    ~HelpFileBesideTheProgram() { ::DeleteFileA(m_path.c_str()); }
+    HelpFileBesideTheProgram(const HelpFileBesideTheProgram&) = delete;
+    HelpFileBesideTheProgram& operator=(const HelpFileBesideTheProgram&) = delete;
+
+    static std::string ProgramFolder()
+    {
+        char path[MAX_PATH] = "";
+        ::GetModuleFileNameA(nullptr, path, sizeof(path));
+        std::string folder = path;
+        return folder.substr(0, folder.find_last_of('\\') + 1);
+    }
+
+private:
+    std::string m_path;
+};
+
 std::string WindowText(HWND hWnd)
 {
     char text[256] = "";
@@ -476,11 +503,12 @@ TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
-// A file named on the command line never ends start-up; a solution file is kept.
+// A file named on the command line never ends start-up: a solution file
+// that exists opens; one that cannot be opened, or a file that is no
+// solution file, is reported in one "ERROR!" box that names it; switches
+// are left alone.
 TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
 {
-    // A solution file that exists opens at start-up; one that does not is
-    // the reader's one "ERROR!" box; other arguments are left alone.
     char temp[MAX_PATH] = "";
     ::GetTempPathA(sizeof(temp), temp);
     const std::string folder = std::string(temp) + "lantrove-startup\\";
@@ -494,14 +522,16 @@ TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
     {
         std::string commandLine;
         std::string kept;
-        std::size_t boxes;
+        std::vector<std::string> boxes;
         std::size_t projects;
     };
     const Case cases[] = {
-        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb", 1, 0},
-        {"\"" + existing + "\"", existing, 0, 1},
-        {"notes.txt", "", 0, 0},
-        {"/switch", "", 0, 0},
+        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb",
+         {"ERROR!: cannot open the file Z:\\tmp\\my protocol\\demo.apb!"}, 0},
+        {"\"" + folder + "\"", folder, {"ERROR!: the file " + folder + " is not a solution file (*.apb)!"}, 0},
+        {"\"" + existing + "\"", existing, {}, 1},
+        {"notes.txt", "notes.txt", {"ERROR!: the file notes.txt is not a solution file (*.apb)!"}, 0},
+        {"/switch", "", {}, 0},
     };
     for (const Case& c : cases)
     {
@@ -510,7 +540,7 @@ TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
         CMainFrame* frame = StartUp();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(std::string(theApp.m_strStartupSolution), c.kept);
-        EXPECT_EQ(m_boxes.size(), c.boxes);
+        EXPECT_EQ(m_boxes, c.boxes);
         EXPECT_EQ(frame->m_Solution.size(), c.projects);
         m_boxes.clear();
         TearDown();
@@ -576,6 +606,7 @@ TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
 
 TEST_F(MainFrameTest, HelpCommandsReachTheShell)
 {
+    HelpFileBesideTheProgram helpFile;
     CMainFrame* frame = StartUp();
     ASSERT_NE(frame, nullptr);
     frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS);
@@ -587,6 +618,47 @@ TEST_F(MainFrameTest, HelpCommandsReachTheShell)
     EXPECT_EQ(m_shell[0].show, SW_SHOWNORMAL);
     EXPECT_EQ(m_shell[1].verb, "open");
     EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// Help Topics says what went wrong, naming the help file: when the file is
+// not beside the program (the shell is not asked) and when the shell cannot
+// open it.
+TEST_F(MainFrameTest, HelpTopicsReportsAHelpFileItCannotShow)
+{
+    const std::string file = HelpFileBesideTheProgram::ProgramFolder() + "help.chm";
+    struct Case
+    {
+        bool present;
+        INT_PTR shellResult;
+        std::size_t shellCalls;
+        std::string box;
+    };
+    const Case cases[] = {
+        {false, 42, 0, "ERROR!: cannot find the help file " + file + "!"},
+        {true, SE_ERR_NOASSOC, 1, "ERROR!: cannot open the help file " + file + "!"},
+        {true, 42, 1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.box);
+        std::unique_ptr<HelpFileBesideTheProgram> helpFile;
+        if (c.present)
+            helpFile = std::make_unique<HelpFileBesideTheProgram>();
+        AfxSetShellExecute([&](HWND, LPCTSTR, LPCTSTR lpszFile, LPCTSTR, LPCTSTR, int) {
+            m_shell.push_back({"open", lpszFile, SW_SHOWNORMAL});
+            return reinterpret_cast<HINSTANCE>(c.shellResult);
+        });
+        CMainFrame* frame = StartUp();
+        ASSERT_NE(frame, nullptr);
+        frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS);
+        EXPECT_EQ(m_shell.size(), c.shellCalls);
+        EXPECT_EQ(m_boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        m_shell.clear();
+        m_boxes.clear();
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainFrameTest, AboutHasItsControlsAndItsLinksReachTheShell)
@@ -850,6 +922,7 @@ TEST_F(MainFrameTest, AltAndALetterReachTheMenus)
 
 TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
 {
+    HelpFileBesideTheProgram helpFile;
     CMainFrame* frame = StartUp();
     ASSERT_NE(frame, nullptr);
     ShowInFront(frame);

@@ -192,17 +192,7 @@ bool App::OpenMenu(const std::string& menu, std::vector<AccessibleItem>& items, 
     }
     // The popup may still be placed or animated: its items are read once it
     // stays where it is.
-    RECT before = {}, now = {};
-    GetWindowRect(popup, &before);
-    WaitFor(
-        [&] {
-            Sleep(100);
-            GetWindowRect(popup, &now);
-            const bool still = EqualRect(&before, &now);
-            before = now;
-            return still;
-        },
-        3000);
+    WaitUntilStill(popup, 100);
     // The items are laid out once the popup has shown.
     AccessibleChildren(popup, items, ask);
     if (popupOut)
