@@ -3,6 +3,7 @@
 #include "CCmdTarget.h"
 #include "CString.h"
 #include "CXTPNotificationSource.h"
+#include "CXTPReferenceGuard.h"
 #include "CXTPSyntaxEditRowCol.h"
 
 #include <vector>
@@ -108,23 +109,21 @@ private:
 class CXTPSyntaxEditTextEditHold
 {
 public:
-    explicit CXTPSyntaxEditTextEditHold(CXTPSyntaxEditParseEngine* pEngine) : m_pEngine(pEngine)
+    explicit CXTPSyntaxEditTextEditHold(CXTPSyntaxEditParseEngine* pEngine) : m_ref(pEngine), m_pEngine(pEngine)
     {
-        if (!m_pEngine)
-            return;
-        m_pEngine->InternalAddRef();
-        m_pEngine->OnBeforeTextEdit();
+        if (m_pEngine)
+            m_pEngine->OnBeforeTextEdit();
     }
+    // The hold ends before the reference goes.
     ~CXTPSyntaxEditTextEditHold()
     {
-        if (!m_pEngine)
-            return;
-        m_pEngine->EndTextEdit();
-        m_pEngine->InternalRelease();
+        if (m_pEngine)
+            m_pEngine->EndTextEdit();
     }
     CXTPSyntaxEditTextEditHold(const CXTPSyntaxEditTextEditHold&) = delete;
     CXTPSyntaxEditTextEditHold& operator=(const CXTPSyntaxEditTextEditHold&) = delete;
 
 private:
+    CXTPReferenceGuard m_ref;
     CXTPSyntaxEditParseEngine* m_pEngine;
 };
