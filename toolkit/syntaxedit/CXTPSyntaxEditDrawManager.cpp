@@ -278,12 +278,15 @@ int CXTPSyntaxEditDrawManager::DrawLineNumber(CXTPSyntaxEditCtrl* pCtrl, CDC* pD
     if (bPrinting)
         return DigitCount(nRows) + 2;
     // Dots from the row's top down: the pattern starts again on every row.
+    // The brush origin goes back afterwards, for the margin's halftone.
     pDC->SetTextColor(clrText);
     pDC->SetBkColor(clrBack);
-    ::SetBrushOrgEx(pDC->GetSafeHdc(), 0, rc.top, nullptr);
+    POINT ptOldOrigin{};
+    ::SetBrushOrgEx(pDC->GetSafeHdc(), 0, rc.top, &ptOldOrigin);
     CBrush* pOldBrush = pDC->SelectObject(&m_brushDots);
     pDC->PatBlt(rc.right - 1, rc.top, 1, rc.Height(), PATCOPY);
     pDC->SelectObject(pOldBrush);
+    ::SetBrushOrgEx(pDC->GetSafeHdc(), ptOldOrigin.x, ptOldOrigin.y, nullptr);
     return 0;
 }
 
