@@ -615,8 +615,8 @@ protected:
     }
 };
 
-// Page Down, Page Up and the wheel through the keyboard and the mouse: each
-// screen shows its new rows at once, coloured, whichever screen parse first
+// Page Down, Page Up, the wheel, CTRL+END and a jump to a row: each screen
+// shows its new rows at once, coloured, whichever screen parse first
 // coloured the rows before them.
 TEST_F(GeneratedHeaderTest, PagingShowsEveryScreenColouredAtOnce)
 {
@@ -644,6 +644,16 @@ TEST_F(GeneratedHeaderTest, PagingShowsEveryScreenColouredAtOnce)
     PumpMessages();
     ASSERT_EQ(Top(), 5);
     ExpectScreenColoured("wheel-5");
+    // A jump to the end, and one back to the middle of the text.
+    PressKey(VK_END, {VK_CONTROL});
+    ASSERT_EQ(Top(), nLastTop);
+    ExpectScreenColoured("end");
+    int nMiddle = m_pBuffer->GetRowCount() / 2;
+    m_ctrl.GoToLine(nMiddle);
+    PumpMessages();
+    ASSERT_LE(Top(), nMiddle);
+    ASSERT_GT(Top() + nPage, nMiddle);
+    ExpectScreenColoured("goto-" + std::to_string(nMiddle));
 }
 
 // One keystroke through the keyboard, from a caret place and mode.

@@ -477,9 +477,11 @@ TEST(SchemeRegistry, LookupsRacingReloadsTakeAWholeSchemaOrNone)
 
     std::atomic<bool> bDone{false};
     std::atomic<int> nFound{0};
+    std::atomic<int> nRounds{0};
     std::thread reader([&] {
         while (!bDone)
         {
+            ++nRounds;
             for (CXTPSyntaxEditHighlightSchema* pFound : {registry->FindHighlightSchema(".c"), registry->GetSchema("C")})
             {
                 CSchemaRef found;
@@ -489,7 +491,9 @@ TEST(SchemeRegistry, LookupsRacingReloadsTakeAWholeSchemaOrNone)
             }
         }
     });
-    for (int i = 0; i < 40; ++i)
+    // Reloads go on until the reader has looked up across many of them: on a
+    // loaded machine the reader thread may start only after the first reloads.
+    for (int i = 0; i < 40 || (nRounds < 40 && i < 200000); ++i)
     {
         registry->ReloadChangedFile(path, 1, 2);
         registry->ReloadChangedFile(path, 1, 1);
