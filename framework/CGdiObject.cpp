@@ -118,6 +118,11 @@ BOOL CBrush::CreateSolidBrush(COLORREF crColor)
     return Attach(::CreateSolidBrush(crColor));
 }
 
+BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
+{
+    return pBitmap ? Attach(::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->GetSafeHandle()))) : FALSE;
+}
+
 CFont* CFont::FromHandle(HFONT hFont)
 {
     return static_cast<CFont*>(CGdiObject::FromHandle(hFont));

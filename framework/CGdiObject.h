@@ -3,6 +3,7 @@
 #include "CObject.h"
 #include "CRect.h"
 
+class CBitmap;
 class CDC;
 
 // Holds one GDI object handle and deletes it with itself. FromHandle wraps
@@ -55,6 +56,9 @@ public:
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT: implicit by design
 
     BOOL CreateSolidBrush(COLORREF crColor);
+    // A brush that repeats the bitmap; a monochrome one paints its 0 bits in
+    // the DC's text colour and its 1 bits in the background colour.
+    BOOL CreatePatternBrush(CBitmap* pBitmap);
 };
 
 class CFont : public CGdiObject

@@ -109,6 +109,12 @@ CXTPSyntaxEditDrawManager::CXTPSyntaxEditDrawManager()
     m_hCurIBeam = ::LoadCursorA(nullptr, IDC_IBEAM);
     m_hCurArrow = ::LoadCursorA(nullptr, IDC_ARROW);
 
+    // 0 bits take the text colour: rows 0, 2, 4 and 6 of the pattern.
+    static const WORD kDots[8] = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF};
+    CBitmap bmpDots;
+    if (bmpDots.CreateBitmap(8, 8, 1, 1, kDots))
+        m_brushDots.CreatePatternBrush(&bmpDots);
+
     LoadSettings();
     LoadGlyphs();
 }
@@ -290,8 +296,16 @@ int CXTPSyntaxEditDrawManager::DrawLineNumber(CXTPSyntaxEditCtrl* pCtrl, CDC* pD
     }
     if (bPrinting)
         return DigitCount(nRows) + 2;
-    for (int y = rc.top; y < rc.bottom; y += 2)
-        pDC->SetPixel(rc.right - 1, y, clrText);
+    // Dots from the row's top down: the pattern starts again on every row.
+    // The brush origin goes back afterwards, for the margin's halftone.
+    pDC->SetTextColor(clrText);
+    pDC->SetBkColor(clrBack);
+    POINT ptOldOrigin{};
+    ::SetBrushOrgEx(pDC->GetSafeHdc(), 0, rc.top, &ptOldOrigin);
+    CBrush* pOldBrush = pDC->SelectObject(&m_brushDots);
+    pDC->PatBlt(rc.right - 1, rc.top, 1, rc.Height(), PATCOPY);
+    pDC->SelectObject(pOldBrush);
+    ::SetBrushOrgEx(pDC->GetSafeHdc(), ptOldOrigin.x, ptOldOrigin.y, nullptr);
     return 0;
 }
 

@@ -120,6 +120,9 @@ private:
     HCURSOR m_hCurArrow = nullptr;
     CImageList m_ilGlyphs;
     CPen m_penMargin;
+    // Every other row of pixels: the line-number column's dotted edge, drawn
+    // in one fill with the DC's text and background colours.
+    CBrush m_brushDots;
     CXTPSyntaxEditColorSet m_colors;
     std::vector<CXTPSyntaxEditTextStyle> m_runs;  // scratch of DrawRowText
     std::vector<INT> m_advances;  // scratch of DrawTextRun: one cell per character

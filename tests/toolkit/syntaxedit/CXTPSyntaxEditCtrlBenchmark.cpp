@@ -2,7 +2,7 @@
 // of a small and a large text, scrolling by a page at the end, the
 // application's whole-text replace, indenting every row and its undo,
 // collapsing every block, and keys at the end of a text (also with many
-// blocks collapsed).
+// blocks collapsed), and the line-number column against none.
 #include "CDC.h"
 #include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPSyntaxEditCtrl.h"
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,33 @@ void BM_PaintTop(benchmark::State& state)
         fixture.ctrl.Draw(&fixture.dc);
 }
 BENCHMARK(BM_PaintTop)->Arg(5)->Arg(5 * 1024)->Unit(benchmark::kMicrosecond);
+
+// One screen painted with the line numbers shown, and the same screen
+// without them; the time is the paint with numbers, the counter ratio the
+// one over the other (the column's dotted edge is one fill per row).
+void BM_PaintLineNumbers(benchmark::State& state)
+{
+    EditorFixture fixture(SizeOf(state));
+    double dWith = 0, dWithout = 0;
+    for (auto _ : state)
+    {
+        fixture.ctrl.SetLineNumbers(TRUE, FALSE);
+        auto t0 = std::chrono::steady_clock::now();
+        fixture.ctrl.Draw(&fixture.dc);
+        auto t1 = std::chrono::steady_clock::now();
+        fixture.ctrl.SetLineNumbers(FALSE, FALSE);
+        auto t2 = std::chrono::steady_clock::now();
+        fixture.ctrl.Draw(&fixture.dc);
+        auto t3 = std::chrono::steady_clock::now();
+        double dOn = std::chrono::duration<double>(t1 - t0).count();
+        dWith += dOn;
+        dWithout += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(dOn);
+    }
+    fixture.ctrl.SetLineNumbers(TRUE, FALSE);
+    state.counters["ratio"] = dWithout > 0 ? dWith / dWithout : 0;
+}
+BENCHMARK(BM_PaintLineNumbers)->Arg(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PaintEnd(benchmark::State& state)
 {

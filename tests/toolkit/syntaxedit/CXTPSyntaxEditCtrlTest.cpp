@@ -766,6 +766,17 @@ TEST_F(EditCtrlTest, PaintedMarginsSelectionAndBreakpoint)
     EXPECT_EQ(pCapture->Pixel(nNumbersLeft + 1, y), clrNumbersBack);
     EXPECT_EQ(pCapture->Pixel(nNumbersLeft + m_ctrl.GetLineNumberWidth() + 1, y), pManager->GetColorBack())
         << "the fold column starts where the numbers end";
+    // The numbers' right edge is dotted from each row's top: every other
+    // pixel, the pattern starting again on the next row (and below the text).
+    int xEdge = nNumbersLeft + m_ctrl.GetLineNumberWidth() - 1;
+    int nHeight = m_ctrl.GetRowHeight();
+    for (int nLine = 0; nLine < 6; ++nLine)
+    {
+        for (int dy = 0; dy < nHeight; ++dy)
+            EXPECT_EQ(pCapture->Pixel(xEdge, nLine * nHeight + dy),
+                      dy % 2 == 0 ? pManager->GetColorLineNumberText() : clrNumbersBack)
+                << "screen line " << nLine << ", pixel row " << dy;
+    }
 
     EXPECT_EQ(CellBack(*pCapture, 1, 2), pManager->GetColorBack());
     EXPECT_EQ(CellBack(*pCapture, 1, 3), pManager->GetColorHiliteBack());

@@ -347,17 +347,35 @@ int CXTPSyntaxEditHighlightSchema::RunParse(int nClassSet, CXTPSyntaxEditTextStr
                                             const CXTPSyntaxEditRowCol* pStart, const CXTPSyntaxEditRowCol* pEnd,
                                             BOOL bNotify)
 {
+    if (!bNotify)
     {
-        CSingleLock lock(&m_chainLock, TRUE);
-        m_blockCache.clear();
-        m_nWaitingNoticeKey = 0;
+        ClearBlockCache();
+        return ParseRange(nClassSet, pStream, pStart, pEnd, FALSE);
     }
-    if (bNotify)
-        m_pConnection->SendEvent(xtpEditOnParserStarted, 0, 0, 0xE0000000u);
-    int nResult = ParseRange(nClassSet, pStream, pStart, pEnd, bNotify);
-    if (bNotify)
-        m_pConnection->SendEvent(xtpEditOnParserEnded, static_cast<WPARAM>(nResult), 0, 0xE0000000u);
+    int nResult = RunParseEndLater(nClassSet, pStream, pStart, pEnd);
+    NotifyParseEnded(nResult);
     return nResult;
+}
+
+int CXTPSyntaxEditHighlightSchema::RunParseEndLater(int nClassSet, CXTPSyntaxEditTextStream* pStream,
+                                                    const CXTPSyntaxEditRowCol* pStart,
+                                                    const CXTPSyntaxEditRowCol* pEnd)
+{
+    ClearBlockCache();
+    m_pConnection->SendEvent(xtpEditOnParserStarted, 0, 0, 0xE0000000u);
+    return ParseRange(nClassSet, pStream, pStart, pEnd, TRUE);
+}
+
+void CXTPSyntaxEditHighlightSchema::NotifyParseEnded(int nResult)
+{
+    m_pConnection->SendEvent(xtpEditOnParserEnded, static_cast<WPARAM>(nResult), 0, 0xE0000000u);
+}
+
+void CXTPSyntaxEditHighlightSchema::ClearBlockCache()
+{
+    CSingleLock lock(&m_chainLock, TRUE);
+    m_blockCache.clear();
+    m_nWaitingNoticeKey = 0;
 }
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::GetFirstBlock(BOOL bAddRef)

@@ -76,6 +76,12 @@ public:
     // Start and end may be null. Returns the parse result word.
     virtual int RunParse(int nClassSet, CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditRowCol* pStart,
                          const CXTPSyntaxEditRowCol* pEnd, BOOL bNotify);
+    // RunParse with notices but without its "parse finished" event, which
+    // the caller raises through NotifyParseEnded once it has let go of the
+    // locks an edit waits for (the event is a post to another thread).
+    int RunParseEndLater(int nClassSet, CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditRowCol* pStart,
+                         const CXTPSyntaxEditRowCol* pEnd);
+    void NotifyParseEnded(int nResult);
     virtual const CXTPSyntaxEditRowCol* GetParsedRange() const { return m_parsedRange; }
     // Parses the rows with every class into a private chain; the out block
     // is its head, whose last release closes the chain.
@@ -160,6 +166,8 @@ protected:
     void OnFinalRelease() override;
 
 private:
+    // Empties the cache of blocks whose notices wait (a parse starts).
+    void ClearBlockCache();
     // The chain's order, after the block; pBlock's old successor follows pNew.
     void InsertAfter(CXTPSyntaxEditParsedBlock* pBlock, CXTPSyntaxEditParsedBlock* pNew);
     void InsertBefore(CXTPSyntaxEditParsedBlock* pBlock, CXTPSyntaxEditParsedBlock* pNew);

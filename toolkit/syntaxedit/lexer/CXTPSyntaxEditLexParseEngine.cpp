@@ -209,17 +209,25 @@ void CXTPSyntaxEditLexParseEngine::ParseThreadProc()
         if (wait == CXTPSyntaxEditParseRequestQueue::waitTimeout)
         {
             OnIdleTimeout();
+            std::vector<int> results;
+            BOOL bPassed = FALSE;
             {
                 // Ends when idle, deciding under the queue lock so that a request
                 // made meanwhile either sees the thread ended or is parsed by it.
                 CSingleLock lock(m_queue.GetLock(), TRUE);
-                if (!m_queue.GetRanges().empty())
+                bPassed = !m_queue.GetRanges().empty();
+                if (bPassed)
+                    RunPass(results);
+                else
                 {
-                    RunPass();
-                    continue;
+                    std::lock_guard<std::mutex> threadLock(m_threadLock);
+                    m_bThreadEnded = true;
                 }
-                std::lock_guard<std::mutex> threadLock(m_threadLock);
-                m_bThreadEnded = true;
+            }
+            if (bPassed)
+            {
+                RaiseParseEnds(results);
+                continue;
             }
             OnIdleExit();
             return;
@@ -240,8 +248,14 @@ void CXTPSyntaxEditLexParseEngine::ParseThreadProc()
             if (wait == CXTPSyntaxEditParseRequestQueue::waitTimeout)
                 break;
         }
-        CSingleLock lock(m_queue.GetLock(), TRUE);
-        RunPass();
+        // An edit waiting for the queue has it as soon as the pass is broken
+        // off: the pass's events are posted after it is let go.
+        std::vector<int> results;
+        {
+            CSingleLock lock(m_queue.GetLock(), TRUE);
+            RunPass(results);
+        }
+        RaiseParseEnds(results);
     }
 }
 
@@ -249,10 +263,23 @@ int CXTPSyntaxEditLexParseEngine::ParseRange(CXTPSyntaxEditTextStream* pStream, 
 {
     const CXTPSyntaxEditRowCol* pStart = range.start.IsSet() ? &range.start : nullptr;
     const CXTPSyntaxEditRowCol* pEnd = range.end.IsSet() ? &range.end : nullptr;
-    return m_ptrSchema->RunParse(kClassSetBackground, pStream, pStart, pEnd, TRUE);
+    return m_ptrSchema->RunParseEndLater(kClassSetBackground, pStream, pStart, pEnd);
 }
 
-void CXTPSyntaxEditLexParseEngine::RunPass()
+void CXTPSyntaxEditLexParseEngine::RaiseParseEnds(std::vector<int>& results)
+{
+    // The schema stays while the thread runs: it is changed only after the
+    // thread was stopped and joined.
+    CXTPSyntaxEditHighlightSchema* pSchema = m_ptrSchema;
+    for (int nResult : results)
+    {
+        if (pSchema)
+            pSchema->NotifyParseEnded(nResult);
+    }
+    results.clear();
+}
+
+void CXTPSyntaxEditLexParseEngine::RunPass(std::vector<int>& results)
 {
     CXTPSyntaxEditBufferManager* pBuffer = m_queue.m_pBuffer;
     if (!m_ptrSchema || !pBuffer)
@@ -268,6 +295,7 @@ void CXTPSyntaxEditLexParseEngine::RunPass()
             break;
         CXTPSyntaxEditTextRange range = ranges.back();
         int nResult = ParseRange(ptrStream, range);
+        results.push_back(nResult);
         if (nResult & xtpLexRunFailed)
         {
             // The chain is not to be trusted: the whole text again.

@@ -167,7 +167,8 @@ protected:
     void SetNotifySink(std::unique_ptr<CXTPNotificationSinkImpl> pSink) { m_pSink = std::move(pSink); }
     // Applies a priority to the running thread; FALSE when it could not.
     virtual BOOL ApplyThreadPriority(int nPriority);
-    // Parses one range of a pass (the parser thread, queue locked).
+    // Parses one range of a pass (the parser thread, queue locked); its
+    // "parse finished" event is raised after the queue is let go.
     virtual int ParseRange(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditTextRange& range);
     // Seams for tests, on the parser thread with no lock held: its idle wait
     // has timed out and it is about to decide whether to end; it has decided
@@ -177,8 +178,11 @@ protected:
 
 private:
     void ParseThreadProc();
-    // One pass over the pending ranges, the queue locked by the caller.
-    void RunPass();
+    // One pass over the pending ranges, the queue locked by the caller; the
+    // results of the ranges parsed are added to results, for their "parse
+    // finished" events once the queue is let go (RaiseParseEnds).
+    void RunPass(std::vector<int>& results);
+    void RaiseParseEnds(std::vector<int>& results);
     // Joins a thread that ended by itself (RequestParse starts a new one).
     void ReapEndedThread();
 

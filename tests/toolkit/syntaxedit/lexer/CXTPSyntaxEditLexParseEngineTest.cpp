@@ -264,6 +264,60 @@ TEST(LexParseEngine, AWholeTextRequestColoursOnTheThreadAsASynchronousParseDoes)
     EXPECT_EQ(f.schema->GetFirstBlock(), nullptr);
 }
 
+// Sees, as each "parse finished" event is raised on the parser thread,
+// whether another thread could take the queue at that moment.
+class CQueueAtEndProbe : public CXTPNotificationSink
+{
+public:
+    explicit CQueueAtEndProbe(CXTPSyntaxEditLexParseEngine* pEngine) : m_pEngine(pEngine) {}
+    void OnEvent(XTP_NOTIFY_CODE code, WPARAM, LPARAM, DWORD) override
+    {
+        if (code != xtpEditOnParserEnded)
+            return;
+        bool bFree = false;
+        std::thread other([&]() {
+            CSingleLock lock(m_pEngine->GetParseLock()->GetLock());
+            bFree = lock.Lock(0) != FALSE;
+        });
+        other.join();
+        ++m_nEnded;
+        if (!bFree)
+            ++m_nHeld;
+    }
+    CXTPSyntaxEditLexParseEngine* m_pEngine;
+    std::atomic<int> m_nEnded{0};
+    std::atomic<int> m_nHeld{0};
+};
+
+// An edit waits for the queue only while a range is parsed: the event that
+// tells a pass is over (a post to another thread) is raised after the pass
+// let go of the queue, for a pass broken off by an edit as for one that ends.
+TEST(LexParseEngine, TheParseFinishedEventIsRaisedWithTheQueueFree)
+{
+    CEngineFixture f(GeneratedText(40000));
+    CQueueAtEndProbe probe(f.engine.GetInterface());
+    probe.Advise(f.engine->GetHighlightSchema()->GetConnection(), xtpEditOnParserEnded);
+    CXTPSyntaxEditRowCol start(1, 0);
+    f.engine->RequestParse(f.buffer.get(), &start, nullptr, 0, TRUE);
+    ASSERT_TRUE(WaitFor([&]() { return f.counter.m_nBlocks > 0; }));
+    {
+        // A keystroke at the top breaks the pass off.
+        CXTPSyntaxEditTextEditHold hold(f.engine.GetInterface());
+        CXTPSyntaxEditRowCol after;
+        f.buffer->InsertText("a", 2, 1, FALSE, &after);
+        CXTPSyntaxEditRowCol edit(2, 0);
+        f.engine->OnTextEdited(edit, edit, 1, f.buffer.get());
+    }
+    ASSERT_TRUE(WaitFor([&]() {
+        CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
+        return probe.m_nEnded >= 2 && f.engine->GetParseLock()->GetRanges().empty();
+    }));
+    f.engine->StopParseThread();
+    EXPECT_EQ(probe.m_nHeld.load(), 0) << probe.m_nEnded.load() << " events";
+    CSingleLock lock(f.engine->GetParseLock()->GetLock(), TRUE);
+    EXPECT_EQ(DescribeChain(*f.engine->GetHighlightSchema()), f.SynchronousChain());
+}
+
 TEST(LexParseEngine, WithoutASchemaARequestStartsNoThread)
 {
     BufferPtr buffer = MakeTextBuffer("int a;\r\n");

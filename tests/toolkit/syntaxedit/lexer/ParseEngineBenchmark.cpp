@@ -15,6 +15,10 @@
 #include <string>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 const int k5MiB = 5 * 1024 * 1024;
@@ -34,6 +38,17 @@ std::string Header(int nBytes)
 }
 
 std::atomic<long> g_nBlocksMade{0};
+
+// The engine's events reach this thread as posted messages, as they reach
+// the editor's: they are handled while the benchmark waits.
+void PumpMessages()
+{
+#ifdef _WIN32
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+#endif
+}
 
 // Clones count the blocks they make.
 class CCountingSchema : public CXTPSyntaxEditHighlightSchema
@@ -77,8 +92,9 @@ public:
         {
             {
                 std::unique_lock<std::mutex> lock(m_lock);
-                m_changed.wait_for(lock, std::chrono::milliseconds(50));
+                m_changed.wait_for(lock, std::chrono::milliseconds(10));
             }
+            PumpMessages();
             CSingleLock queueLock(engine.GetParseLock()->GetLock(), TRUE);
             if (engine.GetParseLock()->GetRanges().empty())
                 return;
@@ -113,10 +129,11 @@ struct CEngineSetup
         CXTPSyntaxEditRowCol start(1, 0);
         engine->RequestParse(buffer.get(), &start, nullptr, 0, TRUE);
     }
-    // One character typed at the top, as the edit control reports it.
+    // One character typed at the top, as the edit control reports it: the
+    // text changes while the edit holds the engine's queue.
     void Keystroke()
     {
-        engine->OnBeforeTextEdit();
+        CXTPSyntaxEditTextEditHold hold(engine);
         CXTPSyntaxEditRowCol after;
         buffer->InsertText("a", 5, 1, FALSE, &after);
         CXTPSyntaxEditRowCol start(5, 0);
@@ -161,7 +178,10 @@ void BM_EngineKeystroke(benchmark::State& state)
             long nBefore = g_nBlocksMade;
             setup.RequestWholeText();
             while (g_nBlocksMade < nBefore + 1000)
+            {
+                PumpMessages();
                 std::this_thread::yield();
+            }
         }
         state.ResumeTiming();
         setup.Keystroke();

@@ -1,6 +1,7 @@
 // Speed of the text schema over generated C headers: a whole parse, one
 // character typed and deleted (the edit adjustment and the incremental
-// parse), a line break at the top, and what drawing asks for the last rows.
+// parse), a line break at the top, rows inserted and deleted in a large
+// text against a small one, and what drawing asks for the last rows.
 #include "CXTPSyntaxEditHighlightSchema.h"
 #include "CXTPSyntaxEditTextStream.h"
 #include "LexerTestHelpers.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -129,6 +131,66 @@ void BM_EnterAtTop(benchmark::State& state)
                                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnterAtTop)->Arg(k5KiB)->Arg(k5MiB)->Unit(benchmark::kMicrosecond);
+
+// Rows deleted and put back, each change with its adjustment and parse.
+void DeleteAndRestoreRows(CXTPSyntaxEditHighlightSchema& schema, CXTPSyntaxEditBufferManager& buffer, int nRow,
+                          int nRows)
+{
+    std::string text;
+    for (int i = 0; i < nRows; ++i)
+        text += std::string(buffer.GetLineText(nRow + i)) + "\r\n";
+    CXTPSyntaxEditRowCol start(nRow, 0);
+    CXTPSyntaxEditRowCol end(nRow + nRows, 0);
+    buffer.DeleteText(nRow, 1, nRow + nRows, 1, FALSE);
+    schema.OnTextChanged(start, end, 2);
+    {
+        CStreamRef stream = MakeStream(buffer);
+        schema.RunParse(1, stream, &start, &start, FALSE);
+    }
+    buffer.InsertText(text.c_str(), nRow, 1, FALSE);
+    schema.OnTextChanged(start, end, 1);
+    CStreamRef stream = MakeStream(buffer);
+    schema.RunParse(1, stream, &start, &end, FALSE);
+}
+
+// Rows inserted and deleted in 5 MiB against the same in 5 KiB: range(0)
+// 0 a line break typed and taken back, 1 two rows (a comment and a define)
+// deleted and put back; range(1) 0 at the top, 1 in the middle, 2 at the
+// end. The time is the large text's; the counter ratio is large over small.
+void BM_RowsChanged(benchmark::State& state)
+{
+    BufferPtr small = MakeTextBuffer(GeneratedHeader(k5KiB));
+    BufferPtr large = MakeTextBuffer(GeneratedHeader(k5MiB));
+    CCountingSchemaRef smallSchema = ParsedSchema(*small);
+    CCountingSchemaRef largeSchema = ParsedSchema(*large);
+    // A comment row: the header's three rows, then ten rows a repeat.
+    auto rowOf = [&state](CXTPSyntaxEditBufferManager& buffer) {
+        int nRows = buffer.GetRowCount();
+        int nRow = state.range(1) == 0 ? 4 : state.range(1) == 1 ? nRows / 2 : nRows - 14;
+        return nRow - (nRow - 4) % 10;
+    };
+    auto change = [&state, &rowOf](CXTPSyntaxEditHighlightSchema& schema, CXTPSyntaxEditBufferManager& buffer) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (state.range(0) == 0)
+            TypeAndDelete(schema, buffer, rowOf(buffer), 0, "\r\n");
+        else
+            DeleteAndRestoreRows(schema, buffer, rowOf(buffer), 2);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double dSmall = 0, dLarge = 0;
+    for (auto _ : state)
+    {
+        dSmall += change(*smallSchema, *small);
+        double dTime = change(*largeSchema, *large);
+        dLarge += dTime;
+        state.SetIterationTime(dTime);
+    }
+    state.counters["ratio"] = dSmall > 0 ? dLarge / dSmall : 0;
+}
+BENCHMARK(BM_RowsChanged)
+    ->Args({0, 0})->Args({0, 1})->Args({0, 2})
+    ->Args({1, 0})->Args({1, 1})->Args({1, 2})
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Look-ups far from the last one (an edit at the top while the end is
 // drawn): the chain's index, not a walk from the last place.
