@@ -871,6 +871,16 @@ private:
 
 } // namespace
 
+std::string FieldNumberTooSmallMessage(FieldNumber which, std::string_view field, const PacketRecord* packet)
+{
+    const RuleText& rule = which == FieldNumber::MaxLength ? kMaxLengthZero : kMaxCountZero;
+    std::string text = Format(packet ? rule.packet : rule.header,
+                              {field, {}, packet ? packet->name.view() : std::string_view(), {}, {}});
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        text.resize(text.size() - 2);
+    return text;
+}
+
 bool RunDesignChecks(const ProjectRecord& project, const DesignAnalysis& design, OutputSink& output)
 {
     return DesignChecker(project, design, output).Run();

@@ -3,6 +3,9 @@
 #include "DesignAnalysis.h"
 #include "ProtocolRecords.h"
 
+#include <string>
+#include <string_view>
+
 class OutputSink;
 
 // Checks the design of the project against the rules in their fixed order,
@@ -18,3 +21,13 @@ class OutputSink;
 bool RunDesignChecks(const ProjectRecord& project, const DesignAnalysis& design, OutputSink& output);
 // The same with the analysis made here, for callers that only check.
 bool RunDesignChecks(const ProjectRecord& project, OutputSink& output);
+
+// The message of the rule that a field's max length (or max count) breaks
+// when it reads less than 1, without its line end: for a header field when
+// packet is null, else for a field of the packet.
+enum class FieldNumber
+{
+    MaxLength,
+    MaxCount,
+};
+std::string FieldNumberTooSmallMessage(FieldNumber which, std::string_view field, const PacketRecord* packet);

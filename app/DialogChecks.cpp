@@ -3,6 +3,7 @@
 #include "FileOperations.h"
 #include "MaskedText.h"
 #include "ProtocolCodes.h"
+#include "SolutionFile.h"
 
 #include <optional>
 #include <string>
@@ -198,10 +199,10 @@ NewProjectResult CheckNewProject(std::string_view nameText, std::string_view loc
     if (nameText.empty())
         return Refuse<NewProjectResult>("please input a protocol name!");
     if (nameText[0] == kPromptChar)
-        return Refuse<NewProjectResult>("invalid protocol name, please reenter again!");
+        return Refuse<NewProjectResult>(kInvalidProtocolName);
     std::string name(CutPrompt(nameText));
     if (name.size() > kNameMaxLength)
-        return Refuse<NewProjectResult>("invalid protocol name, please reenter again!");
+        return Refuse<NewProjectResult>(kInvalidProtocolName);
     for (const std::string& open : openProjectNames)
         if (EqualNoCase(open, name))
             return Refuse<NewProjectResult>("the " + name +

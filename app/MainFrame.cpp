@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "AfxStartup.h"
 #include "AppConfig.h"
+#include "AppMessageBox.h"
 #include "AfxWindowMessages.h"
 #include "AppResourceIds.h"
 #include "CCmdUI.h"
@@ -15,6 +16,7 @@
 #include "CXTPPaintManager.h"
 #include "CXTPPopupBar.h"
 #include "CXTPSyntaxEditCtrl.h"
+#include "CXTPSyntaxEditLexSchemeRegistry.h"
 #include "CXTPTabPaintManager.h"
 #include "CXTPToolBar.h"
 #include "CWinThread.h"
@@ -49,6 +51,9 @@ const char* const kWebPage = "https://www.example.org/lantrove";
 
 const UINT kIndicators[] = {0, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
 
+// Posted by the editor's scheme registry when it refuses a scheme file.
+const UINT kSchemeRefusedMessage = WM_APP + 1;
+
 // The tree's images, in the order of their indexes.
 const UINT kTreeBitmaps[] = {IDB_TREE_ROOT, IDB_TREE_PROJECT, IDB_TREE_HEAD,
                              IDB_TREE_PACKET_FOLDER, IDB_TREE_PACKET, IDB_TREE_FIELD};
@@ -60,6 +65,8 @@ const UINT kTreeBitmaps[] = {IDB_TREE_ROOT, IDB_TREE_PROJECT, IDB_TREE_HEAD,
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(kSchemeRefusedMessage, OnSchemeRefused)
     ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
     ON_MESSAGE(XTPWM_CREATECOMMANDBAR, OnGetCommandBars)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_PROJECT, OnUpdateFrameCommand)
@@ -161,8 +168,33 @@ int CMainFrame::CreateParts(LPCREATESTRUCTA lpcs)
     AttachTabClient();
     LoadConfig();
     g_ExampleFolder = GetModuleDirectory() + "example";
+    // Scheme files load on the thread of the first editor or of the file
+    // monitor: the message is shown by the frame, on its own thread.
+    const HWND hFrame = GetSafeHwnd();
+    CXTPSyntaxEditLexSchemeRegistry::SetLoadErrorHandler([hFrame](const CString& strPath, const CString& strError) {
+        auto* pText = new std::string("the colouring scheme " + std::string(strPath.GetString()) +
+                                      " is not used: " + std::string(strError.GetString()) + "!");
+        if (!::PostMessageA(hFrame, kSchemeRefusedMessage, 0, reinterpret_cast<LPARAM>(pText)))
+            delete pText;
+    });
     m_paneManager.CreatePane(IDP_PANE_PROPERTIES, CRect(0, 0, 180, 140), 1,
                              m_paneManager.FindPane(IDP_PANE_SOLUTION));
+    return 0;
+}
+
+void CMainFrame::OnDestroy()
+{
+    CXTPSyntaxEditLexSchemeRegistry::SetLoadErrorHandler(nullptr);
+    MSG msg;
+    while (::PeekMessageA(&msg, GetSafeHwnd(), kSchemeRefusedMessage, kSchemeRefusedMessage, PM_REMOVE))
+        delete reinterpret_cast<std::string*>(msg.lParam);
+    CXTPMDIFrameWnd::OnDestroy();
+}
+
+LRESULT CMainFrame::OnSchemeRefused(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<std::string> pText(reinterpret_cast<std::string*>(lParam));
+    ShowError(*pText);
     return 0;
 }
 
@@ -324,10 +356,20 @@ LRESULT CMainFrame::OnGetCommandBars(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+// A help file that is missing, or that the shell cannot open, is reported
+// with its name.
 void CMainFrame::OnHelpTopics()
 {
     const CString strHelp = GetModuleDirectory() + ".\\help.chm";
-    AfxShellExecute(GetSafeHwnd(), "open", strHelp, nullptr, nullptr, SW_SHOWNORMAL);
+    const std::string file = static_cast<LPCTSTR>(GetModuleDirectory() + "help.chm");
+    if (::GetFileAttributesA(strHelp) == INVALID_FILE_ATTRIBUTES)
+    {
+        ShowErrorBox(GetSafeHwnd(), "cannot find the help file " + file + "!");
+        return;
+    }
+    const HINSTANCE hResult = AfxShellExecute(GetSafeHwnd(), "open", strHelp, nullptr, nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(hResult) <= 32)
+        ShowErrorBox(GetSafeHwnd(), "cannot open the help file " + file + "!");
 }
 
 void CMainFrame::OnHelpWebPage()

@@ -19,7 +19,9 @@
 #include "ToolProcessLauncher.h"
 #include "Win32FileOperations.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,10 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnClose();
+    void OnDestroy();
+    // A colouring scheme file the editor refused (posted from the thread
+    // that loaded it; lParam an owned std::string of the message).
+    LRESULT OnSchemeRefused(WPARAM wParam, LPARAM lParam);
     LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetCommandBars(WPARAM wParam, LPARAM lParam);
     void OnUpdateFrameCommand(CCmdUI* pCmdUI);
@@ -99,11 +105,14 @@ public:
     // project joins m_Solution and its items the tree; failures show in an
     // "ERROR!" box.
     std::vector<std::string> OpenProjectNames() const override;
-    void AddLoadedProject(std::unique_ptr<ProjectRecord> project) override;
+    void AddLoadedProject(std::unique_ptr<ProjectRecord> project, const std::string& file) override;
     void AddToRecentFileList(const std::string& path) override;
     void ShowError(const std::string& message) override;
     // Writes the project's solution file (beside it first, then renamed
-    // over it); an "ERROR!" box says why nothing was written.
+    // over it); an "ERROR!" box says why nothing was written. A file there
+    // that this run neither opened, created nor wrote (another project's,
+    // when a project's file was renamed or copied) is replaced only when
+    // the user says so.
     void WriteSolutionFile(const ProjectRecord& project) override;
     // A project that closes: the settings pane and the tree forget it.
     void ForgetProject(const ProjectRecord* pProject);
@@ -126,7 +135,8 @@ public:
     void OnFileLoadExampleProject();
     // The current project's solution file and its visible tabs.
     void OnFileSave();
-    // Every project's solution file and its own four tabs, into its own folder.
+    // Every project's solution file and its own four tabs, into its own
+    // folder; one "ERROR!" box names what could not be saved.
     void OnFileSaveAll();
     void OnFileClose();
     void OnFileCloseAll();
@@ -160,8 +170,25 @@ public:
     std::unique_ptr<CTabClientTabs> m_pTabs;
 
 private:
+    // The solution file each project was opened from or created as.
+    std::map<const ProjectRecord*, std::string> m_projectFiles;
+    // The solution files (SolutionFileKey) this run opened, created or wrote.
+    std::set<std::string> m_knownFiles;
+
     // The solution's order without the project; its record is deleted.
     void DropProject(ProjectRecord* pProject);
+    // Saves every project's solution file and its own tabs, each on its
+    // own; what could not be saved, a line each ("" when all was).
+    std::string SaveAllProjects();
+    // Writes the project's solution file as WriteSolutionFile does; "" when
+    // written or kept at the user's word, else why it failed.
+    std::string SaveProjectFile(const ProjectRecord& project);
+    // Whether the file may be written: one this run opened, created or
+    // wrote, no file at all, or the user's Yes to the question naming it
+    // and the file the project came from.
+    BOOL MayReplaceSolutionFile(const ProjectRecord& project, const std::string& path);
+    // The full, lower-cased path by which solution files are compared.
+    static std::string SolutionFileKey(const std::string& path);
     // Saves the tab into the folder under its file name; FALSE (with the
     // reason in pError when given) when it could not be written.
     BOOL SaveTab(CXTPTabManagerItem* pItem, const std::string& folder, std::string* pError = nullptr);

@@ -23,10 +23,12 @@ std::vector<std::string> CMainFrame::OpenProjectNames() const
     return names;
 }
 
-void CMainFrame::AddLoadedProject(std::unique_ptr<ProjectRecord> project)
+void CMainFrame::AddLoadedProject(std::unique_ptr<ProjectRecord> project, const std::string& file)
 {
     ProjectRecord* pProject = project.release();
     m_Solution.push_back(pProject);
+    m_projectFiles[pProject] = file;
+    m_knownFiles.insert(SolutionFileKey(file));
     COfficeTreeCtrl& tree = m_paneSolution.m_wndTree;
     if (!tree.GetSafeHwnd() || !m_paneSolution.m_hRoot)
         return;
@@ -47,9 +49,43 @@ void CMainFrame::ShowError(const std::string& message)
 
 void CMainFrame::WriteSolutionFile(const ProjectRecord& project)
 {
-    const std::string error = SaveSolutionFile(project, SolutionFilePath(project));
+    const std::string error = SaveProjectFile(project);
     if (!error.empty())
         ShowError(error);
+}
+
+std::string CMainFrame::SaveProjectFile(const ProjectRecord& project)
+{
+    const std::string path = SolutionFilePath(project);
+    if (!MayReplaceSolutionFile(project, path))
+        return {};
+    std::string error = SaveSolutionFile(project, path);
+    if (error.empty())
+        m_knownFiles.insert(SolutionFileKey(path));
+    return error;
+}
+
+BOOL CMainFrame::MayReplaceSolutionFile(const ProjectRecord& project, const std::string& path)
+{
+    if (m_knownFiles.count(SolutionFileKey(path)) || ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return TRUE;
+    auto from = m_projectFiles.find(&project);
+    const std::string origin = from == m_projectFiles.end() ? std::string() : from->second;
+    const std::string text = "The project " + project.name.str() + (origin.empty() ? "" : " was read from " + origin +
+                             ";") + " it is saved as " + path +
+                             ", a file this program did not open or create, which may hold another project.\r\n\r\n"
+                             "Replace " + path + "? (No keeps that file, and the project is not saved.)";
+    return AppMessageBox(GetSafeHwnd(), text, "WARNING!", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
+std::string CMainFrame::SolutionFileKey(const std::string& path)
+{
+    char szFull[MAX_PATH * 2] = "";
+    const DWORD nLength = ::GetFullPathNameA(path.c_str(), sizeof(szFull), szFull, nullptr);
+    std::string key = nLength > 0 && nLength < sizeof(szFull) ? std::string(szFull, nLength) : path;
+    for (char& c : key)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c == '/' ? '\\' : c;
+    return key;
 }
 
 void CMainFrame::ForgetProject(const ProjectRecord* pProject)

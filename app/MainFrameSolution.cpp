@@ -241,7 +241,8 @@ void CMainFrame::OnFileNew()
         return;
     }
     const std::string libError = CopySupportLibrary(*m_pFiles, ProgramFolder(), project->location);
-    AddLoadedProject(std::move(project));
+    const std::string file = ChildPath(project->location, dlg.m_strName + ".apb");
+    AddLoadedProject(std::move(project), file);
     if (!libError.empty())
         ShowError(libError);
 }
@@ -279,17 +280,29 @@ void CMainFrame::OnFileSave()
 
 void CMainFrame::OnFileSaveAll()
 {
+    const std::string failures = SaveAllProjects();
+    if (!failures.empty())
+        ShowError("These could not be saved:" + failures);
+}
+
+std::string CMainFrame::SaveAllProjects()
+{
+    std::string failures;
     for (ProjectRecord* pProject : m_Solution)
     {
-        WriteSolutionFile(*pProject);
+        if (const std::string error = SaveProjectFile(*pProject); !error.empty())
+            failures += "\r\n" + error;
         const std::string name = pProject->name.str();
         for (int i = 0; i < m_wndTabClient.GetItemCount(); ++i)
         {
             CXTPTabManagerItem* pItem = TabItem(i);
-            if (pItem && IsOwnFile(CaptionFileName(static_cast<LPCTSTR>(pItem->GetCaption())), name))
-                SaveTab(pItem, pProject->location);
+            std::string tabError;
+            if (pItem && IsOwnFile(CaptionFileName(static_cast<LPCTSTR>(pItem->GetCaption())), name) &&
+                !SaveTab(pItem, pProject->location, &tabError))
+                failures += "\r\n" + tabError;
         }
     }
+    return failures;
 }
 
 void CMainFrame::CloseProjectTabs(const ProjectRecord& project)
@@ -341,6 +354,7 @@ void CMainFrame::RemoveProjectQuietly(const std::string& name)
 void CMainFrame::DropProject(ProjectRecord* pProject)
 {
     ForgetProject(pProject);
+    m_projectFiles.erase(pProject);
     m_Solution.erase(std::remove(m_Solution.begin(), m_Solution.end(), pProject), m_Solution.end());
     delete pProject;
 }
@@ -442,22 +456,7 @@ void CMainFrame::OnToolsOption()
 
 BOOL CMainFrame::SaveAllForExit(BOOL bCloseDocuments)
 {
-    std::string failures;
-    for (ProjectRecord* pProject : m_Solution)
-    {
-        const std::string error = SaveSolutionFile(*pProject, SolutionFilePath(*pProject));
-        if (!error.empty())
-            failures += "\r\n" + error;
-        const std::string name = pProject->name.str();
-        for (int i = 0; i < m_wndTabClient.GetItemCount(); ++i)
-        {
-            CXTPTabManagerItem* pItem = TabItem(i);
-            std::string tabError;
-            if (pItem && IsOwnFile(CaptionFileName(static_cast<LPCTSTR>(pItem->GetCaption())), name) &&
-                !SaveTab(pItem, pProject->location, &tabError))
-                failures += "\r\n" + tabError;
-        }
-    }
+    const std::string failures = SaveAllProjects();
     if (!failures.empty())
     {
         const std::string text = "These could not be saved:" + failures + "\r\n\r\nExit anyway?";
@@ -510,6 +509,15 @@ void CMainFrame::ActivateNextShownChild(BOOL bPrevious)
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
+    // Alt+F4 closes the program from any window inside the frame: some
+    // controls (the solution tree) take the system key themselves.
+    const BOOL bAltDown = (pMsg->lParam & (1 << 29)) != 0;
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F4 && bAltDown &&
+        (pMsg->hwnd == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), pMsg->hwnd)))
+    {
+        PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return TRUE;
+    }
     // Ctrl+F6 and Ctrl+Shift+F6 move between the shown editor windows only.
     if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam == VK_F6 &&
         (::GetKeyState(VK_CONTROL) & 0x8000))

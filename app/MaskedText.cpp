@@ -53,6 +53,16 @@ bool SameHexValue(std::string_view a, std::string_view b)
     return EqualNoCase(da, db);
 }
 
+bool IsDigitsOnly(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 long long DecimalNumber(std::string_view text)
 {
     std::size_t i = 0;

@@ -25,6 +25,9 @@ std::string_view HexDigits(std::string_view text);
 // do not count). A text that is no number equals nothing by value.
 bool SameHexValue(std::string_view a, std::string_view b);
 
+// True when the text is a decimal number written with digits alone.
+bool IsDigitsOnly(std::string_view text);
+
 // The decimal value of a text as the dialogs read numbers: leading blanks, a
 // sign and the digits up to the first other character; 0 when there is no
 // digit. Values beyond the range of long long are held at its ends.

@@ -65,10 +65,23 @@ void CNewProject::OnLibraryTypeChanged()
     m_nLibraryType = SelectedText(m_cmbLibraryType) == "dll library" ? 0 : 1;
 }
 
+namespace {
+
+// The browser opens centred on its owner, the dialog.
+int CALLBACK CenterWhenSetUp(HWND hWnd, UINT message, LPARAM, LPARAM)
+{
+    if (message == BFFM_INITIALIZED)
+        CWnd::FromHandle(hWnd)->CenterWindow();
+    return 0;
+}
+
+} // namespace
+
 CNewProject::FolderPick CNewProject::BrowseForFolder()
 {
     BROWSEINFOA info = {};
     info.hwndOwner = m_hWnd;
+    info.lpfn = CenterWhenSetUp;
     info.lpszTitle = "please select a location";
     // Only folders of the file system: a pick such as "Computer" has no path.
     info.ulFlags = BIF_RETURNONLYFSDIRS;

@@ -44,7 +44,6 @@ void COutputEdit::OnCreated()
         SetFont(&theme->regularFont, TRUE);
     else
         SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    ModifyStyle(0, WS_HSCROLL | WS_VSCROLL);
     SetMargins(10, 5);
     SetReadOnly(TRUE);
     // The system's default limit (30,000 characters) would stop the output.

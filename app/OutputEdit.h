@@ -12,11 +12,12 @@ class COutputEdit : public CFlatEdit, public OutputPane
     DECLARE_DYNCREATE(COutputEdit)
 
 public:
-    // The window's styles beyond the child style: visible, both scroll bars,
-    // automatic horizontal and vertical scrolling, multi-line. Both vertical
-    // styles are given at creation: the system's edit reads them there, and
-    // without them it drops appended lines that do not fit.
-    static constexpr DWORD kStyle = WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
+    // The window's styles beyond the child style: visible, a vertical scroll
+    // bar, automatic vertical scrolling, multi-line. Without horizontal
+    // scrolling the edit wraps its lines, so a long message shows whole in
+    // the pane. The vertical styles are given at creation: the system's edit
+    // reads them there, and without them it drops appended lines that do not fit.
+    static constexpr DWORD kStyle = WS_VISIBLE | WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
 
     // Creates the window as a child of the frame, with an empty rectangle and id 0.
     BOOL CreateOutput(CWnd* pParent);

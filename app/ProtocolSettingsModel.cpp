@@ -1,5 +1,6 @@
 #include "ProtocolSettingsModel.h"
 
+#include "DesignChecks.h"
 #include "DialogChecks.h"
 #include "MaskedText.h"
 #include "ProtocolCodes.h"
@@ -229,6 +230,13 @@ PacketRecord* ProtocolSettingsModel::ShownPacket() const
     return PacketAt(*m_project, m_packetIndex, m_packetName);
 }
 
+PacketRecord* ProtocolSettingsModel::ShownFieldPacket() const
+{
+    if (m_visible != SettingsGrid::Field || !m_project || m_packetIndex < 0)
+        return nullptr;
+    return PacketAt(*m_project, m_packetIndex, m_packetName);
+}
+
 std::vector<FieldRecord>* ProtocolSettingsModel::ShownFieldList() const
 {
     if (m_visible != SettingsGrid::Field || !m_project)
@@ -452,6 +460,9 @@ GridNotifyResult ProtocolSettingsModel::EditField(int itemId, std::string_view v
     case kMaxCount:
         if (value.size() > kMaxCountMaxLength)
             return Refusal("invalid field max count!", f.max_number.str());
+        if (!IsDigitsOnly(value) || DecimalNumber(value) < 1)
+            return Refusal(FieldNumberTooSmallMessage(FieldNumber::MaxCount, f.name.view(), ShownFieldPacket()),
+                           f.max_number.str());
         f.max_number = value;
         At(itemId).value = std::string(value);
         break;
@@ -509,13 +520,23 @@ GridNotifyResult ProtocolSettingsModel::EditFieldName(FieldRecord& f, std::vecto
     return renamed;
 }
 
+// A length that is no number, or one below 1, is refused at once with the
+// message the design checks would give at Generate Code; a bit length keeps
+// its own range check.
 GridNotifyResult ProtocolSettingsModel::EditMaxLength(FieldRecord& f, std::string_view value)
 {
     long long number = DecimalNumber(value);
+    const bool isNumber = IsDigitsOnly(value);
     GridNotifyResult result;
-    if (value.size() > kSizeMaxLength || (f.unit == UNIT_BIT && (number < 1 || number > 31)))
+    if (value.size() > kSizeMaxLength || (f.unit == UNIT_BIT && (!isNumber || number < 1 || number > 31)))
     {
         result = Refusal("invalid field max length!", f.size.str());
+        At(kMaxLength).value = f.size.str();
+    }
+    else if (!isNumber || number < 1)
+    {
+        result = Refusal(FieldNumberTooSmallMessage(FieldNumber::MaxLength, f.name.view(), ShownFieldPacket()),
+                         f.size.str());
         At(kMaxLength).value = f.size.str();
     }
     else

@@ -101,6 +101,8 @@ public:
 private:
     GridItemState& At(int id) { return m_items[id]; }
     std::vector<FieldRecord>* ShownFieldList() const;
+    // The packet of the field shown; null for a header field.
+    PacketRecord* ShownFieldPacket() const;
 
     GridNotifyResult EditProject(int itemId, std::string_view value);
     GridNotifyResult EditPacket(int itemId, std::string_view value);

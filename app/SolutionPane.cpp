@@ -94,20 +94,11 @@ void COfficeTreeCtrl::OnDeleteItemReflect(NMHDR* pNMHDR, LRESULT* pResult)
     delete reinterpret_cast<TreeItemData*>(item.lParam);
 }
 
-void COfficeTreeCtrl::ReleaseItemData(HTREEITEM hFirst)
-{
-    for (HTREEITEM hItem = hFirst; hItem; hItem = GetNextSiblingItem(hItem))
-    {
-        ReleaseItemData(GetChildItem(hItem));
-        delete GetData(hItem);
-        SetItemData(hItem, 0);
-    }
-}
-
-// The items' data goes before the control deletes the items.
+// The control deletes its items as it goes, each with its TVN_DELETEITEM,
+// which releases the item's data: walking the items first would ask the
+// control about each one, and under Wine every question searches all items.
 void COfficeTreeCtrl::OnDestroy()
 {
-    ReleaseItemData(GetRootItem());
     m_hSelectedItem = nullptr;
     m_pCurrentProject = nullptr;
     Default();

@@ -8,7 +8,7 @@ class CProtocolSettingsPane;
 class ProjectTabs;
 
 // The solution tree: each item owns the TreeItemData in its item data
-// (released with the item, or when the tree goes); the tree keeps the
+// (released with the item, also when the tree goes); the tree keeps the
 // current project and the item selected last. A selection change makes the
 // item's project current, brings its tabs to the front and shows its record
 // in the settings pane.
@@ -38,10 +38,6 @@ protected:
     void OnDeleteItemReflect(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
-
-private:
-    // Releases the data of the item, its siblings after it and their children.
-    void ReleaseItemData(HTREEITEM hFirst);
 };
 
 // The window of pane 701: the tree filling it, its image list from bitmap

@@ -13,6 +13,7 @@
 #include "CXTPSyntaxEditDoc.h"
 #include "SolutionFileHost.h"
 #include "AfxMessageMap.h"
+#include "AppMessageBox.h"
 
 #include <commctrl.h>
 
@@ -71,7 +72,12 @@ BOOL CtesselApp::InitInstance()
         return FALSE;
     }
     AfxEnableControlContainer();
+    // The profile is named by string 57344; once it is placed, the
+    // application's name is the program's title, which the framework's
+    // message boxes carry.
+    m_strAppName.LoadString(IDS_APP_NAME);
     SetRegistryKey(kRegistryKey);
+    m_strAppName.LoadString(IDR_MAINFRAME);
     LoadStdProfileSettings(kRecentFiles);
     // The editor keeps its settings in the same profile.
     static CAppSyntaxEditProfile s_editorProfile;
@@ -88,14 +94,12 @@ BOOL CtesselApp::InitInstance()
     m_pMainWnd = pMainFrame;
 
     // An argument never ends start-up: no template is registered, so the
-    // framework could not open it. A solution file is kept for the solution
-    // commands; anything else is left alone.
+    // framework could not open it. The file is opened as a solution below.
     CCommandLineInfo cmdInfo;
     AfxParseCommandLine(AfxGetCmdLine(), cmdInfo);
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
     {
-        if (std::strstr(cmdInfo.m_strFileName, ".apb"))
-            m_strStartupSolution = cmdInfo.m_strFileName;
+        m_strStartupSolution = cmdInfo.m_strFileName;
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
     }
     if (!AfxProcessShellCommand(this, cmdInfo))
@@ -104,8 +108,25 @@ BOOL CtesselApp::InitInstance()
     pMainFrame->ShowWindow(AfxGetCmdShow());
     pMainFrame->UpdateWindow();
     if (!m_strStartupSolution.IsEmpty())
-        ReadSolutionFile(static_cast<LPCTSTR>(m_strStartupSolution), *pMainFrame);
+        OpenStartupSolution(*pMainFrame);
     return TRUE;
+}
+
+void CtesselApp::OpenStartupSolution(CMainFrame& frame)
+{
+    const std::string path = static_cast<LPCTSTR>(m_strStartupSolution);
+    if (path.find(".apb") == std::string::npos)
+    {
+        ShowErrorBox(frame.GetSafeHwnd(), "the file " + path + " is not a solution file (*.apb)!");
+        return;
+    }
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    {
+        ShowErrorBox(frame.GetSafeHwnd(), "cannot open the file " + path + "!");
+        return;
+    }
+    ReadSolutionFile(path, frame);
 }
 
 int CtesselApp::ExitInstance()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CMainFrame;
 class CMultiDocTemplate;
 class CView;
 
@@ -39,11 +40,14 @@ public:
     // The template of the generated files' editor windows: kept here, never
     // registered, so the framework's New, Open and document list do not know it.
     CMultiDocTemplate* m_pGeneratedFileTemplate = nullptr;
-    // A solution file named on the command line, kept for the solution
-    // commands to open; empty when none.
+    // The file named on the command line, opened as a solution once the
+    // main frame shows; empty when none.
     CString m_strStartupSolution;
 
 protected:
+    // Reads the command line's file as Open does; a file that is no
+    // solution file or cannot be opened is reported with its name.
+    void OpenStartupSolution(CMainFrame& frame);
     // "E&xit": closes the main frame as its system menu would (the
     // framework has no handler of its own for it yet).
     void OnAppExit();

@@ -87,11 +87,13 @@ function(lantrove_benchmark name)
 endfunction()
 
 # lantrove_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>
-#                 [SECONDS <n>])
+#                 [SECONDS <n>] [MAX_LEN <bytes>])
 # Built with LANTROVE_FUZZ; ctest runs it for a bounded time over its corpus,
-# whose files are also the regression cases it once failed on.
+# whose files are also the regression cases it once failed on. MAX_LEN
+# raises the longest input tried above libFuzzer's default (4096, or the
+# longest in the corpus).
 function(lantrove_fuzzer name)
-  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS;SECONDS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   if(NOT LANTROVE_FUZZ)
     return()
   endif()
@@ -102,10 +104,14 @@ function(lantrove_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+  set(max_len "")
+  if(F_MAX_LEN)
+    set(max_len -max_len=${F_MAX_LEN})
+  endif()
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                    $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -timeout=10
-                   -rss_limit_mb=2048 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-
+                   -rss_limit_mb=2048 ${max_len} -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-
                    ${work} ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
   file(MAKE_DIRECTORY ${work})

@@ -183,6 +183,13 @@ private:
     void WriteFixedHeaderReceive()
     {
         long long bytes = m_sizes.header_wire.SentBytes();
+        // A design without header fields has no header bytes to wait for
+        // (and no buffer to take them).
+        if (bytes == 0 && !UsesBuffer())
+        {
+            m_received = Received::Header;
+            return;
+        }
         out.Line(1, "result = wendrel_socket_recv_all(trans->socket, buf, " + std::to_string(bytes) +
                         ", &len, timeout);");
         out.Line(1, "if(result != 0)");

@@ -110,9 +110,14 @@ void CDialog::EndDialog(int nResult)
     ::EndDialog(m_hWnd, nResult);
 }
 
+// A dialog opens centred on its owner, unless its template places it (a
+// system-centred or absolutely placed template) or it is a child window.
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
     Default();
+    const DWORD dwStyle = GetStyle();
+    if (!(dwStyle & (WS_CHILD | DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN)))
+        CenterWindow();
     return OnInitDialog();
 }
 

@@ -111,12 +111,18 @@ CString ExceptionReason(CException* e)
     return strReason.IsEmpty() ? CString("The data could not be processed.") : strReason;
 }
 
-// The folder part of a path, "." when it has none.
-CString FolderOf(LPCTSTR lpszPathName)
+// The file a save writes before it takes the target's place: beside the
+// target (one volume for the rename) and named after it, so that what a save
+// cut short leaves is found by the next save or open of the same file.
+CString TemporaryOf(LPCTSTR lpszPathName)
 {
-    CString strPath(lpszPathName);
-    int nSeparator = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
-    return nSeparator < 0 ? CString(".") : strPath.Left(nSeparator + 1);
+    return CString(lpszPathName) + ".tmp";
+}
+
+void RemoveFile(LPCTSTR lpszPath)
+{
+    ::SetFileAttributesA(lpszPath, FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(lpszPath);
 }
 }  // namespace
 
@@ -133,6 +139,7 @@ void CDocument::ReportFileError(LPCTSTR lpszPathName, BOOL bSaving, const CStrin
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
     m_strLastFileError.Empty();
+    RemoveFile(TemporaryOf(lpszPathName));
     CFile file;
     CFileException error;
     if (!file.Open(lpszPathName, CFile::modeRead, &error))
@@ -175,12 +182,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         ReportFileError(lpszPathName, TRUE, SystemErrorText(ERROR_ACCESS_DENIED));
         return FALSE;
     }
-    char szTemp[MAX_PATH] = "";
-    if (!::GetTempFileNameA(FolderOf(lpszPathName), "ltv", 0, szTemp))
-    {
-        ReportFileError(lpszPathName, TRUE, SystemErrorText(::GetLastError()));
-        return FALSE;
-    }
+    const CString strTemp = TemporaryOf(lpszPathName);
+    LPCTSTR szTemp = strTemp;
+    RemoveFile(szTemp);
     CString strReason;
     {
         CFile file;

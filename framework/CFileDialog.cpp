@@ -14,6 +14,15 @@ AfxFileDialogAnswer& FileDialogAnswer()
     return s_answer;
 }
 
+// The system's dialog opens centred on its owner: the hook, a child dialog
+// of the system's one, centres it once it is set up.
+UINT_PTR CALLBACK CenterWhenSetUp(HWND hWndHook, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE)
+        CWnd::FromHandle(::GetParent(hWndHook))->CenterWindow();
+    return 0;
+}
+
 } // namespace
 
 AfxFileDialogAnswer AfxSetFileDialogAnswer(AfxFileDialogAnswer answer)
@@ -30,7 +39,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     m_pParentWnd = pParentWnd;
     std::memset(&m_ofn, 0, sizeof(m_ofn));
     m_ofn.lStructSize = sizeof(m_ofn);
-    m_ofn.Flags = dwFlags | OFN_EXPLORER | OFN_ENABLESIZING;
+    m_ofn.Flags = dwFlags | OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK;
+    m_ofn.lpfnHook = CenterWhenSetUp;
     m_ofn.lpstrDefExt = lpszDefExt;
     if (lpszFileName)
     {

@@ -263,11 +263,36 @@ BOOL CFrameWnd::OnNcActivate(BOOL bActive)
 
 void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags)
 {
-    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd; hWnd = ::GetNextWindow(hWnd, GW_HWNDNEXT))
+    // A popup hidden or shown moves in the z-order: walking the order while
+    // the popups are told would meet them again and again. They are listed
+    // first. A notification asked for while one runs (a popup shown can
+    // change the frame's activation) follows it, a bounded number of times.
+    if (m_bNotifyingFloating)
     {
-        if (::GetWindow(hWnd, GW_OWNER) == m_hWnd)
-            ::SendMessageA(hWnd, WM_FLOATSTATUS, dwFlags, 0);
+        m_dwPendingFloatStatus = dwFlags;
+        return;
     }
+    m_bNotifyingFloating = TRUE;
+    for (int nPass = 0; nPass < kMaxFloatStatusPasses; ++nPass)
+    {
+        std::vector<HWND> owned;
+        for (HWND hWnd = ::GetTopWindow(nullptr); hWnd; hWnd = ::GetNextWindow(hWnd, GW_HWNDNEXT))
+        {
+            if (::GetWindow(hWnd, GW_OWNER) == m_hWnd)
+                owned.push_back(hWnd);
+        }
+        m_dwPendingFloatStatus = 0;
+        for (HWND hWnd : owned)
+        {
+            if (::IsWindow(hWnd))
+                ::SendMessageA(hWnd, WM_FLOATSTATUS, dwFlags, 0);
+        }
+        if (!m_dwPendingFloatStatus)
+            break;
+        dwFlags = m_dwPendingFloatStatus;
+    }
+    m_dwPendingFloatStatus = 0;
+    m_bNotifyingFloating = FALSE;
 }
 
 void CFrameWnd::RecalcLayout(BOOL)

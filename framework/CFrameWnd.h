@@ -117,7 +117,7 @@ public:
     // Entering print preview takes the menu away and hides the visible
     // control bars, keeping both in the state; leaving puts them back.
     virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
-    // Sends WM_FLOATSTATUS to the popups this frame owns.
+    // Sends WM_FLOATSTATUS to the popups this frame owns, each once.
     void NotifyFloatingWindows(DWORD dwFlags);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -163,6 +163,10 @@ protected:
 
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;
+    // NotifyFloatingWindows runs, and what a notification asked for meanwhile.
+    BOOL m_bNotifyingFloating = FALSE;
+    DWORD m_dwPendingFloatStatus = 0;
+    static constexpr int kMaxFloatStatusPasses = 3;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -103,6 +103,7 @@ INT_PTR CPropertySheet::DoModal()
     INT_PTR nResult = -1;
     if (hSheet && SubclassWindow(hSheet))
     {
+        CenterWindow();
         MSG msg;
         BOOL bQuit = FALSE;
         while (!IsEnded())

@@ -12,6 +12,8 @@
 #include "AfxWindowMessages.h"
 #include "CFrameWnd.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
@@ -393,6 +395,41 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 CWnd* CWnd::GetParentOwner() const
 {
     return FromHandle(AfxGetParentOwner(m_hWnd));
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+    RECT rcWindow;
+    ::GetWindowRect(m_hWnd, &rcWindow);
+    const int cx = rcWindow.right - rcWindow.left;
+    const int cy = rcWindow.bottom - rcWindow.top;
+    // The rectangle to centre over and the area to stay in, both in the
+    // coordinates the window is placed in.
+    RECT rcCenter;
+    RECT rcArea;
+    if (GetStyle() & WS_CHILD)
+    {
+        ::GetClientRect(::GetParent(m_hWnd), &rcCenter);
+        rcArea = rcCenter;
+    }
+    else
+    {
+        HWND hWndOwner = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof(monitor);
+        ::GetMonitorInfoA(::MonitorFromWindow(hWndOwner ? hWndOwner : m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+        rcArea = monitor.rcWork;
+        if (hWndOwner && ::IsWindowVisible(hWndOwner) && !::IsIconic(hWndOwner))
+            ::GetWindowRect(hWndOwner, &rcCenter);
+        else
+            rcCenter = rcArea;
+    }
+    int x = (rcCenter.left + rcCenter.right - cx) / 2;
+    int y = (rcCenter.top + rcCenter.bottom - cy) / 2;
+    // A window larger than the area keeps its top-left corner in it.
+    x = std::max(static_cast<int>(rcArea.left), std::min(x, static_cast<int>(rcArea.right) - cx));
+    y = std::max(static_cast<int>(rcArea.top), std::min(y, static_cast<int>(rcArea.bottom) - cy));
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CWnd* CWnd::GetTopLevelParent() const

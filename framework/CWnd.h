@@ -148,6 +148,10 @@ public:
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    // Centres a top-level window over pAlternateOwner, else its owner (the
+    // monitor's work area when there is none or it does not show), kept
+    // inside the work area; a child window over its parent's client area.
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
     DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
     // Both return TRUE when the style changed; nFlags, when given, go to SetWindowPos.

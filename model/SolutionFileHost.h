@@ -15,8 +15,9 @@ public:
     virtual ~SolutionFileHost() = default;
 
     virtual std::vector<std::string> OpenProjectNames() const = 0;
-    // Appends the project to the solution and its items to the tree.
-    virtual void AddLoadedProject(std::unique_ptr<ProjectRecord> project) = 0;
+    // Appends the project, read from the solution file `file`, to the
+    // solution and its items to the tree.
+    virtual void AddLoadedProject(std::unique_ptr<ProjectRecord> project, const std::string& file) = 0;
     virtual void AddToRecentFileList(const std::string& path) = 0;
     // A modal "ERROR!" message box.
     virtual void ShowError(const std::string& message) = 0;

@@ -432,10 +432,12 @@ int Parse(XcfgTree* tree, const char* label, Read read)
         }
         if (XML_Parse(parser.get(), chunk, static_cast<int>(count), end) == XML_STATUS_ERROR)
         {
-            DiagnosticPrintf(kParseFailed, label,
-                             static_cast<int>(XML_GetCurrentLineNumber(parser.get())),
-                             static_cast<int>(XML_GetCurrentColumnNumber(parser.get())),
-                             XML_ErrorString(XML_GetErrorCode(parser.get())));
+            // Lines from 1; expat counts columns from 0.
+            tree->error_line = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
+            tree->error_column = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
+            const XML_LChar* text = XML_ErrorString(XML_GetErrorCode(parser.get()));
+            tree->error_text = text ? text : "";
+            DiagnosticPrintf(kParseFailed, label, tree->error_line, tree->error_column, tree->error_text);
             return XCFG_PARSE_FAILED;
         }
         if (state.error)
@@ -513,6 +515,9 @@ int XcfgLoadBuffer(XcfgTree* tree, const char* data, std::size_t size)
 void XcfgFreeTree(XcfgTree* tree)
 {
     tree->root = nullptr;
+    tree->error_line = 0;
+    tree->error_column = 0;
+    tree->error_text = "";
     while (XcfgBlock* block = tree->blocks)
     {
         tree->blocks = block->older;

@@ -54,6 +54,11 @@ struct XcfgTree
 {
     XcfgNode* root = nullptr;
     XcfgBlock* blocks = nullptr;
+    // Where the text stopped being well-formed XML, and why (expat's
+    // words); 0 and empty unless the last load failed so.
+    int error_line = 0;
+    int error_column = 0;
+    const char* error_text = "";
 
     XcfgTree() = default;
     XcfgTree(const XcfgTree&) = delete;

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Set-up, a build of the whole program for Windows, and a start of it under
-# Wine. Without a DISPLAY the program runs on a private Xvfb display.
+# Wine. Without a DISPLAY the program runs on a private Xvfb display. Host
+# paths among the arguments reach the program as Windows paths.
 set -euo pipefail
+caller="$PWD"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here/.."
 . scripts/env.sh
+. scripts/wine-args.sh
 
 bash scripts/setup.sh
 cmake --preset mingw >/dev/null
@@ -23,4 +26,5 @@ if [ -z "${DISPLAY:-}" ]; then
   start_xvfb
   echo "No DISPLAY: running on the private display $DISPLAY." >&2
 fi
-"$LANTROVE_WINE" "$exe" "$@"
+to_wine_args "$caller" "$@"
+"$LANTROVE_WINE" "$exe" "${wine_args[@]}"

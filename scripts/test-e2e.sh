@@ -101,7 +101,9 @@ for run in $(seq "$runs"); do
   cp -a "$template" "$WINEPREFIX"
   "$LANTROVE_WINESERVER" -f -p &
   server_pid=$!
-  timeout 1200 "$LANTROVE_WINE" "$driver" "$(winpath "$program")" 'C:\e2e' "$(winpath "$dir/pictures")" "$@" \
+  # A guard against a hung run, well above the whole suite's time on a
+  # loaded machine (about ten minutes).
+  timeout "${LANTROVE_E2E_TIMEOUT:-1800}" "$LANTROVE_WINE" "$driver" "$(winpath "$program")" 'C:\e2e' "$(winpath "$dir/pictures")" "$@" \
     </dev/null 2>"$dir/wine.log" | tee "$dir/driver.log"
   rc=${PIPESTATUS[0]}
   stop_server

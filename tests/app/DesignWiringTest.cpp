@@ -178,8 +178,8 @@ ProjectRecord Sample()
 } // namespace
 
 // A read project's items follow its records; each read puts the path on the
-// recent-file list; a broken file and a name already open are refused in an
-// "ERROR!" box and add nothing.
+// recent-file list; a broken file (named, with where its XML breaks) and a
+// name already open are refused in an "ERROR!" box and add nothing.
 TEST_F(DesignWiringTest, ReadSolutionFilesFillTheTreeInStepWithTheRecords)
 {
     ProjectRecord* proto = Read(Sample());
@@ -201,7 +201,7 @@ TEST_F(DesignWiringTest, ReadSolutionFilesFillTheTreeInStepWithTheRecords)
     EXPECT_EQ(boxes[0].caption, "ERROR!");
     EXPECT_EQ(boxes[0].text, "the PROTO protocol already exist in the current projects!");
     EXPECT_EQ(boxes[1].caption, "ERROR!");
-    EXPECT_EQ(boxes[1].text, "invalid project file!");
+    EXPECT_EQ(boxes[1].text, "invalid project file!\r\n" + m_folder.File("broken.apb") + ": line 1, column 1: unclosed token");
     EXPECT_EQ(m_frame->m_Solution.size(), 2u);
     ExpectInStep();
 }
@@ -451,7 +451,7 @@ TEST_F(DesignWiringTest, NewProjectThenPacketAndFieldThroughTheCommands)
     project->protocol_based = newProject.m_nProtocolBased;
     project->library_type = newProject.m_nLibraryType;
     project->location = newProject.m_strLocation;
-    m_frame->AddLoadedProject(std::move(project));
+    m_frame->AddLoadedProject(std::move(project), ChildPath(folder, "Chat.apb"));
     ProjectRecord* chat = m_frame->m_Solution.back();
     EXPECT_EQ(chat->name.str(), "Chat");
     EXPECT_EQ(chat->location, folder);
@@ -683,6 +683,63 @@ TEST_F(DesignWiringTest, TypingInTheGridThenClickingAnotherItem)
     ::GdiFlush();
     theApp.PumpUntilIdle();
     EXPECT_TRUE(WriteWindowPng(m_frame->GetSafeHwnd(), "design-main-window.png"));
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Real input on the Name value of a field: each single click gives the edit
+// the keys, with the caret after the name when the click lands past it;
+// typed text and Enter rename the field, and the mask's empty places never
+// reach the name.
+TEST_F(DesignWiringTest, SingleClicksOnTheNameValueEditTheName)
+{
+    ProjectRecord* proto = Read(Sample());
+    ASSERT_NE(proto, nullptr);
+    using G = CProtocolSettingsPane;
+    ::SetWindowPos(m_frame->GetSafeHwnd(), HWND_TOP, 0, 0, 1000, 700, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_frame->GetSafeHwnd());
+    Select(Item({0, 0, 0}));  // Len
+    theApp.PumpUntilIdle();
+    CXTPPropertyGridItem* name = GridItem(G::GridField, kFieldName);
+    CXTPPropertyGridView& view = Pane().GetGrid(G::GridField).GetGridView();
+    CXTPPropertyGridInplaceEdit& edit = Pane().GetGrid(G::GridField).GetInplaceEdit();
+    auto click = [&](int fromRight) {
+        const CRect rcValue = name->GetValueRect();
+        POINT point = {rcValue.right - fromRight, rcValue.CenterPoint().y};
+        ::ClientToScreen(view.GetSafeHwnd(), &point);
+        MouseAt(point, true);
+        theApp.PumpUntilIdle();
+        MouseAt(point, false);
+        PumpFor([&] { return ::GetFocus() == edit.GetSafeHwnd(); }, 100);
+        return ::GetFocus() == edit.GetSafeHwnd();
+    };
+    auto type = [&](std::initializer_list<WORD> keys) {
+        for (WORD key : keys)
+        {
+            TypeKeys({key});
+            theApp.PumpUntilIdle();
+        }
+    };
+    struct Step
+    {
+        int fromRight;
+        std::initializer_list<WORD> keys;
+        const char* name;
+    };
+    const Step steps[] = {
+        {4, {'Z', VK_RETURN}, "Lenz"},
+        {30, {VK_END, 'Y', VK_RETURN}, "Lenzy"},
+        {4, {'X', VK_RETURN}, "Lenzyx"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(click(step.fromRight)) << "the keys go to " << ::GetFocus();
+        type(step.keys);
+        EXPECT_EQ(proto->head[0].name.str(), step.name);
+        EXPECT_EQ(Value(G::GridField, kFieldName), step.name);
+        EXPECT_EQ(std::string(Tree().GetItemText(Item({0, 0, 0}))), step.name);
+        EXPECT_EQ(Tree().GetSelectedItem(), Item({0, 0, 0}));
+    }
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

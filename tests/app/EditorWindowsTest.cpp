@@ -11,6 +11,7 @@
 #include "CRecentFileList.h"
 #include "CXTPSyntaxEditCtrl.h"
 #include "CXTPSyntaxEditDrawManager.h"
+#include "CXTPSyntaxEditLexSchemeRegistry.h"
 #include "CXTPTabManagerItem.h"
 #include "DialogScripts.h"
 #include "FrameworkTestHelpers.h"
@@ -518,6 +519,90 @@ TEST_F(EditorWindowsTest, ExitSavesEachOnItsOwnAndAsksOnFailure)
     EXPECT_EQ(TakeBoxes().size(), 1u);
     EXPECT_EQ(theApp.m_pGeneratedFileTemplate->GetDocumentCount(), 0);
     ::SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A solution file read under another name than its project's (case.apb
+// holding Chat) saves as Chat.apb. A Chat.apb of another project, which this
+// run neither opened, created nor wrote, is replaced only at the user's Yes
+// to a question that names both files; No keeps it and saves nothing, and is
+// no failure. Once written, the file is the run's own and asks no more.
+TEST_F(EditorWindowsTest, ASolutionFileTheRunDidNotOpenIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const std::string folder = Folder("shared");
+    ProjectRecord other = Small("Chat");
+    other.packets.push_back(Packet("Logout", "0x2", {}));
+    other.packets.push_back(Packet("Ping", "0x3", {}));
+    ASSERT_EQ(SaveSolutionFile(other, folder + "Chat.apb"), "");
+    const std::string otherText = FileText(folder + "Chat.apb");
+    ASSERT_EQ(SaveSolutionFile(Small("Chat"), folder + "case.apb"), "");
+    ReadSolutionFile(folder + "case.apb", *m_frame);
+    ASSERT_EQ(m_frame->m_Solution.size(), 1u);
+    Select(ProjectItem("Chat"));
+    ASSERT_TRUE(TakeBoxes().empty());
+
+    m_answer = IDNO;
+    Command(ID_FILE_SAVE_ALL);
+    std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "a question, and no failure after No";
+    EXPECT_EQ(boxes[0].caption, "WARNING!");
+    EXPECT_EQ(boxes[0].type & (MB_TYPEMASK | MB_DEFMASK), static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_NE(boxes[0].text.find(folder + "case.apb"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("\\Chat.apb"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(FileText(folder + "Chat.apb"), otherText);
+
+    m_answer = IDYES;
+    Command(ID_FILE_SAVE_ALL);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_EQ(FileText(folder + "Chat.apb"), FormatSolutionFile(Small("Chat")));
+
+    // The file written in this run is its own: exit replaces it unasked.
+    m_frame->m_Solution[0]->packets.clear();
+    m_frame->SendMessage(WM_CLOSE);
+    theApp.PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(m_frame->GetSafeHwnd()));
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_NE(FileText(folder + "Chat.apb").find("<body>\r\n</body>"), std::string::npos);
+}
+
+// The files this run opened or created are written unasked: the file read,
+// a new project's.
+TEST_F(EditorWindowsTest, TheFilesTheRunOpenedOrCreatedAreSavedUnasked)
+{
+    ProjectRecord* read = Read(Small("mine"));
+    ASSERT_TRUE(read);
+    Select(ProjectItem("mine"));
+    read->packets.clear();
+    Command(ID_FILE_SAVE_ALL);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(FileText(Folder("mine") + "mine.apb"), FormatSolutionFile(*read));
+}
+
+// A colouring scheme that the editor's registry refuses (here a tag longer
+// than a search reads) is named to the user by the frame, in its "ERROR!"
+// box, wherever the scheme was loaded.
+TEST_F(EditorWindowsTest, ARefusedColouringSchemeIsNamedInAnErrorBox)
+{
+    const std::string folder = Folder("schemes");
+    {
+        std::ofstream scheme(folder + "c.sch", std::ios::binary);
+        scheme << "lexClass:\n\tname = c\n\tparent:file = <*.c>\n//:lexClass\n"
+                  "lexClass:\n\tname = Comment\n\tparent = c\n\tstart:tag = '"
+               << std::string(5000, '/') << "'\n";
+        std::ofstream settings(folder + "s.ini", std::ios::binary);
+        settings << "[Schemes]\nC=c.sch\n";
+    }
+    CXTPSyntaxEditRefT<CXTPSyntaxEditLexSchemeRegistry> registry;
+    registry.Attach(new CXTPSyntaxEditLexSchemeRegistry);
+    registry->SetConfigFile((folder + "s.ini").c_str());
+    ASSERT_TRUE(PumpUntil([this] { return !m_boxes.empty(); }));
+    std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR!");
+    EXPECT_EQ(boxes[0].text.rfind("the colouring scheme ", 0), 0u) << boxes[0].text;
+    const std::string tail = "c.sch is not used: line 8, class Comment: a tag of 5000 characters; a tag may have at most 1024!";
+    ASSERT_GE(boxes[0].text.size(), tail.size());
+    EXPECT_EQ(boxes[0].text.substr(boxes[0].text.size() - tail.size()), tail);
+    registry->Close();
 }
 
 // Exit with nothing failing asks nothing and saves everything.

@@ -29,10 +29,12 @@
 #include "ProtocolCodes.h"
 #include "SolutionFile.h"
 #include "TesselApp.h"
+#include "TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,33 @@ protected:
 
     std::vector<std::string> m_boxes;
     std::vector<ShellCall> m_shell;
+};
+
+// A help file beside the test program, as the installed program has one;
+// removed when the object goes.
+class HelpFileBesideTheProgram
+{
+public:
+    HelpFileBesideTheProgram() : m_path(ProgramFolder() + "help.chm")
+    {
+        HANDLE file = ::CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file);
+    }
+    ~HelpFileBesideTheProgram() { ::DeleteFileA(m_path.c_str()); }
+    HelpFileBesideTheProgram(const HelpFileBesideTheProgram&) = delete;
+    HelpFileBesideTheProgram& operator=(const HelpFileBesideTheProgram&) = delete;
+
+    static std::string ProgramFolder()
+    {
+        char path[MAX_PATH] = "";
+        ::GetModuleFileNameA(nullptr, path, sizeof(path));
+        std::string folder = path;
+        return folder.substr(0, folder.find_last_of('\\') + 1);
+    }
+
+private:
+    std::string m_path;
 };
 
 std::string WindowText(HWND hWnd)
@@ -474,11 +503,12 @@ TEST_F(MainFrameTest, OleFailingShowsString100AndEndsStartUp)
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
-// A file named on the command line never ends start-up; a solution file is kept.
+// A file named on the command line never ends start-up: a solution file
+// that exists opens; one that cannot be opened, or a file that is no
+// solution file, is reported in one "ERROR!" box that names it; switches
+// are left alone.
 TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
 {
-    // A solution file that exists opens at start-up; one that does not is
-    // the reader's one "ERROR!" box; other arguments are left alone.
     char temp[MAX_PATH] = "";
     ::GetTempPathA(sizeof(temp), temp);
     const std::string folder = std::string(temp) + "lantrove-startup\\";
@@ -492,14 +522,16 @@ TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
     {
         std::string commandLine;
         std::string kept;
-        std::size_t boxes;
+        std::vector<std::string> boxes;
         std::size_t projects;
     };
     const Case cases[] = {
-        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb", 1, 0},
-        {"\"" + existing + "\"", existing, 0, 1},
-        {"notes.txt", "", 0, 0},
-        {"/switch", "", 0, 0},
+        {"\"Z:\\tmp\\my protocol\\demo.apb\"", "Z:\\tmp\\my protocol\\demo.apb",
+         {"ERROR!: cannot open the file Z:\\tmp\\my protocol\\demo.apb!"}, 0},
+        {"\"" + folder + "\"", folder, {"ERROR!: the file " + folder + " is not a solution file (*.apb)!"}, 0},
+        {"\"" + existing + "\"", existing, {}, 1},
+        {"notes.txt", "notes.txt", {"ERROR!: the file notes.txt is not a solution file (*.apb)!"}, 0},
+        {"/switch", "", {}, 0},
     };
     for (const Case& c : cases)
     {
@@ -508,7 +540,7 @@ TEST_F(MainFrameTest, AnArgumentDoesNotEndStartUp)
         CMainFrame* frame = StartUp();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(std::string(theApp.m_strStartupSolution), c.kept);
-        EXPECT_EQ(m_boxes.size(), c.boxes);
+        EXPECT_EQ(m_boxes, c.boxes);
         EXPECT_EQ(frame->m_Solution.size(), c.projects);
         m_boxes.clear();
         TearDown();
@@ -574,6 +606,7 @@ TEST_F(MainFrameTest, UpdateHandlersFollowThePanesAndTheTree)
 
 TEST_F(MainFrameTest, HelpCommandsReachTheShell)
 {
+    HelpFileBesideTheProgram helpFile;
     CMainFrame* frame = StartUp();
     ASSERT_NE(frame, nullptr);
     frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS);
@@ -585,6 +618,47 @@ TEST_F(MainFrameTest, HelpCommandsReachTheShell)
     EXPECT_EQ(m_shell[0].show, SW_SHOWNORMAL);
     EXPECT_EQ(m_shell[1].verb, "open");
     EXPECT_EQ(m_shell[1].file, "https://www.example.org/lantrove");
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// Help Topics says what went wrong, naming the help file: when the file is
+// not beside the program (the shell is not asked) and when the shell cannot
+// open it.
+TEST_F(MainFrameTest, HelpTopicsReportsAHelpFileItCannotShow)
+{
+    const std::string file = HelpFileBesideTheProgram::ProgramFolder() + "help.chm";
+    struct Case
+    {
+        bool present;
+        INT_PTR shellResult;
+        std::size_t shellCalls;
+        std::string box;
+    };
+    const Case cases[] = {
+        {false, 42, 0, "ERROR!: cannot find the help file " + file + "!"},
+        {true, SE_ERR_NOASSOC, 1, "ERROR!: cannot open the help file " + file + "!"},
+        {true, 42, 1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.box);
+        std::unique_ptr<HelpFileBesideTheProgram> helpFile;
+        if (c.present)
+            helpFile = std::make_unique<HelpFileBesideTheProgram>();
+        AfxSetShellExecute([&](HWND, LPCTSTR, LPCTSTR lpszFile, LPCTSTR, LPCTSTR, int) {
+            m_shell.push_back({"open", lpszFile, SW_SHOWNORMAL});
+            return reinterpret_cast<HINSTANCE>(c.shellResult);
+        });
+        CMainFrame* frame = StartUp();
+        ASSERT_NE(frame, nullptr);
+        frame->SendMessage(WM_COMMAND, ID_HELP_TOPICS);
+        EXPECT_EQ(m_shell.size(), c.shellCalls);
+        EXPECT_EQ(m_boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        m_shell.clear();
+        m_boxes.clear();
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainFrameTest, AboutHasItsControlsAndItsLinksReachTheShell)
@@ -848,6 +922,7 @@ TEST_F(MainFrameTest, AltAndALetterReachTheMenus)
 
 TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
 {
+    HelpFileBesideTheProgram helpFile;
     CMainFrame* frame = StartUp();
     ASSERT_NE(frame, nullptr);
     ShowInFront(frame);
@@ -872,21 +947,30 @@ TEST_F(MainFrameTest, HelpTopicsOnTheToolbarReachesTheShellOnce)
     EXPECT_EQ(help.substr(help.size() - 11), "\\.\\help.chm");
 }
 
-// Alt+F4 and "E&xit" close the frame through DestroyWindow once and end the
-// loop with exit code 0.
+// Alt+F4 (with the frame's focus, or the solution tree's, which takes the
+// system key itself) and "E&xit" close the frame through DestroyWindow once
+// and end the loop with exit code 0.
 TEST_F(MainFrameTest, AltF4AndExitCloseTheFrameOnce)
 {
-    for (int way = 0; way < 2; ++way)
+    const char* const ways[] = {"Alt+F4", "Alt+F4 in the solution tree", "Exit"};
+    for (int way = 0; way < 3; ++way)
     {
-        SCOPED_TRACE(way == 0 ? "Alt+F4" : "Exit");
+        SCOPED_TRACE(ways[way]);
         CMainFrame* frame = StartUp();
         ASSERT_NE(frame, nullptr);
         ShowInFront(frame);
         const HWND hwnd = frame->GetSafeHwnd();
+        if (way == 1)
+        {
+            ASSERT_TRUE(PumpUntilPanes(frame));
+            const HWND hTree = frame->m_paneSolution.m_wndTree.GetSafeHwnd();
+            ::SetFocus(hTree);
+            ASSERT_TRUE(PumpFor([hTree] { return ::GetFocus() == hTree; }));
+        }
         g_watched = hwnd;
         g_destroyed = 0;
         HHOOK hook = ::SetWindowsHookExA(WH_CBT, CountDestroy, nullptr, ::GetCurrentThreadId());
-        if (way == 0)
+        if (way < 2)
             TypeKeys({VK_MENU, VK_F4});
         else
             frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
@@ -938,4 +1022,195 @@ TEST_F(MainFrameTest, QuitWhileAboutIsOpenEndsTheProgram)
     MSG quit = {};
     EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 7u);
+}
+
+namespace {
+
+// Presses Escape, as the user would, once the window of that caption is
+// shown in front: a modal loop runs on the test's thread meanwhile.
+DWORD WINAPI EscapeWhenShown(LPVOID parameter)
+{
+    const char* caption = static_cast<const char*>(parameter);
+    for (int i = 0; i < 1000; ++i)
+    {
+        HWND hWnd = ::FindWindowA(nullptr, caption);
+        if (hWnd && ::IsWindowVisible(hWnd) && ::GetForegroundWindow() == hWnd)
+        {
+            TypeKeys({VK_ESCAPE});
+            return 0;
+        }
+        ::Sleep(10);
+    }
+    return 1;
+}
+
+POINT CentreOf(HWND hWnd)
+{
+    RECT rc = {};
+    ::GetWindowRect(hWnd, &rc);
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+} // namespace
+
+// A floating bar follows the frame's activation: it hides while another
+// program is active and shows again with the frame. With the menu bar and
+// the toolbar floating, a modal dialog opened and closed with the keyboard
+// and clicks between the bars and the frame, the frame and its bars must
+// not activate each other without end: the loop comes back, the bars show.
+TEST_F(MainFrameTest, FloatingBarsAndAModalDialogDoNotActivateEachOtherWithoutEnd)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* menuBar = bars->GetMenuBar();
+    CXTPToolBar* standard = bars->GetAt(1);
+    ASSERT_TRUE(menuBar && standard && standard != menuBar);
+    ASSERT_TRUE(bars->FloatCommandBar(menuBar));
+    ASSERT_TRUE(bars->FloatCommandBar(standard));
+    theApp.PumpUntilIdle();
+    ASSERT_TRUE(::IsWindowVisible(menuBar->GetSafeHwnd()) && ::IsWindowVisible(standard->GetSafeHwnd()));
+
+    CHangGuard guard("the frame and its floating bars", std::chrono::seconds(120));
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        static char s_caption[] = "About";
+        HANDLE escape = ::CreateThread(nullptr, 0, EscapeWhenShown, s_caption, 0, nullptr);
+        ASSERT_NE(escape, nullptr);
+        frame->SendMessage(WM_COMMAND, ID_HELP_ABOUT);
+        ::WaitForSingleObject(escape, 15000);
+        DWORD escaped = 2;
+        ::GetExitCodeThread(escape, &escaped);
+        ::CloseHandle(escape);
+        EXPECT_EQ(escaped, 0u) << "About came up in front and Escape closed it";
+        for (HWND hWnd : {menuBar->GetSafeHwnd(), frame->GetSafeHwnd(), standard->GetSafeHwnd()})
+        {
+            ClickAt(CentreOf(hWnd));
+            EXPECT_TRUE(PumpFor([] { return ::GetForegroundWindow() != nullptr; }));
+            theApp.PumpUntilIdle();
+        }
+    }
+    EXPECT_TRUE(PumpFor([&] {
+        return ::IsWindowVisible(menuBar->GetSafeHwnd()) && ::IsWindowVisible(standard->GetSafeHwnd());
+    }));
+}
+
+namespace {
+
+// What the solution tree is sent while it is destroyed.
+HWND g_tree = nullptr;
+HWND g_treeParent = nullptr;
+int g_itemQuestions = 0;
+std::vector<LPARAM> g_deletedData;
+
+LRESULT CALLBACK CountTreeMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == g_tree &&
+        (sent->message == TVM_GETNEXTITEM || sent->message == TVM_GETITEMA || sent->message == TVM_SETITEMA))
+        ++g_itemQuestions;
+    if (code == HC_ACTION && sent->hwnd == g_treeParent && sent->message == WM_NOTIFY)
+    {
+        const auto* notify = reinterpret_cast<const NMTREEVIEWA*>(sent->lParam);
+        if (notify->hdr.hwndFrom == g_tree && notify->hdr.code == TVN_DELETEITEMA)
+            g_deletedData.push_back(notify->itemOld.lParam);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// The tree's items own their data, released as the control deletes each
+// item (its TVN_DELETEITEM): closing a large design asks the tree nothing
+// per item (under Wine each question searches every item, and 200,000
+// fields took most of a minute to close).
+TEST_F(MainFrameTest, ClosingReleasesTheTreesDataAsTheControlDeletesItsItems)
+{
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ShowInFront(frame);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    auto project = std::make_unique<ProjectRecord>();
+    project->name = "Many";
+    for (int p = 0; p < 100; ++p)
+    {
+        PacketRecord& packet = project->packets.emplace_back();
+        packet.name = "P" + std::to_string(p);
+        for (int f = 0; f < 5; ++f)
+            packet.fields.emplace_back().name = "F" + std::to_string(f);
+    }
+    frame->AddLoadedProject(std::move(project), "C:\\nowhere\\Many.apb");
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    // The root, the project, its two folders, 100 packets and their 500 fields.
+    const int items = static_cast<int>(::SendMessageA(tree.GetSafeHwnd(), TVM_GETCOUNT, 0, 0));
+    ASSERT_EQ(604, items);
+    g_tree = tree.GetSafeHwnd();
+    g_treeParent = ::GetParent(g_tree);
+    g_itemQuestions = 0;
+    g_deletedData.clear();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, CountTreeMessages, nullptr, ::GetCurrentThreadId());
+    frame->DestroyWindow();
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(0, g_itemQuestions);
+    ASSERT_EQ(static_cast<std::size_t>(items), g_deletedData.size());
+    for (LPARAM data : g_deletedData)
+        EXPECT_NE(0, data) << "each item is deleted with its data, which goes with it";
+}
+
+// Save All and exit save every project through one pass that goes on past a
+// failure and collects them: one box names what could not be saved (a
+// project whose folder is gone) and nothing else, the other project is
+// written all the same; at exit the box asks, and anything but Yes keeps
+// the program.
+TEST_F(MainFrameTest, SaveAllAndExitSaveEveryProjectAndNameEachFailureOnce)
+{
+    char szTemp[MAX_PATH] = "";
+    ASSERT_NE(::GetTempPathA(sizeof(szTemp), szTemp), 0u);
+    const std::string folder = std::string(szTemp) + "lantrove-save-all-" + std::to_string(::GetCurrentProcessId());
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string kept = folder + "\\Kept.apb";
+    const std::string lost = folder + "\\gone\\Lost.apb";
+    ::DeleteFileA(kept.c_str());
+
+    CMainFrame* frame = StartUp();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(PumpUntilPanes(frame));
+    for (const char* name : {"Lost", "Kept"})
+    {
+        auto project = std::make_unique<ProjectRecord>();
+        project->name = name;
+        project->location = std::string(name) == "Kept" ? folder : folder + "\\gone";
+        project->packets.emplace_back().name = "Hello";
+        frame->AddLoadedProject(std::move(project), "");
+    }
+    // Save All is there while a project is selected.
+    COfficeTreeCtrl& tree = frame->m_paneSolution.m_wndTree;
+    tree.SelectItem(tree.GetChildItem(frame->m_paneSolution.m_hRoot));
+    theApp.PumpUntilIdle();
+    ASSERT_NE(tree.m_pCurrentProject, nullptr);
+
+    for (const char* way : {"Save All", "exit"})
+    {
+        SCOPED_TRACE(way);
+        m_boxes.clear();
+        ::DeleteFileA(kept.c_str());
+        if (std::string(way) == "Save All")
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_ALL);
+        else
+            frame->SendMessage(WM_CLOSE);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        const std::string& box = m_boxes[0];
+        const std::string expected = std::string(way) == "Save All"
+                                         ? "ERROR!: These could not be saved:\r\ncannot write the file " + lost + "!"
+                                         : "WARNING!: These could not be saved:\r\ncannot write the file " + lost +
+                                               "!\r\n\r\nExit anyway?";
+        EXPECT_EQ(box, expected);
+        EXPECT_NE(::GetFileAttributesA(kept.c_str()), INVALID_FILE_ATTRIBUTES) << "Kept was saved all the same";
+        EXPECT_TRUE(::IsWindow(frame->GetSafeHwnd()));
+    }
+    ::DeleteFileA(kept.c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }

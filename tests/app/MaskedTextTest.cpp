@@ -72,22 +72,25 @@ TEST(MaskedText, DecimalNumbersReadAsTheDialogsDo)
     {
         const char* text;
         long long value;
+        bool digitsOnly;
     } cases[] = {
-        {"", 0},
-        {"abc", 0},
-        {"12", 12},
-        {" 12", 12},
-        {"12abc", 12},
-        {"-3", -3},
-        {"+7", 7},
-        {"-", 0},
-        {"99999999999999999999999", LLONG_MAX},
-        {"-99999999999999999999999", LLONG_MIN},
+        {"", 0, false},
+        {"abc", 0, false},
+        {"12", 12, true},
+        {" 12", 12, false},
+        {"12abc", 12, false},
+        {"-3", -3, false},
+        {"+7", 7, false},
+        {"-", 0, false},
+        {"007", 7, true},
+        {"99999999999999999999999", LLONG_MAX, true},
+        {"-99999999999999999999999", LLONG_MIN, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(DecimalNumber(c.text), c.value);
+        EXPECT_EQ(IsDigitsOnly(c.text), c.digitsOnly);
     }
 }
 

@@ -34,12 +34,14 @@ protected:
 
 } // namespace
 
-TEST_F(OutputEditTest, CreationGivesAReadOnlyScrollingEditInTheThemesFont)
+TEST_F(OutputEditTest, CreationGivesAReadOnlyWrappingEditInTheThemesFont)
 {
     const DWORD style = m_output.GetStyle();
-    for (DWORD bit : {DWORD(WS_CHILD), DWORD(WS_VISIBLE), DWORD(WS_HSCROLL), DWORD(WS_VSCROLL),
-                      DWORD(ES_AUTOHSCROLL), DWORD(ES_AUTOVSCROLL), DWORD(ES_MULTILINE), DWORD(ES_READONLY)})
+    for (DWORD bit : {DWORD(WS_CHILD), DWORD(WS_VISIBLE), DWORD(WS_VSCROLL), DWORD(ES_AUTOVSCROLL),
+                      DWORD(ES_MULTILINE), DWORD(ES_READONLY)})
         EXPECT_EQ(style & bit, bit) << std::hex << bit;
+    for (DWORD bit : {DWORD(WS_HSCROLL), DWORD(ES_AUTOHSCROLL)})
+        EXPECT_EQ(style & bit, 0u) << std::hex << bit;
     EXPECT_NE(m_output.GetExStyle() & WS_EX_STATICEDGE, 0u);
     EXPECT_EQ(m_output.GetDlgCtrlID(), 0);
     EXPECT_EQ(reinterpret_cast<HFONT>(m_output.SendMessage(WM_GETFONT)),
@@ -73,17 +75,40 @@ TEST_F(OutputEditTest, ManyLinesStayAndTheLastIsVisible)
     }
     EXPECT_GT(expected.size(), 30000u);
     EXPECT_EQ(Text(), expected);
-    EXPECT_EQ(m_output.GetLineCount(), 201);
 
     const int first = static_cast<int>(m_output.SendMessage(EM_GETFIRSTVISIBLELINE));
     CRect client;
     m_output.GetClientRect(&client);
-    // The character position of the last line's start lies in the client area.
-    const int lastStart = m_output.LineIndex(199);
+    // The last line's first character lies in the client area.
+    const int lastStart = static_cast<int>(expected.rfind("line 200"));
     const LRESULT position = m_output.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(lastStart));
     EXPECT_GT(first, 150);
     EXPECT_LT(static_cast<short>(HIWORD(position)), client.bottom);
     EXPECT_GE(static_cast<short>(HIWORD(position)), 0);
+}
+
+// A message longer than the window is wide wraps: every character of it
+// lies within the window's width, the last one on the screen after the
+// text was appended.
+TEST_F(OutputEditTest, ALongMessageWrapsAndShowsWhole)
+{
+    const std::string message =
+        "Error:there are more than one packe in the protocol,\"packet type\" field in the header must be gaven,please "
+        "redesign your protocol!";
+    m_output.Replace("Start Generating...\r\n");
+    m_output.Append(message + "\r\n");
+    CRect client;
+    m_output.GetClientRect(&client);
+    const int start = static_cast<int>(std::string("Start Generating...\r\n").size());
+    EXPECT_GT(m_output.GetLineCount(), 3);
+    for (int i = start; i < start + static_cast<int>(message.size()); ++i)
+    {
+        const LRESULT position = m_output.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(i));
+        EXPECT_LT(static_cast<short>(LOWORD(position)), client.right) << i;
+    }
+    const LRESULT last = m_output.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(start + message.size() - 1));
+    EXPECT_GE(static_cast<short>(HIWORD(last)), 0);
+    EXPECT_LT(static_cast<short>(HIWORD(last)), client.bottom);
 }
 
 TEST_F(OutputEditTest, TypingIsRefusedAndCopyingWorks)

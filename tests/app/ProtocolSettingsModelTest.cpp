@@ -408,6 +408,59 @@ TEST_F(SettingsModel, ABitFieldOfAnInvalidLengthBecomesZeroOnTheNextEdit)
     EXPECT_EQ(Item(kMaxLength).value, "0");
 }
 
+// A max length or max count that is no number, or below 1, is refused at
+// once with the message the design checks would give for it; the record and
+// the item keep the old value.
+TEST_F(SettingsModel, LengthsAndCountsThatAreNoNumbersAreRefusedWithTheChecksMessages)
+{
+    m_project.head.push_back(CharArray("Name", "8"));
+    const std::string textLength =
+        "Error:the max length of field Text int the packet Login should be larger then 0,please redesign your protocol!";
+    const std::string listCount =
+        "Error:the max count of field List in the packet Login should be larger then 0,please redesign your protocol!";
+    const std::string nameLength =
+        "Error:the max length of field Name in header fields should be larger then 0,please redesign your protocol!";
+    struct Case
+    {
+        int packet;  // -1: the header
+        int field;
+        int id;
+        const char* value;
+        std::string message;  // "" when taken
+        const char* kept;     // the record's text afterwards
+    } cases[] = {
+        {0, 1, kMaxLength, "abc", textLength, "8"},
+        {0, 1, kMaxLength, "12x", textLength, "8"},
+        {0, 1, kMaxLength, "0", textLength, "8"},
+        {0, 1, kMaxLength, "-5", textLength, "8"},
+        {0, 1, kMaxLength, "", textLength, "8"},
+        {0, 1, kMaxLength, "200120", "", "200120"},
+        {0, 2, kMaxCount, "0", listCount, "4"},
+        {0, 2, kMaxCount, "four", listCount, "4"},
+        {0, 2, kMaxCount, "12", "", "12"},
+        {-1, 2, kMaxLength, " 16", nameLength, "8"},
+        {-1, 2, kMaxLength, "16", "", "16"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.value);
+        ProjectRecord project = m_project;
+        m_model.ShowField(project, c.packet, c.field);
+        FieldRecord& field = c.packet < 0 ? project.head[static_cast<std::size_t>(c.field)]
+                                          : project.packets[0].fields[static_cast<std::size_t>(c.field)];
+        GridNotifyResult result = Edit(c.id, c.value);
+        EXPECT_EQ(result.message, c.message);
+        const std::string kept = c.id == kMaxLength ? field.size.str() : field.max_number.str();
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(Item(c.id).value, c.kept);
+        if (!c.message.empty())
+        {
+            EXPECT_TRUE(result.putBack);
+            EXPECT_EQ(result.putBackValue, c.kept);
+        }
+    }
+}
+
 TEST_F(SettingsModel, TextEditsAndTheirLimits)
 {
     m_model.ShowField(m_project, 0, 2);  // List: char *

@@ -315,6 +315,83 @@ std::vector<NamedDesign> LoopbackDesigns()
                                                 IntField("hl", "unsigned char", "1", FIELD_HEADER_LENGTH),
                                                 IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
                                                PROTOCOL_UDP)));
+    // Over TCP a header received field by field: a fixed character array and
+    // a bit run before the length, which is itself a bit field; an odd-width
+    // integer and a packet of no fields.
+    designs.push_back(Design(
+        "head-before-bit-length",
+        Project("Lead",
+                {CharArray("magic", "4"), BitField("v", "3"), BitField("f", "5"),
+                 IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE), BitField("x", "4"),
+                 BitField("tl", "12", FIELD_TOTAL_LENGTH), IntField("hn", "unsigned char", "1"),
+                 StringArray("hs", "4", "2", "hn")},
+                {Packet("Num", "0x00000001", {IntField("a", "unsigned int", "4"), IntField("odd", "unsigned int", "3")}),
+                 Packet("Txt", "0x00000002", {CharArray("s", "6", ATTRIBUTE_VARIANT_LENGTH)}),
+                 Packet("Nil", "0x00000003", {})})));
+    // Over TCP a header whose character array and bit run each arrive on
+    // their own, between string arrays, before a 3-byte total length that
+    // the send functions write back over the bytes they skip.
+    designs.push_back(Design(
+        "head-fields-alone",
+        Project("Lone",
+                {IntField("hn", "unsigned char", "1"), StringArray("hs", "4", "2", "hn"), CharArray("magic", "4"),
+                 StringArray("hs2", "3", "2", "hn"), BitField("v", "3"), BitField("f", "5"),
+                 StringArray("hs3", "2", "2", "hn"), IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                 IntField("tl", "unsigned int", "3", FIELD_TOTAL_LENGTH)},
+                {Packet("A", "0x00000001", {IntField("a", "unsigned int", "4")}), Packet("B", "0x00000002", {})})));
+    // Designs of no packets, whose dispatchers take no message and release
+    // the header's string arrays: with a packet type (and a 3-byte total
+    // length), and without one.
+    designs.push_back(Design("no-packets-typed",
+                             Project("Void",
+                                     {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                      IntField("tl", "unsigned int", "3", FIELD_TOTAL_LENGTH),
+                                      IntField("hn", "unsigned char", "1"),
+                                      StringArray("hs", "4", "2", "hn", ATTRIBUTE_VARIANT_LENGTH)},
+                                     {})));
+    designs.push_back(Design("no-packets-untyped",
+                             Project("Husk",
+                                     {IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH),
+                                      IntField("hn", "unsigned char", "1"), StringArray("hs", "3", "3", "hn")},
+                                     {})));
+    // Variable header fields of every variant between the header length and
+    // the total and body lengths, which the send functions write back by
+    // walking over them; and a packet whose longest message is packed in a
+    // buffer from the heap.
+    designs.push_back(Design(
+        "variable-head-before-lengths",
+        Project("Mid",
+                {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                 IntField("hl", "unsigned short int", "2", FIELD_HEADER_LENGTH), IntField("hn", "unsigned char", "1"),
+                 StringArray("hz", "4", "3", "hn", ATTRIBUTE_VARIANT_LENGTH),
+                 CharArray("hs", "6", ATTRIBUTE_VARIANT_LENGTH), IntField("l1", "unsigned char", "1"),
+                 CharArray("hr", "5", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "l1"),
+                 IntField("l2", "unsigned char", "1"),
+                 CharArray("hrz", "4", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "l2"),
+                 IntField("l3", "unsigned char", "1"),
+                 StringArray("hrs", "3", "2", "hn", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD, "l3"),
+                 StringArray("hrzs", "3", "2", "hn", ATTRIBUTE_VARIANT_LENGTH, VARIANT_RELATED_FIELD_AND_ZERO, "l3"),
+                 StringArray("hf", "2", "2", "hn"), IntField("tl", "unsigned int", "4", FIELD_TOTAL_LENGTH),
+                 IntField("bl", "unsigned int", "4", FIELD_BODY_LENGTH)},
+                {Packet("Small", "0x00000001", {IntField("a", "unsigned short int", "2")}),
+                 Packet("Bulk", "0x00000002",
+                        {IntField("n", "unsigned short int", "2"),
+                         StringArray("rows", "300", "250", "n", ATTRIBUTE_VARIANT_LENGTH)}),
+                 Packet("None", "0x00000003", {})})));
+    // No header at all, one packet of a constant size; and a header whose
+    // every value the send function writes itself, with a packet of no
+    // fields, whose send reads nothing of the message.
+    designs.push_back(Design("no-header",
+                             Project("Bare", {},
+                                     {Packet("Only", "0x00000001",
+                                             {IntField("v", "unsigned int", "4"), BitField("b", "3"),
+                                              BitField("c", "5"), CharArray("t", "3")})})));
+    designs.push_back(Design("header-written-by-send",
+                             Project("Tick",
+                                     {IntField("type", "unsigned char", "1", FIELD_PACKET_TYPE),
+                                      IntField("tl", "unsigned short int", "2", FIELD_TOTAL_LENGTH)},
+                                     {Packet("Ping", "0x00000001", {}),
+                                      Packet("Pong", "0x00000002", {IntField("a", "signed int", "4")})})));
     designs.push_back(Design(
         "udp",
         Project("Dgram",

@@ -9,12 +9,6 @@ namespace e2e {
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // The popup bar of the menu showing now (any menu for an empty name).
 HWND OpenPopup(DWORD processId, const std::string& menu)
 {
@@ -93,6 +87,11 @@ long App::WaitForExit(DWORD timeoutMs)
     DWORD code = 0;
     GetExitCodeProcess(m_process.hProcess, &code);
     return static_cast<long>(code);
+}
+
+bool App::IsRunning() const
+{
+    return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
 }
 
 void App::Kill()
@@ -193,17 +192,7 @@ bool App::OpenMenu(const std::string& menu, std::vector<AccessibleItem>& items, 
     }
     // The popup may still be placed or animated: its items are read once it
     // stays where it is.
-    RECT before = {}, now = {};
-    GetWindowRect(popup, &before);
-    WaitFor(
-        [&] {
-            Sleep(100);
-            GetWindowRect(popup, &now);
-            const bool still = EqualRect(&before, &now);
-            before = now;
-            return still;
-        },
-        3000);
+    WaitUntilStill(popup, 100);
     // The items are laid out once the popup has shown.
     AccessibleChildren(popup, items, ask);
     if (popupOut)

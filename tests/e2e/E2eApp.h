@@ -26,6 +26,8 @@ struct Scenario
     bool onlyByName = false;  // run only when named on the command line
 };
 const std::vector<Scenario>& Scenarios();
+// Random input for a long while (scripts/storm.sh); not in the suite.
+void RandomInputStorm(const Settings& settings);
 
 class App
 {
@@ -40,6 +42,7 @@ public:
     bool Start(const std::string& argument = "");
     // Waits for the process to end; its exit code, or -1 after the time-out.
     long WaitForExit(DWORD timeoutMs);
+    bool IsRunning() const;
     void Kill();
     // Waits until the program's thread has handled the input sent so far.
     bool WaitIdle() const;

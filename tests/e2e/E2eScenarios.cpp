@@ -574,6 +574,21 @@ void GenerateFailingDesign(const Settings& settings)
         ++lines;
     E2E_CHECK(lines == 2, "one message: " + text);
     app.Picture("generate-failed");
+    // The message shows whole: each of its characters lies within the
+    // output's width, and its last one on the screen.
+    RECT client = {};
+    GetClientRect(app.Output(), &client);
+    const auto position = [&](size_t index) {
+        DWORD_PTR packed = 0;
+        SendMessageTimeoutA(app.Output(), EM_POSFROMCHAR, index, 0, SMTO_ABORTIFHUNG, 5000, &packed);
+        return POINT{static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+    };
+    size_t outside = 0;
+    for (size_t i = 21; i + 2 < text.size(); ++i)
+        outside += position(i).x >= client.right;
+    E2E_CHECK(outside == 0, std::to_string(outside) + " characters of the message lie past the output's right edge");
+    const POINT last = position(text.size() - 3);
+    E2E_CHECK(last.y >= 0 && last.y < client.bottom, "the message's end is on the screen");
     E2E_REQUIRE(SaveAll(app), "Save All");
     E2E_CHECK(WaitFor([&] { return ReadFile(folder + "demo.apb").find("Logout") != std::string::npos; }, 5000),
               "Save All wrote the solution");
@@ -1167,6 +1182,476 @@ void OpenDamagedSolution(const Settings& settings)
 }
 
 
+// The settings grid's edit over the selected row's value.
+HWND InplaceEdit(App& app)
+{
+    HWND grid = app.Grid();
+    return grid ? FindChild(grid, [](HWND child) { return ClassOf(child) == "Edit"; }) : nullptr;
+}
+
+// Clicks the value of the grid's row and waits until the edit over it has
+// the keys; false when it never gets them.
+bool ClickGridValue(App& app, const std::string& name, int fromRight)
+{
+    AccessibleItem row;
+    if (!GridRow(app, name, row))
+        return false;
+    BringToFront(app.Frame());
+    ClickAt({row.location.right - fromRight, (row.location.top + row.location.bottom) / 2});
+    if (WaitFor([&] { return InplaceEdit(app) && FocusOf(app.Frame()) == InplaceEdit(app); }, 3000))
+        return true;
+    HWND focus = FocusOf(app.Frame());
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    Log("  the keys go to " + ClassOf(focus) + " \"" + TextOf(focus) + "\"; the pointer is at " +
+        std::to_string(cursor.x) + "," + std::to_string(cursor.y));
+    app.Picture("grid-click-" + name);
+    return false;
+}
+
+// A field renamed in the settings grid by single clicks on its Name value:
+// the click gives the edit the keys with the caret after the name, the
+// mask's empty places never reach the name, and a click on another tree item
+// ends the edit for the field it was typed for. The edit stays inside the
+// grid. A length that is no number is refused at once.
+void GridEdits(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(StartWithDesign(app), "demo made with its design and selected");
+    E2E_REQUIRE(app.SelectTreeItem("MsgType"), "the field selected");
+    AccessibleItem row;
+    E2E_REQUIRE(WaitFor([&] { return GridRow(app, "Name", row) && row.value == "MsgType"; }, 5000), row.value);
+
+    // Near the right end of the value, past the name: typed text follows the name.
+    E2E_CHECK(ClickGridValue(app, "Name", 6), "one click gives the edit the keys");
+    app.Picture("grid-name-editing");
+    HWND edit = InplaceEdit(app);
+    RECT editRect = {}, listRect = {};
+    GetWindowRect(edit, &editRect);
+    GetClientRect(app.Grid(), &listRect);
+    MapWindowPoints(app.Grid(), nullptr, reinterpret_cast<POINT*>(&listRect), 2);
+    E2E_CHECK(editRect.right <= listRect.right && editRect.left >= listRect.left,
+              "the edit (" + std::to_string(editRect.left) + ".." + std::to_string(editRect.right) +
+                  ") lies in the grid (" + std::to_string(listRect.left) + ".." + std::to_string(listRect.right) +
+                  ")");
+    Type("Z");
+    Keys({VK_RETURN});
+    E2E_CHECK(WaitFor([&] { return GridRow(app, "Name", row) && row.value == "MsgTypeZ"; }, 5000), row.value);
+    E2E_CHECK(WaitFor([&] { return TreeSelectionText(app.Tree()) == "MsgTypeZ"; }, 3000),
+              TreeSelectionText(app.Tree()));
+
+    // The keys of the edit stay in it: End moves its caret, not the tree's selection.
+    E2E_CHECK(ClickGridValue(app, "Name", 60), "a click in the middle of the name");
+    Keys({VK_END});
+    Type("Y");
+    Keys({VK_RETURN});
+    E2E_CHECK(WaitFor([&] { return GridRow(app, "Name", row) && row.value == "MsgTypeZY"; }, 5000), row.value);
+    E2E_CHECK(TreeSelectionText(app.Tree()) == "MsgTypeZY", TreeSelectionText(app.Tree()));
+
+    // Typed, then another field chosen in the tree: the text goes to the
+    // field it was typed for, and the grid shows the other field alone.
+    E2E_CHECK(ClickGridValue(app, "Name", 6), "the edit again");
+    Type("Q");
+    E2E_REQUIRE(app.SelectTreeItem("TotalLen"), "another field selected");
+    E2E_CHECK(WaitFor([&] { return GridRow(app, "Name", row) && row.value == "TotalLen"; }, 5000), row.value);
+    HWND stale = InplaceEdit(app);
+    E2E_CHECK(!stale || !IsWindowVisible(stale) || TextOf(stale).compare(0, 8, "TotalLen") == 0,
+              "the edit shows " + TextOf(stale));
+    app.Picture("grid-name-other-field");
+    const std::vector<std::string> tree = TreeItems(app.Tree());
+    E2E_CHECK(std::find(tree.begin(), tree.end(), "      MsgTypeZYQ") != tree.end(), Join(tree, " | "));
+
+    // A max length that is no number is refused at once with the design
+    // checks' message, and the old length stays.
+    E2E_REQUIRE(app.SelectTreeItem("UserName"), "the string field selected");
+    E2E_REQUIRE(WaitFor([&] { return GridRow(app, "Max Length", row) && row.value == "16"; }, 5000), row.value);
+    E2E_CHECK(ClickGridValue(app, "Max Length", 6), "the length's edit");
+    for (int i = 0; i < 4; ++i)
+        Keys({VK_BACK});
+    Type("abc");
+    Keys({VK_RETURN});
+    HWND box = WaitForMessageBox(app, "ERROR!");
+    E2E_REQUIRE(box, "the length is refused");
+    E2E_CHECK(MessageText(box) == "Error:the max length of field UserName int the packet Login should be larger then "
+                                  "0,please redesign your protocol!",
+              MessageText(box));
+    app.PictureOf(box, "grid-length-refused");
+    E2E_CHECK(Answer(app, box, "OK"), "the message goes");
+    E2E_CHECK(WaitFor([&] { return GridRow(app, "Max Length", row) && row.value == "16"; }, 5000), row.value);
+
+    E2E_REQUIRE(SaveAll(app), "Save All");
+    const std::string saved = ReadFile(settings.work + "\\demo.apb");
+    E2E_CHECK(saved.find("name=\"MsgTypeZYQ\"") != std::string::npos && saved.find("MsgType_") == std::string::npos,
+              saved.substr(0, 600));
+    E2E_CHECK(saved.find("name=\"UserName\" size=\"16\"") != std::string::npos, saved.substr(0, 900));
+    app.Kill();
+}
+
+// The list of a combo box showing now, when one shows.
+HWND OpenComboList(App& app)
+{
+    for (HWND hWnd : TopWindows(app.ProcessId()))
+        if (ClassOf(hWnd) == "ComboLBox")
+            return hWnd;
+    return nullptr;
+}
+
+LRESULT Ask(HWND hWnd, UINT message)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(hWnd, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+// Opens the dialog's list by a click on its button and checks that it shows
+// its entries, up to eight rows, with no entry cut off; the list stays open.
+HWND OpenAndMeasureList(App& app, HWND dialog, int id, const std::string& name)
+{
+    HWND combo = DialogItem(dialog, id);
+    BringToFront(dialog);
+    if (!combo)
+    {
+        Fail(__FILE__, __LINE__, std::string("no list ") + name);
+        return nullptr;
+    }
+    RECT button;
+    GetWindowRect(combo, &button);
+    ClickAt({button.right - 8, (button.top + button.bottom) / 2});
+    HWND list = nullptr;
+    if (!WaitFor([&] { return (list = OpenComboList(app)) != nullptr; }, 3000))
+    {
+        Fail(__FILE__, __LINE__, name + "'s list opens");
+        return nullptr;
+    }
+    RECT rc = {};
+    GetClientRect(list, &rc);
+    const long count = static_cast<long>(Ask(combo, CB_GETCOUNT));
+    const long rowHeight = static_cast<long>(Ask(combo, CB_GETITEMHEIGHT));
+    const long rows = std::min(count, 8L);
+    E2E_CHECK(rowHeight > 0 && rc.bottom >= rows * rowHeight,
+              name + ": a list " + std::to_string(rc.bottom) + " pixels tall for " + std::to_string(count) +
+                  " entries of " + std::to_string(rowHeight));
+    app.PictureOf(dialog, "add-field-list-" + name);
+    return list;
+}
+
+// Add Field's drop-down lists show their entries when they open, and Enter
+// in an open list chooses the entry and closes the list without pressing OK.
+// A name with underscores is typed as it is.
+void AddFieldLists(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("Head") &&
+                    app.Command("Field", "Add Field", [&] { return FindTop(app.ProcessId(), "#32770", "Add Field"); }),
+                "Field > Add Field");
+    HWND dialog = app.WaitForWindow("#32770", "Add Field");
+    E2E_REQUIRE(dialog, "Add Field shows");
+    TypeInto(dialog, 1003, "command_length");
+    E2E_CHECK(TextOf(DialogItem(dialog, 1003)).compare(0, 15, "command_length_") == 0,
+              TextOf(DialogItem(dialog, 1003)));
+
+    struct ListCase
+    {
+        int id;
+        const char* name;
+    };
+    for (const ListCase& list : {ListCase{1002, "unit"}, ListCase{kFieldTypeList, "type"}})
+    {
+        if (OpenAndMeasureList(app, dialog, list.id, list.name))
+            Keys({VK_ESCAPE});
+        WaitFor([&] { return !OpenComboList(app); }, 3000);
+    }
+
+    // Enter in the open Data Type list takes "char []" and leaves the dialog open.
+    HWND dataType = DialogItem(dialog, 1006);
+    HWND open = OpenAndMeasureList(app, dialog, 1006, "data-type");
+    E2E_REQUIRE(open, "the data types show");
+    Keys({VK_HOME});
+    for (int i = 0; i < 10 && TextOf(dataType) != "char []"; ++i)
+    {
+        Keys({VK_DOWN});
+        WaitFor([&] { return TextOf(dataType) == "char []"; }, 300);
+    }
+    Keys({VK_RETURN});
+    E2E_CHECK(WaitFor([&] { return !OpenComboList(app); }, 3000), "Enter closes the list");
+    E2E_CHECK(TextOf(dataType) == "char []", TextOf(dataType));
+    Sleep(500);
+    E2E_CHECK(IsWindow(dialog) && IsWindowVisible(dialog), "the dialog stays open after Enter in the list");
+    E2E_CHECK(!FindTop(app.ProcessId(), "#32770", "ERROR!"), "no message: OK was not pressed");
+    E2E_REQUIRE(IsWindow(dialog), "the dialog is there");
+
+    // "char []" opens the attribute; "variant length" the variant.
+    HWND attribute = DialogItem(dialog, 1014);
+    E2E_CHECK(WaitFor([&] { return IsWindowEnabled(attribute) != FALSE; }, 3000), "Attribute enabled");
+    if (OpenAndMeasureList(app, dialog, 1014, "attribute"))
+    {
+        Keys({VK_END});
+        Keys({VK_RETURN});
+        E2E_CHECK(WaitFor([&] { return !OpenComboList(app); }, 3000), "Enter closes the attribute list");
+    }
+    E2E_CHECK(TextOf(attribute) == "variant length", TextOf(attribute));
+    HWND variant = DialogItem(dialog, 1015);
+    E2E_CHECK(WaitFor([&] { return IsWindowEnabled(variant) != FALSE; }, 3000), "Variant enabled");
+    if (OpenAndMeasureList(app, dialog, 1015, "variant"))
+    {
+        Keys({VK_ESCAPE});
+        WaitFor([&] { return !OpenComboList(app); }, 3000);
+    }
+    E2E_CHECK(IsWindow(dialog), "the dialog is still open");
+    if (!IsWindow(dialog))
+        return;
+
+    // The field goes in with its name as typed.
+    E2E_REQUIRE(ChooseInList(dialog, 1014, "fix length"), "fix length again");
+    TypeInto(dialog, 1004, "16");
+    E2E_REQUIRE(app.PressUntil(dialog, "OK", [&] { return !IsWindow(dialog); }), "OK closes the dialog");
+    const std::vector<std::string> tree = TreeItems(app.Tree());
+    E2E_CHECK(std::find(tree.begin(), tree.end(), "      command_length") != tree.end(), Join(tree, " | "));
+    app.Kill();
+}
+
+// What the program says when something cannot be done: a file on the
+// command line it cannot open and a missing help file are named in an
+// "ERROR!" box; the editor's search reports in a box captioned with the
+// program's title.
+void Messages(const Settings& settings)
+{
+    const std::string missing = settings.work + "\\missing.apb";
+    {
+        App app(settings);
+        E2E_REQUIRE(app.Start(missing), "the frame shows");
+        HWND box = WaitForMessageBox(app, "ERROR!");
+        E2E_REQUIRE(box, "the file that cannot be opened is reported");
+        E2E_CHECK(MessageText(box) == "cannot open the file " + missing + "!", MessageText(box));
+        app.PictureOf(box, "command-line-missing");
+        E2E_CHECK(Answer(app, box, "OK"), "the message goes");
+        E2E_CHECK(TreeItems(app.Tree()) == std::vector<std::string>{kRoot}, Join(TreeItems(app.Tree()), " | "));
+        app.Kill();
+    }
+
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    E2E_REQUIRE(app.Command("Help", "Help Topics", [&] { return FindTop(app.ProcessId(), "#32770", "ERROR!"); }),
+                "Help > Help Topics");
+    HWND box = WaitForMessageBox(app, "ERROR!");
+    E2E_REQUIRE(box, "Help Topics says that there is no help file");
+    const std::string program = settings.program.substr(0, settings.program.find_last_of('\\') + 1);
+    E2E_CHECK(MessageText(box) == "cannot find the help file " + program + "help.chm!", MessageText(box));
+    E2E_CHECK(Answer(app, box, "OK"), "the message goes");
+
+    // Find in an editor tab of a new project: nothing found.
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    E2E_REQUIRE(!TypeInFrontEditor(app, "int x;").empty(), "an editor window in front");
+    Keys({VK_CONTROL, 'F'});
+    HWND find = app.WaitForWindow("#32770", "Find");
+    E2E_REQUIRE(find, "Ctrl+F shows Find");
+    BringToFront(find);
+    Type("nowhere");
+    Keys({VK_RETURN});
+    HWND finished = nullptr;
+    E2E_CHECK(WaitFor(
+                  [&] {
+                      for (HWND dialog : app.Dialogs())
+                          if (MessageText(dialog) == "Finished searching!")
+                              finished = dialog;
+                      return finished != nullptr;
+                  },
+                  5000),
+              "the search reports its end");
+    if (finished)
+    {
+        E2E_CHECK(TextOf(finished) == "Lantrove", "the message's caption: " + TextOf(finished));
+        app.PictureOf(finished, "find-finished");
+        Answer(app, finished, "OK");
+    }
+    app.Kill();
+}
+
+// Whether the window lies centred on its owner, or as near as the screen
+// lets it; the check is logged with the positions.
+void CheckCentredOn(HWND window, HWND owner, const std::string& name)
+{
+    RECT rc = {}, over = {};
+    GetWindowRect(window, &rc);
+    GetWindowRect(owner, &over);
+    const int cx = rc.right - rc.left;
+    const int cy = rc.bottom - rc.top;
+    const int screenX = GetSystemMetrics(SM_CXSCREEN);
+    const int screenY = GetSystemMetrics(SM_CYSCREEN);
+    const int x = std::max(0, std::min(static_cast<int>(over.left + over.right - cx) / 2, screenX - cx));
+    const int y = std::max(0, std::min(static_cast<int>(over.top + over.bottom - cy) / 2, screenY - cy));
+    E2E_CHECK(std::abs(static_cast<int>(rc.left) - x) <= 1 && std::abs(static_cast<int>(rc.top) - y) <= 1,
+              name + " at " + std::to_string(rc.left) + "," + std::to_string(rc.top) + ", centred it would be at " +
+                  std::to_string(x) + "," + std::to_string(y));
+}
+
+// The dialog with this caption, once it shows and stays where it is.
+HWND SettledDialog(App& app, const std::string& caption)
+{
+    HWND dialog = app.WaitForWindow("#32770", caption);
+    if (dialog)
+        WaitUntilStill(dialog, 150);
+    return dialog;
+}
+
+// Every dialog opens centred on its owner: the frame's dialogs on the frame,
+// the folder browser on New Project. A click into New Project's empty name
+// puts the caret at the name's start.
+void DialogsCentred(const Settings& settings)
+{
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    struct MenuDialog
+    {
+        const char* menu;
+        const char* item;
+        const char* caption;
+        const char* closeWith;
+    };
+    auto check = [&](const MenuDialog& d) {
+        E2E_REQUIRE(app.Command(d.menu, d.item, [&] { return FindTop(app.ProcessId(), "#32770", d.caption); }),
+                    std::string(d.menu) + " > " + d.item);
+        HWND dialog = SettledDialog(app, d.caption);
+        E2E_REQUIRE(dialog, std::string(d.caption) + " shows");
+        CheckCentredOn(dialog, app.Frame(), d.caption);
+        app.Picture(std::string("centred-") + d.caption);
+        E2E_CHECK(app.PressUntil(dialog, d.closeWith, [&] { return !IsWindow(dialog); }), d.caption);
+    };
+    check({"Help", "About", "About", "OK"});
+    check({"Tools", "Option", "Options", "CANCEL"});
+
+    // File > Open: the system's dialog.
+    BringToFront(app.Frame());
+    Keys({VK_CONTROL, 'O'});
+    HWND open = SettledDialog(app, "Open");
+    E2E_REQUIRE(open, "Open shows");
+    CheckCentredOn(open, app.Frame(), "Open");
+    app.Picture("centred-open");
+    BringToFront(open);
+    Keys({VK_ESCAPE});
+    E2E_CHECK(WaitFor([&] { return !IsWindow(open); }), "Open cancelled");
+
+    // New Project, and its folder browser over it.
+    E2E_REQUIRE(app.Command("File", "New", [&] { return FindTop(app.ProcessId(), "#32770", "New Project"); }),
+                "File > New");
+    HWND newProject = SettledDialog(app, "New Project");
+    E2E_REQUIRE(newProject, "New Project shows");
+    CheckCentredOn(newProject, app.Frame(), "New Project");
+    // A click in the middle of the empty name puts the caret at its start.
+    HWND name = DialogItem(newProject, 1003);
+    BringToFront(newProject);
+    ClickWindow(name);
+    Type("mid");
+    E2E_CHECK(TextOf(name) == "mid____________", TextOf(name));
+    E2E_REQUIRE(app.PressUntil(newProject, "explore", [&] { return FolderBrowser(app) != nullptr; }),
+                "the folder browser");
+    HWND browser = FolderBrowser(app);
+    Sleep(300);
+    CheckCentredOn(browser, newProject, "the folder browser");
+    app.Picture("centred-folder-browser");
+    BringToFront(browser);
+    Keys({VK_ESCAPE});
+    E2E_CHECK(WaitFor([&] { return !IsWindow(browser); }), "the browser cancelled");
+    E2E_CHECK(app.PressUntil(newProject, "CANCEL", [&] { return !IsWindow(newProject); }), "New Project cancelled");
+
+    // Add Packet and Add Field, with a project; the editor's options with an editor window.
+    E2E_REQUIRE(NewProject(app, "demo", kWorkFolder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("Packet"), "the packet folder selected");
+    check({"Packet", "Add Packet", "Add Packet", "CANCEL"});
+    E2E_REQUIRE(app.SelectTreeItem("Head"), "the header folder selected");
+    check({"Field", "Add Field", "Add Field", "CANCEL"});
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    E2E_REQUIRE(!TypeInFrontEditor(app, "").empty(), "an editor window in front");
+    E2E_REQUIRE(app.Command("Tools", "Syntax Option",
+                            [&] {
+                                for (HWND dialog : app.Dialogs())
+                                    if (FindChild(dialog, [](HWND child) { return ClassOf(child) == "SysTabControl32"; }))
+                                        return true;
+                                return false;
+                            }),
+                "Tools > Syntax Option");
+    HWND sheet = nullptr;
+    for (HWND dialog : app.Dialogs())
+        if (FindChild(dialog, [](HWND child) { return ClassOf(child) == "SysTabControl32"; }))
+            sheet = dialog;
+    E2E_REQUIRE(sheet, "the editor's options show");
+    Sleep(300);
+    CheckCentredOn(sheet, app.Frame(), "the editor's options (" + TextOf(sheet) + ")");
+    app.Picture("centred-editor-options");
+    app.Kill();
+}
+
+// The tooltip windows of the program showing now.
+std::vector<HWND> Tooltips(App& app)
+{
+    std::vector<HWND> tips;
+    for (HWND hWnd : TopWindows(app.ProcessId()))
+        if (ClassOf(hWnd) == "tooltips_class32" || ClassOf(hWnd).find("ToolTip") != std::string::npos)
+            tips.push_back(hWnd);
+    return tips;
+}
+
+// The editor tabs' tooltips, with the frame maximized and the project in a
+// folder of a long name: each tip lies on the screen's work area and is no
+// taller than its one line of text needs.
+void TabTooltips(const Settings& settings)
+{
+    const std::string longName = "a folder with a rather long name so that the tips are wide";
+    E2E_REQUIRE(CreateDirectoryA((settings.work + "\\" + longName).c_str(), nullptr), "a folder of a long name");
+    App app(settings);
+    E2E_REQUIRE(app.Start(), "the frame shows");
+    std::vector<std::string> folder = kWorkFolder;
+    folder.push_back(longName);
+    E2E_REQUIRE(NewProject(app, "demo", folder), "New Project makes demo");
+    E2E_REQUIRE(app.SelectTreeItem("demo"), "demo selected");
+    E2E_REQUIRE(WaitFor([&] { return app.EditorCaptions().size() == 4; }), Join(app.EditorCaptions()));
+    ShowWindow(app.Frame(), SW_MAXIMIZE);
+    app.WaitIdle();
+    BringToFront(app.Frame());
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    const int lineHeight = std::abs(static_cast<int>(metrics.lfStatusFont.lfHeight));
+    RECT client = {};
+    GetWindowRect(app.MdiClient(), &client);
+    // Along the tab row from the right: each tab's tip as it shows.
+    std::vector<std::string> seen;
+    for (int x = client.right - 4; x > client.left && seen.size() < 4; x -= 20)
+    {
+        MovePointerTo({x, client.top + 10});
+        HWND tip = nullptr;
+        WaitFor(
+            [&] {
+                for (HWND each : Tooltips(app))
+                    if (IsWindowVisible(each) && !TextOf(each).empty())
+                        tip = each;
+                return tip != nullptr;
+            },
+            1500);
+        if (!tip || std::find(seen.begin(), seen.end(), TextOf(tip)) != seen.end())
+            continue;
+        seen.push_back(TextOf(tip));
+        RECT rc = {};
+        GetWindowRect(tip, &rc);
+        const std::string where = TextOf(tip) + " at " + std::to_string(rc.left) + "," + std::to_string(rc.top) +
+                                  ".." + std::to_string(rc.right) + "," + std::to_string(rc.bottom);
+        E2E_CHECK(rc.left >= work.left && rc.right <= work.right && rc.top >= work.top && rc.bottom <= work.bottom,
+                  where + " lies on the work area");
+        E2E_CHECK(rc.bottom - rc.top <= 2 * lineHeight + 8, where + " is no taller than its text");
+        WriteScreenPng(settings.pictures + "\\tab-tip-" + std::to_string(seen.size()) + ".png", rc);
+    }
+    E2E_CHECK(seen.size() == 4, "the tips of the four tabs: " + Join(seen));
+    app.Picture("tab-tips");
+    app.Kill();
+}
+
 } // namespace
 
 const std::vector<Scenario>& Scenarios()
@@ -1185,7 +1670,13 @@ const std::vector<Scenario>& Scenarios()
         {"exit-save-fails", ExitWhenSavesFail},
         {"open-damaged", OpenDamagedSolution},
         {"page-colours", PageColours},
+        {"grid-edits", GridEdits},
+        {"add-field-lists", AddFieldLists},
+        {"messages", Messages},
+        {"dialogs-centred", DialogsCentred},
+        {"tab-tooltips", TabTooltips},
         {"explore", Explore, true},
+        {"storm", RandomInputStorm, true},
     };
     return scenarios;
 }

@@ -44,6 +44,21 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
     return true;
 }
 
+bool WaitUntilStill(HWND hWnd, DWORD intervalMs)
+{
+    RECT before = {}, now = {};
+    GetWindowRect(hWnd, &before);
+    return WaitFor(
+        [&] {
+            Sleep(intervalMs);
+            GetWindowRect(hWnd, &now);
+            const bool still = EqualRect(&before, &now);
+            before = now;
+            return still;
+        },
+        3000);
+}
+
 bool WaitForSettledText(HWND hWnd, const std::function<bool(const std::string&)>& complete, std::string& text,
                         DWORD quietMs, DWORD timeoutMs)
 {
@@ -228,28 +243,29 @@ void Type(const std::string& text)
     }
 }
 
-// Moves the pointer onto the point by absolute moves. Wine maps absolute
-// input onto the X screen, which can be larger than the virtual desktop the
-// program sees: where the pointer landed corrects the next move.
+// Puts the pointer on the point and waits until it stays there. Absolute
+// moves of SendInput land off the point under Wine (it maps them onto the X
+// screen, which can be larger than the virtual desktop the program sees), and
+// the X server's late answer to an earlier move can put the pointer back
+// where that move left it: the pointer is placed by its own coordinates and
+// must stay on the point a while before a press may follow.
 void MovePointerTo(POINT screen)
 {
-    double x = screen.x * 65535.0 / GetSystemMetrics(SM_CXSCREEN);
-    double y = screen.y * 65535.0 / GetSystemMetrics(SM_CYSCREEN);
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        INPUT move = {};
-        move.type = INPUT_MOUSE;
-        move.mi.dx = static_cast<LONG>(x + 0.5);
-        move.mi.dy = static_cast<LONG>(y + 0.5);
-        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        Send({move});
+    const auto there = [&] {
         POINT now;
-        if (!GetCursorPos(&now) || (now.x == screen.x && now.y == screen.y))
+        return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+    };
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        SetCursorPos(screen.x, screen.y);
+        bool stayed = true;
+        for (int check = 0; check < 3 && stayed; ++check)
+        {
+            Sleep(50);
+            stayed = there();
+        }
+        if (stayed)
             return;
-        if (now.x > 0)
-            x = x * screen.x / now.x;
-        if (now.y > 0)
-            y = y * screen.y / now.y;
     }
 }
 
@@ -289,13 +305,16 @@ void ClickWindow(HWND hWnd, int dx, int dy)
     ClickAt(point);
 }
 
+HWND FocusOf(HWND anyWindowOfThread)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(anyWindowOfThread, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 bool FocusByTab(HWND control)
 {
-    const auto focused = [&] {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof(info);
-        return GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) && info.hwndFocus == control;
-    };
+    const auto focused = [&] { return FocusOf(control) == control; };
     for (int i = 0; i < 16 && !focused(); ++i)
         Keys({VK_TAB});
     return WaitFor(focused, 500);
@@ -515,6 +534,12 @@ bool TreeItemRect(HWND tree, const std::string& text, RECT& screen)
 }
 
 // ---- Files -----------------------------------------------------------------------
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
 
 std::string ReadFile(const std::string& path)
 {

@@ -39,6 +39,9 @@ void Log(const std::string& text);
 
 // Polls the condition until it holds; false after the time-out.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+// Waits until the window's rectangle is the same at two looks `intervalMs`
+// apart (a window still being placed or animated moves); false after 3 s.
+bool WaitUntilStill(HWND hWnd, DWORD intervalMs);
 // Polls the window's text until it is complete and has not changed for
 // `quietMs`: a text still being written is never taken for the result. The
 // last text read comes back in `text`; false after the time-out.
@@ -71,8 +74,12 @@ void Keys(std::initializer_list<WORD> keys);
 void Type(const std::string& text);
 void ClickAt(POINT screen, bool right = false, bool twice = false);
 void ClickWindow(HWND hWnd, int dx = -1, int dy = -1);
+// Puts the pointer on the point and waits until it stays there.
+void MovePointerTo(POINT screen);
 // Moves the pointer to the screen's bottom right corner.
 void MovePointerAway();
+// The window that has the keyboard focus in the thread of the given window.
+HWND FocusOf(HWND anyWindowOfThread);
 // Tab until the control has the keyboard focus; false when it never does.
 bool FocusByTab(HWND control);
 // Brings the window to the front and waits until it is there.
@@ -117,6 +124,8 @@ bool TreeItemRect(HWND tree, const std::string& text, RECT& screen);
 
 // ---- Files and pictures ---------------------------------------------------------
 
+// The folder of a path, without its last backslash ("." for none).
+std::string FolderOf(const std::string& path);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

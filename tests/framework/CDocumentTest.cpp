@@ -92,3 +92,33 @@ TEST(CDocument, SavingReplacesTheFileInOneStepAndAFailedSaveKeepsTheOldOne)
     AfxSetMessageBoxAnswer(nullptr);
     ::DeleteFileA(path);
 }
+
+// A save cut short (the program killed between writing and renaming) leaves
+// its temporary beside the file, named after it: the next open or save of
+// the file removes it, read-only or not.
+TEST(CDocument, ATemporaryLeftBesideTheFileGoesWithTheNextOpenOrSave)
+{
+    char szFolder[MAX_PATH];
+    ::GetTempPathA(sizeof(szFolder), szFolder);
+    const CString path = CString(szFolder) + "lantrove-stale.tst";
+    const CString temporary = path + ".tmp";
+    auto leave = [&](const char* text, BOOL bReadOnly) {
+        std::ofstream(static_cast<LPCTSTR>(temporary), std::ios::binary) << text;
+        if (bReadOnly)
+            ::SetFileAttributesA(temporary, FILE_ATTRIBUTE_READONLY);
+    };
+    std::ofstream(static_cast<LPCTSTR>(path), std::ios::binary) << "whole";
+    leave("half", FALSE);
+    CTextDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_STREQ("whole", doc.m_strText);
+    EXPECT_EQ(::GetFileAttributesA(temporary), INVALID_FILE_ATTRIBUTES);
+
+    leave("half", TRUE);
+    doc.m_strText = "saved";
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ("saved", FileText(path));
+    EXPECT_EQ(::GetFileAttributesA(temporary), INVALID_FILE_ATTRIBUTES);
+    ::DeleteFileA(path);
+}

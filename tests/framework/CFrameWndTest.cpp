@@ -4,10 +4,13 @@
 #include "CMDIFrameWnd.h"
 #include "CMiniFrameWnd.h"
 #include "FrameworkTestHelpers.h"
+#include "TestTimeLimit.h"
 #include "resources/FrameworkTestIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -414,6 +417,93 @@ TEST(CMiniFrameWnd, ToolWindowKeptInStepWithItsOwner)
         pMini->DestroyWindow();  // deletes the object
     }
     pOwner->DestroyWindow();
+    PumpUntilIdle();
+}
+
+namespace {
+
+// Popups that take WM_FLOATSTATUS as floating bars do: they hide for
+// FS_DEACTIVATE and show for FS_ACTIVATE, which moves them in the z-order.
+// While one is told, it may ask its frame for another notification.
+std::vector<std::pair<HWND, WPARAM>> g_floatStatus;
+CFrameWnd* g_pNotifyAgain = nullptr;
+
+LRESULT CALLBACK FloatingPopupProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg != WM_FLOATSTATUS)
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    g_floatStatus.emplace_back(hWnd, wParam);
+    ::ShowWindow(hWnd, (wParam & FS_DEACTIVATE) ? SW_HIDE : SW_SHOWNA);
+    if (CFrameWnd* pFrame = g_pNotifyAgain)
+    {
+        g_pNotifyAgain = nullptr;
+        pFrame->NotifyFloatingWindows(FS_ACTIVATE);
+    }
+    return 0;
+}
+
+} // namespace
+
+// Each popup the frame owns is told once, however telling it moves it in
+// the z-order; a notification asked for meanwhile follows, once.
+TEST(CFrameWnd, FloatingWindowsAreEachToldOnceAndANotificationAskedMeanwhileFollows)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FloatingPopupProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LantroveFloatingPopup";
+    ::RegisterClassA(&wc);
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    ::SetForegroundWindow(pFrame->GetSafeHwnd());
+    // Shown without activation, as floating bars are: the frame stays the
+    // active window whatever the popups do.
+    std::vector<HWND> popups;
+    for (int i = 0; i < 3; ++i)
+    {
+        popups.push_back(::CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP, 20 + 40 * i, 20, 30, 30,
+                                           pFrame->GetSafeHwnd(), nullptr, wc.hInstance, nullptr));
+        ::ShowWindow(popups.back(), SW_SHOWNA);
+    }
+    PumpUntilIdle();
+    g_floatStatus.clear();
+    // Each popup told once with each of the flags, in order of the passes.
+    auto toldOnceEach = [&](std::vector<WPARAM> passes) {
+        std::map<WPARAM, std::vector<HWND>> told;
+        std::vector<WPARAM> order;
+        for (const auto& [hWnd, flags] : g_floatStatus)
+        {
+            if (order.empty() || order.back() != flags)
+                order.push_back(flags);
+            told[flags].push_back(hWnd);
+        }
+        EXPECT_EQ(passes, order);
+        for (WPARAM flags : passes)
+        {
+            std::vector<HWND> each = told[flags];
+            std::sort(each.begin(), each.end());
+            std::vector<HWND> expected = popups;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(expected, each) << "flags " << flags;
+        }
+        g_floatStatus.clear();
+    };
+    {
+        CHangGuard guard("telling the floating popups", std::chrono::seconds(60));
+        pFrame->NotifyFloatingWindows(FS_DEACTIVATE);
+        toldOnceEach({FS_DEACTIVATE});
+        for (HWND hWnd : popups)
+            EXPECT_FALSE(::IsWindowVisible(hWnd));
+
+        g_pNotifyAgain = pFrame;
+        pFrame->NotifyFloatingWindows(FS_DEACTIVATE);
+        toldOnceEach({FS_DEACTIVATE, FS_ACTIVATE});
+        for (HWND hWnd : popups)
+            EXPECT_TRUE(::IsWindowVisible(hWnd));
+    }
+    for (HWND hWnd : popups)
+        ::DestroyWindow(hWnd);
+    pFrame->DestroyWindow();
     PumpUntilIdle();
 }
 

@@ -39,6 +39,11 @@ std::string ProjectElement(const std::string& name, const std::string& inner)
            inner + "</project>\r\n";
 }
 
+std::string replace_once(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
 std::string Solution(const std::string& projects)
 {
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<solution>\r\n" + projects +
@@ -124,7 +129,7 @@ TEST(SolutionFile, ReadsBackWhatItWrote)
 TEST(SolutionFile, SpecialCharactersAndHighBytesSurviveARoundTrip)
 {
     ProjectRecord project = SampleProject();
-    project.name = "A<B>&\"C\"'";
+    project.packets[1].name = "A<B>&\"C\"'";
     project.head[0].name = "tab\there\r\nline";
     project.packets[0].ptype = "caf\xE9 \x80\xFF";
     project.packets[0].fields[0].related_len = "&amp;";
@@ -151,7 +156,6 @@ std::vector<TextSlot> StoredTexts()
     // SampleProject's first packet is Login and has fields; its header has fields.
     auto field = [](ProjectRecord& p) -> FieldRecord& { return p.packets[0].fields[2]; };
     return {
-        {"project name", 256, [](ProjectRecord& p, std::string_view t) { p.name = t; }},
         {"tag data type", 50, [](ProjectRecord& p, std::string_view t) { p.tag_datatype = t; }},
         {"length data type", 50, [](ProjectRecord& p, std::string_view t) { p.length_datatype = t; }},
         {"header field name", 256, [](ProjectRecord& p, std::string_view t) { p.head[0].name = t; }},
@@ -203,7 +207,7 @@ TEST(SolutionFile, EveryTextAtEveryLengthAndByteRoundTrips)
                 EXPECT_FALSE(std::filesystem::exists(path));
                 continue;
             }
-            EXPECT_EQ(UnstorableTextMessage(project), "");
+            EXPECT_EQ(UnstorableProjectMessage(project), "");
             SolutionLoad load = LoadText(FormatSolutionFile(project));
             ASSERT_EQ(load.error, "");
             ASSERT_EQ(load.projects.size(), 1u);
@@ -212,18 +216,77 @@ TEST(SolutionFile, EveryTextAtEveryLengthAndByteRoundTrips)
     }
 }
 
-TEST(SolutionFile, RefusalNamesTheText)
+TEST(SolutionFile, RefusalNamesTheValue)
 {
-    ProjectRecord project = SampleProject();
-    project.packets[0].fields[1].tag = "0x\x01";
-    EXPECT_EQ(UnstorableTextMessage(project),
-              "the tag of field Count in packet Login holds a control character that a project file cannot "
-              "store, the project is not saved!");
-    project = SampleProject();
-    project.head[2].size = "\x1F";
-    EXPECT_EQ(UnstorableTextMessage(project),
-              "the size of field Kind in header holds a control character that a project file cannot store, "
-              "the project is not saved!");
+    struct RefusalCase
+    {
+        const char* what;
+        std::function<void(ProjectRecord&)> damage;
+        const char* message;
+    };
+    const RefusalCase cases[] = {
+        {"control character", [](ProjectRecord& p) { p.packets[0].fields[1].tag = "0x\x01"; },
+         "the tag of field Count in packet Login holds a control character that a project file cannot "
+         "store, the project is not saved!"},
+        {"control character in header", [](ProjectRecord& p) { p.head[2].size = "\x1F"; },
+         "the size of field Kind in header holds a control character that a project file cannot store, "
+         "the project is not saved!"},
+        {"negative code", [](ProjectRecord& p) { p.packets[0].fields[1].unit = -1; },
+         "the unit of field Count in packet Login is -1, a project file stores 0 to 2 only, the project is not "
+         "saved!"},
+        {"type 77", [](ProjectRecord& p) { p.head[0].type = 77; },
+         "the type of field Version in header is 77, a project file stores 0 to 4 only, the project is not saved!"},
+        {"attribute", [](ProjectRecord& p) { p.head[1].attribute = 2; },
+         "the attribute of field Flags in header is 2, a project file stores 0 to 1 only, the project is not "
+         "saved!"},
+        {"variant", [](ProjectRecord& p) { p.packets[2].fields[0].variant = 3; },
+         "the variant of field Reason in packet Quit is 3, a project file stores 0 to 2 only, the project is not "
+         "saved!"},
+        {"project code", [](ProjectRecord& p) { p.protocol_based = 2; },
+         "the protocol_based of project Chat is 2, a project file stores 0 to 1 only, the project is not saved!"},
+        {"TLV setting", [](ProjectRecord& p) { p.tlv_support = -5; },
+         "the tlv_support of project Chat is -5, a project file stores 0 to 1 only, the project is not saved!"},
+        {"has body", [](ProjectRecord& p) { p.packets[1].hasbody = -1; },
+         "the hasbody of packet Ping is -1, a project file stores 0 to 2147483647 only, the project is not "
+         "saved!"},
+        {"project name", [](ProjectRecord& p) { p.name = "..\\..\\evil"; },
+         "the project name ..\\..\\evil is not a protocol name, the project is not saved!"},
+    };
+    for (const RefusalCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProjectRecord project = SampleProject();
+        c.damage(project);
+        EXPECT_EQ(c.message, UnstorableProjectMessage(project));
+    }
+    EXPECT_EQ("", UnstorableProjectMessage(SampleProject()));
+}
+
+// The names the New Project dialog takes, and no others: a path is built of
+// the name.
+TEST(SolutionFile, ProtocolNamesAreALetterAndUpTo14LettersOrDigits)
+{
+    const std::pair<const char*, bool> names[] = {
+        {"a", true},        {"Chat", true},      {"smpp33", true},     {"Z23456789012345", true},
+        {"", false},        {"3com", false},     {"_chat", false},     {"chat_2", false},
+        {"a234567890123456", false}, {"..\\..\\evil", false}, {"a/b", false}, {"caf\xE9", false},
+        {"two words", false}, {"x:", false},
+    };
+    for (const auto& [name, valid] : names)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(valid, IsProtocolName(name));
+        ProjectRecord project;
+        project.name = name;
+        SolutionLoad load = LoadText(FormatSolutionFile(project));
+        EXPECT_EQ(valid ? "" : kInvalidProtocolName, load.error);
+        EXPECT_EQ(valid ? 1u : 0u, load.projects.size());
+        if (!valid)
+        {
+            EXPECT_EQ("the project name " + std::string(name) + " is not a letter followed by up to 14 letters or digits",
+                      load.reason);
+        }
+    }
 }
 
 TEST(SolutionFile, SeveralProjectsEachGetAFreshRecord)
@@ -254,31 +317,54 @@ TEST(SolutionFile, MalformedFilesAreRefusedKeepingWhatCameBefore)
         ProjectElement("Bad", "<head>\r\n" + std::string(kFieldLine) + "</head>\r\n<body>\r\n</body>\r\n");
     const std::string exists = "the GOOD protocol already exist in the current projects!";
 
-    struct Case { const char* what; std::string text; std::size_t kept; std::string error; };
+    const std::string packet_project = ProjectElement(
+        "Bad", "<head>\r\n</head>\r\n<body>\r\n<packet name=\"Ping\" ptype=\"\" hasbody=\"1\" >\r\n" +
+                   std::string(kFieldLine) + "</packet>\r\n</body>\r\n");
+    const std::string unit = "the unit of field Kind in header ";
+
+    struct Case { const char* what; std::string text; std::size_t kept; std::string error; std::string reason; };
     const Case cases[] = {
-        {"truncated", valid.substr(0, valid.size() - 5), 0, kInvalidProjectFile},
-        {"non-XML bytes", "\x89PNG\r\n\x1A\n\0\0", 0, kInvalidProjectFile},
+        {"truncated", valid.substr(0, valid.size() - 5), 0, kInvalidProjectFile, ""},
+        {"non-XML bytes", "\x89PNG\r\n\x1A\n\0\0", 0, kInvalidProjectFile, ""},
         {"wrong root", replace(replace(valid, "<solution>", "<solutions>"), "</solution>", "</solutions>"), 0,
-         kInvalidProjectFile},
-        {"no project", Solution(""), 0, kInvalidProjectFile},
-        {"bad integer", with_second(replace(field_project, "unit=\"0\"", "unit=\"-1\"")), 1, kInvalidProjectFile},
+         kInvalidProjectFile, "its root element is not solution"},
+        {"no project", Solution(""), 0, kInvalidProjectFile, "it holds no project element"},
+        {"bad integer", with_second(replace(field_project, "unit=\"0\"", "unit=\"-1\"")), 1, kInvalidProjectFile,
+         unit + "is not a number from 0 to 2147483647"},
         {"integer too large", with_second(replace(field_project, "type=\"4\"", "type=\"2147483648\"")), 1,
-         kInvalidProjectFile},
-        {"missing attribute", with_second(replace(field_project, " tag=\"\"", "")), 1, kInvalidProjectFile},
-        {"missing head", with_second(replace(replace(field_project, "<head>", "<heads>"), "</head>", "</heads>")), 1, kInvalidProjectFile},
+         kInvalidProjectFile, "the type of field Kind in header is not a number from 0 to 2147483647"},
+        {"unit out of range", with_second(replace(field_project, "unit=\"0\"", "unit=\"2147483647\"")), 1,
+         kInvalidProjectFile, unit + "is 2147483647, not one of 0 to 2"},
+        {"unit 7", with_second(replace(field_project, "unit=\"0\"", "unit=\"7\"")), 1, kInvalidProjectFile,
+         unit + "is 7, not one of 0 to 2"},
+        {"type 77", with_second(replace(field_project, "type=\"4\"", "type=\"77\"")), 1, kInvalidProjectFile,
+         "the type of field Kind in header is 77, not one of 0 to 4"},
+        {"variant in a packet", with_second(replace(packet_project, "variant=\"0\"", "variant=\"3\"")), 1,
+         kInvalidProjectFile, "the variant of field Kind in packet Ping is 3, not one of 0 to 2"},
+        {"project code", with_second(replace(field_project, "target_platform=\"0\"", "target_platform=\"2\"")), 1,
+         kInvalidProjectFile, "the target_platform of project Bad is 2, not one of 0 to 1"},
+        {"missing attribute", with_second(replace(field_project, " tag=\"\"", "")), 1, kInvalidProjectFile,
+         "the tag of field Kind in header is missing"},
+        {"missing field name", with_second(replace(field_project, "name=\"Kind\" ", "")), 1, kInvalidProjectFile,
+         "the name of a field in header is missing"},
+        {"missing head", with_second(replace(replace(field_project, "<head>", "<heads>"), "</head>", "</heads>")), 1,
+         kInvalidProjectFile, "project Bad has no head element"},
         {"missing body", with_second(replace(field_project, "<body>\r\n</body>", "<bod/>")), 1,
-         kInvalidProjectFile},
+         kInvalidProjectFile, "project Bad has no body element"},
         {"over-long value", with_second(replace(field_project, "size=\"1\"", "size=\"" + std::string(50, '9') + "\"")),
-         1, kInvalidProjectFile},
+         1, kInvalidProjectFile, "the size of field Kind in header is longer than 49 characters"},
         {"value cut by the reader", with_second(replace(field_project, "name=\"Kind\"", "name=\"" + std::string(256, 'k') + "\"")),
-         1, kInvalidProjectFile},
-        {"duplicate name in the file", with_second(replace(good, "Good", "GOOD")), 1, exists},
+         1, kInvalidProjectFile, "the name of a field in header is longer than 255 characters"},
+        {"name that is a path", with_second(replace(good, "Good", "..\\..\\evil")), 1, kInvalidProtocolName,
+         "the project name ..\\..\\evil is not a letter followed by up to 14 letters or digits"},
+        {"duplicate name in the file", with_second(replace(good, "Good", "GOOD")), 1, exists, ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         SolutionLoad load = LoadText(c.text);
         EXPECT_EQ(load.error, c.error);
+        EXPECT_EQ(load.reason, c.reason);
         ASSERT_EQ(load.projects.size(), c.kept);
         if (c.kept)
         {
@@ -286,11 +372,7 @@ TEST(SolutionFile, MalformedFilesAreRefusedKeepingWhatCameBefore)
         }
     }
 
-    SolutionLoad load = LoadText(with_second(replace(field_project, "unit=\"0\"", "unit=\"7\"")));
-    ASSERT_EQ(load.projects.size(), 2u) << "codes are stored as read";
-    EXPECT_EQ(load.projects[1]->head[0].unit, 7);
-
-    load = LoadText(valid, {"other", "gOoD"});
+    SolutionLoad load = LoadText(valid, {"other", "gOoD"});
     EXPECT_EQ(load.error, "the Good protocol already exist in the current projects!");
     EXPECT_TRUE(load.projects.empty());
 }
@@ -320,7 +402,68 @@ TEST(SolutionFile, SavesAndLoadsThroughTheFileSystem)
     ASSERT_EQ(load.projects.size(), 1u);
     EXPECT_EQ(*load.projects[0], project);
     EXPECT_EQ(load.projects[0]->location, SolutionFolder(path));
-    EXPECT_EQ(LoadSolutionFile(folder.File("missing.apb"), {}).error, kInvalidProjectFile);
+
+    // A code the reader would refuse is refused by the writer: the file stays.
+    ProjectRecord negative = project;
+    negative.packets[0].fields[0].unit = -1;
+    EXPECT_NE(SaveSolutionFile(negative, path), "");
+    EXPECT_EQ(ReadBytes(path), FormatSolutionFile(project));
+}
+
+// Every failure to open keeps the message "invalid project file!" and names,
+// on a second line, the file and what is wrong with it.
+TEST(SolutionFile, OpenFailuresNameTheFileAndTheReason)
+{
+    TempFolder folder;
+    const std::string good = Solution(ProjectElement("Good", "<head>\r\n</head>\r\n<body>\r\n</body>\r\n"));
+    const std::string bad_xml = "<?xml version=\"1.0\"?>\r\n<solution>\r\n<project name=\"A\" <\r\n";
+    const std::string bad_code = Solution(ProjectElement(
+        "Bad", "<head>\r\n" + replace_once(kFieldLine, "type=\"4\"", "type=\"77\"") + "</head>\r\n<body>\r\n</body>\r\n"));
+    std::filesystem::create_directory(folder.File("folder.apb"));
+    WriteBytes(folder.File("broken.apb"), bad_xml);
+    WriteBytes(folder.File("code.apb"), bad_code);
+    WriteBytes(folder.File("empty.apb"), "");
+    const std::string invalid = std::string(kInvalidProjectFile) + "\r\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing.apb", "the file does not exist"},
+        {"folder.apb", "it is not a file"},
+        {"broken.apb", "line 3, column 19: not well-formed (invalid token)"},
+        {"empty.apb", "line 1, column 1: no element found"},
+        {"code.apb", "the type of field Kind in header is 77, not one of 0 to 4"},
+    };
+    for (const auto& [file, reason] : cases)
+    {
+        SCOPED_TRACE(file);
+        const std::string path = folder.File(file);
+        SolutionLoad load = LoadSolutionFile(path, {});
+        EXPECT_EQ(invalid + path + ": " + reason, load.error);
+        EXPECT_TRUE(load.projects.empty());
+    }
+    // A name that is no protocol name: the New Project dialog's message.
+    WriteBytes(folder.File("evil.apb"), replace_once(good, "\"Good\"", "\"..\\..\\evil\""));
+    EXPECT_EQ(std::string(kInvalidProtocolName) + "\r\n" + folder.File("evil.apb") +
+                  ": the project name ..\\..\\evil is not a letter followed by up to 14 letters or digits",
+              LoadSolutionFile(folder.File("evil.apb"), {}).error);
+}
+
+// A save cut short between writing its temporary and the rename leaves the
+// temporary beside the file: the next load removes it, the next save
+// replaces it.
+TEST(SolutionFile, AStaleTemporaryGoesWithTheNextLoadOrSave)
+{
+    TempFolder folder;
+    const ProjectRecord project = SampleProject();
+    const std::string path = folder.File("Chat.apb");
+    ASSERT_EQ(SaveSolutionFile(project, path), "");
+    EXPECT_EQ(SolutionTemporaryPath(path), path + ".tmp");
+    WriteBytes(path + ".tmp", "<solution>half");
+    SolutionLoad load = LoadSolutionFile(path, {});
+    EXPECT_EQ(load.error, "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    WriteBytes(path + ".tmp", "<solution>half");
+    ASSERT_EQ(SaveSolutionFile(project, path), "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(ReadBytes(path), FormatSolutionFile(project));
 }
 
 TEST(SolutionFile, FolderAndNameRules)
@@ -339,7 +482,7 @@ class RecordingHost : public SolutionFileHost
 {
 public:
     std::vector<std::string> OpenProjectNames() const override { return m_open; }
-    void AddLoadedProject(std::unique_ptr<ProjectRecord> project) override
+    void AddLoadedProject(std::unique_ptr<ProjectRecord> project, const std::string&) override
     {
         m_events.push_back("add " + project->name.str());
         m_open.push_back(project->name.str());

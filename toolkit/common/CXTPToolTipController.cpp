@@ -275,7 +275,8 @@ void CXTPToolTipController::AddTool(TTTOOLINFOA& ti, INT_PTR nHit, const XTP_TOO
         }
         else
         {
-            SendToTip(TTM_SETTITLEA, 0, reinterpret_cast<LPARAM>(""));
+            // No text at all: the system's tip keeps room for an empty title.
+            SendToTip(TTM_SETTITLEA, 0, 0);
         }
     }
     if (m_bShowImages)

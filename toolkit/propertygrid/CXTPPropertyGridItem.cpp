@@ -690,12 +690,23 @@ BOOL CXTPPropertyGridItem::OnLButtonDown(UINT nFlags, CPoint point)
     }
     if ((m_nFlags & xtpGridItemHasEdit) && GetValueRect().PtInRect(point))
     {
-        // A second press reaches the edit that has just appeared under the
-        // cursor, so that it places the caret where the user clicked.
-        ::mouse_event(::GetSystemMetrics(SM_SWAPBUTTON) ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        PressInplaceEdit(nFlags, point);
         return TRUE;
     }
     return FALSE;
+}
+
+// The press that selected the row goes on to the edit that has just appeared
+// under it, at the same point: the edit takes the keyboard and puts the caret
+// where the user clicked, wherever the pointer has moved since. The edit
+// captures the mouse, so the button's release reaches it too.
+void CXTPPropertyGridItem::PressInplaceEdit(UINT nFlags, CPoint point)
+{
+    CXTPPropertyGridInplaceEdit& edit = GetInplaceEdit();
+    if (!IsWindowOf(&edit) || !edit.IsWindowVisible() || edit.GetItem() != this)
+        return;
+    ::MapWindowPoints(m_pView->GetSafeHwnd(), edit.GetSafeHwnd(), &point, 1);
+    edit.SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
 }
 
 void CXTPPropertyGridItem::OnAddChildItem()

@@ -242,6 +242,7 @@ private:
     // Sends the notification through the view's grid; 0 without one.
     LRESULT Notify(WPARAM nCode, LPARAM lParam) const;
     BOOL IsSelectedRow() const;
+    void PressInplaceEdit(UINT nFlags, CPoint point);
 
     int m_nIndex = -1;
     int m_nIndent = 0;

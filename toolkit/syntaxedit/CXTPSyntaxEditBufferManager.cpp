@@ -45,12 +45,7 @@ CXTPSyntaxEditBufferManager::CXTPSyntaxEditBufferManager()
 {
     CXTPSyntaxEditSchemeRegistry* pRegistry = CXTPSyntaxEditSchemeRegistry::AttachProcessRegistry();
     SetSchemeRegistry(pRegistry);
-    if (CXTPSyntaxEditProfile* pProfile = XTPGetSyntaxEditProfile())
-    {
-        int nTabSize = static_cast<int>(pProfile->GetProfileInt(s_szSettings, s_szTabSize, m_nTabSize));
-        if (nTabSize >= 1)
-            m_nTabSize = nTabSize;
-    }
+    m_nTabSize = XTPGetSyntaxEditProfileInt(s_szSettings, s_szTabSize, m_nTabSize, kMinTabSize, kMaxTabSize);
 }
 
 CXTPSyntaxEditBufferManager::~CXTPSyntaxEditBufferManager()
@@ -418,8 +413,8 @@ BOOL CXTPSyntaxEditBufferManager::ChangeCase(int nRow, int nStartColumn, int nEn
 
 BOOL CXTPSyntaxEditBufferManager::SetTabSize(int nTabSize, BOOL bSaveToProfile)
 {
-    // A tab stop needs a width: a size below 1 is refused.
-    if (nTabSize < 1)
+    // A tab stop needs a width, and a tab is drawn as that many spaces.
+    if (nTabSize < kMinTabSize || nTabSize > kMaxTabSize)
         return FALSE;
     m_nTabSize = nTabSize;
     if (!bSaveToProfile)

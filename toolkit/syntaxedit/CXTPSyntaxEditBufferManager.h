@@ -102,10 +102,13 @@ public:
     BOOL IsModified() const { return m_undo.IsModified(); }
     CXTPSyntaxEditLineMarksManager* GetLineMarksManager() { return &m_marks; }
 
-    // Settings.
+    // Settings. The tab sizes the options allow; a size outside them, set
+    // or read from the profile, is not taken.
+    static constexpr int kMinTabSize = 1;
+    static constexpr int kMaxTabSize = 64;
     int GetTabSize() const { return m_nTabSize; }
     // With bSaveToProfile also writes "Settings"/"TabSize"; FALSE when that
-    // fails (the new size is in force all the same).
+    // fails (the new size is in force all the same) or the size is refused.
     BOOL SetTabSize(int nTabSize, BOOL bSaveToProfile = FALSE);
     BOOL GetOverwriteFlag() const { return m_bOverwrite; }
     void SetOverwriteFlag(BOOL bOverwrite) { m_bOverwrite = bOverwrite; }

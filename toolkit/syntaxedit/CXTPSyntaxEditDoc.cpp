@@ -13,8 +13,7 @@ IMPLEMENT_DYNCREATE(CXTPSyntaxEditDoc, CDocument)
 CXTPSyntaxEditDoc::CXTPSyntaxEditDoc()
 {
     std::memset(&m_fileInfo, 0, sizeof(m_fileInfo));
-    if (CXTPSyntaxEditProfile* pProfile = XTPGetSyntaxEditProfile())
-        m_nAutoReload = static_cast<int>(pProfile->GetProfileInt("Settings", "AutoReload", 0));
+    m_nAutoReload = XTPGetSyntaxEditProfileInt("Settings", "AutoReload", 0, 0, 1);
 }
 
 CXTPSyntaxEditDoc::~CXTPSyntaxEditDoc()

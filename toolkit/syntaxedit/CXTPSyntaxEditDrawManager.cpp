@@ -45,6 +45,24 @@ const ColorSetting s_colorSettings[] = {
     {&CXTPSyntaxEditColorSet::clrLineNumberBack, "ColorLineNumberBack", COLOR_WINDOW, 0},
 };
 
+// A font the font page can give: upright, of 8 to 72 points (or the default
+// height), no wider than it is high, of a weight the system knows. A
+// damaged profile font would make the text unreadable.
+bool IsFontOfTheOptions(const LOGFONTA& lf)
+{
+    CClientDC dc(nullptr);
+    const int nDpi = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
+    const int nMaxPixels = ::MulDiv(72, nDpi, 72);
+    if (lf.lfHeight < -nMaxPixels || lf.lfHeight > nMaxPixels)
+        return false;
+    const int nPixels = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    const int nPoints = ::MulDiv(nPixels, 72, nDpi);
+    const bool bHeight = lf.lfHeight == 0 || (nPoints >= 8 && nPoints <= 72);
+    const bool bWidth = lf.lfWidth >= 0 && lf.lfWidth <= nMaxPixels;
+    return bHeight && bWidth && lf.lfEscapement == 0 && lf.lfOrientation == 0 && lf.lfWeight >= 0 &&
+           lf.lfWeight <= 1000;
+}
+
 LOGFONTA DefaultLogFont()
 {
     LOGFONTA lf{};
@@ -106,9 +124,9 @@ void CXTPSyntaxEditDrawManager::LoadSettings()
         COLORREF clrDefault = setting.nSysColor >= 0 ? ::GetSysColor(setting.nSysColor) : setting.clrFixed;
         value.SetStandardValue(clrDefault);
         value.SetCustomValue(XTP_COLOR_UNSET);
-        if (!pProfile)
-            continue;
-        COLORREF clr = pProfile->GetProfileInt(s_szSettings, setting.lpszKey, static_cast<int>(clrDefault));
+        // Any colour the colour dialog gives: red, green and blue, no more.
+        const COLORREF clr = static_cast<COLORREF>(
+            XTPGetSyntaxEditProfileInt(s_szSettings, setting.lpszKey, static_cast<int>(clrDefault), 0, 0xFFFFFF));
         if (clr != clrDefault)
             value.SetCustomValue(clr);
     }
@@ -118,7 +136,8 @@ void CXTPSyntaxEditDrawManager::LoadSettings()
         LOGFONTA lf;
         std::memcpy(&lf, data.data(), sizeof(lf));
         lf.lfFaceName[LF_FACESIZE - 1] = '\0';
-        SetFont(&lf, FALSE);
+        if (IsFontOfTheOptions(lf))
+            SetFont(&lf, FALSE);
     }
     m_penMargin.DeleteObject();
     m_penMargin.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));

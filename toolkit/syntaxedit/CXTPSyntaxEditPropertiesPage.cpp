@@ -1,6 +1,7 @@
 #include "CXTPSyntaxEditPropertiesPage.h"
 
 #include "CDC.h"
+#include "CXTPSyntaxEditBufferManager.h"
 #include "CXTPResourceLoader.h"
 #include "CXTPSyntaxEditCtrl.h"
 #include "CXTPSyntaxEditDoc.h"
@@ -77,7 +78,7 @@ void CXTPSyntaxEditPropertiesPageEdit::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_SEL_MARGIN, m_bSelMargin);
     DDX_Check(pDX, IDC_LINE_NUMBERS, m_bLineNumbers);
     DDX_Text(pDX, IDC_TAB_SIZE, m_nTabSize);
-    DDV_MinMaxInt(pDX, m_nTabSize, 1, 64);
+    DDV_MinMaxInt(pDX, m_nTabSize, CXTPSyntaxEditBufferManager::kMinTabSize, CXTPSyntaxEditBufferManager::kMaxTabSize);
 }
 
 BOOL CXTPSyntaxEditPropertiesPageEdit::OnInitDialog()

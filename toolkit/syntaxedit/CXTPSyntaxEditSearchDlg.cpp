@@ -286,12 +286,10 @@ void CXTPSyntaxEditSearchDlg::WriteHistory(int nIDC, LPCTSTR lpszCountKey, LPCTS
 
 void CXTPSyntaxEditSearchDlg::LoadSettings()
 {
-    if (CXTPSyntaxEditProfile* pProfile = XTPGetSyntaxEditProfile())
-    {
-        m_nMatchWholeWord = static_cast<int>(pProfile->GetProfileInt(s_szSection, "MatchWholeWord", m_nMatchWholeWord));
-        m_nMatchCase = static_cast<int>(pProfile->GetProfileInt(s_szSection, "MatchCase", m_nMatchCase));
-        m_nSearchDirection = static_cast<int>(pProfile->GetProfileInt(s_szSection, "SearchDirection", m_nSearchDirection));
-    }
+    // Check boxes and the up/down choice: 0 or 1.
+    m_nMatchWholeWord = XTPGetSyntaxEditProfileInt(s_szSection, "MatchWholeWord", m_nMatchWholeWord, 0, 1);
+    m_nMatchCase = XTPGetSyntaxEditProfileInt(s_szSection, "MatchCase", m_nMatchCase, 0, 1);
+    m_nSearchDirection = XTPGetSyntaxEditProfileInt(s_szSection, "SearchDirection", m_nSearchDirection, 0, 1);
     ReadHistory(IDC_FIND_TEXT, "FindHistoryCount", "FindHistory_%d");
     ReadHistory(IDC_REPLACE_TEXT, "ReplaceHistoryCount", "ReplaceHistory_%d");
     if (GetSafeHwnd() && HasViewWindow() && (m_ptWndPos.x == -1 || m_ptWndPos.y == -1))

@@ -199,9 +199,8 @@ void CXTPSyntaxEditView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     case xtpEditHintReloadSettings:
     {
         edit.ReadSettings();
-        CXTPSyntaxEditProfile* pProfile = XTPGetSyntaxEditProfile();
-        BOOL bHorz = pProfile ? pProfile->GetProfileInt("Settings", "HScrollBar", m_bHorzScrollBar) != 0 : m_bHorzScrollBar;
-        BOOL bVert = pProfile ? pProfile->GetProfileInt("Settings", "VScrollBar", m_bVertScrollBar) != 0 : m_bVertScrollBar;
+        BOOL bHorz = XTPGetSyntaxEditProfileInt("Settings", "HScrollBar", m_bHorzScrollBar ? 1 : 0, 0, 1);
+        BOOL bVert = XTPGetSyntaxEditProfileInt("Settings", "VScrollBar", m_bVertScrollBar ? 1 : 0, 0, 1);
         SetScrollBars(bHorz, bVert, FALSE, FALSE);
     }
         [[fallthrough]];

@@ -42,6 +42,14 @@ CXTPSyntaxEditProfile* XTPGetSyntaxEditProfile() { return s_pProfile; }
 
 void XTPSetSyntaxEditProfile(CXTPSyntaxEditProfile* pProfile) { s_pProfile = pProfile; }
 
+int XTPGetSyntaxEditProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault, int nMin, int nMax)
+{
+    if (!s_pProfile)
+        return nDefault;
+    const int nValue = static_cast<int>(s_pProfile->GetProfileInt(lpszSection, lpszEntry, nDefault));
+    return nValue >= nMin && nValue <= nMax ? nValue : nDefault;
+}
+
 CString XTPSyntaxEditLoadString(UINT nID)
 {
     CString strText;

@@ -28,6 +28,11 @@ public:
 CXTPSyntaxEditProfile* XTPGetSyntaxEditProfile();
 void XTPSetSyntaxEditProfile(CXTPSyntaxEditProfile* pProfile);
 
+// The number of the installed profile's entry when it lies in [nMin, nMax],
+// the values the options that write it allow; else (a damaged profile, or
+// none) nDefault.
+int XTPGetSyntaxEditProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault, int nMin, int nMax);
+
 // The editor's texts by string resource id: the toolkit's resources first
 // (Windows), else the built-in English text; empty for an unknown id.
 CString XTPSyntaxEditLoadString(UINT nID);

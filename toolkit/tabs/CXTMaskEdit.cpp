@@ -52,6 +52,7 @@ BEGIN_MESSAGE_MAP(CXTMaskEditBase, CEdit)
     ON_WM_SETFOCUS()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CXTMaskEditBase::~CXTMaskEditBase()
@@ -320,6 +321,15 @@ void CXTMaskEditBase::OnChar(UINT nChar, UINT, UINT)
 {
     if (!IsMaskActive() || !HandleChar(static_cast<char>(nChar)))
         Default();
+}
+
+// On the release: until then the edit extends the selection from where the
+// press put the caret, and a click leaves it empty.
+void CXTMaskEditBase::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+    if (IsMaskActive())
+        HandleClick();
 }
 
 BOOL CXTMaskEditBase::OnCommand(WPARAM wParam, LPARAM lParam)

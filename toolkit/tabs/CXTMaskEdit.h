@@ -41,6 +41,7 @@ public:
     void OnSetFocus(CWnd* pOldWnd);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnLButtonUp(UINT nFlags, CPoint point);
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -293,7 +293,9 @@ BOOL CXTMaskEditLogic::HandleChar(char ch)
         return TRUE;
     }
     char chAllowed = ch;
-    if (!IsCharAllowed(chAllowed, m_nSelStart))
+    // The prompt character holds a slot as it does when pasted, so a mask
+    // whose slots refuse it still takes it where the user types it.
+    if (ch != m_chPrompt && !IsCharAllowed(chAllowed, m_nSelStart))
     {
         OnInvalidChar(ch, m_strMask[m_nSelStart]);
         return TRUE;
@@ -371,6 +373,8 @@ void CXTMaskEditLogic::HandleCaretForward(BOOL bShift)
         if (!bShift)
             m_nSelStart = nPos;
     }
+    if (!bShift)
+        ClampCaretToEnteredText();
     UpdateWindowText(TRUE);
 }
 
@@ -413,6 +417,38 @@ void CXTMaskEditLogic::HandleSetFocus()
     CorrectPosition(m_nSelStart, TRUE);
     m_nSelEnd = m_nSelStart;
     SetTextWindowSel(m_nSelStart, m_nSelEnd);
+}
+
+void CXTMaskEditLogic::HandleClick()
+{
+    SyncFromWindow(FALSE);
+    if (ClampCaretToEnteredText())
+        SetTextWindowSel(m_nSelStart, m_nSelEnd);
+}
+
+BOOL CXTMaskEditLogic::ClampCaretToEnteredText()
+{
+    const int nEnd = GetEnteredTextEnd();
+    if (m_nSelStart != m_nSelEnd || m_nSelStart <= nEnd)
+        return FALSE;
+    m_nSelStart = nEnd;
+    CorrectPosition(m_nSelStart, TRUE);
+    m_nSelEnd = m_nSelStart;
+    return TRUE;
+}
+
+int CXTMaskEditLogic::GetEnteredTextEnd() const
+{
+    int nEnd = -1;
+    for (int i = 0; i < m_strWorking.GetLength(); ++i)
+        if (IsEditableSlot(i) && m_strWorking[i] != m_chPrompt)
+            nEnd = i + 1;
+    if (nEnd < 0)
+    {
+        nEnd = 0;
+        CorrectPosition(nEnd, TRUE);
+    }
+    return nEnd < 0 ? 0 : nEnd;
 }
 
 void CXTMaskEditLogic::PasteText(LPCSTR lpszText)

@@ -57,6 +57,7 @@ public:
     void HandleBackspace();
     void HandleSpace();
     // After the ordinary handling moved the caret (Home, Left, Up / End, Right, Down).
+    // Without Shift, a caret moved forward stops at the end of the entered text.
     void HandleCaretBackward(BOOL bShift);
     void HandleCaretForward(BOOL bShift);
     // Shift+Delete on a selection copies it first: the caller's job, before this.
@@ -64,6 +65,17 @@ public:
     void HandleClear();
     void HandleUndo();
     void HandleSetFocus();
+    // After the ordinary handling put the caret where a click landed: a
+    // caret past the entered text goes back to its end (the first editable
+    // slot when nothing was entered), so typing never leaves empty slots
+    // inside the text.
+    void HandleClick();
+    // Behind the last editable slot that holds a character, or the first
+    // editable slot when none does.
+    int GetEnteredTextEnd() const;
+    // Moves a caret (an empty selection) past the entered text to its end;
+    // FALSE when it stays.
+    BOOL ClampCaretToEnteredText();
     // Lays clipboard text over the selection, skipping refused characters.
     void PasteText(LPCSTR lpszText);
     // The editable characters of the selection, after synchronising.

@@ -104,6 +104,38 @@ TEST_F(PropertyGridTest, MaskedEditTypedWithTheKeyboardCommitsThroughTheOwner)
     EXPECT_GE(m_host.Codes({4}).size(), 2u);
 }
 
+// The press that selects a row goes on to the edit that appears under it at
+// the point of the click, not wherever the pointer is by the time the press
+// is handled: the edit has the keys, the caret under the click.
+TEST_F(PropertyGridTest, AClickOnAValuePutsTheCaretUnderItAfterThePointerMoved)
+{
+    BuildFieldGrid(m_grid);
+    Show();
+    CXTPPropertyGridItem* pName = Find(IDS_FIELD_NAME);
+    pName->SetValue("abcdefghij");
+    pName->Select();
+    Pump();
+    const int nChar = 5;
+    const LRESULT pos = Edit().SendMessage(EM_POSFROMCHAR, nChar);
+    ASSERT_NE(pos, -1);
+    CPoint ptClick(static_cast<short>(LOWORD(pos)) + 1, static_cast<short>(HIWORD(pos)) + 4);
+    Edit().ClientToScreen(&ptClick);
+    Find(IDS_FIELD_UNIT)->Select();
+    Pump();
+    ASSERT_FALSE(Edit().IsWindowVisible() && Edit().GetItem() == pName);
+    CRect rcHost;
+    m_host.GetWindowRect(&rcHost);
+
+    ClickThenMoveAwayQueued(ptClick, rcHost.BottomRight() + CPoint(60, 60));
+    EXPECT_EQ(m_grid.GetSelectedItem(), pName);
+    ASSERT_EQ(::GetFocus(), Edit().GetSafeHwnd());
+    int nStart = -1;
+    int nEnd = -1;
+    Edit().GetSel(nStart, nEnd);
+    EXPECT_EQ(nStart, nChar);
+    EXPECT_EQ(nEnd, nChar);
+}
+
 TEST_F(PropertyGridTest, RightClickOnARowReachesTheOwner)
 {
     BuildProjectGrid(m_grid);

@@ -232,6 +232,19 @@ void ClickAt(CPoint ptScreen)
     Pump();
 }
 
+void ClickThenMoveAwayQueued(CPoint ptClick, CPoint ptAway)
+{
+    INPUT inputs[4] = {MoveInput(ptClick), {}, {}, MoveInput(ptAway)};
+    for (DWORD dwFlags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    {
+        INPUT& button = inputs[dwFlags == MOUSEEVENTF_LEFTDOWN ? 1 : 2];
+        button.type = INPUT_MOUSE;
+        button.mi.dwFlags = dwFlags;
+    }
+    ::SendInput(4, inputs, sizeof(INPUT));
+    Pump();
+}
+
 void DoubleClickAt(CPoint ptScreen)
 {
     MoveCursorTo(ptScreen);

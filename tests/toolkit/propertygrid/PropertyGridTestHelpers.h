@@ -49,6 +49,9 @@ void DoubleClickAt(CPoint ptScreen);
 // presses that run a modal loop of their own (buttons, the splitter).
 // bEscape presses Escape before the release.
 void DragQueued(CPoint ptFrom, std::initializer_list<CPoint> moves, BOOL bEscape = FALSE);
+// A click at ptClick and a move on to ptAway, queued at once and then
+// pumped: the press is handled with the pointer already away.
+void ClickThenMoveAwayQueued(CPoint ptClick, CPoint ptAway);
 void PressKey(WORD vk, BOOL bShift = FALSE, BOOL bAlt = FALSE);
 // Characters as the keyboard types them (letters, digits, some punctuation).
 void TypeText(const char* lpszText);

@@ -153,14 +153,44 @@ TEST(CXTPSyntaxEditBufferManager, OffsetToColumnExpandsTabs)
     EXPECT_EQ(pBuffer->OffsetToColumn(9, 3), 1);   // a missing row
 }
 
-TEST(CXTPSyntaxEditBufferManager, TabSizeBelowOneIsRefused)
+TEST(CXTPSyntaxEditBufferManager, TabSizeOutsideWhatTheOptionsAllowIsRefused)
 {
     BufferPtr pBuffer = MakeBuffer({"\tx"});
     EXPECT_FALSE(pBuffer->SetTabSize(0));
+    EXPECT_FALSE(pBuffer->SetTabSize(65));
     EXPECT_EQ(pBuffer->GetTabSize(), 4);
     EXPECT_EQ(pBuffer->OffsetToColumn(1, 1), 5);
     EXPECT_FALSE(pBuffer->SetTabSize(8, TRUE)) << "no profile to write to";
     EXPECT_EQ(pBuffer->GetTabSize(), 8);
+    EXPECT_TRUE(pBuffer->SetTabSize(64));
+    EXPECT_EQ(pBuffer->OffsetToColumn(1, 1), 65);
+}
+
+// A damaged profile: a tab size the options page would never write (1 to
+// 64) gives the default, 4; a huge one would make every tab that many
+// columns (and overflow the column count).
+TEST(CXTPSyntaxEditBufferManager, TabSizeFromTheProfileOutsideTheOptionsIsTheDefault)
+{
+    struct ProfileCase
+    {
+        const char* name;
+        int stored;
+        int tabSize;
+    };
+    const ProfileCase cases[] = {
+        {"smallest", 1, 1},    {"largest", 64, 64},  {"zero", 0, 4},
+        {"too large", 65, 4}, {"negative", -8, 4}, {"damaged", 0x7fffffff, 4},
+    };
+    for (const ProfileCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CMemoryProfile profile;
+        profile.m_ints["Settings\\TabSize"] = test.stored;
+        CProfileScope scope(&profile);
+        BufferPtr pBuffer = MakeBuffer({"\t\tx"});
+        EXPECT_EQ(test.tabSize, pBuffer->GetTabSize());
+        EXPECT_EQ(2 * test.tabSize + 1, pBuffer->OffsetToColumn(1, 2));
+    }
 }
 
 std::string GetTextOf(const CXTPSyntaxEditBufferManager& buffer, int startRow, int startColumn, int endRow,

@@ -882,6 +882,65 @@ TEST_F(EditCtrlTest, DrawManagerFontAndColoursInTheProfile)
     EXPECT_NE(pManager->GetDragMoveCursor(), nullptr);
 }
 
+// A damaged profile: a font the font page cannot give (8 to 72 points,
+// upright, not wider than high) or a value of the wrong size is left out,
+// as is a number that is no colour; the editor keeps what it had.
+TEST_F(EditCtrlTest, DrawManagerLeavesOutFontsAndColoursTheOptionsCannotGive)
+{
+    CMemoryProfile profile;
+    CProfileScope scope(&profile);
+    CXTPSyntaxEditDrawManager* pManager = GetSyntaxEditDrawManager();
+    LOGFONTA before{};
+    before.lfHeight = -13;
+    std::strcpy(before.lfFaceName, "Courier");
+    pManager->SetFont(&before, FALSE);
+    const int nDpi = CClientDC(nullptr).GetDeviceCaps(LOGPIXELSY);
+    struct FontCase
+    {
+        const char* name;
+        std::function<void(LOGFONTA&)> change;
+        int bytes;
+        bool taken;
+    };
+    const FontCase cases[] = {
+        {"the font page's own", [](LOGFONTA& lf) { lf.lfHeight = -16; }, 60, true},
+        {"8 points", [nDpi](LOGFONTA& lf) { lf.lfHeight = -::MulDiv(8, nDpi, 72); }, 60, true},
+        {"72 points", [nDpi](LOGFONTA& lf) { lf.lfHeight = -::MulDiv(72, nDpi, 72); }, 60, true},
+        {"wrong size", [](LOGFONTA& lf) { lf.lfHeight = -16; }, 59, false},
+        {"absurd height", [](LOGFONTA& lf) { lf.lfHeight = -100000; }, 60, false},
+        {"largest height", [](LOGFONTA& lf) { lf.lfHeight = static_cast<LONG>(0x80000000u); }, 60, false},
+        {"4 points", [nDpi](LOGFONTA& lf) { lf.lfHeight = -::MulDiv(4, nDpi, 72); }, 60, false},
+        {"absurd width", [](LOGFONTA& lf) { lf.lfWidth = 5000; }, 60, false},
+        {"turned", [](LOGFONTA& lf) { lf.lfEscapement = 900; }, 60, false},
+        {"weight", [](LOGFONTA& lf) { lf.lfWeight = 5000; }, 60, false},
+    };
+    for (const FontCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        pManager->SetFont(&before, FALSE);
+        LOGFONTA lf = before;
+        test.change(lf);
+        ASSERT_EQ(sizeof(lf), 60u);
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(&lf);
+        profile.m_binaries["Settings\\LogFont"].assign(bytes, bytes + test.bytes);
+        pManager->LoadSettings();
+        EXPECT_EQ(test.taken ? lf.lfHeight : before.lfHeight, pManager->GetLogFont().lfHeight);
+        EXPECT_EQ(test.taken ? lf.lfWidth : before.lfWidth, pManager->GetLogFont().lfWidth);
+        EXPECT_EQ(0, pManager->GetLogFont().lfEscapement);
+    }
+    profile.m_binaries.clear();
+    profile.m_ints["Settings\\ColorBack"] = static_cast<int>(0xFFFFFFFFu);
+    profile.m_ints["Settings\\ColorText"] = 0x01000000;
+    profile.m_ints["Settings\\ColorHiliteBack"] = static_cast<int>(RGB(255, 255, 254));
+    pManager->LoadSettings();
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), pManager->GetColorBack());
+    EXPECT_FALSE(pManager->GetColors().clrBack.IsCustomValue());
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), pManager->GetColorText());
+    EXPECT_EQ(RGB(255, 255, 254), pManager->GetColorHiliteBack());
+    profile.m_ints.clear();
+    pManager->LoadSettings();
+}
+
 TEST_F(EditCtrlTest, PictureOfAGeneratedFile)
 {
     std::ifstream file(LANTROVE_GENERATED_SAMPLE, std::ios::binary);

@@ -242,6 +242,10 @@ TEST(CXTMaskEditLogic, EditingKeepsLiteralsAndMovesSlots)
         {"space on a literal beeps", "(0)", "(_)", "(1)", 2, 2, FALSE, kSpace, "", "(1)", 2, 1},
         {"clear empties the selected slots", "000-000", "___-___", "123-456", 0, 7, FALSE, kClear, "",
          "___-___", 0, 0},
+        {"the prompt character is typed into a name's slot", "LAAAAAAA", "________", "pk______", 2, 2, FALSE,
+         kType, "_type", "pk_type_", 7, 0},
+        {"the prompt character is typed where the mask refuses it", kHexMask, kHexLiteral, "0x12______", 4, 4,
+         FALSE, kType, "_3", "0x12_3____", 6, 0},
     };
     for (const Case& c : cases)
     {
@@ -325,13 +329,62 @@ TEST(CXTMaskEditLogic, CaretKeysStayOnEditableSlots)
     }
     CTestMaskEdit paren;
     ASSERT_TRUE(paren.SetMask("(000)", "(___)", nullptr));
+    paren.m_strText = "(12_)";
     paren.Caret(5);  // End
     paren.HandleCaretForward(FALSE);
-    EXPECT_EQ(paren.m_nWindowStart, 4);
+    EXPECT_EQ(paren.m_nWindowStart, 3);
     paren.Select(1, 5);  // Shift+End keeps the anchor
     paren.HandleCaretForward(TRUE);
     EXPECT_EQ(paren.m_nWindowStart, 1);
     EXPECT_EQ(paren.m_nWindowEnd, 4);
+}
+
+// A click (or End, Right, Down) past the entered text puts the caret at its
+// end, so typed text never follows empty slots; within the text, or with a
+// selection, the caret stays where the edit put it.
+TEST(CXTMaskEditLogic, ACaretPastTheEnteredTextGoesToItsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mask;
+        const char* literal;
+        const char* text;
+        int nStart;  // where the edit's own handling put the selection
+        int nEnd;
+        int nCaretStart;
+        int nCaretEnd;
+    };
+    const Case cases[] = {
+        {"past a name", "LAAAAAAA", "________", "kind____", 6, 6, 4, 4},
+        {"in an empty name", "LAAAAAAA", "________", "________", 5, 5, 0, 0},
+        {"within a name", "LAAAAAAA", "________", "kind____", 2, 2, 2, 2},
+        {"right behind a name", "LAAAAAAA", "________", "kind____", 4, 4, 4, 4},
+        {"past the digits of a hex number", kHexMask, kHexLiteral, "0x12______", 8, 8, 4, 4},
+        {"in an empty hex number: the first slot behind 0x", kHexMask, kHexLiteral, "0x________", 6, 6, 2, 2},
+        {"a full hex number", kHexMask, kHexLiteral, "0x00000000", 10, 10, 10, 10},
+        {"behind a typed prompt character", "LAAAAAAA", "________", "a_b_____", 6, 6, 3, 3},
+        {"a selection stays", "LAAAAAAA", "________", "kind____", 2, 7, 2, 7},
+        {"to the next slot behind a literal", "(000)-000", "(___)-___", "(123)-___", 8, 8, 6, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (BOOL bClick : {TRUE, FALSE})
+        {
+            CTestMaskEdit edit;
+            ASSERT_TRUE(edit.SetMask(c.mask, c.literal, nullptr));
+            edit.m_strText = c.text;
+            edit.Select(c.nStart, c.nEnd);
+            if (bClick)
+                edit.HandleClick();
+            else
+                edit.HandleCaretForward(FALSE);
+            EXPECT_EQ(edit.m_nWindowStart, c.nCaretStart) << (bClick ? "click" : "End");
+            EXPECT_EQ(edit.m_nWindowEnd, c.nCaretEnd) << (bClick ? "click" : "End");
+            EXPECT_STREQ(edit.m_strText, c.text);
+        }
+    }
 }
 
 TEST(CXTMaskEditLogic, SetFocusPutsTheCaretOnTheFirstSlot)

@@ -96,6 +96,39 @@ protected:
         return str;
     }
     static void Tap(WORD vk) { Keys({{vk, TRUE}, {vk, FALSE}}); }
+    // A character as the keyboard types it, Shift included.
+    static void TypeChar(char ch)
+    {
+        const SHORT scan = ::VkKeyScanA(ch);
+        const WORD vk = LOBYTE(scan);
+        if (HIBYTE(scan) & 1)
+            Keys({{VK_SHIFT, TRUE}, {vk, TRUE}, {vk, FALSE}, {VK_SHIFT, FALSE}});
+        else
+            Tap(vk);
+    }
+    // A left click at a point of the edit's client area, the press handled
+    // before the release comes.
+    void Click(CPoint point)
+    {
+        m_edit.ClientToScreen(&point);
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = point.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = point.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+        ::SendInput(1, &input, sizeof(INPUT));
+        PumpUntilIdle();
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+        ::SendInput(1, &input, sizeof(INPUT));
+        PumpUntilIdle();
+    }
+    int Caret() const
+    {
+        int nStart = 0;
+        int nEnd = 0;
+        m_edit.GetSel(nStart, nEnd);
+        return nStart == nEnd ? nStart : -1;
+    }
 
     CWnd m_parent;
     CTestClipboardEdit m_edit;
@@ -306,4 +339,33 @@ TEST_F(MaskEditTest, ReadOnlyOrUnmaskedIsAPlainEdit)
     m_edit.SetWindowText("");
     m_edit.SendMessage(WM_CHAR, 'z');
     EXPECT_STREQ(Text(), "z");
+}
+
+// The name mask of the New Project dialog: a click anywhere past the typed
+// text, in the empty field too, puts the caret at the text's end, End does
+// the same, and the underscore key types an underscore.
+TEST_F(MaskEditTest, ClicksAndEndStopAtTheTypedTextAndUnderscoresCanBeTyped)
+{
+    ASSERT_TRUE(m_edit.SetMask("LAAAAAAAAAAAAAA", "_______________", nullptr));
+    CRect rc;
+    m_edit.GetClientRect(&rc);
+    const CPoint farRight(rc.right - 20, rc.CenterPoint().y);
+    Click(farRight);
+    ASSERT_EQ(::GetFocus(), m_edit.GetSafeHwnd());
+    EXPECT_EQ(Caret(), 0);
+    TypeChar('p');
+    TypeChar('k');
+    EXPECT_STREQ(Text(), "pk_____________");
+    Click(farRight + CPoint(-20, 0));  // not the same place: no double click
+    EXPECT_EQ(Caret(), 2);
+    for (char ch : {'_', 't', 'y'})
+        TypeChar(ch);
+    EXPECT_STREQ(Text(), "pk_ty__________");
+    Click(CPoint(rc.left + 2, rc.CenterPoint().y));
+    EXPECT_EQ(Caret(), 0);
+    Tap(VK_END);
+    EXPECT_EQ(Caret(), 5);
+    TypeChar('p');
+    TypeChar('e');
+    EXPECT_STREQ(Text(), "pk_type________");
 }

@@ -5,6 +5,8 @@
 // CXTPSyntaxEditHighlightSchemaScreen.cpp.
 #include "CXTPSyntaxEditHighlightSchema.h"
 
+#include "CXTPSyntaxEditLexTagSet.h"
+#include "CXTPSyntaxEditLexTagTree.h"
 #include "CXTPSyntaxEditTextStream.h"
 
 #include <algorithm>
@@ -22,6 +24,38 @@ std::string LowerName(LPCTSTR lpszName)
     for (char& ch : str)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return str;
+}
+
+// "line 12, class string: ..." for the first tag of the blocks that is
+// longer than a tag may be; empty when none is.
+CString FindOverlongTag(const CXTPSyntaxEditSchemeClassList& blocks)
+{
+    const CXTPSyntaxEditLexTagSet tagKeys;
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+    {
+        const CXTPSyntaxEditSchemeClassBlock& block = blocks.GetAt(i);
+        for (INT_PTR p = 0; p < block.m_arProperties.GetSize(); ++p)
+        {
+            const CXTPSyntaxEditSchemeProperty& property = block.m_arProperties[p];
+            CString strKey = property.GetKey();
+            if (!tagKeys.IsKeyOf(strKey) || strKey.Right(6).CompareNoCase(":class") == 0)
+                continue;
+            for (INT_PTR v = 0; v < property.m_arValues.GetSize(); ++v)
+            {
+                const CString& strValue = property.m_arValues[v];
+                const bool bQuoted = strValue.GetLength() >= 2 && strValue[0] == '\'' &&
+                                     strValue[strValue.GetLength() - 1] == '\'';
+                const int nLength = strValue.GetLength() - (bQuoted ? 2 : 0);
+                if (nLength <= kMaxLexTagLength)
+                    continue;
+                CString strError;
+                strError.Format("line %d, class %s: a tag of %d characters; a tag may have at most %d",
+                                property.m_nLine, block.m_strClassName.GetString(), nLength, kMaxLexTagLength);
+                return strError;
+            }
+        }
+    }
+    return CString();
 }
 
 void CopyLexStyle(const CXTPSyntaxEditLexTextStyle& lexStyle, CXTPSyntaxEditTextStyle& style)
@@ -144,6 +178,9 @@ BOOL CXTPSyntaxEditHighlightSchema::BuildRules(const CXTPSyntaxEditSchemeClassLi
     CSingleLock chainLock(&m_chainLock, TRUE);
     DropBlocks();
     m_pClassTree->CloseLists();
+    m_strBuildError = FindOverlongTag(blocks);
+    if (!m_strBuildError.IsEmpty())
+        return FALSE;
     for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
     {
         const CXTPSyntaxEditSchemeClassBlock& block = blocks.GetAt(i);
@@ -156,7 +193,16 @@ BOOL CXTPSyntaxEditHighlightSchema::BuildRules(const CXTPSyntaxEditSchemeClassLi
             ptrRule->SetProperty(block.m_arProperties[p]);
         m_pClassTree->AddTemplate(ptrRule);
     }
-    return m_pClassTree->Build();
+    if (m_pClassTree->Build())
+        return TRUE;
+    const CString strClass = m_pClassTree->GetBuildErrorClass();
+    int nLine = 0;
+    for (INT_PTR i = 0; i < blocks.GetSize() && nLine == 0; ++i)
+        if (!strClass.IsEmpty() && blocks.GetAt(i).m_strClassName.CompareNoCase(strClass) == 0)
+            nLine = blocks.GetAt(i).m_nFirstLine;
+    m_strBuildError.Format("line %d, class %s: %s", nLine, strClass.GetString(),
+                           m_pClassTree->GetBuildError().GetString());
+    return FALSE;
 }
 
 CXTPSyntaxEditLexRule* CXTPSyntaxEditHighlightSchema::FindRuleForFile(LPCTSTR lpszFileName)

@@ -126,8 +126,11 @@ public:
     virtual void Skip(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditLexRule* pClass,
                       CXTPSyntaxEditScreenLimit* pLimit, int nCount);
 
-    // Builds the classes from a scheme's "lexClass:" blocks.
+    // Builds the classes from a scheme's "lexClass:" blocks. A tag longer
+    // than kMaxLexTagLength, or classes the tree refuses, fail the build;
+    // GetBuildError then names the line of the scheme file and the reason.
     BOOL BuildRules(const CXTPSyntaxEditSchemeClassList& blocks);
+    CString GetBuildError() const { return m_strBuildError; }
     // The top-level class that accepts the file (by its extension, dot
     // included), with a reference; null when none.
     CXTPSyntaxEditLexRule* FindRuleForFile(LPCTSTR lpszFileName);
@@ -150,8 +153,8 @@ public:
 
     // A block inside this many enclosing blocks opens no children: the
     // parse recurses once per open block, so deeper nesting would exhaust
-    // the stack of a parser thread.
-    static constexpr int kMaxNestingDepth = 256;
+    // the stack of a parser thread. The class tree refuses deeper classes.
+    static constexpr int kMaxNestingDepth = CXTPSyntaxEditLexClassTree::kMaxNestingDepth;
 
 protected:
     void OnFinalRelease() override;
@@ -245,5 +248,6 @@ private:
     // Blocks that a broken-off parse ended elsewhere (flagged m_bEndMoved).
     std::vector<CXTPSyntaxEditBlockRef> m_arEndMoved;
     CString m_strName;
+    CString m_strBuildError;
     CXTPNotificationSourceMT* m_pConnection = nullptr;  // owned, counted
 };

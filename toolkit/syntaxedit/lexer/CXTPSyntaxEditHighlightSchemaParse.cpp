@@ -659,11 +659,13 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
         CXTPSyntaxEditBlockRef ptrBlock;
         BOOL bLinked = FALSE;
         BOOL bClosed = FALSE;
+        CXTPSyntaxEditRowCol posOpened;
         for (;;)
         {
             if (IsBreak())
                 return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
             BOOL bStepAtEOF = pStream->IsEOF();
+            const CXTPSyntaxEditRowCol posBefore = pStream->GetCurPos();
             int nResult = pClass->Match(pStream, this, ptrBlock, pLimit);
             if (nResult & (xtpLexRunFailed | xtpLexRunFinished))
                 return nResult;
@@ -672,6 +674,7 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
                 if (!LinkNewBlock(pStream, ptrBlock, pParent, (nResult & xtpLexRunStartClassMismatch) != 0, pLimit))
                     return xtpLexRunFinished;
                 bLinked = TRUE;
+                posOpened = posBefore;
             }
             if (nResult & xtpLexRunConsumed)
                 bProgress = TRUE;
@@ -702,6 +705,17 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
                 return xtpLexRunFinished | (bProgress ? xtpLexRunConsumed : 0);
             if (bClosed)
             {
+                // A class without start and token tags opens its block where
+                // it stands: closed there again, with nothing taken, it
+                // would open and close there for ever. The text there is
+                // passed over instead.
+                if (bLinked && pStream->GetCurPos() == posOpened && !pStream->IsEOF())
+                {
+                    if (IsBreak())
+                        return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
+                    Skip(pStream, pClass, pLimit, 1);
+                    bProgress = TRUE;
+                }
                 if (pClass->IsRestartRunLoop())
                     return xtpLexRunRestart | (bProgress ? xtpLexRunConsumed : 0);
                 break;

@@ -2,50 +2,18 @@
 
 #include "CXTPSyntaxEditLexGlobalState.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
+#include <unordered_set>
 
 namespace {
 
-// Classes that recurse through each other with large "RecurrenceDepth"s
-// multiply their instances; a scheme that needs more than this many is
-// refused instead of exhausting memory.
-const int kMaxInstances = 20000;
-
-bool ContainsNoCase(const CArray<CString>& arNames, LPCTSTR lpszName)
+std::string KeyOf(const CString& strName)
 {
-    for (INT_PTR i = 0; i < arNames.GetSize(); ++i)
-    {
-        if (arNames[i].CompareNoCase(lpszName) == 0)
-            return true;
-    }
-    return false;
-}
-
-int CountNoCase(const CArray<CString>& arNames, LPCTSTR lpszName)
-{
-    int nCount = 0;
-    for (INT_PTR i = 0; i < arNames.GetSize(); ++i)
-    {
-        if (arNames[i].CompareNoCase(lpszName) == 0)
-            ++nCount;
-    }
-    return nCount;
-}
-
-int ParentKindOf(const CXTPSyntaxEditLexRule* pRule, CArray<CString>* pNames = nullptr)
-{
-    int nKind = xtpLexParentNone;
-    CArray<CString> arNames;
-    pRule->GetParentRelation(nKind, pNames ? *pNames : arNames);
-    return nKind;
-}
-
-int ChildrenKindOf(const CXTPSyntaxEditLexRule* pRule, CArray<CString>* pNames = nullptr)
-{
-    int nKind = xtpLexChildrenDefault;
-    CArray<CString> arNames;
-    pRule->GetChildrenRelation(nKind, pNames ? *pNames : arNames);
-    return nKind;
+    CString strKey(strName);
+    strKey.MakeLower();
+    return std::string(strKey.GetString());
 }
 
 void SetClassID(CXTPSyntaxEditLexRule* pRule, int nClassID)
@@ -56,6 +24,133 @@ void SetClassID(CXTPSyntaxEditLexRule* pRule, int nClassID)
 }
 
 } // namespace
+
+// What a build reads of one template, and the child lists it worked out
+// for it: every instance of the template has the same children.
+struct CXTPSyntaxEditLexClassTree::CTemplateInfo
+{
+    std::string strKey;  // the name, lower-cased
+    int nParentKind = xtpLexParentNone;
+    std::vector<std::string> parents;  // lower-cased, each once
+    int nChildrenKind = xtpLexChildrenDefault;
+    std::unordered_set<std::string> listed;  // lower-cased listed children
+    int nRecurrenceDepth = 1;
+    bool bChildrenKnown[2] = {false, false};
+    CTemplateList children[2];  // by kind: 0 direct, 1 dynamic
+    BOOL bSelf[2] = {FALSE, FALSE};
+};
+
+class CXTPSyntaxEditLexClassTree::CTemplateIndex
+{
+public:
+    explicit CTemplateIndex(CXTPSyntaxEditRuleRefArray& templates)
+    {
+        const int nCount = static_cast<int>(templates.GetSize());
+        m_infos.resize(static_cast<std::size_t>(nCount));
+        for (int t = 0; t < nCount; ++t)
+            Describe(templates.GetAt(t), t);
+        FindDynamicChildrenOfAll();
+    }
+
+    const CTemplateInfo& Info(int t) const { return m_infos[static_cast<std::size_t>(t)]; }
+    CTemplateInfo& Info(int t) { return m_infos[static_cast<std::size_t>(t)]; }
+    // The first template of a lower-cased name, or -1.
+    int Find(const std::string& strKey) const
+    {
+        auto it = m_firstByName.find(strKey);
+        return it == m_firstByName.end() ? -1 : it->second;
+    }
+    const CTemplateList& FileTemplates() const { return m_fileTemplates; }
+    const CTemplateList& ClassChildrenOf(const std::string& strKey) const { return ListOf(m_classChildren, strKey); }
+    const CTemplateList& DynamicChildrenOf(const std::string& strKey) const { return ListOf(m_dynChildren, strKey); }
+    // Dynamic templates whose parents lead, through dynamic classes, to a
+    // class that is not dynamic: dynamic children of every class.
+    const CTemplateList& DynamicChildrenOfAll() const { return m_dynChildrenOfAll; }
+    bool HasDynamicTemplates() const { return !m_dynChildren.empty(); }
+
+private:
+    void Describe(CXTPSyntaxEditLexRule* pTemplate, int t)
+    {
+        CTemplateInfo& info = Info(t);
+        info.strKey = KeyOf(pTemplate->GetName());
+        CArray<CString> arNames;
+        pTemplate->GetParentRelation(info.nParentKind, arNames);
+        std::unordered_set<std::string> seen;
+        for (INT_PTR i = 0; i < arNames.GetSize(); ++i)
+        {
+            std::string strParent = KeyOf(arNames[i]);
+            if (seen.insert(strParent).second)
+                info.parents.push_back(strParent);
+        }
+        pTemplate->GetChildrenRelation(info.nChildrenKind, arNames);
+        for (INT_PTR i = 0; i < arNames.GetSize(); ++i)
+            info.listed.insert(KeyOf(arNames[i]));
+        info.nRecurrenceDepth = pTemplate->GetAttributeInt("RecurrenceDepth", FALSE, 1);
+        m_firstByName.emplace(info.strKey, t);
+        if (info.nParentKind == xtpLexParentFile)
+            m_fileTemplates.push_back(t);
+        else if (info.nParentKind == xtpLexParentClass)
+            for (const std::string& strParent : info.parents)
+                m_classChildren[strParent].push_back(t);
+        else if (info.nParentKind == xtpLexParentDynamic)
+            for (const std::string& strParent : info.parents)
+                m_dynChildren[strParent].push_back(t);
+    }
+
+    void FindDynamicChildrenOfAll()
+    {
+        std::unordered_set<std::string> plainNames;
+        for (const CTemplateInfo& info : m_infos)
+            if (info.nParentKind != xtpLexParentDynamic)
+                plainNames.insert(info.strKey);
+        // Those naming a class that is not dynamic, then, in turn, the
+        // dynamic classes that name one of them.
+        std::vector<bool> found(m_infos.size(), false);
+        CTemplateList queue;
+        for (std::size_t t = 0; t < m_infos.size(); ++t)
+        {
+            const CTemplateInfo& info = m_infos[t];
+            if (info.nParentKind != xtpLexParentDynamic)
+                continue;
+            if (std::any_of(info.parents.begin(), info.parents.end(),
+                            [&](const std::string& p) { return plainNames.count(p) != 0; }))
+            {
+                found[t] = true;
+                queue.push_back(static_cast<int>(t));
+            }
+        }
+        std::unordered_set<std::string> expanded;
+        for (std::size_t i = 0; i < queue.size(); ++i)
+        {
+            const std::string& strKey = Info(queue[i]).strKey;
+            if (!expanded.insert(strKey).second)
+                continue;
+            for (int t : DynamicChildrenOf(strKey))
+                if (!found[static_cast<std::size_t>(t)])
+                {
+                    found[static_cast<std::size_t>(t)] = true;
+                    queue.push_back(t);
+                }
+        }
+        std::sort(queue.begin(), queue.end());
+        m_dynChildrenOfAll = std::move(queue);
+    }
+
+    static const CTemplateList& ListOf(const std::unordered_map<std::string, CTemplateList>& map,
+                                       const std::string& strKey)
+    {
+        static const CTemplateList s_none;
+        auto it = map.find(strKey);
+        return it == map.end() ? s_none : it->second;
+    }
+
+    std::vector<CTemplateInfo> m_infos;
+    std::unordered_map<std::string, int> m_firstByName;
+    CTemplateList m_fileTemplates;
+    std::unordered_map<std::string, CTemplateList> m_classChildren;  // parent name -> classes naming it
+    std::unordered_map<std::string, CTemplateList> m_dynChildren;    // parent name -> dynamic classes naming it
+    CTemplateList m_dynChildrenOfAll;
+};
 
 CXTPSyntaxEditLexClassTree::CXTPSyntaxEditLexClassTree()
 {
@@ -71,8 +166,10 @@ CXTPSyntaxEditLexClassTree::~CXTPSyntaxEditLexClassTree()
 
 void CXTPSyntaxEditLexClassTree::AddTemplate(CXTPSyntaxEditLexRule* pRule)
 {
-    if (pRule)
-        m_arTemplates.Add(pRule);
+    if (!pRule)
+        return;
+    m_arTemplates.Add(pRule);
+    m_pIndex.reset();
 }
 
 CXTPSyntaxEditLexRule* CXTPSyntaxEditLexClassTree::CreateRule(BOOL bFile)
@@ -110,31 +207,43 @@ void CXTPSyntaxEditLexClassTree::CloseAndClearRuleArray(CXTPSyntaxEditRuleRefArr
 
 void CXTPSyntaxEditLexClassTree::CloseLists()
 {
+    m_pIndex.reset();
     CloseAndClearRuleArray(m_arTemplates);
     CloseAndClearRuleArray(m_arBackground);
     CloseAndClearRuleArray(m_arFull);
+}
+
+CXTPSyntaxEditLexClassTree::CTemplateIndex& CXTPSyntaxEditLexClassTree::Index()
+{
+    if (!m_pIndex)
+        m_pIndex = std::make_unique<CTemplateIndex>(m_arTemplates);
+    return *m_pIndex;
+}
+
+BOOL CXTPSyntaxEditLexClassTree::Fail(LPCTSTR lpszError, int nTemplate)
+{
+    m_strBuildError = lpszError;
+    m_strBuildErrorClass = nTemplate >= 0 ? m_arTemplates.GetAt(nTemplate)->GetName() : CString();
+    return FALSE;
 }
 
 BOOL CXTPSyntaxEditLexClassTree::Build()
 {
     CloseAndClearRuleArray(m_arFull);
     CloseAndClearRuleArray(m_arBackground);
+    m_strBuildError.Empty();
+    m_strBuildErrorClass.Empty();
     int nCounter = 1;
-    BOOL bSelf = FALSE;
-    CRuleArrayPtr ptrTops = GetChildTemplates(nullptr, bSelf);
-    for (INT_PTR i = 0; ptrTops && i < ptrTops->GetSize(); ++i)
+    for (int t : Index().FileTemplates())
     {
         CXTPSyntaxEditLexRule* pInstance = CreateRule(TRUE);
         if (!pInstance)
-            return FALSE;
+            return Fail("a class cannot be created", t);
         CXTPSyntaxEditRuleRef ptrInstance;
         ptrInstance.Attach(pInstance);
-        pInstance->CopyFrom(ptrTops->GetAt(i));
+        pInstance->CopyFrom(m_arTemplates.GetAt(t));
         SetClassID(pInstance, nCounter++);
-        CArray<CString> arNameStack;
-        BOOL bBuilt = BuildChildren(0, pInstance, arNameStack, nCounter, 0);
-        arNameStack.RemoveAll();
-        if (!bBuilt || !BuildChildren(1, pInstance, arNameStack, nCounter, 0))
+        if (!BuildChildren(0, pInstance, t, nCounter, 0) || !BuildChildren(1, pInstance, t, nCounter, 0))
         {
             pInstance->Close();  // what was built holds references both ways
             return FALSE;
@@ -144,179 +253,178 @@ BOOL CXTPSyntaxEditLexClassTree::Build()
         m_arFull.Add(pInstance);
     }
     if (!BuildBackgroundList())
-        return FALSE;
+        return Fail("a class cannot be created", -1);
     ValidateList(m_arBackground);
     ValidateList(m_arFull);
     return TRUE;
 }
 
-BOOL CXTPSyntaxEditLexClassTree::BuildChildren(int nKind, CXTPSyntaxEditLexRule* pParent,
-                                               CArray<CString>& arNameStack, int& nCounter, int nDepth)
+BOOL CXTPSyntaxEditLexClassTree::BuildChildren(int nKind, CXTPSyntaxEditLexRule* pParent, int nTemplate,
+                                               int& nCounter, int nDepth)
 {
     BOOL bSelf = FALSE;
-    CRuleArrayPtr ptrChildren =
-        nKind == 1 ? GetDynChildTemplates(pParent, bSelf) : GetChildTemplates(pParent, bSelf);
-    for (INT_PTR i = 0; ptrChildren && i < ptrChildren->GetSize(); ++i)
+    const CTemplateList& children = ChildTemplates(nKind, nTemplate, bSelf);
+    for (int t : children)
     {
-        CXTPSyntaxEditLexRule* pTemplate = ptrChildren->GetAt(i);
         if (nDepth == 0)
-            arNameStack.RemoveAll();
-        CString strName = pTemplate->GetName();
-        if (CountNoCase(arNameStack, strName) >= pTemplate->GetAttributeInt("RecurrenceDepth", FALSE, 1))
+        {
+            m_nameStack.clear();
+            m_nameCounts.clear();
+        }
+        const CTemplateInfo& info = Index().Info(t);
+        int& nOnPath = m_nameCounts[info.strKey];
+        if (nOnPath >= info.nRecurrenceDepth)
             continue;
+        if (nDepth + 1 > kMaxNestingDepth)
+        {
+            CString strError;
+            strError.Format("the classes nest more than %d levels deep", kMaxNestingDepth);
+            return Fail(strError, t);
+        }
         if (nCounter > kMaxInstances)
-            return FALSE;
-        arNameStack.Add(strName);
+        {
+            CString strError;
+            strError.Format("the classes make more than %d instances", kMaxInstances);
+            return Fail(strError, t);
+        }
         CXTPSyntaxEditLexRule* pInstance = CreateRule(FALSE);
         if (!pInstance)
-            return FALSE;
+            return Fail("a class cannot be created", t);
+        ++nOnPath;
+        m_nameStack.push_back(info.strKey);
         CXTPSyntaxEditRuleRef ptrInstance;
         ptrInstance.Attach(pInstance);
-        pInstance->CopyFrom(pTemplate);
+        pInstance->CopyFrom(m_arTemplates.GetAt(t));
         SetClassID(pInstance, nCounter++);
         pParent->AddChild(pInstance, nKind == 1);
-        if (!BuildChildren(nKind, pInstance, arNameStack, nCounter, nDepth + 1) ||
-            !BuildChildren(1 - nKind, pInstance, arNameStack, nCounter, nDepth + 1))
+        if (!BuildChildren(nKind, pInstance, t, nCounter, nDepth + 1) ||
+            !BuildChildren(1 - nKind, pInstance, t, nCounter, nDepth + 1))
             return FALSE;
-        arNameStack.RemoveAt(arNameStack.GetUpperBound());
+        --m_nameCounts[m_nameStack.back()];
+        m_nameStack.pop_back();
     }
     if (bSelf)
         pParent->AddChild(pParent, nKind == 1);
     return TRUE;
 }
 
-CXTPSyntaxEditLexClassTree::CRuleArrayPtr CXTPSyntaxEditLexClassTree::GetChildTemplates(CXTPSyntaxEditLexRule* pRule,
-                                                                                        BOOL& bSelf)
+const CXTPSyntaxEditLexClassTree::CTemplateList& CXTPSyntaxEditLexClassTree::ChildTemplates(int nKind, int nTemplate,
+                                                                                             BOOL& bSelf)
+{
+    CTemplateInfo& info = Index().Info(nTemplate);
+    if (!info.bChildrenKnown[nKind])
+    {
+        info.children[nKind] = nKind == 1 ? GetDynChildTemplates(nTemplate, info.bSelf[nKind])
+                                          : GetChildTemplates(nTemplate, info.bSelf[nKind]);
+        info.bChildrenKnown[nKind] = true;
+    }
+    bSelf = info.bSelf[nKind];
+    return info.children[nKind];
+}
+
+CXTPSyntaxEditLexClassTree::CTemplateList CXTPSyntaxEditLexClassTree::GetChildTemplates(int nTemplate, BOOL& bSelf)
 {
     bSelf = FALSE;
-    CRuleArrayPtr ptrResult(new CXTPSyntaxEditRuleRefArray);
-    CArray<CString> arChildNames;
-    const int nChildrenKind = pRule ? ChildrenKindOf(pRule, &arChildNames) : xtpLexChildrenDefault;
-    if (pRule && nChildrenKind == xtpLexChildrenNone)
-        return nullptr;
-    for (INT_PTR i = 0; i < m_arTemplates.GetSize(); ++i)
+    CTemplateIndex& index = Index();
+    if (nTemplate < 0)
+        return index.FileTemplates();
+    const CTemplateInfo& info = index.Info(nTemplate);
+    CTemplateList result;
+    if (info.nChildrenKind == xtpLexChildrenNone)
+        return result;
+    for (int t : index.ClassChildrenOf(info.strKey))
     {
-        CXTPSyntaxEditLexRule* pTemplate = m_arTemplates.GetAt(i);
-        CArray<CString> arParents;
-        const int nParentKind = ParentKindOf(pTemplate, &arParents);
-        if (!pRule)
-        {
-            if (nParentKind == xtpLexParentFile)
-                ptrResult->Add(pTemplate);
+        const std::string& strChild = index.Info(t).strKey;
+        if (info.nChildrenKind == xtpLexChildrenListed && !info.listed.count(strChild))
             continue;
-        }
-        if (nParentKind != xtpLexParentClass || !ContainsNoCase(arParents, pRule->GetName()))
-            continue;
-        if (nChildrenKind == xtpLexChildrenListed && !ContainsNoCase(arChildNames, pTemplate->GetName()))
-            continue;
-        if (pTemplate->GetName().CompareNoCase(pRule->GetName()) == 0)
+        if (strChild == info.strKey)
             bSelf = TRUE;
         else
-            ptrResult->Add(pTemplate);
+            result.push_back(t);
     }
-    if (ptrResult->IsEmpty())
-        return nullptr;
-    return ptrResult;
+    return result;
 }
 
-CXTPSyntaxEditLexClassTree::CRuleArrayPtr
-CXTPSyntaxEditLexClassTree::GetDynChildTemplates(CXTPSyntaxEditLexRule* pRule, BOOL& bSelf)
+CXTPSyntaxEditLexClassTree::CTemplateList
+CXTPSyntaxEditLexClassTree::DynamicDescendants(const std::vector<std::string>& names)
+{
+    // A dynamic class is a dynamic child of a name it lists as parent, and
+    // of every name that a class it lists is, in turn, a dynamic child of.
+    CTemplateIndex& index = Index();
+    CTemplateList found;
+    std::unordered_set<int> seen;
+    std::unordered_set<std::string> expanded(names.begin(), names.end());
+    std::vector<std::string> queue(names.begin(), names.end());
+    for (std::size_t i = 0; i < queue.size(); ++i)
+    {
+        for (int t : index.DynamicChildrenOf(queue[i]))
+        {
+            if (!seen.insert(t).second)
+                continue;
+            found.push_back(t);
+            if (expanded.insert(index.Info(t).strKey).second)
+                queue.push_back(index.Info(t).strKey);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+CXTPSyntaxEditLexClassTree::CTemplateList CXTPSyntaxEditLexClassTree::GetDynChildTemplates(int nTemplate, BOOL& bSelf)
 {
     bSelf = FALSE;
-    if (!pRule)
-        return nullptr;
-    CArray<CString> arChildNames;
-    const int nChildrenKind = ChildrenKindOf(pRule, &arChildNames);
-    if (nChildrenKind == xtpLexChildrenNone)
-        return nullptr;
-    CArray<CString> arAncestors;
-    CArray<CString> arVisited;
-    CollectAncestorNames(pRule, arAncestors, arVisited);
-
-    CRuleArrayPtr ptrResult(new CXTPSyntaxEditRuleRefArray);
-    const CString strName = pRule->GetName();
-    for (INT_PTR i = 0; i < m_arTemplates.GetSize(); ++i)
+    CTemplateList result;
+    CTemplateIndex& index = Index();
+    if (nTemplate < 0 || !index.HasDynamicTemplates() || index.Info(nTemplate).nChildrenKind == xtpLexChildrenNone)
+        return result;
+    const CTemplateInfo& info = index.Info(nTemplate);
+    // Children of the class itself, and children of its ancestors only.
+    CTemplateList ofClass;
+    const CTemplateList ofName = DynamicDescendants({info.strKey});
+    std::set_union(ofName.begin(), ofName.end(), index.DynamicChildrenOfAll().begin(),
+                   index.DynamicChildrenOfAll().end(), std::back_inserter(ofClass));
+    const CTemplateList ofAncestors = DynamicDescendants(CollectAncestorNames(nTemplate));
+    CTemplateList candidates;
+    std::set_union(ofClass.begin(), ofClass.end(), ofAncestors.begin(), ofAncestors.end(),
+                   std::back_inserter(candidates));
+    for (int t : candidates)
     {
-        CXTPSyntaxEditLexRule* pTemplate = m_arTemplates.GetAt(i);
-        if (nChildrenKind == xtpLexChildrenListed && !ContainsNoCase(arChildNames, pTemplate->GetName()))
+        const std::string& strChild = index.Info(t).strKey;
+        if (info.nChildrenKind == xtpLexChildrenListed && !info.listed.count(strChild))
             continue;
-        int nResult = IsDynChildOf(strName, pTemplate);
-        if (nResult < 0)
+        if (strChild == info.strKey && std::binary_search(ofClass.begin(), ofClass.end(), t))
+            bSelf = TRUE;
+        else
+            result.push_back(t);
+    }
+    return result;
+}
+
+std::vector<std::string> CXTPSyntaxEditLexClassTree::CollectAncestorNames(int nTemplate)
+{
+    CTemplateIndex& index = Index();
+    std::vector<std::string> names;
+    std::unordered_set<std::string> gathered;
+    std::unordered_set<std::string> visited;
+    // Depth first, without recursion: a chain of parents may be long.
+    std::vector<int> pending = {nTemplate};
+    while (!pending.empty())
+    {
+        const CTemplateInfo& info = index.Info(pending.back());
+        pending.pop_back();
+        if (!visited.insert(info.strKey).second || info.nParentKind == xtpLexParentFile)
             continue;
-        if (nResult > 0)
+        for (const std::string& strParent : info.parents)
+            if (gathered.insert(strParent).second)
+                names.push_back(strParent);
+        for (auto it = info.parents.rbegin(); it != info.parents.rend(); ++it)
         {
-            if (pTemplate->GetName().CompareNoCase(strName) == 0)
-                bSelf = TRUE;
-            else
-                ptrResult->Add(pTemplate);
-            continue;
-        }
-        for (INT_PTR a = 0; a < arAncestors.GetSize(); ++a)
-        {
-            if (IsDynChildOf(arAncestors[a], pTemplate) != 0)
-            {
-                ptrResult->Add(pTemplate);
-                break;
-            }
+            int nParent = *it == info.strKey ? -1 : index.Find(*it);
+            if (nParent >= 0)
+                pending.push_back(nParent);
         }
     }
-    if (ptrResult->IsEmpty())
-        return nullptr;
-    return ptrResult;
-}
-
-void CXTPSyntaxEditLexClassTree::CollectAncestorNames(CXTPSyntaxEditLexRule* pRule, CArray<CString>& arNames,
-                                                      CArray<CString>& arVisited)
-{
-    const CString strName = pRule->GetName();
-    if (ContainsNoCase(arVisited, strName))
-        return;
-    arVisited.Add(strName);
-    CArray<CString> arParents;
-    if (ParentKindOf(pRule, &arParents) == xtpLexParentFile)
-        return;
-    for (INT_PTR i = 0; i < arParents.GetSize(); ++i)
-    {
-        if (!ContainsNoCase(arNames, arParents[i]))
-            arNames.Add(arParents[i]);
-    }
-    for (INT_PTR i = 0; i < arParents.GetSize(); ++i)
-    {
-        if (arParents[i].CompareNoCase(strName) == 0)
-            continue;
-        CXTPSyntaxEditRuleRef ptrTemplate = FindTemplateByName(arParents[i]);
-        if (ptrTemplate)
-            CollectAncestorNames(ptrTemplate, arNames, arVisited);
-    }
-}
-
-int CXTPSyntaxEditLexClassTree::IsDynChildOf(LPCTSTR lpszName, CXTPSyntaxEditLexRule* pTemplate)
-{
-    CArray<CString> arVisited;
-    return IsDynChildOf(lpszName, pTemplate, arVisited);
-}
-
-int CXTPSyntaxEditLexClassTree::IsDynChildOf(LPCTSTR lpszName, CXTPSyntaxEditLexRule* pTemplate,
-                                             CArray<CString>& arVisited)
-{
-    if (!pTemplate)
-        return 0;
-    CArray<CString> arParents;
-    if (ParentKindOf(pTemplate, &arParents) != xtpLexParentDynamic)
-        return -1;
-    if (ContainsNoCase(arParents, lpszName))
-        return 1;
-    // Dynamic classes that name each other as parents would recurse forever.
-    if (ContainsNoCase(arVisited, pTemplate->GetName()))
-        return 0;
-    arVisited.Add(pTemplate->GetName());
-    for (INT_PTR i = 0; i < m_arTemplates.GetSize(); ++i)
-    {
-        CXTPSyntaxEditLexRule* pOther = m_arTemplates.GetAt(i);
-        if (ContainsNoCase(arParents, pOther->GetName()) && IsDynChildOf(lpszName, pOther, arVisited) != 0)
-            return 1;
-    }
-    return 0;
+    return names;
 }
 
 BOOL CXTPSyntaxEditLexClassTree::BuildBackgroundList()

@@ -6,6 +6,9 @@
 #include "CXTPSyntaxEditLexRule.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 // The lex classes of one text schema. The scheme gives flat templates that
 // name their parents and children; Build turns them into trees of class
@@ -21,12 +24,20 @@
 class CXTPSyntaxEditLexClassTree : public CCmdTarget
 {
 public:
+    // Instances nest at most this deep below a top-level instance: the
+    // parse recurses once per open block, and so does building the tree.
+    static constexpr int kMaxNestingDepth = 256;
+    // Classes that recurse through each other with large "RecurrenceDepth"s
+    // multiply their instances; a scheme that needs more is refused.
+    static constexpr int kMaxInstances = 20000;
+
     CXTPSyntaxEditLexClassTree();
     ~CXTPSyntaxEditLexClassTree() override;
 
     virtual void AddTemplate(CXTPSyntaxEditLexRule* pRule);
-    // Builds both instance lists; FALSE when a class cannot be created or
-    // the scheme would need more than 20000 instances.
+    // Builds both instance lists; FALSE when a class cannot be created, or
+    // the instances would nest deeper than kMaxNestingDepth or number more
+    // than kMaxInstances (GetBuildError says which, and at which class).
     virtual BOOL Build();
     // Copies the templates and instances into another tree.
     virtual BOOL CopyTo(CXTPSyntaxEditLexClassTree* pOther);
@@ -44,32 +55,49 @@ public:
     virtual CXTPSyntaxEditLexRule* CreateRule(BOOL bFile);
     virtual CXTPSyntaxEditLexValueList* GetActiveTags(CXTPSyntaxEditLexRule* pRule);
 
+    // Why the last Build failed, and the name of the class it was
+    // instantiating then; both empty after a successful build.
+    CString GetBuildError() const { return m_strBuildError; }
+    CString GetBuildErrorClass() const { return m_strBuildErrorClass; }
+
 protected:
-    typedef std::unique_ptr<CXTPSyntaxEditRuleRefArray> CRuleArrayPtr;
+    typedef std::vector<int> CTemplateList;  // template indexes, in template order
 
     // Instantiates the direct (kind 0) or dynamic (kind 1) children of an
-    // instance, and theirs in turn.
-    virtual BOOL BuildChildren(int nKind, CXTPSyntaxEditLexRule* pParent, CArray<CString>& arNameStack,
-                               int& nCounter, int nDepth);
-    // Templates that are direct children of the class (top-level templates
-    // for null); bSelf is set when the class is its own child.
-    virtual CRuleArrayPtr GetChildTemplates(CXTPSyntaxEditLexRule* pRule, BOOL& bSelf);
-    virtual CRuleArrayPtr GetDynChildTemplates(CXTPSyntaxEditLexRule* pRule, BOOL& bSelf);
-    virtual void CollectAncestorNames(CXTPSyntaxEditLexRule* pRule, CArray<CString>& arNames,
-                                      CArray<CString>& arVisited);
-    // 1 when the template is a dynamic child of the named class, directly or
-    // through its dynamic parents; 0 when not; -1 when it is no dynamic class.
-    virtual int IsDynChildOf(LPCTSTR lpszName, CXTPSyntaxEditLexRule* pTemplate);
+    // instance made from template nTemplate, and theirs in turn.
+    virtual BOOL BuildChildren(int nKind, CXTPSyntaxEditLexRule* pParent, int nTemplate, int& nCounter, int nDepth);
+    // Templates that are direct children of template nTemplate (-1: the
+    // top-level templates); bSelf is set when the class is its own child.
+    virtual CTemplateList GetChildTemplates(int nTemplate, BOOL& bSelf);
+    virtual CTemplateList GetDynChildTemplates(int nTemplate, BOOL& bSelf);
+    // The lower-cased names of the template's parents, theirs in turn, and
+    // so on, each once, in the order met.
+    virtual std::vector<std::string> CollectAncestorNames(int nTemplate);
     virtual BOOL BuildBackgroundList();
     virtual BOOL ValidateList(CXTPSyntaxEditRuleRefArray& list);
     virtual BOOL CopyChildren(BOOL bSkipOnScreen, CXTPSyntaxEditLexRule* pCopy, CXTPSyntaxEditLexRule* pSource,
                               int nDepth);
 
 private:
-    int IsDynChildOf(LPCTSTR lpszName, CXTPSyntaxEditLexRule* pTemplate, CArray<CString>& arVisited);
+    struct CTemplateInfo;
+    class CTemplateIndex;
+
+    // The templates a build walks, indexed by name and by relation; made by
+    // Build, dropped when a template is added.
+    CTemplateIndex& Index();
+    // Dynamic templates reached from the names through dynamic parents.
+    CTemplateList DynamicDescendants(const std::vector<std::string>& names);
+    const CTemplateList& ChildTemplates(int nKind, int nTemplate, BOOL& bSelf);
+    BOOL Fail(LPCTSTR lpszError, int nTemplate);
     static void CloseAndClearRuleArray(CXTPSyntaxEditRuleRefArray& list);
 
     CXTPSyntaxEditRuleRefArray m_arTemplates;
     CXTPSyntaxEditRuleRefArray m_arBackground;
     CXTPSyntaxEditRuleRefArray m_arFull;
+    std::unique_ptr<CTemplateIndex> m_pIndex;
+    // The names on the path being built (lower-cased), with their counts.
+    std::vector<std::string> m_nameStack;
+    std::unordered_map<std::string, int> m_nameCounts;
+    CString m_strBuildError;
+    CString m_strBuildErrorClass;
 };

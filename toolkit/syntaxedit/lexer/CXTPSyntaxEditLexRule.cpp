@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -15,6 +17,30 @@ namespace {
 // The tag lists SortTags sorts descending, in this order.
 const LPCTSTR kSortedTagKeys[] = {"previous:tag", "previous:tag:separators", "start:tag", "end:tag", "end:separators",
                                   "token:tag", "token:start:separators", "token:end:separators", "skip:tag"};
+
+// A text that two tag values share exactly when IsEqual holds between them,
+// for strings and character classes; FALSE for other values.
+bool IdentityOf(const CXTPSyntaxEditLexValue* pValue, std::string& strIdentity)
+{
+    if (!pValue)
+        return false;
+    if (pValue->GetType() == xtpLexValueCharClass)
+    {
+        const CXTPSyntaxEditLexCharClass& charClass = pValue->GetCharClass();
+        strIdentity = "c" + std::to_string(charClass.m_nClass) + ":" + std::to_string(charClass.m_dwFlags);
+        return true;
+    }
+    if (pValue->GetType() != xtpLexValueStrings)
+        return false;
+    strIdentity = "s";
+    const CArray<CString>& arStrings = pValue->GetStrings();
+    for (INT_PTR i = 0; i < arStrings.GetSize(); ++i)
+    {
+        strIdentity += std::to_string(arStrings[i].GetLength()) + ":";
+        strIdentity.append(arStrings[i].GetString(), static_cast<std::size_t>(arStrings[i].GetLength()));
+    }
+    return true;
+}
 
 CString LowerKey(const CXTPSyntaxEditSchemeProperty& property)
 {
@@ -649,9 +675,19 @@ CXTPSyntaxEditLexValueList* CXTPSyntaxEditLexRule::BuildActiveTags(int& nOwnCoun
 {
     CXTPSyntaxEditLexValueList& active = m_tags.m_arActiveTags;
     active.RemoveAll();
-    auto addAll = [&active](const CXTPSyntaxEditLexValueList* pList, INT_PTR nCount) {
+    // A class with thousands of children gathers thousands of tags: the
+    // texts of those already in the list spare comparing with each of them.
+    std::unordered_set<std::string> known;
+    auto addAll = [&active, &known](const CXTPSyntaxEditLexValueList* pList, INT_PTR nCount) {
         for (INT_PTR i = 0; pList && i < pList->GetSize() && i < nCount; ++i)
-            active.AddUnique(pList->GetAt(i));
+        {
+            CXTPSyntaxEditLexValue* pValue = pList->GetAt(i);
+            std::string strIdentity;
+            if (!IdentityOf(pValue, strIdentity))
+                active.AddUnique(pValue);
+            else if (known.insert(strIdentity).second)
+                active.Add(pValue);
+        }
     };
     const INT_PTR kAll = std::numeric_limits<INT_PTR>::max();
 

@@ -12,6 +12,18 @@ namespace
 // Set on a background reload's thread: only its load can be cancelled.
 thread_local bool t_bReloadThread = false;
 
+std::mutex& LoadErrorHandlerLock()
+{
+    static std::mutex s_lock;
+    return s_lock;
+}
+
+CXTPSyntaxEditLexSchemeRegistry::CLoadErrorHandler& LoadErrorHandler()
+{
+    static CXTPSyntaxEditLexSchemeRegistry::CLoadErrorHandler s_handler;
+    return s_handler;
+}
+
 std::string Lower(LPCTSTR lpsz)
 {
     CString str(lpsz);
@@ -271,7 +283,14 @@ BOOL CXTPSyntaxEditSchemeCollection::Load(const CXTPSyntaxEditIniEntry& entry, C
     CXTPSyntaxEditRefT<CXTPSyntaxEditHighlightSchema> ptrNew;
     ptrNew.Attach(new CXTPSyntaxEditHighlightSchema(entry.m_strKey));
     std::set<std::string> newExtensions;
-    if (!ptrNew->BuildRules(blocks) || (newExtensions = AcceptedExtensions(ptrNew.GetInterface())).empty())
+    if (!ptrNew->BuildRules(blocks))
+    {
+        if (pstrError)
+            *pstrError = ptrNew->GetBuildError().IsEmpty() ? CString("its classes cannot be built")
+                                                           : ptrNew->GetBuildError();
+        return FALSE;
+    }
+    if ((newExtensions = AcceptedExtensions(ptrNew.GetInterface())).empty())
     {
         if (pstrError)
             *pstrError = "no class of the file accepts any files";
@@ -420,10 +439,14 @@ public:
         if (!m_bOwned)
             return;
         std::vector<PendingEvent> events;
+        std::vector<std::pair<CString, CString>> reports;
         if (--m_pRegistry->m_nLockDepth == 0)
+        {
             events.swap(m_pRegistry->m_pending);
+            reports.swap(m_pRegistry->m_pendingReports);
+        }
         m_pRegistry->m_lock.unlock();
-        m_pRegistry->SendPending(events);
+        m_pRegistry->SendPending(events, reports);
     }
     BOOL IsOwned() const { return m_bOwned; }
 
@@ -448,8 +471,22 @@ void CXTPSyntaxEditLexSchemeRegistry::Queue(XTP_NOTIFY_CODE code, LPCTSTR lpszNa
     m_pending.push_back(std::move(event));
 }
 
-void CXTPSyntaxEditLexSchemeRegistry::SendPending(std::vector<PendingEvent>& events)
+void CXTPSyntaxEditLexSchemeRegistry::SetLoadErrorHandler(CLoadErrorHandler handler)
 {
+    std::lock_guard<std::mutex> guard(LoadErrorHandlerLock());
+    LoadErrorHandler() = std::move(handler);
+}
+
+void CXTPSyntaxEditLexSchemeRegistry::SendPending(std::vector<PendingEvent>& events,
+                                                  std::vector<std::pair<CString, CString>>& reports)
+{
+    {
+        std::lock_guard<std::mutex> guard(LoadErrorHandlerLock());
+        for (const auto& report : reports)
+            if (LoadErrorHandler())
+                LoadErrorHandler()(report.first, report.second);
+        reports.clear();
+    }
     for (PendingEvent& event : events)
     {
         WPARAM wParam = event.code == xtpEditOnConfigReloaded ? 0 : reinterpret_cast<WPARAM>(event.strName.GetString());
@@ -550,6 +587,7 @@ void CXTPSyntaxEditLexSchemeRegistry::ReloadLocked()
 
 void CXTPSyntaxEditLexSchemeRegistry::NoteError(LPCTSTR lpszPath, const CString& strError)
 {
+    m_pendingReports.emplace_back(lpszPath, strError);
     for (auto& error : m_errors)
         if (error.first.CompareNoCase(lpszPath) == 0)
         {

@@ -7,6 +7,7 @@
 #include "CXTPSyntaxEditSchemeRegistry.h"
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -150,6 +151,11 @@ public:
     // The scheme files whose last load was refused, with the reason; the
     // schema that served before stays.
     std::vector<std::pair<CString, CString>> GetLoadErrors() const;
+    // The process's handler of refused scheme files: told the path and the
+    // reason of each refusal, on the thread that loaded the file, once the
+    // registry's lock is let go. The application shows them.
+    typedef std::function<void(const CString& strPath, const CString& strError)> CLoadErrorHandler;
+    static void SetLoadErrorHandler(CLoadErrorHandler handler);
     CXTPSyntaxEditSchemeFileWatcher& GetWatcher() { return m_watcher; }
 
     // Tests: the registry's lock, and the number of threads waiting for it
@@ -175,12 +181,13 @@ private:
     BOOL IsCancelled() const;
     void Queue(XTP_NOTIFY_CODE code, LPCTSTR lpszName, CXTPSyntaxEditHighlightSchema* pSchema,
                std::shared_ptr<CXTPSyntaxEditThemeFile> ptrTheme);
-    void SendPending(std::vector<PendingEvent>& events);
+    void SendPending(std::vector<PendingEvent>& events, std::vector<std::pair<CString, CString>>& reports);
     void NoteError(LPCTSTR lpszPath, const CString& strError);
 
     mutable std::recursive_timed_mutex m_lock;
     int m_nLockDepth = 0;
     std::vector<PendingEvent> m_pending;
+    std::vector<std::pair<CString, CString>> m_pendingReports;  // refusals to hand to the handler
     CString m_strConfig;
     BOOL m_bLoaded = FALSE;
     CXTPSyntaxEditSchemeFileWatcher m_watcher;

@@ -4,6 +4,7 @@
 #include "CXTPSyntaxEditLexValue.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,25 +28,48 @@ UINT ShrinkDivisor(UINT nSize)
     return nSize > 20 ? 4 : nSize > 10 ? 3 : 2;
 }
 
+// The levels the outermost level destruction on this thread releases.
+thread_local std::vector<CXTPSyntaxEditLexTagTree*>* t_pLevelsBelow = nullptr;
+
 } // namespace
 
 CXTPSyntaxEditLexTagTree::~CXTPSyntaxEditLexTagTree()
 {
-    if (!m_ppBuckets)
-        return;
-    CXTPSyntaxEditLexGlobalState* pState = GetLexGlobalState();
-    for (UINT i = 0; i < m_nBuckets; ++i)
+    // A long tag is a deep chain of levels. The outermost destruction on a
+    // thread releases the levels below one after another; a level released
+    // meanwhile hands its own levels below to that loop instead of
+    // releasing them from inside its destructor.
+    std::vector<CXTPSyntaxEditLexTagTree*> below;
+    const bool bOutermost = t_pLevelsBelow == nullptr;
+    if (bOutermost)
+        t_pLevelsBelow = &below;
+    if (m_ppBuckets)
     {
-        CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[i];
-        while (pNode)
+        CXTPSyntaxEditLexGlobalState* pState = GetLexGlobalState();
+        for (UINT i = 0; i < m_nBuckets; ++i)
         {
-            CXTPSyntaxEditLexTagNode* pNext = pNode->m_pNextInBucket;
-            pNode->~CXTPSyntaxEditLexTagNode();  // releases the next level
-            pState->FreeTagNode(pNode);
-            pNode = pNext;
+            CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[i];
+            while (pNode)
+            {
+                CXTPSyntaxEditLexTagNode* pNext = pNode->m_pNextInBucket;
+                if (CXTPSyntaxEditLexTagTree* pLevel = pNode->m_ptrNext.Detach())
+                    t_pLevelsBelow->push_back(pLevel);
+                pNode->~CXTPSyntaxEditLexTagNode();
+                pState->FreeTagNode(pNode);
+                pNode = pNext;
+            }
         }
+        pState->FreeBuckets(m_ppBuckets);
     }
-    pState->FreeBuckets(m_ppBuckets);
+    if (!bOutermost)
+        return;
+    while (!below.empty())
+    {
+        CXTPSyntaxEditLexTagTree* pLevel = below.back();
+        below.pop_back();
+        pLevel->InternalRelease();
+    }
+    t_pLevelsBelow = nullptr;
 }
 
 void CXTPSyntaxEditLexTagTree::OnFinalRelease()
@@ -91,25 +115,29 @@ CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Insert(WORD wKey)
 
 BOOL CXTPSyntaxEditLexTagTree::AddString(LPCTSTR lpszText, int nLength, UINT nNextSize)
 {
-    if (nLength <= 0)
-        return TRUE;
-    CXTPSyntaxEditLexTagNode* pNode = Insert(static_cast<unsigned char>(lpszText[0]));
-    if (!pNode)
-        return FALSE;
-    if (nLength == 1)
+    // One level per character, walked in a loop: a tag may be long.
+    CXTPSyntaxEditLexTagTree* pLevel = this;
+    for (int i = 0; i < nLength; ++i)
     {
-        pNode->m_wFlags |= CXTPSyntaxEditLexTagNode::flagTagEnd;
-        return TRUE;
-    }
-    if (pNode->m_ptrNext.IsNull())
-    {
-        CXTPSyntaxEditLexTagTree* pNext = GetLexGlobalState()->AllocTagTree(nNextSize);
-        if (!pNext)
+        CXTPSyntaxEditLexTagNode* pNode = pLevel->Insert(static_cast<unsigned char>(lpszText[i]));
+        if (!pNode)
             return FALSE;
-        pNode->m_ptrNext.Attach(pNext);
+        if (i == nLength - 1)
+        {
+            pNode->m_wFlags |= CXTPSyntaxEditLexTagNode::flagTagEnd;
+            break;
+        }
+        if (pNode->m_ptrNext.IsNull())
+        {
+            CXTPSyntaxEditLexTagTree* pNext = GetLexGlobalState()->AllocTagTree(nNextSize);
+            if (!pNext)
+                return FALSE;
+            pNode->m_ptrNext.Attach(pNext);
+        }
+        pLevel = pNode->m_ptrNext;
+        nNextSize = GetLexPrimeSize(std::max<UINT>(1, nNextSize / ShrinkDivisor(nNextSize)));
     }
-    UINT nDeeper = GetLexPrimeSize(std::max<UINT>(1, nNextSize / ShrinkDivisor(nNextSize)));
-    return pNode->m_ptrNext->AddString(lpszText + 1, nLength - 1, nDeeper);
+    return TRUE;
 }
 
 BOOL CXTPSyntaxEditLexTagTree::FindTag(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest,

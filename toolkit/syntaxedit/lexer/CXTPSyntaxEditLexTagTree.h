@@ -10,6 +10,11 @@ class CXTPSyntaxEditLexValueList;
 
 typedef CXTPSyntaxEditRefT<CXTPSyntaxEditLexTagTree> CXTPSyntaxEditLexTagTreeRef;
 
+// The longest tag a scheme may give: a search reads at most this many bytes
+// of the text (so a longer tag is never found), and a tag is one tree level
+// per character.
+constexpr int kMaxLexTagLength = 1024;
+
 // One entry of a tag-tree level: a character, whether a tag ends with it,
 // and the level that continues after it. Entries live in the lexer's pools.
 class CXTPSyntaxEditLexTagNode

@@ -349,3 +349,43 @@ TEST(HighlightSchemaRules, BuildCloneAndFindTheClassOfAFile)
 }
 
 }  // namespace
+
+// What a scheme's classes must not be, refused with the line of the scheme
+// file: a tag longer than a search reads (each character a tree level), and
+// classes nested deeper than the parse goes.
+TEST(HighlightSchemaBuild, OverlongTagsAndTooDeepClassesAreRefusedNamingTheirLine)
+{
+    const std::string fileClass = "lexClass:\n\tname = t\n\tparent:file = <*.t>\n//:lexClass\n";  // lines 1-4
+    struct TagCase
+    {
+        const char* key;
+        int length;
+        const char* error;
+    };
+    const TagCase cases[] = {
+        {"start:tag", 1024, ""},
+        {"start:tag", 1025, "line 8, class L: a tag of 1025 characters; a tag may have at most 1024"},
+        {"token:tag", 100000, "line 8, class L: a tag of 100000 characters; a tag may have at most 1024"},
+        {"end:separators", 2000, "line 8, class L: a tag of 2000 characters; a tag may have at most 1024"},
+        {"CollapsedText", 5000, ""},  // no tag
+    };
+    for (const TagCase& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.key) + " " + std::to_string(test.length));
+        BOOL built = FALSE;
+        CSchemaRef schema = MakeSchema(fileClass + "lexClass:\n\tname = L\n\tparent = t\n\t" + test.key + " = '" +
+                                           std::string(static_cast<std::size_t>(test.length), 'q') + "'\n",
+                                       &built);
+        EXPECT_EQ(*test.error == 0, built != FALSE);
+        EXPECT_STREQ(test.error, schema->GetBuildError());
+    }
+    // Three lines a class: C257's block starts on line 4 + 3 * 256 + 1.
+    std::string chain = fileClass;
+    for (int i = 1; i <= 300; ++i)
+        chain += "lexClass:\n\tname = C" + std::to_string(i) + "\n\tparent = " +
+                 (i == 1 ? std::string("t") : "C" + std::to_string(i - 1)) + "\n";
+    BOOL built = TRUE;
+    CSchemaRef schema = MakeSchema(chain, &built);
+    EXPECT_FALSE(built);
+    EXPECT_STREQ("line 773, class C257: the classes nest more than 256 levels deep", schema->GetBuildError());
+}

@@ -1,6 +1,7 @@
 #include "CXTPSyntaxEditLexClassTree.h"
 
 #include "LexerTestHelpers.h"
+#include "TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,11 @@
 namespace {
 
 // One block per "name: key = values; key = values" line, keys in scheme form.
-std::string Scheme(std::initializer_list<const char*> classes)
+template <class LINES>
+std::string SchemeOf(const LINES& classes)
 {
     std::string text;
-    for (const char* line : classes)
+    for (const auto& line : classes)
     {
         std::string entry(line);
         std::size_t colon = entry.find(':');
@@ -30,6 +32,30 @@ std::string Scheme(std::initializer_list<const char*> classes)
         text += "//:lexClass\n";
     }
     return text;
+}
+
+std::string Scheme(std::initializer_list<const char*> classes)
+{
+    return SchemeOf(classes);
+}
+
+// A file class x and the classes C1 to Cn, each the parent of the next.
+std::vector<std::string> ChainOfClasses(int nLevels)
+{
+    std::vector<std::string> classes = {"x: parent:file = <*.x>"};
+    for (int i = 1; i <= nLevels; ++i)
+        classes.push_back("C" + std::to_string(i) + ": parent = " + (i == 1 ? std::string("x") : "C" + std::to_string(i - 1)));
+    return classes;
+}
+
+// The instances down the first child of each, from the top-level one.
+std::vector<CXTPSyntaxEditLexRule*> FirstChildPath(CXTPSyntaxEditLexRule* top)
+{
+    std::vector<CXTPSyntaxEditLexRule*> path;
+    for (CXTPSyntaxEditLexRule* rule = top; rule;
+         rule = rule->GetChildList()->IsEmpty() ? nullptr : rule->GetChildList()->GetAt(0))
+        path.push_back(rule);
+    return path;
 }
 
 struct TreeCase
@@ -140,6 +166,91 @@ TEST(LexClassTree, CopyToKeepsTemplatesInstancesAndIds)
     EXPECT_TRUE(tree->GetTemplates()->IsEmpty());
     EXPECT_TRUE(tree->GetClassList(FALSE)->IsEmpty());
     EXPECT_EQ("root#1(B#4,C#5(@))", DescribeInstances(*copy->GetClassList(TRUE)));  // independent of the source
+}
+
+// Each level of instances is a level of recursion when the tree is built and
+// when text is parsed: classes nested deeper than the parse goes are refused,
+// at once, with the class where they went too deep.
+TEST(LexClassTree, ClassesNestedDeeperThanTheParseGoesAreRefusedNamingTheClass)
+{
+    struct DepthCase
+    {
+        int levels;
+        BOOL built;
+        const char* errorClass;
+    };
+    const DepthCase cases[] = {{256, TRUE, ""}, {257, FALSE, "C257"}, {5000, FALSE, "C257"}};
+    RunWithinTime("building chains of classes", std::chrono::seconds(120), [&] {
+        for (const DepthCase& test : cases)
+        {
+            SCOPED_TRACE(test.levels);
+            BOOL built = !test.built;
+            CLexClassTreeRef tree = BuildClassTree(SchemeOf(ChainOfClasses(test.levels)), &built);
+            EXPECT_EQ(test.built, built);
+            EXPECT_STREQ(test.errorClass, tree->GetBuildErrorClass());
+            EXPECT_STREQ(test.built ? "" : "the classes nest more than 256 levels deep", tree->GetBuildError());
+            if (!test.built)
+                continue;
+            std::vector<CXTPSyntaxEditLexRule*> path = FirstChildPath(tree->GetClassList(FALSE)->GetAt(0));
+            ASSERT_EQ(257u, path.size());
+            EXPECT_STREQ("C256", path.back()->GetName());
+            EXPECT_EQ(257, path.back()->GetAttributeInt("ClassID", FALSE, 0));
+        }
+    });
+}
+
+// A dynamic class of a parent name that the head of a long chain names too
+// is a dynamic child of every class down the chain, found through each
+// one's ancestors (the name is no class, so it goes nowhere else).
+TEST(LexClassTree, ADynamicChildOfTheHeadOfALongChainIsInEveryClassOfIt)
+{
+    RunWithinTime("a chain with a dynamic class", std::chrono::seconds(120), [] {
+        std::vector<std::string> classes = ChainOfClasses(200);
+        classes[1] = "C1: parent = x, Q";
+        classes.push_back("D: parent:dyn = Q");
+        BOOL built = FALSE;
+        CLexClassTreeRef tree = BuildClassTree(SchemeOf(classes), &built);
+        ASSERT_TRUE(built);
+        std::vector<CXTPSyntaxEditLexRule*> path = FirstChildPath(tree->GetClassList(FALSE)->GetAt(0));
+        ASSERT_EQ(201u, path.size());
+        EXPECT_TRUE(path[0]->GetDynChildList()->IsEmpty());  // x names no Q
+        for (std::size_t i = 1; i < path.size(); ++i)
+        {
+            SCOPED_TRACE(path[i]->GetName());
+            ASSERT_EQ(1, path[i]->GetDynChildList()->GetSize());
+            CXTPSyntaxEditLexRule* d = path[i]->GetDynChildList()->GetAt(0);
+            EXPECT_STREQ("D", d->GetName());
+            EXPECT_TRUE(d->GetChildList()->IsEmpty());
+            EXPECT_TRUE(d->GetDynChildList()->IsEmpty());
+        }
+    });
+}
+
+// Ten thousand classes side by side build in one pass over them: each
+// class's children come from an index by name, and the top-level class
+// gathers their tags without comparing each with all the others.
+TEST(LexClassTree, TenThousandClassesBuildWithTheirTagsGathered)
+{
+    RunWithinTime("building ten thousand classes", std::chrono::seconds(120), [] {
+        std::vector<std::string> classes = {"x: parent:file = <*.x>"};
+        for (int i = 0; i < 10000; ++i)
+            classes.push_back("K" + std::to_string(i) + ": parent = x; start:tag = 'k" + std::to_string(i) +
+                              "'; end:tag = ';'");
+        BOOL built = FALSE;
+        CLexClassTreeRef tree = BuildClassTree(SchemeOf(classes), &built);
+        ASSERT_TRUE(built);
+        CXTPSyntaxEditLexRule* x = tree->GetClassList(TRUE)->GetAt(0);
+        ASSERT_EQ(10000, x->GetChildList()->GetSize());
+        EXPECT_STREQ("K9999", x->GetChildList()->GetAt(9999)->GetName());
+        EXPECT_EQ(10001, x->GetChildList()->GetAt(9999)->GetAttributeInt("ClassID", FALSE, 0));
+        // The start tags of the children, sorted into one value.
+        const CXTPSyntaxEditLexValueList* active = x->GetActiveTags();
+        ASSERT_EQ(1, active->GetSize());
+        EXPECT_EQ(10000, active->GetAt(0)->GetStrings().GetSize());
+        CString out;
+        EXPECT_TRUE(active->GetTagTrees().FindTagShortest("k5000;", out, 1024, TRUE, FALSE));
+        EXPECT_STREQ("k5", out);
+    });
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "CXTPSyntaxEditHighlightSchema.h"
 #include "CXTPSyntaxEditTextStream.h"
 #include "LexerTestHelpers.h"
+#include "TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -83,6 +85,27 @@ TEST(LexMatch, AClassWithoutStartOrTokensOpensWhereItIsOffered)
     ASSERT_TRUE(ptrBlock);
     EXPECT_EQ(ptrBlock->m_posStart, CXTPSyntaxEditRowCol(1, 1));
     EXPECT_EQ(stream->GetCurPos(), CXTPSyntaxEditRowCol(1, 1));
+}
+
+// A class that opens where it stands and ends before its end separators
+// opens and closes at once in front of a separator: the parse passes over
+// the separator instead of opening the same empty block there for ever.
+TEST(LexMatch, AClassOpenedAndClosedWhereItStandsLetsTheParseMoveOn)
+{
+    const char* const kWords = "lexClass:\n\tname = W\n\tparent = t\n\tend:separators = ' '\n";
+    std::string chain;
+    RunWithinTime("parsing words between separators", std::chrono::seconds(60),
+                  [&] { chain = ParsedChain(kWords, "ab cd  e"); });
+    chain = chain.substr(chain.find('\n') + 1);
+    // "ab" ends before the blank (its end one back, the separator's width
+    // -1); at the blank the block opens and ends at once, one back again.
+    EXPECT_EQ(chain.rfind("W 1:0-1:1 0/-1 ^0\nW 1:2-1:1 0/-1 ^0\n", 0), 0u) << chain;
+    // No two blocks start at one place.
+    std::set<std::string> starts;
+    std::size_t nBlocks = 0;
+    for (std::size_t at = 0; at < chain.size(); at = chain.find('\n', at) + 1, ++nBlocks)
+        EXPECT_TRUE(starts.insert(chain.substr(at, chain.find('-', at) - at)).second) << chain;
+    EXPECT_LE(nBlocks, 8u);
 }
 
 TEST(LexMatch, FileClassesByExtension)

@@ -4,6 +4,7 @@
 #include "CXTPSyntaxEditLexGlobalState.h"
 #include "CXTPSyntaxEditLexValue.h"
 #include "LexerTestHelpers.h"
+#include "TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,41 @@ TEST(LexTagTreePair, DeepLevelsShrinkTheirBucketCounts)
     ASSERT_TRUE(one && one->m_ptrNext);
     EXPECT_EQ(GetLexPrimeSize(GetLexPrimeSize(29 / 4) / 2), one->m_ptrNext->GetBucketCount());
     EXPECT_TRUE(one->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd);
+}
+
+// A tag is one level per character: adding, searching and releasing a very
+// long one must not recurse once per level (the stack of the thread that
+// loads a scheme would run out).
+TEST(LexTagTreePair, AVeryLongTagIsAddedSearchedAndReleasedWithoutRecursingPerCharacter)
+{
+    RunWithinTime("a tree of a 200000-character tag", std::chrono::seconds(120), [] {
+        CLexClassTreeRef classTree;  // keeps the pools alive
+        classTree.Attach(new CXTPSyntaxEditLexClassTree);
+        const std::string tag(200000, 'k');
+        CArray<CString> strings;
+        strings.Add(tag.c_str());
+        CXTPSyntaxEditLexTagTreeRef root;
+        BuildTagTree(root, strings, FALSE);
+        ASSERT_TRUE(root);
+        int nLevels = 0;
+        const CXTPSyntaxEditLexTagNode* last = nullptr;
+        for (const CXTPSyntaxEditLexTagTree* level = root; level; ++nLevels)
+        {
+            last = level->Lookup('k');
+            ASSERT_TRUE(last);
+            level = last->m_ptrNext;
+        }
+        EXPECT_EQ(200000, nLevels);
+        EXPECT_TRUE(last->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd);
+        // A search reads 1024 bytes: the tag never fits.
+        CXTPSyntaxEditLexTagTreePair pair;
+        pair.m_ptrPositive = root;
+        CString out;
+        EXPECT_FALSE(pair.FindTag(FALSE, tag.c_str(), out, 1024, FALSE, TRUE));
+        EXPECT_STREQ("", out);
+        pair.Clear();
+        root.Release();
+    });
 }
 
 } // namespace

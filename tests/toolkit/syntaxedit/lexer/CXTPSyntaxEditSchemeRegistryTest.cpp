@@ -405,19 +405,32 @@ TEST(SchemeRegistry, ABrokenSchemeFileKeepsTheSchemaThatServedAndIsReported)
     CSchemaRef served;
     served.Attach(registry->GetSchema("C"));
     ASSERT_TRUE(served);
+    // The application's handler hears of each refusal once.
+    std::vector<std::pair<CString, CString>> reports;
+    CXTPSyntaxEditLexSchemeRegistry::SetLoadErrorHandler(
+        [&](const CString& strPath, const CString& strError) { reports.emplace_back(strPath, strError); });
 
     struct Case
     {
         const char* name;
         std::function<void()> damage;
+        const char* error;  // null: any reason
     } cases[] = {
-        {"a typo in its file class", [&] { folder.Write("c.sch", SchemeText("*.c|*.h", "parent:flie")); }},
-        {"other files only", [&] { folder.Write("c.sch", SchemeText("*.cpp")); }},
+        {"a typo in its file class", [&] { folder.Write("c.sch", SchemeText("*.c|*.h", "parent:flie")); }, nullptr},
+        {"other files only", [&] { folder.Write("c.sch", SchemeText("*.cpp")); }, nullptr},
         {"unreadable (a folder now)",
          [&] {
              fs::remove(folder.PathOf("c.sch"));
              fs::create_directory(folder.PathOf("c.sch"));
-         }},
+         },
+         nullptr},
+        {"a tag longer than a search reads",
+         [&] {
+             std::string text = SchemeText();
+             text.replace(text.find("'/*'"), 4, "'" + std::string(5000, '/') + "'");
+             folder.Write("c.sch", text);
+         },
+         "line 9, class Comment: a tag of 5000 characters; a tag may have at most 1024"},
     };
     for (const Case& c : cases)
     {
@@ -433,8 +446,17 @@ TEST(SchemeRegistry, ABrokenSchemeFileKeepsTheSchemaThatServedAndIsReported)
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_STREQ(errors[0].first, path);
         EXPECT_FALSE(errors[0].second.IsEmpty());
+        if (c.error)
+        {
+            EXPECT_STREQ(c.error, errors[0].second);
+        }
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_STREQ(path, reports[0].first);
+        EXPECT_STREQ(errors[0].second, reports[0].second);
+        reports.clear();
         fs::remove_all(folder.PathOf("c.sch"));
     }
+    CXTPSyntaxEditLexSchemeRegistry::SetLoadErrorHandler(nullptr);
     // Mended, it loads again and the report goes.
     folder.Write("c.sch", SchemeText());
     registry->ReloadChangedFile(path, 1, 0);
@@ -491,12 +513,14 @@ TEST(SchemeRegistry, LookupsRacingReloadsTakeAWholeSchemaOrNone)
             }
         }
     });
-    // Reloads go on until the reader has looked up across many of them: on a
-    // loaded machine the reader thread may start only after the first reloads.
-    for (int i = 0; i < 40 || (nRounds < 40 && i < 200000); ++i)
+    // Reloads go on until the reader has looked up across many of them and
+    // found the schema once: on a loaded machine the reader thread may start
+    // late, or meet only the moments the file is away.
+    for (int i = 0; i < 40 || ((nRounds < 40 || nFound == 0) && i < 200000); ++i)
     {
         registry->ReloadChangedFile(path, 1, 2);
         registry->ReloadChangedFile(path, 1, 1);
+        std::this_thread::yield();
     }
     bDone = true;
     reader.join();

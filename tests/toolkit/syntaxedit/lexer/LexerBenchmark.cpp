@@ -71,4 +71,43 @@ void BM_BuildCScheme(benchmark::State& state)
 }
 BENCHMARK(BM_BuildCScheme);
 
+// A scheme of n classes: a file class, half its children and the other half
+// each a child of an earlier class (a tree about log n deep), every class
+// with a start and an end tag; every fiftieth class also names a parent
+// that is no class, of which a dynamic class is the child, so that dynamic
+// children are found through ancestors.
+std::string ManyClassesScheme(int nClasses)
+{
+    std::string text = "lexClass:\n\tname = x\n\tparent:file = <*.x>\n";
+    for (int i = 0; i < nClasses; ++i)
+    {
+        const std::string name = "K" + std::to_string(i);
+        std::string parents = i < nClasses / 2 ? "x" : "K" + std::to_string(i - nClasses / 2);
+        if (i % 50 == 0)
+            parents += ", Q" + std::to_string(i);
+        text += "lexClass:\n\tname = " + name + "\n\tparent = " + parents + "\n\tstart:tag = 'k" +
+                std::to_string(i) + "'\n\tend:tag = ';'\n";
+        if (i % 50 == 0)
+            text += "lexClass:\n\tname = D" + std::to_string(i) + "\n\tparent:dyn = Q" + std::to_string(i) +
+                    "\n\tstart:tag = 'd" + std::to_string(i) + "'\n";
+    }
+    return text;
+}
+
+// Building the class tree of n classes: the time per class should not grow
+// with n (compare /1000 with /10000).
+void BM_BuildManyClasses(benchmark::State& state)
+{
+    const CXTPSyntaxEditSchemeClassList blocks = ParseScheme(ManyClassesScheme(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+    {
+        BOOL built = FALSE;
+        CLexClassTreeRef tree = BuildClassTree(blocks, &built);
+        if (!built)
+            state.SkipWithError("the classes were refused");
+        benchmark::DoNotOptimize(built);
+    }
+}
+BENCHMARK(BM_BuildManyClasses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
