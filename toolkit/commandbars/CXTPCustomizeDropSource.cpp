@@ -13,6 +13,7 @@
 #include "CXTPReferenceGuard.h"
 #include "CXTPResourceLoader.h"
 #include "CXTPToolBar.h"
+#include "XTPTrackInput.h"
 
 #include <algorithm>
 
@@ -22,34 +23,6 @@ namespace
 void RepostQuit(const MSG& msg)
 {
     ::PostQuitMessage(static_cast<int>(msg.wParam));
-}
-
-// Whether the primary mouse button is down now, as the input has it (not as
-// the messages taken so far have it).
-bool IsPrimaryButtonDown()
-{
-    return ::GetAsyncKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
-}
-
-// Waits until a message is queued for a loop that tracks the mouse. A loop
-// begun with the button down (bHeld) also ends when no input is queued and
-// the button is found up: its release went to another window, as when it
-// came before the loop took the capture, and would never arrive. Returns
-// false then. The button state is taken before the capture, so that a
-// release that comes at once still counts.
-bool WaitForTrackMessage(bool bHeld)
-{
-    for (;;)
-    {
-        // Input still queued goes first: its moves and release are the drag's.
-        // Timers and paints do not hold the check off.
-        if (bHeld && HIWORD(::GetQueueStatus(QS_INPUT)) == 0 && !IsPrimaryButtonDown())
-            return false;
-        MSG msg;
-        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-            return true;
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
 }
 
 CPoint ToClient(CXTPCommandBar* pBar, CPoint point)
@@ -121,7 +94,7 @@ int CXTPCustomizeDropSource::DoDragDrop(CXTPControl* pControl, BOOL bCopyCursorA
     if (!pCapture || !pCapture->GetSafeHwnd() || !pControl)
         return dropCancel;
     m_hWndCapture = pCapture->GetSafeHwnd();
-    const bool bHeld = IsPrimaryButtonDown();
+    const bool bHeld = XTPIsPrimaryButtonDown();
     ::SetCapture(m_hWndCapture);
     m_pControl = pControl;
     m_bMove = FALSE;
@@ -157,7 +130,7 @@ int CXTPCustomizeDropSource::RunLoop(bool bHeld)
             }
             ::DispatchMessageA(&msg);
         }
-        if (!WaitForTrackMessage(bHeld))
+        if (!XTPWaitForTrackMessage(bHeld))
             return Drop(nResult);
         const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
         if (!bGot || msg.message == WM_QUIT)
@@ -559,7 +532,7 @@ BOOL CXTPControl::StartCustomizeResize(CPoint point)
     CRect rcScreen = m_rcControl;
     ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcScreen), 2);
     const HWND hWndBar = pParent->GetSafeHwnd();
-    const bool bHeld = IsPrimaryButtonDown();
+    const bool bHeld = XTPIsPrimaryButtonDown();
     ::SetCapture(hWndBar);
     if (HCURSOR hCursor = GetResourceLoader()->LoadCursor(9972))
         ::SetCursor(hCursor);
@@ -583,7 +556,7 @@ BOOL CXTPControl::StartCustomizeResize(CPoint point)
     while (::GetCapture() == hWndBar)
     {
         MSG msg;
-        if (!WaitForTrackMessage(bHeld))
+        if (!XTPWaitForTrackMessage(bHeld))
         {
             bCommit = TRUE;
             break;

@@ -14,6 +14,7 @@
 #include "CXTPMonitorHelper.h"
 #include "CXTPTabPaintManager.h"
 #include "XTPDockingGeometry.h"
+#include "XTPTrackInput.h"
 
 #include <commctrl.h>
 
@@ -611,6 +612,9 @@ void CXTPDockingPaneContext::Track()
         return;
     }
     HWND hSite = pSite->GetSafeHwnd();
+    // A mouse drag whose release goes to another window ends when the
+    // button is found up; a keyboard move has no button to watch.
+    const bool bHeld = !m_bKeyboardMove && XTPIsPrimaryButtonDown();
     ::SetCapture(hSite);
     BOOL bAccept = FALSE;
     m_bFloatedContents = FALSE;
@@ -629,6 +633,11 @@ void CXTPDockingPaneContext::Track()
         if (!DispatchPendingPaints())
         {
             bCancel = TRUE;
+            break;
+        }
+        if (!XTPWaitForTrackMessage(bHeld))
+        {
+            bAccept = TRUE;
             break;
         }
         MSG msg;

@@ -13,6 +13,7 @@
 #include "CXTPToolTipController.h"
 #include "CXTPTabPaintManager.h"
 #include "XTPDockingHelpers.h"
+#include "XTPTrackInput.h"
 
 #include <algorithm>
 
@@ -76,6 +77,7 @@ BOOL CXTPDockingPaneCaptionButton::Click(CWnd* pWnd, CPoint pt, BOOL bClientCoor
     if (::GetCapture() != nullptr || !pWnd)
         return FALSE;
     const HWND hWnd = pWnd->GetSafeHwnd();
+    const bool bHeld = XTPIsPrimaryButtonDown();
     ::SetCapture(hWnd);
     BOOL bResult = FALSE;
     while (::GetCapture() == hWnd)
@@ -86,6 +88,9 @@ BOOL CXTPDockingPaneCaptionButton::Click(CWnd* pWnd, CPoint pt, BOOL bClientCoor
             m_bPressed = bPressed;
             InvalidateOwner();
         }
+        // A release that went to another window clicks nothing.
+        if (!XTPWaitForTrackMessage(bHeld))
+            break;
         MSG msg;
         if (!::GetMessageA(&msg, nullptr, 0, 0))
         {

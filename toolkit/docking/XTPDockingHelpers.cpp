@@ -1,10 +1,13 @@
 #include "XTPDockingHelpers.h"
 
+#include "XTPTrackInput.h"
+
 #include <algorithm>
 
 void XTPDockingTrackLive(HWND hWnd, BOOL bHorz, int nOffset, int nMin, int nMax, CRect& rcBar,
                          const std::function<void()>& onMove)
 {
+    const bool bHeld = XTPIsPrimaryButtonDown();
     ::SetCapture(hWnd);
     while (::GetCapture() == hWnd)
     {
@@ -17,6 +20,9 @@ void XTPDockingTrackLive(HWND hWnd, BOOL bHorz, int nOffset, int nMin, int nMax,
             if (!bQuit)
                 ::DispatchMessageA(&msg);
         }
+        // A release that went to another window ends the move where it is.
+        if (!bQuit && !XTPWaitForTrackMessage(bHeld))
+            break;
         if (bQuit || !::GetMessageA(&msg, nullptr, 0, 0))
         {
             ::PostQuitMessage(static_cast<int>(msg.wParam));

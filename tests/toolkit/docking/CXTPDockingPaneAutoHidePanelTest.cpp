@@ -181,6 +181,7 @@ TEST_F(DockingAutoHideTest, ALiveSplitterDragResizesTheSlidingWindowAtEveryMove)
         Move,
         Escape,
         Release,
+        LostRelease,
         LoseCapture
     };
     struct Step
@@ -203,6 +204,8 @@ TEST_F(DockingAutoHideTest, ALiveSplitterDragResizesTheSlidingWindowAtEveryMove)
          {{Move, 300, 304}, {Move, 10, 30}, {Move, kFar, -1}, {Move, 200, 204}, {Escape, 0, 204}, {Move, 100, 204}}},
         {"a move, then the release",
          {{Move, 150, 154}, {Release, 0, 154}, {Move, 250, 154}}},
+        {"a move, then a release that went to another window",
+         {{Move, 180, 184}, {LostRelease, 0, 184}, {Move, 240, 184}}},
         {"a move, then the capture taken away",
          {{Move, 120, 124}, {LoseCapture, 0, 124}, {Move, 260, 124}}},
     };
@@ -226,6 +229,7 @@ TEST_F(DockingAutoHideTest, ALiveSplitterDragResizesTheSlidingWindowAtEveryMove)
         const int y = rcStart.CenterPoint().y;
         std::vector<int> widths;
         std::vector<int> dockingWidths;
+        BOOL bEnded = TRUE;
         MovePointerTo(CPoint(rcStart.right - 2, y));
         SendMouseButton(MOUSEEVENTF_LEFTDOWN);
         RunWithPump([&](CMainThreadProbe& probe) {
@@ -244,6 +248,15 @@ TEST_F(DockingAutoHideTest, ALiveSplitterDragResizesTheSlidingWindowAtEveryMove)
                 case Release:
                     SendMouseButton(MOUSEEVENTF_LEFTUP);
                     break;
+                case LostRelease:
+                    probe.Run(ReleaseElsewhere);
+                    // A move that does not end by itself is cancelled, and fails.
+                    if (!probe.WaitFor([&]() { return ::GetCapture() != hSliding; }))
+                    {
+                        bEnded = FALSE;
+                        ::PostMessageA(hSliding, WM_KEYDOWN, VK_ESCAPE, 0);
+                    }
+                    break;
                 case LoseCapture:
                     ::PostMessageA(hThief, WM_APP, 0, 0);
                     probe.WaitFor([&]() { return ::GetCapture() == hThief; });
@@ -260,6 +273,7 @@ TEST_F(DockingAutoHideTest, ALiveSplitterDragResizesTheSlidingWindowAtEveryMove)
         });
         if (::GetCapture() == hThief)
             ::ReleaseCapture();
+        EXPECT_TRUE(bEnded) << "the move went on after its release";
         ASSERT_EQ(widths.size(), sequence.steps.size());
         for (size_t i = 0; i < sequence.steps.size(); i++)
         {

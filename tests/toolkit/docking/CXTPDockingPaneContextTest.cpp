@@ -20,7 +20,8 @@ enum DragEnd
     EndRelease,
     EndEscape,
     EndRightPress,
-    EndStolenCapture
+    EndStolenCapture,
+    EndLostRelease
 };
 
 class DockingDragTest : public ::testing::Test
@@ -31,8 +32,7 @@ protected:
         GetTestThread();
         m_pFrame = std::make_unique<CDockingTestFrame>();
         ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 820, 620)));
-        ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
-        PumpUntilIdle();
+        BringToForeground(m_pFrame->GetSafeHwnd());
     }
     void TearDown() override
     {
@@ -56,13 +56,16 @@ protected:
     CRect ClientScreenRect() { return ScreenRectOf(m_pFrame->m_wndClient); }
     // Presses the left button at ptFrom; a helper thread moves the pointer
     // along the path, waiting after each step until the drag loop here has
-    // taken it, runs atEnd on this thread, and ends the drag.
+    // taken it, runs atEnd on this thread, and ends the drag. A drag that
+    // does not end is cancelled with a posted Escape and fails the test.
     void Drag(CPoint ptFrom, const std::vector<CPoint>& path, DragEnd end, CWnd* pThief = nullptr,
               std::function<void()> atEnd = nullptr)
     {
         MovePointerTo(ptFrom);
         SendMouseButton(MOUSEEVENTF_LEFTDOWN);
         const HWND hThief = pThief ? pThief->GetSafeHwnd() : nullptr;
+        const HWND hFrame = m_pFrame->GetSafeHwnd();
+        BOOL bEnded = TRUE;
         CXTPDockingPaneContext* pContext = Manager().GetDockingContext();
         auto notDragging = [pContext]() { return !pContext->IsDragging(); };
         RunWithPump([&](CMainThreadProbe& probe) {
@@ -104,13 +107,22 @@ protected:
                 probe.WaitFor(notDragging);
                 SendMouseButton(MOUSEEVENTF_LEFTUP);
                 break;
+            case EndLostRelease:
+                probe.Run(ReleaseElsewhere);
+                break;
             }
             probe.WaitInputTaken();
-            probe.WaitFor(notDragging);
+            if (!probe.WaitFor(notDragging))
+            {
+                bEnded = FALSE;
+                ::PostMessageA(hFrame, WM_KEYDOWN, VK_ESCAPE, 0);
+                probe.WaitFor(notDragging);
+            }
             if (m_bPressControl)
                 SendKeyEvent(VK_CONTROL, TRUE);
             probe.WaitInputTaken();
         });
+        EXPECT_TRUE(bEnded) << "the drag did not end";
         m_pFrame->RecalcLayout();
         PumpUntilIdle();
     }
@@ -270,6 +282,21 @@ TEST_F(DockingDragTest, EscapeARightPressAndAStolenCaptureEachEndTheDragUnchange
             ::ReleaseCapture();
     }
     EXPECT_FALSE(Heard(ActionDocked));
+}
+
+TEST_F(DockingDragTest, AReleaseThatWentToAnotherWindowEndsTheDragWithADrop)
+{
+    // Only a drop floats the pane: nothing floats while the drag goes on.
+    Manager().m_bShowContentsWhileDragging = FALSE;
+    const CRect rcFrame = ScreenRectOf(*m_pFrame);
+    const CPoint ptAway(rcFrame.right + 60, rcFrame.top + 100);
+    Drag(CaptionPoint(702), {ptAway - CSize(20, 0), ptAway}, EndLostRelease);
+    EXPECT_FALSE(Manager().GetDockingContext()->IsDragging());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    CXTPDockingPaneMiniWnd* pFloat = FrameOf(702);
+    ASSERT_NE(pFloat, nullptr);
+    EXPECT_TRUE(ScreenRectOf(*pFloat).PtInRect(ptAway));
+    EXPECT_TRUE(Heard(ActionFloated));
 }
 
 TEST_F(DockingDragTest, ACancelAfterTheContentsFloatedKeepsTheFloat)

@@ -308,7 +308,8 @@ TEST_F(DockingPaintTest, ACaptionButtonClicksOnlyWhenReleasedOverIt)
         ReleasedOver,
         ReleasedOutside,
         Escape,
-        RightPress
+        RightPress,
+        ReleasedElsewhere
     };
     const struct
     {
@@ -318,7 +319,8 @@ TEST_F(DockingPaintTest, ACaptionButtonClicksOnlyWhenReleasedOverIt)
     } cases[] = {{"released over it", ReleasedOver, TRUE},
                  {"released outside", ReleasedOutside, FALSE},
                  {"Escape", Escape, FALSE},
-                 {"a right press", RightPress, FALSE}};
+                 {"a right press", RightPress, FALSE},
+                 {"a release that went to another window", ReleasedElsewhere, FALSE}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -332,6 +334,7 @@ TEST_F(DockingPaintTest, ACaptionButtonClicksOnlyWhenReleasedOverIt)
         MovePointerTo(ptClose);
         SendMouseButton(MOUSEEVENTF_LEFTDOWN);
         BOOL bPressedDuring = FALSE;
+        BOOL bEndedAlone = TRUE;  // without the release that follows every case
         RunWithPump([&](CMainThreadProbe& probe) {
             bPressedDuring = probe.WaitFor([&]() { return ::GetCapture() == hContainer && pClose->m_bPressed; });
             switch (c.end)
@@ -352,12 +355,17 @@ TEST_F(DockingPaintTest, ACaptionButtonClicksOnlyWhenReleasedOverIt)
                 SendMouseButton(MOUSEEVENTF_RIGHTUP);
                 probe.WaitFor([&]() { return ::GetCapture() == nullptr; });
                 break;
+            case ReleasedElsewhere:
+                probe.Run(ReleaseElsewhere);
+                bEndedAlone = probe.WaitFor([]() { return ::GetCapture() == nullptr; });
+                break;
             }
             SendMouseButton(MOUSEEVENTF_LEFTUP);
             probe.WaitInputTaken();
             probe.WaitFor([]() { return ::GetCapture() == nullptr; });
         });
         EXPECT_TRUE(bPressedDuring);
+        EXPECT_TRUE(bEndedAlone);
         EXPECT_EQ(::GetCapture(), nullptr);
         // The frame hides a closed pane: only a click reaches the close.
         EXPECT_EQ(std::count(m_pFrame->m_actions.begin(), m_pFrame->m_actions.end(), ActionClosing) == 1, c.bClicks);

@@ -224,8 +224,7 @@ void CDockingFrameTest::BuildFrame(std::unique_ptr<CXTPDockingPaneManager> pMana
     MovePointerTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2));
     m_pFrame = std::make_unique<CDockingTestFrame>(std::move(pManager));
     ASSERT_TRUE(m_pFrame->Build(CRect(20, 20, 820, 620)));
-    ::SetForegroundWindow(m_pFrame->GetSafeHwnd());
-    PumpUntilIdle();
+    BringToForeground(m_pFrame->GetSafeHwnd());
 }
 
 void CDockingFrameTest::TearDown()
@@ -390,4 +389,26 @@ void SendAbsoluteMove(CPoint pt)
     input.mi.dy = pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof(INPUT));
+}
+
+void BringToForeground(HWND hWnd)
+{
+    const DWORD dwStart = ::GetTickCount();
+    do
+    {
+        ::SetForegroundWindow(hWnd);
+        PumpUntilIdle();
+        if (::GetForegroundWindow() == hWnd)
+            return;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    } while (::GetTickCount() - dwStart < 10000);
+}
+
+void ReleaseElsewhere()
+{
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE))
+    {
+    }
 }

@@ -179,6 +179,15 @@ protected:
 void RunWithPump(const std::function<void(CMainThreadProbe& probe)>& work,
                  const std::function<void()>& onMain = nullptr);
 
+// Makes the window the foreground window and waits (bounded) until it is:
+// keys go to the foreground thread, and only its capture holds the mouse.
+void BringToForeground(HWND hWnd);
+
+// On the main thread, inside its loop: releases the left button with real
+// input and takes the release out of this thread's queue, as when the
+// release goes to another window.
+void ReleaseElsewhere();
+
 // Real input, one event at a time.
 void SendMouseButton(DWORD dwFlags);
 void SendKeyEvent(WORD wVk, BOOL bUp);
