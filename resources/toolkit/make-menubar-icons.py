@@ -3,9 +3,8 @@
 Maximize and Close: one 24-bit bitmap of four 16 x 16 images, magenta
 (255, 0, 255) where transparent. Run it from this folder after a change."""
 
-import struct
+from bmp24 import write_strip
 
-W, H = 64, 16
 CLEAR, INK = (255, 0, 255), (0, 0, 0)
 
 
@@ -56,15 +55,4 @@ def close():
 
 
 images = [restore(), minimize(), maximize(), close()]
-rows = []
-for y in reversed(range(H)):  # bottom-up
-    row = b''
-    for x in range(W):
-        r, g, b = images[x // 16][y][x % 16]
-        row += bytes((b, g, r))
-    rows.append(row)
-data = b''.join(rows)
-info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-header = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(data), 0, 0, 14 + len(info))
-with open('menubaricons.bmp', 'wb') as f:
-    f.write(header + info + data)
+write_strip('menubaricons.bmp', images)

@@ -3,9 +3,8 @@
 New Vertical Tab Group: one 24-bit bitmap of two 16 x 16 images, green
 (0, 255, 0) where transparent. Run it from this folder after a change."""
 
-import struct
+from bmp24 import write_strip
 
-W, H = 32, 16
 GREEN, DARK, PAGE, TAB = (0, 255, 0), (64, 64, 64), (255, 255, 255), (90, 130, 200)
 
 
@@ -31,15 +30,4 @@ def image(stacked):
 
 
 left, right = image(True), image(False)
-rows = []
-for y in reversed(range(H)):  # bottom-up
-    row = b''
-    for x in range(W):
-        r, g, b = (left if x < 16 else right)[y][x % 16]
-        row += bytes((b, g, r))
-    rows.append(row)
-data = b''.join(rows)
-info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-header = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(data), 0, 0, 14 + len(info))
-with open('tabgroups.bmp', 'wb') as f:
-    f.write(header + info + data)
+write_strip('tabgroups.bmp', [left, right])
