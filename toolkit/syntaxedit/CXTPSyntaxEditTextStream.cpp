@@ -76,6 +76,8 @@ int CXTPSyntaxEditTextStream::KnownRowLength(int nRow) const
 
 const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
 {
+    if (m_nBytesLoaded >= nBytes)
+        return m_window.data() + m_nStartOffset + m_nPeekBytes;
     int nRows = m_pBuffer ? m_pBuffer->GetRowCount() : 0;
     CString strRow;
     while (m_nBytesLoaded < nBytes && m_nNextRow <= nRows)

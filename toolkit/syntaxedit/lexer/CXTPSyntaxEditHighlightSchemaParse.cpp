@@ -746,12 +746,11 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
         return;
     // The active tags are kept lower-cased: the text is compared in lower
     // case, which finds every tag that could match in any case rule.
-    CString strFound;
     for (int nStep = 1; !pStream->IsEOF(); ++nStep)
     {
         const char* pText = pStream->EnsureBuffered(kSkipLookahead);
         int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
-        if (pTags->GetTagTrees().FindTagShortest(pText, strFound, nLoaded, TRUE, FALSE))
+        if (pTags->GetTagTrees().MatchLength(TRUE, pText, nLoaded, TRUE, FALSE) > 0)
             return;
         pStream->Advance(1, kSkipLookahead);
         if (nStep % 10 == 0 && IsBreak())

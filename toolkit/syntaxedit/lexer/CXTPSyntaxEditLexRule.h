@@ -201,9 +201,13 @@ public:
 protected:
     // A new plain class (a file class makes a file class).
     virtual CXTPSyntaxEditLexRule* CreateSameKind(CXTPSyntaxEditLexClassTree* pTree) const;
-    // Compares one value (strings or a character class) with the text.
-    BOOL MatchValue(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditLexValue* pValue, BOOL bCaseSensitive,
-                    CString& strMatched, BOOL bBackward) const;
+    // Compares one value (strings or a character class) with the text at p,
+    // of which nAvailable bytes may be read (forward from p, or before it).
+    static BOOL MatchValue(const unsigned char* p, int nAvailable, const CXTPSyntaxEditLexValue* pValue,
+                           BOOL bCaseSensitive, CString& strMatched, BOOL bBackward);
+    // FALSE when the class's start or token tags cannot begin at the
+    // stream's position, so that nothing can open the class there.
+    BOOL MayOpenAt(CXTPSyntaxEditTextStream* pStream) const;
     // The open block's end (under the schema's chain lock) at the end of
     // the text, as a file class closes its block.
     static void CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
