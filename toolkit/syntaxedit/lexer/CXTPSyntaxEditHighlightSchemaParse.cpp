@@ -14,6 +14,8 @@ namespace
 {
 // Bytes searched for an active tag while skipping.
 const int kSkipLookahead = 1024;
+// Characters passed over in one step of the stream while skipping.
+const int kSkipRun = 64;
 // Blocks walked from a look-up's hint before the chain's index is asked.
 const int kNearSteps = 16;
 // Characters before an edit that a tag reaching into it may start at.
@@ -664,6 +666,8 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
         {
             if (IsBreak())
                 return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
+            if (!ptrBlock && !pClass->MayOpenAt(pStream))
+                break;  // the class cannot open here
             BOOL bStepAtEOF = pStream->IsEOF();
             const CXTPSyntaxEditRowCol posBefore = pStream->GetCurPos();
             int nResult = pClass->Match(pStream, this, ptrBlock, pLimit);
@@ -746,11 +750,41 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
         return;
     // The active tags are kept lower-cased: the text is compared in lower
     // case, which finds every tag that could match in any case rule.
+    const CXTPSyntaxEditLexTagTreePair& trees = pTags->GetTagTrees();
     for (int nStep = 1; !pStream->IsEOF(); ++nStep)
     {
+        if (!pLimit)
+        {
+            // A run of single-byte characters at none of which a tag
+            // begins, each searched with as much text after it as a step
+            // at a time loads, is passed over in one step. The last
+            // character of the text is left to a step of its own, which
+            // ends the text where a step at a time ends it.
+            const char* pRun = pStream->EnsureBuffered(kSkipLookahead + kSkipRun);
+            int nBytes = pStream->GetBufferedBytes();
+            int nRun = 0;
+            BOOL bTag = FALSE;
+            while (nRun < kSkipRun && nRun < nBytes - 1 && static_cast<unsigned char>(pRun[nRun]) < 0x80)
+            {
+                bTag = trees.MatchLength(TRUE, pRun + nRun, std::min(nBytes - nRun, kSkipLookahead), TRUE, FALSE) > 0;
+                if (bTag)
+                    break;
+                ++nRun;
+            }
+            if (nRun > 0)
+                pStream->Advance(nRun, kSkipLookahead);
+            if (bTag)
+                return;
+            if (nRun > 0)
+            {
+                if (IsBreak())
+                    return;
+                continue;
+            }
+        }
         const char* pText = pStream->EnsureBuffered(kSkipLookahead);
         int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
-        if (pTags->GetTagTrees().MatchLength(TRUE, pText, nLoaded, TRUE, FALSE) > 0)
+        if (trees.MatchLength(TRUE, pText, nLoaded, TRUE, FALSE) > 0)
             return;
         pStream->Advance(1, kSkipLookahead);
         if (nStep % 10 == 0 && IsBreak())

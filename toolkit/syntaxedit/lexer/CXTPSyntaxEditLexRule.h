@@ -171,6 +171,10 @@ public:
     // Each returns a XTPSyntaxEditLexRunResult word.
     virtual int Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
                       CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
+    // FALSE when Match, offered the stream's position with no open block,
+    // cannot open one there (the class's start or token tags cannot begin
+    // with the character there): the class need not be offered it.
+    virtual BOOL MayOpenAt(CXTPSyntaxEditTextStream* pStream) const;
     virtual BOOL CheckPrevious(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
                                CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
     virtual int CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
@@ -205,9 +209,7 @@ protected:
     // of which nAvailable bytes may be read (forward from p, or before it).
     static BOOL MatchValue(const unsigned char* p, int nAvailable, const CXTPSyntaxEditLexValue* pValue,
                            BOOL bCaseSensitive, CString& strMatched, BOOL bBackward);
-    // FALSE when the class's start or token tags cannot begin at the
-    // stream's position, so that nothing can open the class there.
-    BOOL MayOpenAt(CXTPSyntaxEditTextStream* pStream) const;
+
     // The open block's end (under the schema's chain lock) at the end of
     // the text, as a file class closes its block.
     static void CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
@@ -266,6 +268,8 @@ protected:
 public:
     int Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
               CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit) override;
+    // A file class opens by the file's extension alone.
+    BOOL MayOpenAt(CXTPSyntaxEditTextStream*) const override { return TRUE; }
 
 private:
     BOOL m_bExtensionsParsed = FALSE;

@@ -462,8 +462,10 @@ BOOL CXTPSyntaxEditLexRule::MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     }
     // The same values and strings in the same order, less those whose end
     // character cannot be the text's.
-    for (const CXTPSyntaxEditLexValueList::Candidate& candidate : pValues->GetCandidates())
+    const std::vector<CXTPSyntaxEditLexValueList::Candidate>& arCandidates = pValues->GetCandidates();
+    for (size_t i = pValues->GetFirstCandidate(ch, bBackward); i < arCandidates.size(); ++i)
     {
+        const CXTPSyntaxEditLexValueList::Candidate& candidate = arCandidates[i];
         if (!candidate.MayMatch(ch, bBackward))
             continue;
         if (candidate.nString < 0)

@@ -154,7 +154,7 @@ void CXTPSyntaxEditLexValue::SetValueList(CXTPSyntaxEditLexValueList* pList)
 
 CXTPSyntaxEditLexValueList::CXTPSyntaxEditLexValueList(const CXTPSyntaxEditLexValueList& other)
     : m_trees(other.m_trees), m_arCandidates(other.m_arCandidates),
-      m_byteSets{other.m_byteSets[0], other.m_byteSets[1]}, m_bByteIndexed(other.m_bByteIndexed)
+      m_arFirstCandidate{other.m_arFirstCandidate[0], other.m_arFirstCandidate[1]}, m_bByteIndexed(other.m_bByteIndexed)
 {
     m_arValues.Copy(other.m_arValues);
 }
@@ -166,8 +166,8 @@ CXTPSyntaxEditLexValueList& CXTPSyntaxEditLexValueList::operator=(const CXTPSynt
         m_arValues.Copy(other.m_arValues);
         m_trees = other.m_trees;
         m_arCandidates = other.m_arCandidates;
-        m_byteSets[0] = other.m_byteSets[0];
-        m_byteSets[1] = other.m_byteSets[1];
+        m_arFirstCandidate[0] = other.m_arFirstCandidate[0];
+        m_arFirstCandidate[1] = other.m_arFirstCandidate[1];
         m_bByteIndexed = other.m_bByteIndexed;
     }
     return *this;
@@ -209,8 +209,9 @@ void CXTPSyntaxEditLexValueList::RemoveAll()
 void CXTPSyntaxEditLexValueList::BuildByteIndex()
 {
     m_arCandidates.clear();
-    m_byteSets[0].reset();
-    m_byteSets[1].reset();
+    m_bByteIndexed = false;
+    if (IsEmpty())
+        return;
     for (INT_PTR i = 0; i < GetSize(); ++i)
     {
         const CXTPSyntaxEditLexValue* pValue = GetAt(i);
@@ -219,14 +220,6 @@ void CXTPSyntaxEditLexValueList::BuildByteIndex()
         if (pValue->GetType() == xtpLexValueCharClass)
         {
             m_arCandidates.push_back({pValue, -1, {{0, 0}, {0, 0}}});
-            for (int ch = 0; ch < 256; ++ch)
-            {
-                if (pValue->GetCharClass().Match(static_cast<unsigned char>(ch)))
-                {
-                    m_byteSets[0].set(static_cast<size_t>(ch));
-                    m_byteSets[1].set(static_cast<size_t>(ch));
-                }
-            }
             continue;
         }
         if (pValue->GetType() != xtpLexValueStrings)
@@ -253,10 +246,27 @@ void CXTPSyntaxEditLexValueList::BuildByteIndex()
                 }
                 candidate.chEnds[d][0] = chTag;
                 candidate.chEnds[d][1] = chOther;
-                m_byteSets[d].set(chTag);
-                m_byteSets[d].set(chOther);
             }
             m_arCandidates.push_back(candidate);
+        }
+    }
+    for (int d = 0; d < 2; ++d)
+    {
+        m_arFirstCandidate[d].assign(256, m_arCandidates.size());
+        for (size_t i = m_arCandidates.size(); i-- > 0;)
+        {
+            const Candidate& candidate = m_arCandidates[i];
+            if (candidate.nString >= 0)
+            {
+                m_arFirstCandidate[d][candidate.chEnds[d][0]] = i;
+                m_arFirstCandidate[d][candidate.chEnds[d][1]] = i;
+                continue;
+            }
+            for (int ch = 0; ch < 256; ++ch)
+            {
+                if (candidate.pValue->GetCharClass().Match(static_cast<unsigned char>(ch)))
+                    m_arFirstCandidate[d][static_cast<size_t>(ch)] = i;
+            }
         }
     }
     m_bByteIndexed = true;

@@ -6,7 +6,6 @@
 #include "CXTPSyntaxEditLexTagTree.h"
 #include "CXTPSyntaxEditObjectRef.h"
 
-#include <bitset>
 #include <vector>
 
 class CXTPSyntaxEditLexValueList;
@@ -136,17 +135,21 @@ public:
         }
     };
     const std::vector<Candidate>& GetCandidates() const { return m_arCandidates; }
+    // The index of the first candidate that may match text beginning with
+    // the byte (with bBackward: ending with it); the candidate count when
+    // none may. Only for an indexed list.
+    size_t GetFirstCandidate(unsigned char ch, BOOL bBackward) const { return m_arFirstCandidate[bBackward ? 1 : 0][ch]; }
     // FALSE when no value can match text beginning with the byte (with
     // bBackward: ending with it); TRUE when the list is not indexed.
     bool MayMatchByte(unsigned char ch, BOOL bBackward) const
     {
-        return !m_bByteIndexed || m_byteSets[bBackward ? 1 : 0].test(ch);
+        return !m_bByteIndexed || GetFirstCandidate(ch, bBackward) < m_arCandidates.size();
     }
 
 private:
     CArray<CXTPSyntaxEditValueRef> m_arValues;
     CXTPSyntaxEditLexTagTreePair m_trees;
     std::vector<Candidate> m_arCandidates;
-    std::bitset<256> m_byteSets[2];  // forward, backward
+    std::vector<size_t> m_arFirstCandidate[2];  // 256 each: forward, backward
     bool m_bByteIndexed = false;
 };
