@@ -17,6 +17,8 @@ const char* const kBlack = "000000";
 const char* const kGreen = "008000";   // comments
 const char* const kBlue = "FF0000";    // keywords (0x0000FF written)
 const char* const kString = "1515A3";  // strings
+const char* const kNumber = "588609";  // numbers
+const char* const kPreprocessor = "8A006F";
 
 struct RowCase
 {
@@ -59,6 +61,43 @@ TEST(HighlightSchemaRowColors, RunsCoverTheRowInTheStylesOfItsBlocks)
          Runs({std::string("0-4:") + kGreen, std::string("4-6:") + kBlack})},
         {"a block before the first offset is painted from column 0", "  \"abc\" x", 1, 4,
          Runs({std::string("0-7:") + kString, std::string("7-9:") + kBlack})},
+    };
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    for (const RowCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BufferPtr buffer = MakeTextBuffer(c.text);
+        ParseAll(*schema, *buffer);
+        EXPECT_EQ(RowRuns(*schema, *buffer, c.nRow, c.nFirstOffset), c.runs) << DescribeChain(*schema);
+    }
+}
+
+std::string Span(int nStart, int nEnd, const char* lpszColour)
+{
+    return std::to_string(nStart) + "-" + std::to_string(nEnd) + ":" + lpszColour;
+}
+
+// Each class of the shipped C scheme where its start, token, separator and
+// previous-character rules let it open and where they do not.
+TEST(HighlightSchemaRowColors, EachClassOfTheCSchemeColoursWhereItsRulesLetItOpen)
+{
+    const RowCase cases[] = {
+        {"no keyword inside a name", "xint = intx;", 1, 0, Runs({Span(0, 12, kBlack)})},
+        {"a keyword between brackets", "(int)x", 1, 0, Runs({Span(0, 1, kBlack), Span(1, 4, kBlue), Span(4, 6, kBlack)})},
+        {"a keyword between bytes above 0x7F and spaces", "\xE9 int \xE9", 1, 0,
+         Runs({Span(0, 2, kBlack), Span(2, 5, kBlue), Span(5, 7, kBlack)})},
+        {"no number inside a name, one after a space", "x42 = 1;", 1, 0,
+         Runs({Span(0, 6, kBlack), Span(6, 7, kNumber), Span(7, 8, kBlack)})},
+        {"a directive after spaces at the row's start, with a number in it", "  #define X 1", 1, 0,
+         Runs({Span(0, 2, kBlack), Span(2, 12, kPreprocessor), Span(12, 13, kNumber)})},
+        {"no directive after other text", "x #define", 1, 0, Runs({Span(0, 9, kBlack)})},
+        {"a character with an escaped quote", "c = '\\'';", 1, 0,
+         Runs({Span(0, 4, kBlack), Span(4, 8, kString), Span(8, 9, kBlack)})},
+        {"a keyword inside a string", "s = \"int\";", 1, 0,
+         Runs({Span(0, 4, kBlack), Span(4, 9, kString), Span(9, 10, kBlack)})},
+        {"a keyword inside a line comment", "a; // int", 1, 0, Runs({Span(0, 3, kBlack), Span(3, 9, kGreen)})},
+        {"a comment closing at the text's last character", "a /* b */", 1, 0,
+         Runs({Span(0, 2, kBlack), Span(2, 9, kGreen)})},
     };
     CSchemaRef schema = MakeSchema(ShippedCScheme());
     for (const RowCase& c : cases)
