@@ -82,7 +82,7 @@ void CXTPSyntaxEditLexTagTree::OnFinalRelease()
 
 CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Lookup(WORD wKey) const
 {
-    if (!m_ppBuckets)
+    if (!m_ppBuckets || (wKey < 256 && !m_byteKeys.test(wKey)))
         return nullptr;
     for (CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[wKey % m_nBuckets]; pNode; pNode = pNode->m_pNextInBucket)
     {
@@ -107,6 +107,8 @@ CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Insert(WORD wKey)
     if (!pNode)
         return nullptr;
     pNode->m_wKey = wKey;
+    if (wKey < 256)
+        m_byteKeys.set(wKey);
     CXTPSyntaxEditLexTagNode*& pHead = m_ppBuckets[wKey % m_nBuckets];
     pNode->m_pNextInBucket = pHead;
     pHead = pNode;

@@ -74,6 +74,7 @@ protected:
 private:
     CXTPSyntaxEditLexTagNode** m_ppBuckets = nullptr;
     UINT m_nBuckets;
+    std::bitset<256> m_byteKeys;  // the keys below 256 present: a miss needs no bucket
 };
 
 // Builds a tree from strings: the root is made when absent, deeper levels
