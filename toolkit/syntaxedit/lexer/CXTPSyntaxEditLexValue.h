@@ -138,7 +138,10 @@ public:
     // The index of the first candidate that may match text beginning with
     // the byte (with bBackward: ending with it); the candidate count when
     // none may. Only for an indexed list.
-    size_t GetFirstCandidate(unsigned char ch, BOOL bBackward) const { return m_arFirstCandidate[bBackward ? 1 : 0][ch]; }
+    size_t GetFirstCandidate(unsigned char ch, BOOL bBackward) const
+    {
+        return m_arFirstCandidate[bBackward ? 1 : 0][ch];
+    }
     // FALSE when no value can match text beginning with the byte (with
     // bBackward: ending with it); TRUE when the list is not indexed.
     bool MayMatchByte(unsigned char ch, BOOL bBackward) const

@@ -47,6 +47,20 @@ std::string Runs(std::initializer_list<std::string> parts)
     return out;
 }
 
+// Parses each case's text with the shipped C scheme and compares its row's runs.
+template <size_t N>
+void ExpectRunsOfTheCScheme(const RowCase (&cases)[N])
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    for (const RowCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BufferPtr buffer = MakeTextBuffer(c.text);
+        ParseAll(*schema, *buffer);
+        EXPECT_EQ(RowRuns(*schema, *buffer, c.nRow, c.nFirstOffset), c.runs) << DescribeChain(*schema);
+    }
+}
+
 TEST(HighlightSchemaRowColors, RunsCoverTheRowInTheStylesOfItsBlocks)
 {
     const RowCase cases[] = {
@@ -62,14 +76,7 @@ TEST(HighlightSchemaRowColors, RunsCoverTheRowInTheStylesOfItsBlocks)
         {"a block before the first offset is painted from column 0", "  \"abc\" x", 1, 4,
          Runs({std::string("0-7:") + kString, std::string("7-9:") + kBlack})},
     };
-    CSchemaRef schema = MakeSchema(ShippedCScheme());
-    for (const RowCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        BufferPtr buffer = MakeTextBuffer(c.text);
-        ParseAll(*schema, *buffer);
-        EXPECT_EQ(RowRuns(*schema, *buffer, c.nRow, c.nFirstOffset), c.runs) << DescribeChain(*schema);
-    }
+    ExpectRunsOfTheCScheme(cases);
 }
 
 std::string Span(int nStart, int nEnd, const char* lpszColour)
@@ -83,7 +90,8 @@ TEST(HighlightSchemaRowColors, EachClassOfTheCSchemeColoursWhereItsRulesLetItOpe
 {
     const RowCase cases[] = {
         {"no keyword inside a name", "xint = intx;", 1, 0, Runs({Span(0, 12, kBlack)})},
-        {"a keyword between brackets", "(int)x", 1, 0, Runs({Span(0, 1, kBlack), Span(1, 4, kBlue), Span(4, 6, kBlack)})},
+        {"a keyword between brackets", "(int)x", 1, 0,
+         Runs({Span(0, 1, kBlack), Span(1, 4, kBlue), Span(4, 6, kBlack)})},
         {"a keyword between bytes above 0x7F and spaces", "\xE9 int \xE9", 1, 0,
          Runs({Span(0, 2, kBlack), Span(2, 5, kBlue), Span(5, 7, kBlack)})},
         {"no number inside a name, one after a space", "x42 = 1;", 1, 0,
@@ -99,14 +107,7 @@ TEST(HighlightSchemaRowColors, EachClassOfTheCSchemeColoursWhereItsRulesLetItOpe
         {"a comment closing at the text's last character", "a /* b */", 1, 0,
          Runs({Span(0, 2, kBlack), Span(2, 9, kGreen)})},
     };
-    CSchemaRef schema = MakeSchema(ShippedCScheme());
-    for (const RowCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        BufferPtr buffer = MakeTextBuffer(c.text);
-        ParseAll(*schema, *buffer);
-        EXPECT_EQ(RowRuns(*schema, *buffer, c.nRow, c.nFirstOffset), c.runs) << DescribeChain(*schema);
-    }
+    ExpectRunsOfTheCScheme(cases);
 }
 
 TEST(HighlightSchemaRowColors, AnOpenBlockIsNotPaintedUntilClosed)
