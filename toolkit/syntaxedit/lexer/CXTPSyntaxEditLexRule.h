@@ -209,7 +209,6 @@ protected:
     // of which nAvailable bytes may be read (forward from p, or before it).
     static BOOL MatchValue(const unsigned char* p, int nAvailable, const CXTPSyntaxEditLexValue* pValue,
                            BOOL bCaseSensitive, CString& strMatched, BOOL bBackward);
-
     // The open block's end (under the schema's chain lock) at the end of
     // the text, as a file class closes its block.
     static void CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,

@@ -250,22 +250,27 @@ void CXTPSyntaxEditLexValueList::BuildByteIndex()
             m_arCandidates.push_back(candidate);
         }
     }
+    if (m_arCandidates.size() >= 0xFFFF)
+    {
+        m_arCandidates.clear();
+        return;
+    }
     for (int d = 0; d < 2; ++d)
     {
-        m_arFirstCandidate[d].assign(256, m_arCandidates.size());
+        m_arFirstCandidate[d].assign(256, static_cast<uint16_t>(m_arCandidates.size()));
         for (size_t i = m_arCandidates.size(); i-- > 0;)
         {
             const Candidate& candidate = m_arCandidates[i];
             if (candidate.nString >= 0)
             {
-                m_arFirstCandidate[d][candidate.chEnds[d][0]] = i;
-                m_arFirstCandidate[d][candidate.chEnds[d][1]] = i;
+                m_arFirstCandidate[d][candidate.chEnds[d][0]] = static_cast<uint16_t>(i);
+                m_arFirstCandidate[d][candidate.chEnds[d][1]] = static_cast<uint16_t>(i);
                 continue;
             }
             for (int ch = 0; ch < 256; ++ch)
             {
                 if (candidate.pValue->GetCharClass().Match(static_cast<unsigned char>(ch)))
-                    m_arFirstCandidate[d][static_cast<size_t>(ch)] = i;
+                    m_arFirstCandidate[d][static_cast<size_t>(ch)] = static_cast<uint16_t>(i);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "CXTPSyntaxEditLexTagTree.h"
 #include "CXTPSyntaxEditObjectRef.h"
 
+#include <cstdint>
 #include <vector>
 
 class CXTPSyntaxEditLexValueList;
@@ -118,7 +119,8 @@ public:
 
     // Notes, for each string and character class of the list in order, the
     // bytes with which it can begin and end in a comparison with the text,
-    // in either case rule; adding or removing values forgets them.
+    // in either case rule; adding or removing values forgets them. A list
+    // of 65535 strings or more is left without.
     void BuildByteIndex();
     BOOL IsByteIndexed() const { return m_bByteIndexed; }
     // One string of a value (nString >= 0) or the value's character class
@@ -153,6 +155,6 @@ private:
     CArray<CXTPSyntaxEditValueRef> m_arValues;
     CXTPSyntaxEditLexTagTreePair m_trees;
     std::vector<Candidate> m_arCandidates;
-    std::vector<size_t> m_arFirstCandidate[2];  // 256 each: forward, backward
+    std::vector<uint16_t> m_arFirstCandidate[2];  // 256 each: forward, backward
     bool m_bByteIndexed = false;
 };
