@@ -67,7 +67,7 @@ void CXTPSyntaxEditBlockIndex::Remove(CXTPSyntaxEditParsedBlock* pBlock)
         pRun->pFirst = pNext && pNext->m_pRun == pRun ? pNext : nullptr;
     }
     --pRun->nBlocks;
-    LeaveRun(pBlock);
+    pBlock->Rebase(nullptr);
     if (pRun->nBlocks == 0)
     {
         UnlinkRun(pRun);
@@ -88,17 +88,6 @@ void CXTPSyntaxEditBlockIndex::Clear()
         delete m_pFirstRun;
         m_pFirstRun = pNext;
     }
-}
-
-void CXTPSyntaxEditBlockIndex::LeaveRun(CXTPSyntaxEditParsedBlock* pBlock)
-{
-    if (!pBlock->m_pRun)
-        return;
-    CXTPSyntaxEditRowCol posStart = pBlock->GetStart();
-    CXTPSyntaxEditRowCol posEnd = pBlock->GetEnd();
-    pBlock->m_pRun = nullptr;
-    pBlock->SetStart(posStart);
-    pBlock->SetEnd(posEnd);
 }
 
 void CXTPSyntaxEditBlockIndex::JoinRun(CXTPSyntaxEditParsedBlock* pBlock)
@@ -122,11 +111,7 @@ void CXTPSyntaxEditBlockIndex::JoinRun(CXTPSyntaxEditParsedBlock* pBlock)
             m_pFirstRun->pPrev = pRun;
         m_pFirstRun = pRun;
     }
-    CXTPSyntaxEditRowCol posStart = pBlock->GetStart();
-    CXTPSyntaxEditRowCol posEnd = pBlock->GetEnd();
-    pBlock->m_pRun = pRun;
-    pBlock->SetStart(posStart);
-    pBlock->SetEnd(posEnd);
+    pBlock->Rebase(pRun);
     if (++pRun->nBlocks > kMaxRun)
         SplitRun(pRun);
 }
@@ -172,11 +157,7 @@ void CXTPSyntaxEditBlockIndex::MergeRun(CXTPSyntaxEditBlockRun* pFrom, CXTPSynta
     {
         if (p->m_pRun != pFrom)
             continue;
-        CXTPSyntaxEditRowCol posStart = p->GetStart();
-        CXTPSyntaxEditRowCol posEnd = p->GetEnd();
-        p->m_pRun = pInto;
-        p->SetStart(posStart);
-        p->SetEnd(posEnd);
+        p->Rebase(pInto);
         --n;
     }
     if (pFrom->pNext == pInto)

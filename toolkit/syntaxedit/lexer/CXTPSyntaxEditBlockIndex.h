@@ -53,8 +53,6 @@ public:
     // Adds rows to the start and to the end (when there is one) of the block
     // and of every block after it in the chain.
     void MoveRowsFrom(CXTPSyntaxEditParsedBlock* pFrom, int nRows);
-    // Gives a block leaving the index its rows counted from the text's start.
-    static void LeaveRun(CXTPSyntaxEditParsedBlock* pBlock);
     // The last block, from the chain's first, whose start is at or before the
     // position when the chain is in order; the first block when all start
     // after it; null for an empty chain.

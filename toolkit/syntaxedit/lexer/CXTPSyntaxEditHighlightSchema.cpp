@@ -155,6 +155,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
         ptrMoved->m_bEndMoved = FALSE;
     m_arEndMoved.clear();
+    ClearReaches();
 }
 
 CXTPSyntaxEditHighlightSchema* CXTPSyntaxEditHighlightSchema::Clone()

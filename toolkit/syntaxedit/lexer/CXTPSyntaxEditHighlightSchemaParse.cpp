@@ -282,6 +282,7 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
         // A broken-off parse leaves its reach to the next one.
         m_posReparentEnd = CXTPSyntaxEditRowCol(0, 0);
         m_bReparentAll = FALSE;
+        ClearReaches();
         for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
             ptrMoved->m_bEndMoved = FALSE;
         m_arEndMoved.clear();
@@ -437,6 +438,8 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
         // The block's end before this parse: when it closes elsewhere, the
         // text after it belongs to its parent again and is parsed there.
         CXTPSyntaxEditRowCol posOldEnd = ptrX->GetEnd();
+        // An edit that took that end noted how far the block reached.
+        const BOOL bOldReachNoted = ptrX->m_bReachNoted;
         {
             // While a block around the parse has no valid end, meeting the
             // old chain inside it ends nothing: its end is still to be found.
@@ -473,7 +476,7 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
                 m_nOpenBlockBalance -= ptrX->CloseOpenChildren(this);
                 CXTPSyntaxEditRowCol posAfter = ptrX->GetEnd();
                 NoteChangedEnd(ptrX);
-                if (posOldEnd.nLine <= 0 || posOldEnd < ptrX->GetStart())
+                if ((posOldEnd.nLine <= 0 || posOldEnd < ptrX->GetStart()) && !bOldReachNoted)
                     m_bReparentAll = TRUE;
                 else if (m_posReparentEnd < posOldEnd)
                     m_posReparentEnd = posOldEnd;
@@ -849,7 +852,7 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
 void CXTPSyntaxEditHighlightSchema::NoteChangedEnd(CXTPSyntaxEditParsedBlock* pBlock)
 {
     if (pBlock->IsOpen() || pBlock->IsBroken())
-        m_bReparentAll = TRUE;
+        m_bReparentAll = m_bReparentAll || !pBlock->m_bReachNoted;
     else if (m_posReparentEnd < pBlock->GetEnd())
         m_posReparentEnd = pBlock->GetEnd();
 }

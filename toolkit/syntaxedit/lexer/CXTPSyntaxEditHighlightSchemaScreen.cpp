@@ -83,6 +83,16 @@ BOOL MoveWhole(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
     return TRUE;
 }
 
+// How far a whole block reached before the edit, as a bound after it:
+// its end row moved down by inserted rows (not up by deleted ones), to the
+// row's end; nothing for a block with no sound end.
+CXTPSyntaxEditRowCol ReachAfter(const CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
+{
+    if (pBlock->IsOpen() || pBlock->IsBroken())
+        return CXTPSyntaxEditRowCol();
+    return CXTPSyntaxEditRowCol(pBlock->GetEnd().nLine + std::max(edit.nRows, 0), INT_MAX);
+}
+
 // What happens to one block: 'b' broken, 'r' reopened, 'e' end moved,
 // 'w' moved whole, '-' left alone.
 char Classify(const CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit, BOOL bFirstPass)
@@ -150,10 +160,17 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
     // edit, which is sound (the rows before the edit did not move).
     if (edit.bDelete && m_posResume.IsSet() && posStart < m_posResume)
         m_posResume = posStart;
+    // The reach noted for blocks the edits took apart stays a bound: text
+    // inserted before it moves it down.
+    if (!edit.bDelete && m_posReparentEnd.IsSet() && posStart.IsLessOrEqual(m_posReparentEnd))
+        m_posReparentEnd = CXTPSyntaxEditRowCol(m_posReparentEnd.nLine + edit.nRows, INT_MAX);
+    // A block left open or broken had its old children up to its old end:
+    // the re-parse checks their parents that far, not to the end of the text.
     int nResult = 0;
     for (CXTPSyntaxEditParsedBlock* p = pB; p; p = p->m_ptrParent)
     {
         BOOL bIsB = p == pB;
+        CXTPSyntaxEditRowCol posReach = ReachAfter(p, edit);
         switch (Classify(p, edit, TRUE))
         {
         case 'b':
@@ -174,6 +191,8 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         default:
             break;
         }
+        if (posReach.IsSet())
+            NoteReach(p, posReach);
     }
     for (CXTPSyntaxEditParsedBlock* p = (nResult & 0x100) ? static_cast<CXTPSyntaxEditParsedBlock*>(pB->m_ptrNext) : pB;
          p; p = p->m_ptrNext)
@@ -187,6 +206,7 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
             break;
         }
         char cAction = Classify(p, edit, FALSE);
+        CXTPSyntaxEditRowCol posReach = cAction == 'w' || cAction == '-' ? CXTPSyntaxEditRowCol() : ReachAfter(p, edit);
         if (cAction == 'b')
         {
             NoteDamage(p);
@@ -207,8 +227,28 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         {
             break;
         }
+        if (posReach.IsSet())
+            NoteReach(p, posReach);
     }
     return nResult;
+}
+
+void CXTPSyntaxEditHighlightSchema::NoteReach(CXTPSyntaxEditParsedBlock* pBlock, const CXTPSyntaxEditRowCol& posReach)
+{
+    if (!(pBlock->IsOpen() || pBlock->IsBroken()))
+        return;
+    if (m_posReparentEnd < posReach)
+        m_posReparentEnd = posReach;
+    if (!pBlock->m_bReachNoted)
+        m_arReachNoted.emplace_back(pBlock);
+    pBlock->m_bReachNoted = TRUE;
+}
+
+void CXTPSyntaxEditHighlightSchema::ClearReaches()
+{
+    for (CXTPSyntaxEditBlockRef& ptrNoted : m_arReachNoted)
+        ptrNoted->m_bReachNoted = FALSE;
+    m_arReachNoted.clear();
 }
 
 void CXTPSyntaxEditHighlightSchema::NoteDamage(CXTPSyntaxEditParsedBlock* pBlock)

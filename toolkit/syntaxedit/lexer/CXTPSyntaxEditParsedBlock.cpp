@@ -13,7 +13,7 @@ void CXTPSyntaxEditParsedBlock::Close()
     m_ptrLastChild.Release();
     m_arSkip.clear();
     m_bIndexed = FALSE;
-    CXTPSyntaxEditBlockIndex::LeaveRun(this);
+    Rebase(nullptr);  // a block out of the index counts rows from the text's start
 }
 
 BOOL CXTPSyntaxEditParsedBlock::IsSameClass(const CXTPSyntaxEditParsedBlock* pOther) const

@@ -74,6 +74,7 @@ public:
     }
     void SetEnd(const CXTPSyntaxEditRowCol& pos)
     {
+        m_bReachNoted = FALSE;
         m_bEndMissing = pos.nLine <= 0;
         m_posEndIn = m_bEndMissing ? pos : CXTPSyntaxEditRowCol(pos.nLine - RowBase(), pos.nCol);
     }
@@ -91,6 +92,7 @@ public:
     int GetEndRowOrMax() const { return IsOpen() ? 2147483647 : m_posEndIn.nLine + RowBase(); }
     void MarkBroken()
     {
+        m_bReachNoted = FALSE;
         m_bEndMissing = FALSE;
         m_posEndIn = CXTPSyntaxEditRowCol(m_posStartIn.nLine, m_posStartIn.nCol - 1);
     }
@@ -107,6 +109,10 @@ public:
     int m_nDepth = 0;
     // The parse ended the block elsewhere and has not yet run through.
     BOOL m_bEndMoved = FALSE;
+    // An edit broke or reopened the block, and the schema noted how far it
+    // reached before: taking it out leaves the parents of the blocks after
+    // that reach alone. A new end clears it.
+    BOOL m_bReachNoted = FALSE;
     // A screen chain's head closes the chain on its last release.
     BOOL m_bOwnsChain = FALSE;
 
@@ -130,6 +136,12 @@ private:
     friend class CXTPSyntaxEditBlockIndex;
 
     int RowBase() const { return m_pRun ? m_pRun->nRowBase : 0; }
+    // Moves the block into another run (null: none), keeping its rows.
+    void Rebase(CXTPSyntaxEditBlockRun* pRun)
+    {
+        MoveRows(RowBase() - (pRun ? pRun->nRowBase : 0));
+        m_pRun = pRun;
+    }
 
     // The rows here are counted from the run's base row (see
     // CXTPSyntaxEditBlockIndex), so that moving the blocks after an edit
