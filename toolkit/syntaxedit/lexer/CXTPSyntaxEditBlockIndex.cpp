@@ -71,7 +71,7 @@ void CXTPSyntaxEditBlockIndex::Remove(CXTPSyntaxEditParsedBlock* pBlock)
     if (pRun->nBlocks == 0)
     {
         UnlinkRun(pRun);
-        delete pRun;
+        m_arFreeRuns.push_back(pRun);
     }
     else if (pRun->nBlocks < kMinRun && (pRun->pNext || pRun->pPrev))
     {
@@ -84,9 +84,8 @@ void CXTPSyntaxEditBlockIndex::Clear()
     m_arHeads.clear();
     while (m_pFirstRun)
     {
-        CXTPSyntaxEditBlockRun* pNext = m_pFirstRun->pNext;
-        delete m_pFirstRun;
-        m_pFirstRun = pNext;
+        m_arFreeRuns.push_back(m_pFirstRun);
+        m_pFirstRun = m_pFirstRun->pNext;
     }
 }
 
@@ -104,7 +103,7 @@ void CXTPSyntaxEditBlockIndex::JoinRun(CXTPSyntaxEditParsedBlock* pBlock)
     }
     if (!pRun)
     {
-        pRun = new CXTPSyntaxEditBlockRun;
+        pRun = NewRun();
         pRun->pFirst = pBlock;
         pRun->pNext = m_pFirstRun;
         if (m_pFirstRun)
@@ -130,7 +129,7 @@ void CXTPSyntaxEditBlockIndex::SplitRun(CXTPSyntaxEditBlockRun* pRun)
     }
     while (p->m_pRun != pRun)
         p = p->m_ptrNext;
-    CXTPSyntaxEditBlockRun* pNew = new CXTPSyntaxEditBlockRun;
+    CXTPSyntaxEditBlockRun* pNew = NewRun();
     pNew->nRowBase = pRun->nRowBase;
     pNew->nBlocks = pRun->nBlocks - nKeep;
     pNew->pFirst = p;
@@ -164,9 +163,22 @@ void CXTPSyntaxEditBlockIndex::MergeRun(CXTPSyntaxEditBlockRun* pFrom, CXTPSynta
         pInto->pFirst = pFrom->pFirst;
     pInto->nBlocks += pFrom->nBlocks;
     UnlinkRun(pFrom);
-    delete pFrom;
+    m_arFreeRuns.push_back(pFrom);
     if (pInto->nBlocks > kMaxRun)
         SplitRun(pInto);
+}
+
+CXTPSyntaxEditBlockRun* CXTPSyntaxEditBlockIndex::NewRun()
+{
+    if (m_arFreeRuns.empty())
+    {
+        m_arRunStore.push_back(std::make_unique<CXTPSyntaxEditBlockRun>());
+        return m_arRunStore.back().get();
+    }
+    CXTPSyntaxEditBlockRun* pRun = m_arFreeRuns.back();
+    m_arFreeRuns.pop_back();
+    *pRun = CXTPSyntaxEditBlockRun();
+    return pRun;
 }
 
 void CXTPSyntaxEditBlockIndex::UnlinkRun(CXTPSyntaxEditBlockRun* pRun)

@@ -3,6 +3,7 @@
 #include "CXTPSyntaxEditRowCol.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CXTPSyntaxEditParsedBlock;
@@ -38,7 +39,6 @@ class CXTPSyntaxEditBlockIndex
 {
 public:
     CXTPSyntaxEditBlockIndex() = default;
-    ~CXTPSyntaxEditBlockIndex() { Clear(); }
     CXTPSyntaxEditBlockIndex(const CXTPSyntaxEditBlockIndex&) = delete;
     CXTPSyntaxEditBlockIndex& operator=(const CXTPSyntaxEditBlockIndex&) = delete;
 
@@ -69,9 +69,15 @@ private:
     // Moves the blocks of pFrom into pInto, its neighbour, and drops pFrom.
     void MergeRun(CXTPSyntaxEditBlockRun* pFrom, CXTPSyntaxEditBlockRun* pInto);
     void UnlinkRun(CXTPSyntaxEditBlockRun* pRun);
+    CXTPSyntaxEditBlockRun* NewRun();
 
     // The first block of each level above the chain.
     std::vector<CXTPSyntaxEditParsedBlock*> m_arHeads;
     CXTPSyntaxEditBlockRun* m_pFirstRun = nullptr;
+    // Every run made, kept until the index goes: the editing thread reads a
+    // parsed block's rows on a notice, without the chain lock, and must not
+    // meet a freed run. Runs no longer used wait here to be used again.
+    std::vector<std::unique_ptr<CXTPSyntaxEditBlockRun>> m_arRunStore;
+    std::vector<CXTPSyntaxEditBlockRun*> m_arFreeRuns;
     uint32_t m_nRandom = 0x9E3779B9u;  // xorshift state: the same text gives the same index
 };
