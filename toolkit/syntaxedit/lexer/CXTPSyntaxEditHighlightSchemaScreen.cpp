@@ -44,6 +44,14 @@ void Break(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
     pBlock->MarkBroken();
 }
 
+// Moves the end for an edit: a reach noted for the block stays noted.
+void KeepReachNoted(CXTPSyntaxEditParsedBlock* pBlock, const CXTPSyntaxEditRowCol& posEnd)
+{
+    BOOL bNoted = pBlock->m_bReachNoted;
+    pBlock->SetEnd(posEnd);
+    pBlock->m_bReachNoted = bNoted;
+}
+
 // Adds the rows and, on the edit row, the columns to the end.
 void MoveEnd(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
 {
@@ -58,7 +66,7 @@ void MoveEnd(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
     }
     if (posEnd.nLine == edit.nEditRow)
         posEnd.nCol = std::max(posEnd.nCol + edit.nCols, 0);
-    pBlock->SetEnd(posEnd);
+    KeepReachNoted(pBlock, posEnd);
 }
 
 // Moves the whole block; FALSE when nothing from here on can move.
@@ -78,7 +86,7 @@ BOOL MoveWhole(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
         posEnd.nLine += edit.nRows;
         if (posEnd.nLine == edit.nEditRow)
             posEnd.nCol = std::max(posEnd.nCol + edit.nCols, 0);
-        pBlock->SetEnd(posEnd);
+        KeepReachNoted(pBlock, posEnd);
     }
     return TRUE;
 }
