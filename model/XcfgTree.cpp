@@ -406,80 +406,79 @@ struct StreamState
     XcfgElementHandler* handler = nullptr;
     int depth = 0;
     int error = 0;
-    // The element's name, then each attribute's name and value, as expat
-    // gives them, with the width each is cut at.
-    struct Piece
-    {
-        const char* utf8;
-        std::size_t length;
-        std::size_t width;
-        bool ascii;
-    };
-    std::vector<Piece> pieces;
+    std::string_view name;
     std::vector<XcfgAttribute> attributes;
-    std::string converted;  // the pieces that are not plain ASCII, as single bytes
+    std::string converted;  // the texts that are not plain ASCII, as single bytes
 
-    int Convert(const XML_Char* name, const XML_Char** pairs);
-    std::string_view Text(std::size_t index, bool* cut) const;
+    int Convert(const XML_Char* element, const XML_Char** pairs);
 };
 
-// Plain ASCII is its own single-byte text: only the other pieces are
-// converted, each into its own part of `converted`, laid out before the
-// first is written so that no view moves.
-int StreamState::Convert(const XML_Char* name, const XML_Char** pairs)
+// A text of expat's that is plain ASCII as a view of expat's own bytes, cut
+// at `width`; false, with only its length set, for another text.
+bool PlainText(const XML_Char* utf8, std::size_t width, std::string_view* text, bool* cut, std::size_t* length)
 {
-    pieces.clear();
-    std::size_t need = 0;
-    auto measure = [&](const XML_Char* utf8, std::size_t width) {
-        std::size_t length = 0;
-        unsigned char high = 0;
-        for (; utf8[length]; ++length)
-            high |= static_cast<unsigned char>(utf8[length]);
-        const bool ascii = high < 0x80;
-        pieces.push_back({utf8, length, width, ascii});
-        if (!ascii)
-            need += std::min(length, width);
-    };
-    measure(name, kXcfgMaxText);
-    for (const XML_Char** pair = pairs; *pair; pair += 2)
-    {
-        measure(pair[0], kXcfgMaxText);
-        measure(pair[1], kXcfgMaxValue);
-    }
-    converted.resize(need);
-    std::size_t offset = 0;
-    for (Piece& piece : pieces)
-    {
-        if (piece.ascii)
-            continue;
-        std::size_t length = 0;
-        bool cut = false;
-        if (int error = ToLatin1(std::string_view(piece.utf8, piece.length), converted.data() + offset, piece.width,
-                                 &length, &cut))
-            return error;
-        // A converted piece keeps its cut in its width: longer than the width.
-        piece.utf8 = converted.data() + offset;
-        offset += length;
-        piece.width = cut ? length : piece.width;
-        piece.length = cut ? length + 1 : length;
-    }
-    const std::size_t count = (pieces.size() - 1) / 2;
-    attributes.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        XcfgAttribute& attribute = attributes[i];
-        attribute.name = Text(1 + 2 * i, nullptr);
-        attribute.value = Text(2 + 2 * i, &attribute.value_cut);
-    }
-    return 0;
+    std::size_t n = 0;
+    unsigned char high = 0;
+    for (; utf8[n]; ++n)
+        high |= static_cast<unsigned char>(utf8[n]);
+    *length = n;
+    if (high >= 0x80)
+        return false;
+    *text = std::string_view(utf8, std::min(n, width));
+    if (cut)
+        *cut = n > width;
+    return true;
 }
 
-std::string_view StreamState::Text(std::size_t index, bool* cut) const
+// Plain ASCII is its own single-byte text: only the other texts are
+// converted, into `converted`, which is sized for all of them before the
+// first is written so that no view moves.
+int StreamState::Convert(const XML_Char* element, const XML_Char** pairs)
 {
-    const Piece& piece = pieces[index];
-    if (cut)
-        *cut = piece.length > piece.width;
-    return std::string_view(piece.utf8, std::min(piece.length, piece.width));
+    std::size_t count = 0;
+    while (pairs[2 * count])
+        ++count;
+    attributes.resize(count);
+    std::size_t need = 0;
+    bool plain = true;
+    auto measure = [&](const XML_Char* utf8, std::size_t width, std::string_view* text, bool* cut) {
+        std::size_t length = 0;
+        if (PlainText(utf8, width, text, cut, &length))
+            return;
+        plain = false;
+        need += std::min(length, width);
+    };
+    measure(element, kXcfgMaxText, &name, nullptr);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        measure(pairs[2 * i], kXcfgMaxText, &attributes[i].name, nullptr);
+        measure(pairs[2 * i + 1], kXcfgMaxValue, &attributes[i].value, &attributes[i].value_cut);
+    }
+    if (plain)
+        return 0;
+    converted.resize(need);
+    char* out = converted.data();
+    auto convert = [&](const XML_Char* utf8, std::size_t width, std::string_view* text, bool* cut) {
+        std::size_t length = 0;
+        if (PlainText(utf8, width, text, cut, &length))
+            return 0;
+        bool longer = false;
+        if (int error = ToLatin1(std::string_view(utf8, length), out, width, &length, &longer))
+            return error;
+        *text = std::string_view(out, length);
+        if (cut)
+            *cut = longer;
+        out += length;
+        return 0;
+    };
+    int error = convert(element, kXcfgMaxText, &name, nullptr);
+    for (std::size_t i = 0; i < count && !error; ++i)
+    {
+        error = convert(pairs[2 * i], kXcfgMaxText, &attributes[i].name, nullptr);
+        if (!error)
+            error = convert(pairs[2 * i + 1], kXcfgMaxValue, &attributes[i].value, &attributes[i].value_cut);
+    }
+    return error;
 }
 
 void XMLCALL StreamOnStartElement(void* data, const XML_Char* name, const XML_Char** pairs)
@@ -492,7 +491,7 @@ void XMLCALL StreamOnStartElement(void* data, const XML_Char* name, const XML_Ch
     {
         if ((state->error = state->Convert(name, pairs)) != 0)
             return;
-        state->handler->OnStartElement(state->depth, state->Text(0, nullptr), state->attributes.data(),
+        state->handler->OnStartElement(state->depth, state->name, state->attributes.data(),
                                        static_cast<int>(state->attributes.size()));
     }
     catch (const std::bad_alloc&)
