@@ -8,7 +8,7 @@
 #include <vector>
 
 // The ".apb" solution file: one project as XML, written in one piece and read
-// back through the XML tree reader. The format code is portable; the
+// back through the XML reader, element by element. The format code is portable; the
 // application reports, inserts and remembers through SolutionFileHost.
 
 // The messages of a failed read, as the user sees them.
