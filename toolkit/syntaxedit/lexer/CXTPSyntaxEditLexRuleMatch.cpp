@@ -69,7 +69,7 @@ BOOL OpenBlock(CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditLexRule* pC
     if (!pBlock)
         return FALSE;
     pBlock->m_ptrClass.SetPtr(pClass);
-    pBlock->m_posStart = posStart;
+    pBlock->SetStart(posStart);
     pBlock->m_nStartTagWidth = 0;
     ptrBlock.Attach(pBlock);
     return TRUE;
@@ -151,7 +151,7 @@ void CXTPSyntaxEditLexRule::CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream,
                                              CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditParsedBlock* pBlock)
 {
     CSingleLock lock(pSchema->GetChainLock(), TRUE);
-    pBlock->m_posEnd = pStream->GetCurPos();
+    pBlock->SetEnd(pStream->GetCurPos());
     pBlock->m_nEndTagWidth = 0;
 }
 
@@ -249,7 +249,7 @@ int CXTPSyntaxEditLexRule::CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     if (tags.IsEmpty())
     {
         CSingleLock lock(pSchema->GetChainLock(), TRUE);
-        ptrBlock->m_posStart = ptrFound->m_posStart;
+        ptrBlock->SetStart(ptrFound->GetStart());
         ptrBlock->m_nStartTagWidth = ptrFound->m_nStartTagWidth;
         return nResult;
     }
@@ -287,7 +287,7 @@ int CXTPSyntaxEditLexRule::MatchToken(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     CXTPSyntaxEditRowCol posEnd = pStream->GetCurPos();
     if (nLength > 0)
         pStream->PrevPos(posEnd);
-    ptrNew->m_posEnd = posEnd;
+    ptrNew->SetEnd(posEnd);
     ptrNew->m_nEndTagWidth = XTPLexKey(posEnd) - XTPLexKey(posStart);
     ptrBlock = std::move(ptrNew);
     return xtpLexRunConsumed | xtpLexRunStarted | xtpLexRunEnded;
@@ -345,7 +345,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
     {
         CXTPSyntaxEditParsedBlock* pParent = IsEndClassParent() ? static_cast<CXTPSyntaxEditParsedBlock*>(ptrBlock)
                                                                  : nullptr;
-        CXTPSyntaxEditRowCol posBound = ptrBlock->m_posStart;
+        CXTPSyntaxEditRowCol posBound = ptrBlock->GetStart();
         if (!FindClassBlock(ptrFound, pSchema, &classes, 1, &posBound, pParent, pLimit))
             return 0;
     }
@@ -374,7 +374,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
         CXTPSyntaxEditRowCol posEnd = pStream->GetCurPos();
         if (CXTPSyntaxEditRowCol(1, 0) < posEnd)
             pStream->PrevPos(posEnd);
-        pBlock->m_posEnd = posEnd;
+        pBlock->SetEnd(posEnd);
         if (!separators.IsEmpty())
         {
             CXTPSyntaxEditRowCol posAfter = posEnd;
@@ -388,7 +388,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
     }
     else
     {
-        pBlock->m_posEnd = ptrFound->m_posEnd;
+        pBlock->SetEnd(ptrFound->GetEnd());
         pBlock->m_nEndTagWidth = ptrFound->m_nEndTagWidth;
     }
     return xtpLexRunEnded;
@@ -416,7 +416,7 @@ BOOL CXTPSyntaxEditLexRule::FindClassBlock(CXTPSyntaxEditBlockRef& ptrFound, CXT
     {
         if (!ptrCandidate->m_ptrClass)
             return FALSE;
-        if (pLowerBound && ptrCandidate->m_posStart < *pLowerBound)
+        if (pLowerBound && ptrCandidate->GetStart() < *pLowerBound)
             return FALSE;
         CString strName = ptrCandidate->m_ptrClass->GetName();
         for (INT_PTR i = 0; i < pClassNames->GetSize(); ++i)

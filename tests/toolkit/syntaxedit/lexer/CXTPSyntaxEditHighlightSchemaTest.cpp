@@ -116,7 +116,7 @@ TEST(HighlightSchemaRowColors, AnOpenBlockIsNotPaintedUntilClosed)
     BufferPtr buffer = MakeTextBuffer("x /* c */ y");
     ParseAll(*schema, *buffer);
     CXTPSyntaxEditParsedBlock* pComment = ChainBlocks(*schema).at(1);
-    pComment->m_posEnd.Clear();  // as a running parse leaves it
+    pComment->SetEnd(CXTPSyntaxEditRowCol());  // as a running parse leaves it
     EXPECT_EQ(RowRuns(*schema, *buffer, 1), std::string("0-11:") + kBlack);
 }
 
@@ -278,7 +278,7 @@ TEST(HighlightSchemaBlockCache, WhileANoticeWaitsNoOtherIsSentAndItCarriesTheLow
     CXTPSyntaxEditBlockRef ptrBlock;
     ptrBlock.Attach(schema->TakeCachedBlock(sink.m_keys.front()));
     ASSERT_TRUE(ptrBlock);
-    EXPECT_EQ(ptrBlock->m_posStart, CXTPSyntaxEditRowCol(1, 0));
+    EXPECT_EQ(ptrBlock->GetStart(), CXTPSyntaxEditRowCol(1, 0));
 
     // Once taken, the next block parsed is announced again.
     CXTPSyntaxEditRowCol edit(2000, 0);
@@ -291,8 +291,8 @@ TEST(HighlightSchemaBlockCache, WhileANoticeWaitsNoOtherIsSentAndItCarriesTheLow
     ASSERT_EQ(sink.m_keys.size(), 2u);
     ptrBlock.Attach(schema->TakeCachedBlock(sink.m_keys.back()));
     ASSERT_TRUE(ptrBlock);
-    EXPECT_LE(ptrBlock->m_posStart.nLine, 2000);
-    EXPECT_GE(ptrBlock->m_posStart.nLine, 1999);
+    EXPECT_LE(ptrBlock->GetStart().nLine, 2000);
+    EXPECT_GE(ptrBlock->GetStart().nLine, 1999);
 }
 
 // Blocks that count themselves, so that a test sees what was freed.
