@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CCmdTarget.h"
+#include "CXTPBlockPool.h"
 #include "CXTPSyntaxEditBlockIndex.h"
 #include "CXTPSyntaxEditLexRule.h"
 #include "CXTPSyntaxEditObjectRef.h"
@@ -8,6 +9,7 @@
 #include "CXTPSyntaxEditScreenSchema.h"
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class CXTPSyntaxEditHighlightSchema;
@@ -38,6 +40,23 @@ class CXTPSyntaxEditParsedBlock : public CXTPSyntaxEditScreenBlock
 public:
     CXTPSyntaxEditParsedBlock() = default;
     ~CXTPSyntaxEditParsedBlock() override = default;
+
+    // A whole parse makes and drops hundreds of thousands of blocks: their
+    // memory comes from the block pool, and a block's memory goes back
+    // there only when its last reference is released.
+    static void* operator new(std::size_t nSize) { return CXTPBlockPool::Allocate(nSize); }
+    static void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
+    {
+        try
+        {
+            return CXTPBlockPool::Allocate(nSize);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+    }
+    static void operator delete(void* pBlock, std::size_t nSize) noexcept { CXTPBlockPool::Free(pBlock, nSize); }
 
     // The rows as the edit control sees them; an open block reaches the end.
     int GetStartRow() const override { return m_posStartIn.nLine + RowBase(); }
