@@ -42,20 +42,6 @@ const AFX_MSGMAP_ENTRY* AfxFindCommandEntry(const AFX_MSGMAP* pMap, UINT nMessag
     return nullptr;
 }
 
-DWORD CCmdTarget::InternalAddRef()
-{
-    return static_cast<DWORD>(++m_dwRef);
-}
-
-DWORD CCmdTarget::InternalRelease()
-{
-    LONG nRef = --m_dwRef;
-    ASSERT(nRef >= 0);
-    if (nRef == 0)
-        OnFinalRelease();
-    return static_cast<DWORD>(nRef);
-}
-
 void CCmdTarget::OnFinalRelease()
 {
     delete this;

@@ -61,9 +61,17 @@ class CCmdTarget : public CObject
 public:
     CCmdTarget() = default;
 
-    // Both return the new count; safe from any thread.
-    DWORD InternalAddRef();
-    DWORD InternalRelease();
+    // Both return the new count; safe from any thread. In line: the
+    // lexer's blocks and classes take and drop references at every step.
+    DWORD InternalAddRef() { return static_cast<DWORD>(++m_dwRef); }
+    DWORD InternalRelease()
+    {
+        LONG nRef = --m_dwRef;
+        ASSERT(nRef >= 0);
+        if (nRef == 0)
+            OnFinalRelease();
+        return static_cast<DWORD>(nRef);
+    }
 
     // Routes a command (nCode's high word 0 or WM_COMMAND), an update
     // request (CN_UPDATE_COMMAND_UI, pExtra the CCmdUI), a notification

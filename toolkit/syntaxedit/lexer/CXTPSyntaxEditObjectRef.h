@@ -20,7 +20,7 @@ public:
     }
     CXTPSyntaxEditRefT(const CXTPSyntaxEditRefT& other) : CXTPSyntaxEditRefT(other.m_p) {}
     CXTPSyntaxEditRefT(CXTPSyntaxEditRefT&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
-    virtual ~CXTPSyntaxEditRefT() { Release(); }
+    ~CXTPSyntaxEditRefT() { Release(); }
 
     CXTPSyntaxEditRefT& operator=(const CXTPSyntaxEditRefT& other)
     {
