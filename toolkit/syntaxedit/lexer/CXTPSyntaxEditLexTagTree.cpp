@@ -151,6 +151,30 @@ int CXTPSyntaxEditLexTagTree::MatchLength(LPCTSTR pText, int nRemaining, BOOL bS
     unsigned char chKey = bLowerMode ? LowerChar(ch) : ch;
     if (bAlternate)
         chKey = SwapCharCase(chKey);
+    if (!bBothCase)
+    {
+        // One case only: the search follows a single path down the levels,
+        // keeping the longest tag that ended on it (with bShortest, the
+        // first), without a call per level.
+        const CXTPSyntaxEditLexTagTree* pLevel = this;
+        int nLongest = 0;
+        for (int n = 0;;)
+        {
+            const CXTPSyntaxEditLexTagNode* pNode = pLevel->Lookup(chKey);
+            if (!pNode)
+                return nLongest;
+            ++n;
+            if (pNode->m_ptrNext.IsNull() || (bShortest && (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd)))
+                return n;
+            if (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd)
+                nLongest = n;
+            if (n >= nRemaining)
+                return nLongest;
+            pLevel = pNode->m_ptrNext;
+            ch = static_cast<unsigned char>(pText[n]);
+            chKey = bLowerMode ? LowerChar(ch) : ch;
+        }
+    }
     const CXTPSyntaxEditLexTagNode* pNode = Lookup(chKey);
     if (!pNode)
         return 0;
