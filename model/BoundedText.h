@@ -13,7 +13,9 @@
 //
 // The text is kept by its length, not in N bytes: the object is 16 bytes,
 // holding up to 15 characters in place and a longer text in a block of its
-// own, so a design of many fields holds about what its texts need.
+// own, so a design of many fields holds about what its texts need. The
+// bytes need no alignment (the block's address is copied in and out), so an
+// integer beside a text in a record takes no padding.
 template <std::size_t N>
 class BoundedText
 {
@@ -141,5 +143,5 @@ private:
         other.SetInline(0);
     }
 
-    alignas(char*) unsigned char m_bytes[kSize];
+    unsigned char m_bytes[kSize];
 };

@@ -184,49 +184,66 @@ std::string UnstorableFieldCodes(const FieldRecord& field, const PacketRecord* p
 
 // ---- reader ----------------------------------------------------------------
 
-// Reads the attributes of one element after another and keeps, for the
-// first that is wrong, the reason: what is wrong with which value where.
+// The reader takes each element as the parse meets it and keeps no tree of
+// the file: a field's values go straight into its record. It still finds and
+// reports what a walk over the whole tree would: the same checks in the same
+// order, the first failure stopping the read, and any error of the XML
+// itself before all of them.
+
+// An element's attributes looked up by the names a record reads, each the
+// first of its name; none where missing.
+template <std::size_t N>
+struct AttributeSlots
+{
+    const XcfgAttribute* found[N] = {};
+
+    AttributeSlots(const std::string_view (&names)[N], const XcfgAttribute* attributes, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string_view name = attributes[i].name;
+            for (std::size_t slot = 0; slot < N; ++slot)
+                if (!found[slot] && name == names[slot])
+                {
+                    found[slot] = &attributes[i];
+                    break;
+                }
+        }
+    }
+};
+
+// Keeps, for the first value that is wrong, the reason: what is wrong with
+// which value where. The place is worked out only then.
 class ElementReader
 {
 public:
     std::string reason;
 
-    template <std::size_t N>
-    bool Text(const XcfgNode* node, const char* name, BoundedText<N>& out, const std::string& place)
+    template <std::size_t N, class Place>
+    bool Text(const XcfgAttribute* value, const char* name, BoundedText<N>& out, const Place& place)
     {
-        std::string_view text;
-        const int result = XcfgGetText(node, name, &text, N);
-        if (result == XCFG_OK)
-        {
-            out = text;
-            return true;
-        }
-        if (result == XCFG_NOT_FOUND)
-            return Fail(name, place, "is missing");
-        return Fail(name, place, "is longer than " + std::to_string(N - 1) + " characters");
-    }
-
-    bool Code(const XcfgNode* node, const CodeRange& range, int& out, const std::string& place)
-    {
-        XcfgAttribute attribute;
-        if (XcfgFindAttribute(node, range.attribute, &attribute) != XCFG_OK)
-            return Fail(range.attribute, place, "is missing");
-        int value = 0;
-        if (XcfgGetInt(node, range.attribute, &value) != XCFG_OK)
-            return Fail(range.attribute, place, "is not a number from 0 to 2147483647");
-        if (!InRange(value, range))
-            return Fail(range.attribute, place,
-                        "is " + std::to_string(value) + ", not one of 0 to " + std::to_string(range.max));
-        out = value;
+        if (!value)
+            return Fail(name, place(), "is missing");
+        // A value cut on load is longer than any width.
+        if (value->value_cut || value->value.size() >= N)
+            return Fail(name, place(), "is longer than " + std::to_string(N - 1) + " characters");
+        out = value->value;
         return true;
     }
 
-    bool Child(const XcfgNode* node, const char* name, const XcfgNode** child, const std::string& place)
+    template <class Place>
+    bool Code(const XcfgAttribute* value, const CodeRange& range, int& out, const Place& place)
     {
-        if (XcfgFindChild(child, node, 1, name) == XCFG_OK)
-            return true;
-        reason = place + " has no " + name + " element";
-        return false;
+        if (!value)
+            return Fail(range.attribute, place(), "is missing");
+        int number = 0;
+        if (XcfgTextToInt(value->value, value->value_cut, &number) != XCFG_OK)
+            return Fail(range.attribute, place(), "is not a number from 0 to 2147483647");
+        if (!InRange(number, range))
+            return Fail(range.attribute, place(),
+                        "is " + std::to_string(number) + ", not one of 0 to " + std::to_string(range.max));
+        out = number;
+        return true;
     }
 
 private:
@@ -237,85 +254,56 @@ private:
     }
 };
 
-bool ReadField(ElementReader& in, const XcfgNode* node, FieldRecord& field, const PacketRecord* packet)
+constexpr std::string_view kFieldAttributes[] = {"name",          "size",    "max_number", "unit",
+                                                 "datatype",      "type",    "related_count", "variant",
+                                                 "attribute",     "related_len", "tag"};
+enum FieldSlot { F_NAME, F_SIZE, F_MAX_NUMBER, F_UNIT, F_DATATYPE, F_TYPE, F_RELATED_COUNT, F_VARIANT,
+                 F_ATTRIBUTE, F_RELATED_LEN, F_TAG };
+
+bool ReadField(ElementReader& in, const XcfgAttribute* attributes, int count, FieldRecord& field,
+               const PacketRecord* packet)
 {
+    const AttributeSlots values(kFieldAttributes, attributes, count);
+    const auto* const* at = values.found;
     // The field's name first: the other values' messages name the field.
-    const std::string unnamed = packet ? "a field in packet " + packet->name.str() : "a field in header";
-    if (!in.Text(node, "name", field.name, unnamed))
+    auto unnamed = [&] { return packet ? "a field in packet " + packet->name.str() : std::string("a field in header"); };
+    if (!in.Text(at[F_NAME], "name", field.name, unnamed))
         return false;
-    const std::string place = FieldPlace(field, packet);
-    return in.Text(node, "size", field.size, place) && in.Text(node, "max_number", field.max_number, place) &&
-           in.Code(node, kUnit, field.unit, place) && in.Text(node, "datatype", field.datatype, place) &&
-           in.Code(node, kType, field.type, place) && in.Text(node, "related_count", field.related_count, place) &&
-           in.Code(node, kVariant, field.variant, place) && in.Code(node, kAttribute, field.attribute, place) &&
-           in.Text(node, "related_len", field.related_len, place) && in.Text(node, "tag", field.tag, place);
-}
-
-// The first child of that name and the number of its later siblings of the
-// same name, so that records are laid out once, not copied as a list grows.
-std::size_t CountChildren(const XcfgNode* parent, const char* name, const XcfgNode** first)
-{
-    std::size_t count = 0;
-    if (XcfgFindChild(first, parent, 1, name) != XCFG_OK)
-        return 0;
-    const std::string_view wanted(name);
-    for (const XcfgNode* node = *first; node; node = node->next_sibling)
-        count += node->name == wanted;
-    return count;
-}
-
-// Appends a record for each child of `parent` named "field".
-bool ReadFields(ElementReader& in, const XcfgNode* parent, std::vector<FieldRecord>& fields,
-                const PacketRecord* packet)
-{
-    const XcfgNode* node = nullptr;
-    fields.reserve(fields.size() + CountChildren(parent, "field", &node));
-    for (; node; node = node->next_sibling)
-    {
-        if (node->name != "field")
-            continue;
-        if (!ReadField(in, node, fields.emplace_back(), packet))
-            return false;
-    }
-    return true;
-}
-
-bool ReadPackets(ElementReader& in, const XcfgNode* body, std::vector<PacketRecord>& packets)
-{
-    const XcfgNode* node = nullptr;
-    packets.reserve(packets.size() + CountChildren(body, "packet", &node));
-    for (; node; node = node->next_sibling)
-    {
-        if (node->name != "packet")
-            continue;
-        PacketRecord& packet = packets.emplace_back();
-        if (!in.Text(node, "name", packet.name, "a packet"))
-            return false;
-        const std::string place = "packet " + packet.name.str();
-        if (!in.Text(node, "ptype", packet.ptype, place) || !in.Code(node, kHasBody, packet.hasbody, place) ||
-            !ReadFields(in, node, packet.fields, &packet))
-            return false;
-    }
-    return true;
-}
-
-// Everything of one project element but its name.
-bool ReadProjectBody(ElementReader& in, const XcfgNode* element, ProjectRecord& project)
-{
-    const std::string place = ProjectPlace(project.name);
-    int* const codes[] = {&project.library_type, &project.protocol_based, &project.target_platform,
-                          &project.tlv_support};
-    for (std::size_t i = 0; i < std::size(kProjectCodes); ++i)
-        if (!in.Code(element, kProjectCodes[i], *codes[i], place))
-            return false;
-    if (!in.Text(element, "tag_datatype", project.tag_datatype, place) ||
-        !in.Text(element, "length_datatype", project.length_datatype, place))
+    auto place = [&] { return FieldPlace(field, packet); };
+    if (!in.Text(at[F_SIZE], "size", field.size, place) ||
+        !in.Text(at[F_MAX_NUMBER], "max_number", field.max_number, place) ||
+        !in.Code(at[F_UNIT], kUnit, field.unit, place) ||
+        !in.Text(at[F_DATATYPE], "datatype", field.datatype, place) ||
+        !in.Code(at[F_TYPE], kType, field.type, place) ||
+        !in.Text(at[F_RELATED_COUNT], "related_count", field.related_count, place))
         return false;
-    const XcfgNode* head = nullptr;
-    const XcfgNode* body = nullptr;
-    return in.Child(element, "head", &head, place) && ReadFields(in, head, project.head, nullptr) &&
-           in.Child(element, "body", &body, place) && ReadPackets(in, body, project.packets);
+    // A packet's field reads its attribute before its variant, a header
+    // field after.
+    const bool variantFirst = packet == nullptr;
+    if (variantFirst && !in.Code(at[F_VARIANT], kVariant, field.variant, place))
+        return false;
+    if (!in.Code(at[F_ATTRIBUTE], kAttribute, field.attribute, place))
+        return false;
+    if (!variantFirst && !in.Code(at[F_VARIANT], kVariant, field.variant, place))
+        return false;
+    return in.Text(at[F_RELATED_LEN], "related_len", field.related_len, place) &&
+           in.Text(at[F_TAG], "tag", field.tag, place);
 }
+
+constexpr std::string_view kPacketAttributes[] = {"name", "ptype", "hasbody"};
+
+bool ReadPacket(ElementReader& in, const XcfgAttribute* attributes, int count, PacketRecord& packet)
+{
+    const AttributeSlots values(kPacketAttributes, attributes, count);
+    if (!in.Text(values.found[0], "name", packet.name, [] { return std::string("a packet"); }))
+        return false;
+    auto place = [&] { return "packet " + packet.name.str(); };
+    return in.Text(values.found[1], "ptype", packet.ptype, place) &&
+           in.Code(values.found[2], kHasBody, packet.hasbody, place);
+}
+
+constexpr std::string_view kProjectAttributes[] = {"name",        "library_type", "protocol_based", "target_platform",
+                                                   "tlv_support", "tag_datatype", "length_datatype"};
 
 bool NameTaken(std::string_view name, const std::vector<std::string>& open_names,
                const std::vector<std::unique_ptr<ProjectRecord>>& loaded)
@@ -341,6 +329,207 @@ std::string UnopenableReason(const std::string& path)
     if (!error && status.type() != std::filesystem::file_type::regular)
         return "it is not a file";
     return {};
+}
+
+
+// Reads every project element of a solution as the parse hands it over.
+// Depths: the root is 1, its projects 2, their head and body 3, the head's
+// fields and the body's packets 4, a packet's fields 5.
+class SolutionReader final : public XcfgElementHandler
+{
+public:
+    SolutionReader(const std::string& folder, const std::vector<std::string>& open_names)
+        : m_folder(folder), m_openNames(open_names)
+    {
+    }
+
+    void OnStartElement(int depth, std::string_view name, const XcfgAttribute* attributes, int count) override
+    {
+        if (m_stopped)
+            return;
+        if (depth == 1)
+            return StartRoot(name);
+        if (depth == 2 && name == "project")
+            return StartProject(attributes, count);
+        if (!m_project)
+            return;
+        if (depth == 3)
+            return StartSection(name);
+        if (depth == 4 && m_section == &m_head && name == "field" && m_head.reason.empty())
+            return ReadInto(attributes, count, m_head, nullptr);
+        if (depth == 4 && m_section == &m_body && name == "packet" && m_body.reason.empty())
+        {
+            PacketRecord& packet = m_project->packets.emplace_back();
+            m_packetOpen = ReadPacket(m_body, attributes, count, packet);
+            return;
+        }
+        if (depth == 5 && m_packetOpen && name == "field" && m_body.reason.empty())
+            ReadInto(attributes, count, m_body, &m_project->packets.back());
+    }
+
+    void OnEndElement(int depth) override
+    {
+        if (m_stopped || !m_project)
+            return;
+        if (depth == 4 && m_packetOpen)
+        {
+            TakeFields(m_project->packets.back().fields);
+            m_packetOpen = false;
+        }
+        else if (depth == 3 && m_section)
+        {
+            if (m_section == &m_head)
+                TakeFields(m_project->head);
+            m_section = nullptr;
+        }
+        else if (depth == 2)
+            EndProject();
+    }
+
+    // What was read, once the parse has ended with `result`.
+    SolutionLoad Finish(int result, const XcfgSyntaxError& syntax)
+    {
+        SolutionLoad load;
+        if (result == XCFG_PARSE_FAILED)
+        {
+            load.error = kInvalidProjectFile;
+            load.reason = syntax.line > 0 ? "line " + std::to_string(syntax.line) + ", column " +
+                                                std::to_string(syntax.column) + ": " + syntax.text
+                                          : "it cannot be read as XML";
+            return load;
+        }
+        if (result != XCFG_OK)
+        {
+            load.error = kInvalidProjectFile;
+            load.reason = "it cannot be read: " + std::string(std::strerror(result));
+            return load;
+        }
+        if (!m_stopped && !m_sawProject)
+            Stop(kInvalidProjectFile, "it holds no project element");
+        load.projects = std::move(m_loaded);
+        load.error = std::move(m_error);
+        load.reason = std::move(m_reason);
+        return load;
+    }
+
+private:
+    void Stop(std::string error, std::string reason)
+    {
+        m_stopped = true;
+        m_error = std::move(error);
+        m_reason = std::move(reason);
+    }
+
+    void StartRoot(std::string_view name)
+    {
+        if (name != "solution")
+            Stop(kInvalidProjectFile, "its root element is not solution");
+    }
+
+    void StartProject(const XcfgAttribute* attributes, int count)
+    {
+        m_sawProject = true;
+        // A fresh record per element: nothing of an earlier project carries over.
+        auto project = std::make_unique<ProjectRecord>();
+        const AttributeSlots values(kProjectAttributes, attributes, count);
+        ElementReader in;
+        if (!in.Text(values.found[0], "name", project->name, [] { return std::string("a project"); }))
+            return Stop(kInvalidProjectFile, in.reason);
+        // Paths are made of the name: only a name the New Project dialog
+        // takes is a name at all.
+        if (!IsProtocolName(project->name))
+            return Stop(kInvalidProtocolName, "the project name " + project->name.str() +
+                                                  " is not a letter followed by up to 14 letters or digits");
+        if (NameTaken(project->name, m_openNames, m_loaded))
+            return Stop(ProjectExistsMessage(project->name), "");
+        auto place = [&] { return ProjectPlace(project->name); };
+        int* const codes[] = {&project->library_type, &project->protocol_based, &project->target_platform,
+                              &project->tlv_support};
+        for (std::size_t i = 0; i < std::size(kProjectCodes); ++i)
+            if (!in.Code(values.found[1 + i], kProjectCodes[i], *codes[i], place))
+                return Stop(kInvalidProjectFile, in.reason);
+        if (!in.Text(values.found[5], "tag_datatype", project->tag_datatype, place) ||
+            !in.Text(values.found[6], "length_datatype", project->length_datatype, place))
+            return Stop(kInvalidProjectFile, in.reason);
+        m_project = std::move(project);
+        m_head = {};
+        m_body = {};
+        m_sawHead = m_sawBody = false;
+    }
+
+    // Only the first head and the first body of a project are read.
+    void StartSection(std::string_view name)
+    {
+        if (name == "head" && !m_sawHead)
+        {
+            m_sawHead = true;
+            m_section = &m_head;
+        }
+        else if (name == "body" && !m_sawBody)
+        {
+            m_sawBody = true;
+            m_section = &m_body;
+        }
+    }
+
+    void ReadInto(const XcfgAttribute* attributes, int count, ElementReader& in, const PacketRecord* packet)
+    {
+        ReadField(in, attributes, count, m_fields.emplace_back(), packet);
+    }
+
+    // The fields read since the list began, moved into a list of their own
+    // size: the working list keeps its room for the next one.
+    void TakeFields(std::vector<FieldRecord>& fields)
+    {
+        fields.reserve(fields.size() + m_fields.size());
+        std::move(m_fields.begin(), m_fields.end(), std::back_inserter(fields));
+        m_fields.clear();
+    }
+
+    // The head is read before the body: its failure, or its absence, is
+    // the project's, wherever the body stands in the file.
+    void EndProject()
+    {
+        std::unique_ptr<ProjectRecord> project = std::move(m_project);
+        const std::string place = ProjectPlace(project->name);
+        if (!m_head.reason.empty())
+            return Stop(kInvalidProjectFile, m_head.reason);
+        if (!m_sawHead)
+            return Stop(kInvalidProjectFile, place + " has no head element");
+        if (!m_body.reason.empty())
+            return Stop(kInvalidProjectFile, m_body.reason);
+        if (!m_sawBody)
+            return Stop(kInvalidProjectFile, place + " has no body element");
+        project->location = m_folder;
+        m_loaded.push_back(std::move(project));
+    }
+
+    const std::string& m_folder;
+    const std::vector<std::string>& m_openNames;
+    std::vector<std::unique_ptr<ProjectRecord>> m_loaded;
+    std::string m_error;
+    std::string m_reason;
+    bool m_stopped = false;
+    bool m_sawProject = false;
+
+    // The project element being read, and its sections.
+    std::unique_ptr<ProjectRecord> m_project;
+    ElementReader m_head;
+    ElementReader m_body;
+    bool m_sawHead = false;
+    bool m_sawBody = false;
+    ElementReader* m_section = nullptr;  // the section open now, if it is read
+    bool m_packetOpen = false;           // a packet of the body is open and was read
+    std::vector<FieldRecord> m_fields;   // the open list's fields
+};
+
+template <class Parse>
+SolutionLoad ReadSolution(const std::string& folder, const std::vector<std::string>& open_names, Parse parse)
+{
+    SolutionReader reader(folder, open_names);
+    XcfgSyntaxError syntax;
+    const int result = parse(&reader, &syntax);
+    return reader.Finish(result, syntax);
 }
 
 } // namespace
@@ -474,80 +663,24 @@ SolutionLoad LoadSolutionFile(const std::string& path, const std::vector<std::st
     std::error_code ignored;
     std::filesystem::remove(SolutionTemporaryPath(path), ignored);
     SolutionLoad load;
-    XcfgTree tree;
-    std::string reason = UnopenableReason(path);
-    if (reason.empty())
+    if (std::string reason = UnopenableReason(path); !reason.empty())
     {
-        const int result = XcfgLoadFile(&tree, path.c_str());
-        if (result == XCFG_PARSE_FAILED && tree.error_line > 0)
-            reason = "line " + std::to_string(tree.error_line) + ", column " + std::to_string(tree.error_column) +
-                     ": " + tree.error_text;
-        else if (result == XCFG_PARSE_FAILED)
-            reason = "it cannot be read as XML";
-        else if (result != XCFG_OK)
-            reason = "it cannot be read: " + std::string(std::strerror(result));
-    }
-    if (reason.empty())
-        load = LoadSolutionTree(tree, SolutionFolder(path), open_names);
-    else
         load.error = kInvalidProjectFile;
-    if (!reason.empty() || !load.reason.empty())
-        load.error += "\r\n" + path + ": " + (reason.empty() ? load.reason : reason);
+        load.reason = std::move(reason);
+    }
+    else
+        load = ReadSolution(SolutionFolder(path), open_names, [&](XcfgElementHandler* reader, XcfgSyntaxError* syntax) {
+            return XcfgReadFile(reader, path.c_str(), syntax);
+        });
+    if (!load.reason.empty())
+        load.error += "\r\n" + path + ": " + load.reason;
     return load;
 }
 
-SolutionLoad LoadSolutionTree(const XcfgTree& tree, const std::string& folder,
+SolutionLoad LoadSolutionText(std::string_view text, const std::string& folder,
                               const std::vector<std::string>& open_names)
 {
-    SolutionLoad load;
-    const XcfgNode* element = nullptr;
-    if (XcfgCheckRootName(&tree, "solution") != XCFG_OK)
-    {
-        load.error = kInvalidProjectFile;
-        load.reason = "its root element is not solution";
-        return load;
-    }
-    if (XcfgFindChild(&element, tree.root, 1, "project") != XCFG_OK)
-    {
-        load.error = kInvalidProjectFile;
-        load.reason = "it holds no project element";
-        return load;
-    }
-    for (; element; element = element->next_sibling)
-    {
-        if (element->name != "project")
-            continue;
-        // A fresh record per element: nothing of an earlier project carries over.
-        auto project = std::make_unique<ProjectRecord>();
-        ElementReader in;
-        if (!in.Text(element, "name", project->name, "a project"))
-        {
-            load.error = kInvalidProjectFile;
-            load.reason = in.reason;
-            break;
-        }
-        // Paths are made of the name: only a name the New Project dialog
-        // takes is a name at all.
-        if (!IsProtocolName(project->name))
-        {
-            load.error = kInvalidProtocolName;
-            load.reason = "the project name " + project->name.str() +
-                          " is not a letter followed by up to 14 letters or digits";
-            break;
-        }
-        if (NameTaken(project->name, open_names, load.projects))
-        {
-            load.error = ProjectExistsMessage(project->name);
-            break;
-        }
-        if (!ReadProjectBody(in, element, *project))
-        {
-            load.error = kInvalidProjectFile;
-            load.reason = in.reason;
-            break;
-        }
-        project->location = folder;
-        load.projects.push_back(std::move(project));
-    }
-    return load;
+    return ReadSolution(folder, open_names, [&](XcfgElementHandler* reader, XcfgSyntaxError* syntax) {
+        return XcfgReadBuffer(reader, text.data(), text.size(), syntax);
+    });
 }

@@ -7,10 +7,8 @@
 #include <string_view>
 #include <vector>
 
-struct XcfgTree;
-
 // The ".apb" solution file: one project as XML, written in one piece and read
-// back through the XML tree reader. The format code is portable; the
+// back through the XML reader, element by element. The format code is portable; the
 // application reports, inserts and remembers through SolutionFileHost.
 
 // The messages of a failed read, as the user sees them.
@@ -75,6 +73,7 @@ struct SolutionLoad
 // missing or wrong). A temporary that a save cut short left is removed.
 SolutionLoad LoadSolutionFile(const std::string& path, const std::vector<std::string>& open_names);
 
-// The same over a tree that has already been loaded.
-SolutionLoad LoadSolutionTree(const XcfgTree& tree, const std::string& folder,
+// The same over a file's text in memory; the failure's reason, the second
+// line of a file's message without the path, is left in `reason`.
+SolutionLoad LoadSolutionText(std::string_view text, const std::string& folder,
                               const std::vector<std::string>& open_names);

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -394,30 +396,164 @@ void XMLCALL XcfgOnCharacterData(void* data, const XML_Char* characters, int len
         state->error = error;
 }
 
+// ---- reading without a tree ----------------------------------------------
+
+// The parse state of a reader that keeps no tree: the current element's
+// texts as the tree would hold them, in buffers reused from element to
+// element.
+struct StreamState
+{
+    XcfgElementHandler* handler = nullptr;
+    int depth = 0;
+    int error = 0;
+    std::string_view name;
+    std::vector<XcfgAttribute> attributes;
+    std::string converted;  // the texts that are not plain ASCII, as single bytes
+
+    int Convert(const XML_Char* element, const XML_Char** pairs);
+};
+
+// A text of expat's that is plain ASCII as a view of expat's own bytes, cut
+// at `width`; false, with only its length set, for another text.
+bool PlainText(const XML_Char* utf8, std::size_t width, std::string_view* text, bool* cut, std::size_t* length)
+{
+    std::size_t n = 0;
+    unsigned char high = 0;
+    for (; utf8[n]; ++n)
+        high |= static_cast<unsigned char>(utf8[n]);
+    *length = n;
+    if (high >= 0x80)
+        return false;
+    *text = std::string_view(utf8, std::min(n, width));
+    if (cut)
+        *cut = n > width;
+    return true;
+}
+
+// Plain ASCII is its own single-byte text: only the other texts are
+// converted, into `converted`, which is sized for all of them before the
+// first is written so that no view moves.
+int StreamState::Convert(const XML_Char* element, const XML_Char** pairs)
+{
+    std::size_t count = 0;
+    while (pairs[2 * count])
+        ++count;
+    attributes.resize(count);
+    std::size_t need = 0;
+    bool plain = true;
+    auto measure = [&](const XML_Char* utf8, std::size_t width, std::string_view* text, bool* cut) {
+        std::size_t length = 0;
+        if (PlainText(utf8, width, text, cut, &length))
+            return;
+        plain = false;
+        need += std::min(length, width);
+    };
+    measure(element, kXcfgMaxText, &name, nullptr);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        measure(pairs[2 * i], kXcfgMaxText, &attributes[i].name, nullptr);
+        measure(pairs[2 * i + 1], kXcfgMaxValue, &attributes[i].value, &attributes[i].value_cut);
+    }
+    if (plain)
+        return 0;
+    converted.resize(need);
+    char* out = converted.data();
+    auto convert = [&](const XML_Char* utf8, std::size_t width, std::string_view* text, bool* cut) {
+        std::size_t length = 0;
+        if (PlainText(utf8, width, text, cut, &length))
+            return 0;
+        bool longer = false;
+        if (int error = ToLatin1(std::string_view(utf8, length), out, width, &length, &longer))
+            return error;
+        *text = std::string_view(out, length);
+        if (cut)
+            *cut = longer;
+        out += length;
+        return 0;
+    };
+    int error = convert(element, kXcfgMaxText, &name, nullptr);
+    for (std::size_t i = 0; i < count && !error; ++i)
+    {
+        error = convert(pairs[2 * i], kXcfgMaxText, &attributes[i].name, nullptr);
+        if (!error)
+            error = convert(pairs[2 * i + 1], kXcfgMaxValue, &attributes[i].value, &attributes[i].value_cut);
+    }
+    return error;
+}
+
+void XMLCALL StreamOnStartElement(void* data, const XML_Char* name, const XML_Char** pairs)
+{
+    auto* state = static_cast<StreamState*>(data);
+    if (state->error)
+        return;
+    ++state->depth;
+    try
+    {
+        if ((state->error = state->Convert(name, pairs)) != 0)
+            return;
+        state->handler->OnStartElement(state->depth, state->name, state->attributes.data(),
+                                       static_cast<int>(state->attributes.size()));
+    }
+    catch (const std::bad_alloc&)
+    {
+        state->error = ENOMEM;
+    }
+}
+
+void XMLCALL StreamOnEndElement(void* data, const XML_Char*)
+{
+    auto* state = static_cast<StreamState*>(data);
+    if (state->error)
+        return;
+    try
+    {
+        state->handler->OnEndElement(state->depth);
+    }
+    catch (const std::bad_alloc&)
+    {
+        state->error = ENOMEM;
+    }
+    --state->depth;
+}
+
+// The text is not kept, but a character the code page has no byte for fails
+// the parse as it would fail a tree's load.
+void XMLCALL StreamOnCharacterData(void* data, const XML_Char* characters, int length)
+{
+    auto* state = static_cast<StreamState*>(data);
+    if (state->error)
+        return;
+    std::size_t stored = 0;
+    state->error = ToLatin1(std::string_view(characters, static_cast<std::size_t>(length)), nullptr, 0, &stored,
+                            nullptr);
+}
+
+// ---- the parse ---------------------------------------------------------------
+
 struct ParserDeleter
 {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 using ParserPtr = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
 
-// Feeds the chunks that `read` yields to a new parser. `read` fills up to
-// kChunkSize bytes and returns their count, sets *end at the end of the input,
-// and returns -1 with an error number on failure.
+// Feeds the chunks that `read` yields to a new parser whose handlers work on
+// `state`; stops after a chunk in which they set *state_error. `read` fills
+// up to kChunkSize bytes and returns their count, sets *end at the end of the
+// input, and returns -1 with an error number on failure.
 template <class Read>
-int Parse(XcfgTree* tree, const char* label, Read read)
+int Parse(void* state, const int* state_error, XML_StartElementHandler start, XML_EndElementHandler end_element,
+          XML_CharacterDataHandler text, XcfgSyntaxError* syntax, const char* label, Read read)
 {
-    XcfgFreeTree(tree);
+    *syntax = {};
     ParserPtr parser(XML_ParserCreate(nullptr));
     if (!parser)
     {
         DiagnosticPrintf("%s", kCreateFailed);
         return XCFG_PARSE_FAILED;
     }
-    ParseState state;
-    state.tree = tree;
-    XML_SetUserData(parser.get(), &state);
-    XML_SetElementHandler(parser.get(), XcfgOnStartElement, XcfgOnEndElement);
-    XML_SetCharacterDataHandler(parser.get(), XcfgOnCharacterData);
+    XML_SetUserData(parser.get(), state);
+    XML_SetElementHandler(parser.get(), start, end_element);
+    XML_SetCharacterDataHandler(parser.get(), text);
 
     char chunk[kChunkSize];
     bool end = false;
@@ -433,23 +569,81 @@ int Parse(XcfgTree* tree, const char* label, Read read)
         if (XML_Parse(parser.get(), chunk, static_cast<int>(count), end) == XML_STATUS_ERROR)
         {
             // Lines from 1; expat counts columns from 0.
-            tree->error_line = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
-            tree->error_column = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
-            const XML_LChar* text = XML_ErrorString(XML_GetErrorCode(parser.get()));
-            tree->error_text = text ? text : "";
-            DiagnosticPrintf(kParseFailed, label, tree->error_line, tree->error_column, tree->error_text);
+            syntax->line = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
+            syntax->column = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
+            const XML_LChar* message = XML_ErrorString(XML_GetErrorCode(parser.get()));
+            syntax->text = message ? message : "";
+            DiagnosticPrintf(kParseFailed, label, syntax->line, syntax->column, syntax->text);
             return XCFG_PARSE_FAILED;
         }
-        if (state.error)
-            return state.error;
+        if (*state_error)
+            return *state_error;
     }
     return XCFG_OK;
+}
+
+template <class Read>
+int ParseTree(XcfgTree* tree, const char* label, Read read)
+{
+    ParseState state;
+    state.tree = tree;
+    return Parse(&state, &state.error, XcfgOnStartElement, XcfgOnEndElement, XcfgOnCharacterData, &tree->error,
+                 label, read);
+}
+
+template <class Read>
+int ParseStream(XcfgElementHandler* handler, XcfgSyntaxError* syntax, const char* label, Read read)
+{
+    StreamState state;
+    state.handler = handler;
+    return Parse(&state, &state.error, StreamOnStartElement, StreamOnEndElement, StreamOnCharacterData, syntax,
+                 label, read);
 }
 
 struct FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// Opens the file and runs `parse` with its path as the label and a reader of
+// its chunks.
+template <class Run>
+int ParseFile(const char* path, Run parse)
+{
+    // Binary mode: expat ends lines itself, and a 0x1A byte is no end of file.
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file)
+    {
+        int error = errno ? errno : ENOENT;
+        DiagnosticPrintf(kOpenFailed, path, error);
+        return error;
+    }
+    return parse(path, [&](char* chunk, bool* end, int* error) -> long {
+        std::size_t count = std::fread(chunk, 1, kChunkSize, file.get());
+        if (std::ferror(file.get()))
+        {
+            *error = errno ? errno : EIO;
+            return -1;
+        }
+        *end = std::feof(file.get()) != 0;
+        return static_cast<long>(count);
+    });
+}
+
+// Runs `parse` over the bytes, handed over in the chunks a file is read in.
+template <class Run>
+int ParseBuffer(const char* data, std::size_t size, Run parse)
+{
+    std::size_t offset = 0;
+    return parse("<memory>", [&](char* chunk, bool* end, int*) -> long {
+        std::size_t count = size - offset < kChunkSize ? size - offset : kChunkSize;
+        if (count)
+            std::memcpy(chunk, data + offset, count);
+        offset += count;
+        *end = offset == size;
+        return static_cast<long>(count);
+    });
+}
 
 bool FindAttribute(const XcfgNode* node, std::string_view name, XcfgAttribute* attribute)
 {
@@ -479,45 +673,31 @@ XcfgTree::~XcfgTree() { XcfgFreeTree(this); }
 int XcfgLoadFile(XcfgTree* tree, const char* path)
 {
     XcfgFreeTree(tree);
-    // Binary mode: expat ends lines itself, and a 0x1A byte is no end of file.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file)
-    {
-        int error = errno ? errno : ENOENT;
-        DiagnosticPrintf(kOpenFailed, path, error);
-        return error;
-    }
-    return Parse(tree, path, [&](char* chunk, bool* end, int* error) -> long {
-        std::size_t count = std::fread(chunk, 1, kChunkSize, file.get());
-        if (std::ferror(file.get()))
-        {
-            *error = errno ? errno : EIO;
-            return -1;
-        }
-        *end = std::feof(file.get()) != 0;
-        return static_cast<long>(count);
-    });
+    return ParseFile(path, [&](const char* label, auto read) { return ParseTree(tree, label, read); });
 }
 
 int XcfgLoadBuffer(XcfgTree* tree, const char* data, std::size_t size)
 {
-    std::size_t offset = 0;
-    return Parse(tree, "<memory>", [&](char* chunk, bool* end, int*) -> long {
-        std::size_t count = size - offset < kChunkSize ? size - offset : kChunkSize;
-        if (count)
-            std::memcpy(chunk, data + offset, count);
-        offset += count;
-        *end = offset == size;
-        return static_cast<long>(count);
-    });
+    XcfgFreeTree(tree);
+    return ParseBuffer(data, size, [&](const char* label, auto read) { return ParseTree(tree, label, read); });
+}
+
+int XcfgReadFile(XcfgElementHandler* handler, const char* path, XcfgSyntaxError* error)
+{
+    *error = {};
+    return ParseFile(path, [&](const char* label, auto read) { return ParseStream(handler, error, label, read); });
+}
+
+int XcfgReadBuffer(XcfgElementHandler* handler, const char* data, std::size_t size, XcfgSyntaxError* error)
+{
+    return ParseBuffer(data, size,
+                       [&](const char* label, auto read) { return ParseStream(handler, error, label, read); });
 }
 
 void XcfgFreeTree(XcfgTree* tree)
 {
     tree->root = nullptr;
-    tree->error_line = 0;
-    tree->error_column = 0;
-    tree->error_text = "";
+    tree->error = {};
     while (XcfgBlock* block = tree->blocks)
     {
         tree->blocks = block->older;
@@ -615,11 +795,16 @@ int XcfgGetString(const XcfgNode* node, const char* name, char* buffer, std::siz
 
 int XcfgGetInt(const XcfgNode* node, const char* name, int* value)
 {
-    static constexpr std::string_view kLimit = "2147483647";
     std::string_view text;
     bool cut = false;
     if (!FindText(node, name, &text, &cut))
         return XCFG_NOT_FOUND;
+    return XcfgTextToInt(text, cut, value);
+}
+
+int XcfgTextToInt(std::string_view text, bool cut, int* value)
+{
+    static constexpr std::string_view kLimit = "2147483647";
     if (text.empty())
         return XCFG_NOT_FOUND;
     for (char c : text)

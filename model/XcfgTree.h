@@ -6,7 +6,8 @@
 // A small XML tree reader on expat: a whole file becomes a tree of element
 // nodes, which answers simple queries (root name, child by a path of names,
 // attribute as text or as a non-negative integer). Texts reach the tree as the
-// bytes of the file's single-byte code page.
+// bytes of the file's single-byte code page. The same parse can also hand each
+// element to a reader as it meets it, with no tree kept (XcfgReadFile).
 
 // Result codes shared by every operation.
 enum XcfgResult {
@@ -46,6 +47,15 @@ struct XcfgNode
     XcfgNode* first_child = nullptr;
 };
 
+// Where a text stopped being well-formed XML, and why (expat's words); 0
+// and empty unless the parse failed so.
+struct XcfgSyntaxError
+{
+    int line = 0;
+    int column = 0;
+    const char* text = "";
+};
+
 struct XcfgBlock;
 
 // The loaded document. Its nodes, attribute lists and texts are laid out in a
@@ -54,11 +64,7 @@ struct XcfgTree
 {
     XcfgNode* root = nullptr;
     XcfgBlock* blocks = nullptr;
-    // Where the text stopped being well-formed XML, and why (expat's
-    // words); 0 and empty unless the last load failed so.
-    int error_line = 0;
-    int error_column = 0;
-    const char* error_text = "";
+    XcfgSyntaxError error;  // of the last load
 
     XcfgTree() = default;
     XcfgTree(const XcfgTree&) = delete;
@@ -109,3 +115,27 @@ int XcfgGetText(const XcfgNode* node, const char* name, std::string_view* text, 
 // Reads the named attribute's value, or the node's text when `name` is null,
 // as a decimal integer from 0 to 2147483647.
 int XcfgGetInt(const XcfgNode* node, const char* name, int* value);
+// The same over a text; `cut` says it was cut on load.
+int XcfgTextToInt(std::string_view text, bool cut, int* value);
+
+// A reader of the elements as the parse meets them, which keeps of the
+// document only what it takes. It sees what a tree would hold: names cut at
+// kXcfgMaxText, values at kXcfgMaxValue with value_cut set, as single bytes;
+// the texts live until the call returns. A call that throws std::bad_alloc
+// stops the parse with ENOMEM.
+class XcfgElementHandler
+{
+public:
+    // The document element has depth 1; the attributes are in document order.
+    virtual void OnStartElement(int depth, std::string_view name, const XcfgAttribute* attributes, int count) = 0;
+    virtual void OnEndElement(int depth) = 0;
+
+protected:
+    ~XcfgElementHandler() = default;
+};
+
+// Parses as XcfgLoadFile and XcfgLoadBuffer do, with the same results, log
+// lines and chunks, but hands each element to `handler` instead of building
+// a tree.
+int XcfgReadFile(XcfgElementHandler* handler, const char* path, XcfgSyntaxError* error);
+int XcfgReadBuffer(XcfgElementHandler* handler, const char* data, std::size_t size, XcfgSyntaxError* error);

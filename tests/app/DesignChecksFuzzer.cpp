@@ -7,7 +7,6 @@
 #include "ApiGenerator.h"
 #include "OutputSink.h"
 #include "SolutionFile.h"
-#include "XcfgTree.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,10 +30,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    XcfgTree tree;
-    if (XcfgLoadBuffer(&tree, reinterpret_cast<const char*>(data), size) != XCFG_OK)
-        return 0;
-    SolutionLoad load = LoadSolutionTree(tree, "", {});
+    SolutionLoad load = LoadSolutionText(std::string_view(reinterpret_cast<const char*>(data), size), "", {});
     for (const auto& project : load.projects)
     {
         CountingOutput output;

@@ -6,7 +6,6 @@
 
 #include "ExpatBaseline.h"
 #include "ModelFixtures.h"
-#include "XcfgTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,9 +28,7 @@ void ReadSolution(benchmark::State& state)
     const std::string text = FormatSolutionFile(LargeProject(static_cast<int>(state.range(0)), 100));
     for (auto _ : state)
     {
-        XcfgTree tree;
-        XcfgLoadBuffer(&tree, text.data(), text.size());
-        SolutionLoad load = LoadSolutionTree(tree, "", {});
+        SolutionLoad load = LoadSolutionText(text, "", {});
         if (load.projects.size() != 1)
             state.SkipWithError("the solution did not read back");
     }

@@ -3,11 +3,12 @@
 
 #include "ModelFixtures.h"
 #include "ProtocolCodes.h"
-#include "XcfgTree.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,14 +18,7 @@ namespace {
 
 SolutionLoad LoadText(const std::string& text, const std::vector<std::string>& open_names = {})
 {
-    XcfgTree tree;
-    if (XcfgLoadBuffer(&tree, text.data(), text.size()) != XCFG_OK)
-    {
-        SolutionLoad load;
-        load.error = kInvalidProjectFile;
-        return load;
-    }
-    return LoadSolutionTree(tree, "C:\\work\\", open_names);
+    return LoadSolutionText(text, "C:\\work\\", open_names);
 }
 
 const char kFieldLine[] =
@@ -324,8 +318,10 @@ TEST(SolutionFile, MalformedFilesAreRefusedKeepingWhatCameBefore)
 
     struct Case { const char* what; std::string text; std::size_t kept; std::string error; std::string reason; };
     const Case cases[] = {
-        {"truncated", valid.substr(0, valid.size() - 5), 0, kInvalidProjectFile, ""},
-        {"non-XML bytes", "\x89PNG\r\n\x1A\n\0\0", 0, kInvalidProjectFile, ""},
+        // The last line is "</solution>": its first five characters are left.
+        {"truncated", valid.substr(0, valid.size() - 5), 0, kInvalidProjectFile, "line 9, column 1: unclosed token"},
+        {"non-XML bytes", "\x89PNG\r\n\x1A\n\0\0", 0, kInvalidProjectFile,
+         "line 1, column 1: not well-formed (invalid token)"},
         {"wrong root", replace(replace(valid, "<solution>", "<solutions>"), "</solution>", "</solutions>"), 0,
          kInvalidProjectFile, "its root element is not solution"},
         {"no project", Solution(""), 0, kInvalidProjectFile, "it holds no project element"},
@@ -375,6 +371,76 @@ TEST(SolutionFile, MalformedFilesAreRefusedKeepingWhatCameBefore)
     SolutionLoad load = LoadText(valid, {"other", "gOoD"});
     EXPECT_EQ(load.error, "the Good protocol already exist in the current projects!");
     EXPECT_TRUE(load.projects.empty());
+}
+
+// The file is read element by element as it is parsed, but the result is
+// that of reading the project in its own order: the head before the body
+// wherever they stand, only the first of each, elements elsewhere ignored,
+// and an error of the XML itself before any wrong value.
+TEST(SolutionFile, ReadsInTheRecordsOrderWhateverTheFilesOrder)
+{
+    const std::string field = kFieldLine;
+    const std::string badUnit = replace_once(field, "unit=\"0\"", "unit=\"7\"");
+    const std::string badBoth = replace_once(replace_once(field, "variant=\"0\"", "variant=\"3\""), "attribute=\"0\"",
+                                             "attribute=\"2\"");
+    const std::string nested = replace_once(field, "/>\r\n", "><field/><packet/></field>\r\n");
+    auto head = [](const std::string& inner) { return "<head>\r\n" + inner + "</head>\r\n"; };
+    auto body = [](const std::string& inner) { return "<body>\r\n" + inner + "</body>\r\n"; };
+    auto packet = [](const std::string& inner) {
+        return "<packet name=\"Ping\" ptype=\"\" hasbody=\"1\" >\r\n" + inner + "</packet>\r\n";
+    };
+    auto bad = [](const std::string& inner) { return Solution(ProjectElement("Bad", inner)); };
+    const std::string unreadable = "it cannot be read: " + std::string(std::strerror(EILSEQ));
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string reason;  // "" for a project that loads
+        std::size_t headFields;
+        std::size_t packets;
+    };
+    const Case cases[] = {
+        {"body first, both wrong", bad(body(packet(badUnit)) + head(badUnit)),
+         "the unit of field Kind in header is 7, not one of 0 to 2", 0, 0},
+        {"body first and wrong", bad(body(packet(badUnit)) + head(field)),
+         "the unit of field Kind in packet Ping is 7, not one of 0 to 2", 0, 0},
+        {"wrong body, no head", bad(body(packet(badUnit))), "project Bad has no head element", 0, 0},
+        {"body first, all well", bad(body(packet(field)) + head(field + field)), "", 2, 1},
+        {"a second head and body", bad(head(field) + body("") + head(badUnit) + body(packet(badUnit))), "", 1, 0},
+        {"elements elsewhere", bad(head(field + packet(badUnit)) + body(badUnit + packet(nested)) + "<field/>"), "",
+         1, 1},
+        {"packet field: attribute before variant", bad(head("") + body(packet(badBoth))),
+         "the attribute of field Kind in packet Ping is 2, not one of 0 to 1", 0, 0},
+        {"header field: variant before attribute", bad(head(badBoth) + body("")),
+         "the variant of field Kind in header is 3, not one of 0 to 2", 0, 0},
+        // Line 10 is "<a></b>": the name of the end tag is at column 6.
+        {"broken XML after a wrong value", Solution(ProjectElement("Bad", head(badUnit) + body("")) + "<a></b>\r\n"),
+         "line 10, column 6: mismatched tag", 0, 0},
+        {"a character with no byte, in a text", bad(head("") + body("") + "<note>&#x4E2D;</note>"), unreadable, 0, 0},
+        {"a character with no byte, in a value", bad(head("") + body("") + "<note n=\"&#x4E2D;\"/>"), unreadable, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SolutionLoad load = LoadText(c.text);
+        EXPECT_EQ(load.reason, c.reason);
+        if (!c.reason.empty())
+        {
+            EXPECT_EQ(load.error, kInvalidProjectFile);
+            EXPECT_TRUE(load.projects.empty());
+            continue;
+        }
+        ASSERT_EQ(load.error, "");
+        ASSERT_EQ(load.projects.size(), 1u);
+        EXPECT_EQ(load.projects[0]->head.size(), c.headFields);
+        ASSERT_EQ(load.projects[0]->packets.size(), c.packets);
+        for (const PacketRecord& read : load.projects[0]->packets)
+        {
+            ASSERT_EQ(read.fields.size(), 1u);
+            EXPECT_EQ(read.fields[0], load.projects[0]->head[0]);
+        }
+    }
 }
 
 TEST(SolutionFile, SavesAndLoadsThroughTheFileSystem)

@@ -111,7 +111,8 @@ struct Measure
     double warm_us = 0;
     double held = 0;       // bytes of operator new the read project keeps
     double peak = 0;       // the most bytes of operator new the read needed at once
-    double resident = 0;   // the growth of the process's pages in memory while the project is kept
+    double resident = 0;   // the growth of the process's pages in memory while the project is kept, or
+                           // after expat's parse
 };
 
 // One read, timed; false when it failed.
@@ -142,10 +143,14 @@ int RunChild(bool program, const std::string& path, const std::string& resultPat
             return 1;
         m.held = static_cast<double>(g_live - liveBefore);
         m.peak = static_cast<double>(g_peak - liveBefore);
-        m.resident = static_cast<double>(ResidentBytes() - residentBefore);
+        m.resident = static_cast<double>(ResidentBytes()) - static_cast<double>(residentBefore);
     }
-    else if (!ReadOnce(false, path, &m.cold_us))
-        return 1;
+    else
+    {
+        if (!ReadOnce(false, path, &m.cold_us))
+            return 1;
+        m.resident = static_cast<double>(ResidentBytes()) - static_cast<double>(residentBefore);
+    }
     std::vector<double> warm;
     for (int i = 0; i < kWarmRuns; ++i)
     {
@@ -228,8 +233,8 @@ int main(int argc, char** argv)
 
     TempFolder folder;
     const std::string resultPath = folder.File("result.txt");
-    std::printf("%9s %7s | %9s %9s %6s | %9s %9s %6s | %6s %6s %6s\n", "file", "fields", "cold us", "expat us",
-                "ratio", "warm us", "expat us", "ratio", "held", "peak", "rss");
+    std::printf("%9s %7s | %9s %9s %6s | %9s %9s %6s | %6s %6s %6s %9s\n", "file", "fields", "cold us", "expat us",
+                "ratio", "warm us", "expat us", "ratio", "held", "peak", "rss", "expat rss");
     // About 0.2, 1.5 and 6 MB of file.
     for (int fields : {1400, 10500, 42000})
     {
@@ -237,7 +242,7 @@ int main(int argc, char** argv)
         if (!SaveSolutionFile(LargeProject(fields, 100), path).empty())
             return 1;
         const double fileBytes = static_cast<double>(ReadBytes(path).size());
-        std::vector<double> cold, coldExpat, warm, warmExpat, held, peak, resident;
+        std::vector<double> cold, coldExpat, warm, warmExpat, held, peak, resident, residentExpat;
         for (int run = 0; run < runs; ++run)
         {
             Measure program, expat;
@@ -253,12 +258,14 @@ int main(int argc, char** argv)
             held.push_back(program.held / fileBytes);
             peak.push_back(program.peak / fileBytes);
             resident.push_back(program.resident / fileBytes);
+            residentExpat.push_back(expat.resident / fileBytes);
         }
-        std::printf("%9.0f %7d | %9.0f %9.0f %6.2f | %9.0f %9.0f %6.2f | %6.2f %6.2f %6.2f\n", fileBytes, fields,
-                    Median(cold), Median(coldExpat), Median(cold) / Median(coldExpat), Median(warm),
+        std::printf("%9.0f %7d | %9.0f %9.0f %6.2f | %9.0f %9.0f %6.2f | %6.2f %6.2f %6.2f %9.2f\n", fileBytes,
+                    fields, Median(cold), Median(coldExpat), Median(cold) / Median(coldExpat), Median(warm),
                     Median(warmExpat), Median(warm) / Median(warmExpat), Median(held), Median(peak),
-                    Median(resident));
+                    Median(resident), Median(residentExpat));
     }
-    std::printf("ratio: the program's read over expat's parse; held, peak and rss: bytes over the file's\n");
+    std::printf("ratio: the program's read over expat's parse; held, peak and rss: bytes over the file's;\n"
+                "expat rss: the growth of the pages in memory over a first parse by expat alone, over the file's\n");
     return 0;
 }

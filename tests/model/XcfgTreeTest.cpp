@@ -269,6 +269,82 @@ TEST(XcfgTree, RefusesWhatItCannotHold)
     }
 }
 
+namespace {
+
+// Writes down every element as a reader without a tree sees it.
+class ElementLog : public XcfgElementHandler
+{
+public:
+    std::string log;
+
+    void OnStartElement(int depth, std::string_view name, const XcfgAttribute* attributes, int count) override
+    {
+        log += "<" + std::to_string(depth) + " " + std::string(name);
+        for (int i = 0; i < count; ++i)
+            log += Describe(attributes[i]);
+        log += ">";
+    }
+    void OnEndElement(int depth) override { log += "</" + std::to_string(depth) + ">"; }
+
+    static std::string Describe(const XcfgAttribute& attribute)
+    {
+        return " " + std::string(attribute.name) + "=" + std::string(attribute.value) + (attribute.value_cut ? "+" : "");
+    }
+};
+
+// The same writing of a loaded tree, in document order.
+void LogTree(const XcfgNode* node, int depth, std::string& log)
+{
+    for (; node; node = node->next_sibling)
+    {
+        log += "<" + std::to_string(depth) + " " + std::string(node->name);
+        XcfgAttribute attribute;
+        for (int i = 0; XcfgGetAttribute(node, i, &attribute); ++i)
+            log += ElementLog::Describe(attribute);
+        log += ">";
+        LogTree(node->first_child, depth + 1, log);
+        log += "</" + std::to_string(depth) + ">";
+    }
+}
+
+} // namespace
+
+// The reader without a tree sees each element as the tree holds it, and
+// fails where the tree's load fails, with the same result and place.
+TEST(XcfgTree, ElementReaderSeesWhatTheTreeHolds)
+{
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const std::string documents[] = {
+        "<r><a x='1' y=''><b/><c z='&lt;&amp;'/></a><d/></r>",
+        "<r><" + std::string(140, 'n') + " a='" + std::string(256, 'v') + "' b='" + std::string(255, 'w') + "'/></r>",
+        latin1 + "<r caf\xE9='\xE9t\xE9' v='" + std::string(300, '\xFF') + "'><s\xE9/></r>",
+        "<r><a><b><c/></b></a><d/><e><f/></e></r>",
+        "",
+        "<r><a>",
+        "<r></s>",
+        "<r v='&#x4E00;'/>",
+        "<r><a x='1'/>&#256;</r>",
+        "<r\xC3\xA9\xE4\xB8\x80/>",
+    };
+    for (const std::string& xml : documents)
+    {
+        SCOPED_TRACE(xml.substr(0, 60));
+        XcfgTree tree;
+        const int loaded = Load(tree, xml);
+        ElementLog reader;
+        XcfgSyntaxError syntax;
+        EXPECT_EQ(XcfgReadBuffer(&reader, xml.data(), xml.size(), &syntax), loaded);
+        EXPECT_EQ(syntax.line, tree.error.line);
+        EXPECT_EQ(syntax.column, tree.error.column);
+        EXPECT_STREQ(syntax.text, tree.error.text);
+        if (loaded != XCFG_OK)
+            continue;
+        std::string expected;
+        LogTree(tree.root, 1, expected);
+        EXPECT_EQ(reader.log, expected);
+    }
+}
+
 TEST(XcfgTree, FileLoadReadsInChunksAndReportsSystemErrors)
 {
     TempFolder folder;

@@ -158,12 +158,12 @@ public:
     static void SetLoadErrorHandler(CLoadErrorHandler handler);
     CXTPSyntaxEditSchemeFileWatcher& GetWatcher() { return m_watcher; }
 
-    // Tests: the registry's lock, and the number of threads waiting for it
-    // on behalf of a watcher.
-    std::recursive_timed_mutex& GetLockForTest() { return m_lock; }
-    int GetWatcherLockWaits() const { return m_nWatcherWaits.load(); }
     void StartBackgroundReload();
     BOOL IsBackgroundReloadRunning() const { return m_bReloadRunning.load(); }
+
+protected:
+    mutable std::recursive_timed_mutex m_lock;
+    std::atomic<int> m_nWatcherWaits{0};  // threads waiting for m_lock on behalf of a watcher
 
 private:
     struct PendingEvent
@@ -184,7 +184,6 @@ private:
     void SendPending(std::vector<PendingEvent>& events, std::vector<std::pair<CString, CString>>& reports);
     void NoteError(LPCTSTR lpszPath, const CString& strError);
 
-    mutable std::recursive_timed_mutex m_lock;
     int m_nLockDepth = 0;
     std::vector<PendingEvent> m_pending;
     std::vector<std::pair<CString, CString>> m_pendingReports;  // refusals to hand to the handler
@@ -196,7 +195,6 @@ private:
     CString m_strTheme = "Default";  // written under both locks
     mutable std::mutex m_themeNameLock;
     std::vector<std::pair<CString, CString>> m_errors;
-    std::atomic<int> m_nWatcherWaits{0};
 
     std::mutex m_reloadLock;
     std::thread m_reloadThread;

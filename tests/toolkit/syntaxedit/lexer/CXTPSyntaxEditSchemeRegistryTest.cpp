@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,10 +94,45 @@ public:
 
 typedef CXTPSyntaxEditRefT<CXTPSyntaxEditLexSchemeRegistry> CRegistryRef;
 
+// A registry whose lock a test can hold, and which counts the threads
+// waiting for it on behalf of a watcher.
+class CObservedRegistry : public CXTPSyntaxEditLexSchemeRegistry
+{
+public:
+    static std::recursive_timed_mutex& LockOf(CXTPSyntaxEditLexSchemeRegistry* pRegistry)
+    {
+        return Observed(pRegistry)->m_lock;
+    }
+    static int WatcherWaitsOf(CXTPSyntaxEditLexSchemeRegistry* pRegistry)
+    {
+        return Observed(pRegistry)->m_nWatcherWaits.load();
+    }
+
+private:
+    static CObservedRegistry* Observed(CXTPSyntaxEditLexSchemeRegistry* pRegistry)
+    {
+        auto* pObserved = dynamic_cast<CObservedRegistry*>(pRegistry);
+        if (!pObserved)
+            throw std::logic_error("not an observed registry");
+        return pObserved;
+    }
+};
+
+// While it lives, the registry the buffers share is an observed one.
+struct CObservedProcessRegistry
+{
+    CObservedProcessRegistry()
+    {
+        CXTPSyntaxEditSchemeRegistry::SetProcessRegistryFactory(
+            []() -> CXTPSyntaxEditSchemeRegistry* { return new CObservedRegistry; });
+    }
+    ~CObservedProcessRegistry() { XTPSyntaxEditInstallLexer(); }
+};
+
 CRegistryRef NewRegistry(BOOL bWatchThread = FALSE)
 {
     CRegistryRef registry;
-    registry.Attach(new CXTPSyntaxEditLexSchemeRegistry);
+    registry.Attach(new CObservedRegistry);
     registry->GetWatcher().SetThreadEnabled(bWatchThread);
     return registry;
 }
@@ -342,9 +378,9 @@ TEST(SchemeRegistry, EventsAreSentWithTheRegistryLockLetGo)
     sink.m_hook = [&](XTP_NOTIFY_CODE code, LPARAM) {
         bool bTaken = false;
         std::thread other([&] {
-            bTaken = registry->GetLockForTest().try_lock();
+            bTaken = CObservedRegistry::LockOf(registry).try_lock();
             if (bTaken)
-                registry->GetLockForTest().unlock();
+                CObservedRegistry::LockOf(registry).unlock();
         });
         other.join();
         if (!bTaken)
@@ -668,13 +704,13 @@ TEST(SchemeRegistry, AReloadHoldingTheLockStopsAWatcherThatWaitsForIt)
     ASSERT_TRUE(registry->GetWatcher().IsRunning());
     // The GUI thread holds the lock while the watcher's thread finds a
     // change and waits for it.
-    registry->GetLockForTest().lock();
+    CObservedRegistry::LockOf(registry).lock();
     folder.Write("c.sch", SchemeText() + "\n\n");
-    EXPECT_TRUE(WaitFor([&] { return registry->GetWatcherLockWaits() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return CObservedRegistry::WatcherWaitsOf(registry) == 1; }));
     // The reload stops the watcher with the lock still held.
     registry->Reload();
     EXPECT_TRUE(registry->GetWatcher().IsRunning());
-    registry->GetLockForTest().unlock();
+    CObservedRegistry::LockOf(registry).unlock();
     registry->Close();
     EXPECT_FALSE(registry->GetWatcher().IsRunning());
 }
@@ -730,13 +766,13 @@ TEST(SchemeRegistry, AChangedSettingsFileReloadsInTheBackgroundAndCloseEndsAWait
     EXPECT_EQ(registry->GetSchemeEntries().size(), 2u);
 
     // A background reload waiting for the lock leaves when Close cancels it.
-    registry->GetLockForTest().lock();
+    CObservedRegistry::LockOf(registry).lock();
     registry->ReloadChangedFile(registry->GetConfigFile(), 4, 0);
     EXPECT_TRUE(registry->IsBackgroundReloadRunning());
     reloads = 0;
     registry->Close();
     EXPECT_FALSE(registry->IsBackgroundReloadRunning());
-    registry->GetLockForTest().unlock();
+    CObservedRegistry::LockOf(registry).unlock();
     EXPECT_EQ(reloads.load(), 0);
 }
 
@@ -808,6 +844,7 @@ private:
 // engine is destroyed on this thread.
 TEST(SchemeRegistry, TheLastBufferClosedWithItsThreeThreadsBusyEndsThemAll)
 {
+    CObservedProcessRegistry observed;
     CRegistryFolder folder;
     folder.Write("c.sch", SchemeText());
     folder.Write("s.ini", "[Schemes]\nC=c.sch\n");
@@ -833,9 +870,9 @@ TEST(SchemeRegistry, TheLastBufferClosedWithItsThreeThreadsBusyEndsThemAll)
     pEngine->RequestParse(buffer.get(), &start, nullptr, 0, TRUE);
     ASSERT_TRUE(WaitFor([&] { return bParsing.load(); }));
 
-    registry->GetLockForTest().lock();
+    CObservedRegistry::LockOf(registry).lock();
     folder.Write("c.sch", SchemeText() + "\n\n");
-    ASSERT_TRUE(WaitFor([&] { return registry->GetWatcherLockWaits() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return CObservedRegistry::WatcherWaitsOf(registry) == 1; }));
     registry->StartBackgroundReload();
     EXPECT_TRUE(registry->IsBackgroundReloadRunning());
 
@@ -843,7 +880,7 @@ TEST(SchemeRegistry, TheLastBufferClosedWithItsThreeThreadsBusyEndsThemAll)
     EXPECT_EQ(destroyedOn, std::this_thread::get_id());
     EXPECT_FALSE(registry->GetWatcher().IsRunning());
     EXPECT_FALSE(registry->IsBackgroundReloadRunning());
-    EXPECT_EQ(registry->GetWatcherLockWaits(), 0);
-    registry->GetLockForTest().unlock();
+    EXPECT_EQ(CObservedRegistry::WatcherWaitsOf(registry), 0);
+    CObservedRegistry::LockOf(registry).unlock();
     EXPECT_TRUE(registry->GetSchemeEntries().empty());
 }
