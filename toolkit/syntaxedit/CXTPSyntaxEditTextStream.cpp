@@ -76,6 +76,13 @@ int CXTPSyntaxEditTextStream::KnownRowLength(int nRow) const
 
 const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
 {
+    if (m_nBytesLoaded < nBytes)
+        LoadRows(nBytes);
+    return m_window.data() + m_nStartOffset + m_nPeekBytes;
+}
+
+void CXTPSyntaxEditTextStream::LoadRows(int nBytes)
+{
     int nRows = m_pBuffer ? m_pBuffer->GetRowCount() : 0;
     CString strRow;
     while (m_nBytesLoaded < nBytes && m_nNextRow <= nRows)
@@ -95,11 +102,22 @@ const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
         }
         ++m_nNextRow;
     }
-    return m_window.data() + m_nStartOffset + m_nPeekBytes;
 }
 
 const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
 {
+    // One single-byte character within the loaded text and the kept
+    // look-behind, no peek: the common step of a parse.
+    if (nChars == 1 && m_nBytesLoaded > nPreload + 1 && m_nStartOffset <= m_nReadStep && m_nPeekOffset == 0 &&
+        static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset)]) < 0x80)
+    {
+        ++m_nStartOffset;
+        --m_nBytesLoaded;
+        m_bEOF = FALSE;
+        NextPos(m_curPos, 1);
+        m_nPeekBytes = 0;
+        return m_window.data() + m_nStartOffset;
+    }
     if (m_nBytesLoaded < nChars + nPreload)
         EnsureBuffered(nChars + nPreload);
     if (m_nBytesLoaded == 0)
@@ -120,7 +138,8 @@ const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
     const char* pEnd = m_window.data() + m_nStartOffset + m_nBytesLoaded;
     for (int i = 0; i < nChars && m_nBytesLoaded > 0; ++i)
     {
-        int nLength = XTPCharByteLength(m_window.data() + m_nStartOffset, pEnd);
+        const char* p = m_window.data() + m_nStartOffset;
+        int nLength = static_cast<unsigned char>(*p) < 0x80 ? 1 : XTPCharByteLength(p, pEnd);
         m_nStartOffset += nLength;
         m_nBytesLoaded -= nLength;
     }
@@ -234,7 +253,7 @@ int CXTPSyntaxEditTextStream::SetOffset(int nChars)
 {
     m_nPeekOffset = nChars;
     int nBytes = 0;
-    if (nChars >= 0)
+    if (nChars > 0)
     {
         const char* p = m_window.data() + m_nStartOffset;
         const char* pEnd = p + m_nBytesLoaded;

@@ -62,6 +62,9 @@ public:
     virtual int GetMaxBackOffset() const { return m_nMaxBackOffset; }
 
 private:
+    // Appends rows to the window until nBytes follow the current character
+    // or the text is all loaded.
+    void LoadRows(int nBytes);
     // Length in characters of a row read so far, -1 when not read yet.
     int KnownRowLength(int nRow) const;
     int CharCount(const char* p, int nBytes) const;

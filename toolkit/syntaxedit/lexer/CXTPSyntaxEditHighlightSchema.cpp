@@ -155,6 +155,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
         ptrMoved->m_bEndMoved = FALSE;
     m_arEndMoved.clear();
+    ClearReaches();
 }
 
 CXTPSyntaxEditHighlightSchema* CXTPSyntaxEditHighlightSchema::Clone()
@@ -305,7 +306,7 @@ int CXTPSyntaxEditHighlightSchema::OnBlockParsed(CXTPSyntaxEditParsedBlock* pBlo
         auto it = m_blockCache.find(m_nWaitingNoticeKey);
         if (it != m_blockCache.end())
         {
-            if (pBlock->m_posStart < it->second->m_posStart)
+            if (pBlock->GetStart() < it->second->GetStart())
                 it->second.SetPtr(pBlock);
             return 0;
         }
@@ -473,31 +474,31 @@ void CXTPSyntaxEditHighlightSchema::GetRowColors(CXTPSyntaxEditTextStream* pStre
             for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
             {
                 CXTPSyntaxEditParsedBlock* p = *it;
-                if (p->IsOpen() || p->IsBroken() || p->m_posEnd < posWindowStart || posWindowEnd < p->m_posStart)
+                if (p->IsOpen() || p->IsBroken() || p->GetEnd() < posWindowStart || posWindowEnd < p->GetStart())
                     continue;
                 CXTPSyntaxEditTextStyle run;
                 run.Copy(defaultStyle);
                 GetBlockTextStyle(run, p);
-                run.nStart = p->m_posStart.nLine == nRow && posWindowStart < p->m_posStart ? p->m_posStart.nCol : 0;
-                run.nEnd = p->m_posEnd.nLine == nRow ? std::min(p->m_posEnd.nCol + 1, nLength) : nLength;
+                run.nStart = p->GetStart().nLine == nRow && posWindowStart < p->GetStart() ? p->GetStart().nCol : 0;
+                run.nEnd = p->GetEnd().nLine == nRow ? std::min(p->GetEnd().nCol + 1, nLength) : nLength;
                 PaintRun(runs, run);
             }
             while (pBlock)
             {
-                if (pBlock->IsOpen() || pBlock->IsBroken() || pBlock->m_posEnd < posWindowStart)
+                if (pBlock->IsOpen() || pBlock->IsBroken() || pBlock->GetEnd() < posWindowStart)
                 {
                     pBlock = pBlock->m_ptrNext;
                     continue;
                 }
-                if (posWindowEnd < pBlock->m_posStart)
+                if (posWindowEnd < pBlock->GetStart())
                     break;
                 if (!ptrFirstTouching)
                     ptrFirstTouching.SetPtr(pBlock);
                 // The blocks that enclose this one from the same start follow it.
                 std::vector<CXTPSyntaxEditParsedBlock*> group{pBlock};
                 CXTPSyntaxEditParsedBlock* pNext = pBlock->m_ptrNext;
-                while (pNext && pNext->m_posStart == pBlock->m_posStart && !pNext->IsOpen() &&
-                       group.back()->m_posEnd < pNext->m_posEnd)
+                while (pNext && pNext->GetStart() == pBlock->GetStart() && !pNext->IsOpen() &&
+                       group.back()->GetEnd() < pNext->GetEnd())
                 {
                     group.push_back(pNext);
                     pNext = pNext->m_ptrNext;
@@ -508,8 +509,8 @@ void CXTPSyntaxEditHighlightSchema::GetRowColors(CXTPSyntaxEditTextStream* pStre
                     CXTPSyntaxEditTextStyle run;
                     run.Copy(defaultStyle);
                     GetBlockTextStyle(run, p);
-                    run.nStart = p->m_posStart.nLine == nRow && posWindowStart < p->m_posStart ? p->m_posStart.nCol : 0;
-                    run.nEnd = p->m_posEnd.nLine == nRow ? std::min(p->m_posEnd.nCol + 1, nLength) : nLength;
+                    run.nStart = p->GetStart().nLine == nRow && posWindowStart < p->GetStart() ? p->GetStart().nCol : 0;
+                    run.nEnd = p->GetEnd().nLine == nRow ? std::min(p->GetEnd().nCol + 1, nLength) : nLength;
                     PaintRun(runs, run);
                 }
                 pBlock = pNext;
@@ -578,20 +579,20 @@ void CXTPSyntaxEditHighlightSchema::GetCollapsableBlocks(int nRow, CArray<CXTPSy
         *pCachedBlock = CXTPSyntaxEditBlockRef(pBlock);
     for (CXTPSyntaxEditParsedBlock* pOne : around)
     {
-        if (pOne->GetEndRowOrMax() >= nRow && pOne->m_ptrClass && pOne->m_posStart.nLine < pOne->GetEndRowOrMax() &&
+        if (pOne->GetEndRowOrMax() >= nRow && pOne->m_ptrClass && pOne->GetStart().nLine < pOne->GetEndRowOrMax() &&
             pOne->m_ptrClass->IsCollapsable())
             AddFoldBlock(arBlocks, pOne);
     }
     for (; pBlock; pBlock = pBlock->m_ptrNext)
     {
-        if (nRow >= 0 && pBlock->m_posStart.nLine > nRow)
+        if (nRow >= 0 && pBlock->GetStart().nLine > nRow)
             break;
         BOOL bTouches = nRow < 0 || pBlock->GetEndRowOrMax() >= nRow;
         if (!bTouches || !pBlock->m_ptrParent)
             continue;
         if (pCachedBlock && (!*pCachedBlock || (*pCachedBlock)->IsEmpty()))
             *pCachedBlock = CXTPSyntaxEditBlockRef(pBlock);
-        if (pBlock->m_posStart.nLine >= pBlock->GetEndRowOrMax() || !pBlock->m_ptrClass ||
+        if (pBlock->GetStart().nLine >= pBlock->GetEndRowOrMax() || !pBlock->m_ptrClass ||
             !pBlock->m_ptrClass->IsCollapsable())
             continue;
         AddFoldBlock(arBlocks, pBlock);
@@ -602,10 +603,10 @@ void CXTPSyntaxEditHighlightSchema::AddFoldBlock(CArray<CXTPSyntaxEditFoldBlock>
                                                  CXTPSyntaxEditParsedBlock* pBlock)
 {
         CXTPSyntaxEditFoldBlock fold;
-        fold.nStartRow = pBlock->m_posStart.nLine;
-        fold.nStartCol = pBlock->m_posStart.nCol;
-        fold.nEndRow = pBlock->IsOpen() ? 2147483647 : pBlock->m_posEnd.nLine;
-        fold.nEndCol = pBlock->IsOpen() ? 2147483647 : pBlock->m_posEnd.nCol;
+        fold.nStartRow = pBlock->GetStart().nLine;
+        fold.nStartCol = pBlock->GetStart().nCol;
+        fold.nEndRow = pBlock->IsOpen() ? 2147483647 : pBlock->GetEnd().nLine;
+        fold.nEndCol = pBlock->IsOpen() ? 2147483647 : pBlock->GetEnd().nCol;
         CXTPSyntaxEditValueRef ptrText = pBlock->m_ptrClass->GetAttribute("CollapsedText", FALSE);
         fold.strCollapsedText = ptrText && ptrText->IsList() ? ptrText->GetFirstString() : CString("[..]");
         arBlocks.Add(fold);

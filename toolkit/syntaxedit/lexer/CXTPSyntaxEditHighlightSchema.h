@@ -194,6 +194,10 @@ private:
     void NoteDamage(CXTPSyntaxEditParsedBlock* pBlock);
     // Widens the range of old blocks whose parents ReparentBlocks checks.
     void NoteChangedEnd(CXTPSyntaxEditParsedBlock* pBlock);
+    // An edit left the block open or broken; it reached to posReach before.
+    void NoteReach(CXTPSyntaxEditParsedBlock* pBlock, const CXTPSyntaxEditRowCol& posReach);
+    // Forgets the reaches noted since the last parse that ran through.
+    void ClearReaches();
     void AddFoldBlock(CArray<CXTPSyntaxEditFoldBlock>& arBlocks, CXTPSyntaxEditParsedBlock* pBlock);
     // FindBlockAt's walk, from the hint (or the schema's last find, or the
     // head) forwards or backwards; no reference added.
@@ -255,6 +259,8 @@ private:
     CXTPSyntaxEditRowCol m_posBrokenAt;
     // Blocks that a broken-off parse ended elsewhere (flagged m_bEndMoved).
     std::vector<CXTPSyntaxEditBlockRef> m_arEndMoved;
+    // Blocks whose reach an edit noted (flagged m_bReachNoted).
+    std::vector<CXTPSyntaxEditBlockRef> m_arReachNoted;
     CString m_strName;
     CString m_strBuildError;
     CXTPNotificationSourceMT* m_pConnection = nullptr;  // owned, counted

@@ -14,6 +14,8 @@ namespace
 {
 // Bytes searched for an active tag while skipping.
 const int kSkipLookahead = 1024;
+// Characters passed over in one step of the stream while skipping.
+const int kSkipRun = 64;
 // Blocks walked from a look-up's hint before the chain's index is asked.
 const int kNearSteps = 16;
 // Characters before an edit that a tag reaching into it may start at.
@@ -36,7 +38,7 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::GetCurrentBlock(BOOL b
 void CXTPSyntaxEditHighlightSchema::SetFurthestBlock(CXTPSyntaxEditParsedBlock* pBlock, BOOL bForce)
 {
     CSingleLock lock(&m_chainLock, TRUE);
-    if (!bForce && pBlock && m_ptrFurthest && pBlock->m_posStart < m_ptrFurthest->m_posStart)
+    if (!bForce && pBlock && m_ptrFurthest && pBlock->GetStart() < m_ptrFurthest->GetStart())
         return;
     m_ptrFurthest.SetPtr(pBlock);
 }
@@ -45,7 +47,7 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::GetFurthestBlock(BOOL 
 {
     CSingleLock lock(&m_chainLock, TRUE);
     CXTPSyntaxEditParsedBlock* pBlock = m_ptrFurthest;
-    if (!pBlock || (m_ptrCurrentNew && pBlock->m_posStart < m_ptrCurrentNew->m_posStart))
+    if (!pBlock || (m_ptrCurrentNew && pBlock->GetStart() < m_ptrCurrentNew->GetStart()))
         pBlock = m_ptrCurrentNew;
     if (pBlock && bAddRef)
         pBlock->InternalAddRef();
@@ -70,11 +72,11 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockNear(const CX
         p = m_index.FindAtOrBefore(pos, pHead);
     // The index assumes the chain in the order of block starts; these walks
     // settle the answer where an edit left a block out of order.
-    while (p->m_ptrPrev && pos < p->m_posStart)
+    while (p->m_ptrPrev && pos < p->GetStart())
         p = p->m_ptrPrev;
-    while (p->m_ptrNext && p->m_ptrNext->m_posStart.IsLessOrEqual(pos))
+    while (p->m_ptrNext && p->m_ptrNext->GetStart().IsLessOrEqual(pos))
         p = p->m_ptrNext;
-    while (p->m_ptrPrev && p->m_ptrPrev->m_posStart == p->m_posStart)
+    while (p->m_ptrPrev && p->m_ptrPrev->GetStart() == p->GetStart())
         p = p->m_ptrPrev;
     // The next look-up in the schema's chain starts here: the editor asks
     // for neighbouring rows, an edit for the place it just changed.
@@ -87,12 +89,12 @@ BOOL CXTPSyntaxEditHighlightSchema::WalkNear(CXTPSyntaxEditParsedBlock*& pBlock,
                                              int nSteps)
 {
     CXTPSyntaxEditParsedBlock* p = pBlock;
-    for (; nSteps > 0 && p->m_ptrPrev && pos < p->m_posStart; --nSteps)
+    for (; nSteps > 0 && p->m_ptrPrev && pos < p->GetStart(); --nSteps)
         p = p->m_ptrPrev;
-    for (; nSteps > 0 && p->m_ptrNext && p->m_ptrNext->m_posStart.IsLessOrEqual(pos); --nSteps)
+    for (; nSteps > 0 && p->m_ptrNext && p->m_ptrNext->GetStart().IsLessOrEqual(pos); --nSteps)
         p = p->m_ptrNext;
     pBlock = p;
-    return (!p->m_ptrPrev || !(pos < p->m_posStart)) && (!p->m_ptrNext || pos < p->m_ptrNext->m_posStart);
+    return (!p->m_ptrPrev || !(pos < p->GetStart())) && (!p->m_ptrNext || pos < p->m_ptrNext->GetStart());
 }
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::FindBlockAt(const CXTPSyntaxEditRowCol& pos)
@@ -164,8 +166,8 @@ void CXTPSyntaxEditHighlightSchema::DropOldBlocksBefore(const CXTPSyntaxEditRowC
         CXTPSyntaxEditParsedBlock* pNext = pSplice->m_ptrNext;
         if (!pNext)
             return;
-        BOOL bBefore = pNext->m_posStart < pos;
-        BOOL bSame = pSameClass && pNext->m_posStart == pos && pNext->IsSameClass(pSameClass);
+        BOOL bBefore = pNext->GetStart() < pos;
+        BOOL bSame = pSameClass && pNext->GetStart() == pos && pNext->IsSameClass(pSameClass);
         if (!bBefore && !bSame)
             return;
         RemoveBlock(pNext);
@@ -282,6 +284,7 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
         // A broken-off parse leaves its reach to the next one.
         m_posReparentEnd = CXTPSyntaxEditRowCol(0, 0);
         m_bReparentAll = FALSE;
+        ClearReaches();
         for (CXTPSyntaxEditBlockRef& ptrMoved : m_arEndMoved)
             ptrMoved->m_bEndMoved = FALSE;
         m_arEndMoved.clear();
@@ -344,7 +347,7 @@ BOOL CXTPSyntaxEditHighlightSchema::ReopenBlock(CXTPSyntaxEditTextStream* pStrea
 {
     if (!pStream || !pBlock || !pBlock->m_ptrClass)
         return FALSE;
-    if (!pStream->SeekTo(pBlock->m_posStart, [this]() { return IsBreak(); }))
+    if (!pStream->SeekTo(pBlock->GetStart(), [this]() { return IsBreak(); }))
         return FALSE;
     CXTPSyntaxEditBlockRef ptrTrial;
     int nResult = pBlock->m_ptrClass->Match(pStream, this, ptrTrial, nullptr);
@@ -379,18 +382,18 @@ int CXTPSyntaxEditHighlightSchema::ParseFromBlock(CXTPSyntaxEditTextStream* pStr
     {
         CSingleLock lock(&m_chainLock, TRUE);
         CXTPSyntaxEditRowCol& posEnd = m_parsedRange[1];
-        if (posEnd.IsSet() && !ptrP->IsOpen() && posEnd < ptrP->m_posEnd)
+        if (posEnd.IsSet() && !ptrP->IsOpen() && posEnd < ptrP->GetEnd())
         {
             if (ptrP->m_ptrParent)
-                posEnd = ptrP->m_posEnd;
+                posEnd = ptrP->GetEnd();
             else if (!ptrP->m_ptrNext)
-                posEnd = ptrP->m_posEnd;
-            else if (!ptrP->m_ptrNext->IsOpen() && posEnd < ptrP->m_ptrNext->m_posEnd)
-                posEnd = ptrP->m_ptrNext->m_posEnd;
+                posEnd = ptrP->GetEnd();
+            else if (!ptrP->m_ptrNext->IsOpen() && posEnd < ptrP->m_ptrNext->GetEnd())
+                posEnd = ptrP->m_ptrNext->GetEnd();
         }
-        m_parsedRange[0] = ptrP->m_posStart;
+        m_parsedRange[0] = ptrP->GetStart();
     }
-    if (!pStream->SeekTo(ptrP->m_posStart, [this]() { return IsBreak(); }))
+    if (!pStream->SeekTo(ptrP->GetStart(), [this]() { return IsBreak(); }))
         return IsBreak() ? xtpLexRunBroken : xtpLexRunFailed;
     {
         CSingleLock lock(&m_chainLock, TRUE);
@@ -398,8 +401,8 @@ int CXTPSyntaxEditHighlightSchema::ParseFromBlock(CXTPSyntaxEditTextStream* pStr
         m_bNewChainFirstOld = TRUE;
         m_ptrOldContinuation = m_ptrNewChainFirst->m_ptrNext;
         ptrX = ptrP->m_ptrParent ? ptrP->m_ptrParent : ptrP;
-        if (ptrX == ptrP->m_ptrParent && !ptrX->IsOpen() && m_parsedRange[0].IsLessOrEqual(ptrX->m_posEnd) &&
-            (!m_parsedRange[1].IsSet() || ptrX->m_posEnd.IsLessOrEqual(m_parsedRange[1])))
+        if (ptrX == ptrP->m_ptrParent && !ptrX->IsOpen() && m_parsedRange[0].IsLessOrEqual(ptrX->GetEnd()) &&
+            (!m_parsedRange[1].IsSet() || ptrX->GetEnd().IsLessOrEqual(m_parsedRange[1])))
             ++m_nOpenBlockBalance;
     }
     if (pStream->IsEOF())
@@ -419,10 +422,10 @@ int CXTPSyntaxEditHighlightSchema::BreakInBlock(CXTPSyntaxEditTextStream* pStrea
     // end is gone (an edit took the tag), and the block holds the text after
     // it until a parse finds its end.
     CSingleLock lock(&m_chainLock, TRUE);
-    if (!pBlock->IsOpen() && !pBlock->IsBroken() && pBlock->m_posEnd == posOldEnd &&
+    if (!pBlock->IsOpen() && !pBlock->IsBroken() && pBlock->GetEnd() == posOldEnd &&
         posOldEnd < pStream->GetCurPos())
     {
-        pBlock->m_posEnd = CXTPSyntaxEditRowCol(0, 0);
+        pBlock->SetEnd(CXTPSyntaxEditRowCol(0, 0));
         pBlock->m_nEndTagWidth = 0;
         m_bReparentAll = TRUE;
     }
@@ -436,7 +439,9 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
     {
         // The block's end before this parse: when it closes elsewhere, the
         // text after it belongs to its parent again and is parsed there.
-        CXTPSyntaxEditRowCol posOldEnd = ptrX->m_posEnd;
+        CXTPSyntaxEditRowCol posOldEnd = ptrX->GetEnd();
+        // An edit that took that end noted how far the block reached.
+        const BOOL bOldReachNoted = ptrX->m_bReachNoted;
         {
             // While a block around the parse has no valid end, meeting the
             // old chain inside it ends nothing: its end is still to be found.
@@ -471,16 +476,16 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
                 CSingleLock lock(&m_chainLock, TRUE);
                 --m_nOpenBlockBalance;
                 m_nOpenBlockBalance -= ptrX->CloseOpenChildren(this);
-                CXTPSyntaxEditRowCol posAfter = ptrX->m_posEnd;
+                CXTPSyntaxEditRowCol posAfter = ptrX->GetEnd();
                 NoteChangedEnd(ptrX);
-                if (posOldEnd.nLine <= 0 || posOldEnd < ptrX->m_posStart)
+                if ((posOldEnd.nLine <= 0 || posOldEnd < ptrX->GetStart()) && !bOldReachNoted)
                     m_bReparentAll = TRUE;
                 else if (m_posReparentEnd < posOldEnd)
                     m_posReparentEnd = posOldEnd;
                 DropOldBlocksBefore(posAfter, nullptr);
                 // Old blocks up to the end belong to it no more.
                 CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
-                while (pSplice && pSplice->m_ptrNext && pSplice->m_ptrNext->m_posStart.IsLessOrEqual(posAfter))
+                while (pSplice && pSplice->m_ptrNext && pSplice->m_ptrNext->GetStart().IsLessOrEqual(posAfter))
                     RemoveBlock(pSplice->m_ptrNext);
                 OnBlockParsed(ptrX);
                 bClosed = TRUE;
@@ -500,7 +505,7 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
             CXTPSyntaxEditParsedBlock* pTop = ptrX;
             for (CXTPSyntaxEditParsedBlock* p = ptrX; p; p = p->m_ptrParent)
             {
-                p->m_posEnd = pStream->GetCurPos();
+                p->SetEnd(pStream->GetCurPos());
                 p->m_nEndTagWidth = 0;
                 pTop = p;
             }
@@ -518,8 +523,8 @@ int CXTPSyntaxEditHighlightSchema::ResumeInBlock(CXTPSyntaxEditTextStream* pStre
         // counts as moved until a parse runs through.
         // A range with no end reaches the end of the text: the parse goes on
         // in the blocks around, up to the outermost.
-        BOOL bRangeInside = m_parsedRange[1].IsSet() && m_parsedRange[1].IsLessOrEqual(ptrX->m_posEnd);
-        BOOL bMoved = ptrX->m_posEnd != posOldEnd || ptrX->m_bEndMoved;
+        BOOL bRangeInside = m_parsedRange[1].IsSet() && m_parsedRange[1].IsLessOrEqual(ptrX->GetEnd());
+        BOOL bMoved = ptrX->GetEnd() != posOldEnd || ptrX->m_bEndMoved;
         // A block around without a valid end (a parse broken off past its
         // old end, or an edit reopened it) is still to be closed: the parse
         // goes on in it until it finds that end.
@@ -589,7 +594,7 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
         return TRUE;
     }
 
-    if (m_bBeforeResume && m_posResume.IsLessOrEqual(pBlock->m_posStart))
+    if (m_bBeforeResume && m_posResume.IsLessOrEqual(pBlock->GetStart()))
     {
         // Reached where a broken-off parse stopped: it goes on as that one
         // would have, to the text it left without blocks.
@@ -597,7 +602,7 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
         if (m_posPendingEnd.IsSet() && m_parsedRange[1].IsSet() && m_parsedRange[1] < m_posPendingEnd)
             m_parsedRange[1] = m_posPendingEnd;
     }
-    DropOldBlocksBefore(pBlock->m_posStart, nullptr);
+    DropOldBlocksBefore(pBlock->GetStart(), nullptr);
     CXTPSyntaxEditParsedBlock* pSplice = m_ptrCurrentNew ? m_ptrCurrentNew : m_ptrNewChainFirst;
     CXTPSyntaxEditParsedBlock* pNextOld = pSplice ? static_cast<CXTPSyntaxEditParsedBlock*>(pSplice->m_ptrNext) : nullptr;
     // Blocks around that are open only because a broken-off parse did not
@@ -605,8 +610,8 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
     // point finds those ends.
     BOOL bUnclosedLeft = m_bResumeUnclosed && !(m_bBeforeResume && !m_bResumeBroken);
     if (m_parsedRange[1].IsSet() && pNextOld && !pNextOld->IsOpen() && !pNextOld->IsBroken() &&
-        pNextOld->m_posStart == pBlock->m_posStart &&
-        pNextOld->IsSameClass(pBlock) && m_parsedRange[1] < pNextOld->m_posStart && m_nOpenBlockBalance <= 0 && !bUnclosedLeft &&
+        pNextOld->GetStart() == pBlock->GetStart() &&
+        pNextOld->IsSameClass(pBlock) && m_parsedRange[1] < pNextOld->GetStart() && m_nOpenBlockBalance <= 0 && !bUnclosedLeft &&
         pNextOld->m_ptrParent == pParent)
     {
         // The new parse has met the old chain again: a block of the same
@@ -664,6 +669,8 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
         {
             if (IsBreak())
                 return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
+            if (!ptrBlock && !pClass->MayOpenAt(pStream))
+                break;  // the class cannot open here
             BOOL bStepAtEOF = pStream->IsEOF();
             const CXTPSyntaxEditRowCol posBefore = pStream->GetCurPos();
             int nResult = pClass->Match(pStream, this, ptrBlock, pLimit);
@@ -746,12 +753,41 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
         return;
     // The active tags are kept lower-cased: the text is compared in lower
     // case, which finds every tag that could match in any case rule.
-    CString strFound;
+    const CXTPSyntaxEditLexTagTreePair& trees = pTags->GetTagTrees();
     for (int nStep = 1; !pStream->IsEOF(); ++nStep)
     {
+        if (!pLimit)
+        {
+            // A run of single-byte characters at none of which a tag
+            // begins, each searched with as much text after it as a step
+            // at a time loads, is passed over in one step. The last
+            // character of the text is left to a step of its own, which
+            // ends the text where a step at a time ends it.
+            const char* pRun = pStream->EnsureBuffered(kSkipLookahead + kSkipRun);
+            int nBytes = pStream->GetBufferedBytes();
+            int nRun = 0;
+            BOOL bTag = FALSE;
+            while (nRun < kSkipRun && nRun < nBytes - 1 && static_cast<unsigned char>(pRun[nRun]) < 0x80)
+            {
+                bTag = trees.MatchLength(TRUE, pRun + nRun, std::min(nBytes - nRun, kSkipLookahead), TRUE, FALSE) > 0;
+                if (bTag)
+                    break;
+                ++nRun;
+            }
+            if (nRun > 0)
+                pStream->Advance(nRun, kSkipLookahead);
+            if (bTag)
+                return;
+            if (nRun > 0)
+            {
+                if (IsBreak())
+                    return;
+                continue;
+            }
+        }
         const char* pText = pStream->EnsureBuffered(kSkipLookahead);
         int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
-        if (pTags->GetTagTrees().FindTagShortest(pText, strFound, nLoaded, TRUE, FALSE))
+        if (trees.MatchLength(TRUE, pText, nLoaded, TRUE, FALSE) > 0)
             return;
         pStream->Advance(1, kSkipLookahead);
         if (nStep % 10 == 0 && IsBreak())
@@ -767,7 +803,7 @@ void CXTPSyntaxEditHighlightSchema::CloseOpenEnds(CXTPSyntaxEditParsedBlock* pFi
     {
         if (p->IsOpen() && p->m_ptrParent && !p->m_ptrParent->IsOpen())
         {
-            p->m_posEnd = p->m_ptrParent->m_posEnd;
+            p->SetEnd(p->m_ptrParent->GetEnd());
             p->m_nEndTagWidth = p->m_ptrParent->m_nEndTagWidth;
         }
         if (p == pLast)
@@ -791,13 +827,13 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
             }
         }
         if (bBroken && m_ptrCurrentNew != m_ptrNewChainFirst)
-            m_posBrokenAt = m_ptrCurrentNew->m_posStart;
+            m_posBrokenAt = m_ptrCurrentNew->GetStart();
         if (bBroken)
         {
             // The text up to the next old block has no blocks now: the next
             // parse does not stop before it.
             CXTPSyntaxEditParsedBlock* pOld = m_ptrCurrentNew->m_ptrNext;
-            CXTPSyntaxEditRowCol posGap = pOld ? pOld->m_posStart : CXTPSyntaxEditRowCol(INT_MAX, 0);
+            CXTPSyntaxEditRowCol posGap = pOld ? pOld->GetStart() : CXTPSyntaxEditRowCol(INT_MAX, 0);
             if (m_posPendingEnd < posGap)
                 m_posPendingEnd = posGap;
         }
@@ -813,14 +849,14 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
             CloseOpenEnds(pFirstNew, m_ptrCurrentNew);
         if (m_ptrCurrentNew != m_ptrNewChainFirst || bAtEnd)
         {
-            DropOldBlocksBefore(m_ptrCurrentNew->m_posStart, m_ptrCurrentNew);
+            DropOldBlocksBefore(m_ptrCurrentNew->GetStart(), m_ptrCurrentNew);
             if (bAtEnd)
             {
                 while (m_ptrCurrentNew->m_ptrNext)
                     RemoveBlock(m_ptrCurrentNew->m_ptrNext);
             }
             CXTPSyntaxEditParsedBlock* pKept = m_ptrCurrentNew->m_ptrNext;
-            m_parsedRange[1] = pKept ? pKept->m_posStart : m_ptrCurrentNew->m_posStart;
+            m_parsedRange[1] = pKept ? pKept->GetStart() : m_ptrCurrentNew->GetStart();
         }
         if (!bBroken)
             ReparentBlocks();
@@ -849,9 +885,9 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
 void CXTPSyntaxEditHighlightSchema::NoteChangedEnd(CXTPSyntaxEditParsedBlock* pBlock)
 {
     if (pBlock->IsOpen() || pBlock->IsBroken())
-        m_bReparentAll = TRUE;
-    else if (m_posReparentEnd < pBlock->m_posEnd)
-        m_posReparentEnd = pBlock->m_posEnd;
+        m_bReparentAll = m_bReparentAll || !pBlock->m_bReachNoted;
+    else if (m_posReparentEnd < pBlock->GetEnd())
+        m_posReparentEnd = pBlock->GetEnd();
 }
 
 void CXTPSyntaxEditHighlightSchema::ReparentBlocks()
@@ -867,18 +903,18 @@ void CXTPSyntaxEditHighlightSchema::ReparentBlocks()
     // one of the blocks around that.
     for (CXTPSyntaxEditParsedBlock* p = pSplice->m_ptrNext; p; p = p->m_ptrNext)
     {
-        if (!m_bReparentAll && m_posReparentEnd < p->m_posStart)
+        if (!m_bReparentAll && m_posReparentEnd < p->GetStart())
             break;
         // A parse that ended before where a broken-off parse stopped leaves
         // the old blocks from there on to the parse that goes on from there:
         // their parents say inside which blocks the old parse found them,
         // which is what tells whether that parse meets the old chain again.
-        if (m_bBeforeResume && m_posResume.IsLessOrEqual(p->m_posStart))
+        if (m_bBeforeResume && m_posResume.IsLessOrEqual(p->GetStart()))
             break;
         if (p->IsOpen() || p->IsBroken())
             continue;  // the next parse replaces or closes it
         CXTPSyntaxEditParsedBlock* pParent = p->m_ptrPrev;
-        while (pParent && (pParent->IsBroken() || (!pParent->IsOpen() && pParent->m_posEnd < p->m_posEnd)))
+        while (pParent && (pParent->IsBroken() || (!pParent->IsOpen() && pParent->GetEnd() < p->GetEnd())))
             pParent = pParent->m_ptrParent;
         if (p->m_ptrParent != pParent)
             p->m_ptrParent.SetPtr(pParent);

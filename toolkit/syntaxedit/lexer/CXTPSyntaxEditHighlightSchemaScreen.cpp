@@ -32,16 +32,24 @@ struct CEditShift
     int nEditRow = 0;  // E's row for an insertion, S's for a deletion
 };
 
-void Reopen(CXTPSyntaxEditParsedBlock* pBlock) { pBlock->m_posEnd = CXTPSyntaxEditRowCol(0, 0); }
+void Reopen(CXTPSyntaxEditParsedBlock* pBlock) { pBlock->SetEnd(CXTPSyntaxEditRowCol(0, 0)); }
 
 // A block whose start text was deleted starts where the deletion did, so
 // that the chain stays in the order of block starts while the blocks after
 // the deletion move back.
 void Break(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
 {
-    if (edit.bDelete && edit.posS.IsLessOrEqual(pBlock->m_posStart))
-        pBlock->m_posStart = edit.posS;
+    if (edit.bDelete && edit.posS.IsLessOrEqual(pBlock->GetStart()))
+        pBlock->SetStart(edit.posS);
     pBlock->MarkBroken();
+}
+
+// Moves the end for an edit: a reach noted for the block stays noted.
+void KeepReachNoted(CXTPSyntaxEditParsedBlock* pBlock, const CXTPSyntaxEditRowCol& posEnd)
+{
+    BOOL bNoted = pBlock->m_bReachNoted;
+    pBlock->SetEnd(posEnd);
+    pBlock->m_bReachNoted = bNoted;
 }
 
 // Adds the rows and, on the edit row, the columns to the end.
@@ -49,64 +57,79 @@ void MoveEnd(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
 {
     if (pBlock->IsOpen())
         return;
-    pBlock->m_posEnd.nLine += edit.nRows;
-    if (pBlock->m_posEnd.nLine < pBlock->m_posStart.nLine)
+    CXTPSyntaxEditRowCol posEnd = pBlock->GetEnd();
+    posEnd.nLine += edit.nRows;
+    if (posEnd.nLine < pBlock->GetStart().nLine)
     {
         pBlock->MarkBroken();
         return;
     }
-    if (pBlock->m_posEnd.nLine == edit.nEditRow)
-        pBlock->m_posEnd.nCol = std::max(pBlock->m_posEnd.nCol + edit.nCols, 0);
+    if (posEnd.nLine == edit.nEditRow)
+        posEnd.nCol = std::max(posEnd.nCol + edit.nCols, 0);
+    KeepReachNoted(pBlock, posEnd);
 }
 
 // Moves the whole block; FALSE when nothing from here on can move.
 BOOL MoveWhole(CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
 {
     BOOL bOpen = pBlock->IsOpen();
-    if (edit.nRows == 0 && pBlock->m_posStart.nLine != edit.nEditRow &&
-        (bOpen || pBlock->m_posEnd.nLine != edit.nEditRow))
+    CXTPSyntaxEditRowCol posStart = pBlock->GetStart();
+    CXTPSyntaxEditRowCol posEnd = pBlock->GetEnd();
+    if (edit.nRows == 0 && posStart.nLine != edit.nEditRow && (bOpen || posEnd.nLine != edit.nEditRow))
         return FALSE;
-    pBlock->m_posStart.nLine += edit.nRows;
-    if (pBlock->m_posStart.nLine == edit.nEditRow)
-        pBlock->m_posStart.nCol = std::max(pBlock->m_posStart.nCol + edit.nCols, 0);
+    posStart.nLine += edit.nRows;
+    if (posStart.nLine == edit.nEditRow)
+        posStart.nCol = std::max(posStart.nCol + edit.nCols, 0);
+    pBlock->SetStart(posStart);
     if (!bOpen)
     {
-        pBlock->m_posEnd.nLine += edit.nRows;
-        if (pBlock->m_posEnd.nLine == edit.nEditRow)
-            pBlock->m_posEnd.nCol = std::max(pBlock->m_posEnd.nCol + edit.nCols, 0);
+        posEnd.nLine += edit.nRows;
+        if (posEnd.nLine == edit.nEditRow)
+            posEnd.nCol = std::max(posEnd.nCol + edit.nCols, 0);
+        KeepReachNoted(pBlock, posEnd);
     }
     return TRUE;
+}
+
+// How far a whole block reached before the edit, as a bound after it:
+// its end row moved down by inserted rows (not up by deleted ones), to the
+// row's end; nothing for a block with no sound end.
+CXTPSyntaxEditRowCol ReachAfter(const CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit)
+{
+    if (pBlock->IsOpen() || pBlock->IsBroken())
+        return CXTPSyntaxEditRowCol();
+    return CXTPSyntaxEditRowCol(pBlock->GetEnd().nLine + std::max(edit.nRows, 0), INT_MAX);
 }
 
 // What happens to one block: 'b' broken, 'r' reopened, 'e' end moved,
 // 'w' moved whole, '-' left alone.
 char Classify(const CXTPSyntaxEditParsedBlock* pBlock, const CEditShift& edit, BOOL bFirstPass)
 {
-    int64_t keyStart = XTPLexKey(pBlock->m_posStart);
+    int64_t keyStart = XTPLexKey(pBlock->GetStart());
     int64_t keyTagEnd = keyStart + pBlock->m_nStartTagWidth;
     // An open block reaches to the end of the text.
-    int64_t keyEnd = pBlock->IsOpen() ? INT64_MAX / 2 : XTPLexKey(pBlock->m_posEnd);
+    int64_t keyEnd = pBlock->IsOpen() ? INT64_MAX / 2 : XTPLexKey(pBlock->GetEnd());
     int64_t ewPlus = std::max<int64_t>(pBlock->m_nEndTagWidth, 0);
     int64_t ewMinus = std::min<int64_t>(pBlock->m_nEndTagWidth, 0);
     if (edit.bDelete)
     {
-        if (bFirstPass ? (edit.posS.IsLessOrEqual(pBlock->m_posStart) && pBlock->m_posStart < edit.posE)
-                       : (pBlock->m_posStart < edit.posE && edit.keyS < keyTagEnd))
+        if (bFirstPass ? (edit.posS.IsLessOrEqual(pBlock->GetStart()) && pBlock->GetStart() < edit.posE)
+                       : (pBlock->GetStart() < edit.posE && edit.keyS < keyTagEnd))
             return 'b';
         if (bFirstPass ? !(keyTagEnd > edit.keyS || edit.keyE > keyEnd - ewPlus)
                        : (keyTagEnd <= edit.keyS && edit.keyE <= keyEnd - ewPlus))
             return 'e';
         if (edit.keyE > keyEnd - ewPlus && edit.keyS <= keyEnd - ewMinus)
             return 'r';
-        return (!bFirstPass && edit.posE.IsLessOrEqual(pBlock->m_posStart)) ? 'w' : '-';
+        return (!bFirstPass && edit.posE.IsLessOrEqual(pBlock->GetStart())) ? 'w' : '-';
     }
-    if (pBlock->m_posStart < edit.posS && edit.keyS < keyTagEnd)
+    if (pBlock->GetStart() < edit.posS && edit.keyS < keyTagEnd)
         return 'b';
     if (keyTagEnd <= edit.keyS && edit.keyS <= keyEnd - ewPlus)
         return 'e';
     if (keyEnd - ewPlus < edit.keyS && edit.keyS <= keyEnd - ewMinus)
         return 'r';
-    return (!bFirstPass && edit.posS.IsLessOrEqual(pBlock->m_posStart)) ? 'w' : '-';
+    return (!bFirstPass && edit.posS.IsLessOrEqual(pBlock->GetStart())) ? 'w' : '-';
 }
 }  // namespace
 
@@ -135,6 +158,8 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         edit.nCols = -edit.nCols;
     }
     edit.nEditRow = edit.bDelete ? posStart.nLine : posEnd.nLine;
+    // The last row of the text before the edit that the edit touched.
+    const int nLastEditRow = edit.bDelete ? posEnd.nLine : posStart.nLine;
 
     // A later edit before the damage is parsed again keeps the earlier start.
     if (m_posDamaged.IsSet() && posStart < m_posDamaged)
@@ -143,10 +168,17 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
     // edit, which is sound (the rows before the edit did not move).
     if (edit.bDelete && m_posResume.IsSet() && posStart < m_posResume)
         m_posResume = posStart;
+    // The reach noted for blocks the edits took apart stays a bound: text
+    // inserted before it moves it down.
+    if (!edit.bDelete && m_posReparentEnd.IsSet() && posStart.IsLessOrEqual(m_posReparentEnd))
+        m_posReparentEnd = CXTPSyntaxEditRowCol(m_posReparentEnd.nLine + edit.nRows, INT_MAX);
+    // A block left open or broken had its old children up to its old end:
+    // the re-parse checks their parents that far, not to the end of the text.
     int nResult = 0;
     for (CXTPSyntaxEditParsedBlock* p = pB; p; p = p->m_ptrParent)
     {
         BOOL bIsB = p == pB;
+        CXTPSyntaxEditRowCol posReach = ReachAfter(p, edit);
         switch (Classify(p, edit, TRUE))
         {
         case 'b':
@@ -167,11 +199,22 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         default:
             break;
         }
+        if (posReach.IsSet())
+            NoteReach(p, posReach);
     }
     for (CXTPSyntaxEditParsedBlock* p = (nResult & 0x100) ? static_cast<CXTPSyntaxEditParsedBlock*>(pB->m_ptrNext) : pB;
          p; p = p->m_ptrNext)
     {
+        // A block that starts on a row after the edit's last one moves by the
+        // rows alone, and so does every block after it: the index moves them
+        // together.
+        if (edit.nRows != 0 && p->GetStart().nLine > nLastEditRow)
+        {
+            m_index.MoveRowsFrom(p, edit.nRows);
+            break;
+        }
         char cAction = Classify(p, edit, FALSE);
+        CXTPSyntaxEditRowCol posReach = cAction == 'w' || cAction == '-' ? CXTPSyntaxEditRowCol() : ReachAfter(p, edit);
         if (cAction == 'b')
         {
             NoteDamage(p);
@@ -192,14 +235,34 @@ int CXTPSyntaxEditHighlightSchema::OnTextChanged(const CXTPSyntaxEditRowCol& pos
         {
             break;
         }
+        if (posReach.IsSet())
+            NoteReach(p, posReach);
     }
     return nResult;
 }
 
+void CXTPSyntaxEditHighlightSchema::NoteReach(CXTPSyntaxEditParsedBlock* pBlock, const CXTPSyntaxEditRowCol& posReach)
+{
+    if (!(pBlock->IsOpen() || pBlock->IsBroken()))
+        return;
+    if (m_posReparentEnd < posReach)
+        m_posReparentEnd = posReach;
+    if (!pBlock->m_bReachNoted)
+        m_arReachNoted.emplace_back(pBlock);
+    pBlock->m_bReachNoted = TRUE;
+}
+
+void CXTPSyntaxEditHighlightSchema::ClearReaches()
+{
+    for (CXTPSyntaxEditBlockRef& ptrNoted : m_arReachNoted)
+        ptrNoted->m_bReachNoted = FALSE;
+    m_arReachNoted.clear();
+}
+
 void CXTPSyntaxEditHighlightSchema::NoteDamage(CXTPSyntaxEditParsedBlock* pBlock)
 {
-    if (!m_posDamaged.IsSet() || pBlock->m_posStart < m_posDamaged)
-        m_posDamaged = pBlock->m_posStart;
+    if (!m_posDamaged.IsSet() || pBlock->GetStart() < m_posDamaged)
+        m_posDamaged = pBlock->GetStart();
 }
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::CopyBlockForFullSet(CXTPSyntaxEditParsedBlock* pBlock)
@@ -215,8 +278,8 @@ CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::CopyBlockForFullSet(CX
     if (!pCopy)
         return nullptr;
     pCopy->m_ptrClass = ptrClass;
-    pCopy->m_posStart = pBlock->m_posStart;
-    pCopy->m_posEnd = pBlock->m_posEnd;
+    pCopy->SetStart(pBlock->GetStart());
+    pCopy->SetEnd(pBlock->GetEnd());
     pCopy->m_nDepth = pBlock->m_nDepth;
     return pCopy;
 }
@@ -245,8 +308,8 @@ BOOL CXTPSyntaxEditHighlightSchema::FindScreenStart(CXTPSyntaxEditTextStream* pS
     {
         CXTPSyntaxEditParsedBlock* pFurthest = GetFurthestBlock();
         CXTPSyntaxEditRowCol posReached = !pFurthest ? CXTPSyntaxEditRowCol(0, 0)
-                                          : pFurthest->IsOpen() ? pFurthest->m_posStart
-                                                                : pFurthest->m_posEnd;
+                                          : pFurthest->IsOpen() ? pFurthest->GetStart()
+                                                                : pFurthest->GetEnd();
         if (posReached < posFirst)
             return FALSE;
     }
@@ -264,7 +327,7 @@ BOOL CXTPSyntaxEditHighlightSchema::FindScreenStart(CXTPSyntaxEditTextStream* pS
     // starting before it, or the nearest block around that one.
     CXTPSyntaxEditParsedBlock* pFound =
         FindBlockNear(CXTPSyntaxEditRowCol(nFirstRow - 1, INT_MAX), nullptr, m_ptrFirstBlock);
-    while (pFound && !(pFound->m_posStart < posFirst && (pFound->IsOpen() || posFirst.IsLessOrEqual(pFound->m_posEnd))))
+    while (pFound && !(pFound->GetStart() < posFirst && (pFound->IsOpen() || posFirst.IsLessOrEqual(pFound->GetEnd()))))
         pFound = pFound->m_ptrParent;
     if (!pFound)
         pFound = m_ptrFirstBlock;
@@ -329,7 +392,7 @@ int CXTPSyntaxEditHighlightSchema::ParseInBlock(CXTPSyntaxEditTextStream* pStrea
             break;
     }
     CSingleLock lock(&m_chainLock, TRUE);
-    pBlock->m_posEnd = pStream->GetCurPos();
+    pBlock->SetEnd(pStream->GetCurPos());
     pBlock->CloseOpenChildren(nullptr);
     return xtpLexRunFinished;
 }
@@ -358,8 +421,8 @@ BOOL CXTPSyntaxEditHighlightSchema::ParseScreen(CXTPSyntaxEditTextStream* pStrea
     }
     ptrOwner->m_bOwnsChain = TRUE;
     ptrOwner->m_ptrClass = ptrOuter->m_ptrClass;
-    ptrOwner->m_posStart = ptrOuter->m_posStart;
-    ptrOwner->m_posEnd = ptrOuter->m_posEnd;
+    ptrOwner->SetStart(ptrOuter->GetStart());
+    ptrOwner->SetEnd(ptrOuter->GetEnd());
     ptrOwner->m_ptrNext = ptrOuter;
 
     if (!pStream->SeekTo(CXTPSyntaxEditRowCol(nFirstRow, 0)))

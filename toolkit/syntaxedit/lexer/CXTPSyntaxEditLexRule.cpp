@@ -570,7 +570,10 @@ void CXTPSyntaxEditLexRule::SortTags()
     for (LPCTSTR lpszKey : kSortedTagKeys)
     {
         if (CXTPSyntaxEditLexValueList* pList = m_tags.GetList(lpszKey))
+        {
             SortValueList(*pList, TRUE, bNoCase);
+            pList->BuildByteIndex();
+        }
     }
     SortValueList(m_tags.m_arActiveTags, FALSE, bNoCase);
 }

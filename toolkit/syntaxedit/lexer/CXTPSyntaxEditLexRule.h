@@ -171,6 +171,10 @@ public:
     // Each returns a XTPSyntaxEditLexRunResult word.
     virtual int Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
                       CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
+    // FALSE when Match, offered the stream's position with no open block,
+    // cannot open one there (the class's start or token tags cannot begin
+    // with the character there): the class need not be offered it.
+    virtual BOOL MayOpenAt(CXTPSyntaxEditTextStream* pStream) const;
     virtual BOOL CheckPrevious(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
                                CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
     virtual int CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
@@ -201,9 +205,10 @@ public:
 protected:
     // A new plain class (a file class makes a file class).
     virtual CXTPSyntaxEditLexRule* CreateSameKind(CXTPSyntaxEditLexClassTree* pTree) const;
-    // Compares one value (strings or a character class) with the text.
-    BOOL MatchValue(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditLexValue* pValue, BOOL bCaseSensitive,
-                    CString& strMatched, BOOL bBackward) const;
+    // Compares one value (strings or a character class) with the text at p,
+    // of which nAvailable bytes may be read (forward from p, or before it).
+    static BOOL MatchValue(const unsigned char* p, int nAvailable, const CXTPSyntaxEditLexValue* pValue,
+                           BOOL bCaseSensitive, CString& strMatched, BOOL bBackward);
     // The open block's end (under the schema's chain lock) at the end of
     // the text, as a file class closes its block.
     static void CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
@@ -262,6 +267,8 @@ protected:
 public:
     int Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
               CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit) override;
+    // A file class opens by the file's extension alone.
+    BOOL MayOpenAt(CXTPSyntaxEditTextStream*) const override { return TRUE; }
 
 private:
     BOOL m_bExtensionsParsed = FALSE;

@@ -43,6 +43,23 @@ inline BOOL SameByte(unsigned char a, unsigned char b, BOOL bCaseSensitive)
 
 int TagLength(const CString& str) { return str.GetLength(); }
 
+// Whether the tag is the text at p (with bBackward: the text just before
+// p), of which nAvailable bytes may be read; an empty tag matches nothing.
+BOOL MatchString(const unsigned char* p, int nAvailable, const CString& str, BOOL bCaseSensitive, BOOL bBackward)
+{
+    int nLength = str.GetLength();
+    if (nLength == 0 || nLength > nAvailable)
+        return FALSE;
+    const unsigned char* pTag = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(str));
+    const unsigned char* pText = bBackward ? p - nLength : p;
+    for (int n = 0; n < nLength; ++n)
+    {
+        if (!SameByte(pTag[n], pText[n], bCaseSensitive))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 // Makes a new block for the class at the stream's position; FALSE when the
 // schema could not make one.
 BOOL OpenBlock(CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditLexRule* pClass,
@@ -52,7 +69,7 @@ BOOL OpenBlock(CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditLexRule* pC
     if (!pBlock)
         return FALSE;
     pBlock->m_ptrClass.SetPtr(pClass);
-    pBlock->m_posStart = posStart;
+    pBlock->SetStart(posStart);
     pBlock->m_nStartTagWidth = 0;
     ptrBlock.Attach(pBlock);
     return TRUE;
@@ -91,6 +108,8 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
         return nResult | CheckEnd(pStream, pSchema, ptrBlock, pLimit);
     }
 
+    if (!MayOpenAt(pStream))
+        return 0;
     BOOL bPrevious = TRUE;
     if (!m_tags.m_grpPrevious.IsEmpty())
         bPrevious = CheckPrevious(pStream, pSchema, ptrBlock, pLimit);
@@ -109,11 +128,30 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
     return (nToken & (xtpLexRunFailed | xtpLexRunEnded)) ? nToken : 0;
 }
 
+BOOL CXTPSyntaxEditLexRule::MayOpenAt(CXTPSyntaxEditTextStream* pStream) const
+{
+    if (!m_tags.m_grpStart.IsEmpty())
+    {
+        const CXTPSyntaxEditLexValueList& tags = m_tags.m_grpStart.GetListAt(kStartTag);
+        if (tags.IsEmpty())
+            return TRUE;
+        const char* p = pStream->EnsureBuffered(kTagLookahead);
+        return pStream->GetBufferedBytes() > 0 && tags.MayMatchByte(static_cast<unsigned char>(p[0]), FALSE);
+    }
+    if (m_tags.m_grpToken.IsEmpty())
+        return TRUE;
+    const CXTPSyntaxEditLexValueList& tokens = m_tags.m_grpToken.GetListAt(kTokenTag);
+    if (tokens.IsEmpty())
+        return TRUE;
+    const char* p = pStream->EnsureBuffered(kTokenLookahead);
+    return pStream->GetBufferedBytes() > 0 && tokens.GetTagTrees().MayStartWith(static_cast<unsigned char>(p[0]));
+}
+
 void CXTPSyntaxEditLexRule::CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream,
                                              CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditParsedBlock* pBlock)
 {
     CSingleLock lock(pSchema->GetChainLock(), TRUE);
-    pBlock->m_posEnd = pStream->GetCurPos();
+    pBlock->SetEnd(pStream->GetCurPos());
     pBlock->m_nEndTagWidth = 0;
 }
 
@@ -211,7 +249,7 @@ int CXTPSyntaxEditLexRule::CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     if (tags.IsEmpty())
     {
         CSingleLock lock(pSchema->GetChainLock(), TRUE);
-        ptrBlock->m_posStart = ptrFound->m_posStart;
+        ptrBlock->SetStart(ptrFound->GetStart());
         ptrBlock->m_nStartTagWidth = ptrFound->m_nStartTagWidth;
         return nResult;
     }
@@ -249,7 +287,7 @@ int CXTPSyntaxEditLexRule::MatchToken(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     CXTPSyntaxEditRowCol posEnd = pStream->GetCurPos();
     if (nLength > 0)
         pStream->PrevPos(posEnd);
-    ptrNew->m_posEnd = posEnd;
+    ptrNew->SetEnd(posEnd);
     ptrNew->m_nEndTagWidth = XTPLexKey(posEnd) - XTPLexKey(posStart);
     ptrBlock = std::move(ptrNew);
     return xtpLexRunConsumed | xtpLexRunStarted | xtpLexRunEnded;
@@ -307,7 +345,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
     {
         CXTPSyntaxEditParsedBlock* pParent = IsEndClassParent() ? static_cast<CXTPSyntaxEditParsedBlock*>(ptrBlock)
                                                                  : nullptr;
-        CXTPSyntaxEditRowCol posBound = ptrBlock->m_posStart;
+        CXTPSyntaxEditRowCol posBound = ptrBlock->GetStart();
         if (!FindClassBlock(ptrFound, pSchema, &classes, 1, &posBound, pParent, pLimit))
             return 0;
     }
@@ -336,7 +374,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
         CXTPSyntaxEditRowCol posEnd = pStream->GetCurPos();
         if (CXTPSyntaxEditRowCol(1, 0) < posEnd)
             pStream->PrevPos(posEnd);
-        pBlock->m_posEnd = posEnd;
+        pBlock->SetEnd(posEnd);
         if (!separators.IsEmpty())
         {
             CXTPSyntaxEditRowCol posAfter = posEnd;
@@ -350,7 +388,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
     }
     else
     {
-        pBlock->m_posEnd = ptrFound->m_posEnd;
+        pBlock->SetEnd(ptrFound->GetEnd());
         pBlock->m_nEndTagWidth = ptrFound->m_nEndTagWidth;
     }
     return xtpLexRunEnded;
@@ -378,7 +416,7 @@ BOOL CXTPSyntaxEditLexRule::FindClassBlock(CXTPSyntaxEditBlockRef& ptrFound, CXT
     {
         if (!ptrCandidate->m_ptrClass)
             return FALSE;
-        if (pLowerBound && ptrCandidate->m_posStart < *pLowerBound)
+        if (pLowerBound && ptrCandidate->GetStart() < *pLowerBound)
             return FALSE;
         CString strName = ptrCandidate->m_ptrClass->GetName();
         for (INT_PTR i = 0; i < pClassNames->GetSize(); ++i)
@@ -402,25 +440,55 @@ BOOL CXTPSyntaxEditLexRule::FindClassBlock(CXTPSyntaxEditBlockRef& ptrFound, CXT
 BOOL CXTPSyntaxEditLexRule::MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema*,
                                       const CXTPSyntaxEditLexValueList* pValues, CString& strMatched, BOOL bBackward)
 {
-    if (!pStream || !pValues)
-        return FALSE;
-    BOOL bCaseSensitive = IsCaseSensitive();
-    for (INT_PTR i = 0; i < pValues->GetSize(); ++i)
-    {
-        if (MatchValue(pStream, pValues->GetAt(i), bCaseSensitive, strMatched, bBackward))
-            return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL CXTPSyntaxEditLexRule::MatchValue(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditLexValue* pValue,
-                                       BOOL bCaseSensitive, CString& strMatched, BOOL bBackward) const
-{
-    if (!pValue)
+    if (!pStream || !pValues || pValues->IsEmpty())
         return FALSE;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pStream->EnsureBuffered(kTagLookahead));
     // Bytes that may be read: forward from p on, backward before p.
     int nAvailable = bBackward ? pStream->GetBufferedBackBytes() : pStream->GetBufferedBytes();
+    if (nAvailable < 1)
+        return FALSE;
+    unsigned char ch = bBackward ? p[-1] : p[0];
+    if (!pValues->MayMatchByte(ch, bBackward))
+        return FALSE;
+    BOOL bCaseSensitive = IsCaseSensitive();
+    if (!pValues->IsByteIndexed())
+    {
+        for (INT_PTR i = 0; i < pValues->GetSize(); ++i)
+        {
+            if (MatchValue(p, nAvailable, pValues->GetAt(i), bCaseSensitive, strMatched, bBackward))
+                return TRUE;
+        }
+        return FALSE;
+    }
+    // The same values and strings in the same order, less those whose end
+    // character cannot be the text's.
+    const std::vector<CXTPSyntaxEditLexValueList::Candidate>& arCandidates = pValues->GetCandidates();
+    for (size_t i = pValues->GetFirstCandidate(ch, bBackward); i < arCandidates.size(); ++i)
+    {
+        const CXTPSyntaxEditLexValueList::Candidate& candidate = arCandidates[i];
+        if (!candidate.MayMatch(ch, bBackward))
+            continue;
+        if (candidate.nString < 0)
+        {
+            if (MatchValue(p, nAvailable, candidate.pValue, bCaseSensitive, strMatched, bBackward))
+                return TRUE;
+            continue;
+        }
+        const CString& str = candidate.pValue->GetStrings()[candidate.nString];
+        if (MatchString(p, nAvailable, str, bCaseSensitive, bBackward))
+        {
+            strMatched = str;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CXTPSyntaxEditLexRule::MatchValue(const unsigned char* p, int nAvailable, const CXTPSyntaxEditLexValue* pValue,
+                                       BOOL bCaseSensitive, CString& strMatched, BOOL bBackward)
+{
+    if (!pValue)
+        return FALSE;
     if (pValue->GetType() == xtpLexValueCharClass)
     {
         if (nAvailable < 1)
@@ -438,31 +506,11 @@ BOOL CXTPSyntaxEditLexRule::MatchValue(CXTPSyntaxEditTextStream* pStream, const 
     const CArray<CString>& arStrings = pValue->GetStrings();
     for (INT_PTR i = 0; i < arStrings.GetSize(); ++i)
     {
-        const CString& str = arStrings[i];
-        int nLength = str.GetLength();
-        if (nLength == 0 || nLength > nAvailable)
-            continue;
-        const unsigned char* pTag = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(str));
-        const unsigned char* pText = bBackward ? p - nLength : p;
-        int n = 0;
-        if (bBackward)
+        if (MatchString(p, nAvailable, arStrings[i], bCaseSensitive, bBackward))
         {
-            for (n = nLength - 1; n >= 0 && SameByte(pTag[n], pText[n], bCaseSensitive); --n)
-            {
-            }
-            if (n >= 0)
-                continue;
+            strMatched = arStrings[i];
+            return TRUE;
         }
-        else
-        {
-            for (n = 0; n < nLength && SameByte(pTag[n], pText[n], bCaseSensitive); ++n)
-            {
-            }
-            if (n < nLength)
-                continue;
-        }
-        strMatched = str;
-        return TRUE;
     }
     return FALSE;
 }

@@ -28,6 +28,7 @@ public:
     int GetKeyCount() const { return m_nKeys; }
     LPCTSTR GetKey(int nIndex) const { return m_plpszKeys[nIndex]; }
     CXTPSyntaxEditLexValueList& GetListAt(int nIndex) { return m_arLists[nIndex]; }
+    const CXTPSyntaxEditLexValueList& GetListAt(int nIndex) const { return m_arLists[nIndex]; }
 
 private:
     enum

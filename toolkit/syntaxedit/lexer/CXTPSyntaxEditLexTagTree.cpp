@@ -82,7 +82,7 @@ void CXTPSyntaxEditLexTagTree::OnFinalRelease()
 
 CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Lookup(WORD wKey) const
 {
-    if (!m_ppBuckets)
+    if (!m_ppBuckets || (wKey < 256 && !m_byteKeys.test(wKey)))
         return nullptr;
     for (CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[wKey % m_nBuckets]; pNode; pNode = pNode->m_pNextInBucket)
     {
@@ -107,6 +107,8 @@ CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Insert(WORD wKey)
     if (!pNode)
         return nullptr;
     pNode->m_wKey = wKey;
+    if (wKey < 256)
+        m_byteKeys.set(wKey);
     CXTPSyntaxEditLexTagNode*& pHead = m_ppBuckets[wKey % m_nBuckets];
     pNode->m_pNextInBucket = pHead;
     pHead = pNode;
@@ -140,37 +142,54 @@ BOOL CXTPSyntaxEditLexTagTree::AddString(LPCTSTR lpszText, int nLength, UINT nNe
     return TRUE;
 }
 
-BOOL CXTPSyntaxEditLexTagTree::FindTag(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest,
-                                       BOOL bLowerMode, BOOL bBothCase, BOOL bAlternate) const
+int CXTPSyntaxEditLexTagTree::MatchLength(LPCTSTR pText, int nRemaining, BOOL bShortest, BOOL bLowerMode,
+                                          BOOL bBothCase, BOOL bAlternate) const
 {
     if (!pText || nRemaining < 1)
-        return FALSE;
+        return 0;
     unsigned char ch = static_cast<unsigned char>(pText[0]);
     unsigned char chKey = bLowerMode ? LowerChar(ch) : ch;
     if (bAlternate)
         chKey = SwapCharCase(chKey);
     const CXTPSyntaxEditLexTagNode* pNode = Lookup(chKey);
     if (!pNode)
-        return FALSE;
-    const int nOutLength = strOut.GetLength();
-    strOut += static_cast<TCHAR>(ch);
+        return 0;
     const BOOL bTagEnd = (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd) != 0;
     if (pNode->m_ptrNext.IsNull() || (bShortest && bTagEnd))
-        return TRUE;
-    if (pNode->m_ptrNext->FindTagBothCases(pText + 1, strOut, nRemaining - 1, bShortest, bLowerMode, bBothCase))
-        return TRUE;
-    if (bTagEnd)
-        return TRUE;
-    strOut = strOut.Left(nOutLength);
-    return FALSE;
+        return 1;
+    int nRest = pNode->m_ptrNext->MatchLengthBothCases(pText + 1, nRemaining - 1, bShortest, bLowerMode, bBothCase);
+    if (nRest > 0)
+        return 1 + nRest;
+    return bTagEnd ? 1 : 0;
+}
+
+int CXTPSyntaxEditLexTagTree::MatchLengthBothCases(LPCTSTR pText, int nRemaining, BOOL bShortest, BOOL bLowerMode,
+                                                   BOOL bBothCase) const
+{
+    int nLength = MatchLength(pText, nRemaining, bShortest, bLowerMode, bBothCase, FALSE);
+    if (nLength == 0 && bBothCase)
+        nLength = MatchLength(pText, nRemaining, bShortest, bLowerMode, bBothCase, TRUE);
+    return nLength;
+}
+
+BOOL CXTPSyntaxEditLexTagTree::FindTag(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest,
+                                       BOOL bLowerMode, BOOL bBothCase, BOOL bAlternate) const
+{
+    int nLength = MatchLength(pText, nRemaining, bShortest, bLowerMode, bBothCase, bAlternate);
+    if (nLength == 0)
+        return FALSE;
+    strOut += CString(pText, nLength);
+    return TRUE;
 }
 
 BOOL CXTPSyntaxEditLexTagTree::FindTagBothCases(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest,
                                                 BOOL bLowerMode, BOOL bBothCase) const
 {
-    if (FindTag(pText, strOut, nRemaining, bShortest, bLowerMode, bBothCase, FALSE))
-        return TRUE;
-    return bBothCase && FindTag(pText, strOut, nRemaining, bShortest, bLowerMode, bBothCase, TRUE);
+    int nLength = MatchLengthBothCases(pText, nRemaining, bShortest, bLowerMode, bBothCase);
+    if (nLength == 0)
+        return FALSE;
+    strOut += CString(pText, nLength);
+    return TRUE;
 }
 
 void BuildTagTree(CXTPSyntaxEditLexTagTreeRef& ptrRoot, const CArray<CString>& arStrings, BOOL bLowerCase)
@@ -200,6 +219,8 @@ void CXTPSyntaxEditLexTagTreePair::Clear()
 {
     m_ptrPositive.Release();
     m_ptrNegative.Release();
+    m_startBytes.reset();
+    m_bStartBytesKnown = false;
 }
 
 void CXTPSyntaxEditLexTagTreePair::Build(const CXTPSyntaxEditLexValueList& list, BOOL bLowerCase)
@@ -224,22 +245,49 @@ void CXTPSyntaxEditLexTagTreePair::Build(const CXTPSyntaxEditLexValueList& list,
     Clear();
     BuildTagTree(m_ptrPositive, arPositive, bLowerCase);
     BuildTagTree(m_ptrNegative, arNegative, bLowerCase);
+
+    // A search looks the first byte up as it is, lower-cased, with its case
+    // swapped, or both; a negated class matches nearly any byte.
+    for (int ch = 0; ch < 256; ++ch)
+    {
+        unsigned char b = static_cast<unsigned char>(ch);
+        bool bMay = !m_ptrNegative.IsNull();
+        if (!bMay && m_ptrPositive)
+        {
+            for (unsigned char chKey : {b, LowerChar(b), SwapCharCase(b), SwapCharCase(LowerChar(b))})
+                bMay = bMay || m_ptrPositive->Lookup(chKey) != nullptr;
+        }
+        m_startBytes.set(static_cast<size_t>(ch), bMay);
+    }
+    m_bStartBytesKnown = true;
 }
 
 BOOL CXTPSyntaxEditLexTagTreePair::FindTag(BOOL bShortest, LPCTSTR pText, CString& strOut, int nLimit,
                                            BOOL bLowerMode, BOOL bBothCase) const
 {
     strOut.Empty();
-    if (!pText || nLimit < 1)
+    int nLength = MatchLength(bShortest, pText, nLimit, bLowerMode, bBothCase);
+    if (nLength == 0)
         return FALSE;
-    if (m_ptrPositive && m_ptrPositive->FindTagBothCases(pText, strOut, nLimit, bShortest, bLowerMode, bBothCase))
-        return TRUE;
-    if (!m_ptrNegative)
-        return FALSE;
-    CString strNegative;
-    if (m_ptrNegative->FindTagBothCases(pText, strNegative, nLimit, bShortest, bLowerMode, bBothCase))
-        return FALSE;
-    // A negated class matches any one character outside it.
-    strOut = CString(pText, 1);
+    strOut = CString(pText, nLength);
     return TRUE;
+}
+
+int CXTPSyntaxEditLexTagTreePair::MatchLength(BOOL bShortest, LPCTSTR pText, int nLimit, BOOL bLowerMode,
+                                              BOOL bBothCase) const
+{
+    if (!pText || nLimit < 1 || !MayStartWith(static_cast<unsigned char>(pText[0])))
+        return 0;
+    if (m_ptrPositive)
+    {
+        int nLength = m_ptrPositive->MatchLengthBothCases(pText, nLimit, bShortest, bLowerMode, bBothCase);
+        if (nLength > 0)
+            return nLength;
+    }
+    if (!m_ptrNegative)
+        return 0;
+    if (m_ptrNegative->MatchLengthBothCases(pText, nLimit, bShortest, bLowerMode, bBothCase) > 0)
+        return 0;
+    // A negated class matches any one character outside it.
+    return 1;
 }

@@ -5,6 +5,8 @@
 #include "CString.h"
 #include "CXTPSyntaxEditObjectRef.h"
 
+#include <bitset>
+
 class CXTPSyntaxEditLexTagTree;
 class CXTPSyntaxEditLexValueList;
 
@@ -61,6 +63,10 @@ public:
     // The normal pass, then (with bBothCase) the alternate-case pass.
     BOOL FindTagBothCases(LPCTSTR pText, CString& strOut, int nRemaining, BOOL bShortest, BOOL bLowerMode,
                           BOOL bBothCase) const;
+    // The length of the tag FindTag / FindTagBothCases would find, 0 for none.
+    int MatchLength(LPCTSTR pText, int nRemaining, BOOL bShortest, BOOL bLowerMode, BOOL bBothCase,
+                    BOOL bAlternate) const;
+    int MatchLengthBothCases(LPCTSTR pText, int nRemaining, BOOL bShortest, BOOL bLowerMode, BOOL bBothCase) const;
 
 protected:
     void OnFinalRelease() override;
@@ -68,6 +74,7 @@ protected:
 private:
     CXTPSyntaxEditLexTagNode** m_ppBuckets = nullptr;
     UINT m_nBuckets;
+    std::bitset<256> m_byteKeys;  // the keys below 256 present: a miss needs no bucket
 };
 
 // Builds a tree from strings: the root is made when absent, deeper levels
@@ -90,9 +97,18 @@ public:
     {
         return FindTag(TRUE, pText, strOut, nLimit, bLowerMode, bBothCase);
     }
+    // The length of the tag FindTag would find, 0 for none.
+    int MatchLength(BOOL bShortest, LPCTSTR pText, int nLimit, BOOL bLowerMode, BOOL bBothCase) const;
 
     BOOL IsEmpty() const { return m_ptrPositive.IsNull() && m_ptrNegative.IsNull(); }
+    // FALSE when no search at a text beginning with the byte can find a
+    // tag, in any case mode; TRUE for trees not made by Build.
+    bool MayStartWith(unsigned char ch) const { return !m_bStartBytesKnown || m_startBytes.test(ch); }
 
     CXTPSyntaxEditLexTagTreeRef m_ptrPositive;
     CXTPSyntaxEditLexTagTreeRef m_ptrNegative;
+
+private:
+    std::bitset<256> m_startBytes;
+    bool m_bStartBytesKnown = false;
 };

@@ -3,6 +3,7 @@
 #include "CXTPSyntaxEditLexGlobalState.h"
 #include "CXTPSyntaxEditLexRule.h"
 
+#include <cctype>
 #include <new>
 
 BOOL CXTPSyntaxEditLexCharClass::Parse(LPCTSTR lpszText)
@@ -152,7 +153,8 @@ void CXTPSyntaxEditLexValue::SetValueList(CXTPSyntaxEditLexValueList* pList)
 }
 
 CXTPSyntaxEditLexValueList::CXTPSyntaxEditLexValueList(const CXTPSyntaxEditLexValueList& other)
-    : m_trees(other.m_trees)
+    : m_trees(other.m_trees), m_arCandidates(other.m_arCandidates),
+      m_arFirstCandidate{other.m_arFirstCandidate[0], other.m_arFirstCandidate[1]}, m_bByteIndexed(other.m_bByteIndexed)
 {
     m_arValues.Copy(other.m_arValues);
 }
@@ -163,6 +165,10 @@ CXTPSyntaxEditLexValueList& CXTPSyntaxEditLexValueList::operator=(const CXTPSynt
     {
         m_arValues.Copy(other.m_arValues);
         m_trees = other.m_trees;
+        m_arCandidates = other.m_arCandidates;
+        m_arFirstCandidate[0] = other.m_arFirstCandidate[0];
+        m_arFirstCandidate[1] = other.m_arFirstCandidate[1];
+        m_bByteIndexed = other.m_bByteIndexed;
     }
     return *this;
 }
@@ -170,6 +176,7 @@ CXTPSyntaxEditLexValueList& CXTPSyntaxEditLexValueList::operator=(const CXTPSynt
 void CXTPSyntaxEditLexValueList::Add(CXTPSyntaxEditLexValue* pValue)
 {
     m_arValues.Add(CXTPSyntaxEditValueRef(pValue));
+    m_bByteIndexed = false;
 }
 
 BOOL CXTPSyntaxEditLexValueList::AddUnique(CXTPSyntaxEditLexValue* pValue)
@@ -189,10 +196,83 @@ void CXTPSyntaxEditLexValueList::Append(const CXTPSyntaxEditLexValueList& other)
     // A copy first: the other list may be this one.
     CXTPSyntaxEditLexValueList copy(other);
     m_arValues.Append(copy.m_arValues);
+    m_bByteIndexed = false;
 }
 
 void CXTPSyntaxEditLexValueList::RemoveAll()
 {
     m_arValues.RemoveAll();
     m_trees.Clear();
+    m_bByteIndexed = false;
+}
+
+void CXTPSyntaxEditLexValueList::BuildByteIndex()
+{
+    m_arCandidates.clear();
+    m_bByteIndexed = false;
+    if (IsEmpty())
+        return;
+    for (INT_PTR i = 0; i < GetSize(); ++i)
+    {
+        const CXTPSyntaxEditLexValue* pValue = GetAt(i);
+        if (!pValue)
+            continue;
+        if (pValue->GetType() == xtpLexValueCharClass)
+        {
+            m_arCandidates.push_back({pValue, -1, {{0, 0}, {0, 0}}});
+            continue;
+        }
+        if (pValue->GetType() != xtpLexValueStrings)
+            continue;
+        const CArray<CString>& arStrings = pValue->GetStrings();
+        for (INT_PTR s = 0; s < arStrings.GetSize(); ++s)
+        {
+            const CString& str = arStrings[s];
+            if (str.IsEmpty())
+                continue;
+            Candidate candidate{pValue, static_cast<int>(s), {{0, 0}, {0, 0}}};
+            for (int d = 0; d < 2; ++d)
+            {
+                // A tag byte below 0x80 also matches the same letter in the
+                // other case.
+                unsigned char chTag = static_cast<unsigned char>(str[d == 0 ? 0 : str.GetLength() - 1]);
+                unsigned char chOther = chTag;
+                if (chTag < 0x80)
+                {
+                    int nLower = std::tolower(chTag);
+                    chOther = static_cast<unsigned char>(nLower != chTag ? nLower : std::toupper(chTag));
+                    if (chOther >= 0x80)
+                        chOther = chTag;
+                }
+                candidate.chEnds[d][0] = chTag;
+                candidate.chEnds[d][1] = chOther;
+            }
+            m_arCandidates.push_back(candidate);
+        }
+    }
+    if (m_arCandidates.size() >= 0xFFFF)
+    {
+        m_arCandidates.clear();
+        return;
+    }
+    for (int d = 0; d < 2; ++d)
+    {
+        m_arFirstCandidate[d].assign(256, static_cast<uint16_t>(m_arCandidates.size()));
+        for (size_t i = m_arCandidates.size(); i-- > 0;)
+        {
+            const Candidate& candidate = m_arCandidates[i];
+            if (candidate.nString >= 0)
+            {
+                m_arFirstCandidate[d][candidate.chEnds[d][0]] = static_cast<uint16_t>(i);
+                m_arFirstCandidate[d][candidate.chEnds[d][1]] = static_cast<uint16_t>(i);
+                continue;
+            }
+            for (int ch = 0; ch < 256; ++ch)
+            {
+                if (candidate.pValue->GetCharClass().Match(static_cast<unsigned char>(ch)))
+                    m_arFirstCandidate[d][static_cast<size_t>(ch)] = static_cast<uint16_t>(i);
+            }
+        }
+    }
+    m_bByteIndexed = true;
 }

@@ -6,6 +6,9 @@
 #include "CXTPSyntaxEditLexTagTree.h"
 #include "CXTPSyntaxEditObjectRef.h"
 
+#include <cstdint>
+#include <vector>
+
 class CXTPSyntaxEditLexValueList;
 
 // The kinds of lex values; the numbers are the type words.
@@ -114,7 +117,44 @@ public:
     // Shares trees compiled from the same strings (after a re-ordering).
     void SetTagTrees(const CXTPSyntaxEditLexTagTreePair& trees) { m_trees = trees; }
 
+    // Notes, for each string and character class of the list in order, the
+    // bytes with which it can begin and end in a comparison with the text,
+    // in either case rule; adding or removing values forgets them. A list
+    // of 65535 strings or more is left without.
+    void BuildByteIndex();
+    BOOL IsByteIndexed() const { return m_bByteIndexed; }
+    // One string of a value (nString >= 0) or the value's character class
+    // (nString < 0), with the bytes its first and last character matches.
+    struct Candidate
+    {
+        const CXTPSyntaxEditLexValue* pValue;
+        int nString;
+        unsigned char chEnds[2][2];  // [forward 0 / backward 1][either case]
+        bool MayMatch(unsigned char ch, BOOL bBackward) const
+        {
+            const unsigned char* pEnd = chEnds[bBackward ? 1 : 0];
+            return nString < 0 || ch == pEnd[0] || ch == pEnd[1];
+        }
+    };
+    const std::vector<Candidate>& GetCandidates() const { return m_arCandidates; }
+    // The index of the first candidate that may match text beginning with
+    // the byte (with bBackward: ending with it); the candidate count when
+    // none may. Only for an indexed list.
+    size_t GetFirstCandidate(unsigned char ch, BOOL bBackward) const
+    {
+        return m_arFirstCandidate[bBackward ? 1 : 0][ch];
+    }
+    // FALSE when no value can match text beginning with the byte (with
+    // bBackward: ending with it); TRUE when the list is not indexed.
+    bool MayMatchByte(unsigned char ch, BOOL bBackward) const
+    {
+        return !m_bByteIndexed || GetFirstCandidate(ch, bBackward) < m_arCandidates.size();
+    }
+
 private:
     CArray<CXTPSyntaxEditValueRef> m_arValues;
     CXTPSyntaxEditLexTagTreePair m_trees;
+    std::vector<Candidate> m_arCandidates;
+    std::vector<uint16_t> m_arFirstCandidate[2];  // 256 each: forward, backward
+    bool m_bByteIndexed = false;
 };

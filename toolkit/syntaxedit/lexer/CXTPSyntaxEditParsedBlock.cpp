@@ -13,6 +13,7 @@ void CXTPSyntaxEditParsedBlock::Close()
     m_ptrLastChild.Release();
     m_arSkip.clear();
     m_bIndexed = FALSE;
+    Rebase(nullptr);  // a block out of the index counts rows from the text's start
 }
 
 BOOL CXTPSyntaxEditParsedBlock::IsSameClass(const CXTPSyntaxEditParsedBlock* pOther) const
@@ -26,7 +27,7 @@ BOOL CXTPSyntaxEditParsedBlock::Contains(const CXTPSyntaxEditParsedBlock* pOther
 {
     if (!pOther || IsOpen() || pOther->IsOpen())
         return FALSE;
-    return m_posStart.IsLessOrEqual(pOther->m_posStart) && m_posEnd.IsGreaterOrEqual(pOther->m_posEnd);
+    return GetStart().IsLessOrEqual(pOther->GetStart()) && GetEnd().IsGreaterOrEqual(pOther->GetEnd());
 }
 
 BOOL CXTPSyntaxEditParsedBlock::IsEmpty() const
@@ -77,7 +78,7 @@ int CXTPSyntaxEditParsedBlock::CloseOpenChildren(CXTPSyntaxEditHighlightSchema* 
                 continue;
             if (!pChild->IsOpen())
                 break;
-            pChild->m_posEnd = m_posEnd;
+            pChild->SetEnd(GetEnd());
             pChild->m_nEndTagWidth = m_nEndTagWidth;
             ++nClosed;
             if (pSchema)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CCmdTarget.h"
+#include "CXTPSyntaxEditBlockIndex.h"
 #include "CXTPSyntaxEditLexRule.h"
 #include "CXTPSyntaxEditObjectRef.h"
 #include "CXTPSyntaxEditRowCol.h"
@@ -39,7 +40,7 @@ public:
     ~CXTPSyntaxEditParsedBlock() override = default;
 
     // The rows as the edit control sees them; an open block reaches the end.
-    int GetStartRow() const override { return m_posStart.nLine; }
+    int GetStartRow() const override { return m_posStartIn.nLine + RowBase(); }
     int GetEndRow() const override { return GetEndRowOrMax(); }
 
     // Drops every reference: class, parent, neighbours and last child.
@@ -57,18 +58,49 @@ public:
     // from pChild; null on reaching this block.
     virtual CXTPSyntaxEditParsedBlock* PreviousChild(CXTPSyntaxEditParsedBlock* pChild) const;
 
-    BOOL IsOpen() const { return m_posEnd.nLine <= 0; }
-    BOOL IsBroken() const { return !IsOpen() && m_posEnd < m_posStart; }
+    // The start and the end as positions in the text. An end with row 0 or
+    // less is a missing end: it stays where it is when rows move.
+    const CXTPSyntaxEditRowCol GetStart() const
+    {
+        return CXTPSyntaxEditRowCol(m_posStartIn.nLine + RowBase(), m_posStartIn.nCol);
+    }
+    const CXTPSyntaxEditRowCol GetEnd() const
+    {
+        return IsOpen() ? m_posEndIn : CXTPSyntaxEditRowCol(m_posEndIn.nLine + RowBase(), m_posEndIn.nCol);
+    }
+    void SetStart(const CXTPSyntaxEditRowCol& pos)
+    {
+        m_posStartIn = CXTPSyntaxEditRowCol(pos.nLine - RowBase(), pos.nCol);
+    }
+    void SetEnd(const CXTPSyntaxEditRowCol& pos)
+    {
+        m_bReachNoted = FALSE;
+        m_bEndMissing = pos.nLine <= 0;
+        m_posEndIn = m_bEndMissing ? pos : CXTPSyntaxEditRowCol(pos.nLine - RowBase(), pos.nCol);
+    }
+    // Adds rows to the start and to an end that is there.
+    void MoveRows(int nRows)
+    {
+        m_posStartIn.nLine += nRows;
+        if (!m_bEndMissing)
+            m_posEndIn.nLine += nRows;
+    }
+
+    BOOL IsOpen() const { return m_bEndMissing; }
+    BOOL IsBroken() const { return !IsOpen() && m_posEndIn < m_posStartIn; }
     // The end as a row for range tests: a missing end counts as the last row.
-    int GetEndRowOrMax() const { return IsOpen() ? 2147483647 : m_posEnd.nLine; }
-    void MarkBroken() { m_posEnd = CXTPSyntaxEditRowCol(m_posStart.nLine, m_posStart.nCol - 1); }
+    int GetEndRowOrMax() const { return IsOpen() ? 2147483647 : m_posEndIn.nLine + RowBase(); }
+    void MarkBroken()
+    {
+        m_bReachNoted = FALSE;
+        m_bEndMissing = FALSE;
+        m_posEndIn = CXTPSyntaxEditRowCol(m_posStartIn.nLine, m_posStartIn.nCol - 1);
+    }
 
     CXTPSyntaxEditRuleRef m_ptrClass;
     CXTPSyntaxEditBlockRef m_ptrParent;
     CXTPSyntaxEditBlockRef m_ptrPrev;
     CXTPSyntaxEditBlockRef m_ptrNext;
-    CXTPSyntaxEditRowCol m_posStart;
-    CXTPSyntaxEditRowCol m_posEnd;
     int64_t m_nStartTagWidth = 0;
     int64_t m_nEndTagWidth = 0;
     CXTPSyntaxEditBlockRef m_ptrLastChild;
@@ -77,6 +109,10 @@ public:
     int m_nDepth = 0;
     // The parse ended the block elsewhere and has not yet run through.
     BOOL m_bEndMoved = FALSE;
+    // An edit broke or reopened the block, and the schema noted how far it
+    // reached before: taking it out leaves the parents of the blocks after
+    // that reach alone. A new end clears it.
+    BOOL m_bReachNoted = FALSE;
     // A screen chain's head closes the chain on its last release.
     BOOL m_bOwnsChain = FALSE;
 
@@ -89,7 +125,28 @@ public:
     };
     std::vector<CSkipLink> m_arSkip;
     BOOL m_bIndexed = FALSE;  // in the schema's chain index
+    // The run of neighbouring blocks whose rows the index moves together;
+    // null outside the index.
+    CXTPSyntaxEditBlockRun* m_pRun = nullptr;
 
 protected:
     void OnFinalRelease() override;
+
+private:
+    friend class CXTPSyntaxEditBlockIndex;
+
+    int RowBase() const { return m_pRun ? m_pRun->nRowBase : 0; }
+    // Moves the block into another run (null: none), keeping its rows.
+    void Rebase(CXTPSyntaxEditBlockRun* pRun)
+    {
+        MoveRows(RowBase() - (pRun ? pRun->nRowBase : 0));
+        m_pRun = pRun;
+    }
+
+    // The rows here are counted from the run's base row (see
+    // CXTPSyntaxEditBlockIndex), so that moving the blocks after an edit
+    // moves the runs' bases, not each block.
+    CXTPSyntaxEditRowCol m_posStartIn;
+    CXTPSyntaxEditRowCol m_posEndIn;
+    BOOL m_bEndMissing = TRUE;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ public:
 
     // Links a new block starting at the position after the block (null:
     // at the front) and indexes it.
-    CXTPSyntaxEditParsedBlock* Add(CXTPSyntaxEditParsedBlock* pAfter, int nRow, int nCol)
+    CXTPSyntaxEditParsedBlock* Add(CXTPSyntaxEditParsedBlock* pAfter, int nRow, int nCol, int nEndRow = 0)
     {
         CXTPSyntaxEditBlockRef ptrBlock;
         ptrBlock.Attach(new CXTPSyntaxEditParsedBlock);
-        ptrBlock->m_posStart = CXTPSyntaxEditRowCol(nRow, nCol);
+        ptrBlock->SetStart(CXTPSyntaxEditRowCol(nRow, nCol));
+        if (nEndRow != 0)
+            ptrBlock->SetEnd(CXTPSyntaxEditRowCol(nEndRow, nCol + 1));
         CXTPSyntaxEditBlockRef ptrNext = pAfter ? pAfter->m_ptrNext : m_ptrFirst;
         ptrBlock->m_ptrPrev.SetPtr(pAfter);
         ptrBlock->m_ptrNext = ptrNext;
@@ -62,7 +65,7 @@ public:
         CXTPSyntaxEditParsedBlock* pFound = m_ptrFirst;
         for (CXTPSyntaxEditParsedBlock* p = m_ptrFirst; p; p = p->m_ptrNext)
         {
-            if (p->m_posStart.IsLessOrEqual(pos))
+            if (p->GetStart().IsLessOrEqual(pos))
                 pFound = p;
         }
         return pFound;
@@ -113,8 +116,8 @@ TEST(BlockIndex, FindsTheLastBlockStartingByAPositionAsTheChainChanges)
     {
         size_t at = std::uniform_int_distribution<size_t>(1, order.size() - 1)(random);
         CXTPSyntaxEditParsedBlock* pAfter = order[at];
-        if (pAfter->m_bIndexed && (!pAfter->m_ptrNext || pAfter->m_posStart < pAfter->m_ptrNext->m_posStart))
-            chain.Add(pAfter, pAfter->m_posStart.nLine, pAfter->m_posStart.nCol + 1);
+        if (pAfter->m_bIndexed && (!pAfter->m_ptrNext || pAfter->GetStart() < pAfter->m_ptrNext->GetStart()))
+            chain.Add(pAfter, pAfter->GetStart().nLine, pAfter->GetStart().nCol + 1);
     }
     chain.Add(nullptr, 0, 0);
     ExpectAgreesWithTheChain(chain, 1000, "inserted again");
@@ -122,6 +125,81 @@ TEST(BlockIndex, FindsTheLastBlockStartingByAPositionAsTheChainChanges)
     while (chain.m_ptrFirst && chain.m_ptrFirst->m_ptrNext)
         chain.Remove(chain.m_ptrFirst->m_ptrNext);
     ExpectAgreesWithTheChain(chain, 1000, "one left");
+}
+
+// Rows moved from a block on: the later runs move by their base rows, the
+// rest of the block's own run block by block. Every block, through runs
+// that split as blocks come and merge as they go, must read what moving
+// each block by itself gives; a missing end stays missing; a block taken
+// out keeps its place.
+TEST(BlockIndex, RowsMovedFromABlockOnReadAsIfEachBlockMoved)
+{
+    CIndexedChain chain;
+    std::map<CXTPSyntaxEditParsedBlock*, std::pair<CXTPSyntaxEditRowCol, CXTPSyntaxEditRowCol>> expected;
+    auto add = [&](CXTPSyntaxEditParsedBlock* pAfter, int nRow, int nCol, int nEndRow) {
+        CXTPSyntaxEditParsedBlock* pBlock = chain.Add(pAfter, nRow, nCol, nEndRow);
+        expected[pBlock] = {CXTPSyntaxEditRowCol(nRow, nCol),
+                            nEndRow != 0 ? CXTPSyntaxEditRowCol(nEndRow, nCol + 1) : CXTPSyntaxEditRowCol()};
+        return pBlock;
+    };
+    std::vector<CXTPSyntaxEditParsedBlock*> order;
+    CXTPSyntaxEditParsedBlock* pLast = nullptr;
+    for (int i = 0; i < 6000; ++i)
+    {
+        pLast = add(pLast, i + 1, i % 5, i % 7 == 0 ? 0 : i + 1 + i % 4);
+        order.push_back(pLast);
+    }
+
+    std::mt19937 random(5);
+    std::vector<CXTPSyntaxEditParsedBlock*> removed;
+    for (int nStep = 0; nStep < 300; ++nStep)
+    {
+        std::string trace = "step " + std::to_string(nStep);
+        CXTPSyntaxEditParsedBlock* pAt = order[std::uniform_int_distribution<size_t>(0, order.size() - 1)(random)];
+        if (!pAt->m_bIndexed)
+            continue;
+        switch (nStep % 3)
+        {
+        case 0:
+        {
+            int nRows = std::uniform_int_distribution<int>(-3, 5)(random);
+            chain.m_index.MoveRowsFrom(pAt, nRows);
+            for (CXTPSyntaxEditParsedBlock* p = pAt; p; p = p->m_ptrNext)
+            {
+                expected[p].first.nLine += nRows;
+                if (expected[p].second.nLine > 0)
+                    expected[p].second.nLine += nRows;
+            }
+            break;
+        }
+        case 1:
+            // Runs of blocks go, so that runs shrink and merge.
+            for (int i = std::uniform_int_distribution<int>(1, 400)(random); i > 0 && pAt && pAt->m_ptrNext; --i)
+            {
+                CXTPSyntaxEditParsedBlock* pNext = pAt->m_ptrNext;
+                chain.Remove(pAt);
+                removed.push_back(pAt);
+                pAt = pNext;
+            }
+            break;
+        default:
+            // Runs of blocks come, so that runs grow and split.
+            for (int i = std::uniform_int_distribution<int>(1, 600)(random); i > 0; --i)
+                order.push_back(add(pAt, pAt->GetStart().nLine, pAt->GetStart().nCol, i % 3 ? pAt->GetStart().nLine + 2 : 0));
+            break;
+        }
+        for (CXTPSyntaxEditParsedBlock* p = chain.m_ptrFirst; p; p = p->m_ptrNext)
+        {
+            ASSERT_EQ(p->GetStart(), expected[p].first) << trace;
+            ASSERT_EQ(p->GetEnd(), expected[p].second) << trace;
+            ASSERT_EQ(p->IsOpen(), expected[p].second.nLine == 0) << trace;
+        }
+        for (CXTPSyntaxEditParsedBlock* p : removed)
+        {
+            ASSERT_EQ(p->GetStart(), expected[p].first) << trace << " (taken out)";
+            ASSERT_EQ(p->GetEnd(), expected[p].second) << trace << " (taken out)";
+        }
+    }
 }
 
 // The schema's look-up, far from where it looked last, on a long chain that
@@ -161,10 +239,10 @@ TEST(BlockIndex, SchemaLookupsFarFromTheLastAgreeWithAWalkFromTheHead)
             size_t expected = 0;
             for (size_t i = 0; i < blocks.size(); ++i)
             {
-                if (blocks[i]->m_posStart.IsLessOrEqual(pos))
+                if (blocks[i]->GetStart().IsLessOrEqual(pos))
                     expected = i;
             }
-            while (expected > 0 && blocks[expected - 1]->m_posStart == blocks[expected]->m_posStart)
+            while (expected > 0 && blocks[expected - 1]->GetStart() == blocks[expected]->GetStart())
                 --expected;
             CXTPSyntaxEditBlockRef ptrFound;
             ptrFound.Attach(schema->FindBlockAt(pos));

@@ -17,6 +17,8 @@ const char* const kBlack = "000000";
 const char* const kGreen = "008000";   // comments
 const char* const kBlue = "FF0000";    // keywords (0x0000FF written)
 const char* const kString = "1515A3";  // strings
+const char* const kNumber = "588609";  // numbers
+const char* const kPreprocessor = "8A006F";
 
 struct RowCase
 {
@@ -45,6 +47,20 @@ std::string Runs(std::initializer_list<std::string> parts)
     return out;
 }
 
+// Parses each case's text with the shipped C scheme and compares its row's runs.
+template <size_t N>
+void ExpectRunsOfTheCScheme(const RowCase (&cases)[N])
+{
+    CSchemaRef schema = MakeSchema(ShippedCScheme());
+    for (const RowCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BufferPtr buffer = MakeTextBuffer(c.text);
+        ParseAll(*schema, *buffer);
+        EXPECT_EQ(RowRuns(*schema, *buffer, c.nRow, c.nFirstOffset), c.runs) << DescribeChain(*schema);
+    }
+}
+
 TEST(HighlightSchemaRowColors, RunsCoverTheRowInTheStylesOfItsBlocks)
 {
     const RowCase cases[] = {
@@ -60,14 +76,38 @@ TEST(HighlightSchemaRowColors, RunsCoverTheRowInTheStylesOfItsBlocks)
         {"a block before the first offset is painted from column 0", "  \"abc\" x", 1, 4,
          Runs({std::string("0-7:") + kString, std::string("7-9:") + kBlack})},
     };
-    CSchemaRef schema = MakeSchema(ShippedCScheme());
-    for (const RowCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        BufferPtr buffer = MakeTextBuffer(c.text);
-        ParseAll(*schema, *buffer);
-        EXPECT_EQ(RowRuns(*schema, *buffer, c.nRow, c.nFirstOffset), c.runs) << DescribeChain(*schema);
-    }
+    ExpectRunsOfTheCScheme(cases);
+}
+
+std::string Span(int nStart, int nEnd, const char* lpszColour)
+{
+    return std::to_string(nStart) + "-" + std::to_string(nEnd) + ":" + lpszColour;
+}
+
+// Each class of the shipped C scheme where its start, token, separator and
+// previous-character rules let it open and where they do not.
+TEST(HighlightSchemaRowColors, EachClassOfTheCSchemeColoursWhereItsRulesLetItOpen)
+{
+    const RowCase cases[] = {
+        {"no keyword inside a name", "xint = intx;", 1, 0, Runs({Span(0, 12, kBlack)})},
+        {"a keyword between brackets", "(int)x", 1, 0,
+         Runs({Span(0, 1, kBlack), Span(1, 4, kBlue), Span(4, 6, kBlack)})},
+        {"a keyword between bytes above 0x7F and spaces", "\xE9 int \xE9", 1, 0,
+         Runs({Span(0, 2, kBlack), Span(2, 5, kBlue), Span(5, 7, kBlack)})},
+        {"no number inside a name, one after a space", "x42 = 1;", 1, 0,
+         Runs({Span(0, 6, kBlack), Span(6, 7, kNumber), Span(7, 8, kBlack)})},
+        {"a directive after spaces at the row's start, with a number in it", "  #define X 1", 1, 0,
+         Runs({Span(0, 2, kBlack), Span(2, 12, kPreprocessor), Span(12, 13, kNumber)})},
+        {"no directive after other text", "x #define", 1, 0, Runs({Span(0, 9, kBlack)})},
+        {"a character with an escaped quote", "c = '\\'';", 1, 0,
+         Runs({Span(0, 4, kBlack), Span(4, 8, kString), Span(8, 9, kBlack)})},
+        {"a keyword inside a string", "s = \"int\";", 1, 0,
+         Runs({Span(0, 4, kBlack), Span(4, 9, kString), Span(9, 10, kBlack)})},
+        {"a keyword inside a line comment", "a; // int", 1, 0, Runs({Span(0, 3, kBlack), Span(3, 9, kGreen)})},
+        {"a comment closing at the text's last character", "a /* b */", 1, 0,
+         Runs({Span(0, 2, kBlack), Span(2, 9, kGreen)})},
+    };
+    ExpectRunsOfTheCScheme(cases);
 }
 
 TEST(HighlightSchemaRowColors, AnOpenBlockIsNotPaintedUntilClosed)
@@ -76,7 +116,7 @@ TEST(HighlightSchemaRowColors, AnOpenBlockIsNotPaintedUntilClosed)
     BufferPtr buffer = MakeTextBuffer("x /* c */ y");
     ParseAll(*schema, *buffer);
     CXTPSyntaxEditParsedBlock* pComment = ChainBlocks(*schema).at(1);
-    pComment->m_posEnd.Clear();  // as a running parse leaves it
+    pComment->SetEnd(CXTPSyntaxEditRowCol());  // as a running parse leaves it
     EXPECT_EQ(RowRuns(*schema, *buffer, 1), std::string("0-11:") + kBlack);
 }
 
@@ -238,7 +278,7 @@ TEST(HighlightSchemaBlockCache, WhileANoticeWaitsNoOtherIsSentAndItCarriesTheLow
     CXTPSyntaxEditBlockRef ptrBlock;
     ptrBlock.Attach(schema->TakeCachedBlock(sink.m_keys.front()));
     ASSERT_TRUE(ptrBlock);
-    EXPECT_EQ(ptrBlock->m_posStart, CXTPSyntaxEditRowCol(1, 0));
+    EXPECT_EQ(ptrBlock->GetStart(), CXTPSyntaxEditRowCol(1, 0));
 
     // Once taken, the next block parsed is announced again.
     CXTPSyntaxEditRowCol edit(2000, 0);
@@ -251,8 +291,8 @@ TEST(HighlightSchemaBlockCache, WhileANoticeWaitsNoOtherIsSentAndItCarriesTheLow
     ASSERT_EQ(sink.m_keys.size(), 2u);
     ptrBlock.Attach(schema->TakeCachedBlock(sink.m_keys.back()));
     ASSERT_TRUE(ptrBlock);
-    EXPECT_LE(ptrBlock->m_posStart.nLine, 2000);
-    EXPECT_GE(ptrBlock->m_posStart.nLine, 1999);
+    EXPECT_LE(ptrBlock->GetStart().nLine, 2000);
+    EXPECT_GE(ptrBlock->GetStart().nLine, 1999);
 }
 
 // Blocks that count themselves, so that a test sees what was freed.

@@ -380,16 +380,17 @@ void CheckRandomEdits(uint32_t nSeed)
         std::string(5000, 'x') + " /* long */ " + std::string(200, ' ') + "{ int a; }\r\nint b;\r\n",
         "",
     };
-    // The last text is long enough that look-ups far from the last go
-    // through the chain's index.
-    for (int nText = 0; nText < 9; ++nText)
+    // The last texts are long enough that look-ups far from the last go
+    // through the chain's index, and the last has thousands of blocks, so
+    // that moving rows crosses runs of blocks that the index moves together.
+    for (int nText = 0; nText < 10; ++nText)
     {
         std::string text = nText < static_cast<int>(handMade.size()) ? handMade[nText]
                            : nText < 8                               ? GeneratedSource(random, 30)
-                                                                     : GeneratedSource(random, 300);
+                                                                     : GeneratedSource(random, nText == 8 ? 300 : 600);
         BufferPtr buffer = MakeTextBuffer(text);
         std::vector<CEdit> edits;
-        for (int i = 0; i < (nText < 8 ? 40 : 15); ++i)
+        for (int i = 0; i < (nText < 8 ? 40 : nText == 8 ? 15 : 6); ++i)
         {
             CEdit edit = RandomEdit(random, *buffer);
             edits.push_back(edit);

@@ -83,7 +83,7 @@ TEST(LexMatch, AClassWithoutStartOrTokensOpensWhereItIsOffered)
     CXTPSyntaxEditBlockRef ptrBlock;
     EXPECT_EQ(pA->Match(stream, schema, ptrBlock, nullptr), 0x11);
     ASSERT_TRUE(ptrBlock);
-    EXPECT_EQ(ptrBlock->m_posStart, CXTPSyntaxEditRowCol(1, 1));
+    EXPECT_EQ(ptrBlock->GetStart(), CXTPSyntaxEditRowCol(1, 1));
     EXPECT_EQ(stream->GetCurPos(), CXTPSyntaxEditRowCol(1, 1));
 }
 
@@ -134,7 +134,7 @@ TEST(LexMatch, FileClassesByExtension)
     stream->Advance(100);
     EXPECT_TRUE(stream->IsEOF());
     EXPECT_EQ(pFile->Match(stream, schema, ptrBlock, nullptr) & 0x12, 0x02);
-    EXPECT_EQ(ptrBlock->m_posEnd, stream->GetCurPos());
+    EXPECT_EQ(ptrBlock->GetEnd(), stream->GetCurPos());
 }
 
 TEST(LexMatch, EndClassOfAnotherParentDoesNotEndTheBlock)

@@ -218,8 +218,8 @@ std::string DescribeChain(CXTPSyntaxEditParsedBlock* pFirst)
         if (p->m_ptrParent)
             parent = index.count(p->m_ptrParent) ? std::to_string(index[p->m_ptrParent]) : "?";
         std::snprintf(line, sizeof(line), "%s %d:%d-%d:%d %lld/%lld ^%s\n",
-                      p->m_ptrClass ? static_cast<LPCTSTR>(p->m_ptrClass->GetName()) : "(none)", p->m_posStart.nLine,
-                      p->m_posStart.nCol, p->m_posEnd.nLine, p->m_posEnd.nCol,
+                      p->m_ptrClass ? static_cast<LPCTSTR>(p->m_ptrClass->GetName()) : "(none)", p->GetStart().nLine,
+                      p->GetStart().nCol, p->GetEnd().nLine, p->GetEnd().nCol,
                       static_cast<long long>(p->m_nStartTagWidth), static_cast<long long>(p->m_nEndTagWidth),
                       parent.c_str());
         out += line;
