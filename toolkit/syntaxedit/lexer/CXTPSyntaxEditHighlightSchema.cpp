@@ -571,9 +571,11 @@ void CXTPSyntaxEditHighlightSchema::GetCollapsableBlocks(int nRow, CArray<CXTPSy
             pBlock = pFound;
         }
     }
-    // The cached block is the one the walk starts from (not an enclosing
-    // block, from which the next row's walk would be long).
-    if (pCachedBlock && (!*pCachedBlock || (*pCachedBlock)->IsEmpty()) && pBlock && pBlock->m_ptrParent)
+    // The cached block is the one this row's walk starts from (not an
+    // enclosing block, from which the next row's walk would be long): the
+    // next row painted is found a few steps from it. Kept at the first row
+    // painted, each later row would walk from there and then ask the index.
+    if (pCachedBlock && pBlock && pBlock->m_ptrParent && *pCachedBlock != pBlock)
         *pCachedBlock = CXTPSyntaxEditBlockRef(pBlock);
     for (CXTPSyntaxEditParsedBlock* pOne : around)
     {

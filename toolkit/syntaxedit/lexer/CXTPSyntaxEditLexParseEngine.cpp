@@ -25,6 +25,16 @@ int64_t EndKey(const CXTPSyntaxEditTextRange& range)
 }
 
 const int kClassSetBackground = 1;
+// How long a thread that breaks off a pass spins for the queue before it
+// sleeps on it: about a block's parse.
+const int kBreakSpin_us = 100;
+
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 }  // namespace
 
 // CXTPSyntaxEditTextRange ---------------------------------------------------------
@@ -59,6 +69,25 @@ void CXTPSyntaxEditParseRequestQueue::AddRange(const CXTPSyntaxEditTextRange& ra
         m_arRanges.erase(m_arRanges.begin() + static_cast<std::ptrdiff_t>(i));
     }
     m_arRanges.push_back(merged);
+}
+
+void CXTPSyntaxEditParseRequestQueue::SetWaits(int nIdle_ms, int nTypingPause_ms)
+{
+    std::lock_guard<std::mutex> lock(m_signalLock);
+    m_nIdle_ms = nIdle_ms;
+    m_nTypingPause_ms = nTypingPause_ms;
+}
+
+int CXTPSyntaxEditParseRequestQueue::GetIdleWait()
+{
+    std::lock_guard<std::mutex> lock(m_signalLock);
+    return m_nIdle_ms;
+}
+
+int CXTPSyntaxEditParseRequestQueue::GetTypingPause()
+{
+    std::lock_guard<std::mutex> lock(m_signalLock);
+    return m_nTypingPause_ms;
 }
 
 void CXTPSyntaxEditParseRequestQueue::SignalWork(BOOL bImmediate)
@@ -158,11 +187,12 @@ void CXTPSyntaxEditLexParseEngine::RequestParse(CXTPSyntaxEditBufferManager* pBu
     if (!m_ptrSchema)
         return;
     CSingleLock queueLock(m_queue.GetLock());
-    if (!queueLock.Lock(0))
-        m_ptrSchema->GetBreakEvent()->SetEvent();
-    if (!queueLock.IsLocked())
-        queueLock.Lock();
+    LockQueueBreakingPass(queueLock);
     m_queue.m_pBuffer = pBuffer;
+    // The thread reads its waits from the queue, not from the buffer: it
+    // need not take the queue (which an edit may hold) to learn them.
+    CXTPSyntaxEditParseOptions* pOptions = GetOptions(pBuffer ? static_cast<LPCTSTR>(pBuffer->GetFileName()) : "");
+    m_queue.SetWaits(pOptions->m_nParserThreadIdleLifeTime_ms, pOptions->m_nEditReparceTimeout_ms);
     CXTPSyntaxEditTextRange range;
     range.Set(pStart, pEnd);
     if (pStart && !pEnd && *pStart == CXTPSyntaxEditRowCol(1, 0))
@@ -195,15 +225,8 @@ void CXTPSyntaxEditLexParseEngine::ParseThreadProc()
 {
     for (;;)
     {
-        int nIdle_ms = -1;
-        {
-            CSingleLock lock(m_queue.GetLock(), TRUE);
-            CXTPSyntaxEditBufferManager* pBuffer = m_queue.m_pBuffer;
-            nIdle_ms = GetOptions(pBuffer ? static_cast<LPCTSTR>(pBuffer->GetFileName()) : "")
-                           ->m_nParserThreadIdleLifeTime_ms;
-        }
         BOOL bImmediate = FALSE;
-        CXTPSyntaxEditParseRequestQueue::WaitResult wait = m_queue.Wait(nIdle_ms, &bImmediate);
+        CXTPSyntaxEditParseRequestQueue::WaitResult wait = m_queue.Wait(m_queue.GetIdleWait(), &bImmediate);
         if (wait == CXTPSyntaxEditParseRequestQueue::waitExit)
             return;
         if (wait == CXTPSyntaxEditParseRequestQueue::waitTimeout)
@@ -235,14 +258,7 @@ void CXTPSyntaxEditLexParseEngine::ParseThreadProc()
         // The typing pause: each new request starts it again.
         while (!bImmediate)
         {
-            int nPause_ms = 0;
-            {
-                CSingleLock lock(m_queue.GetLock(), TRUE);
-                CXTPSyntaxEditBufferManager* pBuffer = m_queue.m_pBuffer;
-                nPause_ms = GetOptions(pBuffer ? static_cast<LPCTSTR>(pBuffer->GetFileName()) : "")
-                                ->m_nEditReparceTimeout_ms;
-            }
-            wait = m_queue.Wait(std::max(nPause_ms, 0), &bImmediate);
+            wait = m_queue.Wait(std::max(m_queue.GetTypingPause(), 0), &bImmediate);
             if (wait == CXTPSyntaxEditParseRequestQueue::waitExit)
                 return;
             if (wait == CXTPSyntaxEditParseRequestQueue::waitTimeout)
@@ -378,28 +394,42 @@ void CXTPSyntaxEditLexParseEngine::StopParseThread()
     m_bStopping = false;
 }
 
+void CXTPSyntaxEditLexParseEngine::LockQueueBreakingPass(CSingleLock& queueLock)
+{
+    if (queueLock.Lock(0))
+        return;
+    CXTPSyntaxEditHighlightSchema* pSchema = m_ptrSchema;
+    if (pSchema)
+    {
+        pSchema->GetBreakEvent()->SetEvent();
+        // The pass tests the break between blocks: it lets go sooner than a
+        // sleeping waiter would be woken (a round trip through the system,
+        // much longer under Wine), and a yield could hand this thread's
+        // time to another process. Past the spin, the wait sleeps.
+        const auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(kBreakSpin_us);
+        while (std::chrono::steady_clock::now() < spinEnd)
+        {
+            CpuRelax();
+            if (queueLock.Lock(0))
+                return;
+        }
+    }
+    queueLock.Lock();
+}
+
 void CXTPSyntaxEditLexParseEngine::BreakCurrentParse()
 {
     if (!m_ptrSchema)
         return;
     CSingleLock queueLock(m_queue.GetLock());
-    if (!queueLock.Lock(0))
-    {
-        m_ptrSchema->GetBreakEvent()->SetEvent();
-        queueLock.Lock();
-    }
+    LockQueueBreakingPass(queueLock);
     m_ptrSchema->GetBreakEvent()->ResetEvent();
 }
 
 void CXTPSyntaxEditLexParseEngine::OnBeforeTextEdit()
 {
     CSingleLock queueLock(m_queue.GetLock());
-    if (!queueLock.Lock(0))
-    {
-        if (m_ptrSchema)
-            m_ptrSchema->GetBreakEvent()->SetEvent();
-        queueLock.Lock();
-    }
+    LockQueueBreakingPass(queueLock);
     if (m_ptrSchema)
         m_ptrSchema->GetBreakEvent()->ResetEvent();
     // Kept until EndTextEdit: the lock is recursive and owned by this thread.
@@ -518,13 +548,17 @@ CXTPSyntaxEditParseOptions* CXTPSyntaxEditLexParseEngine::GetOptions(LPCTSTR lps
         return &m_defaultOptions;
     }
     std::string strName(lpszFileName ? lpszFileName : "");
+    // A name no rule takes is kept too, without options: each request asks.
     auto it = m_optionsCache.find(strName);
     if (it != m_optionsCache.end())
-        return it->second;
+        return it->second ? static_cast<CXTPSyntaxEditParseOptions*>(it->second) : &m_defaultOptions;
     CXTPSyntaxEditRuleRef ptrRule;
     ptrRule.Attach(m_ptrSchema->FindRuleForFile(lpszFileName));
     if (!ptrRule)
+    {
+        m_optionsCache.emplace(strName, CXTPSyntaxEditRefT<CXTPSyntaxEditParseOptions>());
         return &m_defaultOptions;
+    }
     CXTPSyntaxEditRefT<CXTPSyntaxEditParseOptions> ptrOptions;
     ptrOptions.Attach(new CXTPSyntaxEditParseOptions);
     ptrOptions->ReadFromRule(ptrRule, m_defaultOptions);
@@ -573,11 +607,7 @@ void CXTPSyntaxEditLexParseEngine::ApplyTheme(const CXTPSyntaxEditTheme* pTheme)
     // The colours change between passes: a running one is broken off and
     // its rest parsed later.
     CSingleLock queueLock(m_queue.GetLock());
-    if (!queueLock.Lock(0))
-    {
-        m_ptrSchema->GetBreakEvent()->SetEvent();
-        queueLock.Lock();
-    }
+    LockQueueBreakingPass(queueLock);
     m_ptrSchema->GetBreakEvent()->ResetEvent();
     m_ptrSchema->ApplyTheme(pTheme);
 }
@@ -673,13 +703,8 @@ void CXTPSyntaxEditLexScreenSchema::RunParse(CXTPSyntaxEditTextStream* pStream)
         return;
     // A pass of the parser thread is broken off first and the whole text
     // parsed here; the queue is held meanwhile.
-    CXTPSyntaxEditParseRequestQueue* pQueue = m_pEngine->GetParseLock();
-    CSingleLock queueLock(pQueue->GetLock());
-    if (!queueLock.Lock(0))
-    {
-        pSchema->GetBreakEvent()->SetEvent();
-        queueLock.Lock();
-    }
+    CSingleLock queueLock(m_pEngine->GetParseLock()->GetLock());
+    m_pEngine->LockQueueBreakingPass(queueLock);
     pSchema->GetBreakEvent()->ResetEvent();
     CXTPSyntaxEditRowCol start(1, 0);
     pSchema->RunParse(kClassSetBackground, pStream, &start, nullptr, FALSE);

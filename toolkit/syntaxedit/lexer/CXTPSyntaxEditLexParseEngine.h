@@ -76,6 +76,12 @@ public:
     void AddRange(const CXTPSyntaxEditTextRange& range);
     std::vector<CXTPSyntaxEditTextRange>& GetRanges() { return m_arRanges; }
 
+    // The thread's idle life and typing pause for the buffer of the last
+    // request, set by the request (-1 idle: no limit).
+    void SetWaits(int nIdle_ms, int nTypingPause_ms);
+    int GetIdleWait();
+    int GetTypingPause();
+
     void SignalWork(BOOL bImmediate);
     void SignalExit();
     void ResetSignals();
@@ -93,6 +99,9 @@ private:
     bool m_bWork = false;
     bool m_bImmediate = false;
     bool m_bExit = false;
+    // Set by each request before a thread is started for it.
+    int m_nIdle_ms = -1;
+    int m_nTypingPause_ms = 0;
 };
 
 // The parse engine of one buffer: it parses with its own clone of the
@@ -124,6 +133,9 @@ public:
     void OnTextEdited(const CXTPSyntaxEditRowCol& start, const CXTPSyntaxEditRowCol& end, int nAction,
                       CXTPSyntaxEditBufferManager* pBuffer) override;
     void SetThreadPriority(int nPriority) override;
+    // Takes the request queue (the lock given is on it), breaking off a
+    // running pass; the caller resets the break event when it means to.
+    void LockQueueBreakingPass(CSingleLock& queueLock);
     // The running thread's priority, else the one a thread will start with.
     int GetRunningThreadPriority();
 

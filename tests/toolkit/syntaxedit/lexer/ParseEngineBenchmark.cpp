@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -163,7 +164,10 @@ void BM_EngineWholeText(benchmark::State& state)
 }
 BENCHMARK(BM_EngineWholeText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// range(0): 0 with the engine idle, 1 while a whole-text parse runs.
+// range(0): 0 with the engine idle, 1 while a whole-text parse runs. The
+// keystroke alone is timed, by the clock: the benchmark's own timer reads
+// the process's CPU times, which under Wine costs more than the keystroke
+// and more again while the parser thread runs.
 void BM_EngineKeystroke(benchmark::State& state)
 {
     CEngineSetup setup;
@@ -171,7 +175,6 @@ void BM_EngineKeystroke(benchmark::State& state)
     setup.waiter.WaitIdle(*setup.engine);
     for (auto _ : state)
     {
-        state.PauseTiming();
         if (state.range(0) == 1)
         {
             setup.DropBlocks();
@@ -183,15 +186,14 @@ void BM_EngineKeystroke(benchmark::State& state)
                 std::this_thread::yield();
             }
         }
-        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         setup.Keystroke();
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (state.range(0) == 1)
             setup.waiter.WaitIdle(*setup.engine);
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EngineKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_EngineKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
 
 // Blocks made while 20 keystrokes at the top arrive during a whole-text
 // parse (each after another 1/25 of the text's blocks), per block of one
