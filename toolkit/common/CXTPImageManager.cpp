@@ -87,26 +87,43 @@ CXTPImageManager::~CXTPImageManager()
         ::FreeLibrary(m_hMsImg32);
 }
 
-BOOL CXTPImageManager::AddImage(const CXTPStateImage& image, UINT nID, CSize size, int nState)
+CXTPImageManagerIconSet* CXTPImageManager::IconSetForImage(const CXTPStateImage& image, UINT nID, CSize size,
+                                                           int nState, UINT* pWidth)
 {
     if (image.IsEmpty())
-        return FALSE;
+        return nullptr;
     if (size.cx == 0 && size.cy == 0)
         size = image.GetSize();
     if (size.cx == 0 && size.cy == 0)
-        return FALSE;
-
-    UINT nWidth = static_cast<UINT>(size.cx);
+        return nullptr;
+    *pWidth = static_cast<UINT>(size.cx);
     CXTPImageManagerIconSet* pIconSet = GetIconSet(nID);
-    if (!pIconSet)
+    if (!pIconSet && nState == xtpImageNormal)
     {
-        if (nState != xtpImageNormal)
-            return FALSE;
         pIconSet = new CXTPImageManagerIconSet(nID, this);
-        pIconSet->SetNormalIcon(image, nWidth);
         m_mapImages.SetAt(nID, pIconSet);
-        return TRUE;
     }
+    return pIconSet;
+}
+
+BOOL CXTPImageManager::TakeImage(CXTPStateImage& image, UINT nID, CSize size, int nState)
+{
+    if (nState != xtpImageNormal)
+        return AddImage(image, nID, size, nState);
+    UINT nWidth = 0;
+    CXTPImageManagerIconSet* pIconSet = IconSetForImage(image, nID, size, nState, &nWidth);
+    if (!pIconSet)
+        return FALSE;
+    pIconSet->TakeNormalIcon(image, nWidth);
+    return TRUE;
+}
+
+BOOL CXTPImageManager::AddImage(const CXTPStateImage& image, UINT nID, CSize size, int nState)
+{
+    UINT nWidth = 0;
+    CXTPImageManagerIconSet* pIconSet = IconSetForImage(image, nID, size, nState, &nWidth);
+    if (!pIconSet)
+        return FALSE;
     switch (nState)
     {
     case xtpImageNormal: pIconSet->SetNormalIcon(image, nWidth); break;
@@ -138,7 +155,7 @@ BOOL CXTPImageManager::AddImagesFromImageList(CImageList* pImageList, const UINT
         icon.AdoptIcon(pImageList->ExtractIcon(nImage));
         if (icon.IsEmpty())
             return FALSE;
-        AddImage(icon, nID, size, nState);
+        TakeImage(icon, nID, size, nState);
         return TRUE;
     });
 }

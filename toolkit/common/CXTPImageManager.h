@@ -25,6 +25,9 @@ public:
     // 2 hot, 3 checked, 4 pressed) at the width of size (the image's own
     // when 0 x 0). Only state 0 makes a set for a new id.
     BOOL AddImage(const CXTPStateImage& image, UINT nID, CSize size = CSize(), int nState = xtpImageNormal);
+    // As AddImage, but a normal image is taken instead of copied (the image
+    // is left empty): for images made only to be stored.
+    BOOL TakeImage(CXTPStateImage& image, UINT nID, CSize size = CSize(), int nState = xtpImageNormal);
     // Image i goes to ids[i] (to i without ids); with ids whose count
     // differs from the list's, a zero id skips an entry without using an image.
     BOOL AddImagesFromImageList(CImageList* pImageList, const UINT* pIDs, int nCount, CSize size = CSize(),
@@ -82,6 +85,11 @@ private:
     typedef BOOL(WINAPI* PFNTRANSPARENTBLT)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
 
     BOOL AddImagesFromAlphaStrip(CBitmap* pBitmap, const UINT* pIDs, int nCount, CSize size, int nState);
+    // The set the image goes to and the width it is stored at (size or the
+    // image's own); a new set is made (and stored) only for the normal
+    // state. Null when the image or its size is empty or there is no set.
+    CXTPImageManagerIconSet* IconSetForImage(const CXTPStateImage& image, UINT nID, CSize size, int nState,
+                                             UINT* pWidth);
 
     CIconSetMap m_mapImages;
     CArray<CXTPImageListSource*, CXTPImageListSource*> m_arrImageLists;

@@ -127,8 +127,15 @@ CXTPStateImage& CXTPImageManagerIcon::GetImage(int nState)
 
 void CXTPImageManagerIcon::SetNormalImage(const CXTPStateImage& image)
 {
+    CXTPStateImage copy;
+    copy.CopyFrom(image);
+    TakeNormalImage(copy);
+}
+
+void CXTPImageManagerIcon::TakeNormalImage(CXTPStateImage& image)
+{
     Clear(TRUE);
-    m_imgNormal.CopyFrom(image);
+    m_imgNormal.TakeFrom(image);
     CSize size = m_imgNormal.GetSize();
     m_nWidth = size.cx;
     m_nHeight = size.cy;

@@ -51,6 +51,9 @@ public:
     // Every setter stores a copy. Setting the normal image empties the
     // others and takes the icon's size from it.
     void SetNormalImage(const CXTPStateImage& image);
+    // As SetNormalImage, but takes the image's handles instead of copying
+    // them; the image is left empty.
+    void TakeNormalImage(CXTPStateImage& image);
     void SetHotImage(const CXTPStateImage& image);
     void SetCheckedImage(const CXTPStateImage& image);
     void SetPressedImage(const CXTPStateImage& image);

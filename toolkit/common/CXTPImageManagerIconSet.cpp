@@ -96,6 +96,11 @@ void CXTPImageManagerIconSet::SetNormalIcon(const CXTPStateImage& image, UINT nW
     GetOrCreateIcon(nWidth)->SetNormalImage(image);
 }
 
+void CXTPImageManagerIconSet::TakeNormalIcon(CXTPStateImage& image, UINT nWidth)
+{
+    GetOrCreateIcon(nWidth)->TakeNormalImage(image);
+}
+
 void CXTPImageManagerIconSet::SetDisabledIcon(const CXTPStateImage& image, UINT nWidth)
 {
     GetOrCreateIcon(nWidth)->SetDisabledImage(image);

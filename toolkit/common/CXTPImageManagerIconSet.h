@@ -31,6 +31,8 @@ public:
     void SetIcon(UINT nWidth, CXTPImageManagerIcon* pIcon);
 
     void SetNormalIcon(const CXTPStateImage& image, UINT nWidth);
+    // Takes the image's handles instead of copying them (see TakeNormalImage).
+    void TakeNormalIcon(CXTPStateImage& image, UINT nWidth);
     void SetDisabledIcon(const CXTPStateImage& image, UINT nWidth);
     void SetHotIcon(const CXTPStateImage& image, UINT nWidth);
     void SetCheckedIcon(const CXTPStateImage& image, UINT nWidth);

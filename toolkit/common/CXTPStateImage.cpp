@@ -28,6 +28,21 @@ void CXTPStateImage::CopyFrom(const CXTPStateImage& other)
     m_bOwns = TRUE;
 }
 
+void CXTPStateImage::TakeFrom(CXTPStateImage& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    m_hIcon = other.m_hIcon;
+    m_hBitmap = other.m_hBitmap;
+    m_hPremultiplied = other.m_hPremultiplied;
+    m_bOwns = other.m_bOwns;
+    other.m_hIcon = nullptr;
+    other.m_hBitmap = nullptr;
+    other.m_hPremultiplied = nullptr;
+    other.m_bOwns = FALSE;
+}
+
 void CXTPStateImage::Clear()
 {
     if (m_bOwns)

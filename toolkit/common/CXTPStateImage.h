@@ -22,6 +22,9 @@ public:
     void AdoptBitmap(HBITMAP hBitmap);
     // Frees what it held and takes owned copies of the other's handles.
     void CopyFrom(const CXTPStateImage& other);
+    // Frees what it held and takes the other's handles and their ownership;
+    // the other is left empty.
+    void TakeFrom(CXTPStateImage& other);
     void Clear();
 
     BOOL IsEmpty() const { return !m_hIcon && !m_hBitmap; }

@@ -72,6 +72,36 @@ TEST(CXTPImageManager, OnlyTheNormalStateMakesASet)
     EXPECT_FALSE(manager->HasImage(100, 16));
 }
 
+// A taken normal image is stored as it is, not copied, and leaves the
+// caller's image empty; other states are copied as by AddImage.
+TEST(CXTPImageManager, TakesANormalImageWithoutACopy)
+{
+    ManagerHolder manager;
+    CXTPStateImage empty;
+    EXPECT_FALSE(manager->TakeImage(empty, 100));
+    EXPECT_EQ(manager->GetIconSet(100), nullptr);
+
+    CXTPStateImage icon;
+    icon.AdoptIcon(MakeIcon(16, 16, [](int, int) { return RGB(30, 0, 0); }, [](int, int) { return true; }));
+    const HICON hIcon = icon.GetIcon();
+    CXTPStateImage hot;
+    hot.AdoptIcon(MakeIcon(16, 16, [](int, int) { return RGB(0, 40, 0); }, [](int, int) { return true; }));
+    EXPECT_FALSE(manager->TakeImage(hot, 100, CSize(), xtpImageHot));  // no set yet
+    EXPECT_FALSE(hot.IsEmpty());
+
+    ASSERT_TRUE(manager->TakeImage(icon, 100));
+    EXPECT_TRUE(icon.IsEmpty());
+    CXTPImageManagerIcon* pIcon = manager->GetImage(100, 16);
+    ASSERT_TRUE(pIcon);
+    EXPECT_EQ(pIcon->GetNormalImage().GetIcon(), hIcon);
+    EXPECT_TRUE(pIcon->GetNormalImage().OwnsHandles());
+    EXPECT_EQ(IconPixel(pIcon, 8, 8), RGB(30, 0, 0));
+
+    ASSERT_TRUE(manager->TakeImage(hot, 100, CSize(), xtpImageHot));
+    EXPECT_FALSE(hot.IsEmpty());
+    EXPECT_NE(pIcon->GetHotImage().GetIcon(), hot.GetIcon());
+}
+
 TEST(CXTPImageManager, SplitsAStripIntoIds)
 {
     ManagerHolder manager;
