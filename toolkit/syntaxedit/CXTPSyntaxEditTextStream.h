@@ -39,6 +39,17 @@ public:
     // Loads rows until nBytes follow the current character (or the text is
     // all loaded); the current character plus the peek offset.
     virtual const char* EnsureBuffered(int nBytes);
+    // The byte at the current character plus the peek offset, with nBytes
+    // loaded from there as EnsureBuffered loads them; -1 when nothing is
+    // loaded there (the end of the text).
+    int PeekByte(int nBytes)
+    {
+        if (m_nBytesLoaded < nBytes)
+            LoadRows(nBytes);
+        return m_nBytesLoaded > m_nPeekBytes
+                   ? static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset + m_nPeekBytes)])
+                   : -1;
+    }
     // Moves nChars characters on, first loading nChars + nPreload bytes;
     // null when nothing is loaded.
     virtual const char* Advance(int nChars, int nPreload = 0);

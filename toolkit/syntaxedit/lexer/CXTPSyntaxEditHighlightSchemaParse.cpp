@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace
 {
+// Bytes loaded to read the character a class may open at.
+const int kTagLookahead = 512;
 // Bytes searched for an active tag while skipping.
 const int kSkipLookahead = 1024;
 // Characters passed over in one step of the stream while skipping.
@@ -22,6 +25,9 @@ const int kNearSteps = 16;
 const int kTagReach = 64;
 
 const int kStopBits = xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken;
+
+// The index of the lowest set bit of a non-zero mask.
+int CountTrailingZeros(std::uint64_t mask) { return __builtin_ctzll(mask); }
 }  // namespace
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::CreateBlock()
@@ -658,8 +664,26 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
     if (!pStream || !pClasses)
         return xtpLexRunFailed;
     BOOL bProgress = FALSE;
-    for (INT_PTR i = 0; i < pClasses->GetSize(); ++i)
+    // Only the classes that may open at the character there are offered it,
+    // in the list's order; the character is read again after each class, as
+    // a class that ran may have moved the stream.
+    const CXTPSyntaxEditClassOpenTable* pTable = pClasses->GetOpenTable();
+    const INT_PTR nClasses = pClasses->GetSize();
+    for (INT_PTR i = 0; i < nClasses; ++i)
     {
+        if (pTable)
+        {
+            int nByte = pStream->PeekByte(kTagLookahead);
+            std::uint64_t candidates =
+                pTable->CandidatesFrom(nByte < 0 ? CXTPSyntaxEditClassOpenTable::kAtEnd : nByte, i);
+            INT_PTR nNext = candidates ? static_cast<INT_PTR>(CountTrailingZeros(candidates)) : nClasses;
+            // The classes passed over would each have looked for a break.
+            if (nNext > i && IsBreak())
+                return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
+            if (nNext >= nClasses)
+                break;
+            i = nNext;
+        }
         CXTPSyntaxEditLexRule* pClass = pClasses->GetAt(i);
         CXTPSyntaxEditBlockRef ptrBlock;
         BOOL bLinked = FALSE;
@@ -669,7 +693,7 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
         {
             if (IsBreak())
                 return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
-            if (!ptrBlock && !pClass->MayOpenAt(pStream))
+            if (!ptrBlock && !pTable && !pClass->MayOpenAt(pStream))
                 break;  // the class cannot open here
             BOOL bStepAtEOF = pStream->IsEOF();
             const CXTPSyntaxEditRowCol posBefore = pStream->GetCurPos();

@@ -108,8 +108,6 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
         return nResult | CheckEnd(pStream, pSchema, ptrBlock, pLimit);
     }
 
-    if (!MayOpenAt(pStream))
-        return 0;
     BOOL bPrevious = TRUE;
     if (!m_tags.m_grpPrevious.IsEmpty())
         bPrevious = CheckPrevious(pStream, pSchema, ptrBlock, pLimit);
@@ -130,21 +128,26 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
 
 BOOL CXTPSyntaxEditLexRule::MayOpenAt(CXTPSyntaxEditTextStream* pStream) const
 {
+    int nByte = pStream->PeekByte(kTagLookahead);
+    return MayOpenWith(nByte < 0 ? CXTPSyntaxEditClassOpenTable::kAtEnd : nByte);
+}
+
+BOOL CXTPSyntaxEditLexRule::MayOpenWith(int nByte) const
+{
+    const BOOL bAtEnd = nByte < 0 || nByte >= CXTPSyntaxEditClassOpenTable::kAtEnd;
     if (!m_tags.m_grpStart.IsEmpty())
     {
         const CXTPSyntaxEditLexValueList& tags = m_tags.m_grpStart.GetListAt(kStartTag);
         if (tags.IsEmpty())
             return TRUE;
-        const char* p = pStream->EnsureBuffered(kTagLookahead);
-        return pStream->GetBufferedBytes() > 0 && tags.MayMatchByte(static_cast<unsigned char>(p[0]), FALSE);
+        return !bAtEnd && tags.MayMatchByte(static_cast<unsigned char>(nByte), FALSE);
     }
     if (m_tags.m_grpToken.IsEmpty())
         return TRUE;
     const CXTPSyntaxEditLexValueList& tokens = m_tags.m_grpToken.GetListAt(kTokenTag);
     if (tokens.IsEmpty())
         return TRUE;
-    const char* p = pStream->EnsureBuffered(kTokenLookahead);
-    return pStream->GetBufferedBytes() > 0 && tokens.GetTagTrees().MayStartWith(static_cast<unsigned char>(p[0]));
+    return !bAtEnd && tokens.GetTagTrees().MayStartWith(static_cast<unsigned char>(nByte));
 }
 
 void CXTPSyntaxEditLexRule::CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream,
