@@ -62,8 +62,9 @@ int CXTPSyntaxEditTextStream::CharCount(const char* p, int nBytes) const
 {
     const char* pEnd = p + nBytes;
     int nChars = 0;
-    for (; p < pEnd; p += XTPCharByteLength(p, pEnd))
-        ++nChars;
+    // No lead byte of a two-byte character is below 0x80.
+    for (; p < pEnd; ++nChars)
+        p += static_cast<unsigned char>(*p) < 0x80 ? 1 : XTPCharByteLength(p, pEnd);
     return nChars;
 }
 
@@ -84,17 +85,20 @@ const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
 void CXTPSyntaxEditTextStream::LoadRows(int nBytes)
 {
     int nRows = m_pBuffer ? m_pBuffer->GetRowCount() : 0;
-    CString strRow;
     while (m_nBytesLoaded < nBytes && m_nNextRow <= nRows)
     {
-        m_pBuffer->GetLineText(m_nNextRow, strRow, TRUE);
+        // The row and its line break, copied once, straight into the window.
+        const CString& strRow = m_pBuffer->GetRowText(m_nNextRow);
+        size_t nOld = m_window.size();
         m_window.append(strRow, static_cast<size_t>(strRow.GetLength()));
-        m_nBytesLoaded += strRow.GetLength();
+        m_window.append(m_pBuffer->GetEOLText());
+        int nRowBytes = static_cast<int>(m_window.size() - nOld);
+        m_nBytesLoaded += nRowBytes;
         // Rows load consecutively from the reset or seek point on.
         if (m_rowLengths.empty())
             m_nFirstKnownRow = m_nNextRow;
         if (m_nNextRow == m_nFirstKnownRow + static_cast<int>(m_rowLengths.size()))
-            m_rowLengths.push_back(CharCount(strRow, strRow.GetLength()));
+            m_rowLengths.push_back(CharCount(m_window.data() + nOld, nRowBytes));
         if (m_nNextRow == nRows)
         {
             m_window += "\r\n";
@@ -258,7 +262,7 @@ int CXTPSyntaxEditTextStream::SetOffset(int nChars)
         const char* p = m_window.data() + m_nStartOffset;
         const char* pEnd = p + m_nBytesLoaded;
         for (int i = 0; i < nChars && p + nBytes < pEnd; ++i)
-            nBytes += XTPCharByteLength(p + nBytes, pEnd);
+            nBytes += static_cast<unsigned char>(p[nBytes]) < 0x80 ? 1 : XTPCharByteLength(p + nBytes, pEnd);
     }
     else
     {

@@ -569,6 +569,8 @@ int CXTPSyntaxEditHighlightSchema::ParseChildren(CXTPSyntaxEditTextStream* pStre
     int nResult = 0;
     for (CXTPSyntaxEditRuleRefArray* pList : lists)
     {
+        if (pList && pList->IsEmpty())
+            continue;  // nothing to run, nothing to add
         nResult |= ParseClassList(pStream, pList, pBlock, pLimit);
         if (nResult & (kStopBits | xtpLexRunRestart))
             break;
@@ -793,6 +795,12 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
             BOOL bTag = FALSE;
             while (nRun < kSkipRun && nRun < nBytes - 1 && static_cast<unsigned char>(pRun[nRun]) < 0x80)
             {
+                // Most characters begin no tag: the search is not called.
+                if (!trees.MayStartWith(static_cast<unsigned char>(pRun[nRun])))
+                {
+                    ++nRun;
+                    continue;
+                }
                 bTag = trees.MatchLength(TRUE, pRun + nRun, std::min(nBytes - nRun, kSkipLookahead), TRUE, FALSE) > 0;
                 if (bTag)
                     break;
