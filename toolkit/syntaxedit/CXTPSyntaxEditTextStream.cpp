@@ -75,12 +75,7 @@ int CXTPSyntaxEditTextStream::KnownRowLength(int nRow) const
     return m_rowLengths[static_cast<size_t>(nRow - m_nFirstKnownRow)];
 }
 
-const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
-{
-    if (m_nBytesLoaded < nBytes)
-        LoadRows(nBytes);
-    return m_window.data() + m_nStartOffset + m_nPeekBytes;
-}
+const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes) { return Peek(nBytes); }
 
 void CXTPSyntaxEditTextStream::LoadRows(int nBytes)
 {
@@ -110,17 +105,21 @@ void CXTPSyntaxEditTextStream::LoadRows(int nBytes)
 
 const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
 {
-    // One single-byte character within the loaded text and the kept
-    // look-behind, no peek: the common step of a parse.
-    if (nChars == 1 && m_nBytesLoaded > nPreload + 1 && m_nStartOffset <= m_nReadStep && m_nPeekOffset == 0 &&
-        static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset)]) < 0x80)
+    // One single-byte character within the kept look-behind, no peek, not
+    // the text's last: the common step of a parse.
+    if (nChars == 1 && m_nStartOffset <= m_nReadStep && m_nPeekOffset == 0)
     {
-        ++m_nStartOffset;
-        --m_nBytesLoaded;
-        m_bEOF = FALSE;
-        NextPos(m_curPos, 1);
-        m_nPeekBytes = 0;
-        return m_window.data() + m_nStartOffset;
+        if (m_nBytesLoaded < nChars + nPreload)
+            LoadRows(nChars + nPreload);
+        if (m_nBytesLoaded > 1 && static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset)]) < 0x80)
+        {
+            ++m_nStartOffset;
+            --m_nBytesLoaded;
+            m_bEOF = FALSE;
+            NextPos(m_curPos, 1);
+            m_nPeekBytes = 0;
+            return m_window.data() + m_nStartOffset;
+        }
     }
     if (m_nBytesLoaded < nChars + nPreload)
         EnsureBuffered(nChars + nPreload);
@@ -139,18 +138,20 @@ const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
         }
     }
 
-    const char* pEnd = m_window.data() + m_nStartOffset + m_nBytesLoaded;
-    for (int i = 0; i < nChars && m_nBytesLoaded > 0; ++i)
-    {
-        const char* p = m_window.data() + m_nStartOffset;
-        int nLength = static_cast<unsigned char>(*p) < 0x80 ? 1 : XTPCharByteLength(p, pEnd);
-        m_nStartOffset += nLength;
-        m_nBytesLoaded -= nLength;
-    }
+    const char* p = m_window.data() + m_nStartOffset;
+    const char* pEnd = p + m_nBytesLoaded;
+    int nBytes = 0;
+    for (int i = 0; i < nChars && nBytes < m_nBytesLoaded; ++i)
+        nBytes += static_cast<unsigned char>(p[nBytes]) < 0x80 ? 1 : XTPCharByteLength(p + nBytes, pEnd);
+    m_nStartOffset += nBytes;
+    m_nBytesLoaded -= nBytes;
     m_bEOF = m_nBytesLoaded <= 0;
     if (nChars != 0 && !m_bEOF)
         NextPos(m_curPos, nChars);
-    SetOffset(m_nPeekOffset);
+    if (m_nPeekOffset == 0)
+        m_nPeekBytes = 0;
+    else
+        SetOffset(m_nPeekOffset);
     return m_window.data() + m_nStartOffset + m_nPeekBytes;
 }
 

@@ -39,6 +39,14 @@ public:
     // Loads rows until nBytes follow the current character (or the text is
     // all loaded); the current character plus the peek offset.
     virtual const char* EnsureBuffered(int nBytes);
+    // What EnsureBuffered does, without a virtual call, for the lexer's
+    // loops.
+    const char* Peek(int nBytes)
+    {
+        if (m_nBytesLoaded < nBytes)
+            LoadRows(nBytes);
+        return m_window.data() + m_nStartOffset + m_nPeekBytes;
+    }
     // The byte at the current character plus the peek offset, with nBytes
     // loaded from there as EnsureBuffered loads them; -1 when nothing is
     // loaded there (the end of the text).

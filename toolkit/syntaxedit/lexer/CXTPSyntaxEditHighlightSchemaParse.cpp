@@ -789,7 +789,7 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
             // at a time loads, is passed over in one step. The last
             // character of the text is left to a step of its own, which
             // ends the text where a step at a time ends it.
-            const char* pRun = pStream->EnsureBuffered(kSkipLookahead + kSkipRun);
+            const char* pRun = pStream->Peek(kSkipLookahead + kSkipRun);
             int nBytes = pStream->GetBufferedBytes();
             int nRun = 0;
             BOOL bTag = FALSE;
@@ -817,7 +817,7 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
                 continue;
             }
         }
-        const char* pText = pStream->EnsureBuffered(kSkipLookahead);
+        const char* pText = pStream->Peek(kSkipLookahead);
         int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
         if (trees.MatchLength(TRUE, pText, nLoaded, TRUE, FALSE) > 0)
             return;
