@@ -140,9 +140,17 @@ const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
 
     const char* p = m_window.data() + m_nStartOffset;
     const char* pEnd = p + m_nBytesLoaded;
-    int nBytes = 0;
-    for (int i = 0; i < nChars && nBytes < m_nBytesLoaded; ++i)
-        nBytes += static_cast<unsigned char>(p[nBytes]) < 0x80 ? 1 : XTPCharByteLength(p + nBytes, pEnd);
+    // Single-byte characters throughout (the common case): as many bytes.
+    int nBytes = std::min(nChars, m_nBytesLoaded);
+    unsigned char chAll = 0;
+    for (int i = 0; i < nBytes; ++i)
+        chAll |= static_cast<unsigned char>(p[i]);
+    if (chAll >= 0x80)
+    {
+        nBytes = 0;
+        for (int i = 0; i < nChars && nBytes < m_nBytesLoaded; ++i)
+            nBytes += static_cast<unsigned char>(p[nBytes]) < 0x80 ? 1 : XTPCharByteLength(p + nBytes, pEnd);
+    }
     m_nStartOffset += nBytes;
     m_nBytesLoaded -= nBytes;
     m_bEOF = m_nBytesLoaded <= 0;
