@@ -105,6 +105,9 @@ void CXTPSyntaxEditTextStream::LoadRows(int nBytes)
 
 const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
 {
+    // At least one byte after the step is loaded when the text has one: the
+    // end of what is loaded is not taken for the end of the text.
+    nPreload = std::max(nPreload, 1);
     // One single-byte character within the kept look-behind, no peek, not
     // the text's last: the common step of a parse.
     if (nChars == 1 && m_nStartOffset <= m_nReadStep && m_nPeekOffset == 0)

@@ -58,8 +58,8 @@ public:
                    ? static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset + m_nPeekBytes)])
                    : -1;
     }
-    // Moves nChars characters on, first loading nChars + nPreload bytes;
-    // null when nothing is loaded.
+    // Moves nChars characters on, first loading nChars + nPreload bytes (at
+    // least one more than the step); null when nothing is loaded.
     virtual const char* Advance(int nChars, int nPreload = 0);
     virtual BOOL IsEOF() const { return m_bEOF; }
     virtual CXTPSyntaxEditRowCol GetCurPos() const { return m_curPos; }
