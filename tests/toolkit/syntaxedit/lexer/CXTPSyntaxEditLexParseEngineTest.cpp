@@ -265,7 +265,10 @@ TEST(LexParseEngine, AWholeTextRequestColoursOnTheThreadAsASynchronousParseDoes)
 }
 
 // Sees, as each "parse finished" event is raised on the parser thread,
-// whether another thread could take the queue at that moment.
+// whether that thread holds the queue: another thread waits for it while
+// the event is raised. An edit or a look at the queue on the test's thread
+// may hold it for a moment and lets go by itself; a raise holding it keeps
+// it until the wait gives up.
 class CQueueAtEndProbe : public CXTPNotificationSink
 {
 public:
@@ -277,7 +280,7 @@ public:
         bool bFree = false;
         std::thread other([&]() {
             CSingleLock lock(m_pEngine->GetParseLock()->GetLock());
-            bFree = lock.Lock(0) != FALSE;
+            bFree = lock.Lock(20000) != FALSE;
         });
         other.join();
         ++m_nEnded;
