@@ -765,18 +765,26 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
 {
     if (!pStream)
         return;
-    pStream->Advance(nCount, kSkipLookahead);
     m_nSkipCounter = 0;
-    if (!pClass)
-        return;
     // Passes over the text in which none of the class's active tags (the
     // tags that may open it or a class inside it, its skip and end tags)
     // begins: no class could match there. Whether a character is passed
     // over depends on the text alone, so a parse that resumes in the middle
     // skips as a whole parse does.
-    CXTPSyntaxEditLexValueList* pTags = pClass->GetActiveTags();
+    CXTPSyntaxEditLexValueList* pTags = pClass ? pClass->GetActiveTags() : nullptr;
     if (!pTags || pTags->IsEmpty() || pTags->GetTagTrees().IsEmpty())
+    {
+        pStream->Advance(nCount, kSkipLookahead);
         return;
+    }
+    // The first character is passed over whatever begins there: in the
+    // first run when it is single-byte and not the text's last, else in a
+    // step of its own.
+    int nFirst = 0;
+    if (pLimit || nCount != 1 || pStream->IsEOF())
+        pStream->Advance(nCount, kSkipLookahead);
+    else
+        nFirst = 1;
     // The active tags are kept lower-cased: the text is compared in lower
     // case, which finds every tag that could match in any case rule.
     const CXTPSyntaxEditLexTagTreePair& trees = pTags->GetTagTrees();
@@ -792,6 +800,16 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
             const char* pRun = pStream->Peek(kSkipLookahead + kSkipRun);
             int nBytes = pStream->GetBufferedBytes();
             int nRun = 0;
+            if (nFirst > 0)
+            {
+                nFirst = 0;
+                if (nBytes <= 1 || static_cast<unsigned char>(pRun[0]) >= 0x80)
+                {
+                    pStream->Advance(1, kSkipLookahead);
+                    continue;
+                }
+                nRun = 1;
+            }
             BOOL bTag = FALSE;
             while (nRun < kSkipRun && nRun < nBytes - 1 && static_cast<unsigned char>(pRun[nRun]) < 0x80)
             {

@@ -110,9 +110,17 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
         if (m_arChildren.IsEmpty() && m_arDynChildren.IsEmpty() && m_arSelfChild.IsEmpty())
             return nResult;
 
+        // An end found by the text alone (no end class) is looked for again
+        // only where the children moved the stream or took text: children
+        // that took nothing opened no block, and at the same place the same
+        // look finds no end again.
+        const BOOL bEndByText = !m_tags.m_grpEnd.IsEmpty() && m_tags.m_grpEnd.GetListAt(kEndClass).IsEmpty();
+        const CXTPSyntaxEditRowCol posLooked = bEndByText ? pStream->GetCurPos() : CXTPSyntaxEditRowCol();
         int nChildren = pSchema->ParseChildren(pStream, ptrBlock, this, pLimit);
         nResult |= nChildren & ~(xtpLexRunStarted | xtpLexRunEnded);
         if (nResult & (xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken))
+            return nResult;
+        if (bEndByText && !(nChildren & xtpLexRunConsumed) && pStream->GetCurPos() == posLooked)
             return nResult;
         return nResult | CheckEnd(pStream, pSchema, ptrBlock, pLimit);
     }
