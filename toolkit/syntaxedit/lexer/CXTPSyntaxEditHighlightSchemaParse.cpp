@@ -28,6 +28,26 @@ const int kStopBits = xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken;
 
 // The index of the lowest set bit of a non-zero mask.
 int CountTrailingZeros(std::uint64_t mask) { return __builtin_ctzll(mask); }
+
+// FALSE when the class's active tags decide its match and none of them
+// begins at the stream's position (searched as Skip searches): the match of
+// its open block would find nothing there.
+BOOL MayMatchInBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditLexRule* pClass)
+{
+    if (pStream->IsEOF() || !pClass->AreActiveTagsDeciding())
+        return TRUE;
+    CXTPSyntaxEditLexValueList* pTags = pClass->GetActiveTags();
+    if (!pTags || pTags->IsEmpty() || pTags->GetTagTrees().IsEmpty())
+        return TRUE;
+    const CXTPSyntaxEditLexTagTreePair& trees = pTags->GetTagTrees();
+    const char* pText = pStream->Peek(kSkipLookahead);
+    int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
+    if (nLoaded < 1)
+        return TRUE;
+    if (!trees.MayStartWith(static_cast<unsigned char>(pText[0])))
+        return FALSE;
+    return trees.MatchLength(TRUE, pText, nLoaded, TRUE, FALSE) > 0;
+}
 }  // namespace
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::CreateBlock()
@@ -691,6 +711,10 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
         BOOL bLinked = FALSE;
         BOOL bClosed = FALSE;
         CXTPSyntaxEditRowCol posOpened;
+        // After a step that took text inside the open block, the next
+        // character is matched only when an active tag begins there; after
+        // a skip one does.
+        BOOL bAfterStep = FALSE;
         for (;;)
         {
             if (IsBreak())
@@ -699,7 +723,9 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
                 break;  // the class cannot open here
             BOOL bStepAtEOF = pStream->IsEOF();
             const CXTPSyntaxEditRowCol posBefore = pStream->GetCurPos();
-            int nResult = pClass->Match(pStream, this, ptrBlock, pLimit);
+            int nResult = 0;
+            if (!bAfterStep || MayMatchInBlock(pStream, pClass))
+                nResult = pClass->Match(pStream, this, ptrBlock, pLimit);
             if (nResult & (xtpLexRunFailed | xtpLexRunFinished))
                 return nResult;
             if ((nResult & xtpLexRunStarted) && ptrBlock && !bLinked)
@@ -727,6 +753,7 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
                 return nResult | (bProgress ? xtpLexRunConsumed : 0);
             if (!ptrBlock)
                 break;  // the class opened nothing here
+            bAfterStep = !bClosed && (nResult & xtpLexRunConsumed);
             if (!bClosed && !(nResult & xtpLexRunConsumed))
             {
                 if (IsBreak())

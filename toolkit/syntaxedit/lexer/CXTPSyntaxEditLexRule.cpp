@@ -259,6 +259,7 @@ void CXTPSyntaxEditLexRule::ResetCachedFlags()
     m_nCollapsable.store(-1, std::memory_order_release);
     m_nRestartRunLoop.store(-1, std::memory_order_release);
     m_nEndClassParent.store(-1, std::memory_order_release);
+    m_nActiveTagsDeciding.store(0, std::memory_order_release);
     m_bStyleComputed.store(false, std::memory_order_release);
 }
 
@@ -632,10 +633,12 @@ BOOL CXTPSyntaxEditLexRule::AddChild(CXTPSyntaxEditLexRule* pRule, BOOL bDynamic
         if (m_arSelfChild.Contains(this))
             return FALSE;
         m_arSelfChild.Add(this);
+        m_nActiveTagsDeciding.store(0, std::memory_order_release);
         return TRUE;
     }
     pRule->m_ptrParent.SetPtr(this);
     (bDynamic ? m_arDynChildren : m_arChildren).Add(pRule);
+    m_nActiveTagsDeciding.store(0, std::memory_order_release);
     return TRUE;
 }
 
@@ -723,6 +726,7 @@ CXTPSyntaxEditLexValueList* CXTPSyntaxEditLexRule::BuildActiveTags(int& nOwnCoun
 {
     CXTPSyntaxEditLexValueList& active = m_tags.m_arActiveTags;
     active.RemoveAll();
+    m_nActiveTagsDeciding.store(0, std::memory_order_release);
     // A class with thousands of children gathers thousands of tags: the
     // texts of those already in the list spare comparing with each of them.
     std::unordered_set<std::string> known;

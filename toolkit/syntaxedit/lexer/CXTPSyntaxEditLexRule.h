@@ -206,6 +206,11 @@ public:
     virtual CXTPSyntaxEditLexRule* FindAncestor(LPCTSTR lpszName) const;
     virtual BOOL IsRestartRunLoop();
     virtual BOOL IsEndClassParent();
+    // TRUE when, with a block of the class open, the class's match finds
+    // nothing where none of its active tags begins: its end needs no end
+    // class and each class it runs inside opens only at a start or token
+    // tag. Worked out again after any tag list changed.
+    BOOL AreActiveTagsDeciding();
     virtual void ResetCachedFlags();
 
     // Matching: offers the stream's position to the class. The block
@@ -288,6 +293,9 @@ private:
     std::atomic<int> m_nCollapsable{-1};
     std::atomic<int> m_nRestartRunLoop{-1};
     std::atomic<int> m_nEndClassParent{-1};
+    // For AreActiveTagsDeciding: (value list change count + 1) * 2 plus the
+    // answer; 0 until worked out.
+    std::atomic<std::uint64_t> m_nActiveTagsDeciding{0};
     CXTPSyntaxEditLexTextStyle m_ownStyle;
     std::atomic<bool> m_bStyleComputed{false};
     std::mutex m_styleLock;  // one thread computes the style at a time

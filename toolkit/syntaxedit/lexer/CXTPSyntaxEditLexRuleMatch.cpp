@@ -143,6 +143,32 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
     return (nToken & (xtpLexRunFailed | xtpLexRunEnded)) ? nToken : 0;
 }
 
+BOOL CXTPSyntaxEditLexRule::AreActiveTagsDeciding()
+{
+    const std::uint64_t nKey = (CXTPSyntaxEditLexValueList::GetChangeCount() + 1) * 2;
+    const std::uint64_t nKnown = m_nActiveTagsDeciding.load(std::memory_order_acquire);
+    if ((nKnown & ~std::uint64_t(1)) == nKey)
+        return (nKnown & 1) ? TRUE : FALSE;
+    // The end by text alone; the classes run inside each open only at a
+    // start tag (whatever their start classes) or at a token.
+    BOOL bDeciding = m_tags.m_grpEnd.IsEmpty() || m_tags.m_grpEnd.GetListAt(kEndClass).IsEmpty();
+    for (CXTPSyntaxEditRuleRefArray* pList : {&m_arChildren, &m_arDynChildren, &m_arSelfChild})
+    {
+        for (INT_PTR i = 0; bDeciding && i < pList->GetSize(); ++i)
+        {
+            const CXTPSyntaxEditLexRule* pChild = pList->GetAt(i);
+            if (!pChild)
+                bDeciding = FALSE;
+            else if (!pChild->m_tags.m_grpStart.IsEmpty())
+                bDeciding = !pChild->m_tags.m_grpStart.GetListAt(kStartTag).IsEmpty();
+            else
+                bDeciding = !pChild->m_tags.m_grpToken.IsEmpty() && !pChild->m_tags.m_grpToken.GetListAt(kTokenTag).IsEmpty();
+        }
+    }
+    m_nActiveTagsDeciding.store(nKey | (bDeciding ? 1 : 0), std::memory_order_release);
+    return bDeciding;
+}
+
 BOOL CXTPSyntaxEditLexRule::MayOpenAt(CXTPSyntaxEditTextStream* pStream) const
 {
     int nByte = pStream->PeekByte(kTagLookahead);
