@@ -169,6 +169,29 @@ TEST(LexMatch, EndClassOfAnotherParentDoesNotEndTheBlock)
     EXPECT_NE(chain.find("O 1:0-1:4"), std::string::npos) << chain;
 }
 
+// Inside an open block, the character after a step that took text is
+// offered to the classes even where none of the block's tags begins, when a
+// class there opens without a tag.
+TEST(LexMatch, TextAfterAStepInsideABlockReachesClassesThatNeedNoTagThere)
+{
+    const MatchCase cases[] = {
+        {"a class without start or token tags opens right after the block's start tag",
+         "lexClass:\n\tname = P\n\tparent = t\n\tstart:tag = '('\n\tend:tag = ')'\n"
+         "lexClass:\n\tname = W\n\tparent = P\n\tend:separators = ' ', ')'\n",
+         "(ab c)", "P 1:0-1:5 1/0 ^0\nW 1:1-1:2 0/-1 ^1\nW 1:3-1:2 0/-1 ^1\n"},
+        {"a class opened by what precedes it opens right after the block's start tag",
+         "lexClass:\n\tname = P\n\tparent = t\n\tstart:tag = '('\n\tend:tag = ')'\n"
+         "lexClass:\n\tname = V\n\tparent = P\n\tprevious:tag = '('\n\tend:separators = ')'\n",
+         "(ab)", "P 1:0-1:3 1/0 ^0\nV 1:1-1:2 0/-1 ^1\n"},
+    };
+    for (const MatchCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string chain = ParsedChain(c.classes, c.text);
+        EXPECT_EQ(chain.substr(chain.find('\n') + 1), c.chain);
+    }
+}
+
 // Bounds: what matching may read of the stream's window.
 TEST(LexMatch, TagsAreComparedWithLoadedTextOnly)
 {
