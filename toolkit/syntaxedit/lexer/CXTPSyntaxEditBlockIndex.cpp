@@ -18,7 +18,7 @@ void CXTPSyntaxEditBlockIndex::Insert(CXTPSyntaxEditParsedBlock* pBlock)
 {
     pBlock->m_bIndexed = TRUE;
     int nLevels = RandomLevels();
-    pBlock->m_arSkip.assign(nLevels, CXTPSyntaxEditParsedBlock::CSkipLink());
+    pBlock->m_arSkip.assign(static_cast<size_t>(nLevels));
     if (static_cast<int>(m_arHeads.size()) < nLevels)
         m_arHeads.resize(nLevels, nullptr);
     // The predecessor on each level is the nearest earlier block that has the
