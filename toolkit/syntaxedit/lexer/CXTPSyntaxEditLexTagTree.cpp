@@ -61,6 +61,7 @@ CXTPSyntaxEditLexTagTree::~CXTPSyntaxEditLexTagTree()
         }
         pState->FreeBuckets(m_ppBuckets);
     }
+    delete[] m_ppByByte;
     if (!bOutermost)
         return;
     while (!below.empty())
@@ -82,7 +83,9 @@ void CXTPSyntaxEditLexTagTree::OnFinalRelease()
 
 CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Lookup(WORD wKey) const
 {
-    if (!m_ppBuckets || (wKey < 256 && !m_byteKeys.test(wKey)))
+    if (wKey < 256)
+        return const_cast<CXTPSyntaxEditLexTagNode*>(FindByte(static_cast<unsigned char>(wKey)));
+    if (!m_ppBuckets)
         return nullptr;
     for (CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[wKey % m_nBuckets]; pNode; pNode = pNode->m_pNextInBucket)
     {
@@ -106,13 +109,37 @@ CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Insert(WORD wKey)
     CXTPSyntaxEditLexTagNode* pNode = pState->AllocTagNode();
     if (!pNode)
         return nullptr;
+    if (wKey < 256 && !AddByteKey(static_cast<unsigned char>(wKey), pNode))
+    {
+        pState->FreeTagNode(pNode);
+        return nullptr;
+    }
     pNode->m_wKey = wKey;
-    if (wKey < 256)
-        m_byteKeys.set(wKey);
     CXTPSyntaxEditLexTagNode*& pHead = m_ppBuckets[wKey % m_nBuckets];
     pNode->m_pNextInBucket = pHead;
     pHead = pNode;
     return pNode;
+}
+
+BOOL CXTPSyntaxEditLexTagTree::AddByteKey(unsigned char ch, CXTPSyntaxEditLexTagNode* pNode)
+{
+    if (!m_ppByByte && m_nInlineKeys < kInlineKeys)
+    {
+        m_abInlineKeys[m_nInlineKeys] = ch;
+        m_apInlineNodes[m_nInlineKeys] = pNode;
+        ++m_nInlineKeys;
+        return TRUE;
+    }
+    if (!m_ppByByte)
+    {
+        m_ppByByte = new (std::nothrow) CXTPSyntaxEditLexTagNode*[256]();
+        if (!m_ppByByte)
+            return FALSE;
+        for (int i = 0; i < m_nInlineKeys; ++i)
+            m_ppByByte[m_abInlineKeys[i]] = m_apInlineNodes[i];
+    }
+    m_ppByByte[ch] = pNode;
+    return TRUE;
 }
 
 BOOL CXTPSyntaxEditLexTagTree::AddString(LPCTSTR lpszText, int nLength, UINT nNextSize)
@@ -160,7 +187,7 @@ int CXTPSyntaxEditLexTagTree::MatchLength(LPCTSTR pText, int nRemaining, BOOL bS
         int nLongest = 0;
         for (int n = 0;;)
         {
-            const CXTPSyntaxEditLexTagNode* pNode = pLevel->Lookup(chKey);
+            const CXTPSyntaxEditLexTagNode* pNode = pLevel->FindByte(chKey);
             if (!pNode)
                 return nLongest;
             ++n;
@@ -175,7 +202,7 @@ int CXTPSyntaxEditLexTagTree::MatchLength(LPCTSTR pText, int nRemaining, BOOL bS
             chKey = bLowerMode ? LowerChar(ch) : ch;
         }
     }
-    const CXTPSyntaxEditLexTagNode* pNode = Lookup(chKey);
+    const CXTPSyntaxEditLexTagNode* pNode = FindByte(chKey);
     if (!pNode)
         return 0;
     const BOOL bTagEnd = (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd) != 0;

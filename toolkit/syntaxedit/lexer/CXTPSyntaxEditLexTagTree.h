@@ -72,9 +72,34 @@ protected:
     void OnFinalRelease() override;
 
 private:
+    // The entry of a one-byte key as a search looks it up: in the few keys
+    // held in the level itself, or in the level's table by byte value. A
+    // search then reads one or two cache lines per level, not a bucket
+    // array and a chain of entries.
+    const CXTPSyntaxEditLexTagNode* FindByte(unsigned char ch) const
+    {
+        if (m_ppByByte)
+            return m_ppByByte[ch];
+        for (int i = 0; i < m_nInlineKeys; ++i)
+        {
+            if (m_abInlineKeys[i] == ch)
+                return m_apInlineNodes[i];
+        }
+        return nullptr;
+    }
+    // Adds a new one-byte key's entry to the search's view; FALSE when out
+    // of memory.
+    BOOL AddByteKey(unsigned char ch, CXTPSyntaxEditLexTagNode* pNode);
+
+    static constexpr int kInlineKeys = 6;
+
+    unsigned char m_abInlineKeys[kInlineKeys] = {};
+    unsigned char m_nInlineKeys = 0;
+    // 256 entries, made when the level gets more keys than it holds inline.
+    CXTPSyntaxEditLexTagNode** m_ppByByte = nullptr;
+    CXTPSyntaxEditLexTagNode* m_apInlineNodes[kInlineKeys] = {};
     CXTPSyntaxEditLexTagNode** m_ppBuckets = nullptr;
     UINT m_nBuckets;
-    std::bitset<256> m_byteKeys;  // the keys below 256 present: a miss needs no bucket
 };
 
 // Builds a tree from strings: the root is made when absent, deeper levels
