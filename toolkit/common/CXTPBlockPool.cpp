@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -30,20 +31,27 @@ struct CFreeBlock
 };
 
 constexpr std::size_t kClassCount = CXTPBlockPool::kMaxBlockSize / CXTPBlockPool::kGranularity;
-// A thread keeps at most kMaxCached free blocks of a class; beyond that it
-// gives kBatch of them back to the shared lists at once, and an empty class
-// takes kBatch from there. The shared lock is then taken once per kBatch
-// blocks made or freed, not for each.
+// Free blocks move between a thread and the shared lists in magazines: lists
+// of up to kBatch blocks that change hands whole, without walking them. The
+// shared lock is then taken once per kBatch blocks made or freed, not for
+// each.
 constexpr unsigned kBatch = 32;
-constexpr unsigned kMaxCached = 2 * kBatch;
 
-// The shared free lists of each class and their lock. Made on first use and
+struct CMagazine
+{
+    CFreeBlock* pFirst = nullptr;
+    unsigned nCount = 0;
+};
+
+// The shared magazines of each class and their lock. Made on first use and
 // never destroyed: objects freed by destructors of other statics at exit
 // still find the pool as it was.
 struct CPoolState
 {
     std::mutex lock;
-    CFreeBlock* apFree[kClassCount] = {};
+    std::vector<CMagazine> aStacks[kClassCount];  // the last given back on top
+    // Blocks of magazines that found no room on a stack (out of memory).
+    CFreeBlock* apLoose[kClassCount] = {};
     std::vector<void*> chunks;  // every chunk, held for the process
 };
 
@@ -63,13 +71,15 @@ std::size_t BlockSizeOf(std::size_t nClass)
     return (nClass + 1) * CXTPBlockPool::kGranularity;
 }
 
-// The free blocks one thread keeps: blocks made and freed by one thread
-// take no lock, and a block freed on another thread joins that thread's
-// blocks. A thread that ends gives its blocks back to the shared lists.
+// The free blocks one thread keeps, two magazines per class: blocks made
+// and freed by one thread take no lock, and a block freed on another thread
+// joins that thread's blocks. The thread takes from the loaded magazine and
+// gives back into it; the other is the one it filled before. A thread that
+// ends gives its magazines to the shared stacks.
 struct CThreadCache
 {
-    CFreeBlock* apFree[kClassCount] = {};
-    unsigned anCount[kClassCount] = {};
+    CMagazine aLoaded[kClassCount];
+    CMagazine aPrevious[kClassCount];
 };
 
 // The next block of a poisoned list.
@@ -81,29 +91,45 @@ CFreeBlock* NextOf(CFreeBlock* pBlock, std::size_t nBlockSize)
     return pNext;
 }
 
-// Puts the list pFirst..pLast on the front of the shared list of the class.
-void GiveBackLocked(CPoolState& state, std::size_t nClass, CFreeBlock* pFirst, CFreeBlock* pLast)
+void SetNext(CFreeBlock* pBlock, CFreeBlock* pNext, std::size_t nBlockSize)
 {
+    ASAN_UNPOISON_MEMORY_REGION(pBlock, nBlockSize);
+    pBlock->pNext = pNext;
+    ASAN_POISON_MEMORY_REGION(pBlock, nBlockSize);
+}
+
+// Puts a magazine on the class's stack, or, when the stack cannot grow, its
+// blocks on the class's loose list.
+void GiveBackLocked(CPoolState& state, std::size_t nClass, const CMagazine& magazine) noexcept
+{
+    if (!magazine.pFirst)
+        return;
+    try
+    {
+        state.aStacks[nClass].push_back(magazine);
+        return;
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     const std::size_t nBlockSize = BlockSizeOf(nClass);
-    ASAN_UNPOISON_MEMORY_REGION(pLast, nBlockSize);
-    pLast->pNext = state.apFree[nClass];
-    ASAN_POISON_MEMORY_REGION(pLast, nBlockSize);
-    state.apFree[nClass] = pFirst;
+    CFreeBlock* pLast = magazine.pFirst;
+    for (CFreeBlock* pNext = NextOf(pLast, nBlockSize); pNext; pNext = NextOf(pLast, nBlockSize))
+        pLast = pNext;
+    SetNext(pLast, state.apLoose[nClass], nBlockSize);
+    state.apLoose[nClass] = magazine.pFirst;
 }
 
 void ReleaseCache(CThreadCache* pCache)
 {
     CPoolState& state = PoolState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    for (std::size_t nClass = 0; nClass < kClassCount; ++nClass)
     {
-        CFreeBlock* pFirst = pCache->apFree[nClass];
-        if (!pFirst)
-            continue;
-        CFreeBlock* pLast = pFirst;
-        for (unsigned n = 1; n < pCache->anCount[nClass]; ++n)
-            pLast = NextOf(pLast, BlockSizeOf(nClass));
-        GiveBackLocked(state, nClass, pFirst, pLast);
+        std::lock_guard<std::mutex> guard(state.lock);
+        for (std::size_t nClass = 0; nClass < kClassCount; ++nClass)
+        {
+            GiveBackLocked(state, nClass, pCache->aPrevious[nClass]);
+            GiveBackLocked(state, nClass, pCache->aLoaded[nClass]);
+        }
     }
     delete pCache;
 }
@@ -173,72 +199,61 @@ CThreadCache* ThreadCache()
 }
 #endif
 
-// A new chunk cut into blocks of nBlockSize, linked in address order.
-CFreeBlock* CarveChunk(CPoolState& state, std::size_t nBlockSize)
+// A new chunk cut into blocks of nBlockSize: the magazines of its blocks,
+// in address order, go on the class's stack.
+void CarveChunk(CPoolState& state, std::size_t nClass)
 {
+    const std::size_t nBlockSize = BlockSizeOf(nClass);
     const std::size_t nBlocks = CXTPBlockPool::kChunkSize / nBlockSize;
-    // Room on the list first, so that a chunk once made is always held.
+    const std::size_t nMagazines = (nBlocks + kBatch - 1) / kBatch;
+    // Room first, so that a chunk once made is always held and its
+    // magazines always find their place.
+    std::vector<CMagazine>& stack = state.aStacks[nClass];
+    stack.reserve(stack.size() + nMagazines);
     if (state.chunks.size() == state.chunks.capacity())
         state.chunks.reserve(state.chunks.size() * 2 + 16);
     char* pChunk = static_cast<char*>(::operator new(nBlocks * nBlockSize));
     state.chunks.push_back(pChunk);
-    CFreeBlock* pFirst = nullptr;
-    for (std::size_t i = nBlocks; i-- > 0;)
+    // The first blocks of the chunk are taken first: their magazine goes on
+    // top.
+    std::size_t nEnd = nBlocks;
+    for (std::size_t m = nMagazines; m-- > 0;)
     {
-        CFreeBlock* pBlock = reinterpret_cast<CFreeBlock*>(pChunk + i * nBlockSize);
-        pBlock->pNext = pFirst;
-        ASAN_POISON_MEMORY_REGION(pBlock, nBlockSize);
-        pFirst = pBlock;
+        const std::size_t nBegin = m * kBatch;
+        CFreeBlock* pFirst = nullptr;
+        for (std::size_t i = nEnd; i-- > nBegin;)
+        {
+            CFreeBlock* pBlock = reinterpret_cast<CFreeBlock*>(pChunk + i * nBlockSize);
+            pBlock->pNext = pFirst;
+            ASAN_POISON_MEMORY_REGION(pBlock, nBlockSize);
+            pFirst = pBlock;
+        }
+        stack.push_back(CMagazine{pFirst, static_cast<unsigned>(nEnd - nBegin)});
+        nEnd = nBegin;
     }
-    return pFirst;
 }
 
-// Moves up to kBatch blocks of the class from the shared list (carving a
-// chunk when it is empty) to the cache.
-void Refill(CThreadCache& cache, std::size_t nClass)
+// Gives the loaded magazine, which is empty, the class's next shared
+// magazine (carving a chunk when there is none).
+void Refill(CMagazine& loaded, std::size_t nClass)
 {
-    const std::size_t nBlockSize = BlockSizeOf(nClass);
     CPoolState& state = PoolState();
     std::lock_guard<std::mutex> guard(state.lock);
-    CFreeBlock*& pHead = state.apFree[nClass];
-    if (!pHead)
-        pHead = CarveChunk(state, nBlockSize);
-    CFreeBlock* pFirst = pHead;
-    CFreeBlock* pLast = pFirst;
-    unsigned n = 1;
-    for (CFreeBlock* pNext = NextOf(pLast, nBlockSize); pNext && n < kBatch; pNext = NextOf(pLast, nBlockSize))
+    std::vector<CMagazine>& stack = state.aStacks[nClass];
+    if (stack.empty() && state.apLoose[nClass])
     {
-        pLast = pNext;
-        ++n;
+        // Blocks left loose take the place of a magazine.
+        loaded.pFirst = state.apLoose[nClass];
+        loaded.nCount = 0;
+        for (CFreeBlock* p = loaded.pFirst; p; p = NextOf(p, BlockSizeOf(nClass)))
+            ++loaded.nCount;
+        state.apLoose[nClass] = nullptr;
+        return;
     }
-    pHead = NextOf(pLast, nBlockSize);
-    ASAN_UNPOISON_MEMORY_REGION(pLast, nBlockSize);
-    pLast->pNext = cache.apFree[nClass];
-    ASAN_POISON_MEMORY_REGION(pLast, nBlockSize);
-    cache.apFree[nClass] = pFirst;
-    cache.anCount[nClass] += n;
-}
-
-// Gives the kBatch blocks of the class longest in the cache back to the
-// shared list. The blocks freed last stay: they serve the next objects, as
-// they would without the cache.
-void Spill(CThreadCache& cache, std::size_t nClass)
-{
-    const std::size_t nBlockSize = BlockSizeOf(nClass);
-    CFreeBlock* pKeptLast = cache.apFree[nClass];
-    for (unsigned n = kBatch + 1; n < cache.anCount[nClass]; ++n)
-        pKeptLast = NextOf(pKeptLast, nBlockSize);
-    CFreeBlock* pFirst = NextOf(pKeptLast, nBlockSize);
-    CFreeBlock* pLast = pFirst;
-    for (unsigned n = 1; n < kBatch; ++n)
-        pLast = NextOf(pLast, nBlockSize);
-    ASAN_UNPOISON_MEMORY_REGION(pKeptLast, nBlockSize);
-    pKeptLast->pNext = nullptr;
-    ASAN_POISON_MEMORY_REGION(pKeptLast, nBlockSize);
-    cache.anCount[nClass] -= kBatch;
-    CPoolState& state = PoolState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    GiveBackLocked(state, nClass, pFirst, pLast);
+    if (stack.empty())
+        CarveChunk(state, nClass);
+    loaded = stack.back();
+    stack.pop_back();
 }
 
 } // namespace
@@ -250,29 +265,32 @@ void* CXTPBlockPool::Allocate(std::size_t nSize)
     const std::size_t nClass = ClassOf(nSize);
     const std::size_t nBlockSize = BlockSizeOf(nClass);
     CThreadCache* pCache = ThreadCache();
-    if (!pCache)
+    CMagazine alone;
+    CMagazine& loaded = pCache ? pCache->aLoaded[nClass] : alone;
+    if (!loaded.pFirst)
     {
-        CPoolState& state = PoolState();
-        std::lock_guard<std::mutex> guard(state.lock);
-        CFreeBlock*& pHead = state.apFree[nClass];
-        if (!pHead)
-            pHead = CarveChunk(state, nBlockSize);
-        CFreeBlock* pBlock = pHead;
-        ASAN_UNPOISON_MEMORY_REGION(pBlock, nBlockSize);
-        pHead = pBlock->pNext;
-        return pBlock;
+        CMagazine& previous = pCache ? pCache->aPrevious[nClass] : alone;
+        if (previous.pFirst)
+            std::swap(loaded, previous);
+        else
+            Refill(loaded, nClass);
     }
-    if (!pCache->apFree[nClass])
-        Refill(*pCache, nClass);
-    CFreeBlock* pBlock = pCache->apFree[nClass];
+    CFreeBlock* pBlock = loaded.pFirst;
     ASAN_UNPOISON_MEMORY_REGION(pBlock, nBlockSize);
     CFreeBlock* pNext = pBlock->pNext;
-    pCache->apFree[nClass] = pNext;
-    --pCache->anCount[nClass];
+    loaded.pFirst = pNext;
+    --loaded.nCount;
+    if (!pCache)
+    {
+        // A thread without a cache gives the rest back at once.
+        CPoolState& state = PoolState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        GiveBackLocked(state, nClass, loaded);
+    }
 #if defined(__GNUC__)
     // The next block's link is read when the next object of the class is
     // made: its line is fetched now, while this object is being built.
-    if (pNext)
+    else if (pNext)
         __builtin_prefetch(pNext, 1);
 #endif
     return pBlock;
@@ -295,14 +313,28 @@ void CXTPBlockPool::Free(void* pBlock, std::size_t nSize) noexcept
     {
         CPoolState& state = PoolState();
         std::lock_guard<std::mutex> guard(state.lock);
-        pFree->pNext = state.apFree[nClass];
+        pFree->pNext = nullptr;
         ASAN_POISON_MEMORY_REGION(pFree, nBlockSize);
-        state.apFree[nClass] = pFree;
+        GiveBackLocked(state, nClass, CMagazine{pFree, 1});
         return;
     }
-    pFree->pNext = pCache->apFree[nClass];
+    CMagazine& loaded = pCache->aLoaded[nClass];
+    if (loaded.nCount >= kBatch)
+    {
+        // The full magazine becomes the previous one; the one before goes
+        // to the shared stack.
+        CMagazine& previous = pCache->aPrevious[nClass];
+        if (previous.pFirst)
+        {
+            CPoolState& state = PoolState();
+            std::lock_guard<std::mutex> guard(state.lock);
+            GiveBackLocked(state, nClass, previous);
+        }
+        previous = loaded;
+        loaded = CMagazine();
+    }
+    pFree->pNext = loaded.pFirst;
     ASAN_POISON_MEMORY_REGION(pFree, nBlockSize);
-    pCache->apFree[nClass] = pFree;
-    if (++pCache->anCount[nClass] > kMaxCached)
-        Spill(*pCache, nClass);
+    loaded.pFirst = pFree;
+    ++loaded.nCount;
 }
