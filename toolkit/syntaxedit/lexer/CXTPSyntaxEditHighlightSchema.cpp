@@ -143,6 +143,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     m_ptrNewChainFirst.Release();
     m_ptrCurrentNew.Release();
     m_ptrOldContinuation.Release();
+    m_arOpenNew.clear();
     m_blockCache.clear();
     m_nWaitingNoticeKey = 0;
     m_ptrLastSent.Release();
