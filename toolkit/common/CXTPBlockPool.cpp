@@ -288,10 +288,14 @@ void* CXTPBlockPool::Allocate(std::size_t nSize)
         GiveBackLocked(state, nClass, loaded);
     }
 #if defined(__GNUC__)
-    // The next block's link is read when the next object of the class is
-    // made: its line is fetched now, while this object is being built.
+    // The next block is written when the next object of the class is made:
+    // its first lines are fetched now, while this object is being built.
     else if (pNext)
-        __builtin_prefetch(pNext, 1);
+    {
+        const char* pLine = reinterpret_cast<const char*>(pNext);
+        for (std::size_t nOffset = 0; nOffset < nBlockSize && nOffset < 256; nOffset += 64)
+            __builtin_prefetch(pLine + nOffset, 1);
+    }
 #endif
     return pBlock;
 }

@@ -110,6 +110,23 @@ void CXTPSyntaxEditBlockIndex::JoinRun(CXTPSyntaxEditParsedBlock* pBlock)
             m_pFirstRun->pPrev = pRun;
         m_pFirstRun = pRun;
     }
+    else if (pRun->nBlocks >= kMaxRun && pPrev && pRun == pPrev->m_pRun &&
+             (!pNext || (pNext->m_pRun && pNext->m_pRun != pRun)))
+    {
+        // A full run that the block would end (runs are neighbouring
+        // blocks): the block starts the next run, with the same base,
+        // instead of the run being split. A parse appends its blocks so,
+        // without walking any run.
+        CXTPSyntaxEditBlockRun* pNew = NewRun();
+        pNew->nRowBase = pRun->nRowBase;
+        pNew->pFirst = pBlock;
+        pNew->pPrev = pRun;
+        pNew->pNext = pRun->pNext;
+        if (pRun->pNext)
+            pRun->pNext->pPrev = pNew;
+        pRun->pNext = pNew;
+        pRun = pNew;
+    }
     pBlock->Rebase(pRun);
     if (++pRun->nBlocks > kMaxRun)
         SplitRun(pRun);
