@@ -47,15 +47,17 @@ function(lantrove_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
-  if(WIN32)
-    # Under Wine the exit code alone is not enough: the wrapper also demands
-    # GoogleTest's summary.
-    add_test(NAME ${name} COMMAND ${LANTROVE_ROOT}/scripts/wine-gtest.sh $<TARGET_FILE:${name}>)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
+  endif()
+  if(WIN32)
+    # Under Wine the exit code alone is not enough: the wrapper also demands
+    # GoogleTest's summary. It stops a hung program itself shortly before
+    # ctest would, so that its output shows where it hung.
+    math(EXPR limit "${T_TIMEOUT} - 15")
+    add_test(NAME ${name} COMMAND ${LANTROVE_ROOT}/scripts/wine-gtest.sh --limit ${limit} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
   # Programs labelled gui share one display, its cursor, keyboard focus and

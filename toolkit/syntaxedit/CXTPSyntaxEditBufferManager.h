@@ -68,6 +68,9 @@ public:
     CString GetLineText(int nRow, BOOL bAddEOL = FALSE, int nEOLKind = -1) const;
     void GetLineText(int nRow, CString& strText, BOOL bAddEOL = FALSE, int nEOLKind = -1) const;
     int GetLineTextLength(int nRow) const { return m_lines.GetRowText(nRow).GetLength(); }
+    // The row's text without its line break, read in place: valid until the
+    // row changes.
+    const CString& GetRowText(int nRow) const { return m_lines.GetRowText(nRow); }
     // Writes the text between two display columns of two rows into the file.
     BOOL GetText(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, CFile* pFile, BOOL bColumnMode = FALSE,
                  BOOL bForceCRLF = FALSE) const;

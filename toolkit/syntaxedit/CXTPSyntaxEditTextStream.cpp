@@ -62,8 +62,9 @@ int CXTPSyntaxEditTextStream::CharCount(const char* p, int nBytes) const
 {
     const char* pEnd = p + nBytes;
     int nChars = 0;
-    for (; p < pEnd; p += XTPCharByteLength(p, pEnd))
-        ++nChars;
+    // No lead byte of a two-byte character is below 0x80.
+    for (; p < pEnd; ++nChars)
+        p += static_cast<unsigned char>(*p) < 0x80 ? 1 : XTPCharByteLength(p, pEnd);
     return nChars;
 }
 
@@ -74,27 +75,25 @@ int CXTPSyntaxEditTextStream::KnownRowLength(int nRow) const
     return m_rowLengths[static_cast<size_t>(nRow - m_nFirstKnownRow)];
 }
 
-const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes)
-{
-    if (m_nBytesLoaded < nBytes)
-        LoadRows(nBytes);
-    return m_window.data() + m_nStartOffset + m_nPeekBytes;
-}
+const char* CXTPSyntaxEditTextStream::EnsureBuffered(int nBytes) { return Peek(nBytes); }
 
 void CXTPSyntaxEditTextStream::LoadRows(int nBytes)
 {
     int nRows = m_pBuffer ? m_pBuffer->GetRowCount() : 0;
-    CString strRow;
     while (m_nBytesLoaded < nBytes && m_nNextRow <= nRows)
     {
-        m_pBuffer->GetLineText(m_nNextRow, strRow, TRUE);
+        // The row and its line break, copied once, straight into the window.
+        const CString& strRow = m_pBuffer->GetRowText(m_nNextRow);
+        size_t nOld = m_window.size();
         m_window.append(strRow, static_cast<size_t>(strRow.GetLength()));
-        m_nBytesLoaded += strRow.GetLength();
+        m_window.append(m_pBuffer->GetEOLText());
+        int nRowBytes = static_cast<int>(m_window.size() - nOld);
+        m_nBytesLoaded += nRowBytes;
         // Rows load consecutively from the reset or seek point on.
         if (m_rowLengths.empty())
             m_nFirstKnownRow = m_nNextRow;
         if (m_nNextRow == m_nFirstKnownRow + static_cast<int>(m_rowLengths.size()))
-            m_rowLengths.push_back(CharCount(strRow, strRow.GetLength()));
+            m_rowLengths.push_back(CharCount(m_window.data() + nOld, nRowBytes));
         if (m_nNextRow == nRows)
         {
             m_window += "\r\n";
@@ -106,17 +105,24 @@ void CXTPSyntaxEditTextStream::LoadRows(int nBytes)
 
 const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
 {
-    // One single-byte character within the loaded text and the kept
-    // look-behind, no peek: the common step of a parse.
-    if (nChars == 1 && m_nBytesLoaded > nPreload + 1 && m_nStartOffset <= m_nReadStep && m_nPeekOffset == 0 &&
-        static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset)]) < 0x80)
+    // At least one byte after the step is loaded when the text has one: the
+    // end of what is loaded is not taken for the end of the text.
+    nPreload = std::max(nPreload, 1);
+    // One single-byte character within the kept look-behind, no peek, not
+    // the text's last: the common step of a parse.
+    if (nChars == 1 && m_nStartOffset <= m_nReadStep && m_nPeekOffset == 0)
     {
-        ++m_nStartOffset;
-        --m_nBytesLoaded;
-        m_bEOF = FALSE;
-        NextPos(m_curPos, 1);
-        m_nPeekBytes = 0;
-        return m_window.data() + m_nStartOffset;
+        if (m_nBytesLoaded < nChars + nPreload)
+            LoadRows(nChars + nPreload);
+        if (m_nBytesLoaded > 1 && static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset)]) < 0x80)
+        {
+            ++m_nStartOffset;
+            --m_nBytesLoaded;
+            m_bEOF = FALSE;
+            NextPos(m_curPos, 1);
+            m_nPeekBytes = 0;
+            return m_window.data() + m_nStartOffset;
+        }
     }
     if (m_nBytesLoaded < nChars + nPreload)
         EnsureBuffered(nChars + nPreload);
@@ -135,18 +141,28 @@ const char* CXTPSyntaxEditTextStream::Advance(int nChars, int nPreload)
         }
     }
 
-    const char* pEnd = m_window.data() + m_nStartOffset + m_nBytesLoaded;
-    for (int i = 0; i < nChars && m_nBytesLoaded > 0; ++i)
+    const char* p = m_window.data() + m_nStartOffset;
+    const char* pEnd = p + m_nBytesLoaded;
+    // Single-byte characters throughout (the common case): as many bytes.
+    int nBytes = std::min(nChars, m_nBytesLoaded);
+    unsigned char chAll = 0;
+    for (int i = 0; i < nBytes; ++i)
+        chAll |= static_cast<unsigned char>(p[i]);
+    if (chAll >= 0x80)
     {
-        const char* p = m_window.data() + m_nStartOffset;
-        int nLength = static_cast<unsigned char>(*p) < 0x80 ? 1 : XTPCharByteLength(p, pEnd);
-        m_nStartOffset += nLength;
-        m_nBytesLoaded -= nLength;
+        nBytes = 0;
+        for (int i = 0; i < nChars && nBytes < m_nBytesLoaded; ++i)
+            nBytes += static_cast<unsigned char>(p[nBytes]) < 0x80 ? 1 : XTPCharByteLength(p + nBytes, pEnd);
     }
+    m_nStartOffset += nBytes;
+    m_nBytesLoaded -= nBytes;
     m_bEOF = m_nBytesLoaded <= 0;
     if (nChars != 0 && !m_bEOF)
         NextPos(m_curPos, nChars);
-    SetOffset(m_nPeekOffset);
+    if (m_nPeekOffset == 0)
+        m_nPeekBytes = 0;
+    else
+        SetOffset(m_nPeekOffset);
     return m_window.data() + m_nStartOffset + m_nPeekBytes;
 }
 
@@ -258,7 +274,7 @@ int CXTPSyntaxEditTextStream::SetOffset(int nChars)
         const char* p = m_window.data() + m_nStartOffset;
         const char* pEnd = p + m_nBytesLoaded;
         for (int i = 0; i < nChars && p + nBytes < pEnd; ++i)
-            nBytes += XTPCharByteLength(p + nBytes, pEnd);
+            nBytes += static_cast<unsigned char>(p[nBytes]) < 0x80 ? 1 : XTPCharByteLength(p + nBytes, pEnd);
     }
     else
     {

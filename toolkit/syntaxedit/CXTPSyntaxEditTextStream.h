@@ -39,8 +39,27 @@ public:
     // Loads rows until nBytes follow the current character (or the text is
     // all loaded); the current character plus the peek offset.
     virtual const char* EnsureBuffered(int nBytes);
-    // Moves nChars characters on, first loading nChars + nPreload bytes;
-    // null when nothing is loaded.
+    // What EnsureBuffered does, without a virtual call, for the lexer's
+    // loops.
+    const char* Peek(int nBytes)
+    {
+        if (m_nBytesLoaded < nBytes)
+            LoadRows(nBytes);
+        return m_window.data() + m_nStartOffset + m_nPeekBytes;
+    }
+    // The byte at the current character plus the peek offset, with nBytes
+    // loaded from there as EnsureBuffered loads them; -1 when nothing is
+    // loaded there (the end of the text).
+    int PeekByte(int nBytes)
+    {
+        if (m_nBytesLoaded < nBytes)
+            LoadRows(nBytes);
+        return m_nBytesLoaded > m_nPeekBytes
+                   ? static_cast<unsigned char>(m_window[static_cast<size_t>(m_nStartOffset + m_nPeekBytes)])
+                   : -1;
+    }
+    // Moves nChars characters on, first loading nChars + nPreload bytes (at
+    // least one more than the step); null when nothing is loaded.
     virtual const char* Advance(int nChars, int nPreload = 0);
     virtual BOOL IsEOF() const { return m_bEOF; }
     virtual CXTPSyntaxEditRowCol GetCurPos() const { return m_curPos; }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 typedef std::unique_ptr<CXTPSyntaxEditTextStream, void (*)(CXTPSyntaxEditTextStream*)> StreamPtr;
@@ -116,8 +119,56 @@ TEST(CXTPSyntaxEditTextStream, PeekOffsetLooksAheadAndBack)
     EXPECT_EQ(*pStream->EnsureBuffered(1), 'e');
     EXPECT_EQ(pStream->SetOffset(-2), -2);
     EXPECT_EQ(*pStream->EnsureBuffered(1), 'a');
+    EXPECT_EQ(pStream->PeekByte(1), 'a');
     pStream->SetOffset(0);
     EXPECT_EQ(*pStream->Advance(1), 'd');
+    EXPECT_EQ(pStream->PeekByte(1), 'd');
+    pStream->SeekTo({1, 6});
+    pStream->Advance(4, 16);
+    EXPECT_TRUE(pStream->IsEOF());
+    EXPECT_EQ(pStream->PeekByte(16), -1) << "nothing after the text";
+}
+
+// Steps of several characters reach the characters and positions that
+// single steps reach, whatever is loaded ahead, across rows and breaks; a
+// step without preload that uses up the loaded rows is not the text's end.
+TEST(CXTPSyntaxEditTextStream, StepsOfAnyLengthReachWhatSingleStepsReach)
+{
+    std::vector<std::string> rows = {"ab", "", "cdefghijklmnop", "q"};
+    rows.push_back(std::string(700, 'x') + "y");
+    for (int i = 0; i < 40; ++i)
+        rows.push_back("row " + std::to_string(i));
+    BufferPtr pBuffer = MakeBuffer(rows);
+
+    struct Seen
+    {
+        CXTPSyntaxEditRowCol pos;
+        char ch;
+    };
+    std::vector<Seen> single;
+    {
+        StreamPtr pStream = MakeStream(pBuffer.get());
+        // Without preload: each step loads no more than the step.
+        for (const char* p = pStream->EnsureBuffered(1); !pStream->IsEOF() && p; p = pStream->Advance(1))
+            single.push_back({pStream->GetCurPos(), *p});
+    }
+    for (int nStep : {1, 2, 3, 5, 17, 64, 600})
+    {
+        for (int nPreload : {0, 16, 1024})
+        {
+            SCOPED_TRACE("step " + std::to_string(nStep) + " preload " + std::to_string(nPreload));
+            StreamPtr pStream = MakeStream(pBuffer.get());
+            const char* p = pStream->EnsureBuffered(1);
+            for (size_t at = 0; at < single.size(); at += static_cast<size_t>(nStep))
+            {
+                ASSERT_FALSE(pStream->IsEOF()) << "at " << at;
+                EXPECT_EQ(pStream->GetCurPos(), single[at].pos) << "at " << at;
+                EXPECT_EQ(*p, single[at].ch) << "at " << at;
+                p = pStream->Advance(nStep, nPreload);
+            }
+            EXPECT_TRUE(pStream->IsEOF());
+        }
+    }
 }
 
 TEST(CXTPSyntaxEditRowCol, ComparesRowFirst)

@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace
 {
+// Bytes loaded to read the character a class may open at.
+const int kTagLookahead = 512;
 // Bytes searched for an active tag while skipping.
 const int kSkipLookahead = 1024;
 // Characters passed over in one step of the stream while skipping.
@@ -22,6 +25,9 @@ const int kNearSteps = 16;
 const int kTagReach = 64;
 
 const int kStopBits = xtpLexRunFailed | xtpLexRunFinished | xtpLexRunBroken;
+
+// The index of the lowest set bit of a non-zero mask.
+int CountTrailingZeros(std::uint64_t mask) { return __builtin_ctzll(mask); }
 }  // namespace
 
 CXTPSyntaxEditParsedBlock* CXTPSyntaxEditHighlightSchema::CreateBlock()
@@ -565,6 +571,8 @@ int CXTPSyntaxEditHighlightSchema::ParseChildren(CXTPSyntaxEditTextStream* pStre
     int nResult = 0;
     for (CXTPSyntaxEditRuleRefArray* pList : lists)
     {
+        if (pList && pList->IsEmpty())
+            continue;  // nothing to run, nothing to add
         nResult |= ParseClassList(pStream, pList, pBlock, pLimit);
         if (nResult & (kStopBits | xtpLexRunRestart))
             break;
@@ -685,8 +693,26 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
     if (!pStream || !pClasses)
         return xtpLexRunFailed;
     BOOL bProgress = FALSE;
-    for (INT_PTR i = 0; i < pClasses->GetSize(); ++i)
+    // Only the classes that may open at the character there are offered it,
+    // in the list's order; the character is read again after each class, as
+    // a class that ran may have moved the stream.
+    const CXTPSyntaxEditClassOpenTable* pTable = pClasses->GetOpenTable();
+    const INT_PTR nClasses = pClasses->GetSize();
+    for (INT_PTR i = 0; i < nClasses; ++i)
     {
+        if (pTable)
+        {
+            int nByte = pStream->PeekByte(kTagLookahead);
+            std::uint64_t candidates =
+                pTable->CandidatesFrom(nByte < 0 ? CXTPSyntaxEditClassOpenTable::kAtEnd : nByte, i);
+            INT_PTR nNext = candidates ? static_cast<INT_PTR>(CountTrailingZeros(candidates)) : nClasses;
+            // The classes passed over would each have looked for a break.
+            if (nNext > i && IsBreak())
+                return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
+            if (nNext >= nClasses)
+                break;
+            i = nNext;
+        }
         CXTPSyntaxEditLexRule* pClass = pClasses->GetAt(i);
         CXTPSyntaxEditBlockRef ptrBlock;
         BOOL bLinked = FALSE;
@@ -696,7 +722,7 @@ int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStr
         {
             if (IsBreak())
                 return xtpLexRunBroken | (bProgress ? xtpLexRunConsumed : 0);
-            if (!ptrBlock && !pClass->MayOpenAt(pStream))
+            if (!ptrBlock && !pTable && !pClass->MayOpenAt(pStream))
                 break;  // the class cannot open here
             BOOL bStepAtEOF = pStream->IsEOF();
             const CXTPSyntaxEditRowCol posBefore = pStream->GetCurPos();
@@ -790,12 +816,18 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
             // at a time loads, is passed over in one step. The last
             // character of the text is left to a step of its own, which
             // ends the text where a step at a time ends it.
-            const char* pRun = pStream->EnsureBuffered(kSkipLookahead + kSkipRun);
+            const char* pRun = pStream->Peek(kSkipLookahead + kSkipRun);
             int nBytes = pStream->GetBufferedBytes();
             int nRun = 0;
             BOOL bTag = FALSE;
             while (nRun < kSkipRun && nRun < nBytes - 1 && static_cast<unsigned char>(pRun[nRun]) < 0x80)
             {
+                // Most characters begin no tag: the search is not called.
+                if (!trees.MayStartWith(static_cast<unsigned char>(pRun[nRun])))
+                {
+                    ++nRun;
+                    continue;
+                }
                 bTag = trees.MatchLength(TRUE, pRun + nRun, std::min(nBytes - nRun, kSkipLookahead), TRUE, FALSE) > 0;
                 if (bTag)
                     break;
@@ -812,7 +844,7 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
                 continue;
             }
         }
-        const char* pText = pStream->EnsureBuffered(kSkipLookahead);
+        const char* pText = pStream->Peek(kSkipLookahead);
         int nLoaded = std::min(pStream->GetBufferedBytes(), kSkipLookahead);
         if (trees.MatchLength(TRUE, pText, nLoaded, TRUE, FALSE) > 0)
             return;

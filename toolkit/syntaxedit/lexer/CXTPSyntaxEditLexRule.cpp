@@ -97,9 +97,54 @@ CXTPSyntaxEditLexRule* CXTPSyntaxEditRuleRefArray::GetAt(INT_PTR nIndex, BOOL bA
     return m_arRules[nIndex].GetInterface(bAddRef);
 }
 
+CXTPSyntaxEditRuleRefArray::~CXTPSyntaxEditRuleRefArray() { delete m_pOpenTable.load(); }
+
 INT_PTR CXTPSyntaxEditRuleRefArray::Add(CXTPSyntaxEditLexRule* pRule, BOOL bAddRef)
 {
-    return m_arRules.Add(CXTPSyntaxEditRuleRef(pRule, bAddRef));
+    INT_PTR nIndex = m_arRules.Add(CXTPSyntaxEditRuleRef(pRule, bAddRef));
+    if (CXTPSyntaxEditClassOpenTable* pTable = m_pOpenTable.load())
+        pTable->m_nChangeCount.store(0);
+    return nIndex;
+}
+
+void CXTPSyntaxEditRuleRefArray::RemoveAll()
+{
+    m_arRules.RemoveAll();
+    if (CXTPSyntaxEditClassOpenTable* pTable = m_pOpenTable.load())
+        pTable->m_nChangeCount.store(0);
+}
+
+const CXTPSyntaxEditClassOpenTable* CXTPSyntaxEditRuleRefArray::MakeOpenTable() const
+{
+    if (m_arRules.GetSize() > CXTPSyntaxEditClassOpenTable::kMaxClasses)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_openTableLock);
+    std::uint64_t nChanges = CXTPSyntaxEditLexValueList::GetChangeCount();
+    CXTPSyntaxEditClassOpenTable* pTable = m_pOpenTable.load(std::memory_order_acquire);
+    if (!pTable)
+    {
+        pTable = new (std::nothrow) CXTPSyntaxEditClassOpenTable;
+        if (!pTable)
+            return nullptr;
+        m_pOpenTable.store(pTable, std::memory_order_release);
+    }
+    if (pTable->m_nChangeCount.load(std::memory_order_acquire) == nChanges)
+        return pTable;
+    // Worked out again in place: a reader of the old rows reads the same
+    // answers, as the classes have not changed while they are parsed with.
+    for (int nByte = 0; nByte <= CXTPSyntaxEditClassOpenTable::kAtEnd; ++nByte)
+    {
+        std::uint64_t mask = 0;
+        for (INT_PTR i = 0; i < m_arRules.GetSize(); ++i)
+        {
+            const CXTPSyntaxEditLexRule* pRule = m_arRules[i];
+            if (!pRule || pRule->MayOpenWith(nByte))
+                mask |= std::uint64_t(1) << i;
+        }
+        pTable->m_arMasks[nByte].store(mask, std::memory_order_relaxed);
+    }
+    pTable->m_nChangeCount.store(nChanges, std::memory_order_release);
+    return pTable;
 }
 
 BOOL CXTPSyntaxEditRuleRefArray::Contains(const CXTPSyntaxEditLexRule* pRule) const

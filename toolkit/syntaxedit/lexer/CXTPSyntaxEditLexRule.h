@@ -9,6 +9,7 @@
 #include "CXTPSyntaxEditObjectRef.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 class CXTPSyntaxEditHighlightSchema;
@@ -69,6 +70,32 @@ struct CXTPSyntaxEditLexTextStyle
     BYTE lfUnderline = XTP_LEX_FONT_UNSET;  // 1 underlined
 };
 
+// Which classes of a class list may open a block at text beginning with a
+// given byte: for each byte, and for the end of the text (nothing loaded),
+// the list's indexes as bits. Worked out from the classes' tags.
+class CXTPSyntaxEditClassOpenTable
+{
+public:
+    // Index of the row for the end of the text.
+    static constexpr int kAtEnd = 256;
+    // The most classes a list may have to get a table.
+    static constexpr INT_PTR kMaxClasses = 64;
+
+    // The classes from index nFirst on that may open at the byte (kAtEnd at
+    // the end of the text), as bits: bit i for class i.
+    std::uint64_t CandidatesFrom(int nByte, INT_PTR nFirst) const
+    {
+        std::uint64_t mask = m_arMasks[nByte].load(std::memory_order_relaxed);
+        return nFirst >= kMaxClasses ? 0 : mask & (~std::uint64_t(0) << nFirst);
+    }
+
+private:
+    friend class CXTPSyntaxEditRuleRefArray;
+    // The value list change count the rows were worked out at; 0 for none.
+    std::atomic<std::uint64_t> m_nChangeCount{0};
+    std::atomic<std::uint64_t> m_arMasks[kAtEnd + 1] = {};
+};
+
 // An array of counted class references.
 class CXTPSyntaxEditRuleRefArray
 {
@@ -76,7 +103,7 @@ public:
     CXTPSyntaxEditRuleRefArray() = default;
     CXTPSyntaxEditRuleRefArray(const CXTPSyntaxEditRuleRefArray&) = delete;
     CXTPSyntaxEditRuleRefArray& operator=(const CXTPSyntaxEditRuleRefArray&) = delete;
-    virtual ~CXTPSyntaxEditRuleRefArray() = default;
+    virtual ~CXTPSyntaxEditRuleRefArray();
 
     INT_PTR GetSize() const { return m_arRules.GetSize(); }
     BOOL IsEmpty() const { return m_arRules.IsEmpty(); }
@@ -85,11 +112,28 @@ public:
     // Appends the class, adding a reference unless bAddRef is FALSE (the
     // pointer then already carries one); returns its index.
     virtual INT_PTR Add(CXTPSyntaxEditLexRule* pRule, BOOL bAddRef = TRUE);
-    void RemoveAll() { m_arRules.RemoveAll(); }
+    void RemoveAll();
     BOOL Contains(const CXTPSyntaxEditLexRule* pRule) const;
 
+    // Which classes may open where, made on the first call and made again
+    // after the list or any tag list changed; null for a list of more than
+    // kMaxClasses classes. Readers on several threads may share it while
+    // the classes do not change.
+    const CXTPSyntaxEditClassOpenTable* GetOpenTable() const
+    {
+        const CXTPSyntaxEditClassOpenTable* pTable = m_pOpenTable.load(std::memory_order_acquire);
+        if (pTable && pTable->m_nChangeCount.load(std::memory_order_acquire) ==
+                          CXTPSyntaxEditLexValueList::GetChangeCount())
+            return pTable;
+        return MakeOpenTable();
+    }
+
 private:
+    const CXTPSyntaxEditClassOpenTable* MakeOpenTable() const;
+
     CArray<CXTPSyntaxEditRuleRef> m_arRules;
+    mutable std::atomic<CXTPSyntaxEditClassOpenTable*> m_pOpenTable{nullptr};
+    mutable std::mutex m_openTableLock;  // one thread works the table out at a time
 };
 
 // A lex class: how one kind of text region or token is recognised, which
@@ -174,7 +218,10 @@ public:
     // FALSE when Match, offered the stream's position with no open block,
     // cannot open one there (the class's start or token tags cannot begin
     // with the character there): the class need not be offered it.
-    virtual BOOL MayOpenAt(CXTPSyntaxEditTextStream* pStream) const;
+    BOOL MayOpenAt(CXTPSyntaxEditTextStream* pStream) const;
+    // The same for text beginning with the byte, or (kAtEnd) for the end of
+    // the text; the answer depends on the class's tag lists alone.
+    virtual BOOL MayOpenWith(int nByte) const;
     virtual BOOL CheckPrevious(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
                                CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
     virtual int CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
@@ -272,7 +319,7 @@ public:
     int Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
               CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit) override;
     // A file class opens by the file's extension alone.
-    BOOL MayOpenAt(CXTPSyntaxEditTextStream*) const override { return TRUE; }
+    BOOL MayOpenWith(int) const override { return TRUE; }
 
 private:
     BOOL m_bExtensionsParsed = FALSE;

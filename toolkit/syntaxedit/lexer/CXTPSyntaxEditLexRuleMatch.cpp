@@ -60,6 +60,15 @@ BOOL MatchString(const unsigned char* p, int nAvailable, const CString& str, BOO
 
 // Makes a new block for the class at the stream's position; FALSE when the
 // schema could not make one.
+// FALSE when no value of the list can match the text at the stream's
+// position plus its peek offset, by its first byte (as MatchTags finds
+// before it compares anything).
+BOOL MayMatchHere(CXTPSyntaxEditTextStream* pStream, const CXTPSyntaxEditLexValueList& values)
+{
+    int nByte = pStream->PeekByte(kTagLookahead);
+    return nByte >= 0 && values.MayMatchByte(static_cast<unsigned char>(nByte), FALSE);
+}
+
 BOOL OpenBlock(CXTPSyntaxEditHighlightSchema* pSchema, CXTPSyntaxEditLexRule* pClass,
                const CXTPSyntaxEditRowCol& posStart, CXTPSyntaxEditBlockRef& ptrBlock)
 {
@@ -106,8 +115,6 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
         return nResult | CheckEnd(pStream, pSchema, ptrBlock, pLimit);
     }
 
-    if (!MayOpenAt(pStream))
-        return 0;
     BOOL bPrevious = TRUE;
     if (!m_tags.m_grpPrevious.IsEmpty())
         bPrevious = CheckPrevious(pStream, pSchema, ptrBlock, pLimit);
@@ -128,21 +135,26 @@ int CXTPSyntaxEditLexRule::Match(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEd
 
 BOOL CXTPSyntaxEditLexRule::MayOpenAt(CXTPSyntaxEditTextStream* pStream) const
 {
+    int nByte = pStream->PeekByte(kTagLookahead);
+    return MayOpenWith(nByte < 0 ? CXTPSyntaxEditClassOpenTable::kAtEnd : nByte);
+}
+
+BOOL CXTPSyntaxEditLexRule::MayOpenWith(int nByte) const
+{
+    const BOOL bAtEnd = nByte < 0 || nByte >= CXTPSyntaxEditClassOpenTable::kAtEnd;
     if (!m_tags.m_grpStart.IsEmpty())
     {
         const CXTPSyntaxEditLexValueList& tags = m_tags.m_grpStart.GetListAt(kStartTag);
         if (tags.IsEmpty())
             return TRUE;
-        const char* p = pStream->EnsureBuffered(kTagLookahead);
-        return pStream->GetBufferedBytes() > 0 && tags.MayMatchByte(static_cast<unsigned char>(p[0]), FALSE);
+        return !bAtEnd && tags.MayMatchByte(static_cast<unsigned char>(nByte), FALSE);
     }
     if (m_tags.m_grpToken.IsEmpty())
         return TRUE;
     const CXTPSyntaxEditLexValueList& tokens = m_tags.m_grpToken.GetListAt(kTokenTag);
     if (tokens.IsEmpty())
         return TRUE;
-    const char* p = pStream->EnsureBuffered(kTokenLookahead);
-    return pStream->GetBufferedBytes() > 0 && tokens.GetTagTrees().MayStartWith(static_cast<unsigned char>(p[0]));
+    return !bAtEnd && tokens.GetTagTrees().MayStartWith(static_cast<unsigned char>(nByte));
 }
 
 void CXTPSyntaxEditLexRule::CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream,
@@ -316,6 +328,8 @@ int CXTPSyntaxEditLexRule::RunSkip(CXTPSyntaxEditTextStream* pStream, CXTPSyntax
     CXTPSyntaxEditLexValueList& tags = m_tags.m_grpSkip.GetListAt(kSkipTag);
     if (!ptrBlock || m_tags.m_grpSkip.IsEmpty() || tags.IsEmpty() || pStream->IsEOF())
         return 0;
+    if (!MayMatchHere(pStream, tags))
+        return 0;
     int nResult = 0;
     int nMatched = 0;
     while (MatchTags(pStream, pSchema, &tags, nMatched, FALSE) && nMatched > 0)
@@ -337,6 +351,24 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
         return 0;
 
     CXTPSyntaxEditLexValueList& classes = m_tags.m_grpEnd.GetListAt(kEndClass);
+    CXTPSyntaxEditLexValueList& tags = m_tags.m_grpEnd.GetListAt(kEndTag);
+    CXTPSyntaxEditLexValueList& separators = m_tags.m_grpEnd.GetListAt(kEndSeparators);
+    if (classes.IsEmpty())
+    {
+        // Most characters begin no end tag (without one, no end separator):
+        // the block goes on without a comparison.
+        if (!tags.IsEmpty())
+        {
+            if (!MayMatchHere(pStream, tags))
+                return 0;
+        }
+        else if (!separators.IsEmpty())
+        {
+            pStream->SetOffset(0);
+            if (!MayMatchHere(pStream, separators))
+                return 0;
+        }
+    }
     CXTPSyntaxEditBlockRef ptrFound;
     if (!classes.IsEmpty())
     {
@@ -346,11 +378,9 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
         if (!FindClassBlock(ptrFound, pSchema, &classes, 1, &posBound, pParent, pLimit))
             return 0;
     }
-    CXTPSyntaxEditLexValueList& tags = m_tags.m_grpEnd.GetListAt(kEndTag);
     int nTag = 0;
     if (!tags.IsEmpty() && !MatchTags(pStream, pSchema, &tags, nTag, FALSE))
         return 0;
-    CXTPSyntaxEditLexValueList& separators = m_tags.m_grpEnd.GetListAt(kEndSeparators);
     int nSeparator = 0;
     if (!separators.IsEmpty())
     {

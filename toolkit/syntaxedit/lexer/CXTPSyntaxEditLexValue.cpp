@@ -152,6 +152,8 @@ void CXTPSyntaxEditLexValue::SetValueList(CXTPSyntaxEditLexValueList* pList)
     m_pValueList = pList;
 }
 
+std::atomic<std::uint64_t> CXTPSyntaxEditLexValueList::s_nChanges{1};
+
 CXTPSyntaxEditLexValueList::CXTPSyntaxEditLexValueList(const CXTPSyntaxEditLexValueList& other)
     : m_trees(other.m_trees), m_arCandidates(other.m_arCandidates),
       m_arFirstCandidate{other.m_arFirstCandidate[0], other.m_arFirstCandidate[1]}, m_bByteIndexed(other.m_bByteIndexed)
@@ -169,6 +171,7 @@ CXTPSyntaxEditLexValueList& CXTPSyntaxEditLexValueList::operator=(const CXTPSynt
         m_arFirstCandidate[0] = other.m_arFirstCandidate[0];
         m_arFirstCandidate[1] = other.m_arFirstCandidate[1];
         m_bByteIndexed = other.m_bByteIndexed;
+        NoteChange();
     }
     return *this;
 }
@@ -177,6 +180,7 @@ void CXTPSyntaxEditLexValueList::Add(CXTPSyntaxEditLexValue* pValue)
 {
     m_arValues.Add(CXTPSyntaxEditValueRef(pValue));
     m_bByteIndexed = false;
+    NoteChange();
 }
 
 BOOL CXTPSyntaxEditLexValueList::AddUnique(CXTPSyntaxEditLexValue* pValue)
@@ -197,6 +201,7 @@ void CXTPSyntaxEditLexValueList::Append(const CXTPSyntaxEditLexValueList& other)
     CXTPSyntaxEditLexValueList copy(other);
     m_arValues.Append(copy.m_arValues);
     m_bByteIndexed = false;
+    NoteChange();
 }
 
 void CXTPSyntaxEditLexValueList::RemoveAll()
@@ -204,12 +209,14 @@ void CXTPSyntaxEditLexValueList::RemoveAll()
     m_arValues.RemoveAll();
     m_trees.Clear();
     m_bByteIndexed = false;
+    NoteChange();
 }
 
 void CXTPSyntaxEditLexValueList::BuildByteIndex()
 {
     m_arCandidates.clear();
     m_bByteIndexed = false;
+    NoteChange();
     if (IsEmpty())
         return;
     for (INT_PTR i = 0; i < GetSize(); ++i)
@@ -275,4 +282,5 @@ void CXTPSyntaxEditLexValueList::BuildByteIndex()
         }
     }
     m_bByteIndexed = true;
+    NoteChange();
 }

@@ -6,6 +6,7 @@
 #include "CXTPSyntaxEditLexTagTree.h"
 #include "CXTPSyntaxEditObjectRef.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -112,10 +113,23 @@ public:
     void RemoveAll();
 
     // Compiles the tag trees of the list, strings lower-cased with bLowerCase.
-    void BuildTagTrees(BOOL bLowerCase) { m_trees.Build(*this, bLowerCase); }
+    void BuildTagTrees(BOOL bLowerCase)
+    {
+        m_trees.Build(*this, bLowerCase);
+        NoteChange();
+    }
     const CXTPSyntaxEditLexTagTreePair& GetTagTrees() const { return m_trees; }
     // Shares trees compiled from the same strings (after a re-ordering).
-    void SetTagTrees(const CXTPSyntaxEditLexTagTreePair& trees) { m_trees = trees; }
+    void SetTagTrees(const CXTPSyntaxEditLexTagTreePair& trees)
+    {
+        m_trees = trees;
+        NoteChange();
+    }
+
+    // A number that changes whenever any value list of the process changes
+    // its values, trees or byte index: what was worked out from tag lists
+    // is current while it stays the same. Never 0.
+    static std::uint64_t GetChangeCount() { return s_nChanges.load(std::memory_order_acquire); }
 
     // Notes, for each string and character class of the list in order, the
     // bytes with which it can begin and end in a comparison with the text,
@@ -152,6 +166,9 @@ public:
     }
 
 private:
+    static void NoteChange() { s_nChanges.fetch_add(1, std::memory_order_acq_rel); }
+    static std::atomic<std::uint64_t> s_nChanges;
+
     CArray<CXTPSyntaxEditValueRef> m_arValues;
     CXTPSyntaxEditLexTagTreePair m_trees;
     std::vector<Candidate> m_arCandidates;

@@ -108,6 +108,26 @@ TEST(LexMatch, AClassOpenedAndClosedWhereItStandsLetsTheParseMoveOn)
     EXPECT_LE(nBlocks, 8u);
 }
 
+// A class that ends its block and does not restart the class loop hands the
+// text where it stopped to the classes after it, before those before it.
+TEST(LexMatch, ClassesAfterOneThatDoesNotRestartAreOfferedTheTextWhereItStopped)
+{
+    const char* const kXY =
+        "lexClass:\n\tname = A\n\tparent = t\n\tRestartRunLoop = 0\n\ttoken:tag = 'x', 'y'\n"
+        "lexClass:\n\tname = B\n\tparent = t\n\ttoken:tag = 'y'\n";
+    const MatchCase cases[] = {
+        {"the second class takes the text the first stopped at", kXY, "xy", "A 1:0-1:0 1/0 ^0\nB 1:1-1:1 1/0 ^0\n"},
+        {"the first class takes the text again after a step of the loop", kXY, "x.y",
+         "A 1:0-1:0 1/0 ^0\nA 1:2-1:2 1/0 ^0\n"},
+    };
+    for (const MatchCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string chain = ParsedChain(c.classes, c.text);
+        EXPECT_EQ(chain.substr(chain.find('\n') + 1), c.chain);
+    }
+}
+
 TEST(LexMatch, FileClassesByExtension)
 {
     CSchemaRef schema = MakeSchema(SchemeWith(""));

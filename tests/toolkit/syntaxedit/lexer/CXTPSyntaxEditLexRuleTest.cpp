@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -334,6 +335,87 @@ TEST(LexRuleTags, ActiveTagsGatherOpeningTagsOfChildren)
     root->Close();
     EXPECT_TRUE(root->GetChildList()->IsEmpty());
     EXPECT_EQ(nullptr, withStart->GetParent());
+}
+
+// The names of the classes of the list that the open table offers text
+// beginning with the byte, from the index on.
+std::string Openers(const CXTPSyntaxEditRuleRefArray& list, int nByte, INT_PTR nFirst = 0)
+{
+    const CXTPSyntaxEditClassOpenTable* table = list.GetOpenTable();
+    if (!table)
+        return "<no table>";
+    std::string out;
+    std::uint64_t mask = table->CandidatesFrom(nByte, nFirst);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    {
+        if (mask & (std::uint64_t(1) << i))
+            out += (out.empty() ? "" : " ") + std::string(list.GetAt(i)->GetName());
+    }
+    return out;
+}
+
+TEST(LexRuleOpenTable, OffersEachCharacterToTheClassesThatMayOpenThereAndFollowsChanges)
+{
+    CXTPSyntaxEditRuleRef start = NewRule("start");
+    start->SetProperty(MakeProperty("start:tag", {"'a'", "'/*'"}));
+    CXTPSyntaxEditRuleRef token = NewRule("token");
+    token->SetProperty(MakeProperty("token:tag", {"'if'"}));
+    CXTPSyntaxEditRuleRef startClass = NewRule("startClass");
+    startClass->SetProperty(MakeProperty("start:class", {"x"}));
+    CXTPSyntaxEditRuleRef plain = NewRule("plain");
+    CXTPSyntaxEditRuleRef file = NewRule("file", TRUE);
+    CXTPSyntaxEditRuleRef owner = NewRule("owner");
+    for (CXTPSyntaxEditLexRule* child : {start.GetInterface(), token.GetInterface(), startClass.GetInterface(),
+                                         plain.GetInterface(), file.GetInterface()})
+        owner->AddChild(child, FALSE);
+    int own = 0;
+    owner->BuildActiveTags(own);
+    for (CXTPSyntaxEditLexRule* rule : {owner.GetInterface(), start.GetInterface(), token.GetInterface()})
+        rule->SortTags();
+    const CXTPSyntaxEditRuleRefArray& list = *owner->GetChildList();
+
+    const int kEnd = CXTPSyntaxEditClassOpenTable::kAtEnd;
+    struct Case
+    {
+        int nByte;
+        INT_PTR nFirst;
+        const char* openers;
+    } const cases[] = {
+        {'a', 0, "start startClass plain file"},
+        {'A', 0, "start startClass plain file"},  // tags compare in either case
+        {'/', 0, "start startClass plain file"},
+        {'i', 0, "token startClass plain file"},
+        {'z', 0, "startClass plain file"},
+        {0xE9, 0, "startClass plain file"},
+        {kEnd, 0, "startClass plain file"},  // nothing to begin a tag
+        {'a', 1, "startClass plain file"},
+        {'i', 4, "file"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.openers, Openers(list, c.nByte, c.nFirst)) << "byte " << c.nByte << " from " << c.nFirst;
+
+    // A class's tags change: the table follows.
+    start->SetProperty(MakeProperty("start:tag", {"'z'"}));
+    start->SortTags();
+    EXPECT_EQ("start startClass plain file", Openers(list, 'z'));
+    start->Close();
+    EXPECT_EQ("start token startClass plain file", Openers(list, 'i'));
+
+    // The list changes: the table follows.
+    CXTPSyntaxEditRuleRefArray& changed = *owner->GetChildList();
+    changed.RemoveAll();
+    changed.Add(token);
+    EXPECT_EQ("token", Openers(changed, 'i'));
+    EXPECT_EQ("", Openers(changed, 'z'));
+    changed.Add(plain);
+    EXPECT_EQ("plain", Openers(changed, 'z'));
+
+    // A list longer than a table holds has none: every class is asked.
+    CXTPSyntaxEditRuleRefArray many;
+    for (INT_PTR i = 0; i <= CXTPSyntaxEditClassOpenTable::kMaxClasses; ++i)
+        many.Add(plain);
+    EXPECT_EQ(nullptr, many.GetOpenTable());
+    owner->Close();
 }
 
 TEST(LexRuleChildren, OwnChildIsAddedOnce)
