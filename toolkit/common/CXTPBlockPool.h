@@ -12,7 +12,9 @@
 //
 // Chunks stay with the process: the pool holds as much as the most objects
 // of each class alive at one time. Sizes above kMaxBlockSize go to the
-// global operator new and delete. Safe from any thread.
+// global operator new and delete. Safe from any thread: each thread keeps a
+// few dozen free blocks of each class it uses, so that making and freeing
+// objects seldom takes the pool's lock, and gives them back when it ends.
 class CXTPBlockPool
 {
 public:

@@ -134,4 +134,37 @@ TEST(CXTPBlockPool, ThreadsTakingAndGivingBackAtOnceGetBlocksOfTheirOwn)
         EXPECT_TRUE(results[i]) << "thread " << i;
 }
 
+// Blocks a thread keeps for itself go back to the pool when it ends, and a
+// block freed on another thread than the one that took it is not lost: the
+// main thread, taking twice as many, gets every block the threads took
+// among them. (A size no other test uses.)
+TEST(CXTPBlockPool, BlocksKeptByAThreadThatEndedOrFreedElsewhereServeOtherThreads)
+{
+    const std::size_t nSize = 3000;
+    const int nCount = 300;  // several batches and chunks
+    std::set<void*> taken;
+    std::vector<void*> handedOver;
+    std::thread([&] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < nCount; ++i)
+            blocks.push_back(CXTPBlockPool::Allocate(nSize));
+        taken.insert(blocks.begin(), blocks.end());
+        // The first half is freed here, the rest by the main thread.
+        for (int i = 0; i < nCount / 2; ++i)
+            CXTPBlockPool::Free(blocks[i], nSize);
+        handedOver.assign(blocks.begin() + nCount / 2, blocks.end());
+    }).join();
+    std::thread([&] {
+        for (void* p : handedOver)
+            CXTPBlockPool::Free(p, nSize);
+    }).join();
+
+    std::set<void*> again;
+    for (int i = 0; i < 2 * nCount; ++i)
+        again.insert(CXTPBlockPool::Allocate(nSize));
+    EXPECT_TRUE(std::includes(again.begin(), again.end(), taken.begin(), taken.end()));
+    for (void* p : again)
+        CXTPBlockPool::Free(p, nSize);
+}
+
 } // namespace

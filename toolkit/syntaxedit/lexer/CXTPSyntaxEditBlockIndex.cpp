@@ -18,7 +18,7 @@ void CXTPSyntaxEditBlockIndex::Insert(CXTPSyntaxEditParsedBlock* pBlock)
 {
     pBlock->m_bIndexed = TRUE;
     int nLevels = RandomLevels();
-    pBlock->m_arSkip.assign(nLevels, CXTPSyntaxEditParsedBlock::CSkipLink());
+    pBlock->m_arSkip.assign(static_cast<size_t>(nLevels));
     if (static_cast<int>(m_arHeads.size()) < nLevels)
         m_arHeads.resize(nLevels, nullptr);
     // The predecessor on each level is the nearest earlier block that has the
@@ -109,6 +109,23 @@ void CXTPSyntaxEditBlockIndex::JoinRun(CXTPSyntaxEditParsedBlock* pBlock)
         if (m_pFirstRun)
             m_pFirstRun->pPrev = pRun;
         m_pFirstRun = pRun;
+    }
+    else if (pRun->nBlocks >= kMaxRun && pPrev && pRun == pPrev->m_pRun &&
+             (!pNext || (pNext->m_pRun && pNext->m_pRun != pRun)))
+    {
+        // A full run that the block would end (runs are neighbouring
+        // blocks): the block starts the next run, with the same base,
+        // instead of the run being split. A parse appends its blocks so,
+        // without walking any run.
+        CXTPSyntaxEditBlockRun* pNew = NewRun();
+        pNew->nRowBase = pRun->nRowBase;
+        pNew->pFirst = pBlock;
+        pNew->pPrev = pRun;
+        pNew->pNext = pRun->pNext;
+        if (pRun->pNext)
+            pRun->pNext->pPrev = pNew;
+        pRun->pNext = pNew;
+        pRun = pNew;
     }
     pBlock->Rebase(pRun);
     if (++pRun->nBlocks > kMaxRun)

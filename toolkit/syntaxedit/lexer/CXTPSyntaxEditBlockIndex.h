@@ -27,8 +27,9 @@ struct CXTPSyntaxEditBlockRun
 // index valid as long as the chain stays in the order of block starts.
 //
 // The index also cuts the chain into runs of between kMinRun and kMaxRun
-// neighbouring blocks (fewer only when the whole chain is shorter), each
-// block's rows counted from its run's base row. Moving every block after an
+// neighbouring blocks (fewer only when the whole chain is shorter, or in a
+// run that a block added at the end of a full run began), each block's rows
+// counted from its run's base row. Moving every block after an
 // edit by some rows then moves the rest of one run block by block and the
 // later runs by their bases: a few hundred steps for a chain of a million
 // blocks, not a million.

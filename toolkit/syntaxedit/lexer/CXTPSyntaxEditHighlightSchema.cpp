@@ -143,6 +143,7 @@ void CXTPSyntaxEditHighlightSchema::DropBlocks()
     m_ptrNewChainFirst.Release();
     m_ptrCurrentNew.Release();
     m_ptrOldContinuation.Release();
+    m_arOpenNew.clear();
     m_blockCache.clear();
     m_nWaitingNoticeKey = 0;
     m_ptrLastSent.Release();
@@ -295,9 +296,11 @@ void CXTPSyntaxEditHighlightSchema::ApplyThemeToClasses(const CXTPSyntaxEditThem
 
 int CXTPSyntaxEditHighlightSchema::OnBlockParsed(CXTPSyntaxEditParsedBlock* pBlock)
 {
-    CSingleLock lock(&m_chainLock, TRUE);
+    // The flag is set by the parse itself, on this thread, before it starts:
+    // a parse without notifications takes no lock here.
     if (!m_bSendBlockNotifications || !pBlock)
         return 0;
+    CSingleLock lock(&m_chainLock, TRUE);
     m_ptrLastSent.SetPtr(pBlock);
     // One notice waits at a time (each is a message to the GUI thread): a
     // block parsed meanwhile only lowers the start that notice carries.

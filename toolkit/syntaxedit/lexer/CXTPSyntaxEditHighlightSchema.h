@@ -128,6 +128,8 @@ public:
     virtual BOOL ReopenBlock(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditParsedBlock* pBlock);
     virtual void FinishParse(BOOL bBroken, BOOL bAtEnd);
     virtual void ReparentBlocks();
+    // Gives each new block of the parse between pFirst and pLast that has no
+    // end its parent's end, when the parent has one.
     virtual void CloseOpenEnds(CXTPSyntaxEditParsedBlock* pFirst, CXTPSyntaxEditParsedBlock* pLast);
     virtual void Skip(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditLexRule* pClass,
                       CXTPSyntaxEditScreenLimit* pLimit, int nCount);
@@ -194,6 +196,9 @@ private:
     void NoteDamage(CXTPSyntaxEditParsedBlock* pBlock);
     // Widens the range of old blocks whose parents ReparentBlocks checks.
     void NoteChangedEnd(CXTPSyntaxEditParsedBlock* pBlock);
+    // Keeps a new block linked without an end for CloseOpenEnds; with
+    // bBeforeCurrent it was linked just before the current new block.
+    void NoteOpenNewBlock(CXTPSyntaxEditParsedBlock* pBlock, BOOL bBeforeCurrent);
     // An edit left the block open or broken; it reached to posReach before.
     void NoteReach(CXTPSyntaxEditParsedBlock* pBlock, const CXTPSyntaxEditRowCol& posReach);
     // Forgets the reaches noted since the last parse that ran through.
@@ -214,6 +219,12 @@ private:
     CXTPSyntaxEditBlockRef m_ptrOldContinuation;
     // m_ptrNewChainFirst is the old block a resumed parse splices after.
     BOOL m_bNewChainFirstOld = FALSE;
+    // The new blocks of the parse that had no end when they were linked, in
+    // the order of the chain, less some that have found their end since:
+    // CloseOpenEnds looks at these instead of walking every new block.
+    std::vector<CXTPSyntaxEditBlockRef> m_arOpenNew;
+    // The count at which m_arOpenNew next drops the blocks that have ends.
+    size_t m_nOpenNewCompactAt = 0;
     // Announced blocks by their address, until the GUI thread takes them.
     std::unordered_map<WPARAM, CXTPSyntaxEditBlockRef> m_blockCache;
     // The key of the block notice not yet taken (0: none); the block under

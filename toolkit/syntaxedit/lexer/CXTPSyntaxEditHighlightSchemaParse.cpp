@@ -243,6 +243,7 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
         m_ptrNewChainFirst.Release();
         m_ptrCurrentNew.Release();
         m_ptrOldContinuation.Release();
+        m_arOpenNew.clear();
         m_nOpenBlockBalance = 0;
         m_bSendBlockNotifications = bNotify;
         m_bResumeUnclosed = FALSE;
@@ -265,6 +266,7 @@ int CXTPSyntaxEditHighlightSchema::ParseRange(int nClassSet, CXTPSyntaxEditTextS
             m_ptrNewChainFirst.Release();
             m_ptrCurrentNew.Release();
             m_ptrOldContinuation.Release();
+            m_arOpenNew.clear();
             m_nOpenBlockBalance = 0;
             m_bResumeUnclosed = FALSE;
         }
@@ -663,6 +665,7 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
         m_ptrFirstBlock.SetPtr(pBlock);
         m_index.Insert(pBlock);
         m_ptrCurrentNew.SetPtr(pBlock);
+        NoteOpenNewBlock(pBlock, FALSE);
         return TRUE;
     }
     if (!m_ptrCurrentNew)
@@ -672,11 +675,35 @@ BOOL CXTPSyntaxEditHighlightSchema::LinkNewBlock(CXTPSyntaxEditTextStream* pStre
         CXTPSyntaxEditBlockRef ptrCurrent = m_ptrCurrentNew;
         InsertBefore(ptrCurrent, pBlock);
         ptrCurrent->m_ptrParent.SetPtr(pBlock);
+        NoteOpenNewBlock(pBlock, TRUE);
         return TRUE;
     }
     InsertAfter(m_ptrCurrentNew, pBlock);
     m_ptrCurrentNew.SetPtr(pBlock);
+    NoteOpenNewBlock(pBlock, FALSE);
     return TRUE;
+}
+
+void CXTPSyntaxEditHighlightSchema::NoteOpenNewBlock(CXTPSyntaxEditParsedBlock* pBlock, BOOL bBeforeCurrent)
+{
+    if (!pBlock->IsOpen())
+        return;  // a token: opened and ended in one step
+    // Blocks that have found their ends are dropped once the list has
+    // doubled: nearly all, soon after they were linked.
+    if (m_arOpenNew.size() >= m_nOpenNewCompactAt)
+    {
+        m_arOpenNew.erase(std::remove_if(m_arOpenNew.begin(), m_arOpenNew.end(),
+                                         [](const CXTPSyntaxEditBlockRef& ptr) { return !ptr->IsOpen(); }),
+                          m_arOpenNew.end());
+        m_nOpenNewCompactAt = std::max<size_t>(64, 2 * m_arOpenNew.size());
+    }
+    // A block linked before the current new block comes after every other
+    // new block but that one.
+    CXTPSyntaxEditBlockRef ptrBlock(pBlock);
+    if (bBeforeCurrent && !m_arOpenNew.empty() && m_arOpenNew.back() == m_ptrCurrentNew)
+        m_arOpenNew.insert(m_arOpenNew.end() - 1, std::move(ptrBlock));
+    else
+        m_arOpenNew.push_back(std::move(ptrBlock));
 }
 
 int CXTPSyntaxEditHighlightSchema::ParseClassList(CXTPSyntaxEditTextStream* pStream,
@@ -876,15 +903,18 @@ void CXTPSyntaxEditHighlightSchema::Skip(CXTPSyntaxEditTextStream* pStream, CXTP
 
 void CXTPSyntaxEditHighlightSchema::CloseOpenEnds(CXTPSyntaxEditParsedBlock* pFirst, CXTPSyntaxEditParsedBlock* pLast)
 {
-    for (CXTPSyntaxEditParsedBlock* p = pFirst; p; p = p->m_ptrNext)
+    // The new blocks between pFirst and pLast without an end are among those
+    // noted open when linked, which are in the order of the chain: a parent
+    // closed here comes before its children.
+    if (!pFirst || !pLast)
+        return;
+    for (CXTPSyntaxEditParsedBlock* p : m_arOpenNew)
     {
         if (p->IsOpen() && p->m_ptrParent && !p->m_ptrParent->IsOpen())
         {
             p->SetEnd(p->m_ptrParent->GetEnd());
             p->m_nEndTagWidth = p->m_ptrParent->m_nEndTagWidth;
         }
-        if (p == pLast)
-            break;
     }
 }
 
@@ -956,6 +986,7 @@ void CXTPSyntaxEditHighlightSchema::FinishParse(BOOL bBroken, BOOL bAtEnd)
     m_ptrNewChainFirst.Release();
     m_ptrCurrentNew.Release();
     m_ptrOldContinuation.Release();
+    m_arOpenNew.clear();
     m_nOpenBlockBalance = 0;
 }
 

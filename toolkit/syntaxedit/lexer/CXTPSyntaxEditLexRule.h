@@ -237,13 +237,17 @@ public:
                          CXTPSyntaxEditBlockRef& ptrBlock, CXTPSyntaxEditScreenLimit* pLimit);
     virtual int MatchToken(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
                            CXTPSyntaxEditBlockRef& ptrBlock);
-    virtual BOOL CheckTokenSeparators(const CString& strToken, CXTPSyntaxEditTextStream* pStream,
-                                      CXTPSyntaxEditHighlightSchema* pSchema, CString& strStartSeparator,
-                                      CString& strEndSeparator);
+    // The separators around a token of nTokenLength characters at the
+    // stream's position; the lengths of those matched are given back.
+    virtual BOOL CheckTokenSeparators(int nTokenLength, CXTPSyntaxEditTextStream* pStream,
+                                      CXTPSyntaxEditHighlightSchema* pSchema, int& nStartSeparator,
+                                      int& nEndSeparator);
     // Compares the values of the list with the loaded text at the stream's
     // position plus its peek offset (backward: the text just before it).
+    // The matched text is the nMatched characters there (backward: before
+    // it): it is not copied.
     virtual BOOL MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,
-                           const CXTPSyntaxEditLexValueList* pValues, CString& strMatched, BOOL bBackward);
+                           const CXTPSyntaxEditLexValueList* pValues, int& nMatched, BOOL bBackward);
     virtual BOOL FindClassBlock(CXTPSyntaxEditBlockRef& ptrFound, CXTPSyntaxEditHighlightSchema* pSchema,
                                 const CXTPSyntaxEditLexValueList* pClassNames, int nStepLimit,
                                 const CXTPSyntaxEditRowCol* pLowerBound, CXTPSyntaxEditParsedBlock* pRequiredParent,
@@ -260,7 +264,7 @@ protected:
     // Compares one value (strings or a character class) with the text at p,
     // of which nAvailable bytes may be read (forward from p, or before it).
     static BOOL MatchValue(const unsigned char* p, int nAvailable, const CXTPSyntaxEditLexValue* pValue,
-                           BOOL bCaseSensitive, CString& strMatched, BOOL bBackward);
+                           BOOL bCaseSensitive, int& nMatched, BOOL bBackward);
     // The open block's end (under the schema's chain lock) at the end of
     // the text, as a file class closes its block.
     static void CloseAtEndOfText(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema* pSchema,

@@ -41,8 +41,6 @@ inline BOOL SameByte(unsigned char a, unsigned char b, BOOL bCaseSensitive)
     return !bCaseSensitive && a < 0x80 && b < 0x80 && std::tolower(a) == std::tolower(b);
 }
 
-int TagLength(const CString& str) { return str.GetLength(); }
-
 // Whether the tag is the text at p (with bBackward: the text just before
 // p), of which nAvailable bytes may be read; an empty tag matches nothing.
 BOOL MatchString(const unsigned char* p, int nAvailable, const CString& str, BOOL bCaseSensitive, BOOL bBackward)
@@ -253,17 +251,17 @@ BOOL CXTPSyntaxEditLexRule::CheckPrevious(CXTPSyntaxEditTextStream* pStream, CXT
         return TRUE;
 
     CXTPSyntaxEditLexValueList& separators = m_tags.m_grpPrevious.GetListAt(kPrevSeparators);
-    CString strMatched;
+    int nMatched = 0;
     if (!separators.IsEmpty())
     {
         // Each separator found moves the point one character back, as far
         // as the look-behind reaches; MatchTags reads nothing before the
         // window's start.
         int nMaxBack = pStream->GetMaxBackOffset();
-        for (int i = 0; -i < nMaxBack && MatchTags(pStream, pSchema, &separators, strMatched, TRUE); --i)
+        for (int i = 0; -i < nMaxBack && MatchTags(pStream, pSchema, &separators, nMatched, TRUE); --i)
             pStream->SetOffset(i - 1);
     }
-    BOOL bMatched = MatchTags(pStream, pSchema, &tags, strMatched, TRUE);
+    BOOL bMatched = MatchTags(pStream, pSchema, &tags, nMatched, TRUE);
     pStream->SetOffset(0);
     return bMatched;
 }
@@ -281,8 +279,8 @@ int CXTPSyntaxEditLexRule::CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     if (!classes.IsEmpty() && !FindClassBlock(ptrFound, pSchema, &classes, 1, nullptr, nullptr, pLimit))
         return 0;
     CXTPSyntaxEditLexValueList& tags = m_tags.m_grpStart.GetListAt(kStartTag);
-    CString strTag;
-    if (!tags.IsEmpty() && !MatchTags(pStream, pSchema, &tags, strTag, FALSE))
+    int nTag = 0;
+    if (!tags.IsEmpty() && !MatchTags(pStream, pSchema, &tags, nTag, FALSE))
         return 0;
 
     int nResult = xtpLexRunStarted;
@@ -299,8 +297,8 @@ int CXTPSyntaxEditLexRule::CheckStart(CXTPSyntaxEditTextStream* pStream, CXTPSyn
         ptrBlock->m_nStartTagWidth = ptrFound->m_nStartTagWidth;
         return nResult;
     }
-    ptrBlock->m_nStartTagWidth = TagLength(strTag);
-    pStream->Advance(TagLength(strTag), kTagLookahead);
+    ptrBlock->m_nStartTagWidth = nTag;
+    pStream->Advance(nTag, kTagLookahead);
     return nResult | xtpLexRunConsumed;
 }
 
@@ -315,15 +313,14 @@ int CXTPSyntaxEditLexRule::MatchToken(CXTPSyntaxEditTextStream* pStream, CXTPSyn
 
     const char* pText = pStream->EnsureBuffered(kTokenLookahead);
     int nLoaded = std::min(pStream->GetBufferedBytes(), kTokenLookahead);
-    CString strToken;
-    if (!tokens.GetTagTrees().FindTag(FALSE, pText, strToken, nLoaded, FALSE, !IsCaseSensitive()))
+    const int nLength = tokens.GetTagTrees().MatchLength(FALSE, pText, nLoaded, FALSE, !IsCaseSensitive());
+    if (nLength == 0)
         return 0;
-    CString strStart, strEnd;
-    if (!CheckTokenSeparators(strToken, pStream, pSchema, strStart, strEnd))
+    int nStart = 0, nEnd = 0;
+    if (!CheckTokenSeparators(nLength, pStream, pSchema, nStart, nEnd))
         return 0;
 
     CXTPSyntaxEditRowCol posStart = pStream->GetCurPos();
-    int nLength = TagLength(strToken);
     CXTPSyntaxEditBlockRef ptrNew;
     BOOL bMade = OpenBlock(pSchema, this, posStart, ptrNew);
     pStream->Advance(nLength, kTagLookahead);
@@ -339,20 +336,20 @@ int CXTPSyntaxEditLexRule::MatchToken(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     return xtpLexRunConsumed | xtpLexRunStarted | xtpLexRunEnded;
 }
 
-BOOL CXTPSyntaxEditLexRule::CheckTokenSeparators(const CString& strToken, CXTPSyntaxEditTextStream* pStream,
-                                                 CXTPSyntaxEditHighlightSchema* pSchema, CString& strStartSeparator,
-                                                 CString& strEndSeparator)
+BOOL CXTPSyntaxEditLexRule::CheckTokenSeparators(int nTokenLength, CXTPSyntaxEditTextStream* pStream,
+                                                 CXTPSyntaxEditHighlightSchema* pSchema, int& nStartSeparator,
+                                                 int& nEndSeparator)
 {
-    strStartSeparator.Empty();
-    strEndSeparator.Empty();
+    nStartSeparator = 0;
+    nEndSeparator = 0;
     CXTPSyntaxEditLexValueList& starts = m_tags.m_grpToken.GetListAt(kTokenStartSeparators);
-    if (!starts.IsEmpty() && !MatchTags(pStream, pSchema, &starts, strStartSeparator, TRUE))
+    if (!starts.IsEmpty() && !MatchTags(pStream, pSchema, &starts, nStartSeparator, TRUE))
         return FALSE;
     CXTPSyntaxEditLexValueList& ends = m_tags.m_grpToken.GetListAt(kTokenEndSeparators);
     if (ends.IsEmpty())
         return TRUE;
-    pStream->SetOffset(TagLength(strToken));
-    BOOL bMatched = MatchTags(pStream, pSchema, &ends, strEndSeparator, FALSE);
+    pStream->SetOffset(nTokenLength);
+    BOOL bMatched = MatchTags(pStream, pSchema, &ends, nEndSeparator, FALSE);
     pStream->SetOffset(0);
     return bMatched;
 }
@@ -368,10 +365,10 @@ int CXTPSyntaxEditLexRule::RunSkip(CXTPSyntaxEditTextStream* pStream, CXTPSyntax
     if (!MayMatchHere(pStream, tags))
         return 0;
     int nResult = 0;
-    CString strMatched;
-    while (MatchTags(pStream, pSchema, &tags, strMatched, FALSE) && strMatched.GetLength() > 0)
+    int nMatched = 0;
+    while (MatchTags(pStream, pSchema, &tags, nMatched, FALSE) && nMatched > 0)
     {
-        pStream->Advance(TagLength(strMatched), kTagLookahead);
+        pStream->Advance(nMatched, kTagLookahead);
         nResult = xtpLexRunConsumed;
         if (pStream->IsEOF())
             return nResult;
@@ -415,14 +412,14 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
         if (!FindClassBlock(ptrFound, pSchema, &classes, 1, &posBound, pParent, pLimit))
             return 0;
     }
-    CString strTag;
-    if (!tags.IsEmpty() && !MatchTags(pStream, pSchema, &tags, strTag, FALSE))
+    int nTag = 0;
+    if (!tags.IsEmpty() && !MatchTags(pStream, pSchema, &tags, nTag, FALSE))
         return 0;
-    CString strSeparator;
+    int nSeparator = 0;
     if (!separators.IsEmpty())
     {
-        pStream->SetOffset(TagLength(strTag));
-        BOOL bMatched = MatchTags(pStream, pSchema, &separators, strSeparator, FALSE);
+        pStream->SetOffset(nTag);
+        BOOL bMatched = MatchTags(pStream, pSchema, &separators, nSeparator, FALSE);
         pStream->SetOffset(0);
         if (!bMatched)
             return 0;
@@ -434,7 +431,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
     {
         CXTPSyntaxEditRowCol posTag = pStream->GetCurPos();
         if (!tags.IsEmpty())
-            pStream->Advance(TagLength(strTag), kTagLookahead);
+            pStream->Advance(nTag, kTagLookahead);
         CXTPSyntaxEditRowCol posEnd = pStream->GetCurPos();
         if (CXTPSyntaxEditRowCol(1, 0) < posEnd)
             pStream->PrevPos(posEnd);
@@ -442,7 +439,7 @@ int CXTPSyntaxEditLexRule::CheckEnd(CXTPSyntaxEditTextStream* pStream, CXTPSynta
         if (!separators.IsEmpty())
         {
             CXTPSyntaxEditRowCol posAfter = posEnd;
-            pStream->NextPos(posAfter, TagLength(strSeparator) + TagLength(strTag));
+            pStream->NextPos(posAfter, nSeparator + nTag);
             pBlock->m_nEndTagWidth = XTPLexKey(posEnd) - XTPLexKey(posAfter);
         }
         else
@@ -502,7 +499,7 @@ BOOL CXTPSyntaxEditLexRule::FindClassBlock(CXTPSyntaxEditBlockRef& ptrFound, CXT
 }
 
 BOOL CXTPSyntaxEditLexRule::MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyntaxEditHighlightSchema*,
-                                      const CXTPSyntaxEditLexValueList* pValues, CString& strMatched, BOOL bBackward)
+                                      const CXTPSyntaxEditLexValueList* pValues, int& nMatched, BOOL bBackward)
 {
     if (!pStream || !pValues || pValues->IsEmpty())
         return FALSE;
@@ -519,7 +516,7 @@ BOOL CXTPSyntaxEditLexRule::MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyn
     {
         for (INT_PTR i = 0; i < pValues->GetSize(); ++i)
         {
-            if (MatchValue(p, nAvailable, pValues->GetAt(i), bCaseSensitive, strMatched, bBackward))
+            if (MatchValue(p, nAvailable, pValues->GetAt(i), bCaseSensitive, nMatched, bBackward))
                 return TRUE;
         }
         return FALSE;
@@ -534,14 +531,14 @@ BOOL CXTPSyntaxEditLexRule::MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyn
             continue;
         if (candidate.nString < 0)
         {
-            if (MatchValue(p, nAvailable, candidate.pValue, bCaseSensitive, strMatched, bBackward))
+            if (MatchValue(p, nAvailable, candidate.pValue, bCaseSensitive, nMatched, bBackward))
                 return TRUE;
             continue;
         }
         const CString& str = candidate.pValue->GetStrings()[candidate.nString];
         if (MatchString(p, nAvailable, str, bCaseSensitive, bBackward))
         {
-            strMatched = str;
+            nMatched = str.GetLength();
             return TRUE;
         }
     }
@@ -549,7 +546,7 @@ BOOL CXTPSyntaxEditLexRule::MatchTags(CXTPSyntaxEditTextStream* pStream, CXTPSyn
 }
 
 BOOL CXTPSyntaxEditLexRule::MatchValue(const unsigned char* p, int nAvailable, const CXTPSyntaxEditLexValue* pValue,
-                                       BOOL bCaseSensitive, CString& strMatched, BOOL bBackward)
+                                       BOOL bCaseSensitive, int& nMatched, BOOL bBackward)
 {
     if (!pValue)
         return FALSE;
@@ -561,7 +558,7 @@ BOOL CXTPSyntaxEditLexRule::MatchValue(const unsigned char* p, int nAvailable, c
         const CXTPSyntaxEditLexCharClass& charClass = pValue->GetCharClass();
         if (!charClass.Match(ch))
             return FALSE;
-        strMatched = CString(reinterpret_cast<const char*>(bBackward ? p - 1 : p), 1);
+        nMatched = 1;
         return TRUE;
     }
     if (pValue->GetType() != xtpLexValueStrings)
@@ -572,7 +569,7 @@ BOOL CXTPSyntaxEditLexRule::MatchValue(const unsigned char* p, int nAvailable, c
     {
         if (MatchString(p, nAvailable, arStrings[i], bCaseSensitive, bBackward))
         {
-            strMatched = arStrings[i];
+            nMatched = arStrings[i].GetLength();
             return TRUE;
         }
     }

@@ -61,6 +61,7 @@ CXTPSyntaxEditLexTagTree::~CXTPSyntaxEditLexTagTree()
         }
         pState->FreeBuckets(m_ppBuckets);
     }
+    delete[] m_pByByte;
     if (!bOutermost)
         return;
     while (!below.empty())
@@ -82,7 +83,7 @@ void CXTPSyntaxEditLexTagTree::OnFinalRelease()
 
 CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Lookup(WORD wKey) const
 {
-    if (!m_ppBuckets || (wKey < 256 && !m_byteKeys.test(wKey)))
+    if (!m_ppBuckets || (wKey < 256 && !FindByte(static_cast<unsigned char>(wKey))))
         return nullptr;
     for (CXTPSyntaxEditLexTagNode* pNode = m_ppBuckets[wKey % m_nBuckets]; pNode; pNode = pNode->m_pNextInBucket)
     {
@@ -106,13 +107,58 @@ CXTPSyntaxEditLexTagNode* CXTPSyntaxEditLexTagTree::Insert(WORD wKey)
     CXTPSyntaxEditLexTagNode* pNode = pState->AllocTagNode();
     if (!pNode)
         return nullptr;
+    if (wKey < 256 && !AddByteKey(static_cast<unsigned char>(wKey)))
+    {
+        pState->FreeTagNode(pNode);
+        return nullptr;
+    }
     pNode->m_wKey = wKey;
-    if (wKey < 256)
-        m_byteKeys.set(wKey);
     CXTPSyntaxEditLexTagNode*& pHead = m_ppBuckets[wKey % m_nBuckets];
     pNode->m_pNextInBucket = pHead;
     pHead = pNode;
     return pNode;
+}
+
+BOOL CXTPSyntaxEditLexTagTree::AddByteKey(unsigned char ch)
+{
+    if (!m_pByByte && m_nInlineKeys < kInlineKeys)
+    {
+        m_abInlineKeys[m_nInlineKeys] = ch;
+        m_aInlineViews[m_nInlineKeys] = kKeyPresent;
+        ++m_nInlineKeys;
+        return TRUE;
+    }
+    if (!m_pByByte)
+    {
+        m_pByByte = new (std::nothrow) std::uintptr_t[256]();
+        if (!m_pByByte)
+            return FALSE;
+        for (int i = 0; i < m_nInlineKeys; ++i)
+            m_pByByte[m_abInlineKeys[i]] = m_aInlineViews[i];
+    }
+    m_pByByte[ch] = kKeyPresent;
+    return TRUE;
+}
+
+void CXTPSyntaxEditLexTagTree::UpdateView(const CXTPSyntaxEditLexTagNode* pNode)
+{
+    // Levels sit at multiples of their size in malloc'ed blocks.
+    static_assert(alignof(CXTPSyntaxEditLexTagTree) > kKeyBits, "no room for the view's bits");
+    if (pNode->m_wKey >= 256)
+        return;
+    const std::uintptr_t nView = reinterpret_cast<std::uintptr_t>(pNode->m_ptrNext.GetInterface()) | kKeyPresent |
+                                 ((pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd) ? kKeyEndsTag : 0);
+    const unsigned char ch = static_cast<unsigned char>(pNode->m_wKey);
+    if (m_pByByte)
+    {
+        m_pByByte[ch] = nView;
+        return;
+    }
+    for (int i = 0; i < m_nInlineKeys; ++i)
+    {
+        if (m_abInlineKeys[i] == ch)
+            m_aInlineViews[i] = nView;
+    }
 }
 
 BOOL CXTPSyntaxEditLexTagTree::AddString(LPCTSTR lpszText, int nLength, UINT nNextSize)
@@ -127,6 +173,7 @@ BOOL CXTPSyntaxEditLexTagTree::AddString(LPCTSTR lpszText, int nLength, UINT nNe
         if (i == nLength - 1)
         {
             pNode->m_wFlags |= CXTPSyntaxEditLexTagNode::flagTagEnd;
+            pLevel->UpdateView(pNode);
             break;
         }
         if (pNode->m_ptrNext.IsNull())
@@ -135,6 +182,7 @@ BOOL CXTPSyntaxEditLexTagTree::AddString(LPCTSTR lpszText, int nLength, UINT nNe
             if (!pNext)
                 return FALSE;
             pNode->m_ptrNext.Attach(pNext);
+            pLevel->UpdateView(pNode);
         }
         pLevel = pNode->m_ptrNext;
         nNextSize = GetLexPrimeSize(std::max<UINT>(1, nNextSize / ShrinkDivisor(nNextSize)));
@@ -160,28 +208,30 @@ int CXTPSyntaxEditLexTagTree::MatchLength(LPCTSTR pText, int nRemaining, BOOL bS
         int nLongest = 0;
         for (int n = 0;;)
         {
-            const CXTPSyntaxEditLexTagNode* pNode = pLevel->Lookup(chKey);
-            if (!pNode)
+            const std::uintptr_t nView = pLevel->FindByte(chKey);
+            if (!nView)
                 return nLongest;
             ++n;
-            if (pNode->m_ptrNext.IsNull() || (bShortest && (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd)))
+            const CXTPSyntaxEditLexTagTree* pNext = NextLevelOf(nView);
+            if (!pNext || (bShortest && (nView & kKeyEndsTag)))
                 return n;
-            if (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd)
+            if (nView & kKeyEndsTag)
                 nLongest = n;
             if (n >= nRemaining)
                 return nLongest;
-            pLevel = pNode->m_ptrNext;
+            pLevel = pNext;
             ch = static_cast<unsigned char>(pText[n]);
             chKey = bLowerMode ? LowerChar(ch) : ch;
         }
     }
-    const CXTPSyntaxEditLexTagNode* pNode = Lookup(chKey);
-    if (!pNode)
+    const std::uintptr_t nView = FindByte(chKey);
+    if (!nView)
         return 0;
-    const BOOL bTagEnd = (pNode->m_wFlags & CXTPSyntaxEditLexTagNode::flagTagEnd) != 0;
-    if (pNode->m_ptrNext.IsNull() || (bShortest && bTagEnd))
+    const BOOL bTagEnd = (nView & kKeyEndsTag) != 0;
+    const CXTPSyntaxEditLexTagTree* pNext = NextLevelOf(nView);
+    if (!pNext || (bShortest && bTagEnd))
         return 1;
-    int nRest = pNode->m_ptrNext->MatchLengthBothCases(pText + 1, nRemaining - 1, bShortest, bLowerMode, bBothCase);
+    int nRest = pNext->MatchLengthBothCases(pText + 1, nRemaining - 1, bShortest, bLowerMode, bBothCase);
     if (nRest > 0)
         return 1 + nRest;
     return bTagEnd ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "CXTPSyntaxEditObjectRef.h"
 
 #include <bitset>
+#include <cstdint>
 
 class CXTPSyntaxEditLexTagTree;
 class CXTPSyntaxEditLexValueList;
@@ -19,6 +20,8 @@ constexpr int kMaxLexTagLength = 1024;
 
 // One entry of a tag-tree level: a character, whether a tag ends with it,
 // and the level that continues after it. Entries live in the lexer's pools.
+// Their flags and next levels are set by AddString alone, which keeps the
+// level's search view (below) in step.
 class CXTPSyntaxEditLexTagNode
 {
 public:
@@ -72,9 +75,44 @@ protected:
     void OnFinalRelease() override;
 
 private:
+    // The search's view of a one-byte key: the next level's address, with
+    // kKeyPresent and kKeyEndsTag in its low bits (levels are aligned to at
+    // least 8 bytes); 0 for a key the level does not hold. The view is held
+    // for a few keys in the level itself, for more in a table by byte
+    // value, so that a search reads one or two cache lines per level, not a
+    // bucket array and a chain of entries.
+    static constexpr std::uintptr_t kKeyPresent = 1;
+    static constexpr std::uintptr_t kKeyEndsTag = 2;
+    static constexpr std::uintptr_t kKeyBits = 7;
+    std::uintptr_t FindByte(unsigned char ch) const
+    {
+        if (m_pByByte)
+            return m_pByByte[ch];
+        for (int i = 0; i < m_nInlineKeys; ++i)
+        {
+            if (m_abInlineKeys[i] == ch)
+                return m_aInlineViews[i];
+        }
+        return 0;
+    }
+    static const CXTPSyntaxEditLexTagTree* NextLevelOf(std::uintptr_t nView)
+    {
+        return reinterpret_cast<const CXTPSyntaxEditLexTagTree*>(nView & ~kKeyBits);
+    }
+    // Adds a new one-byte key to the view; FALSE when out of memory.
+    BOOL AddByteKey(unsigned char ch);
+    // Takes the key's entry's flags and next level into the view.
+    void UpdateView(const CXTPSyntaxEditLexTagNode* pNode);
+
+    static constexpr int kInlineKeys = 6;
+
+    unsigned char m_abInlineKeys[kInlineKeys] = {};
+    unsigned char m_nInlineKeys = 0;
+    // 256 views, made when the level gets more keys than it holds inline.
+    std::uintptr_t* m_pByByte = nullptr;
+    std::uintptr_t m_aInlineViews[kInlineKeys] = {};
     CXTPSyntaxEditLexTagNode** m_ppBuckets = nullptr;
     UINT m_nBuckets;
-    std::bitset<256> m_byteKeys;  // the keys below 256 present: a miss needs no bucket
 };
 
 // Builds a tree from strings: the root is made when absent, deeper levels

@@ -156,7 +156,8 @@ std::atomic<std::uint64_t> CXTPSyntaxEditLexValueList::s_nChanges{1};
 
 CXTPSyntaxEditLexValueList::CXTPSyntaxEditLexValueList(const CXTPSyntaxEditLexValueList& other)
     : m_trees(other.m_trees), m_arCandidates(other.m_arCandidates),
-      m_arFirstCandidate{other.m_arFirstCandidate[0], other.m_arFirstCandidate[1]}, m_bByteIndexed(other.m_bByteIndexed)
+      m_arFirstCandidate{other.m_arFirstCandidate[0], other.m_arFirstCandidate[1]},
+      m_mayMatch{other.m_mayMatch[0], other.m_mayMatch[1]}, m_bByteIndexed(other.m_bByteIndexed)
 {
     m_arValues.Copy(other.m_arValues);
 }
@@ -170,6 +171,8 @@ CXTPSyntaxEditLexValueList& CXTPSyntaxEditLexValueList::operator=(const CXTPSynt
         m_arCandidates = other.m_arCandidates;
         m_arFirstCandidate[0] = other.m_arFirstCandidate[0];
         m_arFirstCandidate[1] = other.m_arFirstCandidate[1];
+        m_mayMatch[0] = other.m_mayMatch[0];
+        m_mayMatch[1] = other.m_mayMatch[1];
         m_bByteIndexed = other.m_bByteIndexed;
         NoteChange();
     }
@@ -280,6 +283,8 @@ void CXTPSyntaxEditLexValueList::BuildByteIndex()
                     m_arFirstCandidate[d][static_cast<size_t>(ch)] = static_cast<uint16_t>(i);
             }
         }
+        for (size_t ch = 0; ch < 256; ++ch)
+            m_mayMatch[d].set(ch, m_arFirstCandidate[d][ch] < m_arCandidates.size());
     }
     m_bByteIndexed = true;
     NoteChange();

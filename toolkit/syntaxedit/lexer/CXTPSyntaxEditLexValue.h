@@ -7,6 +7,7 @@
 #include "CXTPSyntaxEditObjectRef.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -162,7 +163,7 @@ public:
     // bBackward: ending with it); TRUE when the list is not indexed.
     bool MayMatchByte(unsigned char ch, BOOL bBackward) const
     {
-        return !m_bByteIndexed || GetFirstCandidate(ch, bBackward) < m_arCandidates.size();
+        return !m_bByteIndexed || m_mayMatch[bBackward ? 1 : 0].test(ch);
     }
 
 private:
@@ -173,5 +174,8 @@ private:
     CXTPSyntaxEditLexTagTreePair m_trees;
     std::vector<Candidate> m_arCandidates;
     std::vector<uint16_t> m_arFirstCandidate[2];  // 256 each: forward, backward
+    // The bytes for which a candidate may match, held in the list itself:
+    // most characters of a text are refused without another cache line.
+    std::bitset<256> m_mayMatch[2];
     bool m_bByteIndexed = false;
 };

@@ -65,12 +65,12 @@ int CXTPSyntaxEditParsedBlock::CloseOpenChildren(CXTPSyntaxEditHighlightSchema* 
     // back over a block's children ends at the first that closed (broken
     // ones, whose ends an edit took, are passed over), so closing the file
     // block at the end of the text does not visit all its children.
+    // The stack holds only blocks closed here, so closing a block whose
+    // children have all closed (nearly every block) allocates nothing.
     int nClosed = 0;
-    std::vector<CXTPSyntaxEditParsedBlock*> pending{this};
-    while (!pending.empty())
+    std::vector<CXTPSyntaxEditParsedBlock*> pending;
+    for (CXTPSyntaxEditParsedBlock* pParent = this; pParent;)
     {
-        CXTPSyntaxEditParsedBlock* pParent = pending.back();
-        pending.pop_back();
         for (CXTPSyntaxEditParsedBlock* pChild = pParent->m_ptrLastChild; pChild;
              pChild = pParent->PreviousChild(pChild))
         {
@@ -84,6 +84,12 @@ int CXTPSyntaxEditParsedBlock::CloseOpenChildren(CXTPSyntaxEditHighlightSchema* 
             if (pSchema)
                 pSchema->OnBlockParsed(pChild);
             pending.push_back(pChild);
+        }
+        pParent = nullptr;
+        if (!pending.empty())
+        {
+            pParent = pending.back();
+            pending.pop_back();
         }
     }
     return nClosed;

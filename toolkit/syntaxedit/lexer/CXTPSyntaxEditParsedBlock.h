@@ -142,7 +142,44 @@ public:
         CXTPSyntaxEditParsedBlock* pNext = nullptr;
         CXTPSyntaxEditParsedBlock* pPrev = nullptr;
     };
-    std::vector<CSkipLink> m_arSkip;
+    // The links of those levels, none for most blocks. Their memory comes
+    // from the block pool: a whole parse gives a quarter of its blocks
+    // levels.
+    class CSkipLinks
+    {
+    public:
+        CSkipLinks() = default;
+        CSkipLinks(const CSkipLinks&) = delete;
+        CSkipLinks& operator=(const CSkipLinks&) = delete;
+        ~CSkipLinks() { clear(); }
+
+        size_t size() const { return m_nLevels; }
+        CSkipLink& operator[](size_t i) { return m_pLinks[i]; }
+        const CSkipLink& operator[](size_t i) const { return m_pLinks[i]; }
+        // nLevels empty links in place of the old ones.
+        void assign(size_t nLevels)
+        {
+            clear();
+            if (nLevels == 0)
+                return;
+            m_pLinks = static_cast<CSkipLink*>(CXTPBlockPool::Allocate(nLevels * sizeof(CSkipLink)));
+            for (size_t i = 0; i < nLevels; ++i)
+                new (&m_pLinks[i]) CSkipLink();
+            m_nLevels = nLevels;
+        }
+        void clear()
+        {
+            if (m_pLinks)
+                CXTPBlockPool::Free(m_pLinks, m_nLevels * sizeof(CSkipLink));
+            m_pLinks = nullptr;
+            m_nLevels = 0;
+        }
+
+    private:
+        CSkipLink* m_pLinks = nullptr;
+        size_t m_nLevels = 0;
+    };
+    CSkipLinks m_arSkip;
     BOOL m_bIndexed = FALSE;  // in the schema's chain index
     // The run of neighbouring blocks whose rows the index moves together;
     // null outside the index.

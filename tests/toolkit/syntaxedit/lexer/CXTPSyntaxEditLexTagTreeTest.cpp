@@ -69,6 +69,23 @@ const SearchCase kSearches[] = {
     {"single character of a class", {"@digit", "0x"}, FALSE, "7", FALSE, FALSE, FALSE, TRUE, "7", 0},
     {"high byte in no class", {"@alpha"}, FALSE, "\xE9", FALSE, FALSE, FALSE, FALSE, "", 0},
     {"many tags", {"<", "<!--", "<?", "<?xml", "<!"}, FALSE, "<!-x", FALSE, FALSE, FALSE, TRUE, "<!", 0},
+    // Levels with more first characters than a level holds in itself.
+    {"many first characters", {"and", "break", "case", "double", "do", "else", "for", "goto", "if", "int"}, FALSE,
+     "into", FALSE, FALSE, FALSE, TRUE, "int", 0},
+    {"a tag ending inside a longer one", {"and", "break", "case", "double", "do", "else", "for", "goto", "if", "int"},
+     FALSE, "dox", FALSE, FALSE, FALSE, TRUE, "do", 0},
+    {"the longer one", {"and", "break", "case", "double", "do", "else", "for", "goto", "if", "int"}, FALSE,
+     "doubles", FALSE, FALSE, FALSE, TRUE, "double", 0},
+    {"a first character added before the others", {"and", "break", "case", "double", "do", "else", "for", "goto"},
+     FALSE, "and", FALSE, FALSE, FALSE, TRUE, "and", 0},
+    {"many first characters in both cases", {"and", "break", "case", "double", "do", "else", "for", "goto", "if"},
+     FALSE, "GoTo", FALSE, FALSE, TRUE, TRUE, "GoTo", 0},
+    {"a character none begins with", {"and", "break", "case", "double", "do", "else", "for", "goto", "if"}, FALSE,
+     "xor", FALSE, FALSE, FALSE, FALSE, "", 0},
+    {"many second characters", {"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x"}, FALSE, "x7y", TRUE, FALSE, FALSE,
+     TRUE, "x", 0},
+    {"many second characters, longest", {"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x"}, FALSE, "x7y", FALSE,
+     FALSE, FALSE, TRUE, "x7", 0},
 };
 
 TEST(LexTagTreePair, FindsLongestOrShortestTagWithCaseRules)
