@@ -243,6 +243,12 @@ struct EditCase
     std::string adjusted;  // empty: not checked
 };
 
+// GCC 12 at -O3 takes the strings of the case table's clean-up path for
+// uninitialised; they are all constructed.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(IncrementalParse, EditsReparseWhatTheyChange)
 {
     const std::string longRow(5000, 'x');
@@ -307,6 +313,9 @@ TEST(IncrementalParse, EditsReparseWhatTheyChange)
         EXPECT_EQ(kept, c.kept) << DescribeChain(*schema);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Edits on which the randomised test once found the incremental parse
 // disagreeing with a whole parse; each is checked against a whole parse.
