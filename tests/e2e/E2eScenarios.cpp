@@ -353,8 +353,9 @@ void NewDemo(const Settings& settings)
         E2E_CHECK(WaitFor([&] { return FileExists(path); }, 5000), path);
         E2E_CHECK(ReadFile(path).empty(), path + " is empty");
     }
-    E2E_CHECK(FolderExists(folder + "lib\\include"), "lib\\include");
-    E2E_CHECK(FolderExists(folder + "lib\\bin\\win32"), "lib\\bin\\win32");
+    // The support library is copied after the five files are made.
+    for (const char* library : {"lib\\include", "lib\\bin\\win32"})
+        E2E_CHECK(WaitFor([&] { return FolderExists(folder + library); }, 5000), library);
     Log("  tree: " + Join(TreeItems(app.Tree()), " | "));
     E2E_REQUIRE(app.SelectTreeItem("demo"), "the project shows in the tree");
     const std::vector<std::string> expected = {"demo_api.h", "demo_api.c", "demo_api_demo.c", "demo.diagram"};
